@@ -1,0 +1,205 @@
+#include "util/Platform.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+
+#include <dlfcn.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::mutex& TickMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<uint32_t()>& TickSource()
+{
+    static std::function<uint32_t()> source;
+    return source;
+}
+
+uint32_t SteadyMilliseconds()
+{
+    using namespace std::chrono;
+    const auto now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<uint32_t>(static_cast<uint64_t>(now));
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+} // namespace
+
+uint32_t GetTickCount()
+{
+    std::function<uint32_t()> source;
+    {
+        std::lock_guard<std::mutex> lock(TickMutex());
+        source = TickSource();
+    }
+    return source ? source() : SteadyMilliseconds();
+}
+
+void SetTickSource(std::function<uint32_t()> source)
+{
+    std::lock_guard<std::mutex> lock(TickMutex());
+    TickSource() = std::move(source);
+}
+
+bool NarrowPath(const std::wstring& wide, std::string& narrow)
+{
+    narrow.clear();
+    narrow.reserve(wide.size());
+    for (wchar_t unit : wide) {
+        const auto value = static_cast<uint32_t>(unit);
+        if (value <= 0x7F || (value >= 0xFF80 && value <= 0xFFFF)) {
+            narrow.push_back(static_cast<char>(value & 0xFF));
+        } else {
+            narrow.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+FILE* OpenFile(const char* path, const char* mode)
+{
+    if (path == nullptr || mode == nullptr || *path == '\0') {
+        return nullptr;
+    }
+    return std::fopen(path, mode);
+}
+
+FILE* OpenFile(const wchar_t* path, const char* mode)
+{
+    if (path == nullptr) {
+        return nullptr;
+    }
+    std::string narrow;
+    if (!NarrowPath(path, narrow)) {
+        return nullptr;
+    }
+    return OpenFile(narrow.c_str(), mode);
+}
+
+void ShowConsole() {}
+
+void HideConsole() {}
+
+bool StdoutIsTerminal()
+{
+    return isatty(STDOUT_FILENO) == 1;
+}
+
+const char* ConsoleColourCode(ConsoleColour colour)
+{
+    if (!StdoutIsTerminal()) {
+        return "";
+    }
+    switch (colour) {
+    case ConsoleColour::Grey: return "\033[90m";
+    case ConsoleColour::Green: return "\033[32m";
+    case ConsoleColour::Cyan: return "\033[36m";
+    case ConsoleColour::Yellow: return "\033[33m";
+    case ConsoleColour::Red: return "\033[31m";
+    case ConsoleColour::Magenta: return "\033[35m";
+    case ConsoleColour::Default: break;
+    }
+    return "\033[0m";
+}
+
+std::string GetApplicationDataFolder()
+{
+    std::string folder = Environment("APPDATA");
+    if (folder.empty()) {
+        folder = Environment("XDG_CONFIG_HOME");
+    }
+    if (folder.empty()) {
+        folder = GetHomeFolder() + "/.config";
+    }
+    return WithoutTrailingSlash(folder);
+}
+
+std::string GetHomeFolder()
+{
+    std::string home = Environment("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+            home = entry->pw_dir;
+        }
+    }
+    return home.empty() ? std::string("/") : WithoutTrailingSlash(home);
+}
+
+std::string GetExecutableFolder()
+{
+    std::string buffer(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0) {
+        return std::string();
+    }
+    buffer.resize(static_cast<size_t>(length));
+    const size_t slash = buffer.rfind('/');
+    if (slash == std::string::npos) {
+        return std::string();
+    }
+    return slash == 0 ? std::string("/") : buffer.substr(0, slash);
+}
+
+bool IsLibraryLoaded(const std::string& fullPath)
+{
+    void* handle = dlopen(fullPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) {
+        return false;
+    }
+    dlclose(handle); // NOLOAD still counts a reference
+    return true;
+}
+
+LibraryHandle LoadLibrary(const std::string& fullPath, std::string* error)
+{
+    if (fullPath.empty() || fullPath.front() != '/') {
+        if (error != nullptr) {
+            *error = "not a full path: " + fullPath;
+        }
+        return nullptr;
+    }
+    void* handle = dlopen(fullPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr && error != nullptr) {
+        const char* reason = dlerror();
+        *error = reason != nullptr ? reason : "unknown loader error";
+    }
+    return handle;
+}
+
+void* LookUpSymbol(LibraryHandle library, const char* name)
+{
+    if (library == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    return dlsym(library, name);
+}
+
+bool UnloadLibrary(LibraryHandle library)
+{
+    return library != nullptr && dlclose(library) == 0;
+}
+
+} // namespace platform

@@ -1,0 +1,180 @@
+#include "util/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for one scope and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv()
+    {
+        if (had_) {
+            setenv(name_.c_str(), old_.c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+
+private:
+    std::string name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+fs::path TempFolder()
+{
+    fs::path folder = fs::temp_directory_path() / ("quarvel-platform-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+TEST(PlatformTicks, ReplaceableSource)
+{
+    platform::SetTickSource([] { return 1234u; });
+    EXPECT_EQ(platform::GetTickCount(), 1234u);
+    platform::SetTickSource({});
+    const uint32_t a = platform::GetTickCount();
+    const uint32_t b = platform::GetTickCount();
+    EXPECT_LE(static_cast<uint32_t>(b - a), 1000u);
+}
+
+TEST(PlatformPaths, NarrowPathCases)
+{
+    struct Case {
+        const char* name;
+        std::wstring wide;
+        bool ok;
+        std::string narrow;
+    };
+    const Case cases[] = {
+        {"ascii", L"/tmp/a.dbc", true, "/tmp/a.dbc"},
+        {"sign-extended high byte", std::wstring{L'/', wchar_t(0xFFE4)}, true, std::string("/\xE4")},
+        {"utf-8 bytes", std::wstring{wchar_t(0xFFC3), wchar_t(0xFFA4)}, true, std::string("\xC3\xA4")},
+        {"real code point refused", std::wstring{L'/', wchar_t(0xE4)}, false, ""},
+        {"beyond 16 bits refused", std::wstring{wchar_t(0x1F600)}, false, ""},
+        {"empty", L"", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string narrow = "garbage";
+        EXPECT_EQ(platform::NarrowPath(c.wide, narrow), c.ok) << c.name;
+        EXPECT_EQ(narrow, c.narrow) << c.name;
+    }
+}
+
+TEST(PlatformPaths, OpenByWideAndNarrowPath)
+{
+    const fs::path folder = TempFolder();
+    const std::string path = (folder / "\xC3\xA4-file.txt").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "abc";
+    }
+    std::wstring wide;
+    for (unsigned char byte : path) {
+        wide.push_back(static_cast<wchar_t>(static_cast<int16_t>(static_cast<int8_t>(byte)) & 0xFFFF));
+    }
+    FILE* file = platform::OpenFile(wide.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    char buffer[4] = {};
+    EXPECT_EQ(std::fread(buffer, 1, 3, file), 3u);
+    EXPECT_STREQ(buffer, "abc");
+    std::fclose(file);
+
+    FILE* narrow = platform::OpenFile(path.c_str(), "rb");
+    ASSERT_NE(narrow, nullptr);
+    std::fclose(narrow);
+
+    const std::wstring unrepresentable = L"/tmp/\u00e4";
+    EXPECT_EQ(platform::OpenFile(unrepresentable.c_str(), "rb"), nullptr);
+    EXPECT_EQ(platform::OpenFile(static_cast<const char*>(nullptr), "rb"), nullptr);
+    EXPECT_EQ(platform::OpenFile("", "rb"), nullptr);
+    fs::remove_all(folder);
+}
+
+TEST(PlatformConsole, NoEscapesWithoutTerminal)
+{
+    // ctest captures standard output, so it is never a terminal here.
+    if (platform::StdoutIsTerminal()) {
+        GTEST_SKIP() << "standard output is a terminal";
+    }
+    EXPECT_STREQ(platform::ConsoleColourCode(platform::ConsoleColour::Red), "");
+    platform::ShowConsole();
+    platform::HideConsole();
+}
+
+TEST(PlatformFolders, ApplicationDataFolderOrder)
+{
+    {
+        ScopedEnv appData("APPDATA", "/appdata/");
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/xdg");
+        EXPECT_EQ(platform::GetApplicationDataFolder(), "/appdata");
+    }
+    {
+        ScopedEnv appData("APPDATA", nullptr);
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/xdg");
+        EXPECT_EQ(platform::GetApplicationDataFolder(), "/xdg");
+    }
+    {
+        ScopedEnv appData("APPDATA", nullptr);
+        ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+        ScopedEnv home("HOME", "/home/someone");
+        EXPECT_EQ(platform::GetApplicationDataFolder(), "/home/someone/.config");
+        EXPECT_EQ(platform::GetHomeFolder(), "/home/someone");
+    }
+}
+
+TEST(PlatformFolders, ExecutableFolder)
+{
+    const std::string folder = platform::GetExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST(PlatformLibrary, LoadLookUpUnload)
+{
+    const std::string path = QUARVEL_TEST_PLUGIN;
+    EXPECT_FALSE(platform::IsLibraryLoaded(path));
+    std::string error;
+    platform::LibraryHandle library = platform::LoadLibrary(path, &error);
+    ASSERT_NE(library, nullptr) << error;
+    EXPECT_TRUE(platform::IsLibraryLoaded(path));
+    auto answer = reinterpret_cast<int (*)()>(platform::LookUpSymbol(library, "QuarvelTestPluginAnswer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(platform::LookUpSymbol(library, "NoSuchSymbol"), nullptr);
+    EXPECT_TRUE(platform::UnloadLibrary(library));
+    EXPECT_FALSE(platform::IsLibraryLoaded(path));
+}
+
+TEST(PlatformLibrary, RefusesBareNamesAndMissingFiles)
+{
+    std::string error;
+    EXPECT_EQ(platform::LoadLibrary("libQuarvel.so", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(platform::LoadLibrary("/nonexistent/libQuarvel.so", &error), nullptr);
+    EXPECT_FALSE(platform::UnloadLibrary(nullptr));
+    EXPECT_EQ(platform::LookUpSymbol(nullptr, "x"), nullptr);
+}
+
+} // namespace
