@@ -1,0 +1,62 @@
+#include "util/LineReader.h"
+
+#include "util/TextUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+void RemoveLineBreaks(std::string& text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+        text.end());
+}
+
+} // namespace
+
+bool LineReader::Open(const std::wstring& path)
+{
+    lineNumber_ = 0;
+    lexer_.Reset();
+    return file_.Open(path, false);
+}
+
+bool LineReader::Open(const std::string& path)
+{
+    lineNumber_ = 0;
+    lexer_.Reset();
+    return file_.Open(path, false);
+}
+
+bool LineReader::ReadLine(std::string& line, Parts& parts, bool trim, bool trimBoth)
+{
+    const bool result = file_.ReadLine(line, trim);
+    lineNumber_ = file_.GetLineCount();
+    parts.first.clear();
+    parts.second.clear();
+    if (!result) {
+        // Nothing new was read: the previous line is not lexed a second time.
+        return false;
+    }
+    line += "\r\n";
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+        const uint32_t state = lexer_.PutChar(line[i], next);
+        if (state == SourceLexer::BlockCommentState || state == SourceLexer::LineCommentState) {
+            parts.second += line[i];
+        } else {
+            parts.first += line[i];
+        }
+    }
+    RemoveLineBreaks(line);
+    RemoveLineBreaks(parts.first);
+    if (trim) {
+        if (trimBoth) {
+            TrimBoth(parts.first);
+        } else {
+            TrimLeft(parts.first);
+            TrimRight(parts.first);
+        }
+    }
+    return true;
+}

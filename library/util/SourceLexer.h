@@ -1,0 +1,74 @@
+// A character-level lexer for C-like text: tells for every character whether
+// it is code, inside a string or character literal, or inside a block or line
+// comment. Its state runs on from one character (and line) to the next, so a
+// block comment may span lines. The DBC reader finds the end of a statement
+// with it; LineReader splits lines into code and comments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class SourceLexer {
+public:
+    enum State : uint32_t {
+        CodeState = 1,          // 0 behaves the same
+        StringState = 2,        // "..."
+        BlockCommentState = 4,  // /* ... */
+        LineCommentState = 5,   // // ... up to the line feed
+        CharState = 6,          // '...'
+        TemplateState = 13,     // ?> ... <? (mode 2 only)
+    };
+
+    enum CharClass : uint32_t {
+        OtherClass = 0,
+        BracketClass = 7,     // ( ) [ ] { }
+        OperatorClass = 8,    // ! % & * + , - . / : ; = | < >
+        WhitespaceClass = 9,  // blank, tab, CR, LF
+        NumberClass = 11,     // digits after a non-0 class, then letters and digits
+    };
+
+    static constexpr size_t kTokenReserve = 1024;
+
+    SourceLexer();
+
+    // Feeds one character with the one after it (0 after the last) and
+    // returns the state it belongs to: a closing quote, the "*/" and the line
+    // feed ending a line comment still report the literal or comment they close.
+    uint32_t PutChar(char c, char next);
+
+    // Back to the initial state (code, no token, mode kept).
+    void Reset();
+
+    // 1 by default; 2 enables template text.
+    void SetMode(uint32_t mode) { mode_ = mode; }
+    uint32_t GetMode() const { return mode_; }
+
+    // State after the last character.
+    uint32_t GetState() const { return state_; }
+
+    // True when the last character finished a token.
+    bool IsTokenComplete() const { return tokenComplete_; }
+    const std::string& GetCompletedToken() const { return completedToken_; }
+    uint32_t GetCompletedTokenState() const { return completedState_; }
+    uint32_t GetCompletedTokenClass() const { return completedClass_; }
+    const std::string& GetCurrentToken() const { return currentToken_; }
+
+    // True from a "#" at the start of a line to a line feed not after a backslash.
+    bool IsPreprocessorLine() const { return preprocessor_; }
+
+private:
+    uint32_t ClassInCode(char c) const;
+
+    uint32_t mode_ = 1;
+    std::string currentToken_;
+    std::string completedToken_;
+    bool tokenComplete_ = false;
+    uint32_t completedState_ = 0;
+    uint32_t completedClass_ = 0;
+    bool preprocessor_ = false;
+    uint32_t state_ = CodeState;
+    uint32_t class_ = OtherClass;
+    uint32_t stateBefore_ = CodeState;
+    uint32_t classBefore_ = OtherClass;
+    char previous_ = 0;
+};

@@ -1,0 +1,276 @@
+#include "util/TextFile.h"
+
+#include "util/Platform.h"
+#include "util/TextUtil.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+TextFile::~TextFile()
+{
+    if (replacing_) {
+        replacer_.Discard();
+        file_ = nullptr;
+        replacing_ = false;
+    }
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+void TextFile::ResetCounters()
+{
+    consumed_ = 0;
+    fileSize_ = -1;
+    // A reopened file must not return lines of the file read before.
+    carry_.clear();
+    carryBegin_ = 0;
+    scanned_ = 0;
+    bytesInBuffer_ = 0;
+    bufferPosition_ = 0;
+    pushedBack_.clear();
+    lineCount_ = 0;
+    writeError_ = false;
+    error_.clear();
+}
+
+bool TextFile::Open(const std::wstring& path, bool write)
+{
+    std::string narrow;
+    if (!platform::NarrowPath(path, narrow)) {
+        Close();
+        ResetCounters();
+        return false;
+    }
+    return Open(narrow, write);
+}
+
+bool TextFile::Open(const std::string& path, bool write)
+{
+    Close();
+    ResetCounters();
+    file_ = platform::OpenFile(path.c_str(), write ? "wb+" : "rb");
+    if (file_ == nullptr) {
+        return false;
+    }
+    writing_ = write;
+    if (!write && std::fseek(file_, 0, SEEK_END) == 0) {
+        fileSize_ = std::ftell(file_);
+        std::rewind(file_);
+    }
+    return true;
+}
+
+bool TextFile::OpenReplacing(const std::wstring& path)
+{
+    std::string narrow;
+    if (!platform::NarrowPath(path, narrow)) {
+        Close();
+        ResetCounters();
+        error_ = "path holds characters that are not bytes";
+        return false;
+    }
+    return OpenReplacing(narrow);
+}
+
+bool TextFile::OpenReplacing(const std::string& path)
+{
+    Close();
+    ResetCounters();
+    if (!replacer_.Open(path)) {
+        error_ = replacer_.GetError();
+        return false;
+    }
+    file_ = replacer_.GetFile();
+    writing_ = true;
+    replacing_ = true;
+    return true;
+}
+
+bool TextFile::Close()
+{
+    if (file_ == nullptr) {
+        return false;
+    }
+    bool ok = !writeError_;
+    if (replacing_) {
+        if (writeError_) {
+            replacer_.Discard();
+        } else if (!replacer_.Commit()) {
+            ok = false;
+            error_ = replacer_.GetError();
+        }
+        replacing_ = false;
+    } else if (writing_) {
+        errno = 0;
+        if (std::fflush(file_) != 0 || std::ferror(file_) != 0) {
+            ok = false;
+            if (error_.empty()) {
+                error_ = "write failed: " + std::generic_category().message(errno);
+            }
+        }
+        errno = 0;
+        if (std::fclose(file_) != 0) {
+            ok = false;
+            if (error_.empty()) {
+                error_ = "close failed: " + std::generic_category().message(errno);
+            }
+        }
+    } else {
+        std::fclose(file_);
+    }
+    file_ = nullptr;
+    writing_ = false;
+    carry_.clear();
+    carryBegin_ = 0;
+    scanned_ = 0;
+    return ok;
+}
+
+int64_t TextFile::GetPosition() const
+{
+    if (fileSize_ <= 0 || consumed_ == 0) {
+        return 0;
+    }
+    return static_cast<int64_t>(consumed_ - bytesInBuffer_ + bufferPosition_);
+}
+
+bool TextFile::FillBuffer()
+{
+    if (file_ == nullptr || (fileSize_ >= 0 && consumed_ >= static_cast<uint64_t>(fileSize_))) {
+        return false;
+    }
+    // Drop the bytes already returned, so the carry-over stays about one chunk long.
+    if (carryBegin_ > 0) {
+        carry_.erase(0, carryBegin_);
+        scanned_ -= carryBegin_;
+        carryBegin_ = 0;
+    }
+    const size_t old = carry_.size();
+    carry_.resize(old + kChunkSize);
+    const size_t count = std::fread(&carry_[old], 1, kChunkSize, file_);
+    carry_.resize(old + count);
+    if (count == 0) {
+        return false;
+    }
+    consumed_ += count;
+    bytesInBuffer_ = count;
+    bufferPosition_ = 0;
+    // Every byte of the chunk is kept, NUL bytes too, so lines stay whole.
+    return true;
+}
+
+bool TextFile::NextLine(const char*& begin, size_t& length)
+{
+    for (;;) {
+        const char* data = carry_.data();
+        const void* lineFeed = std::memchr(data + scanned_, '\n', carry_.size() - scanned_);
+        if (lineFeed != nullptr) {
+            const size_t end = static_cast<size_t>(static_cast<const char*>(lineFeed) - data);
+            begin = data + carryBegin_;
+            length = end - carryBegin_;
+            if (length > 0 && begin[length - 1] == '\r') {
+                --length;
+            }
+            carryBegin_ = end + 1;
+            scanned_ = carryBegin_;
+            ++lineCount_;
+            return true;
+        }
+        scanned_ = carry_.size();
+        if (!FillBuffer()) {
+            break;
+        }
+    }
+    if (carryBegin_ >= carry_.size()) {
+        return false;
+    }
+    // The last line has no line feed.
+    begin = carry_.data() + carryBegin_;
+    length = carry_.size() - carryBegin_;
+    carryBegin_ = carry_.size();
+    scanned_ = carryBegin_;
+    ++lineCount_;
+    return true;
+}
+
+bool TextFile::ReadLine(std::string& line, bool trim)
+{
+    if (!pushedBack_.empty()) {
+        line.swap(pushedBack_);
+        pushedBack_.clear();
+        return true;
+    }
+    const char* begin = nullptr;
+    size_t length = 0;
+    if (!NextLine(begin, length)) {
+        return false;
+    }
+    std::string_view text(begin, length);
+    if (trim) {
+        text = TrimmedView(text);
+    }
+    line.assign(text.data(), text.size());
+    return true;
+}
+
+bool TextFile::ReadLineView(std::string_view& line, bool trim)
+{
+    if (!pushedBack_.empty()) {
+        viewHolder_.swap(pushedBack_);
+        pushedBack_.clear();
+        line = viewHolder_;
+        return true;
+    }
+    const char* begin = nullptr;
+    size_t length = 0;
+    if (!NextLine(begin, length)) {
+        return false;
+    }
+    line = std::string_view(begin, length);
+    if (trim) {
+        line = TrimmedView(line);
+    }
+    return true;
+}
+
+void TextFile::RecordWriteError()
+{
+    if (!writeError_) {
+        writeError_ = true;
+        error_ = "write failed: " + std::generic_category().message(errno);
+    }
+}
+
+void TextFile::Write(std::string_view text)
+{
+    if (file_ == nullptr || writeError_ || text.empty()) {
+        return;
+    }
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+        RecordWriteError();
+    }
+}
+
+void TextFile::WriteLine(std::string_view text)
+{
+    if (file_ == nullptr || writeError_) {
+        return;
+    }
+    Write(text);
+    Write("\r\n");
+}
+
+void TextFile::WriteEndOfFile()
+{
+    if (file_ == nullptr || writeError_) {
+        return;
+    }
+    errno = 0;
+    if (std::fputc(0x1A, file_) == EOF) {
+        RecordWriteError();
+    }
+}

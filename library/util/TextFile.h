@@ -1,0 +1,108 @@
+// A text file read line by line from 4096-byte chunks, or written line by
+// line with CR LF line ends. Used by the DBC and LDF readers and writers.
+#pragma once
+
+#include "util/AtomicFileWriter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class TextFile {
+public:
+    static constexpr size_t kChunkSize = 4096;
+
+    TextFile() = default;
+    // Closes a file still open. A replacing write that was not closed is
+    // discarded: the target keeps its old content.
+    ~TextFile();
+
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Closes a file still open, then opens path with "rb" (read) or "wb+"
+    // (write, truncating in place). Read mode takes the file size. All
+    // counters, the carry-over and the pushed-back line are reset. False when
+    // the file cannot be opened.
+    bool Open(const std::wstring& path, bool write);
+    bool Open(const std::string& path, bool write);
+
+    // Write mode through a temporary file next to path; Close renames it over
+    // path only when every write succeeded. Writers of user files use this.
+    bool OpenReplacing(const std::wstring& path);
+    bool OpenReplacing(const std::string& path);
+
+    // Closes the file. False when none was open, or when a write, the flush,
+    // the close or (replacing) the rename failed; GetError tells why.
+    bool Close();
+
+    bool IsOpen() const { return file_ != nullptr; }
+
+    // File offset at which the last chunk read began; 0 when the size is not
+    // positive or nothing was read.
+    int64_t GetPosition() const;
+
+    // Size taken at Open in read mode; -1 when unknown.
+    int64_t GetFileSize() const { return fileSize_; }
+
+    // Lines taken from the file since Open (pushed-back lines do not count).
+    uint64_t GetLineCount() const { return lineCount_; }
+
+    // The next line without its LF and one CR before it; lines of any length
+    // come whole, NUL bytes included. The pushed-back line comes first,
+    // untrimmed and uncounted. trim removes ASCII whitespace at both ends.
+    // False at the end of the file, with line unchanged.
+    bool ReadLine(std::string& line, bool trim);
+
+    // As ReadLine, without copying: line stays valid until the next call on
+    // this file.
+    bool ReadLineView(std::string_view& line, bool trim);
+
+    // The line that the next ReadLine returns before reading on.
+    void PushBackLine(std::string line) { pushedBack_ = std::move(line); }
+    const std::string& GetPushedBackLine() const { return pushedBack_; }
+
+    // Writes text and CR LF when a file is open. A failure is kept: later
+    // writes are skipped and Close returns false.
+    void WriteLine(std::string_view text);
+
+    // Writes text without a line end (texts that carry their own breaks).
+    void Write(std::string_view text);
+
+    // Writes the single byte 0x1A when a file is open.
+    void WriteEndOfFile();
+
+    // True once a write failed since Open.
+    bool HasWriteError() const { return writeError_; }
+
+    // Why a write or Close failed ("" when nothing failed).
+    const std::string& GetError() const { return error_; }
+
+    // Reads the next chunk onto the carry-over text; false when no file is
+    // open, the file size is reached or nothing was read.
+    bool FillBuffer();
+
+private:
+    bool NextLine(const char*& begin, size_t& length);
+    void ResetCounters();
+    void RecordWriteError();
+
+    FILE* file_ = nullptr;        // owned, except in replacing mode (owned by replacer_)
+    uint64_t consumed_ = 0;       // bytes delivered by the reads so far
+    int64_t fileSize_ = -1;
+    std::string carry_;           // bytes read and not yet returned, from carryBegin_ on
+    size_t carryBegin_ = 0;
+    size_t scanned_ = 0;          // carry_ holds no LF between carryBegin_ and here
+    uint64_t bytesInBuffer_ = 0;  // count of the last read
+    uint64_t bufferPosition_ = 0;
+    std::string pushedBack_;
+    std::string viewHolder_;      // keeps a pushed-back line alive for ReadLineView
+    uint64_t lineCount_ = 0;
+    bool writing_ = false;
+    bool replacing_ = false;
+    bool writeError_ = false;
+    std::string error_;
+    AtomicFileWriter replacer_;
+};

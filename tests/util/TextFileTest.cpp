@@ -1,0 +1,361 @@
+#include "util/AtomicFileWriter.h"
+#include "util/TextFile.h"
+#include "util/TextUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDataDir = std::string(QUARVEL_TEST_DATA_DIR) + "/util/";
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        static int counter = 0;
+        path_ = fs::temp_directory_path() /
+            ("quarvel-textfile-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& Path() const { return path_; }
+
+    // Names in the folder, to show that no temporary file is left behind.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+void WriteBytes(const fs::path& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+struct ReadCase {
+    const char* file;
+    std::vector<std::string> lines;
+};
+
+TEST(TextFileRead, FixtureLines)
+{
+    const std::string longLine = [] {
+        std::string text;
+        for (int i = 0; i < 5000; ++i) {
+            text += static_cast<char>('a' + i % 26);
+        }
+        return text;
+    }();
+    const ReadCase cases[] = {
+        {"crlf.txt", {"a", "b"}},
+        {"lf.txt", {"first line", "  second line  ", "", "last"}},
+        {"mixed_no_final_break.txt", {"one", "two", "three"}},
+        {"long_line.txt", {"short", longLine, "end"}},
+        {"empty.txt", {}},
+        {"nul_byte.txt", {"before", std::string("ab\0cd", 5), "after"}},
+    };
+    for (const ReadCase& c : cases) {
+        TextFile file;
+        ASSERT_TRUE(file.Open(kDataDir + c.file, false)) << c.file;
+        std::string line = "unchanged";
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            ASSERT_TRUE(file.ReadLine(line, false)) << c.file << " line " << i + 1;
+            EXPECT_EQ(line, c.lines[i]) << c.file << " line " << i + 1;
+            EXPECT_EQ(file.GetLineCount(), i + 1) << c.file;
+        }
+        if (c.lines.empty()) {
+            EXPECT_EQ(line, "unchanged") << c.file;
+        }
+        const std::string last = line;
+        EXPECT_FALSE(file.ReadLine(line, false)) << c.file;
+        EXPECT_EQ(line, last) << c.file << ": the line variable stays as it was";
+        EXPECT_FALSE(file.ReadLine(line, false)) << c.file;
+        EXPECT_TRUE(file.Close()) << c.file;
+    }
+}
+
+TEST(TextFileRead, ByWidePath)
+{
+    TextFile file;
+    ASSERT_TRUE(file.Open(ToWideString(kDataDir + "crlf.txt"), false));
+    std::string line;
+    ASSERT_TRUE(file.ReadLine(line, false));
+    EXPECT_EQ(line, "a");
+    EXPECT_FALSE(file.Open(std::wstring(L"/tmp/\x20AC"), false)) << "a unit that is no byte never opens";
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(TextFileRead, TrimAndPushBack)
+{
+    TextFile file;
+    ASSERT_TRUE(file.Open(kDataDir + "lf.txt", false));
+    std::string line;
+    ASSERT_TRUE(file.ReadLine(line, true));
+    EXPECT_EQ(line, "first line");
+    ASSERT_TRUE(file.ReadLine(line, true));
+    EXPECT_EQ(line, "second line");
+    EXPECT_EQ(file.GetLineCount(), 2u);
+
+    file.PushBackLine("  pushed  ");
+    ASSERT_TRUE(file.ReadLine(line, true));
+    EXPECT_EQ(line, "  pushed  ") << "a pushed-back line is not trimmed";
+    EXPECT_EQ(file.GetLineCount(), 2u) << "nor counted";
+    EXPECT_TRUE(file.GetPushedBackLine().empty());
+
+    ASSERT_TRUE(file.ReadLine(line, true));
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(file.GetLineCount(), 3u);
+}
+
+TEST(TextFileRead, ViewsAndPositions)
+{
+    TextFile file;
+    ASSERT_TRUE(file.Open(kDataDir + "long_line.txt", false));
+    EXPECT_EQ(file.GetFileSize(), 5012);
+    EXPECT_EQ(file.GetPosition(), 0);
+    std::string_view view;
+    ASSERT_TRUE(file.ReadLineView(view, false));
+    EXPECT_EQ(view, "short");
+    EXPECT_EQ(file.GetPosition(), 0);
+    ASSERT_TRUE(file.ReadLineView(view, true));
+    EXPECT_EQ(view.size(), 5000u);
+    EXPECT_EQ(file.GetPosition(), 4096) << "the second chunk starts at 4096";
+    file.PushBackLine("again");
+    ASSERT_TRUE(file.ReadLineView(view, false));
+    EXPECT_EQ(view, "again");
+    ASSERT_TRUE(file.ReadLineView(view, false));
+    EXPECT_EQ(view, "end");
+    EXPECT_FALSE(file.ReadLineView(view, false));
+
+    TextFile empty;
+    ASSERT_TRUE(empty.Open(kDataDir + "empty.txt", false));
+    EXPECT_EQ(empty.GetPosition(), 0);
+    std::string line;
+    EXPECT_FALSE(empty.ReadLine(line, false));
+    EXPECT_EQ(empty.GetPosition(), 0);
+}
+
+TEST(TextFileRead, LinesAcrossChunkBoundaries)
+{
+    TempFolder folder;
+    // CR as the last byte of the first chunk and its LF as the first of the second.
+    std::string content = std::string(4094, 'x') + "\r\n" + "tail\r\n";
+    // Many short lines over several chunks.
+    std::vector<std::string> expected = {std::string(4094, 'x'), "tail"};
+    for (int i = 0; i < 3000; ++i) {
+        expected.push_back("line " + std::to_string(i));
+        content += expected.back() + (i % 2 ? "\r\n" : "\n");
+    }
+    WriteBytes(folder / "chunks.txt", content);
+
+    TextFile file;
+    ASSERT_TRUE(file.Open((folder / "chunks.txt").string(), false));
+    std::string line;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(file.ReadLine(line, false)) << i;
+        ASSERT_EQ(line, expected[i]) << i;
+    }
+    EXPECT_FALSE(file.ReadLine(line, false));
+    EXPECT_EQ(file.GetLineCount(), expected.size());
+}
+
+TEST(TextFileRead, ReopenStartsAfresh)
+{
+    TextFile file;
+    ASSERT_TRUE(file.Open(kDataDir + "lf.txt", false));
+    std::string line;
+    ASSERT_TRUE(file.ReadLine(line, false));
+    file.PushBackLine("stale");
+    ASSERT_TRUE(file.Open(kDataDir + "crlf.txt", false));
+    EXPECT_EQ(file.GetLineCount(), 0u);
+    ASSERT_TRUE(file.ReadLine(line, false));
+    EXPECT_EQ(line, "a");
+    ASSERT_TRUE(file.ReadLine(line, false));
+    EXPECT_EQ(line, "b");
+    EXPECT_FALSE(file.ReadLine(line, false));
+}
+
+TEST(TextFileRead, ClosedAndMissing)
+{
+    TextFile file;
+    std::string line = "x";
+    EXPECT_FALSE(file.ReadLine(line, false));
+    EXPECT_FALSE(file.Close());
+    EXPECT_FALSE(file.Open(kDataDir + "does-not-exist.txt", false));
+    EXPECT_FALSE(file.FillBuffer());
+    EXPECT_EQ(line, "x");
+}
+
+TEST(TextFileWrite, LinesEndWithCrLf)
+{
+    TempFolder folder;
+    const fs::path path = folder / "out.txt";
+    TextFile file;
+    ASSERT_TRUE(file.Open(path.string(), true));
+    file.WriteLine("VERSION \"\"");
+    file.WriteLine("");
+    file.Write("no break");
+    file.WriteEndOfFile();
+    EXPECT_FALSE(file.HasWriteError());
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadAll(path), "VERSION \"\"\r\n\r\nno break\x1A");
+
+    file.WriteLine("ignored on a closed file");
+    EXPECT_FALSE(file.Close());
+}
+
+TEST(TextFileWrite, WriteErrorsAreStickyAndReportedByClose)
+{
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "/dev/full is not available";
+    }
+    TextFile small;
+    ASSERT_TRUE(small.Open(std::string("/dev/full"), true));
+    small.WriteLine("fits in the stdio buffer; the flush fails");
+    EXPECT_FALSE(small.Close());
+    EXPECT_FALSE(small.GetError().empty());
+
+    TextFile large;
+    ASSERT_TRUE(large.Open(std::string("/dev/full"), true));
+    large.WriteLine(std::string(1 << 20, 'x'));
+    EXPECT_TRUE(large.HasWriteError());
+    large.WriteLine("skipped");
+    EXPECT_FALSE(large.Close());
+    EXPECT_NE(large.GetError().find("write failed"), std::string::npos) << large.GetError();
+}
+
+TEST(TextFileWrite, ReplacingWritesOnlyOnClose)
+{
+    TempFolder folder;
+    const fs::path path = folder / "network.dbc";
+    WriteBytes(path, "old content");
+
+    TextFile file;
+    ASSERT_TRUE(file.OpenReplacing(ToWideString(path.string())));
+    file.WriteLine("new content");
+    EXPECT_EQ(ReadAll(path), "old content") << "the target is untouched while writing";
+    EXPECT_EQ(folder.Names().size(), 2u);
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadAll(path), "new content\r\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"network.dbc"});
+}
+
+TEST(TextFileWrite, ReplacingWithoutCloseKeepsTheOldFile)
+{
+    TempFolder folder;
+    const fs::path path = folder / "network.dbc";
+    WriteBytes(path, "old content");
+    {
+        TextFile file;
+        ASSERT_TRUE(file.OpenReplacing(path.string()));
+        file.WriteLine("half written");
+    }
+    EXPECT_EQ(ReadAll(path), "old content");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"network.dbc"});
+}
+
+TEST(TextFileWrite, ReplacingInMissingFolderFails)
+{
+    TempFolder folder;
+    TextFile file;
+    EXPECT_FALSE(file.OpenReplacing((folder / "missing" / "x.dbc").string()));
+    EXPECT_FALSE(file.GetError().empty());
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(AtomicFileWriter, CommitReplacesAndKeepsPermissions)
+{
+    TempFolder folder;
+    const fs::path path = folder / "work.xzel";
+    WriteBytes(path, "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(path.string()));
+    EXPECT_EQ(writer.GetTargetPath(), path.string());
+    EXPECT_TRUE(writer.Write("new "));
+    std::fputs("via stdio", writer.GetFile());
+    EXPECT_TRUE(writer.Commit()) << writer.GetError();
+    EXPECT_EQ(ReadAll(path), "new via stdio");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"work.xzel"});
+    EXPECT_FALSE(writer.Commit()) << "nothing open any more";
+}
+
+TEST(AtomicFileWriter, NewFileAndDiscard)
+{
+    TempFolder folder;
+    const fs::path path = folder / "new.ldf";
+    {
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(path.string()));
+        writer.Write("never committed");
+    }
+    EXPECT_TRUE(folder.Names().empty());
+
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(ToWideString(path.string())));
+    writer.Write("committed");
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(ReadAll(path), "committed");
+
+    ASSERT_TRUE(writer.Open(path.string()));
+    writer.Write("discarded");
+    writer.Discard();
+    EXPECT_EQ(ReadAll(path), "committed");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"new.ldf"});
+}
+
+TEST(AtomicFileWriter, SymbolicLinkReplacesItsTarget)
+{
+    TempFolder folder;
+    WriteBytes(folder / "real.dbc", "old");
+    fs::create_symlink(folder / "real.dbc", folder / "link.dbc");
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open((folder / "link.dbc").string()));
+    writer.Write("new");
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_TRUE(fs::is_symlink(folder / "link.dbc"));
+    EXPECT_EQ(ReadAll(folder / "real.dbc"), "new");
+}
+
+TEST(AtomicFileWriter, RefusedTargets)
+{
+    TempFolder folder;
+    AtomicFileWriter writer;
+    EXPECT_FALSE(writer.Open(std::string()));
+    EXPECT_FALSE(writer.Open(folder.Path().string()));
+    EXPECT_NE(writer.GetError().find("directory"), std::string::npos) << writer.GetError();
+    EXPECT_FALSE(writer.Open((folder / "no" / "such.txt").string()));
+    EXPECT_FALSE(writer.Open(std::wstring(L"/tmp/\x20AC.txt")));
+    EXPECT_FALSE(writer.Write("x"));
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+} // namespace
