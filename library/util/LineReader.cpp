@@ -39,15 +39,20 @@ bool LineReader::ReadLine(std::string& line, Parts& parts, bool trim, bool trimB
         return false;
     }
     line += "\r\n";
+    // Runs of characters that go to the same part are appended at once.
+    size_t runBegin = 0;
+    bool runIsComment = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char next = i + 1 < line.size() ? line[i + 1] : '\0';
         const uint32_t state = lexer_.PutChar(line[i], next);
-        if (state == SourceLexer::BlockCommentState || state == SourceLexer::LineCommentState) {
-            parts.second += line[i];
-        } else {
-            parts.first += line[i];
+        const bool isComment = state == SourceLexer::BlockCommentState || state == SourceLexer::LineCommentState;
+        if (isComment != runIsComment) {
+            (runIsComment ? parts.second : parts.first).append(line, runBegin, i - runBegin);
+            runBegin = i;
+            runIsComment = isComment;
         }
     }
+    (runIsComment ? parts.second : parts.first).append(line, runBegin, std::string::npos);
     RemoveLineBreaks(line);
     RemoveLineBreaks(parts.first);
     if (trim) {

@@ -123,7 +123,8 @@ uint32_t SourceLexer::PutChar(char c, char next)
     const bool boundary = forceBoundary || result != stateBefore_ || class_ != classBefore_ ||
         class_ == BracketClass || (c == ';' && inCode && class_ == OperatorClass);
     if (boundary) {
-        completedToken_.assign(currentToken_);
+        // Swapping keeps both buffers' capacity, so tokens cost no allocation.
+        completedToken_.swap(currentToken_);
         currentToken_.clear();
         completedState_ = stateBefore_;
         completedClass_ = classBefore_;

@@ -1,0 +1,119 @@
+// Line reading speed of TextFile on a generated DBC-like file.
+#include "util/LineReader.h"
+#include "util/TextFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// About 64 MB of signal lines, written once per run and removed at exit.
+class GeneratedFile {
+public:
+    GeneratedFile()
+    {
+        path_ = (fs::temp_directory_path() / ("quarvel-bench-textfile-" + std::to_string(getpid()) + ".dbc")).string();
+        FILE* file = std::fopen(path_.c_str(), "wb");
+        if (file == nullptr) {
+            return;
+        }
+        for (int message = 0; size_ < (64u << 20); ++message) {
+            std::string block = "BO_ " + std::to_string(100 + message) + " Message_" + std::to_string(message) +
+                ": 8 Node_A\r\n";
+            for (int signal = 0; signal < 8; ++signal) {
+                block += " SG_ Signal_" + std::to_string(message) + "_" + std::to_string(signal) + " : " +
+                    std::to_string(signal * 8) + "|8@1+ (0.5,-40) [-40|87.5] \"degC\" Node_B,Node_C\r\n";
+            }
+            block += "\r\n";
+            std::fwrite(block.data(), 1, block.size(), file);
+            size_ += block.size();
+        }
+        std::fclose(file);
+    }
+    ~GeneratedFile() { std::remove(path_.c_str()); }
+
+    const std::string& Path() const { return path_; }
+    size_t Size() const { return size_; }
+
+private:
+    std::string path_;
+    size_t size_ = 0;
+};
+
+const GeneratedFile& Input()
+{
+    static GeneratedFile file;
+    return file;
+}
+
+void BM_ReadLine(benchmark::State& state)
+{
+    const bool trim = state.range(0) != 0;
+    Input();
+    for (auto _ : state) {
+        TextFile file;
+        if (!file.Open(Input().Path(), false)) {
+            state.SkipWithError("cannot open the generated file");
+            return;
+        }
+        std::string line;
+        size_t lines = 0;
+        while (file.ReadLine(line, trim)) {
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Input().Size()));
+}
+BENCHMARK(BM_ReadLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLineView(benchmark::State& state)
+{
+    Input();
+    for (auto _ : state) {
+        TextFile file;
+        if (!file.Open(Input().Path(), false)) {
+            state.SkipWithError("cannot open the generated file");
+            return;
+        }
+        std::string_view line;
+        size_t bytes = 0;
+        while (file.ReadLineView(line, true)) {
+            bytes += line.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Input().Size()));
+}
+BENCHMARK(BM_ReadLineView)->Unit(benchmark::kMillisecond);
+
+void BM_LineReader(benchmark::State& state)
+{
+    Input();
+    for (auto _ : state) {
+        LineReader reader;
+        if (!reader.Open(Input().Path())) {
+            state.SkipWithError("cannot open the generated file");
+            return;
+        }
+        std::string line;
+        LineReader::Parts parts;
+        size_t lines = 0;
+        while (reader.ReadLine(line, parts, true, true)) {
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Input().Size()));
+}
+BENCHMARK(BM_LineReader)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
