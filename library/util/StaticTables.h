@@ -72,7 +72,7 @@ struct UdsParameterLayout {
     const UdsParameterDescriptor* end() const { return descriptors + count; }
 };
 
-namespace detail {
+namespace uds_detail {
 inline constexpr UdsParameterDescriptor kReadDataByIdentifierLayout[] = {
     {"Record Data Identifier", 1, 0, 1},
     {"Record Data Identifier", 1, 1, 1},
@@ -89,15 +89,15 @@ inline constexpr UdsParameterDescriptor kRoutineControlLayout[] = {
     {"Routine Control Option Record", 4, 0, 0},
     {"Routine Control Option Record", 4, 1, 0},
 };
-} // namespace detail
+} // namespace uds_detail
 
 // Parameter descriptors of the services whose grouping is refined, in
 // ascending identifier order; the data record of 0x22 belongs to the positive
 // response, that of 0x2E to the request.
 inline constexpr std::array<UdsParameterLayout, 3> UdsParameterLayouts = {{
-    {0x22, detail::kReadDataByIdentifierLayout, std::size(detail::kReadDataByIdentifierLayout)},
-    {0x2E, detail::kWriteDataByIdentifierLayout, std::size(detail::kWriteDataByIdentifierLayout)},
-    {0x31, detail::kRoutineControlLayout, std::size(detail::kRoutineControlLayout)},
+    {0x22, uds_detail::kReadDataByIdentifierLayout, std::size(uds_detail::kReadDataByIdentifierLayout)},
+    {0x2E, uds_detail::kWriteDataByIdentifierLayout, std::size(uds_detail::kWriteDataByIdentifierLayout)},
+    {0x31, uds_detail::kRoutineControlLayout, std::size(uds_detail::kRoutineControlLayout)},
 }};
 
 // The layout of a service, or null when the service has none.

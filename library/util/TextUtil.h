@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -156,6 +157,26 @@ void SplitQuoted(std::string_view text, std::string_view delimiters, char openQu
 // Form with a keep-empty flag that has no effect (empty pieces are dropped).
 StringList SplitQuoted(std::string_view text, std::string_view delimiters, bool keepEmpty, char openQuote,
     char closeQuote);
+
+// The delimiters may also be given as a list of bytes: SplitByChars(text, {' ', ':'}).
+inline StringList SplitByChars(std::string_view text, std::initializer_list<char> delimiters, bool keepEmpty = false)
+{
+    return SplitByChars(text, std::string_view(delimiters.begin(), delimiters.size()), keepEmpty);
+}
+inline StringList SplitByChars(std::string_view text, const std::vector<char>& delimiters, bool keepEmpty = false)
+{
+    return SplitByChars(text, std::string_view(delimiters.data(), delimiters.size()), keepEmpty);
+}
+inline StringList SplitQuoted(std::string_view text, std::initializer_list<char> delimiters, char openQuote,
+    char closeQuote)
+{
+    return SplitQuoted(text, std::string_view(delimiters.begin(), delimiters.size()), openQuote, closeQuote);
+}
+inline StringList SplitQuoted(std::string_view text, const std::vector<char>& delimiters, char openQuote,
+    char closeQuote)
+{
+    return SplitQuoted(text, std::string_view(delimiters.data(), delimiters.size()), openQuote, closeQuote);
+}
 
 // The entries with separator between them; empty for an absent or empty list.
 std::string Join(const StringList* list, std::string_view separator);

@@ -356,6 +356,9 @@ TEST(TextUtilSplit, SplitByCharsCases)
     for (const SplitCase& c : cases) {
         EXPECT_EQ(SplitByChars(c.text, c.delimiter, c.keepEmpty == 1), c.expected) << c.name;
     }
+    EXPECT_EQ(SplitByChars("a:b c", {' ', ':'}), (List{"a", "b", "c"}));
+    EXPECT_EQ(SplitByChars("a:b c", std::vector<char>{' ', ':'}), (List{"a", "b", "c"}));
+    EXPECT_EQ(SplitByChars("a:b c", std::string(" :")), (List{"a", "b", "c"}));
     List reused = {"old"};
     SplitByChars("x y", " ", reused);
     EXPECT_EQ(reused, (List{"x", "y"}));
@@ -389,6 +392,8 @@ TEST(TextUtilSplit, SplitQuotedCases)
         EXPECT_EQ(SplitQuoted(c.text, c.delimiters, c.open, c.close), c.expected) << c.name;
     }
     EXPECT_EQ(SplitQuoted("a  b", " ", true, '"', '"'), (List{"a", "b"}));
+    EXPECT_EQ(SplitQuoted("x \"a;b\";", {' ', ';'}, '"', '"'), (List{"x", "\"a;b\""}));
+    EXPECT_EQ(SplitQuoted("x \"a;b\";", std::vector<char>{' ', ';'}, '"', '"'), (List{"x", "\"a;b\""}));
 }
 
 TEST(TextUtilLists, JoinAddUniqueClear)
