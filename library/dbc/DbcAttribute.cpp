@@ -1,0 +1,148 @@
+#include "dbc/DbcAttribute.h"
+
+#include "dbc/DbcAttributeDefinition.h"
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcSignal.h"
+
+DbcAttribute::~DbcAttribute() = default;
+
+void DbcAttribute::Clear()
+{
+    name_.clear();
+    value_.clear();
+    definition_ = nullptr;
+}
+
+IDbcAttributeDefinition* DbcAttribute::GetDefinition() const
+{
+    return definition_;
+}
+
+bool DbcAttribute::IsRelation() const
+{
+    return definition_ && definition_->IsRelation();
+}
+
+int32_t DbcAttribute::GetObjectType() const
+{
+    return definition_ ? definition_->GetObjectType() : -1;
+}
+
+// ---- BU_BO_REL_ ---------------------------------------------------------------
+
+DbcNodeTxMsgRelAttribute::~DbcNodeTxMsgRelAttribute()
+{
+    UnlinkTarget();
+}
+
+void DbcNodeTxMsgRelAttribute::Clear()
+{
+    DbcAttribute::Clear();
+    nodeName_.clear();
+    messageId_ = 0;
+}
+
+void DbcNodeTxMsgRelAttribute::LinkTarget(DbcMessage* message)
+{
+    UnlinkTarget();
+    if (message) {
+        target_ = message;
+        message->AddAttribute(this);
+    }
+}
+
+void DbcNodeTxMsgRelAttribute::UnlinkTarget()
+{
+    if (target_) {
+        DbcMessage* target = target_;
+        target_ = nullptr;
+        target->RemoveAttribute(this);
+    }
+}
+
+void DbcNodeTxMsgRelAttribute::ForgetTarget(const void* target)
+{
+    if (target_ == target) {
+        target_ = nullptr;
+    }
+}
+
+// ---- BU_SG_REL_ ---------------------------------------------------------------
+
+DbcNodeRxSigRelAttribute::~DbcNodeRxSigRelAttribute()
+{
+    UnlinkTarget();
+}
+
+void DbcNodeRxSigRelAttribute::Clear()
+{
+    DbcAttribute::Clear();
+    nodeName_.clear();
+    messageId_ = 0;
+    signalName_.clear();
+}
+
+void DbcNodeRxSigRelAttribute::LinkTarget(DbcSignal* signal)
+{
+    UnlinkTarget();
+    if (signal) {
+        target_ = signal;
+        signal->AddAttribute(this);
+    }
+}
+
+void DbcNodeRxSigRelAttribute::UnlinkTarget()
+{
+    if (target_) {
+        DbcSignal* target = target_;
+        target_ = nullptr;
+        target->RemoveAttribute(this);
+    }
+}
+
+void DbcNodeRxSigRelAttribute::ForgetTarget(const void* target)
+{
+    if (target_ == target) {
+        target_ = nullptr;
+    }
+}
+
+// ---- BU_EV_REL_ ---------------------------------------------------------------
+
+DbcNodeEnvVarRelAttribute::~DbcNodeEnvVarRelAttribute()
+{
+    UnlinkTarget();
+}
+
+void DbcNodeEnvVarRelAttribute::Clear()
+{
+    DbcAttribute::Clear();
+    nodeName_.clear();
+    environmentVariableName_.clear();
+}
+
+void DbcNodeEnvVarRelAttribute::LinkTarget(DbcEnvironmentVariable* variable)
+{
+    UnlinkTarget();
+    if (variable) {
+        target_ = variable;
+        variable->AddAttribute(this);
+    }
+}
+
+void DbcNodeEnvVarRelAttribute::UnlinkTarget()
+{
+    if (target_) {
+        DbcEnvironmentVariable* target = target_;
+        target_ = nullptr;
+        target->RemoveAttribute(this);
+    }
+}
+
+void DbcNodeEnvVarRelAttribute::ForgetTarget(const void* target)
+{
+    if (target_ == target) {
+        target_ = nullptr;
+    }
+}

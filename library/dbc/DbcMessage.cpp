@@ -1,0 +1,159 @@
+#include "dbc/DbcMessage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dbc/DbcAttribute.h"
+#include "dbc/DbcAttributeDefinition.h"
+#include "dbc/DbcModelLookup.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcNumbers.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/DbcSignalGroup.h"
+#include "dbc/NetConfigDbcFile.h"
+
+DbcMessage::~DbcMessage()
+{
+    Clear();
+}
+
+void DbcMessage::Clear()
+{
+    id_ = 0;
+    canId_ = 0;
+    name_.clear();
+    size_ = 0;
+    sender_ = nullptr;
+    comment_.clear();
+    for (DbcSignal* signal : signals_) {
+        delete signal;
+    }
+    signals_.clear();
+    DestroyOwnedAttributes(attributes_, this);
+    transmitters_.clear();
+    for (DbcSignalGroup* group : signalGroups_) {
+        delete group;
+    }
+    signalGroups_.clear();
+}
+
+int32_t DbcMessage::GetNumericAttribute(const std::vector<DbcAttribute*>& attributes, const NetConfigDbcFile* file,
+                                        const char* name, int32_t fallback)
+{
+    if (const DbcAttribute* attribute = dbc::FindByName(attributes, name)) {
+        return dbc::ParseSigned32(attribute->GetValueText());
+    }
+    if (file) {
+        const DbcAttributeDefinition* definition = file->LookupAttributeDefinition(name);
+        if (definition && definition->HasDefaultValue()) {
+            return dbc::ParseSigned32(definition->GetDefaultValue());
+        }
+    }
+    return fallback;
+}
+
+int32_t DbcMessage::GetCycleTime() const
+{
+    return GetNumericAttribute(attributes_, file_, "GenMsgCycleTime", -1);
+}
+
+int32_t DbcMessage::GetDelayTime() const
+{
+    return GetNumericAttribute(attributes_, file_, "GenMsgDelayTime", -1);
+}
+
+IDbcNode* DbcMessage::GetSender() const
+{
+    return sender_;
+}
+
+IDbcSignal* DbcMessage::GetSignal(size_t index) const
+{
+    return dbc::ItemAt(signals_, index);
+}
+
+IDbcSignal* DbcMessage::FindSignalByName(const char* name) const
+{
+    return dbc::FindByName(signals_, name);
+}
+
+void DbcMessage::SortSignalsByStartBit()
+{
+    std::sort(signals_.begin(), signals_.end(),
+              [](const DbcSignal* a, const DbcSignal* b) { return a->GetStartBit() < b->GetStartBit(); });
+}
+
+void DbcMessage::SortSignalsByName()
+{
+    std::sort(signals_.begin(), signals_.end(), [](const DbcSignal* a, const DbcSignal* b) {
+        const std::string& left = a->GetNameText();
+        const std::string& right = b->GetNameText();
+        const size_t common = std::min(left.size(), right.size());
+        const int order = std::memcmp(left.data(), right.data(), common);
+        return order != 0 ? order < 0 : left.size() < right.size();
+    });
+}
+
+IDbcAttribute* DbcMessage::GetAttribute(size_t index) const
+{
+    return dbc::ItemAt(attributes_, index);
+}
+
+IDbcAttribute* DbcMessage::FindAttributeByName(const char* name) const
+{
+    return dbc::FindByName(attributes_, name);
+}
+
+IDbcNode* DbcMessage::GetTransmitter(size_t index) const
+{
+    return dbc::ItemAt(transmitters_, index);
+}
+
+IDbcSignalGroup* DbcMessage::GetSignalGroup(size_t index) const
+{
+    return dbc::ItemAt(signalGroups_, index);
+}
+
+IDbcSignalGroup* DbcMessage::FindSignalGroupByName(const char* name) const
+{
+    return dbc::FindByName(signalGroups_, name);
+}
+
+void DbcMessage::SetId(uint32_t id)
+{
+    id_ = id;
+    canId_ = GetCanIdOf(id);
+}
+
+void DbcMessage::AddSignal(DbcSignal* signal)
+{
+    if (signal) {
+        signals_.push_back(signal);
+    }
+}
+
+void DbcMessage::AddAttribute(DbcAttribute* attribute)
+{
+    if (attribute) {
+        attributes_.push_back(attribute);
+    }
+}
+
+void DbcMessage::AddTransmitter(DbcNode* node)
+{
+    if (node) {
+        transmitters_.push_back(node);
+    }
+}
+
+void DbcMessage::AddSignalGroup(DbcSignalGroup* group)
+{
+    if (group) {
+        signalGroups_.push_back(group);
+    }
+}
+
+bool DbcMessage::RemoveAttribute(const DbcAttribute* attribute)
+{
+    return dbc::RemoveAll(attributes_, attribute);
+}

@@ -1,0 +1,103 @@
+// A message of a DBC file (BO_). It owns its signals, its signal groups and
+// its own BA_ BO_ values; BU_BO_REL_ values of nodes are only listed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "quarvel/IDbcMessage.h"
+
+class DbcAttribute;
+class DbcNode;
+class DbcSignal;
+class DbcSignalGroup;
+class NetConfigDbcFile;
+
+class DbcMessage : public IDbcMessage {
+public:
+    DbcMessage() = default;
+    DbcMessage(const DbcMessage&) = delete;
+    DbcMessage& operator=(const DbcMessage&) = delete;
+    ~DbcMessage() override;
+
+    void Clear() override;
+    uint32_t GetId() const override { return id_; }
+    uint32_t GetCanId() const override { return canId_; }
+    bool IsExtendedId() const override { return IsExtended(id_); }
+    bool IsStandardId() const override { return !IsExtended(id_); }
+    const char* GetName() const override { return name_.c_str(); }
+    uint8_t GetSize() const override { return size_; }
+    int32_t GetCycleTime() const override;
+    int32_t GetDelayTime() const override;
+    IDbcNode* GetSender() const override;
+    const char* GetComment() const override { return comment_.c_str(); }
+
+    size_t GetSignalsCount() const override { return signals_.size(); }
+    IDbcSignal* GetSignal(size_t index) const override;
+    IDbcSignal* FindSignalByName(const char* name) const override;
+    void SortSignalsByStartBit() override;
+    void SortSignalsByName() override;
+
+    size_t GetAttributesCount() const override { return attributes_.size(); }
+    IDbcAttribute* GetAttribute(size_t index) const override;
+    IDbcAttribute* FindAttributeByName(const char* name) const override;
+
+    size_t GetTransmittersCount() const override { return transmitters_.size(); }
+    IDbcNode* GetTransmitter(size_t index) const override;
+    void ClearTransmitters() override { transmitters_.clear(); }
+
+    size_t GetSignalGroupsCount() const override { return signalGroups_.size(); }
+    IDbcSignalGroup* GetSignalGroup(size_t index) const override;
+    IDbcSignalGroup* FindSignalGroupByName(const char* name) const override;
+
+    // ---- Setters of the readers, the workspace reader and the converters ----
+
+    // Sets the identifier as written and the CAN identifier (bit 31 cleared) together.
+    void SetId(uint32_t id);
+    const std::string& GetNameText() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    void SetSize(uint8_t size) { size_ = size; }
+    DbcNode* GetSenderNode() const { return sender_; }
+    void SetSender(DbcNode* sender) { sender_ = sender; }
+    const std::string& GetCommentText() const { return comment_; }
+    void SetComment(std::string comment) { comment_ = std::move(comment); }
+    // The file whose definitions give the attribute defaults; not owned.
+    NetConfigDbcFile* GetFile() const { return file_; }
+    void SetFile(NetConfigDbcFile* file) { file_ = file; }
+
+    // Each appends a non-null pointer; null is ignored. Signals, groups and
+    // attributes other than relation values become owned by the message.
+    void AddSignal(DbcSignal* signal);
+    void AddAttribute(DbcAttribute* attribute);
+    void AddTransmitter(DbcNode* node);
+    void AddSignalGroup(DbcSignalGroup* group);
+    // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
+    bool RemoveAttribute(const DbcAttribute* attribute);
+
+    const std::vector<DbcSignal*>& GetSignalList() const { return signals_; }
+    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_; }
+    const std::vector<DbcNode*>& GetTransmitterList() const { return transmitters_; }
+    const std::vector<DbcSignalGroup*>& GetSignalGroupList() const { return signalGroups_; }
+
+    // The identifier without its extended flag, and the flag itself.
+    static uint32_t GetCanIdOf(uint32_t id) { return id & 0x7FFFFFFFu; }
+    static bool IsExtended(uint32_t id) { return (id & 0x80000000u) != 0; }
+
+    // The value of the named attribute in the list as a 32-bit number; without
+    // it the default of the file's definition of that name; else fallback.
+    static int32_t GetNumericAttribute(const std::vector<DbcAttribute*>& attributes, const NetConfigDbcFile* file,
+                                       const char* name, int32_t fallback);
+
+private:
+    uint32_t id_ = 0;
+    uint32_t canId_ = 0;
+    std::string name_;
+    uint8_t size_ = 0;
+    DbcNode* sender_ = nullptr; // not owned
+    std::string comment_;
+    std::vector<DbcSignal*> signals_;            // owned
+    std::vector<DbcAttribute*> attributes_;      // own BA_ BO_ values owned; relation values listed
+    std::vector<DbcNode*> transmitters_;         // not owned
+    std::vector<DbcSignalGroup*> signalGroups_;  // owned
+    NetConfigDbcFile* file_ = nullptr;           // not owned
+};

@@ -1,0 +1,111 @@
+#include "dbc/DbcNode.h"
+
+#include "dbc/DbcAttribute.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcModelLookup.h"
+#include "dbc/DbcSignal.h"
+
+DbcNode::DbcNode(RelationAttributeHandler handler) : relationAttributeHandler_(std::move(handler)) {}
+
+DbcNode::~DbcNode()
+{
+    Clear();
+}
+
+void DbcNode::Clear()
+{
+    if (relationAttributeHandler_) {
+        for (DbcAttribute* attribute : attributes_) {
+            relationAttributeHandler_(attribute);
+        }
+        relationAttributeHandler_ = nullptr;
+    }
+    name_.clear();
+    comment_.clear();
+    // A relation value leaves its target's list when it is destroyed.
+    for (DbcAttribute* attribute : attributes_) {
+        delete attribute;
+    }
+    attributes_.clear();
+    txMessages_.clear();
+    rxMessages_.clear();
+    rxSignals_.clear();
+}
+
+IDbcAttribute* DbcNode::GetAttribute(size_t index) const
+{
+    return dbc::ItemAt(attributes_, index);
+}
+
+IDbcAttribute* DbcNode::FindAttributeByName(const char* name) const
+{
+    return dbc::FindByName(attributes_, name);
+}
+
+IDbcMessage* DbcNode::GetTxMessage(size_t index) const
+{
+    return dbc::ItemAt(txMessages_, index);
+}
+
+IDbcMessage* DbcNode::FindTxMessageByName(const char* name) const
+{
+    return dbc::FindByName(txMessages_, name);
+}
+
+IDbcMessage* DbcNode::GetRxMessage(size_t index) const
+{
+    return dbc::ItemAt(rxMessages_, index);
+}
+
+IDbcMessage* DbcNode::FindRxMessageByName(const char* name) const
+{
+    return dbc::FindByName(rxMessages_, name);
+}
+
+IDbcSignal* DbcNode::GetRxSignal(size_t index) const
+{
+    return dbc::ItemAt(rxSignals_, index);
+}
+
+IDbcSignal* DbcNode::FindRxSignalByName(const char* name) const
+{
+    return dbc::FindByName(rxSignals_, name);
+}
+
+void DbcNode::AddAttribute(DbcAttribute* attribute)
+{
+    if (attribute) {
+        attributes_.push_back(attribute);
+    }
+}
+
+void DbcNode::AddTxMessage(DbcMessage* message)
+{
+    if (message) {
+        txMessages_.push_back(message);
+    }
+}
+
+void DbcNode::AddRxSignal(DbcSignal* signal)
+{
+    if (signal) {
+        rxSignals_.push_back(signal);
+    }
+}
+
+void DbcNode::AddRxMessage(DbcMessage* message)
+{
+    if (!message) {
+        return;
+    }
+    // Signals of one message arrive together, so the last entry is the usual hit.
+    if (!rxMessages_.empty() && rxMessages_.back() == message) {
+        return;
+    }
+    for (DbcMessage* listed : rxMessages_) {
+        if (listed == message) {
+            return;
+        }
+    }
+    rxMessages_.push_back(message);
+}

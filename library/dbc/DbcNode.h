@@ -1,0 +1,70 @@
+// A node of a DBC file (BU_). It owns its attributes, the relation values
+// that name it included; messages and signals are only referred to.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "quarvel/IDbcNode.h"
+
+class DbcAttribute;
+class DbcMessage;
+class DbcSignal;
+
+class DbcNode : public IDbcNode {
+public:
+    // Called with each attribute before the node destroys its attributes.
+    using RelationAttributeHandler = std::function<void(DbcAttribute*)>;
+
+    explicit DbcNode(RelationAttributeHandler handler = {});
+    DbcNode(const DbcNode&) = delete;
+    DbcNode& operator=(const DbcNode&) = delete;
+    ~DbcNode() override;
+
+    void Clear() override;
+    const char* GetName() const override { return name_.c_str(); }
+    const char* GetComment() const override { return comment_.c_str(); }
+
+    size_t GetAttributesCount() const override { return attributes_.size(); }
+    IDbcAttribute* GetAttribute(size_t index) const override;
+    IDbcAttribute* FindAttributeByName(const char* name) const override;
+
+    size_t GetTxMessagesCount() const override { return txMessages_.size(); }
+    IDbcMessage* GetTxMessage(size_t index) const override;
+    IDbcMessage* FindTxMessageByName(const char* name) const override;
+
+    size_t GetRxMessagesCount() const override { return rxMessages_.size(); }
+    IDbcMessage* GetRxMessage(size_t index) const override;
+    IDbcMessage* FindRxMessageByName(const char* name) const override;
+
+    size_t GetRxSignalsCount() const override { return rxSignals_.size(); }
+    IDbcSignal* GetRxSignal(size_t index) const override;
+    IDbcSignal* FindRxSignalByName(const char* name) const override;
+
+    const std::string& GetNameText() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& GetCommentText() const { return comment_; }
+    void SetComment(std::string comment) { comment_ = std::move(comment); }
+
+    // Each appends a non-null pointer; null is ignored. The node owns added attributes.
+    void AddAttribute(DbcAttribute* attribute);
+    void AddTxMessage(DbcMessage* message);
+    void AddRxSignal(DbcSignal* signal);
+    // Appends the message unless it is listed already.
+    void AddRxMessage(DbcMessage* message);
+
+    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_; }
+    const std::vector<DbcMessage*>& GetTxMessageList() const { return txMessages_; }
+    const std::vector<DbcMessage*>& GetRxMessageList() const { return rxMessages_; }
+    const std::vector<DbcSignal*>& GetRxSignalList() const { return rxSignals_; }
+
+private:
+    RelationAttributeHandler relationAttributeHandler_;
+    std::string name_;
+    std::string comment_;
+    std::vector<DbcAttribute*> attributes_; // owned
+    std::vector<DbcMessage*> txMessages_;   // not owned
+    std::vector<DbcMessage*> rxMessages_;   // not owned, no duplicates
+    std::vector<DbcSignal*> rxSignals_;     // not owned
+};

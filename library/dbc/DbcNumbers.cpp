@@ -1,0 +1,255 @@
+#include "dbc/DbcNumbers.h"
+
+#include <charconv>
+#include <limits>
+
+namespace dbc {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return 99;
+}
+
+// Reads sign and magnitude; the magnitude saturates at the 64-bit maximum.
+struct WholeNumber {
+    bool negative = false;
+    bool digits = false;
+    bool overflow = false;
+    uint64_t magnitude = 0;
+};
+
+WholeNumber ReadWhole(std::string_view text)
+{
+    WholeNumber result;
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        result.negative = text[i] == '-';
+        ++i;
+    }
+    unsigned base = 10;
+    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')
+        && DigitValue(text[i + 2]) < 16) {
+        base = 16;
+        i += 2;
+    }
+    for (; i < text.size(); ++i) {
+        const int digit = DigitValue(text[i]);
+        if (digit >= static_cast<int>(base)) {
+            break;
+        }
+        result.digits = true;
+        if (result.overflow) {
+            continue;
+        }
+        if (result.magnitude > (std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(digit)) / base) {
+            result.overflow = true;
+            result.magnitude = std::numeric_limits<uint64_t>::max();
+            continue;
+        }
+        result.magnitude = result.magnitude * base + static_cast<uint64_t>(digit);
+    }
+    return result;
+}
+
+// For a number text out of the range of a double: true when it is too close
+// to zero rather than too large.
+bool IsUnderflow(std::string_view number)
+{
+    const size_t exponent = number.find_first_of("Ee");
+    if (exponent != std::string_view::npos) {
+        return exponent + 1 < number.size() && number[exponent + 1] == '-';
+    }
+    for (char c : number) {
+        if (c == '.') {
+            return true;
+        }
+        if (c != '0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+uint32_t ParseUnsigned32(std::string_view text)
+{
+    const WholeNumber number = ReadWhole(text);
+    if (!number.digits) {
+        return 0;
+    }
+    if (number.overflow || number.magnitude > 0xFFFFFFFFull) {
+        return 0xFFFFFFFFu;
+    }
+    const uint32_t value = static_cast<uint32_t>(number.magnitude);
+    return number.negative ? static_cast<uint32_t>(0u - value) : value;
+}
+
+int32_t ParseSigned32(std::string_view text)
+{
+    const WholeNumber number = ReadWhole(text);
+    if (!number.digits) {
+        return 0;
+    }
+    if (number.negative) {
+        if (number.overflow || number.magnitude >= 0x80000000ull) {
+            return std::numeric_limits<int32_t>::min();
+        }
+        return -static_cast<int32_t>(number.magnitude);
+    }
+    if (number.overflow || number.magnitude > 0x7FFFFFFFull) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(number.magnitude);
+}
+
+int64_t ParseRawValue64(std::string_view text)
+{
+    const WholeNumber number = ReadWhole(text);
+    if (!number.digits) {
+        return 0;
+    }
+    const uint64_t bits = number.negative ? 0ull - number.magnitude : number.magnitude;
+    return static_cast<int64_t>(bits);
+}
+
+bool ParseDecimal32(std::string_view text, uint32_t* value)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    uint64_t magnitude = 0;
+    bool digits = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        digits = true;
+        magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
+        if (magnitude > 0xFFFFFFFFull) {
+            return false;
+        }
+    }
+    if (!digits) {
+        return false;
+    }
+    *value = negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude))
+                      : static_cast<uint32_t>(magnitude);
+    return true;
+}
+
+bool ParseReal(std::string_view text, double* value)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    if (first == last || *first == '+' || *first == '-') {
+        return false;
+    }
+    double result = 0.0;
+    std::from_chars_result parsed{};
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+        parsed = std::from_chars(first + 2, last, result, std::chars_format::hex);
+        if (parsed.ec == std::errc::invalid_argument) {
+            // "0x" without hex digits reads as the zero before the x.
+            result = 0.0;
+            parsed.ec = std::errc();
+        }
+    } else {
+        parsed = std::from_chars(first, last, result, std::chars_format::general);
+    }
+    if (parsed.ec == std::errc::result_out_of_range) {
+        // Too small reads as zero, as the C conversion gives; too large fails.
+        if (!IsUnderflow(std::string_view(first, static_cast<size_t>(parsed.ptr - first)))) {
+            return false;
+        }
+        result = 0.0;
+    } else if (parsed.ec != std::errc()) {
+        return false;
+    }
+    *value = negative ? -result : result;
+    return true;
+}
+
+bool HasExponent(std::string_view text)
+{
+    // A hexadecimal text holds e as a digit, not as an exponent.
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == 'x' || text[i] == 'X') {
+            return false;
+        }
+        if (text[i] == 'E' || text[i] == 'e') {
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t GetExponentPrecision(std::string_view text, bool valueIsZero)
+{
+    size_t exponent = text.find_first_of("Ee");
+    if (exponent == std::string_view::npos) {
+        exponent = text.size();
+    }
+    const size_t point = text.find('.');
+    if (point != std::string_view::npos && point < exponent) {
+        return static_cast<uint8_t>(exponent - point - 1);
+    }
+    if (valueIsZero) {
+        const size_t minus = text.find('-');
+        std::string_view digits = minus == std::string_view::npos ? text : text.substr(minus + 1);
+        unsigned value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') {
+                break;
+            }
+            value = (value * 10 + static_cast<unsigned>(c - '0')) & 0xFFFFu;
+        }
+        return static_cast<uint8_t>(value);
+    }
+    return static_cast<uint8_t>(exponent);
+}
+
+uint8_t GetNumberPrecision(std::string_view text, double value)
+{
+    if (HasExponent(text)) {
+        return GetExponentPrecision(text, value == 0.0);
+    }
+    const size_t point = text.find('.');
+    if (point == std::string_view::npos) {
+        return 0;
+    }
+    return static_cast<uint8_t>(text.size() - point - 1);
+}
+
+} // namespace dbc

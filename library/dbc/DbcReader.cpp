@@ -1,0 +1,479 @@
+// Driver of the DBC reader: dispatch, joining, reporting, look-ups, and the
+// header statements VERSION, NS_, BS_, BU_ and VAL_TABLE_.
+#include "dbc/DbcReader.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "dbc/DbcAttributeDefinition.h"
+#include "dbc/DbcBitTiming.h"
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcLineSource.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcNumbers.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/DbcValueTable.h"
+#include "dbc/NetConfigDbcFile.h"
+#include "util/Platform.h"
+#include "util/TextUtil.h"
+
+using dbc::CharSet;
+
+namespace {
+
+struct KeywordRow {
+    std::string_view prefix;
+    DbcStatementKind kind;
+    // The keyword must not run on into a longer word ("NS_DESC_" is no "NS_").
+    bool wholeWord;
+};
+
+// Dispatch order: the read statements first, then the keywords that are
+// recognised and kept as text.
+constexpr KeywordRow kKeywordRows[] = {
+    {"VERSION", DbcStatementKind::Version, true},
+    {"NS_", DbcStatementKind::NewSymbols, true},
+    {"BS_", DbcStatementKind::BitTiming, true},
+    {"BU_:", DbcStatementKind::Nodes, false},
+    {"BU_ :", DbcStatementKind::Nodes, false},
+    {"VAL_TABLE_", DbcStatementKind::ValueTable, false},
+    {"BO_ ", DbcStatementKind::Message, false},
+    {"SG_ ", DbcStatementKind::Signal, false},
+    {"BO_TX_BU_ ", DbcStatementKind::MessageTransmitters, false},
+    {"EV_ ", DbcStatementKind::EnvironmentVariable, false},
+    {"ENVVAR_DATA_ ", DbcStatementKind::EnvironmentVariableData, false},
+    {"CM_", DbcStatementKind::Comment, true},
+    {"BA_DEF_ ", DbcStatementKind::AttributeDefinition, false},
+    {"BA_DEF_REL_ ", DbcStatementKind::RelationAttributeDefinition, false},
+    {"BA_DEF_DEF_ ", DbcStatementKind::AttributeDefault, false},
+    {"BA_DEF_DEF_REL_ ", DbcStatementKind::RelationAttributeDefault, false},
+    {"BA_ ", DbcStatementKind::AttributeValue, false},
+    {"BA_REL_ ", DbcStatementKind::RelationAttributeValue, false},
+    {"VAL_ ", DbcStatementKind::ValueDescriptions, false},
+    {"SIG_VALTYPE_ ", DbcStatementKind::SignalValueType, false},
+    {"SIG_GROUP_ ", DbcStatementKind::SignalGroup, false},
+    {"NS_DESC_ ", DbcStatementKind::Kept, false},
+    {"CAT_DEF_ ", DbcStatementKind::Kept, false},
+    {"CAT_ ", DbcStatementKind::Kept, false},
+    {"FILTER", DbcStatementKind::Kept, true},
+    {"EV_DATA_", DbcStatementKind::Kept, true},
+    {"SGTYPE_ ", DbcStatementKind::Kept, false},
+    {"SGTYPE_VAL_ ", DbcStatementKind::Kept, false},
+    {"BA_DEF_SGTYPE_ ", DbcStatementKind::Kept, false},
+    {"BA_SGTYPE_ ", DbcStatementKind::Kept, false},
+    {"SIGTYPE_REF_ ", DbcStatementKind::Kept, false},
+    {"SIGTYPE_VALTYPE_", DbcStatementKind::Kept, true},
+    {"SG_MUL_VAL_ ", DbcStatementKind::Kept, false},
+    {"SIG_TYPE_REF_ ", DbcStatementKind::Kept, false},
+};
+
+// The symbols a NS_ list usually names; a line of these alone continues the list.
+constexpr std::string_view kNewSymbolNames[] = {
+    "NS_DESC_", "CM_", "BA_DEF_", "BA_", "VAL_", "CAT_DEF_", "CAT_", "FILTER", "BA_DEF_DEF_", "EV_DATA_",
+    "ENVVAR_DATA_", "SGTYPE_", "SGTYPE_VAL_", "BA_DEF_SGTYPE_", "BA_SGTYPE_", "SIG_TYPE_REF_", "VAL_TABLE_",
+    "SIG_GROUP_", "SIG_VALTYPE_", "SIGTYPE_VALTYPE_", "BO_TX_BU_", "BA_DEF_REL_", "BA_REL_", "BA_DEF_DEF_REL_",
+    "BU_SG_REL_", "BU_EV_REL_", "BU_BO_REL_", "SG_MUL_VAL_", "SIGTYPE_REF_", "BA_SGTYPE_REL_",
+    "BA_DEF_SGTYPE_REL_", "BA_DEF_DEF_SGTYPE_REL_"};
+
+bool IsKnownNewSymbol(std::string_view token)
+{
+    for (std::string_view name : kNewSymbolNames) {
+        if (token == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr CharSet kBlanks(" \t\r\n");
+constexpr CharSet kBitTimingDelimiters(" :,\t\r\n");
+constexpr CharSet kNodeDelimiters(" :\n\t\r");
+constexpr CharSet kValueTableDelimiters(" :;,\t\r\n");
+
+std::string_view KeywordOf(std::string_view prefix)
+{
+    while (!prefix.empty() && prefix.back() == ' ') {
+        prefix.remove_suffix(1);
+    }
+    return prefix;
+}
+
+} // namespace
+
+DbcStatementMatch ClassifyDbcStatement(std::string_view line)
+{
+    DbcStatementMatch match;
+    if (line.empty()) {
+        return match;
+    }
+    for (const KeywordRow& row : kKeywordRows) {
+        if (row.prefix[0] != line[0] || !dbc::StartsWith(line, row.prefix)) {
+            continue;
+        }
+        if (row.wholeWord && line.size() > row.prefix.size() && dbc::IsWordChar(line[row.prefix.size()])) {
+            continue;
+        }
+        match.kind = row.kind;
+        match.keyword = KeywordOf(row.prefix);
+        return match;
+    }
+    return match;
+}
+
+bool IsRefusedDbcKeyword(std::string_view line)
+{
+    return ClassifyDbcStatement(line).kind == DbcStatementKind::Kept;
+}
+
+// ---- Load ----------------------------------------------------------------------
+
+bool NetConfigDbcFile::Load(const wchar_t* path)
+{
+    DbcLineSource lines;
+    if (!lines.Open(path)) {
+        status_ = DbcLoadStatus::FileNotOpened;
+        lastLoadResult_ = false;
+        return false;
+    }
+    Clear();
+    const uint32_t start = platform::GetTickCount();
+    SetPath(path);
+    DbcReader reader(*this, lines);
+    const bool result = reader.ReadStatements();
+    const uint32_t elapsed = platform::GetTickCount() - start;
+    char timing[64];
+    std::snprintf(timing, sizeof timing, "Dbc parser measured time: %dms\n", static_cast<int>(elapsed));
+    log_ += timing;
+    if (status_ == DbcLoadStatus::NotLoaded) {
+        status_ = DbcLoadStatus::Loaded;
+    }
+    lastLoadResult_ = result;
+    UpdateNetworkName();
+    return result;
+}
+
+bool NetConfigDbcFile::Load(const char* path)
+{
+    if (!path) {
+        status_ = DbcLoadStatus::FileNotOpened;
+        lastLoadResult_ = false;
+        return false;
+    }
+    const std::wstring widePath = ToWideString(path);
+    return Load(widePath.c_str());
+}
+
+bool NetConfigDbcFile::LoadText(std::string_view text)
+{
+    DbcLineSource lines;
+    lines.OpenText(text);
+    Clear();
+    DbcReader reader(*this, lines);
+    const bool result = reader.ReadStatements();
+    if (status_ == DbcLoadStatus::NotLoaded) {
+        status_ = DbcLoadStatus::Loaded;
+    }
+    lastLoadResult_ = result;
+    UpdateNetworkName();
+    return result;
+}
+
+// ---- Driver ----------------------------------------------------------------------
+
+DbcReader::DbcReader(NetConfigDbcFile& file, DbcLineSource& lines) : file_(file), lines_(lines)
+{
+    tokens_.reserve(64);
+    pieces_.reserve(16);
+}
+
+bool DbcReader::ReadStatements()
+{
+    bool result = true;
+    std::string_view line;
+    while (lines_.ReadLine(line)) {
+        if (line.empty()) {
+            continue;
+        }
+        const DbcStatementMatch match = ClassifyDbcStatement(line);
+        switch (match.kind) {
+        case DbcStatementKind::Version: result = ReadDbcVersion(line); break;
+        case DbcStatementKind::NewSymbols: result = ReadDbcNewSymbols(line); break;
+        case DbcStatementKind::BitTiming: result = ReadDbcBitTiming(line); break;
+        case DbcStatementKind::Nodes: result = ReadDbcNodes(line); break;
+        case DbcStatementKind::ValueTable: result = ReadDbcValueTable(line); break;
+        case DbcStatementKind::Message: result = ReadDbcMessage(line); break;
+        case DbcStatementKind::Signal: result = ReadDbcSignal(line); break;
+        case DbcStatementKind::MessageTransmitters: result = ReadDbcMessageTransmitters(line); break;
+        case DbcStatementKind::EnvironmentVariable: result = ReadDbcEnvironmentVariable(line); break;
+        case DbcStatementKind::EnvironmentVariableData: result = ReadDbcEnvironmentVariableData(line); break;
+        case DbcStatementKind::Comment: result = ReadDbcComment(line); break;
+        case DbcStatementKind::AttributeDefinition: result = ReadDbcAttributeDefinition(line); break;
+        case DbcStatementKind::RelationAttributeDefinition: result = ReadDbcRelationAttributeDefinition(line); break;
+        case DbcStatementKind::AttributeDefault: result = ReadDbcAttributeDefault(line, false); break;
+        case DbcStatementKind::RelationAttributeDefault: result = ReadDbcAttributeDefault(line, true); break;
+        case DbcStatementKind::AttributeValue: result = ReadDbcAttributeValue(line); break;
+        case DbcStatementKind::RelationAttributeValue: result = ReadDbcRelationAttributeValue(line); break;
+        case DbcStatementKind::ValueDescriptions: result = ReadDbcValueDescriptions(line); break;
+        case DbcStatementKind::SignalValueType: result = ReadDbcSignalValueType(line); break;
+        case DbcStatementKind::SignalGroup: result = ReadDbcSignalGroup(line); break;
+        case DbcStatementKind::Kept: result = KeepStatement(line, match.keyword); break;
+        case DbcStatementKind::Unknown:
+            result = Fail(DbcLoadStatus::UndefinedTag, "Possible undefined tag, check this line: Line(", line);
+            break;
+        }
+        if (match.kind != DbcStatementKind::Kept && match.kind != DbcStatementKind::Unknown) {
+            previousKeyword_.assign(match.keyword.data(), match.keyword.size());
+        }
+        if (static_cast<uint32_t>(Status()) > 2) {
+            break;
+        }
+    }
+    return result;
+}
+
+// ---- Joining ----------------------------------------------------------------------
+
+bool DbcReader::JoinDbcStatement(std::string& statement)
+{
+    std::string_view line;
+    while (!statement.empty() && statement.back() != ';') {
+        if (!lines_.ReadLine(line)) {
+            return false;
+        }
+        if (line.empty()) {
+            continue;
+        }
+        if (ClassifyDbcStatement(line).kind != DbcStatementKind::Unknown) {
+            lines_.Unread(line);
+            return true;
+        }
+        statement += ' ';
+        statement.append(line.data(), line.size());
+    }
+    return true;
+}
+
+// ---- Reporting ----------------------------------------------------------------------
+
+void DbcReader::LogLine(std::string_view prefix, std::string_view statement, std::string_view ending)
+{
+    char number[24];
+    const int length = std::snprintf(number, sizeof number, "%llu",
+                                     static_cast<unsigned long long>(lines_.GetLineNumber()));
+    message_.clear();
+    message_.append(prefix);
+    message_.append(number, static_cast<size_t>(length));
+    message_.append(") ");
+    message_.append(statement);
+    message_.append(ending);
+    file_.AppendLog(message_);
+}
+
+void DbcReader::LogMissing(std::string_view what, std::string_view name, std::string_view statement)
+{
+    std::string prefix;
+    prefix.reserve(what.size() + name.size() + 8);
+    prefix.append(what);
+    prefix.append(name);
+    prefix.append(". Line(");
+    LogLine(prefix, statement);
+    SetUnresolved();
+}
+
+bool DbcReader::Fail(DbcLoadStatus status, std::string_view prefix, std::string_view statement,
+                     std::string_view ending)
+{
+    LogLine(prefix, statement, ending);
+    file_.SetStatus(status);
+    return false;
+}
+
+void DbcReader::SetUnresolved()
+{
+    if (static_cast<uint32_t>(Status()) < 2) {
+        file_.SetStatus(DbcLoadStatus::UnresolvedReference);
+    }
+}
+
+DbcLoadStatus DbcReader::Status() const
+{
+    return file_.GetStatus();
+}
+
+// ---- Look-ups ----------------------------------------------------------------------
+
+DbcNode* DbcReader::FindNode(std::string_view name) const
+{
+    const auto it = nodesByName_.find(name);
+    return it == nodesByName_.end() ? nullptr : it->second;
+}
+
+DbcMessage* DbcReader::FindMessage(uint32_t id) const
+{
+    const auto it = messagesById_.find(id);
+    return it == messagesById_.end() ? nullptr : it->second;
+}
+
+DbcSignal* DbcReader::FindSignal(DbcMessage* message, std::string_view name)
+{
+    if (!message) {
+        return nullptr;
+    }
+    for (DbcSignal* signal : message->GetSignalList()) {
+        if (signal->GetNameText() == name) {
+            return signal;
+        }
+    }
+    return nullptr;
+}
+
+DbcSignal* DbcReader::FindSignal(uint32_t messageId, std::string_view name)
+{
+    return FindSignal(FindMessage(messageId), name);
+}
+
+DbcAttributeDefinition* DbcReader::FindDefinition(std::string_view name) const
+{
+    const auto it = definitionsByName_.find(name);
+    return it == definitionsByName_.end() ? nullptr : it->second;
+}
+
+DbcEnvironmentVariable* DbcReader::FindEnvironmentVariable(std::string_view name) const
+{
+    const auto it = variablesByName_.find(name);
+    return it == variablesByName_.end() ? nullptr : it->second;
+}
+
+// ---- VERSION, NS_, BS_, BU_, VAL_TABLE_ ----------------------------------------------
+
+bool DbcReader::ReadDbcVersion(std::string_view statement)
+{
+    std::string_view rest = TrimmedView(statement.substr(7));
+    if (rest.empty()) {
+        return Fail(DbcLoadStatus::BadVersion, "Check Dbc Version. Line(", statement);
+    }
+    if (rest.front() == '"') {
+        // The quoted text is kept whole, blanks included.
+        size_t close = 1;
+        while (close < rest.size() && !(rest[close] == '"' && rest[close - 1] != '\\')) {
+            ++close;
+        }
+        file_.SetDbcVersion(dbc::UnescapeQuotes(rest.substr(1, close - 1)));
+        return true;
+    }
+    dbc::SplitByChars(rest, kBlanks, tokens_);
+    file_.SetDbcVersion(dbc::Unquote(tokens_.front()));
+    return true;
+}
+
+bool DbcReader::ReadDbcNewSymbols(std::string_view statement)
+{
+    // Symbols may stand on the NS_ line itself, behind the colon.
+    std::string_view rest = statement.substr(3);
+    const size_t colon = rest.find(':');
+    if (colon != std::string_view::npos) {
+        dbc::SplitByChars(rest.substr(colon + 1), kBlanks, tokens_);
+        for (std::string_view token : tokens_) {
+            file_.AddNewSymbol(std::string(token));
+        }
+    }
+    // Then the indented lines below it, or lines that hold known symbols only.
+    std::string_view line;
+    while (lines_.ReadLine(line)) {
+        if (line.empty()) {
+            return true;
+        }
+        dbc::SplitByChars(line, kBlanks, tokens_);
+        bool symbolsOnly = true;
+        for (std::string_view token : tokens_) {
+            symbolsOnly = symbolsOnly && IsKnownNewSymbol(token);
+        }
+        const bool statementStart = ClassifyDbcStatement(line).kind != DbcStatementKind::Unknown;
+        const bool symbolLine = symbolsOnly || (lines_.WasIndented() && !statementStart);
+        if (!symbolLine) {
+            lines_.Unread(line);
+            return true;
+        }
+        for (std::string_view token : tokens_) {
+            file_.AddNewSymbol(std::string(token));
+        }
+    }
+    return true;
+}
+
+bool DbcReader::ReadDbcBitTiming(std::string_view statement)
+{
+    dbc::SplitByChars(statement, kBitTimingDelimiters, tokens_);
+    if (tokens_.size() == 4) {
+        auto bitTiming = std::make_unique<DbcBitTiming>();
+        bitTiming->SetBaudrate(dbc::ParseUnsigned32(tokens_[1]));
+        bitTiming->SetBtr1(dbc::ParseUnsigned32(tokens_[2]));
+        bitTiming->SetBtr2(dbc::ParseUnsigned32(tokens_[3]));
+        file_.SetBitTiming(std::move(bitTiming));
+    }
+    return true;
+}
+
+bool DbcReader::ReadDbcNodes(std::string_view statement)
+{
+    if (!dbc::StartsWith(statement, "BU_:") && !dbc::StartsWith(statement, "BU_ :")) {
+        return Fail(DbcLoadStatus::BadNodes, "Malformed CAN-Nodes section. Line(", statement);
+    }
+    dbc::SplitByChars(statement, kNodeDelimiters, tokens_);
+    for (size_t i = 1; i < tokens_.size(); ++i) {
+        auto* node = new DbcNode(file_.MakeRelationAttributeHandler());
+        node->SetName(std::string(tokens_[i]));
+        file_.AddNode(node);
+        nodesByName_.emplace(node->GetNameText(), node);
+    }
+    return true;
+}
+
+bool DbcReader::ReadDbcValueTable(std::string_view statement)
+{
+    if (statement.size() < 11 || !dbc::StartsWith(statement, "VAL_TABLE_ ")) {
+        return Fail(DbcLoadStatus::BadValueTable, "Malformed val table section. Line(", statement);
+    }
+    joined_.assign(statement.data(), statement.size());
+    JoinDbcStatement(joined_);
+    dbc::SplitQuoted(joined_, kValueTableDelimiters, tokens_);
+    if (tokens_.size() < 2 || tokens_.size() % 2 != 0) {
+        return Fail(DbcLoadStatus::BadValueTable, "Malformed val table section. Line(", joined_);
+    }
+    auto* table = new DbcValueTable();
+    table->SetName(std::string(tokens_[1]));
+    std::vector<DbcValueDescriptions::Entry> entries;
+    entries.reserve((tokens_.size() - 2) / 2);
+    for (size_t i = 2; i + 1 < tokens_.size(); i += 2) {
+        entries.emplace_back(dbc::ParseRawValue64(tokens_[i]), dbc::Unquote(tokens_[i + 1]));
+    }
+    table->GetValueDescriptions().Assign(std::move(entries));
+    file_.AddValueTable(table);
+    return true;
+}
+
+bool DbcReader::KeepStatement(std::string_view statement, std::string_view keyword)
+{
+    LogLine("Not supported DBC keyword, check this line: Line(", statement);
+    DbcKeptStatement kept;
+    kept.keyword.assign(keyword.data(), keyword.size());
+    kept.line = lines_.GetLineNumber();
+    kept.previousKeyword = previousKeyword_;
+    kept.text.assign(statement.data(), statement.size());
+    // A statement without its ";" runs on over lines that start no statement.
+    std::string_view line;
+    while (!kept.text.empty() && kept.text.back() != ';' && lines_.ReadLine(line)) {
+        if (line.empty()) {
+            break;
+        }
+        if (ClassifyDbcStatement(line).kind != DbcStatementKind::Unknown) {
+            lines_.Unread(line);
+            break;
+        }
+        kept.text += "\r\n";
+        kept.text.append(line.data(), line.size());
+    }
+    file_.AddKeptStatement(std::move(kept));
+    return true;
+}

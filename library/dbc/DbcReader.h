@@ -1,0 +1,131 @@
+// The DBC text reader: a line loop that dispatches each statement by its
+// leading keyword to one function per statement kind. Every statement reader
+// reports in the file's log ("... Line(n) statement.\n") and returns false
+// when the statement is malformed, after setting the stopping status of its
+// kind; a name that the file does not define gives status 2 and reading goes on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "dbc/DbcTokens.h"
+#include "quarvel/DbcTypes.h"
+
+class DbcAttributeDefinition;
+class DbcEnvironmentVariable;
+class DbcLineSource;
+class DbcMessage;
+class DbcNode;
+class DbcSignal;
+class NetConfigDbcFile;
+
+// Statement kinds in the order the driver tests their keywords.
+enum class DbcStatementKind {
+    Version,
+    NewSymbols,
+    BitTiming,
+    Nodes,
+    ValueTable,
+    Message,
+    Signal,
+    MessageTransmitters,
+    EnvironmentVariable,
+    EnvironmentVariableData,
+    Comment,
+    AttributeDefinition,
+    RelationAttributeDefinition,
+    AttributeDefault,
+    RelationAttributeDefault,
+    AttributeValue,
+    RelationAttributeValue,
+    ValueDescriptions,
+    SignalValueType,
+    SignalGroup,
+    Kept,    // recognised but not read: kept as text
+    Unknown, // no keyword
+};
+
+struct DbcStatementMatch {
+    DbcStatementKind kind = DbcStatementKind::Unknown;
+    std::string_view keyword; // the keyword as matched, without a trailing blank
+};
+
+// Which statement a line begins with.
+DbcStatementMatch ClassifyDbcStatement(std::string_view line);
+
+// True when one of the refused keywords (kept as text) begins the line.
+bool IsRefusedDbcKeyword(std::string_view line);
+
+class DbcReader {
+public:
+    DbcReader(NetConfigDbcFile& file, DbcLineSource& lines);
+
+    // Reads every line; the result of the last statement reader (false when
+    // a statement stopped the reading).
+    bool ReadStatements();
+
+private:
+    // ---- Statement readers, one per kind ----
+    bool ReadDbcVersion(std::string_view statement);
+    bool ReadDbcNewSymbols(std::string_view statement);
+    bool ReadDbcBitTiming(std::string_view statement);
+    bool ReadDbcNodes(std::string_view statement);
+    bool ReadDbcValueTable(std::string_view statement);
+    bool ReadDbcMessage(std::string_view statement);
+    bool ReadDbcSignal(std::string_view statement);
+    bool ReadDbcMessageTransmitters(std::string_view statement);
+    bool ReadDbcEnvironmentVariable(std::string_view statement);
+    bool ReadDbcEnvironmentVariableData(std::string_view statement);
+    bool ReadDbcComment(std::string_view statement);
+    bool ReadDbcAttributeDefinition(std::string_view statement);
+    bool ReadDbcRelationAttributeDefinition(std::string_view statement);
+    bool ReadDbcAttributeDefault(std::string_view statement, bool relation);
+    bool ReadDbcAttributeValue(std::string_view statement);
+    bool ReadDbcRelationAttributeValue(std::string_view statement);
+    bool ReadDbcValueDescriptions(std::string_view statement);
+    bool ReadDbcSignalValueType(std::string_view statement);
+    bool ReadDbcSignalGroup(std::string_view statement);
+    bool KeepStatement(std::string_view statement, std::string_view keyword);
+
+    // ---- Joining statements over lines ----
+    // Appends following lines (one blank before each) until the statement
+    // ends with ";"; a line that begins with a statement keyword ends the
+    // statement without being taken. False at the end of the file.
+    bool JoinDbcStatement(std::string& statement);
+    // Completes a comment: lines inside its quoted text are taken whole
+    // (empty lines and indentation included) and joined with CR LF.
+    bool JoinDbcComment(std::string& statement);
+
+    // ---- Reporting ----
+    // Appends prefix (ending with "Line(") + line + ") " + statement + ending.
+    void LogLine(std::string_view prefix, std::string_view statement, std::string_view ending = ".\n");
+    // Appends what + name + ". Line(" ... and sets status 2 unless a stopping status is set.
+    void LogMissing(std::string_view what, std::string_view name, std::string_view statement);
+    // Logs the message and sets the stopping status; returns false.
+    bool Fail(DbcLoadStatus status, std::string_view prefix, std::string_view statement,
+              std::string_view ending = ".\n");
+    void SetUnresolved();
+    DbcLoadStatus Status() const;
+
+    // ---- Look-ups: first match in file order, through indexes built while reading ----
+    DbcNode* FindNode(std::string_view name) const;
+    DbcMessage* FindMessage(uint32_t id) const;
+    DbcSignal* FindSignal(DbcMessage* message, std::string_view name);
+    DbcSignal* FindSignal(uint32_t messageId, std::string_view name);
+    DbcAttributeDefinition* FindDefinition(std::string_view name) const;
+    DbcEnvironmentVariable* FindEnvironmentVariable(std::string_view name) const;
+
+    NetConfigDbcFile& file_;
+    DbcLineSource& lines_;
+    dbc::Tokens tokens_;
+    dbc::Tokens pieces_;
+    std::string joined_;
+    std::string message_;
+    std::string previousKeyword_;
+    std::unordered_map<std::string_view, DbcNode*> nodesByName_;
+    std::unordered_map<uint32_t, DbcMessage*> messagesById_;
+    std::unordered_map<std::string_view, DbcAttributeDefinition*> definitionsByName_;
+    std::unordered_map<std::string_view, DbcEnvironmentVariable*> variablesByName_;
+};

@@ -1,0 +1,296 @@
+// Statement readers of attributes: BA_DEF_, BA_DEF_REL_, BA_DEF_DEF_,
+// BA_DEF_DEF_REL_, BA_ and BA_REL_.
+#include <string>
+
+#include "dbc/DbcAttribute.h"
+#include "dbc/DbcAttributeDefinition.h"
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcNumbers.h"
+#include "dbc/DbcReader.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/NetConfigDbcFile.h"
+
+using dbc::CharSet;
+
+namespace {
+
+constexpr CharSet kDefinitionDelimiters(" \t\r\n;,");
+constexpr CharSet kDefaultDelimiters(" ;\r\n\t");
+constexpr CharSet kValueDelimiters(" ;\t\r\n");
+
+// Value-type code of a keyword; -2 for a word that is none.
+int32_t ValueTypeFromKeyword(std::string_view keyword)
+{
+    for (int32_t code = 0; code <= 4; ++code) {
+        if (keyword == DbcAttributeDefinition::ValueTypeToKeyword(code)) {
+            return code;
+        }
+    }
+    return -2;
+}
+
+} // namespace
+
+bool DbcReader::ReadDbcAttributeDefinition(std::string_view statement)
+{
+    dbc::SplitQuoted(statement, kDefinitionDelimiters, tokens_);
+    if (tokens_.size() < 3) {
+        return true;
+    }
+    int32_t objectType = 0;
+    size_t nameIndex = 1;
+    const std::string_view objectKeyword = tokens_[1];
+    if (objectKeyword == "BO_" || objectKeyword == "BU_" || objectKeyword == "SG_" || objectKeyword == "EV_") {
+        objectType = DbcAttributeDefinition::ObjectTypeFromKeyword(objectKeyword);
+        nameIndex = 2;
+    }
+    const size_t typeIndex = nameIndex + 1;
+    const int32_t valueType = typeIndex < tokens_.size() ? ValueTypeFromKeyword(tokens_[typeIndex]) : -2;
+    const size_t count = tokens_.size();
+    // Token counts are counted from 1 there: the type is token typeIndex + 1.
+    const size_t k = typeIndex + 1;
+    bool countOk = false;
+    switch (valueType) {
+    case 0:
+    case 1:
+    case 2: countOk = count >= k + 2; break;
+    case 3: countOk = count >= k; break;
+    case 4: countOk = count > 3; break;
+    default: break;
+    }
+    if (!countOk) {
+        return Fail(DbcLoadStatus::BadAttributeDefinition, "Check Dbc Attribute Definition. Line(", statement);
+    }
+    auto* definition = new DbcAttributeDefinition();
+    definition->SetName(dbc::Unquote(tokens_[nameIndex]));
+    definition->SetObjectType(objectType);
+    definition->SetValueType(valueType);
+    if (valueType <= 2) {
+        definition->AddDefinitionValue(std::string(tokens_[typeIndex + 1]));
+        definition->AddDefinitionValue(std::string(tokens_[typeIndex + 2]));
+    } else if (valueType == 4) {
+        for (size_t i = typeIndex + 1; i < count; ++i) {
+            definition->AddDefinitionValue(dbc::Unquote(tokens_[i]));
+        }
+    }
+    file_.AddAttributeDefinition(definition);
+    definitionsByName_.emplace(definition->GetNameText(), definition);
+    return true;
+}
+
+bool DbcReader::ReadDbcRelationAttributeDefinition(std::string_view statement)
+{
+    dbc::SplitQuoted(statement, kDefinitionDelimiters, tokens_);
+    const char* const message = "Check Dbc Attribute Definition Rel. Line(";
+    if (tokens_.size() < 4) {
+        return Fail(DbcLoadStatus::BadRelationAttributeDefinition, message, statement);
+    }
+    const std::string_view relation = tokens_[1];
+    if (relation != "BU_BO_REL_" && relation != "BU_SG_REL_" && relation != "BU_EV_REL_") {
+        return Fail(DbcLoadStatus::BadRelationAttributeDefinition, message, statement);
+    }
+    const int32_t valueType = ValueTypeFromKeyword(tokens_[3]);
+    const size_t count = tokens_.size();
+    bool countOk = false;
+    switch (valueType) {
+    case 0:
+    case 1:
+    case 2: countOk = count == 6; break;
+    case 3: countOk = count == 4; break;
+    case 4: countOk = count > 4; break;
+    default: break;
+    }
+    if (!countOk) {
+        return Fail(DbcLoadStatus::BadRelationAttributeDefinition, message, statement);
+    }
+    auto* definition = new DbcAttributeDefinition();
+    definition->SetName(dbc::Unquote(tokens_[2]));
+    definition->SetObjectType(DbcAttributeDefinition::ObjectTypeFromKeyword(relation));
+    definition->SetValueType(valueType);
+    if (valueType <= 2) {
+        definition->AddDefinitionValue(std::string(tokens_[4]));
+        definition->AddDefinitionValue(std::string(tokens_[5]));
+    } else if (valueType == 4) {
+        for (size_t i = 4; i < count; ++i) {
+            definition->AddDefinitionValue(dbc::Unquote(tokens_[i]));
+        }
+    }
+    file_.AddAttributeDefinition(definition);
+    definitionsByName_.emplace(definition->GetNameText(), definition);
+    return true;
+}
+
+bool DbcReader::ReadDbcAttributeDefault(std::string_view statement, bool relation)
+{
+    dbc::SplitQuoted(statement, kDefaultDelimiters, tokens_);
+    if (tokens_.size() != 3) {
+        return relation ? Fail(DbcLoadStatus::BadRelationAttributeDefault,
+                               "Check Dbc Attribute Default Value Rel. Line(", statement)
+                        : Fail(DbcLoadStatus::BadAttributeDefault, "Check Dbc Attribute Default Value. Line(",
+                               statement);
+    }
+    const std::string name = dbc::Unquote(tokens_[1]);
+    DbcAttributeDefinition* definition = FindDefinition(name);
+    if (!definition) {
+        LogMissing("Missing attribute definition: ", name, statement);
+        return true;
+    }
+    definition->SetDefaultValue(dbc::Unquote(tokens_[2]));
+    return true;
+}
+
+bool DbcReader::ReadDbcAttributeValue(std::string_view statement)
+{
+    dbc::SplitQuoted(statement, kValueDelimiters, tokens_);
+    const char* const malformed = "Check Dbc Attribute. Line(";
+    if (tokens_.size() < 3) {
+        return Fail(DbcLoadStatus::BadAttribute, malformed, statement);
+    }
+    // An object keyword needs exactly the tokens of its form.
+    const std::string_view object = tokens_[2];
+    const size_t count = tokens_.size();
+    int32_t objectType = 0;
+    if (object == "BU_" || object == "BO_" || object == "EV_") {
+        objectType = DbcAttributeDefinition::ObjectTypeFromKeyword(object);
+        if (count != 5) {
+            return Fail(DbcLoadStatus::BadAttribute, malformed, statement);
+        }
+    } else if (object == "SG_") {
+        objectType = 3;
+        if (count != 6) {
+            return Fail(DbcLoadStatus::BadAttribute, malformed, statement);
+        }
+    }
+    std::string name = dbc::Unquote(tokens_[1]);
+    DbcAttributeDefinition* definition = FindDefinition(name);
+    if (!definition) {
+        LogMissing("Missing attribute definition: ", name, statement);
+        return true;
+    }
+    auto makeAttribute = [&](std::string_view valueToken) {
+        auto* attribute = new DbcAttribute();
+        attribute->SetName(std::move(name));
+        attribute->SetDefinition(definition);
+        attribute->SetValue(dbc::Unquote(valueToken));
+        return attribute;
+    };
+    switch (objectType) {
+    case 1:
+        if (DbcNode* node = FindNode(tokens_[3])) {
+            node->AddAttribute(makeAttribute(tokens_[4]));
+        } else {
+            LogMissing("Missing node definition: ", tokens_[3], statement);
+        }
+        break;
+    case 2:
+        if (DbcMessage* message = FindMessage(dbc::ParseUnsigned32(tokens_[3]))) {
+            message->AddAttribute(makeAttribute(tokens_[4]));
+        } else {
+            LogMissing("Missing message definition: ", tokens_[3], statement);
+        }
+        break;
+    case 3:
+        if (DbcSignal* signal = FindSignal(dbc::ParseUnsigned32(tokens_[3]), tokens_[4])) {
+            signal->AddAttribute(makeAttribute(tokens_[5]));
+        } else {
+            LogMissing("Missing signal definition: ", tokens_[4], statement);
+        }
+        break;
+    case 4:
+        if (DbcEnvironmentVariable* variable = FindEnvironmentVariable(tokens_[3])) {
+            variable->AddAttribute(makeAttribute(tokens_[4]));
+        } else {
+            LogMissing("Missing environment variable definition: ", tokens_[3], statement);
+        }
+        break;
+    default: file_.AddAttribute(makeAttribute(tokens_[2])); break;
+    }
+    return true;
+}
+
+bool DbcReader::ReadDbcRelationAttributeValue(std::string_view statement)
+{
+    dbc::SplitQuoted(statement, kValueDelimiters, tokens_);
+    const size_t count = tokens_.size();
+    const std::string_view relation = count > 2 ? tokens_[2] : std::string_view();
+    const bool txMessage = count == 6 && relation == "BU_BO_REL_";
+    const bool environmentVariable = count == 6 && relation == "BU_EV_REL_";
+    const bool rxSignal = count == 8 && relation == "BU_SG_REL_" && tokens_[4] == "SG_";
+    if (!txMessage && !environmentVariable && !rxSignal) {
+        return Fail(DbcLoadStatus::BadRelationAttribute, "Check Dbc Attribute Rel. Line(", statement);
+    }
+    std::string name = dbc::Unquote(tokens_[1]);
+    DbcAttributeDefinition* definition = FindDefinition(name);
+    if (!definition) {
+        LogMissing("Missing attribute definition: ", name, statement);
+        return true;
+    }
+    const std::string_view nodeName = tokens_[3];
+    DbcNode* node = FindNode(nodeName);
+    DbcAttribute* attribute = nullptr;
+    std::string missingTarget;
+    if (txMessage) {
+        const uint32_t id = dbc::ParseUnsigned32(tokens_[4]);
+        if (DbcMessage* message = FindMessage(id)) {
+            if (node) {
+                auto* value = new DbcNodeTxMsgRelAttribute();
+                value->SetNodeName(std::string(nodeName));
+                value->SetMessageId(id);
+                node->AddAttribute(value);
+                value->LinkTarget(message);
+                attribute = value;
+            }
+        } else {
+            missingTarget = "message: " + std::to_string(id);
+        }
+    } else if (environmentVariable) {
+        if (DbcEnvironmentVariable* variable = FindEnvironmentVariable(tokens_[4])) {
+            if (node) {
+                auto* value = new DbcNodeEnvVarRelAttribute();
+                value->SetNodeName(std::string(nodeName));
+                value->SetEnvironmentVariableName(std::string(tokens_[4]));
+                node->AddAttribute(value);
+                value->LinkTarget(variable);
+                attribute = value;
+            }
+        } else {
+            missingTarget = "environment variable: " + std::string(tokens_[4]);
+        }
+    } else {
+        const uint32_t id = dbc::ParseUnsigned32(tokens_[5]);
+        if (DbcSignal* signal = FindSignal(id, tokens_[6])) {
+            if (node) {
+                auto* value = new DbcNodeRxSigRelAttribute();
+                value->SetNodeName(std::string(nodeName));
+                value->SetMessageId(id);
+                value->SetSignalName(std::string(tokens_[6]));
+                node->AddAttribute(value);
+                value->LinkTarget(signal);
+                attribute = value;
+            }
+        } else {
+            missingTarget = "signal: " + std::string(tokens_[6]);
+        }
+    }
+    if (attribute) {
+        attribute->SetName(std::move(name));
+        attribute->SetDefinition(definition);
+        attribute->SetValue(dbc::Unquote(tokens_[count - 1]));
+        return true;
+    }
+    std::string prefix;
+    if (!node) {
+        prefix = "Missing node: ";
+        prefix.append(nodeName.data(), nodeName.size());
+    }
+    if (!missingTarget.empty()) {
+        prefix += prefix.empty() ? "Missing " : " and ";
+        prefix += missingTarget;
+    }
+    prefix += " definition. Line(";
+    LogLine(prefix, statement);
+    SetUnresolved();
+    return true;
+}

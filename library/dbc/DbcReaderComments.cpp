@@ -1,0 +1,253 @@
+// Statement readers of environment variables and comments: EV_, ENVVAR_DATA_, CM_.
+#include <string>
+
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcLineSource.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcNumbers.h"
+#include "dbc/DbcReader.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/NetConfigDbcFile.h"
+#include "util/TextUtil.h"
+
+using dbc::CharSet;
+
+namespace {
+
+constexpr CharSet kVariableDelimiters(" :;,\t\r\n");
+constexpr CharSet kVariableDataDelimiters(" :;\t\r\n");
+constexpr CharSet kCommentDelimiters(" \t\n\r;");
+
+bool IsQuote(std::string_view text, size_t i)
+{
+    return text[i] == '"' && (i == 0 || text[i - 1] != '\\');
+}
+
+// True when the token is a whole quoted text.
+bool IsQuotedText(std::string_view token)
+{
+    return token.size() >= 2 && token.front() == '"' && IsQuote(token, token.size() - 1);
+}
+
+} // namespace
+
+bool DbcReader::ReadDbcEnvironmentVariable(std::string_view statement)
+{
+    dbc::SplitQuoted(statement, kVariableDelimiters, tokens_);
+    if (tokens_.size() < 9) {
+        return Fail(DbcLoadStatus::BadEnvironmentVariable, "Check Dbc Environment Variable. Line(", statement);
+    }
+    auto* variable = new DbcEnvironmentVariable();
+    bool result = true;
+    variable->SetName(std::string(tokens_[1]));
+    const std::string_view type = tokens_[2];
+    variable->SetType(type == "0" ? 0 : type == "1" ? 1 : type == "2" ? 2 : -1);
+
+    // The range [minimum|maximum].
+    const std::string_view range = tokens_[3].size() > 1 ? tokens_[3].substr(1) : std::string_view();
+    const size_t bar = range.find('|');
+    const std::string_view minimumText = range.substr(0, bar);
+    std::string_view maximumText;
+    if (bar != std::string_view::npos) {
+        maximumText = range.substr(bar + 1);
+        maximumText = maximumText.substr(0, maximumText.find(']'));
+    }
+    double minimum = 0.0;
+    double maximum = 0.0;
+    const bool minimumOk = dbc::ParseReal(minimumText, &minimum);
+    const bool maximumOk = minimumOk && dbc::ParseReal(maximumText, &maximum);
+    variable->SetMinimum(minimumOk ? minimum : 0.0);
+    variable->SetMaximum(maximumOk ? maximum : 0.0);
+    if (!maximumOk) {
+        result = Fail(DbcLoadStatus::BadEnvironmentVariable,
+                      "Check Min or Max inside Dbc Environment Variable. Line(", statement);
+    }
+
+    variable->SetUnit(dbc::Unquote(tokens_[4]));
+    double initialValue = 0.0;
+    if (!dbc::ParseReal(tokens_[5], &initialValue)) {
+        initialValue = 0.0;
+        result = Fail(DbcLoadStatus::BadEnvironmentVariable,
+                      "Check Initial value inside Dbc Environment Variable. Line(", statement);
+    }
+    variable->SetInitialValue(initialValue);
+    variable->SetId(dbc::ParseUnsigned32(tokens_[6]));
+    variable->SetAccessTypeKeyword(std::string(tokens_[7]));
+    for (size_t i = 8; i < tokens_.size(); ++i) {
+        variable->AddAccessNode(std::string(tokens_[i]));
+    }
+    file_.AddEnvironmentVariable(variable);
+    variablesByName_.emplace(variable->GetNameText(), variable);
+    return result;
+}
+
+bool DbcReader::ReadDbcEnvironmentVariableData(std::string_view statement)
+{
+    dbc::SplitByChars(statement, kVariableDataDelimiters, tokens_);
+    if (tokens_.size() < 3) {
+        return Fail(DbcLoadStatus::BadEnvironmentVariableData, "Malformed environment variable data section. Line(",
+                    statement);
+    }
+    DbcEnvironmentVariable* variable = FindEnvironmentVariable(tokens_[1]);
+    if (!variable) {
+        LogMissing("Missing environment variable definition: ", tokens_[1], statement);
+        return true;
+    }
+    variable->SetIsDataVariable();
+    variable->SetDataSize(dbc::ParseUnsigned32(tokens_[2]));
+    return true;
+}
+
+bool DbcReader::JoinDbcComment(std::string& statement)
+{
+    // The first line: a ";" outside quotes that is not its last character
+    // ends the statement; the rest of the line is read as the next line.
+    bool quoted = false;
+    bool endsOnClosingQuote = false;
+    for (size_t i = 0; i < statement.size(); ++i) {
+        if (IsQuote(statement, i)) {
+            quoted = !quoted;
+            endsOnClosingQuote = !quoted;
+            continue;
+        }
+        endsOnClosingQuote = false;
+        if (!quoted && statement[i] == ';' && i + 1 < statement.size()) {
+            const std::string_view rest = TrimmedView(std::string_view(statement).substr(i + 1));
+            if (!rest.empty()) {
+                lines_.PushBack(rest);
+            }
+            statement.resize(i);
+            return true;
+        }
+    }
+    bool result = true;
+    std::string_view line;
+    while (quoted || endsOnClosingQuote) {
+        // Inside the quoted text lines are taken as they stand, empty ones too.
+        const bool lineStartsQuoted = quoted;
+        result = quoted ? lines_.ReadRawLine(line) : lines_.ReadLine(line);
+        if (!result) {
+            break;
+        }
+        if (!lineStartsQuoted) {
+            if (line.empty()) {
+                continue;
+            }
+            if (ClassifyDbcStatement(line).kind != DbcStatementKind::Unknown) {
+                lines_.Unread(line);
+                break;
+            }
+        }
+        bool lineBreakWritten = false;
+        bool ended = false;
+        for (size_t j = 0; j < line.size(); ++j) {
+            const char c = line[j];
+            if (IsQuote(line, j)) {
+                quoted = !quoted;
+                endsOnClosingQuote = !quoted;
+            } else {
+                endsOnClosingQuote = false;
+                if (!quoted && c == ';' && j + 1 < line.size()) {
+                    const std::string_view rest = TrimmedView(line.substr(j + 1));
+                    if (!rest.empty()) {
+                        lines_.PushBack(rest);
+                    }
+                    ended = true;
+                    break;
+                }
+            }
+            if (!lineBreakWritten) {
+                statement += "\r\n";
+                lineBreakWritten = true;
+            }
+            statement += c;
+        }
+        if (ended) {
+            break;
+        }
+        if (!lineBreakWritten && lineStartsQuoted) {
+            statement += "\r\n";
+        }
+    }
+    return result;
+}
+
+bool DbcReader::ReadDbcComment(std::string_view statement)
+{
+    joined_.assign(statement.data(), statement.size());
+    JoinDbcComment(joined_);
+    dbc::SplitQuoted(joined_, kCommentDelimiters, tokens_);
+    if (tokens_.size() < 2) {
+        return Fail(DbcLoadStatus::BadComment, "Malformed description field section. Line(", joined_);
+    }
+    const std::string_view form = tokens_[1];
+    size_t required = 2;
+    const char* kind = nullptr;
+    if (form == "SG_") {
+        required = 5;
+        kind = "signal";
+    } else if (form == "EV_") {
+        required = 4;
+        kind = "environment variable";
+    } else if (form == "BO_") {
+        required = 4;
+        kind = "message";
+    } else if (form == "BU_") {
+        required = 4;
+        kind = "node";
+    }
+    if (tokens_.size() != required) {
+        if (!kind) {
+            return Fail(DbcLoadStatus::BadComment, "Malformed description field section. Line(", joined_);
+        }
+        std::string prefix = "Malformed description field section. There should be ";
+        prefix += std::to_string(required);
+        prefix += " elements for ";
+        prefix += kind;
+        prefix += " description field section,";
+        prefix += " but there is: ";
+        prefix += std::to_string(tokens_.size());
+        prefix += " elements. ";
+        prefix += "Line(";
+        return Fail(DbcLoadStatus::BadComment, prefix, joined_);
+    }
+    // A comment is a quoted text; anything else would store a cut text.
+    const std::string_view text = tokens_.back();
+    if (!IsQuotedText(text)) {
+        return Fail(DbcLoadStatus::BadComment, "Malformed description field section. Line(", joined_);
+    }
+    std::string comment = dbc::UnescapeQuotes(text.substr(1, text.size() - 2));
+    if (form == "SG_") {
+        DbcSignal* signal = FindSignal(dbc::ParseUnsigned32(tokens_[2]), tokens_[3]);
+        if (!signal) {
+            LogMissing("Missing signal definition: ", tokens_[3], joined_);
+            return true;
+        }
+        signal->SetComment(std::move(comment));
+    } else if (form == "EV_") {
+        DbcEnvironmentVariable* variable = FindEnvironmentVariable(tokens_[2]);
+        if (!variable) {
+            LogMissing("Missing environment variable definition: ", tokens_[2], joined_);
+            return true;
+        }
+        variable->SetComment(std::move(comment));
+    } else if (form == "BO_") {
+        DbcMessage* message = FindMessage(dbc::ParseUnsigned32(tokens_[2]));
+        if (!message) {
+            LogMissing("Missing message definition: ", tokens_[2], joined_);
+            return true;
+        }
+        message->SetComment(std::move(comment));
+    } else if (form == "BU_") {
+        DbcNode* node = FindNode(tokens_[2]);
+        if (!node) {
+            LogMissing("Missing node definition: ", tokens_[2], joined_);
+            return true;
+        }
+        node->SetComment(std::move(comment));
+    } else {
+        file_.SetComment(std::move(comment));
+    }
+    return true;
+}

@@ -1,0 +1,232 @@
+// Statement readers of the communication matrix: BO_, SG_ and BO_TX_BU_.
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcNumbers.h"
+#include "dbc/DbcReader.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/NetConfigDbcFile.h"
+#include "util/TextUtil.h"
+
+using dbc::CharSet;
+
+namespace {
+
+constexpr CharSet kMessageDelimiters(" \t\n\r:");
+constexpr CharSet kHeadDelimiters(" \t");
+constexpr CharSet kBodyDelimiters(" \t\n\r");
+constexpr CharSet kReceiverDelimiters(",");
+constexpr CharSet kTransmitterDelimiters(" :;,\t\r\n");
+constexpr std::string_view kNoNode = "Vector__XXX";
+
+// Largest payload of a CAN FD frame.
+constexpr uint32_t kMaxMessageSize = 64;
+
+// The part of a bracketed pair, such as "(0.1,-40)" or "[0|255]", before and
+// after its separator: the first from the second character up to the
+// separator, the second from behind it up to the closing bracket.
+void SplitPair(std::string_view token, char separator, char close, std::string_view& first,
+               std::string_view& second)
+{
+    const std::string_view inner = token.size() > 1 ? token.substr(1) : std::string_view();
+    const size_t split = inner.find(separator);
+    if (split == std::string_view::npos) {
+        first = inner;
+        second = std::string_view();
+        return;
+    }
+    first = inner.substr(0, split);
+    std::string_view rest = inner.substr(split + 1);
+    const size_t end = rest.find(close);
+    second = end == std::string_view::npos ? rest : rest.substr(0, end);
+}
+
+// Converts a number text; on failure the value is 0. True when it converted.
+bool ConvertNumber(DbcSignal& signal, DbcSignal::Number which, std::string_view text)
+{
+    double value = 0.0;
+    const bool converted = dbc::ParseReal(text, &value);
+    if (!converted) {
+        value = 0.0;
+    }
+    signal.SetNumber(which, value, dbc::GetNumberPrecision(text, value), dbc::HasExponent(text));
+    return converted;
+}
+
+} // namespace
+
+bool DbcReader::ReadDbcMessage(std::string_view statement)
+{
+    dbc::SplitByChars(statement, kMessageDelimiters, tokens_);
+    if (tokens_.size() < 5) {
+        return Fail(DbcLoadStatus::BadMessage, "Malformed message section. Line(", statement, "\n");
+    }
+    const uint32_t size = dbc::ParseUnsigned32(tokens_[3]);
+    if (size > kMaxMessageSize) {
+        return Fail(DbcLoadStatus::BadMessage, "Malformed message section. Line(", statement, "\n");
+    }
+    auto* message = new DbcMessage();
+    message->SetId(dbc::ParseUnsigned32(tokens_[1]));
+    message->SetName(std::string(tokens_[2]));
+    message->SetSize(static_cast<uint8_t>(size));
+    const std::string_view senderName = tokens_[4];
+    if (DbcNode* sender = FindNode(senderName)) {
+        message->SetSender(sender);
+        message->AddTransmitter(sender);
+        sender->AddTxMessage(message);
+    } else if (senderName != kNoNode) {
+        LogMissing("Missing node definition: ", senderName, statement);
+    }
+    file_.AddMessage(message);
+    messagesById_.emplace(message->GetId(), message);
+    return true;
+}
+
+bool DbcReader::ReadDbcSignal(std::string_view statement)
+{
+    const std::vector<DbcMessage*>& messages = file_.GetMessageList();
+    if (messages.empty()) {
+        return Fail(DbcLoadStatus::BadSignal, "Signal section has to be after message section. Line(", statement);
+    }
+    DbcMessage* message = messages.back();
+    // The head ends at the first colon outside quotes (a unit may hold colons).
+    const size_t colon = dbc::FindColonOutsideQuotes(statement);
+    if (colon == std::string_view::npos || TrimmedView(statement.substr(colon + 1)).empty()) {
+        return Fail(DbcLoadStatus::BadSignal, "Malformed signal section. Line(", statement, "\n");
+    }
+    const std::string_view head = statement.substr(0, colon);
+    const std::string_view body = statement.substr(colon + 1);
+
+    // From here on the signal is completed as far as the text allows and
+    // attached to its message, also when a part of it is malformed.
+    auto* signal = new DbcSignal();
+    bool result = true;
+    auto malformed = [&](std::string_view prefix, std::string_view ending) {
+        LogLine(prefix, statement, ending);
+        file_.SetStatus(DbcLoadStatus::BadSignal);
+        result = false;
+    };
+
+    dbc::SplitByChars(head, kHeadDelimiters, tokens_);
+    if (tokens_.size() < 2) {
+        malformed("Malformed signal section. Line(", "\n");
+    } else {
+        signal->SetName(std::string(tokens_[1]));
+    }
+    if (tokens_.size() < 3) {
+        signal->SetMultiplexType(0);
+        signal->SetMultiplexIndicator(" ");
+    } else {
+        const std::string_view indicator = tokens_[2];
+        signal->SetMultiplexIndicator(std::string(indicator));
+        if (indicator.front() == 'M') {
+            signal->SetMultiplexType(1);
+        } else {
+            signal->SetMultiplexType(2);
+            signal->SetMultiplexValue(dbc::ParseSigned32(indicator.substr(1)));
+        }
+    }
+
+    dbc::SplitQuoted(body, kBodyDelimiters, tokens_);
+    if (tokens_.size() < 5) {
+        malformed("Malformed signal section. Line(", "\n");
+    } else {
+        // A layout written with a blank before the "@" is taken as one token.
+        std::string layoutJoined;
+        std::string_view layout = tokens_[0];
+        size_t next = 1;
+        if (layout.find('@') == std::string_view::npos) {
+            layoutJoined.assign(layout.data(), layout.size());
+            layoutJoined.append(tokens_[1].data(), tokens_[1].size());
+            layout = layoutJoined;
+            next = 2;
+        }
+        const size_t bar = layout.find('|');
+        const size_t at = layout.find('@');
+        const std::string_view startText = layout.substr(0, bar == std::string_view::npos ? at : bar);
+        std::string_view sizeText;
+        if (bar != std::string_view::npos && (at == std::string_view::npos || at > bar)) {
+            sizeText = layout.substr(bar + 1, at == std::string_view::npos ? std::string_view::npos : at - bar - 1);
+        }
+        signal->SetStartBit(static_cast<uint16_t>(dbc::ParseUnsigned32(startText)));
+        signal->SetBitSize(static_cast<uint16_t>(dbc::ParseUnsigned32(sizeText)));
+        const char byteOrder = at != std::string_view::npos && at + 1 < layout.size() ? layout[at + 1] : '\0';
+        const char valueType = at != std::string_view::npos && at + 2 < layout.size() ? layout[at + 2] : '\0';
+        signal->SetByteOrderChar(byteOrder);
+        signal->SetValueTypeChar(valueType);
+
+        auto token = [&](size_t index) { return index < tokens_.size() ? tokens_[index] : std::string_view(); };
+        std::string_view factorText;
+        std::string_view offsetText;
+        std::string_view minimumText;
+        std::string_view maximumText;
+        SplitPair(token(next), ',', ')', factorText, offsetText);
+        SplitPair(token(next + 1), '|', ']', minimumText, maximumText);
+        signal->SetNumberTexts(factorText, offsetText, minimumText, maximumText);
+        const bool factorOk = ConvertNumber(*signal, DbcSignal::Factor, factorText);
+        const bool offsetOk = ConvertNumber(*signal, DbcSignal::Offset, offsetText);
+        if (!factorOk || !offsetOk) {
+            signal->SetNumberValue(DbcSignal::Offset, 0.0);
+            malformed("Check Factor or Offset inside signal section. Line(", ".\n");
+        }
+        const bool minimumOk = ConvertNumber(*signal, DbcSignal::Minimum, minimumText);
+        const bool maximumOk = ConvertNumber(*signal, DbcSignal::Maximum, maximumText);
+        if (!minimumOk || !maximumOk) {
+            signal->SetNumberValue(DbcSignal::Maximum, 0.0);
+            malformed("Check Min or Max inside signal section. Line(", ".\n");
+        }
+
+        std::string unit = dbc::Unquote(token(next + 2));
+        if (!unit.empty()) {
+            signal->SetHasEncoding(true);
+        }
+        signal->SetUnit(std::move(unit));
+
+        // Receivers: every token behind the unit, each split at commas.
+        for (size_t i = next + 3; i < tokens_.size(); ++i) {
+            dbc::SplitByChars(tokens_[i], kReceiverDelimiters, pieces_);
+            for (std::string_view name : pieces_) {
+                if (DbcNode* node = FindNode(name)) {
+                    signal->AddReceiver(node);
+                    node->AddRxSignal(signal);
+                    node->AddRxMessage(message);
+                } else if (name != kNoNode) {
+                    LogMissing("Missing node definition: ", name, statement);
+                }
+            }
+        }
+    }
+
+    signal->SetMessage(message);
+    message->AddSignal(signal);
+    file_.AddSignal(signal);
+    return result;
+}
+
+bool DbcReader::ReadDbcMessageTransmitters(std::string_view statement)
+{
+    dbc::SplitQuoted(statement, kTransmitterDelimiters, tokens_);
+    if (tokens_.size() < 3) {
+        return Fail(DbcLoadStatus::BadMessageTransmitters, "Check Dbc Message Transmitters. Line(", statement);
+    }
+    DbcMessage* message = FindMessage(dbc::ParseUnsigned32(tokens_[1]));
+    if (!message) {
+        LogMissing("Missing message definition: ", tokens_[1], statement);
+        return true;
+    }
+    const DbcNode* sender = message->GetSenderNode();
+    if (!sender) {
+        return true;
+    }
+    for (size_t i = 2; i < tokens_.size(); ++i) {
+        const std::string_view name = tokens_[i];
+        if (name == sender->GetNameText() || name == kNoNode) {
+            continue;
+        }
+        if (DbcNode* node = FindNode(name)) {
+            message->AddTransmitter(node);
+        } else {
+            LogMissing("Missing node definition: ", name, statement);
+        }
+    }
+    return true;
+}

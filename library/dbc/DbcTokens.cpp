@@ -1,0 +1,92 @@
+#include "dbc/DbcTokens.h"
+
+namespace dbc {
+
+void SplitByChars(std::string_view text, const CharSet& delimiters, Tokens& tokens)
+{
+    tokens.clear();
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (delimiters.Has(text[i])) {
+            if (i > start) {
+                tokens.push_back(text.substr(start, i - start));
+            }
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) {
+        tokens.push_back(text.substr(start));
+    }
+}
+
+void SplitQuoted(std::string_view text, const CharSet& delimiters, Tokens& tokens)
+{
+    tokens.clear();
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            if (i == 0 || text[i - 1] != '\\') {
+                quoted = !quoted;
+            }
+            continue;
+        }
+        if (!quoted && delimiters.Has(c)) {
+            if (i > start) {
+                tokens.push_back(text.substr(start, i - start));
+            }
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) {
+        tokens.push_back(text.substr(start));
+    }
+}
+
+std::string Unquote(std::string_view token)
+{
+    std::string result;
+    result.reserve(token.size());
+    for (size_t i = 0; i < token.size(); ++i) {
+        const char c = token[i];
+        if (c == '\\' && i + 1 < token.size() && token[i + 1] == '"') {
+            result.push_back('"');
+            ++i;
+        } else if (c != '"') {
+            result.push_back(c);
+        }
+    }
+    return result;
+}
+
+std::string UnescapeQuotes(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
+            result.push_back('"');
+            ++i;
+        } else {
+            result.push_back(text[i]);
+        }
+    }
+    return result;
+}
+
+size_t FindColonOutsideQuotes(std::string_view text)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' && (i == 0 || text[i - 1] != '\\')) {
+            quoted = !quoted;
+        } else if (c == ':' && !quoted) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+} // namespace dbc

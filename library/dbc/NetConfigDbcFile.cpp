@@ -1,0 +1,334 @@
+#include "dbc/NetConfigDbcFile.h"
+
+#include <algorithm>
+
+#include "dbc/DbcAttribute.h"
+#include "dbc/DbcAttributeDefinition.h"
+#include "dbc/DbcBitTiming.h"
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcModelLookup.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcNumbers.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/DbcValueTable.h"
+
+namespace {
+
+template <class T>
+void DestroyAll(std::vector<T*>& list)
+{
+    for (T* item : list) {
+        delete item;
+    }
+    list.clear();
+}
+
+template <class Concrete, class List, class Interface>
+int32_t IndexOf(const List& list, Interface* item)
+{
+    const Concrete* concrete = dynamic_cast<const Concrete*>(item);
+    if (!concrete) {
+        return -1;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == concrete) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+NetConfigDbcFile::NetConfigDbcFile() = default;
+
+NetConfigDbcFile::~NetConfigDbcFile()
+{
+    Clear();
+}
+
+void NetConfigDbcFile::Clear()
+{
+    log_.clear();
+    networkName_.clear();
+    status_ = DbcLoadStatus::NotLoaded;
+    dbcVersion_.clear();
+    newSymbols_.clear();
+    bitTiming_.reset();
+    // Nodes first: their relation values leave the lists of their targets.
+    DestroyAll(nodes_);
+    DestroyAll(valueTables_);
+    DestroyAll(messages_);
+    DestroyAll(environmentVariables_);
+    // Attribute values before the definitions they point to.
+    DestroyAll(attributes_);
+    DestroyAll(attributeDefinitions_);
+    signals_.clear();
+    comment_.clear();
+    lastLoadResult_ = true;
+    path_.clear();
+    keptStatements_.clear();
+}
+
+void NetConfigDbcFile::SetPath(const wchar_t* path)
+{
+    path_ = path ? path : L"";
+}
+
+int32_t NetConfigDbcFile::GetBaudrate() const
+{
+    const DbcAttribute* baudrate = dbc::FindByName(attributes_, std::string_view("Baudrate"));
+    if (!baudrate) {
+        return -1;
+    }
+    return dbc::ParseSigned32(baudrate->GetValueText());
+}
+
+const char* NetConfigDbcFile::GetNewSymbol(size_t index) const
+{
+    return index < newSymbols_.size() ? newSymbols_[index].c_str() : nullptr;
+}
+
+IDbcBitTiming* NetConfigDbcFile::GetBitTiming() const
+{
+    return bitTiming_.get();
+}
+
+IDbcNode* NetConfigDbcFile::GetNode(size_t index) const
+{
+    return dbc::ItemAt(nodes_, index);
+}
+
+IDbcNode* NetConfigDbcFile::FindNodeByName(const char* name) const
+{
+    return dbc::FindByName(nodes_, name);
+}
+
+int32_t NetConfigDbcFile::GetNodeIndex(IDbcNode* node) const
+{
+    return IndexOf<DbcNode>(nodes_, node);
+}
+
+IDbcValueTable* NetConfigDbcFile::GetValueTable(size_t index) const
+{
+    return dbc::ItemAt(valueTables_, index);
+}
+
+IDbcValueTable* NetConfigDbcFile::FindValueTableByName(const char* name) const
+{
+    return dbc::FindByName(valueTables_, name);
+}
+
+int32_t NetConfigDbcFile::GetValueTableIndex(IDbcValueTable* table) const
+{
+    return IndexOf<DbcValueTable>(valueTables_, table);
+}
+
+IDbcMessage* NetConfigDbcFile::GetMessage(size_t index) const
+{
+    return dbc::ItemAt(messages_, index);
+}
+
+IDbcMessage* NetConfigDbcFile::GetFirstMessage() const
+{
+    return messages_.empty() ? nullptr : messages_.front();
+}
+
+IDbcMessage* NetConfigDbcFile::GetLastMessage() const
+{
+    return messages_.empty() ? nullptr : messages_.back();
+}
+
+IDbcMessage* NetConfigDbcFile::FindMessageById(uint32_t id) const
+{
+    return LookupMessage(id);
+}
+
+IDbcMessage* NetConfigDbcFile::FindMessageByName(const char* name) const
+{
+    return dbc::FindByName(messages_, name);
+}
+
+int32_t NetConfigDbcFile::GetMessageIndex(IDbcMessage* message) const
+{
+    return IndexOf<DbcMessage>(messages_, message);
+}
+
+IDbcEnvironmentVariable* NetConfigDbcFile::GetEnvironmentVariable(size_t index) const
+{
+    return dbc::ItemAt(environmentVariables_, index);
+}
+
+IDbcEnvironmentVariable* NetConfigDbcFile::FindEnvironmentVariableByName(const char* name) const
+{
+    return dbc::FindByName(environmentVariables_, name);
+}
+
+int32_t NetConfigDbcFile::GetEnvironmentVariableIndex(IDbcEnvironmentVariable* variable) const
+{
+    return IndexOf<DbcEnvironmentVariable>(environmentVariables_, variable);
+}
+
+IDbcAttributeDefinition* NetConfigDbcFile::GetAttributeDefinition(size_t index) const
+{
+    return dbc::ItemAt(attributeDefinitions_, index);
+}
+
+IDbcAttributeDefinition* NetConfigDbcFile::FindAttributeDefinitionByName(const char* name) const
+{
+    return dbc::FindByName(attributeDefinitions_, name);
+}
+
+IDbcAttribute* NetConfigDbcFile::GetAttribute(size_t index) const
+{
+    return dbc::ItemAt(attributes_, index);
+}
+
+IDbcAttribute* NetConfigDbcFile::FindAttributeByName(const char* name) const
+{
+    return dbc::FindByName(attributes_, name);
+}
+
+IDbcSignal* NetConfigDbcFile::GetSignal(size_t index) const
+{
+    return dbc::ItemAt(signals_, index);
+}
+
+IDbcSignal* NetConfigDbcFile::FindSignal(uint32_t messageId, const char* signalName) const
+{
+    return signalName ? FindMessageSignal(messageId, signalName) : nullptr;
+}
+
+int32_t NetConfigDbcFile::GetSignalIndex(IDbcSignal* signal) const
+{
+    return IndexOf<DbcSignal>(signals_, signal);
+}
+
+size_t NetConfigDbcFile::GetSignalGroupsCount() const
+{
+    size_t count = 0;
+    for (const DbcMessage* message : messages_) {
+        count += message->GetSignalGroupsCount();
+    }
+    return count;
+}
+
+void NetConfigDbcFile::AddNode(DbcNode* node)
+{
+    if (node) {
+        nodes_.push_back(node);
+    }
+}
+
+void NetConfigDbcFile::AddValueTable(DbcValueTable* table)
+{
+    if (table) {
+        valueTables_.push_back(table);
+    }
+}
+
+void NetConfigDbcFile::AddMessage(DbcMessage* message)
+{
+    if (message) {
+        message->SetFile(this);
+        messages_.push_back(message);
+    }
+}
+
+void NetConfigDbcFile::AddEnvironmentVariable(DbcEnvironmentVariable* variable)
+{
+    if (variable) {
+        environmentVariables_.push_back(variable);
+    }
+}
+
+void NetConfigDbcFile::AddAttributeDefinition(DbcAttributeDefinition* definition)
+{
+    if (definition) {
+        attributeDefinitions_.push_back(definition);
+    }
+}
+
+void NetConfigDbcFile::AddAttribute(DbcAttribute* attribute)
+{
+    if (attribute) {
+        attributes_.push_back(attribute);
+    }
+}
+
+void NetConfigDbcFile::AddSignal(DbcSignal* signal)
+{
+    if (signal) {
+        signals_.push_back(signal);
+    }
+}
+
+void NetConfigDbcFile::SetBitTiming(std::unique_ptr<DbcBitTiming> bitTiming)
+{
+    bitTiming_ = std::move(bitTiming);
+}
+
+std::function<void(DbcAttribute*)> NetConfigDbcFile::MakeRelationAttributeHandler()
+{
+    return [this](DbcAttribute* attribute) { UnlinkRelationAttribute(attribute); };
+}
+
+void NetConfigDbcFile::UnlinkRelationAttribute(DbcAttribute* attribute)
+{
+    // The value knows its target, so renamed messages and signals, changed
+    // identifiers and duplicate identifiers do not matter.
+    if (attribute && attribute->IsRelationValue()) {
+        attribute->UnlinkTarget();
+    }
+}
+
+void NetConfigDbcFile::UpdateNetworkName()
+{
+    if (const DbcAttribute* name = dbc::FindByName(attributes_, std::string_view("DBName"))) {
+        networkName_ = name->GetValueText();
+        return;
+    }
+    const size_t slash = path_.find_last_of(L"/\\");
+    std::wstring fileName = slash == std::wstring::npos ? path_ : path_.substr(slash + 1);
+    const size_t dot = fileName.rfind(L'.');
+    if (dot != std::wstring::npos) {
+        fileName.resize(dot);
+    }
+    networkName_.clear();
+    networkName_.reserve(fileName.size());
+    for (wchar_t unit : fileName) {
+        networkName_.push_back(static_cast<char>(static_cast<unsigned char>(unit & 0xFF)));
+    }
+}
+
+DbcNode* NetConfigDbcFile::LookupNode(std::string_view name) const
+{
+    return dbc::FindByName(nodes_, name);
+}
+
+DbcAttributeDefinition* NetConfigDbcFile::LookupAttributeDefinition(std::string_view name) const
+{
+    return dbc::FindByName(attributeDefinitions_, name);
+}
+
+DbcEnvironmentVariable* NetConfigDbcFile::LookupEnvironmentVariable(std::string_view name) const
+{
+    return dbc::FindByName(environmentVariables_, name);
+}
+
+DbcMessage* NetConfigDbcFile::LookupMessage(uint32_t id) const
+{
+    for (DbcMessage* message : messages_) {
+        if (message->GetId() == id) {
+            return message;
+        }
+    }
+    return nullptr;
+}
+
+DbcSignal* NetConfigDbcFile::FindMessageSignal(uint32_t messageId, std::string_view signalName) const
+{
+    const DbcMessage* message = LookupMessage(messageId);
+    return message ? dbc::FindByName(message->GetSignalList(), signalName) : nullptr;
+}

@@ -1,0 +1,190 @@
+// One DBC database in memory. It owns the whole model (nodes, value tables,
+// messages with their signals and groups, environment variables, attribute
+// definitions and network attributes) and reads it from DBC text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbc/DbcKeptStatement.h"
+#include "quarvel/INetConfigDbcFile.h"
+
+class DbcAttribute;
+class DbcAttributeDefinition;
+class DbcBitTiming;
+class DbcEnvironmentVariable;
+class DbcMessage;
+class DbcNode;
+class DbcSignal;
+class DbcValueTable;
+
+class NetConfigDbcFile : public INetConfigDbcFile {
+public:
+    NetConfigDbcFile();
+    NetConfigDbcFile(const NetConfigDbcFile&) = delete;
+    NetConfigDbcFile& operator=(const NetConfigDbcFile&) = delete;
+    ~NetConfigDbcFile() override;
+
+    // ---- INetFile ----
+    void Clear() override;
+    const char* GetLog() const override { return log_.c_str(); }
+    const char* Dump() override;
+    bool Load(const wchar_t* path) override;
+    bool Load(const char* path) override;
+    bool Save() override;
+    bool SaveAs(const wchar_t* path) override;
+    bool SaveAs(const char* path) override;
+    const wchar_t* GetPath() const override { return path_.c_str(); }
+    void SetPath(const wchar_t* path) override;
+    const char* GetVersion() const override { return "1.57"; }
+    NetFileType GetType() const override { return NetFileType::Dbc; }
+
+    // ---- INetConfigDbcFile ----
+    const char* GetNetworkName() const override { return networkName_.c_str(); }
+    int32_t GetBaudrate() const override;
+    bool IsLowSpeed() const override { return GetBaudrate() < 125001; }
+    bool IsHighSpeed() const override { return GetBaudrate() > 125000; }
+    DbcLoadStatus GetStatus() const override { return status_; }
+    const char* GetDbcVersion() const override { return dbcVersion_.c_str(); }
+    size_t GetNewSymbolsCount() const override { return newSymbols_.size(); }
+    const char* GetNewSymbol(size_t index) const override;
+    IDbcBitTiming* GetBitTiming() const override;
+
+    size_t GetNodesCount() const override { return nodes_.size(); }
+    IDbcNode* GetNode(size_t index) const override;
+    IDbcNode* FindNodeByName(const char* name) const override;
+    int32_t GetNodeIndex(IDbcNode* node) const override;
+
+    size_t GetValueTablesCount() const override { return valueTables_.size(); }
+    IDbcValueTable* GetValueTable(size_t index) const override;
+    IDbcValueTable* FindValueTableByName(const char* name) const override;
+    int32_t GetValueTableIndex(IDbcValueTable* table) const override;
+
+    size_t GetMessagesCount() const override { return messages_.size(); }
+    IDbcMessage* GetMessage(size_t index) const override;
+    IDbcMessage* GetFirstMessage() const override;
+    IDbcMessage* GetLastMessage() const override;
+    IDbcMessage* FindMessageById(uint32_t id) const override;
+    IDbcMessage* FindMessageByName(const char* name) const override;
+    int32_t GetMessageIndex(IDbcMessage* message) const override;
+
+    size_t GetEnvironmentVariablesCount() const override { return environmentVariables_.size(); }
+    IDbcEnvironmentVariable* GetEnvironmentVariable(size_t index) const override;
+    IDbcEnvironmentVariable* FindEnvironmentVariableByName(const char* name) const override;
+    int32_t GetEnvironmentVariableIndex(IDbcEnvironmentVariable* variable) const override;
+
+    size_t GetAttributeDefinitionsCount() const override { return attributeDefinitions_.size(); }
+    IDbcAttributeDefinition* GetAttributeDefinition(size_t index) const override;
+    IDbcAttributeDefinition* FindAttributeDefinitionByName(const char* name) const override;
+
+    size_t GetAttributesCount() const override { return attributes_.size(); }
+    IDbcAttribute* GetAttribute(size_t index) const override;
+    IDbcAttribute* FindAttributeByName(const char* name) const override;
+
+    const char* GetComment() const override { return comment_.c_str(); }
+
+    size_t GetSignalsCount() const override { return signals_.size(); }
+    IDbcSignal* GetSignal(size_t index) const override;
+    IDbcSignal* FindSignal(uint32_t messageId, const char* signalName) const override;
+    int32_t GetSignalIndex(IDbcSignal* signal) const override;
+    size_t GetSignalGroupsCount() const override;
+
+    bool SetSignalName(uint32_t messageId, const char* signalName, const char* newName) override;
+    bool SetSignalMultiplexIndicator(uint32_t messageId, const char* signalName, const char* indicator) override;
+    bool SetSignalStartBit(uint32_t messageId, const char* signalName, uint16_t startBit) override;
+    bool SetSignalBitSize(uint32_t messageId, const char* signalName, uint16_t bitSize) override;
+    bool SetSignalByteOrder(uint32_t messageId, const char* signalName, char byteOrder) override;
+    bool SetSignalValueType(uint32_t messageId, const char* signalName, char sign) override;
+    bool SetSignalFactor(uint32_t messageId, const char* signalName, double factor, uint8_t precision) override;
+    bool SetSignalOffset(uint32_t messageId, const char* signalName, double offset, uint8_t precision) override;
+    bool SetSignalMinimum(uint32_t messageId, const char* signalName, double minimum, uint8_t precision) override;
+    bool SetSignalMaximum(uint32_t messageId, const char* signalName, double maximum, uint8_t precision) override;
+    bool SetSignalUnit(uint32_t messageId, const char* signalName, const char* unit) override;
+    bool SetMessageId(uint32_t id, uint32_t newId) override;
+    bool SetMessageName(uint32_t id, const char* newName) override;
+    bool SetMessageSize(uint32_t id, uint8_t size) override;
+
+    // Reads DBC text held in memory, as Load reads a file (no timing line, no path).
+    bool LoadText(std::string_view text);
+
+    // ---- Filling the model (readers, workspace reader, converters) ----
+
+    // Each appends to the matching owned list; null is ignored; the file takes ownership.
+    void AddNode(DbcNode* node);
+    void AddValueTable(DbcValueTable* table);
+    // Also tells the message its file, whose definitions give its defaults.
+    void AddMessage(DbcMessage* message);
+    void AddEnvironmentVariable(DbcEnvironmentVariable* variable);
+    void AddAttributeDefinition(DbcAttributeDefinition* definition);
+    void AddAttribute(DbcAttribute* attribute);
+    // Appends a non-null signal to the file's signal list (not owned: signals belong to messages).
+    void AddSignal(DbcSignal* signal);
+
+    void SetComment(std::string comment) { comment_ = std::move(comment); }
+    void SetNetworkName(std::string name) { networkName_ = std::move(name); }
+    void SetDbcVersion(std::string version) { dbcVersion_ = std::move(version); }
+    void AddNewSymbol(std::string symbol) { newSymbols_.push_back(std::move(symbol)); }
+    // Replaces the bit timing (null removes it).
+    void SetBitTiming(std::unique_ptr<DbcBitTiming> bitTiming);
+    void AddKeptStatement(DbcKeptStatement statement) { keptStatements_.push_back(std::move(statement)); }
+
+    // A node handler that unlinks relation values through this file.
+    std::function<void(DbcAttribute*)> MakeRelationAttributeHandler();
+    // Takes a relation value out of its target's attribute list; other attributes are left alone.
+    void UnlinkRelationAttribute(DbcAttribute* attribute);
+    // Network name from the network attribute "DBName", else from the file name of the path.
+    void UpdateNetworkName();
+
+    // Look-ups for names given as views (first exact match, linear).
+    DbcNode* LookupNode(std::string_view name) const;
+    DbcAttributeDefinition* LookupAttributeDefinition(std::string_view name) const;
+    DbcEnvironmentVariable* LookupEnvironmentVariable(std::string_view name) const;
+    DbcMessage* LookupMessage(uint32_t id) const;
+    DbcSignal* FindMessageSignal(uint32_t messageId, std::string_view signalName) const;
+
+    // ---- Lists for the writer, the converters and the workspace writer ----
+    const std::vector<std::string>& GetNewSymbolList() const { return newSymbols_; }
+    DbcBitTiming* GetBitTimingObject() const { return bitTiming_.get(); }
+    const std::vector<DbcNode*>& GetNodeList() const { return nodes_; }
+    const std::vector<DbcValueTable*>& GetValueTableList() const { return valueTables_; }
+    const std::vector<DbcMessage*>& GetMessageList() const { return messages_; }
+    const std::vector<DbcEnvironmentVariable*>& GetEnvironmentVariableList() const { return environmentVariables_; }
+    const std::vector<DbcAttributeDefinition*>& GetAttributeDefinitionList() const { return attributeDefinitions_; }
+    const std::vector<DbcAttribute*>& GetNetworkAttributeList() const { return attributes_; }
+    const std::vector<DbcSignal*>& GetSignalList() const { return signals_; }
+    const std::vector<DbcKeptStatement>& GetKeptStatements() const { return keptStatements_; }
+    const std::string& GetCommentText() const { return comment_; }
+    const std::string& GetDbcVersionText() const { return dbcVersion_; }
+    const std::string& GetLogText() const { return log_; }
+    // Result of the last Load: false after an open failure or a stopping error.
+    bool GetLastLoadResult() const { return lastLoadResult_; }
+
+    // ---- Load state, set by the reader ----
+    void AppendLog(std::string_view text) { log_.append(text); }
+    void SetStatus(DbcLoadStatus status) { status_ = status; }
+    void SetLastLoadResult(bool result) { lastLoadResult_ = result; }
+
+private:
+    std::string log_;
+    std::string dumpText_;
+    std::string networkName_;
+    DbcLoadStatus status_ = DbcLoadStatus::NotLoaded;
+    std::string dbcVersion_;
+    std::vector<std::string> newSymbols_;
+    std::unique_ptr<DbcBitTiming> bitTiming_;
+    std::vector<DbcNode*> nodes_;                                // owned
+    std::vector<DbcValueTable*> valueTables_;                    // owned
+    std::vector<DbcMessage*> messages_;                          // owned
+    std::vector<DbcEnvironmentVariable*> environmentVariables_;  // owned
+    std::vector<DbcAttributeDefinition*> attributeDefinitions_;  // owned
+    std::vector<DbcAttribute*> attributes_;                      // owned
+    std::string comment_;
+    std::wstring path_;
+    bool lastLoadResult_ = true;
+    std::vector<DbcSignal*> signals_; // not owned: the signals belong to their messages
+    std::vector<DbcKeptStatement> keptStatements_;
+};
