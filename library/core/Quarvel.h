@@ -1,0 +1,62 @@
+// The root object behind IQuarvel: owner of every top-level object of the
+// library, and of the root element "Quarvel" under which the network
+// configurations and diagnostic libraries hang their own elements.
+#pragma once
+
+#include "quarvel/IQuarvel.h"
+
+#include "xml/NanoXML.h"
+
+#include <memory>
+#include <vector>
+
+class CArxmlDatabase;
+class CDiagnoseLib;
+class NetConfig;
+class NetConfigArxmlFile;
+class NetConfigDbcFile;
+class NetConfigLdfFile;
+
+class Quarvel final : public IQuarvel {
+public:
+    Quarvel();
+    ~Quarvel() override;
+
+    Quarvel(const Quarvel&) = delete;
+    Quarvel& operator=(const Quarvel&) = delete;
+
+    void Clear() override;
+    bool LoadWorkspace(const char* path) override;
+    bool SaveWorkspace(const char* path) override;
+
+    INetConfig* CreateNetConfig() override;
+    INetConfigDbcFile* CreateNetConfigDbcFile() override;
+    INetConfigLdfFile* CreateNetConfigLdfFile() override;
+    INetConfigArxmlFile* CreateNetConfigArxmlFile() override;
+    IDiagnoseLib* CreateDiagnoseLib() override;
+    IArxmlDatabase* CreateArxmlDatabase() override;
+
+    bool DeleteNetConfig(INetConfig* object) override;
+    bool DeleteNetConfigDbcFile(INetConfigDbcFile* object) override;
+    bool DeleteNetConfigLdfFile(INetConfigLdfFile* object) override;
+    bool DeleteNetConfigArxmlFile(INetConfigArxmlFile* object) override;
+    bool DeleteDiagnoseLib(IDiagnoseLib* object) override;
+    bool DeleteArxmlDatabase(IArxmlDatabase* object) override;
+
+    const char* GetVersion() const override { return "1.00.41.05"; }
+    const char* GetBuildDate() const override { return "Jun  1 2022"; }
+
+    // The root element "Quarvel".
+    const NanoXML& GetElement() const { return element_; }
+
+private:
+    void ResetElement();
+
+    std::vector<std::unique_ptr<NetConfig>> netConfigs_;
+    std::vector<std::unique_ptr<NetConfigDbcFile>> dbcFiles_;
+    std::vector<std::unique_ptr<NetConfigLdfFile>> ldfFiles_;
+    std::vector<std::unique_ptr<NetConfigArxmlFile>> arxmlFiles_;
+    std::vector<std::unique_ptr<CDiagnoseLib>> diagnoseLibs_;
+    std::vector<std::unique_ptr<CArxmlDatabase>> arxmlDatabases_;
+    NanoXML element_;
+};

@@ -1,0 +1,102 @@
+#include "core/QuarvelInstances.h"
+
+#include "core/Quarvel.h"
+#include "xml/NanoXML.h"
+
+#include <memory>
+#include <vector>
+
+#define QUARVEL_EXPORT __attribute__((visibility("default")))
+
+namespace {
+
+// Plain flag, constant-initialised and never destroyed, so the exports can ask
+// it before the registry exists and after it is gone.
+bool registryReady = false;
+
+// Every root object made by the factory, in creation order. Roots still
+// registered when the library is unloaded are destroyed before the registry
+// itself.
+class QuarvelInstances {
+public:
+    QuarvelInstances()
+    {
+        // The roots' destructors use the XML layer's log; touching it here
+        // completes its construction first, so it is destroyed after the
+        // registry.
+        NanoXML::TakeLog();
+        registryReady = true;
+    }
+
+    ~QuarvelInstances()
+    {
+        registryReady = false;
+        while (!roots_.empty()) {
+            std::unique_ptr<Quarvel> root = std::move(roots_.front());
+            roots_.erase(roots_.begin());
+        }
+    }
+
+    QuarvelInstances(const QuarvelInstances&) = delete;
+    QuarvelInstances& operator=(const QuarvelInstances&) = delete;
+
+    IQuarvel* Create()
+    {
+        roots_.push_back(std::make_unique<Quarvel>());
+        return roots_.back().get();
+    }
+
+    bool Delete(IQuarvel* instance)
+    {
+        for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+            if (static_cast<IQuarvel*>(it->get()) == instance) {
+                std::unique_ptr<Quarvel> root = std::move(*it);
+                roots_.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::unique_ptr<Quarvel>> roots_;
+};
+
+QuarvelInstances& Instances()
+{
+    static QuarvelInstances instances;
+    return instances;
+}
+
+// Builds the registry while the library is loaded, before any export can run.
+[[maybe_unused]] const bool registryBuilt = (Instances(), true);
+
+} // namespace
+
+extern "C" {
+
+QUARVEL_EXPORT IQuarvel* CreateQuarvelInstance()
+{
+    if (!registryReady) {
+        return nullptr;
+    }
+    try {
+        return Instances().Create();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+QUARVEL_EXPORT bool DeleteQuarvelInstance(IQuarvel* instance)
+{
+    if (!registryReady || instance == nullptr) {
+        return false;
+    }
+    try {
+        return Instances().Delete(instance);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,105 @@
+// The generic network container behind INetConfig.
+#pragma once
+
+#include "quarvel/INetConfig.h"
+
+#include "netmodel/NetDataBase.h"
+#include "netmodel/NetFileFormats.h"
+#include "xml/NanoXML.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class NetConfig final : public INetConfig {
+public:
+    // formats (not owned, may be null) names the file objects and conversions
+    // of every format; it must outlive the configuration.
+    explicit NetConfig(const NetFileFormats* formats);
+    ~NetConfig() override;
+
+    NetConfig(const NetConfig&) = delete;
+    NetConfig& operator=(const NetConfig&) = delete;
+
+    void Clear() override;
+    const char* GetLog() const override { return log_.c_str(); }
+
+    NetLoadResult LoadLdf(const wchar_t* path) override;
+    NetLoadResult LoadLdf(const char* path) override;
+    NetLoadResult LoadDbc(const wchar_t* path) override;
+    NetLoadResult LoadDbc(const char* path) override;
+    NetLoadResult LoadArxml(const wchar_t* path) override;
+    NetLoadResult LoadArxml(const char* path) override;
+    NetLoadResult LoadOtherFormat(const wchar_t* path) override;
+    NetLoadResult LoadOtherFormat(const char* path) override;
+
+    INetFile* GetFile(size_t index) const override;
+    size_t GetDbcFileCount() const override;
+    INetConfigDbcFile* GetDbcFile() const override;
+    INetConfigDbcFile* GetCurrentDbcFile() const override { return nullptr; }
+    size_t GetLdfFileCount() const override;
+    INetConfigLdfFile* GetLdfFile() const override;
+    INetConfigLdfFile* GetCurrentLdfFile() const override { return nullptr; }
+
+    bool SaveDataBaseAsLdf(const char* path, size_t index) override;
+    bool SaveDataBaseAsDbc(const char* path, size_t index) override;
+    const char* DumpLastDataBase() override;
+
+    size_t GetDataBaseCount() const override { return databases_.size(); }
+    INetDataBase* GetDataBase(size_t index) const override;
+    INetDataBase* GetFirstDataBase() const override;
+    INetDataBase* GetLastDataBase() const override;
+    INetDataBase* FindDataBaseByName(const char* name) const override;
+
+    INetFrameDiagnostic* CreateFrameDiagnostic() override;
+    const char* GetVersion() const override { return "1.66"; }
+    const char* GetText() override;
+
+    // Operations of the conversions and the workspace file.
+
+    // A new, empty database that converts itself with this configuration's formats.
+    std::unique_ptr<NetDataBase> NewDataBase() const;
+    // Appends a database the configuration then owns and returns it; null is ignored.
+    NetDataBase* AddDataBase(std::unique_ptr<NetDataBase> database);
+    NetDataBase* GetNetDataBase(size_t index) const;
+    // The conversions copy the last-load result of their file into this flag;
+    // the save operations refuse while it is false.
+    void SetSaveAllowed(bool allowed) { saveAllowed_ = allowed ? 1 : 0; }
+    bool IsSaveAllowed() const { return saveAllowed_ != 0; }
+    // Appends a file object to the kept files; loaded tells whether its
+    // content was read successfully. Returns the file; null is ignored.
+    INetFile* KeepFile(std::unique_ptr<INetFile> file, bool loaded);
+    // The "NetConfig" element that the root object hangs under its own.
+    NanoXML& GetElement() { return element_; }
+    const NetFileFormats* GetFormats() const { return formats_; }
+
+private:
+    struct KeptFile {
+        std::unique_ptr<INetFile> file;
+        bool loaded = false;
+    };
+
+    template <typename Path>
+    NetLoadResult LoadKeptFile(NetFileType type, const Path* path);
+    template <typename Path>
+    NetLoadResult LoadArxmlPath(const Path* path);
+    NetLoadResult ConvertLoaded(const NetFileFormat& format, INetFile& file);
+    size_t CountFiles(NetFileType type) const;
+    INetFile* FirstLoadedFile(NetFileType type) const;
+    // The database at index for a save as the given protocol; null with a log
+    // line when there is none, the protocol differs or saving is not allowed.
+    NetDataBase* DataBaseToSave(size_t index, NetProtocol protocol, const char* formatName);
+    bool SaveFile(INetFile* file, NetDataBase& database, const char* path, const char* formatName);
+    const NetFileFormat* Format(NetFileType type) const;
+
+    // Declared first so that they are destroyed after the databases, which
+    // point at them.
+    std::vector<KeptFile> files_;
+    std::vector<std::unique_ptr<NetDataBase>> databases_;
+    uint8_t saveAllowed_ = 1;
+    std::string log_;
+    std::string dumpText_;
+    std::string scratch_;
+    NanoXML element_;
+    const NetFileFormats* formats_; // not owned
+};

@@ -1,0 +1,92 @@
+// One network of the generic model.
+#pragma once
+
+#include "quarvel/INetDataBase.h"
+
+#include "netmodel/NetAttribute.h"
+#include "netmodel/NetEcu.h"
+#include "netmodel/NetMessage.h"
+#include "netmodel/NetSignal.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class INetFile;
+struct NetFileFormats;
+
+class NetDataBase final : public INetDataBase {
+public:
+    // formats (not owned, may be null) supplies the DBC and LDF conversions.
+    explicit NetDataBase(const NetFileFormats* formats = nullptr);
+    ~NetDataBase() override;
+
+    void Clear() override;
+    const char* GetName() const override { return name_.c_str(); }
+    NetProtocol GetProtocol() const override { return protocol_; }
+    bool IsFromArxml() const override { return fromArxml_ != 0; }
+    bool IsNotFromArxml() const override { return fromArxml_ == 0; }
+    bool Save(const char* path) override;
+    INetConfigLdfFile* GetLdfFile() override;
+    INetConfigDbcFile* GetDbcFile() override;
+
+    size_t GetEcuCount() const override { return ecus_.size(); }
+    INetEcu* GetEcu(size_t index) const override;
+    INetEcu* FindEcuByName(const char* name) const override;
+
+    size_t GetMessageCount() const override { return messages_.size(); }
+    INetMessage* FindMessageByName(const char* name) const override;
+    INetMessage* FindMessageById(uint64_t id) const override;
+    INetMessage* GetMessage(size_t index) const override;
+
+    size_t GetSignalCount() const override { return signals_.size(); }
+    INetSignal* FindSignalByName(const char* name) const override;
+    INetSignal* GetSignal(size_t index) const override;
+
+    size_t GetPropertyCount() const override { return properties_.Count(); }
+    INetAttribute* FindPropertyByName(const char* name) const override { return properties_.Find(name); }
+    INetAttribute* GetProperty(size_t index) const override { return properties_.At(index); }
+
+    size_t GetAttributeCount() const override { return attributes_.Count(); }
+    INetAttribute* FindAttributeByName(const char* name) const override { return attributes_.Find(name); }
+    INetAttribute* GetAttribute(size_t index) const override { return attributes_.At(index); }
+
+    // Operations of the conversions.
+    void SetName(std::string name) { name_ = std::move(name); }
+    void SetProtocol(NetProtocol protocol) { protocol_ = protocol; }
+    void SetFromArxml() { fromArxml_ = 1; }
+    // Each appends an element the database then owns and returns it; null is ignored.
+    NetEcu* AddEcu(std::unique_ptr<NetEcu> ecu);
+    NetMessage* AddMessage(std::unique_ptr<NetMessage> message);
+    NetSignal* AddSignal(std::unique_ptr<NetSignal> signal);
+    NetAttributeList& Properties() { return properties_; }
+    NetAttributeList& Attributes() { return attributes_; }
+    NetEcu* FindNetEcuByName(const char* name) const;
+    NetMessage* FindNetMessageByName(const char* name) const;
+    const std::vector<std::unique_ptr<NetEcu>>& GetEcus() const { return ecus_; }
+    const std::vector<std::unique_ptr<NetMessage>>& GetMessages() const { return messages_; }
+    const std::vector<std::unique_ptr<NetSignal>>& GetSignals() const { return signals_; }
+    // The file the database was converted from (not owned: it belongs to the
+    // network configuration and outlives the database).
+    void SetDbcFile(INetConfigDbcFile* file);
+    void SetLdfFile(INetConfigLdfFile* file);
+    // A new, empty file object of that format; null when it is not available.
+    std::unique_ptr<INetFile> MakeFile(NetFileType type) const;
+
+private:
+    std::unique_ptr<INetFile> Convert(NetFileType type);
+
+    std::string name_;
+    NetProtocol protocol_ = NetProtocol::None;
+    uint8_t fromArxml_ = 0;
+    std::vector<std::unique_ptr<NetEcu>> ecus_;
+    std::vector<std::unique_ptr<NetMessage>> messages_;
+    std::vector<std::unique_ptr<NetSignal>> signals_;
+    NetAttributeList properties_;
+    NetAttributeList attributes_;
+    INetConfigDbcFile* dbcFile_ = nullptr; // not owned unless it is dbcForm_
+    INetConfigLdfFile* ldfFile_ = nullptr; // not owned unless it is ldfForm_
+    std::unique_ptr<INetFile> dbcForm_;    // owned: made by GetDbcFile
+    std::unique_ptr<INetFile> ldfForm_;    // owned: made by GetLdfFile
+    const NetFileFormats* formats_;        // not owned
+};

@@ -1,0 +1,72 @@
+// One ECU of a generic network.
+#pragma once
+
+#include "quarvel/INetEcu.h"
+
+#include "netmodel/NetAttribute.h"
+
+#include <string>
+#include <vector>
+
+class NetMessage;
+class NetSignal;
+
+class NetEcu final : public INetEcu {
+public:
+    NetEcu() = default;
+    explicit NetEcu(std::string name) : name_(std::move(name)) {}
+    ~NetEcu() override = default;
+
+    void Clear() override;
+    const char* GetName() const override { return name_.c_str(); }
+
+    size_t GetTxMessageCount() const override { return txMessages_.size(); }
+    INetMessage* FindTxMessageByName(const char* name) const override;
+    INetMessage* FindTxMessageById(uint64_t id) const override;
+    INetMessage* GetTxMessage(size_t index) const override;
+
+    size_t GetRxMessageCount() const override { return rxMessages_.size(); }
+    INetMessage* FindRxMessageByName(const char* name) const override;
+    INetMessage* FindRxMessageById(uint64_t id) const override;
+    INetMessage* GetRxMessage(size_t index) const override;
+
+    size_t GetRxSignalCount() const override { return rxSignals_.size(); }
+    INetSignal* FindRxSignalByName(const char* name) const override;
+    INetSignal* GetRxSignal(size_t index) const override;
+
+    size_t GetPropertyCount() const override { return properties_.Count(); }
+    INetAttribute* FindPropertyByName(const char* name) const override { return properties_.Find(name); }
+    INetAttribute* GetProperty(size_t index) const override { return properties_.At(index); }
+
+    size_t GetAttributeCount() const override { return attributes_.Count(); }
+    INetAttribute* FindAttributeByName(const char* name) const override { return attributes_.Find(name); }
+    INetAttribute* GetAttribute(size_t index) const override { return attributes_.At(index); }
+
+    bool IsSlave() const override { return slave_ != 0; }
+    bool IsMaster() const override { return master_ != 0; }
+
+    void SetName(std::string name) { name_ = std::move(name); }
+    // Each inserts into its name-ordered set unless an element of the same
+    // name is there already (the first one stays); null is ignored.
+    void AddTxMessage(NetMessage* message);
+    void AddRxMessage(NetMessage* message);
+    void AddRxSignal(NetSignal* signal);
+    const std::vector<NetMessage*>& GetTxMessages() const { return txMessages_; }
+    const std::vector<NetMessage*>& GetRxMessages() const { return rxMessages_; }
+    const std::vector<NetSignal*>& GetRxSignals() const { return rxSignals_; }
+    NetAttributeList& Properties() { return properties_; }
+    NetAttributeList& Attributes() { return attributes_; }
+    void SetMaster(bool master) { master_ = master ? 1 : 0; }
+    void SetSlave(bool slave) { slave_ = slave ? 1 : 0; }
+
+private:
+    std::string name_;
+    // Sorted by name, one element per name; not owned.
+    std::vector<NetMessage*> txMessages_;
+    std::vector<NetMessage*> rxMessages_;
+    std::vector<NetSignal*> rxSignals_;
+    NetAttributeList properties_;
+    NetAttributeList attributes_;
+    uint8_t master_ = 0;
+    uint8_t slave_ = 0;
+};

@@ -1,0 +1,30 @@
+// The file formats that the generic model reads from and converts into. The
+// generic model sits below the format modules, so the layer above them (the
+// root object) hands every network configuration a table of these functions;
+// a missing entry means the format is not available.
+#pragma once
+
+#include "quarvel/INetFile.h"
+
+#include <cstdint>
+#include <memory>
+
+class NetConfig;
+class NetDataBase;
+
+struct NetFileFormat {
+    // A new, empty file object of the format.
+    std::unique_ptr<INetFile> (*create)() = nullptr;
+    // Appends the generic database(s) of a file read successfully to the
+    // configuration; the result is passed on as the NetLoadResult of the load.
+    uint8_t (*toNet)(NetConfig& config, INetFile& file) = nullptr;
+    // A new file object of the format built from a generic database; null
+    // when the database cannot be converted.
+    std::unique_ptr<INetFile> (*fromNet)(NetDataBase& database) = nullptr;
+};
+
+struct NetFileFormats {
+    NetFileFormat ldf;
+    NetFileFormat dbc;
+    NetFileFormat arxml;
+};

@@ -1,0 +1,69 @@
+// One message of a generic network.
+#pragma once
+
+#include "quarvel/INetMessage.h"
+
+#include "netmodel/NetAttribute.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class NetEcu;
+class NetSignal;
+
+class NetMessage final : public INetMessage {
+public:
+    NetMessage() = default;
+    ~NetMessage() override = default;
+
+    void Clear() override;
+    const char* GetName() const override { return name_.c_str(); }
+    uint64_t GetId() const override { return id_; }
+    uint64_t GetSize() const override { return size_; }
+    bool CheckPayload(const uint8_t* data) const override { return data != nullptr; }
+    bool DecodePayload(const uint8_t* data, size_t size) override;
+    INetEcu* GetSender() const override;
+
+    size_t GetReceiverCount() const override { return receivers_.size(); }
+    INetEcu* FindReceiverByName(const char* name) const override;
+    INetEcu* GetReceiver(size_t index) const override;
+
+    size_t GetSignalCount() const override { return signals_.size(); }
+    INetSignal* FindSignalByName(const char* name) const override;
+    INetSignal* GetSignal(size_t index) const override;
+
+    size_t GetPropertyCount() const override { return properties_.Count(); }
+    INetAttribute* FindPropertyByName(const char* name) const override { return properties_.Find(name); }
+    INetAttribute* GetProperty(size_t index) const override { return properties_.At(index); }
+
+    size_t GetAttributeCount() const override { return attributes_.Count(); }
+    INetAttribute* FindAttributeByName(const char* name) const override { return attributes_.Find(name); }
+    INetAttribute* GetAttribute(size_t index) const override { return attributes_.At(index); }
+
+    // Setters used by the conversions.
+    void SetName(std::string name) { name_ = std::move(name); }
+    void SetId(uint64_t id) { id_ = id; }
+    void SetSize(uint64_t size) { size_ = size; }
+    // Links the sending ECU; null is ignored.
+    void SetSender(NetEcu* ecu);
+    NetEcu* GetNetSender() const { return sender_; }
+    // Appends a receiving ECU (no duplicate check); null is ignored.
+    void AddReceiver(NetEcu* ecu);
+    // Appends a signal of the same database; null is ignored.
+    void AddSignal(NetSignal* signal);
+    NetSignal* FindNetSignalByName(const char* name) const;
+    const std::vector<NetSignal*>& GetSignals() const { return signals_; }
+    NetAttributeList& Properties() { return properties_; }
+    NetAttributeList& Attributes() { return attributes_; }
+
+private:
+    NetEcu* sender_ = nullptr;        // not owned
+    std::vector<NetEcu*> receivers_;  // not owned
+    std::vector<NetSignal*> signals_; // not owned: the database owns them
+    uint64_t id_ = 0;
+    std::string name_;
+    uint64_t size_ = 0;
+    NetAttributeList properties_;
+    NetAttributeList attributes_;
+};

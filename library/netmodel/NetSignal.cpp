@@ -1,0 +1,278 @@
+#include "netmodel/NetSignal.h"
+
+#include "netmodel/NetEcu.h"
+#include "netmodel/NetMessage.h"
+#include "netmodel/NetNames.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kValueTypeNames[] = {
+    "other", "uint8_t", "uint16_t", "uint32_t", "uint64_t", "int8_t",
+    "int16_t", "int32_t", "int64_t", "float32", "float64", "array",
+};
+
+const char* const kByteOrderNames[] = {"Default", "Big Endian", "Little endian"};
+
+const char* const kSignTypeNames[] = {"undefinedType", "unsignedType", "signedType"};
+
+template <size_t N>
+const char* NameOf(const char* const (&names)[N], uint32_t code)
+{
+    return code < N ? names[code] : "";
+}
+
+uint64_t LowBitsMask(uint32_t bits)
+{
+    return bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+}
+
+} // namespace
+
+uint64_t ExtractIntelBits(const uint8_t* data, size_t size, uint32_t startBit, uint32_t bitSize, bool& ok)
+{
+    ok = false;
+    if (data == nullptr || bitSize == 0 || bitSize > 64) {
+        return 0;
+    }
+    const uint64_t firstByte = startBit / 8;
+    const uint64_t lastByte = (uint64_t{startBit} + bitSize - 1) / 8;
+    if (lastByte >= size) {
+        return 0;
+    }
+    const uint32_t shift = startBit % 8;
+    uint64_t value = 0;
+    uint32_t filled = 0;
+    for (uint64_t index = firstByte; index <= lastByte && filled < 64; ++index) {
+        uint64_t byte = data[index];
+        uint32_t bits = 8;
+        if (index == firstByte) {
+            byte >>= shift;
+            bits -= shift;
+        }
+        value |= byte << filled;
+        filled += bits;
+    }
+    ok = true;
+    return value & LowBitsMask(bitSize);
+}
+
+uint64_t ExtractMotorolaBits(const uint8_t* data, size_t size, uint32_t startBit, uint32_t bitSize, bool& ok)
+{
+    ok = false;
+    if (data == nullptr || bitSize == 0 || bitSize > 64) {
+        return 0;
+    }
+    // The start bit is the most significant bit; the bits at and below it in
+    // its byte come first, then whole bytes, then the top of the last byte.
+    const uint64_t firstByte = startBit / 8;
+    const uint32_t bitsInFirst = startBit % 8 + 1;
+    if (bitSize <= bitsInFirst) {
+        if (firstByte >= size) {
+            return 0;
+        }
+        ok = true;
+        return (uint64_t{data[firstByte]} >> (bitsInFirst - bitSize)) & LowBitsMask(bitSize);
+    }
+    const uint32_t rest = bitSize - bitsInFirst;
+    const uint64_t lastByte = firstByte + (rest + 7) / 8;
+    if (lastByte >= size) {
+        return 0;
+    }
+    uint64_t value = data[firstByte] & LowBitsMask(bitsInFirst);
+    uint32_t remaining = rest;
+    uint64_t index = firstByte + 1;
+    for (; remaining >= 8; remaining -= 8, ++index) {
+        value = (value << 8) | data[index];
+    }
+    if (remaining > 0) {
+        value = (value << remaining) | (uint64_t{data[index]} >> (8 - remaining));
+    }
+    ok = true;
+    return value;
+}
+
+void NetSignal::Clear()
+{
+    bitSize_ = 0;
+    startBit_ = 0;
+    name_.clear();
+    description_.clear();
+    minimumInteger_ = 0;
+    maximumInteger_ = 0;
+    unit_.clear();
+    valueTable_.clear();
+    valueWords_.clear();
+    extraText_.clear();
+    minimum_ = 0.0;
+    maximum_ = 0.0;
+    factor_ = 1.0;
+    offset_ = 0.0;
+    valueType_ = NetValueType::Other;
+    valueTypeName_.clear();
+    byteOrder_ = NetByteOrder::Default;
+    byteOrderName_.clear();
+    signType_ = NetSignType::Undefined;
+    signTypeName_.clear();
+    message_ = nullptr;
+    properties_.Clear();
+    attributes_.Clear();
+    receivers_.clear();
+}
+
+INetVTabValue* NetSignal::GetVTabValue(size_t index) const
+{
+    return ElementAt(valueTable_, index);
+}
+
+INetMessage* NetSignal::GetMessage() const
+{
+    return message_;
+}
+
+uint64_t NetSignal::ExtractRawValue(const uint8_t* data, size_t size) const
+{
+    bool ok = false;
+    switch (byteOrder_) {
+    case NetByteOrder::BigEndian:
+        return ExtractMotorolaBits(data, size, startBit_, bitSize_, ok);
+    case NetByteOrder::LittleEndian:
+        return ExtractIntelBits(data, size, startBit_, bitSize_, ok);
+    default:
+        return 0;
+    }
+}
+
+INetEcu* NetSignal::FindReceiverByName(const char* name) const
+{
+    return FindFirstByName(receivers_, name);
+}
+
+INetEcu* NetSignal::GetReceiver(size_t index) const
+{
+    return ElementAt(receivers_, index);
+}
+
+void NetSignal::SetValueType(uint32_t code)
+{
+    valueType_ = static_cast<NetValueType>(code);
+    valueTypeName_ = NameOf(kValueTypeNames, code);
+}
+
+void NetSignal::SetByteOrder(uint32_t code)
+{
+    byteOrder_ = static_cast<NetByteOrder>(code);
+    byteOrderName_ = NameOf(kByteOrderNames, code);
+}
+
+void NetSignal::SetSignType(uint32_t code)
+{
+    signType_ = static_cast<NetSignType>(code);
+    signTypeName_ = NameOf(kSignTypeNames, code);
+}
+
+void NetSignal::AddVTabValue(std::unique_ptr<NetVTabValue> value)
+{
+    if (value != nullptr) {
+        valueTable_.push_back(std::move(value));
+    }
+}
+
+void NetSignal::AddReceiver(NetEcu* ecu)
+{
+    if (ecu != nullptr) {
+        receivers_.push_back(ecu);
+    }
+}
+
+void NetSignal::SetMinimumIntegerFromValueTable()
+{
+    if (valueTable_.empty()) {
+        return;
+    }
+    uint64_t smallest = valueTable_.front()->GetRangeStart();
+    for (const auto& value : valueTable_) {
+        smallest = std::min(smallest, value->GetRangeStart());
+    }
+    minimumInteger_ = static_cast<int64_t>(smallest);
+}
+
+void NetSignal::SetMaximumIntegerFromValueTable()
+{
+    if (valueTable_.empty()) {
+        return;
+    }
+    uint64_t largest = valueTable_.front()->GetRangeEnd();
+    for (const auto& value : valueTable_) {
+        largest = std::max(largest, value->GetRangeEnd());
+    }
+    maximumInteger_ = static_cast<int64_t>(largest);
+}
+
+void NetSignal::SetMinimumFromValueTable()
+{
+    if (valueTable_.empty()) {
+        return;
+    }
+    double smallest = valueTable_.front()->GetMinimum();
+    for (const auto& value : valueTable_) {
+        smallest = std::min(smallest, value->GetMinimum());
+    }
+    minimum_ = smallest;
+}
+
+void NetSignal::SetMaximumFromValueTable()
+{
+    if (valueTable_.empty()) {
+        return;
+    }
+    double largest = valueTable_.front()->GetMaximum();
+    for (const auto& value : valueTable_) {
+        largest = std::max(largest, value->GetMaximum());
+    }
+    maximum_ = largest;
+}
+
+bool NetSignal::Decode(const uint8_t* data, size_t size)
+{
+    if (data == nullptr) {
+        return false;
+    }
+    const size_t wordCount = valueWords_.size() % 256;
+    if (wordCount == 0) {
+        return true;
+    }
+    const uint32_t width = bitSize_ / wordCount;
+    if (width == 0 || width > 16) {
+        return false;
+    }
+    const uint64_t firstByte = startBit_ / 8;
+    const uint32_t firstBit = startBit_ % 8;
+    if (firstByte + (uint64_t{firstBit} + bitSize_ + 7) / 8 > size) {
+        return false;
+    }
+    if (byteOrder_ != NetByteOrder::BigEndian && byteOrder_ != NetByteOrder::LittleEndian) {
+        return true;
+    }
+    const uint8_t* byte = data + firstByte;
+    for (uint32_t j = 0; j < bitSize_; ++j) {
+        const uint32_t position = (firstBit + j) % 8;
+        if (position == 0 && j != 0) {
+            ++byte;
+        }
+        const size_t word = j / width;
+        if (word >= wordCount) {
+            continue;
+        }
+        const uint32_t k = j % width;
+        const uint32_t target = byteOrder_ == NetByteOrder::BigEndian ? width - k - 1 : k;
+        const auto mask = static_cast<uint16_t>(1u << target);
+        if ((*byte >> position) & 1u) {
+            valueWords_[word] = static_cast<uint16_t>(valueWords_[word] | mask);
+        } else {
+            valueWords_[word] = static_cast<uint16_t>(valueWords_[word] & ~mask);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,144 @@
+// One signal of a generic network.
+#pragma once
+
+#include "quarvel/INetSignal.h"
+
+#include "netmodel/NetAttribute.h"
+#include "netmodel/NetVTabValue.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NetEcu;
+class NetMessage;
+
+class NetSignal final : public INetSignal {
+public:
+    NetSignal() = default;
+    ~NetSignal() override = default;
+
+    void Clear() override;
+    const char* GetName() const override { return name_.c_str(); }
+    uint16_t GetStartBit() const override { return startBit_; }
+    uint16_t GetBitSize() const override { return bitSize_; }
+    int64_t GetMinimumInteger() const override { return minimumInteger_; }
+    int64_t GetMaximumInteger() const override { return maximumInteger_; }
+    double GetMinimum() const override { return minimum_; }
+    double GetMaximum() const override { return maximum_; }
+    const char* GetUnit() const override { return unit_.c_str(); }
+    double GetFactor() const override { return factor_; }
+    double GetOffset() const override { return offset_; }
+    const char* GetExtraText() const override { return extraText_.c_str(); }
+    size_t GetVTabValueCount() const override { return valueTable_.size(); }
+    INetVTabValue* GetVTabValue(size_t index) const override;
+    NetValueType GetValueType() const override { return valueType_; }
+    NetByteOrder GetByteOrder() const override { return byteOrder_; }
+    const char* GetValueTypeName() const override { return valueTypeName_.c_str(); }
+    const char* GetByteOrderName() const override { return byteOrderName_.c_str(); }
+    NetSignType GetSignType() const override { return signType_; }
+    const char* GetSignTypeName() const override { return signTypeName_.c_str(); }
+    INetMessage* GetMessage() const override;
+    uint64_t ExtractRawValue(const uint8_t* data, size_t size) const override;
+
+    size_t GetPropertyCount() const override { return properties_.Count(); }
+    INetAttribute* FindPropertyByName(const char* name) const override { return properties_.Find(name); }
+    INetAttribute* GetProperty(size_t index) const override { return properties_.At(index); }
+
+    size_t GetAttributeCount() const override { return attributes_.Count(); }
+    INetAttribute* FindAttributeByName(const char* name) const override { return attributes_.Find(name); }
+    INetAttribute* GetAttribute(size_t index) const override { return attributes_.At(index); }
+
+    size_t GetReceiverCount() const override { return receivers_.size(); }
+    INetEcu* FindReceiverByName(const char* name) const override;
+    INetEcu* GetReceiver(size_t index) const override;
+
+    const char* GetDescription() const override { return description_.c_str(); }
+
+    // Setters used by the conversions.
+    void SetName(std::string name) { name_ = std::move(name); }
+    void SetStartBit(uint16_t value) { startBit_ = value; }
+    void SetBitSize(uint16_t value) { bitSize_ = value; }
+    void SetMinimumInteger(int64_t value) { minimumInteger_ = value; }
+    void SetMaximumInteger(int64_t value) { maximumInteger_ = value; }
+    void SetMinimum(double value) { minimum_ = value; }
+    void SetMaximum(double value) { maximum_ = value; }
+    void SetFactor(double value) { factor_ = value; }
+    void SetOffset(double value) { offset_ = value; }
+    void SetUnit(std::string unit) { unit_ = std::move(unit); }
+    void SetDescription(std::string text) { description_ = std::move(text); }
+    void SetExtraText(std::string text) { extraText_ = std::move(text); }
+    // Stores the code and its name ("other" ... "array"; empty from 12 on).
+    void SetValueType(uint32_t code);
+    // Stores the code and its name ("Default", "Big Endian", "Little endian";
+    // empty for other codes).
+    void SetByteOrder(uint32_t code);
+    // Stores the code and its name ("undefinedType", "unsignedType",
+    // "signedType"; empty for other codes).
+    void SetSignType(uint32_t code);
+    void SetMessage(NetMessage* message) { message_ = message; } // not owned
+    NetMessage* GetNetMessage() const { return message_; }
+
+    // Appends an entry; null is ignored.
+    void AddVTabValue(std::unique_ptr<NetVTabValue> value);
+    const std::vector<std::unique_ptr<NetVTabValue>>& GetValueTable() const { return valueTable_; }
+    // The words that Decode fills; their count sets how the bits are split.
+    void AddValueWord(uint16_t word) { valueWords_.push_back(word); }
+    std::vector<uint16_t>& GetValueWords() { return valueWords_; }
+    NetAttributeList& Properties() { return properties_; }
+    NetAttributeList& Attributes() { return attributes_; }
+    // Appends a property or attribute; null is ignored.
+    void AddProperty(std::unique_ptr<NetAttribute> item) { properties_.Append(std::move(item)); }
+    void AddAttribute(std::unique_ptr<NetAttribute> item) { attributes_.Append(std::move(item)); }
+    // Appends a receiving ECU (no duplicate check); null is ignored.
+    void AddReceiver(NetEcu* ecu);
+
+    // Minimum integer := smallest first raw value of the value table; nothing
+    // for an empty table. The three others likewise with the largest last raw
+    // value, the smallest lower and the largest upper value.
+    void SetMinimumIntegerFromValueTable();
+    void SetMaximumIntegerFromValueTable();
+    void SetMinimumFromValueTable();
+    void SetMaximumFromValueTable();
+
+    // Splits the signal's bits in a payload of size bytes evenly over the value
+    // words (each at most 16 bits wide). True without words; false for null
+    // data, a signal that does not fit the payload, or words narrower than
+    // one bit or wider than 16.
+    bool Decode(const uint8_t* data, size_t size);
+
+private:
+    uint16_t bitSize_ = 0;
+    uint16_t startBit_ = 0;
+    std::string name_;
+    std::string description_;
+    int64_t minimumInteger_ = 0;
+    int64_t maximumInteger_ = 0;
+    std::string unit_;
+    std::vector<std::unique_ptr<NetVTabValue>> valueTable_;
+    std::vector<uint16_t> valueWords_;
+    std::string extraText_;
+    double minimum_ = 0.0;
+    double maximum_ = 0.0;
+    double factor_ = 1.0;
+    double offset_ = 0.0;
+    NetValueType valueType_ = NetValueType::Other;
+    std::string valueTypeName_;
+    NetByteOrder byteOrder_ = NetByteOrder::Default;
+    std::string byteOrderName_;
+    NetSignType signType_ = NetSignType::Undefined;
+    std::string signTypeName_;
+    NetMessage* message_ = nullptr; // not owned
+    NetAttributeList properties_;
+    NetAttributeList attributes_;
+    std::vector<NetEcu*> receivers_; // not owned
+};
+
+// Raw value of a signal of bitSize bits (1 to 64) at startBit in a payload of
+// size bytes: Intel layout counts from the least significant bit of byte 0
+// upwards; Motorola layout starts at the most significant bit and runs towards
+// lower bit numbers, then on to bit 7 of the next byte. Sets ok to false (and
+// gives 0) when the bits do not lie inside the payload.
+uint64_t ExtractIntelBits(const uint8_t* data, size_t size, uint32_t startBit, uint32_t bitSize, bool& ok);
+uint64_t ExtractMotorolaBits(const uint8_t* data, size_t size, uint32_t startBit, uint32_t bitSize, bool& ok);

@@ -1,0 +1,44 @@
+#include "someip/CArxmlDatabase.h"
+
+CArxmlDatabase::CArxmlDatabase() : context_(std::make_unique<ArxmlReaderContext>(*this))
+{
+}
+
+CArxmlDatabase::~CArxmlDatabase()
+{
+    Clear();
+    context_.reset();
+}
+
+const char* CArxmlDatabase::GetBuildDate() const
+{
+    return "Jun  1 2022";
+}
+
+void CArxmlDatabase::Clear()
+{
+    loadedFiles_.clear();
+    context_ = std::make_unique<ArxmlReaderContext>(*this);
+    log_.clear();
+}
+
+bool CArxmlDatabase::Load(const char* const* paths, size_t count)
+{
+    if (context_ == nullptr) {
+        return false;
+    }
+    bool result = true;
+    for (size_t i = 0; i < count; ++i) {
+        const char* path = paths != nullptr && paths[i] != nullptr ? paths[i] : "";
+        result = false;
+        log_ += "ERROR: Not possible to load ARXML file \"";
+        log_ += path;
+        log_ += "\"\r\n";
+    }
+    return result;
+}
+
+const char* CArxmlDatabase::GetLoadedFileName(size_t index) const
+{
+    return index < loadedFiles_.size() ? loadedFiles_[index].c_str() : nullptr;
+}
