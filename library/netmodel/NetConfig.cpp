@@ -150,25 +150,36 @@ NetLoadResult NetConfig::ConvertLoaded(const NetFileFormat& format, INetFile& fi
     return static_cast<NetLoadResult>(format.toNet(*this, file));
 }
 
+std::unique_ptr<INetFile> NetConfig::NewFile(NetFileType type)
+{
+    const NetFileFormat* format = Format(type);
+    std::unique_ptr<INetFile> file;
+    if (format != nullptr && format->create != nullptr) {
+        file = format->create();
+    }
+    if (file == nullptr) {
+        log_ = std::string("ERROR: ") + FormatName(type) + " files cannot be read yet.\n";
+    }
+    return file;
+}
+
 template <typename Path>
 NetLoadResult NetConfig::LoadKeptFile(NetFileType type, const Path* path)
 {
-    const NetFileFormat* format = Format(type);
-    if (format == nullptr || format->create == nullptr) {
-        log_ = std::string("ERROR: ") + FormatName(type) + " files cannot be read yet.\n";
+    std::unique_ptr<INetFile> created = NewFile(type);
+    if (created == nullptr) {
         return NetLoadResult::Failed;
     }
     // The file object is kept whatever the outcome, so that its log and
     // status stay readable.
-    files_.push_back(KeptFile{format->create(), false});
-    INetFile& file = *files_.back().file;
+    INetFile& file = *KeepFile(std::move(created), false);
     const bool loaded = file.Load(OrEmpty(path));
     files_.back().loaded = loaded;
     log_ = file.GetLog();
     if (!loaded) {
         return type == NetFileType::Dbc ? DbcFailure(file) : LdfFailure(file);
     }
-    const NetLoadResult converted = ConvertLoaded(*format, file);
+    const NetLoadResult converted = ConvertLoaded(*Format(type), file);
     if (converted == NetLoadResult::Ok && HasUnresolvedReferences(file)) {
         return NetLoadResult::OkWithUnresolvedReferences;
     }
@@ -178,13 +189,11 @@ NetLoadResult NetConfig::LoadKeptFile(NetFileType type, const Path* path)
 template <typename Path>
 NetLoadResult NetConfig::LoadArxmlPath(const Path* path)
 {
-    const NetFileFormat* format = Format(NetFileType::Arxml);
-    if (format == nullptr || format->create == nullptr) {
-        log_ = "ERROR: ARXML files cannot be read yet.\n";
+    // ARXML file objects live only while their content is converted.
+    std::unique_ptr<INetFile> file = NewFile(NetFileType::Arxml);
+    if (file == nullptr) {
         return NetLoadResult::Failed;
     }
-    // ARXML file objects live only while their content is converted.
-    std::unique_ptr<INetFile> file = format->create();
     const bool loaded = file->Load(OrEmpty(path));
     log_ = file->GetLog();
     if (!loaded) {
@@ -192,7 +201,7 @@ NetLoadResult NetConfig::LoadArxmlPath(const Path* path)
     }
     const std::wstring widePath = ToWidePath(path);
     file->SetPath(widePath.c_str());
-    return ConvertLoaded(*format, *file);
+    return ConvertLoaded(*Format(NetFileType::Arxml), *file);
 }
 
 NetLoadResult NetConfig::LoadLdf(const wchar_t* path)

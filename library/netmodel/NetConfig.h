@@ -83,6 +83,9 @@ private:
     NetLoadResult LoadKeptFile(NetFileType type, const Path* path);
     template <typename Path>
     NetLoadResult LoadArxmlPath(const Path* path);
+    // A new file object of the format; null with a log line when the format
+    // is not available.
+    std::unique_ptr<INetFile> NewFile(NetFileType type);
     NetLoadResult ConvertLoaded(const NetFileFormat& format, INetFile& file);
     size_t CountFiles(NetFileType type) const;
     INetFile* FirstLoadedFile(NetFileType type) const;
