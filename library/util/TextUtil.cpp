@@ -181,6 +181,7 @@ void AppendUtf8(std::string& out, uint32_t value)
 
 // Appends what the reference name (between "&" and ";") stands for in an XML
 // text; false when it is not a reference that DecodeXmlText knows.
+constexpr uint32_t kControlByteBase = 0xE000; // stand-ins for control bytes, see EncodeXmlText
 bool AppendXmlReference(std::string& out, std::string_view name)
 {
     if (name.size() >= 2 && name[0] == '#') {
@@ -201,6 +202,8 @@ bool AppendXmlReference(std::string& out, std::string_view name)
         }
         if (value < 0x100) {
             out += static_cast<char>(value);
+        } else if (value >= kControlByteBase && value < kControlByteBase + 0x20) {
+            out += static_cast<char>(value - kControlByteBase);
         } else {
             AppendUtf8(out, value);
         }
@@ -448,8 +451,12 @@ std::string EncodeXmlText(std::string_view text)
         case '\r': result += static_cast<char>(byte); break;
         default:
             if (byte < 0x20) {
-                // XML 1.0 has no form for these; the reference keeps them readable by DecodeXmlText.
-                AppendHexReference(result, byte);
+                // XML 1.0 cannot hold these bytes in any form, so they travel as
+                // private-use characters U+E000-U+E01F, which DecodeXmlText maps back.
+                result += "&#xE0";
+                result += kUpperHex[byte >> 4];
+                result += kUpperHex[byte & 0x0F];
+                result += ';';
             } else {
                 result += static_cast<char>(byte);
             }

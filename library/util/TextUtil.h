@@ -123,15 +123,16 @@ size_t DecodeXmlEntities(std::string& text);
 
 // Well-formed form of a text for a UTF-8 XML file (text or attribute value):
 // "& < > \" '" become "&amp; &lt; &gt; &quot; &apos;"; bytes that form valid
-// UTF-8 stay as they are; every other byte 0x80-0xFF and every control byte
-// other than tab, LF and CR becomes a numeric reference such as "&#xE4;".
-// DecodeXmlText gives back the same bytes.
+// UTF-8 stay as they are; every other byte 0x80-0xFF becomes a numeric
+// reference such as "&#xE4;". Control bytes other than tab, LF and CR, which
+// XML 1.0 cannot hold at all, become the private-use characters "&#xE000;" to
+// "&#xE01F;". DecodeXmlText gives back the same bytes.
 std::string EncodeXmlText(std::string_view text);
 
 // Decodes what EncodeXmlText writes and the older forms: the five XML
 // entities, numeric references in hex (either case) or decimal, and the ISO
-// 8859-1 named entities. A reference below 0x100 gives that one byte, a larger
-// one its UTF-8 sequence. Anything that is not a known reference stays as it is.
+// 8859-1 named entities. A reference below 0x100 gives that one byte,
+// U+E000-U+E01F the control byte 0x00-0x1F, any other its UTF-8 sequence. Anything that is not a known reference stays as it is.
 std::string DecodeXmlText(std::string_view text);
 
 // ---- Splitting, joining, lists ------------------------------------------------

@@ -266,7 +266,8 @@ TEST(TextUtilXmlText, EncodeCases)
         {"beyond U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), "&#xF4;&#x90;&#x80;&#x80;"},
         {"non-character U+FFFE", Bytes({0xEF, 0xBF, 0xBE}), "&#xEF;&#xBF;&#xBE;"},
         {"line breaks stay", "a\r\nb\tc", "a\r\nb\tc"},
-        {"control byte", Bytes({'a', 0x01, 'b'}), "a&#x01;b"},
+        {"control byte", Bytes({'a', 0x01, 'b'}), "a&#xE001;b"},
+        {"nul byte", std::string("a\0b", 3), "a&#xE000;b"},
         {"entity-like text", "&auml;", "&amp;auml;"},
     };
     for (const XmlTextCase& c : cases) {
