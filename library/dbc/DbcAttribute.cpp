@@ -9,9 +9,38 @@ DbcAttribute::~DbcAttribute() = default;
 
 void DbcAttribute::Clear()
 {
-    name_.clear();
-    value_.clear();
+    SetNameAndValue({}, {});
     definition_ = nullptr;
+}
+
+void DbcAttribute::SetName(std::string_view name)
+{
+    const std::string value(GetValueText());
+    SetNameAndValue(name, value);
+}
+
+std::string_view DbcAttribute::GetValueText() const
+{
+    return std::string_view(text_.data() + nameLength_ + 1, text_.size() - nameLength_ - 2);
+}
+
+void DbcAttribute::SetValue(std::string_view value)
+{
+    text_.resize(nameLength_ + 1);
+    text_.append(value);
+    text_.push_back('\0');
+}
+
+void DbcAttribute::SetNameAndValue(std::string_view name, std::string_view value)
+{
+    std::string text;
+    text.reserve(name.size() + value.size() + 2);
+    text.append(name);
+    text.push_back('\0');
+    text.append(value);
+    text.push_back('\0');
+    text_.swap(text);
+    nameLength_ = static_cast<uint32_t>(name.size());
 }
 
 IDbcAttributeDefinition* DbcAttribute::GetDefinition() const

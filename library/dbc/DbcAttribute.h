@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "quarvel/IDbcAttribute.h"
 
@@ -25,18 +26,20 @@ public:
     ~DbcAttribute() override;
 
     void Clear() override;
-    const char* GetName() const override { return name_.c_str(); }
+    const char* GetName() const override { return text_.c_str(); }
     IDbcAttributeDefinition* GetDefinition() const override;
     bool IsRelation() const override;
     int32_t GetObjectType() const override;
-    const char* GetValue() const override { return value_.c_str(); }
+    const char* GetValue() const override { return text_.c_str() + nameLength_ + 1; }
 
-    const std::string& GetNameText() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    std::string_view GetNameText() const { return std::string_view(text_.data(), nameLength_); }
+    void SetName(std::string_view name);
     DbcAttributeDefinition* GetDefinitionObject() const { return definition_; }
     void SetDefinition(DbcAttributeDefinition* definition) { definition_ = definition; }
-    const std::string& GetValueText() const { return value_; }
-    void SetValue(std::string value) { value_ = std::move(value); }
+    std::string_view GetValueText() const;
+    void SetValue(std::string_view value);
+    // Name and value together, as the readers set them.
+    void SetNameAndValue(std::string_view name, std::string_view value);
 
     // True for the objects of the three relation classes, whatever their
     // definition says; such a value is never owned by the list of its target.
@@ -50,9 +53,11 @@ protected:
     explicit DbcAttribute(bool isRelationValue) : isRelationValue_(isRelationValue) {}
 
 private:
-    std::string name_;
+    // Name and value share one buffer, each followed by a zero byte: large
+    // databases hold hundreds of thousands of values.
+    std::string text_ = std::string(2, '\0');
     DbcAttributeDefinition* definition_ = nullptr; // not owned
-    std::string value_;
+    uint32_t nameLength_ = 0;
     bool isRelationValue_ = false;
 };
 

@@ -21,6 +21,7 @@ void DbcAttributeDefinition::Clear()
     objectTypeName_ = "undefined";
     valueType_ = -1;
     valueTypeName_ = "undefined";
+    valueTypeKeyword_ = "UNDEFINED";
 }
 
 bool DbcAttributeDefinition::IsRelation() const
@@ -43,6 +44,7 @@ void DbcAttributeDefinition::SetValueType(int32_t code)
 {
     valueType_ = code;
     valueTypeName_ = dbc::AttributeValueTypeWord(code);
+    valueTypeKeyword_ = ValueTypeToKeyword(code);
 }
 
 void DbcAttributeDefinition::AddDefinitionValue(const char* value)

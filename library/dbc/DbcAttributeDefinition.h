@@ -30,8 +30,11 @@ public:
     void SetObjectType(int32_t code);
     // Keeps a word that names no code (workspace files) beside code -1.
     void SetObjectTypeName(std::string word) { objectTypeName_ = std::move(word); }
-    // Code and its word together ("undefined" for codes outside 0..4).
+    // Code, word and keyword together ("undefined" and "UNDEFINED" outside 0..4).
     void SetValueType(int32_t code);
+    // The value-type keyword as written; a word no code has (such as BOOL) is kept here.
+    const std::string& GetValueTypeKeyword() const { return valueTypeKeyword_; }
+    void SetValueTypeKeyword(std::string keyword) { valueTypeKeyword_ = std::move(keyword); }
     void SetValueTypeName(std::string word) { valueTypeName_ = std::move(word); }
     // Appends a copy; null is ignored.
     void AddDefinitionValue(const char* value);
@@ -56,6 +59,7 @@ private:
     std::string objectTypeName_ = "undefined";
     int32_t valueType_ = -1;
     std::string valueTypeName_ = "undefined";
+    std::string valueTypeKeyword_ = "UNDEFINED";
     std::vector<std::string> definitionValues_;
     std::string defaultValue_;
     bool hasDefaultValue_ = false;

@@ -78,7 +78,7 @@ public:
     void SetComment(std::string comment) { comment_ = std::move(comment); }
 
     // Inserts the entry or replaces the text of an existing value.
-    void SetValueDescription(int64_t value, std::string text) { valueDescriptions_.Set(value, std::move(text)); }
+    void SetValueDescription(int64_t value, std::string_view text) { valueDescriptions_.Set(value, text); }
     DbcValueDescriptions& GetValueDescriptions() { return valueDescriptions_; }
     const DbcValueDescriptions& GetValueDescriptions() const { return valueDescriptions_; }
 

@@ -189,11 +189,9 @@ bool ParseReal(std::string_view text, double* value)
         parsed = std::from_chars(first, last, result, std::chars_format::general);
     }
     if (parsed.ec == std::errc::result_out_of_range) {
-        // Too small reads as zero, as the C conversion gives; too large fails.
-        if (!IsUnderflow(std::string_view(first, static_cast<size_t>(parsed.ptr - first)))) {
-            return false;
-        }
-        result = 0.0;
+        // As the C conversion gives: too small reads as zero, too large as infinity.
+        const bool underflow = IsUnderflow(std::string_view(first, static_cast<size_t>(parsed.ptr - first)));
+        result = underflow ? 0.0 : std::numeric_limits<double>::infinity();
     } else if (parsed.ec != std::errc()) {
         return false;
     }

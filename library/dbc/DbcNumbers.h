@@ -26,7 +26,8 @@ bool ParseDecimal32(std::string_view text, uint32_t* value);
 
 // A real number from the start of the text as the C conversion reads it
 // (blanks, sign, digits, point, exponent with E or e, inf, nan, hex "0x");
-// text after it is ignored. False when nothing converts or it overflows.
+// text after it is ignored. A value beyond the range of a double reads as
+// infinity, one too close to zero as 0. False when nothing converts.
 bool ParseReal(std::string_view text, double* value);
 
 // True when the number text is written in exponent form (E or e).

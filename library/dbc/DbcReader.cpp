@@ -66,6 +66,7 @@ constexpr KeywordRow kKeywordRows[] = {
     {"SIGTYPE_VALTYPE_", DbcStatementKind::Kept, true},
     {"SG_MUL_VAL_ ", DbcStatementKind::Kept, false},
     {"SIG_TYPE_REF_ ", DbcStatementKind::Kept, false},
+    {"//", DbcStatementKind::LineComment, false},
 };
 
 // The symbols a NS_ list usually names; a line of these alone continues the list.
@@ -218,11 +219,13 @@ bool DbcReader::ReadStatements()
         case DbcStatementKind::SignalValueType: result = ReadDbcSignalValueType(line); break;
         case DbcStatementKind::SignalGroup: result = ReadDbcSignalGroup(line); break;
         case DbcStatementKind::Kept: result = KeepStatement(line, match.keyword); break;
+        case DbcStatementKind::LineComment: result = KeepLineComment(line); break;
         case DbcStatementKind::Unknown:
             result = Fail(DbcLoadStatus::UndefinedTag, "Possible undefined tag, check this line: Line(", line);
             break;
         }
-        if (match.kind != DbcStatementKind::Kept && match.kind != DbcStatementKind::Unknown) {
+        if (match.kind != DbcStatementKind::Kept && match.kind != DbcStatementKind::LineComment
+            && match.kind != DbcStatementKind::Unknown) {
             previousKeyword_.assign(match.keyword.data(), match.keyword.size());
         }
         if (static_cast<uint32_t>(Status()) > 2) {
@@ -303,6 +306,60 @@ DbcLoadStatus DbcReader::Status() const
 
 // ---- Look-ups ----------------------------------------------------------------------
 
+size_t DbcMessageIndex::SlotOf(uint32_t id) const
+{
+    // Fibonacci hashing spreads identifiers that differ only in high bits.
+    return static_cast<size_t>((static_cast<uint64_t>(id) * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+}
+
+void DbcMessageIndex::Grow()
+{
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.resize(old.empty() ? 1024 : old.size() * 2);
+    for (const Slot& slot : old) {
+        if (slot.message) {
+            size_t index = SlotOf(slot.id);
+            while (slots_[index].message) {
+                index = (index + 1) & (slots_.size() - 1);
+            }
+            slots_[index] = slot;
+        }
+    }
+}
+
+void DbcMessageIndex::Add(uint32_t id, DbcMessage* message)
+{
+    if ((count_ + 1) * 2 > slots_.size()) {
+        Grow();
+    }
+    size_t index = SlotOf(id);
+    while (slots_[index].message) {
+        if (slots_[index].id == id) {
+            return;
+        }
+        index = (index + 1) & (slots_.size() - 1);
+    }
+    slots_[index].id = id;
+    slots_[index].message = message;
+    ++count_;
+}
+
+DbcMessage* DbcMessageIndex::Find(uint32_t id) const
+{
+    if (slots_.empty()) {
+        return nullptr;
+    }
+    size_t index = SlotOf(id);
+    while (slots_[index].message) {
+        if (slots_[index].id == id) {
+            return slots_[index].message;
+        }
+        index = (index + 1) & (slots_.size() - 1);
+    }
+    return nullptr;
+}
+
 DbcNode* DbcReader::FindNode(std::string_view name) const
 {
     const auto it = nodesByName_.find(name);
@@ -311,8 +368,16 @@ DbcNode* DbcReader::FindNode(std::string_view name) const
 
 DbcMessage* DbcReader::FindMessage(uint32_t id) const
 {
-    const auto it = messagesById_.find(id);
-    return it == messagesById_.end() ? nullptr : it->second;
+    // The index keeps the first message of an identifier, so a found one stays valid.
+    if (lastMessage_ && lastMessageId_ == id) {
+        return lastMessage_;
+    }
+    DbcMessage* message = messagesById_.Find(id);
+    if (message) {
+        lastMessageId_ = id;
+        lastMessage_ = message;
+    }
+    return message;
 }
 
 DbcSignal* DbcReader::FindSignal(DbcMessage* message, std::string_view name)
@@ -320,12 +385,45 @@ DbcSignal* DbcReader::FindSignal(DbcMessage* message, std::string_view name)
     if (!message) {
         return nullptr;
     }
-    for (DbcSignal* signal : message->GetSignalList()) {
-        if (signal->GetNameText() == name) {
-            return signal;
+    const std::vector<DbcSignal*>& signals = message->GetSignalList();
+    if (hintMessage_ == message && messagesWithRepeatedNames_.count(message) == 0) {
+        // Without repeated names any match is the first one, so the search
+        // may start at the signal found last.
+        for (size_t index = hintIndex_; index < signals.size(); ++index) {
+            if (signals[index]->GetNameText() == name) {
+                hintIndex_ = index;
+                return signals[index];
+            }
+        }
+    }
+    for (size_t index = 0; index < signals.size(); ++index) {
+        if (signals[index]->GetNameText() == name) {
+            hintMessage_ = message;
+            hintIndex_ = index;
+            return signals[index];
         }
     }
     return nullptr;
+}
+
+void DbcReader::NoteSignalName(const DbcMessage* message, std::string_view name)
+{
+    if (hashedMessage_ != message) {
+        hashedMessage_ = message;
+        signalNameHashes_.clear();
+    }
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    for (uint64_t seen : signalNameHashes_) {
+        if (seen == hash) {
+            // A hash seen before: the name may be repeated; scanning from the front stays right.
+            messagesWithRepeatedNames_.insert(message);
+            break;
+        }
+    }
+    signalNameHashes_.push_back(hash);
 }
 
 DbcSignal* DbcReader::FindSignal(uint32_t messageId, std::string_view name)
@@ -474,6 +572,17 @@ bool DbcReader::KeepStatement(std::string_view statement, std::string_view keywo
         kept.text += "\r\n";
         kept.text.append(line.data(), line.size());
     }
+    file_.AddKeptStatement(std::move(kept));
+    return true;
+}
+
+bool DbcReader::KeepLineComment(std::string_view statement)
+{
+    DbcKeptStatement kept;
+    kept.keyword = "//";
+    kept.line = lines_.GetLineNumber();
+    kept.previousKeyword = previousKeyword_;
+    kept.text.assign(statement.data(), statement.size());
     file_.AddKeptStatement(std::move(kept));
     return true;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "dbc/DbcTokens.h"
 #include "quarvel/DbcTypes.h"
@@ -43,7 +45,8 @@ enum class DbcStatementKind {
     ValueDescriptions,
     SignalValueType,
     SignalGroup,
-    Kept,    // recognised but not read: kept as text
+    Kept,        // recognised but not read: kept as text
+    LineComment, // "//" and the rest of the line: kept as text
     Unknown, // no keyword
 };
 
@@ -57,6 +60,26 @@ DbcStatementMatch ClassifyDbcStatement(std::string_view line);
 
 // True when one of the refused keywords (kept as text) begins the line.
 bool IsRefusedDbcKeyword(std::string_view line);
+
+// Identifier -> first message with it: an open-addressing table, one memory
+// access per look-up for the large files this reader is made for.
+class DbcMessageIndex {
+public:
+    // Adds the message unless the identifier is taken (the first one stays).
+    void Add(uint32_t id, DbcMessage* message);
+    DbcMessage* Find(uint32_t id) const;
+
+private:
+    struct Slot {
+        uint32_t id = 0;
+        DbcMessage* message = nullptr;
+    };
+    size_t SlotOf(uint32_t id) const;
+    void Grow();
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
 
 class DbcReader {
 public:
@@ -82,12 +105,14 @@ private:
     bool ReadDbcAttributeDefinition(std::string_view statement);
     bool ReadDbcRelationAttributeDefinition(std::string_view statement);
     bool ReadDbcAttributeDefault(std::string_view statement, bool relation);
+    bool KeepUnknownValueType(std::string_view statement, size_t nameIndex, int32_t objectType);
     bool ReadDbcAttributeValue(std::string_view statement);
     bool ReadDbcRelationAttributeValue(std::string_view statement);
     bool ReadDbcValueDescriptions(std::string_view statement);
     bool ReadDbcSignalValueType(std::string_view statement);
     bool ReadDbcSignalGroup(std::string_view statement);
     bool KeepStatement(std::string_view statement, std::string_view keyword);
+    bool KeepLineComment(std::string_view statement);
 
     // ---- Joining statements over lines ----
     // Appends following lines (one blank before each) until the statement
@@ -116,6 +141,8 @@ private:
     DbcSignal* FindSignal(uint32_t messageId, std::string_view name);
     DbcAttributeDefinition* FindDefinition(std::string_view name) const;
     DbcEnvironmentVariable* FindEnvironmentVariable(std::string_view name) const;
+    // Notes the name of a signal added to the message being read.
+    void NoteSignalName(const DbcMessage* message, std::string_view name);
 
     NetConfigDbcFile& file_;
     DbcLineSource& lines_;
@@ -125,7 +152,20 @@ private:
     std::string message_;
     std::string previousKeyword_;
     std::unordered_map<std::string_view, DbcNode*> nodesByName_;
-    std::unordered_map<uint32_t, DbcMessage*> messagesById_;
+    DbcMessageIndex messagesById_;
     std::unordered_map<std::string_view, DbcAttributeDefinition*> definitionsByName_;
     std::unordered_map<std::string_view, DbcEnvironmentVariable*> variablesByName_;
+    // Statements about messages and signals mostly follow the file order:
+    // the message found last and the position of the signal found last
+    // are tried first.
+    mutable uint32_t lastMessageId_ = 0;
+    mutable DbcMessage* lastMessage_ = nullptr;
+    const DbcMessage* hintMessage_ = nullptr;
+    size_t hintIndex_ = 0;
+    // Name hashes of the signals of the message being read, to notice a
+    // name given twice in one message; look-ups in such a message scan from
+    // the front so that the first signal of the name wins.
+    const DbcMessage* hashedMessage_ = nullptr;
+    std::vector<uint64_t> signalNameHashes_;
+    std::unordered_set<const DbcMessage*> messagesWithRepeatedNames_;
 };

@@ -60,6 +60,9 @@ bool DbcReader::ReadDbcAttributeDefinition(std::string_view statement)
     case 4: countOk = count > 3; break;
     default: break;
     }
+    if (valueType == -2 && typeIndex < count) {
+        return KeepUnknownValueType(statement, nameIndex, objectType);
+    }
     if (!countOk) {
         return Fail(DbcLoadStatus::BadAttributeDefinition, "Check Dbc Attribute Definition. Line(", statement);
     }
@@ -93,6 +96,9 @@ bool DbcReader::ReadDbcRelationAttributeDefinition(std::string_view statement)
     }
     const int32_t valueType = ValueTypeFromKeyword(tokens_[3]);
     const size_t count = tokens_.size();
+    if (valueType == -2) {
+        return KeepUnknownValueType(statement, 2, DbcAttributeDefinition::ObjectTypeFromKeyword(relation));
+    }
     bool countOk = false;
     switch (valueType) {
     case 0:
@@ -116,6 +122,24 @@ bool DbcReader::ReadDbcRelationAttributeDefinition(std::string_view statement)
         for (size_t i = 4; i < count; ++i) {
             definition->AddDefinitionValue(dbc::Unquote(tokens_[i]));
         }
+    }
+    file_.AddAttributeDefinition(definition);
+    definitionsByName_.emplace(definition->GetNameText(), definition);
+    return true;
+}
+
+bool DbcReader::KeepUnknownValueType(std::string_view statement, size_t nameIndex, int32_t objectType)
+{
+    // Tools write types such as BOOL: the definition is kept with its keyword
+    // and its values as written, so its attribute values can be read.
+    LogLine("Not supported DBC attribute value type, check this line: Line(", statement);
+    auto* definition = new DbcAttributeDefinition();
+    definition->SetName(dbc::Unquote(tokens_[nameIndex]));
+    definition->SetObjectType(objectType);
+    definition->SetValueType(-1);
+    definition->SetValueTypeKeyword(std::string(tokens_[nameIndex + 1]));
+    for (size_t i = nameIndex + 2; i < tokens_.size(); ++i) {
+        definition->AddDefinitionValue(std::string(tokens_[i]));
     }
     file_.AddAttributeDefinition(definition);
     definitionsByName_.emplace(definition->GetNameText(), definition);
@@ -171,9 +195,8 @@ bool DbcReader::ReadDbcAttributeValue(std::string_view statement)
     }
     auto makeAttribute = [&](std::string_view valueToken) {
         auto* attribute = new DbcAttribute();
-        attribute->SetName(std::move(name));
+        attribute->SetNameAndValue(name, dbc::Unquote(valueToken));
         attribute->SetDefinition(definition);
-        attribute->SetValue(dbc::Unquote(valueToken));
         return attribute;
     };
     switch (objectType) {
@@ -275,9 +298,8 @@ bool DbcReader::ReadDbcRelationAttributeValue(std::string_view statement)
         }
     }
     if (attribute) {
-        attribute->SetName(std::move(name));
+        attribute->SetNameAndValue(name, dbc::Unquote(tokens_[count - 1]));
         attribute->SetDefinition(definition);
-        attribute->SetValue(dbc::Unquote(tokens_[count - 1]));
         return true;
     }
     std::string prefix;

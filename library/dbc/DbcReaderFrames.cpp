@@ -77,7 +77,7 @@ bool DbcReader::ReadDbcMessage(std::string_view statement)
         LogMissing("Missing node definition: ", senderName, statement);
     }
     file_.AddMessage(message);
-    messagesById_.emplace(message->GetId(), message);
+    messagesById_.Add(message->GetId(), message);
     return true;
 }
 
@@ -112,12 +112,11 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
     } else {
         signal->SetName(std::string(tokens_[1]));
     }
+    std::string_view indicator = " ";
     if (tokens_.size() < 3) {
         signal->SetMultiplexType(0);
-        signal->SetMultiplexIndicator(" ");
     } else {
-        const std::string_view indicator = tokens_[2];
-        signal->SetMultiplexIndicator(std::string(indicator));
+        indicator = tokens_[2];
         if (indicator.front() == 'M') {
             signal->SetMultiplexType(1);
         } else {
@@ -127,6 +126,11 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
     }
 
     dbc::SplitQuoted(body, kBodyDelimiters, tokens_);
+    std::string_view factorText;
+    std::string_view offsetText;
+    std::string_view minimumText;
+    std::string_view maximumText;
+    std::string unit;
     if (tokens_.size() < 5) {
         malformed("Malformed signal section. Line(", "\n");
     } else {
@@ -155,13 +159,8 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
         signal->SetValueTypeChar(valueType);
 
         auto token = [&](size_t index) { return index < tokens_.size() ? tokens_[index] : std::string_view(); };
-        std::string_view factorText;
-        std::string_view offsetText;
-        std::string_view minimumText;
-        std::string_view maximumText;
         SplitPair(token(next), ',', ')', factorText, offsetText);
         SplitPair(token(next + 1), '|', ']', minimumText, maximumText);
-        signal->SetNumberTexts(factorText, offsetText, minimumText, maximumText);
         const bool factorOk = ConvertNumber(*signal, DbcSignal::Factor, factorText);
         const bool offsetOk = ConvertNumber(*signal, DbcSignal::Offset, offsetText);
         if (!factorOk || !offsetOk) {
@@ -175,11 +174,10 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
             malformed("Check Min or Max inside signal section. Line(", ".\n");
         }
 
-        std::string unit = dbc::Unquote(token(next + 2));
+        unit = dbc::Unquote(token(next + 2));
         if (!unit.empty()) {
             signal->SetHasEncoding(true);
         }
-        signal->SetUnit(std::move(unit));
 
         // Receivers: every token behind the unit, each split at commas.
         for (size_t i = next + 3; i < tokens_.size(); ++i) {
@@ -196,7 +194,9 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
         }
     }
 
+    signal->SetStatementTexts(indicator, factorText, offsetText, minimumText, maximumText, unit);
     signal->SetMessage(message);
+    NoteSignalName(message, signal->GetNameText());
     message->AddSignal(signal);
     file_.AddSignal(signal);
     return result;

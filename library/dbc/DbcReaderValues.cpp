@@ -28,14 +28,15 @@ bool DbcReader::ReadDbcValueDescriptions(std::string_view statement)
     JoinDbcStatement(joined_);
     dbc::SplitQuoted(joined_, kValueDelimiters, tokens_);
     const char* const malformed = "Malformed value section. Line(";
-    if (tokens_.size() < 4) {
+    const bool signalForm = tokens_.size() >= 2 && tokens_[1].front() >= '0' && tokens_[1].front() <= '9';
+    // A statement without pairs is accepted: it names its target and no text.
+    if (tokens_.size() < (signalForm ? 3u : 2u)) {
         return Fail(DbcLoadStatus::BadValueDescriptions, malformed, joined_);
     }
     DbcSignal* signal = nullptr;
     DbcEnvironmentVariable* variable = nullptr;
     size_t first = 2;
-    const char lead = tokens_[1].front();
-    if (lead >= '0' && lead <= '9') {
+    if (signalForm) {
         signal = FindSignal(dbc::ParseUnsigned32(tokens_[1]), tokens_[2]);
         first = 3;
     } else {
@@ -93,7 +94,7 @@ bool DbcReader::ReadDbcSignalGroup(std::string_view statement)
     const char* const malformed = "Check Dbc Signal Group Type. Line(";
     uint32_t id = 0;
     uint32_t repetitions = 0;
-    if (tokens_.size() < 5 || !dbc::ParseDecimal32(tokens_[1], &id) || !dbc::ParseDecimal32(tokens_[3], &repetitions)) {
+    if (tokens_.size() < 4 || !dbc::ParseDecimal32(tokens_[1], &id) || !dbc::ParseDecimal32(tokens_[3], &repetitions)) {
         return Fail(DbcLoadStatus::BadSignalGroup, malformed, joined_);
     }
     DbcMessage* message = FindMessage(id);

@@ -18,7 +18,6 @@ void DbcSignal::Clear()
     multiplexValue_ = -1;
     multiplexType_ = 0;
     name_.clear();
-    multiplexIndicator_.clear();
     startBit_ = 0;
     bitSize_ = 0;
     byteOrderChar_ = 0;
@@ -30,17 +29,20 @@ void DbcSignal::Clear()
     for (int i = 0; i < 4; ++i) {
         values_[i] = i == Factor ? 1.0 : 0.0;
         precisions_[i] = 0;
-        exponential_[i] = false;
-        numberTextStart_[i] = 0;
     }
-    numberTexts_.clear();
-    unit_.clear();
+    for (uint32_t& start : textStart_) {
+        start = 0;
+    }
+    texts_.clear();
     receivers_.clear();
     comment_.clear();
     valueDescriptions_.Clear();
     DestroyOwnedAttributes(attributes_, this);
     message_ = nullptr;
-    hasExtendedValueType_ = false;
+    SetFlag(kHasExtendedValueType, false);
+    for (int i = 0; i < 4; ++i) {
+        SetFlag(static_cast<uint8_t>(kExponentialFactor << i), false);
+    }
     extendedValueType_ = -1;
     extendedValueTypeName_ = "";
 }
@@ -143,7 +145,7 @@ uint64_t DbcSignal::ExtractRawValue(const uint8_t* data, size_t length) const
 
 void DbcSignal::SetMultiplexType(uint32_t code)
 {
-    multiplexType_ = code;
+    multiplexType_ = static_cast<uint8_t>(code);
     multiplexTypeName_ = dbc::MultiplexTypeWord(code);
 }
 
@@ -193,42 +195,66 @@ void DbcSignal::SetNumber(Number which, double value, uint8_t precision, bool ex
 {
     values_[which] = value;
     precisions_[which] = precision;
-    exponential_[which] = exponential;
+    SetFlag(static_cast<uint8_t>(kExponentialFactor << which), exponential);
 }
 
-const char* DbcSignal::GetNumberText(Number which) const
+const char* DbcSignal::GetSlotText(TextSlot slot) const
 {
-    return numberTexts_.empty() ? "" : numberTexts_.c_str() + numberTextStart_[which];
+    return texts_.empty() ? "" : texts_.c_str() + textStart_[slot];
 }
 
-void DbcSignal::SetNumberText(Number which, std::string_view text)
+std::string_view DbcSignal::GetSlotView(TextSlot slot) const
 {
-    std::string_view texts[4] = {GetNumberText(Factor), GetNumberText(Offset), GetNumberText(Minimum),
-                                 GetNumberText(Maximum)};
-    texts[which] = text;
-    // The views point into the old buffer; SetNumberTexts builds the new one aside.
-    SetNumberTexts(texts[0], texts[1], texts[2], texts[3]);
+    return GetSlotText(slot);
+}
+
+void DbcSignal::SetSlotText(TextSlot slot, std::string_view text)
+{
+    std::string_view texts[SlotCount];
+    for (int i = 0; i < SlotCount; ++i) {
+        texts[i] = GetSlotView(static_cast<TextSlot>(i));
+    }
+    texts[slot] = text;
+    SetSlotTexts(texts);
+}
+
+void DbcSignal::SetSlotTexts(const std::string_view (&texts)[SlotCount])
+{
+    // The views may point into the old buffer, so the new one is built aside.
+    size_t size = 0;
+    for (std::string_view text : texts) {
+        size += text.size() + 1;
+    }
+    std::string buffer;
+    buffer.reserve(size);
+    for (int i = 0; i < SlotCount; ++i) {
+        // A text ends at its first zero byte, as its getter reads it.
+        const std::string_view text = texts[i].substr(0, texts[i].find('\0'));
+        textStart_[i] = static_cast<uint32_t>(buffer.size());
+        buffer.append(text);
+        buffer.push_back('\0');
+    }
+    texts_.swap(buffer);
 }
 
 void DbcSignal::SetNumberTexts(std::string_view factor, std::string_view offset, std::string_view minimum,
                                std::string_view maximum)
 {
-    const std::string_view texts[4] = {factor, offset, minimum, maximum};
-    std::string buffer;
-    buffer.reserve(factor.size() + offset.size() + minimum.size() + maximum.size() + 4);
-    for (int i = 0; i < 4; ++i) {
-        // A text ends at its first zero byte, as its getter will read it.
-        const std::string_view text = texts[i].substr(0, texts[i].find('\0'));
-        numberTextStart_[i] = static_cast<uint32_t>(buffer.size());
-        buffer.append(text);
-        buffer.push_back('\0');
-    }
-    numberTexts_.swap(buffer);
+    const std::string_view texts[SlotCount] = {factor, offset, minimum, maximum, GetSlotView(IndicatorSlot),
+                                               GetSlotView(UnitSlot)};
+    SetSlotTexts(texts);
+}
+
+void DbcSignal::SetStatementTexts(std::string_view indicator, std::string_view factor, std::string_view offset,
+                                  std::string_view minimum, std::string_view maximum, std::string_view unit)
+{
+    const std::string_view texts[SlotCount] = {factor, offset, minimum, maximum, indicator, unit};
+    SetSlotTexts(texts);
 }
 
 void DbcSignal::SetExtendedValueType(int32_t code)
 {
-    extendedValueType_ = code;
+    extendedValueType_ = static_cast<int8_t>(code >= -1 && code <= 2 ? code : -1);
     extendedValueTypeName_ = dbc::ExtendedValueTypeWord(code);
 }
 

@@ -1,6 +1,8 @@
 // A signal of a DBC message (SG_). Signals are the most numerous objects of
 // a large database, so the words are held as pointers to shared texts and
-// the four number texts share one buffer.
+// the short texts (the four numbers as written, the multiplex indicator and
+// the unit) share one buffer: a text pointer of the signal stays valid until
+// the next change of one of these texts.
 #pragma once
 
 #include <string>
@@ -32,7 +34,7 @@ public:
     bool IsMultiplexedSignal() const override { return multiplexType_ == 2; }
     DbcMultiplexType GetMultiplexType() const override { return static_cast<DbcMultiplexType>(multiplexType_); }
     const char* GetMultiplexTypeName() const override { return multiplexTypeName_; }
-    const char* GetMultiplexIndicator() const override { return multiplexIndicator_.c_str(); }
+    const char* GetMultiplexIndicator() const override { return GetSlotText(IndicatorSlot); }
     int32_t GetMultiplexValue() const override { return multiplexValue_; }
     IDbcSignal* GetMultiplexerSwitch() const override;
     int32_t GetStartValue() const override;
@@ -49,21 +51,21 @@ public:
     double GetFactor() const override { return values_[Factor]; }
     const char* GetFactorText() const override { return GetNumberText(Factor); }
     uint8_t GetFactorPrecision() const override { return precisions_[Factor]; }
-    bool IsFactorExponential() const override { return exponential_[Factor]; }
+    bool IsFactorExponential() const override { return IsExponential(Factor); }
     double GetOffset() const override { return values_[Offset]; }
     const char* GetOffsetText() const override { return GetNumberText(Offset); }
     uint8_t GetOffsetPrecision() const override { return precisions_[Offset]; }
-    bool IsOffsetExponential() const override { return exponential_[Offset]; }
+    bool IsOffsetExponential() const override { return IsExponential(Offset); }
     double GetMinimum() const override { return values_[Minimum]; }
     const char* GetMinimumText() const override { return GetNumberText(Minimum); }
     uint8_t GetMinimumPrecision() const override { return precisions_[Minimum]; }
-    bool IsMinimumExponential() const override { return exponential_[Minimum]; }
+    bool IsMinimumExponential() const override { return IsExponential(Minimum); }
     double GetMaximum() const override { return values_[Maximum]; }
     const char* GetMaximumText() const override { return GetNumberText(Maximum); }
     uint8_t GetMaximumPrecision() const override { return precisions_[Maximum]; }
-    bool IsMaximumExponential() const override { return exponential_[Maximum]; }
+    bool IsMaximumExponential() const override { return IsExponential(Maximum); }
 
-    const char* GetUnit() const override { return unit_.c_str(); }
+    const char* GetUnit() const override { return GetSlotText(UnitSlot); }
 
     size_t GetReceiversCount() const override { return receivers_.size(); }
     IDbcNode* GetReceiver(size_t index) const override;
@@ -89,12 +91,12 @@ public:
     {
         return static_cast<DbcExtendedValueType>(extendedValueType_);
     }
-    bool HasExtendedValueType() const override { return hasExtendedValueType_; }
+    bool HasExtendedValueType() const override { return (flags_ & kHasExtendedValueType) != 0; }
     const char* GetExtendedValueTypeName() const override { return extendedValueTypeName_; }
 
     uint64_t ExtractRawValue(const uint8_t* data, size_t length) const override;
-    void SetHasEncoding(bool hasEncoding) override { hasEncoding_ = hasEncoding; }
-    bool HasEncoding() const override { return hasEncoding_; }
+    void SetHasEncoding(bool hasEncoding) override { SetFlag(kHasEncoding, hasEncoding); }
+    bool HasEncoding() const override { return (flags_ & kHasEncoding) != 0; }
 
     bool TryGetValueDescriptionValue(size_t index, int64_t* value) const override
     {
@@ -110,8 +112,8 @@ public:
     void SetMultiplexType(uint32_t code);
     void SetMultiplexValue(int32_t value) { multiplexValue_ = value; }
     // The indicator as written: "M", "m3", "m1M", or one blank.
-    void SetMultiplexIndicator(std::string indicator) { multiplexIndicator_ = std::move(indicator); }
-    const std::string& GetMultiplexIndicatorText() const { return multiplexIndicator_; }
+    void SetMultiplexIndicator(std::string_view indicator) { SetSlotText(IndicatorSlot, indicator); }
+    std::string_view GetMultiplexIndicatorText() const { return GetSlotView(IndicatorSlot); }
     void SetStartBit(uint16_t startBit) { startBit_ = startBit; }
     void SetBitSize(uint16_t bitSize) { bitSize_ = bitSize; }
     // The SG_ character with its code and word: '0' 1 "bigEndian", '1' 2
@@ -129,21 +131,24 @@ public:
     // written is left as it is.
     void SetNumber(Number which, double value, uint8_t precision, bool exponential);
     void SetNumberValue(Number which, double value) { values_[which] = value; }
-    const char* GetNumberText(Number which) const;
-    void SetNumberText(Number which, std::string_view text);
-    // All four texts as written, in one go.
+    const char* GetNumberText(Number which) const { return GetSlotText(static_cast<TextSlot>(which)); }
+    void SetNumberText(Number which, std::string_view text) { SetSlotText(static_cast<TextSlot>(which), text); }
+    // All four number texts as written, in one go.
     void SetNumberTexts(std::string_view factor, std::string_view offset, std::string_view minimum,
                         std::string_view maximum);
+    // The texts of an SG_ statement in one go: indicator, numbers as written, unit.
+    void SetStatementTexts(std::string_view indicator, std::string_view factor, std::string_view offset,
+                           std::string_view minimum, std::string_view maximum, std::string_view unit);
 
-    void SetUnit(std::string unit) { unit_ = std::move(unit); }
-    const std::string& GetUnitText() const { return unit_; }
+    void SetUnit(std::string_view unit) { SetSlotText(UnitSlot, unit); }
+    std::string_view GetUnitText() const { return GetSlotView(UnitSlot); }
     const std::string& GetCommentText() const { return comment_; }
     void SetComment(std::string comment) { comment_ = std::move(comment); }
     void SetMessage(DbcMessage* message) { message_ = message; }
     DbcMessage* GetMessageObject() const { return message_; }
     // Code and its word together ("undefined" for codes outside 0..2).
     void SetExtendedValueType(int32_t code);
-    void SetHasExtendedValueType() { hasExtendedValueType_ = true; }
+    void SetHasExtendedValueType() { SetFlag(kHasExtendedValueType, true); }
 
     // Appends a non-null pointer; null is ignored.
     void AddReceiver(DbcNode* node);
@@ -157,20 +162,31 @@ public:
     const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_; }
 
     // Inserts the entry or replaces the text of an existing value.
-    void SetValueDescription(int64_t value, std::string text) { valueDescriptions_.Set(value, std::move(text)); }
+    void SetValueDescription(int64_t value, std::string_view text) { valueDescriptions_.Set(value, text); }
     DbcValueDescriptions& GetValueDescriptions() { return valueDescriptions_; }
     const DbcValueDescriptions& GetValueDescriptions() const { return valueDescriptions_; }
 
 private:
+    // The slots of the shared text buffer; the first four are the Number values.
+    enum TextSlot { FactorSlot, OffsetSlot, MinimumSlot, MaximumSlot, IndicatorSlot, UnitSlot, SlotCount };
+
+    static constexpr uint8_t kHasEncoding = 0x01;
+    static constexpr uint8_t kHasExtendedValueType = 0x02;
+    static constexpr uint8_t kExponentialFactor = 0x04; // then offset, minimum, maximum
+
+    bool IsExponential(Number which) const { return (flags_ & (kExponentialFactor << which)) != 0; }
+    void SetFlag(uint8_t flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
+    const char* GetSlotText(TextSlot slot) const;
+    std::string_view GetSlotView(TextSlot slot) const;
+    void SetSlotText(TextSlot slot, std::string_view text);
+    void SetSlotTexts(const std::string_view (&texts)[SlotCount]);
+
     std::string name_;
-    std::string multiplexIndicator_;
-    std::string unit_;
     std::string comment_;
-    std::string numberTexts_; // the four texts, each ended by a zero byte
-    uint32_t numberTextStart_[4] = {0, 0, 0, 0};
+    std::string texts_; // the slot texts, each ended by a zero byte
+    uint32_t textStart_[SlotCount] = {0, 0, 0, 0, 0, 0};
     double values_[4] = {1.0, 0.0, 0.0, 0.0};
     uint8_t precisions_[4] = {0, 0, 0, 0};
-    bool exponential_[4] = {false, false, false, false};
     const char* multiplexTypeName_ = "";
     const char* byteOrderName_ = "undefined";
     const char* valueTypeName_ = "undefinedType";
@@ -179,15 +195,15 @@ private:
     std::vector<DbcAttribute*> attributes_; // own BA_ SG_ values owned; relation values listed
     DbcValueDescriptions valueDescriptions_;
     DbcMessage* message_ = nullptr; // not owned
-    uint32_t multiplexType_ = 0;
     int32_t multiplexValue_ = -1;
-    uint32_t byteOrder_ = 0;
-    uint32_t valueType_ = 0;
-    int32_t extendedValueType_ = -1;
     uint16_t startBit_ = 0;
     uint16_t bitSize_ = 0;
     char byteOrderChar_ = 0;
     char valueTypeChar_ = '+';
-    bool hasEncoding_ = false;
-    bool hasExtendedValueType_ = false;
+    // The codes are small; bytes keep the signal small.
+    uint8_t multiplexType_ = 0;
+    uint8_t byteOrder_ = 0;
+    uint8_t valueType_ = 0;
+    int8_t extendedValueType_ = -1;
+    uint8_t flags_ = 0; // kHasEncoding, kHasExtendedValueType, exponent form of each number
 };

@@ -1,5 +1,7 @@
 #include "dbc/DbcTokens.h"
 
+#include <cstring>
+
 namespace dbc {
 
 void SplitByChars(std::string_view text, const CharSet& delimiters, Tokens& tokens)
@@ -25,10 +27,22 @@ void SplitQuoted(std::string_view text, const CharSet& delimiters, Tokens& token
     bool quoted = false;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (quoted) {
+            // Inside quotes only the closing quote matters: jump to the next quote.
+            const void* quote = std::memchr(text.data() + i, '"', text.size() - i);
+            if (!quote) {
+                break;
+            }
+            i = static_cast<size_t>(static_cast<const char*>(quote) - text.data());
+            if (text[i - 1] != '\\') {
+                quoted = false;
+            }
+            continue;
+        }
         const char c = text[i];
         if (c == '"') {
             if (i == 0 || text[i - 1] != '\\') {
-                quoted = !quoted;
+                quoted = true;
             }
             continue;
         }

@@ -2,97 +2,167 @@
 
 #include <algorithm>
 
-namespace {
-
-bool KeyLess(const DbcValueDescriptions::Entry& entry, int64_t value)
+DbcValueDescriptions::DbcValueDescriptions(const DbcValueDescriptions& other)
+    : storage_(other.storage_ ? std::make_unique<Storage>(*other.storage_) : nullptr)
 {
-    return entry.first < value;
 }
 
-} // namespace
-
-void DbcValueDescriptions::Set(int64_t value, std::string text)
+DbcValueDescriptions& DbcValueDescriptions::operator=(const DbcValueDescriptions& other)
 {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), value, KeyLess);
-    if (it != entries_.end() && it->first == value) {
-        it->second = std::move(text);
+    if (this != &other) {
+        storage_ = other.storage_ ? std::make_unique<Storage>(*other.storage_) : nullptr;
+    }
+    return *this;
+}
+
+DbcValueDescriptions::~DbcValueDescriptions() = default;
+
+std::string_view DbcValueDescriptions::GetTextView(size_t index) const
+{
+    const Slot& slot = storage_->entries[index];
+    return std::string_view(storage_->texts.data() + slot.textStart, slot.textLength);
+}
+
+size_t DbcValueDescriptions::LowerBound(int64_t value) const
+{
+    const std::vector<Slot>& entries = storage_->entries;
+    return static_cast<size_t>(
+        std::lower_bound(entries.begin(), entries.end(), value,
+                         [](const Slot& slot, int64_t key) { return slot.value < key; })
+        - entries.begin());
+}
+
+uint32_t DbcValueDescriptions::AppendText(Storage& storage, std::string_view text)
+{
+    const uint32_t start = static_cast<uint32_t>(storage.texts.size());
+    storage.texts.append(text);
+    storage.texts.push_back('\0');
+    return start;
+}
+
+void DbcValueDescriptions::Set(int64_t value, std::string_view text)
+{
+    if (!storage_) {
+        storage_ = std::make_unique<Storage>();
+    }
+    const size_t index = LowerBound(value);
+    std::vector<Slot>& entries = storage_->entries;
+    if (index < entries.size() && entries[index].value == value) {
+        storage_->unusedBytes += entries[index].textLength + 1;
+        entries[index].textStart = AppendText(*storage_, text);
+        entries[index].textLength = static_cast<uint32_t>(text.size());
+        if (storage_->unusedBytes > storage_->texts.size() / 2) {
+            Compact();
+        }
         return;
     }
-    entries_.emplace(it, value, std::move(text));
+    const uint32_t start = AppendText(*storage_, text);
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index),
+                   Slot{value, start, static_cast<uint32_t>(text.size())});
 }
 
 void DbcValueDescriptions::Assign(std::vector<Entry> entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.first < b.first; });
-    // Keep the last entry of each run of equal values.
-    size_t out = 0;
+    const auto less = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    // Files list values in falling or rising order; only other orders need a sort.
+    const auto greater = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+    if (std::is_sorted(entries.begin(), entries.end(), greater)
+        && std::adjacent_find(entries.begin(), entries.end(),
+                              [](const Entry& a, const Entry& b) { return a.first == b.first; })
+               == entries.end()) {
+        std::reverse(entries.begin(), entries.end());
+    } else if (!std::is_sorted(entries.begin(), entries.end(), less)) {
+        std::stable_sort(entries.begin(), entries.end(), less);
+    }
+    if (entries.empty()) {
+        storage_.reset();
+        return;
+    }
+    auto storage = std::make_unique<Storage>();
+    size_t textBytes = 0;
+    size_t count = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        // Of a run of equal values the last one counts.
+        if (i + 1 < entries.size() && entries[i + 1].first == entries[i].first) {
+            continue;
+        }
+        textBytes += entries[i].second.size() + 1;
+        ++count;
+    }
+    storage->entries.reserve(count);
+    storage->texts.reserve(textBytes);
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i + 1 < entries.size() && entries[i + 1].first == entries[i].first) {
             continue;
         }
-        if (out != i) {
-            entries[out] = std::move(entries[i]);
-        }
-        ++out;
+        const uint32_t start = AppendText(*storage, entries[i].second);
+        storage->entries.push_back(Slot{entries[i].first, start, static_cast<uint32_t>(entries[i].second.size())});
     }
-    entries.resize(out);
-    entries.shrink_to_fit();
-    entries_ = std::move(entries);
+    storage_ = std::move(storage);
 }
 
-void DbcValueDescriptions::Clear()
+void DbcValueDescriptions::Compact()
 {
-    entries_.clear();
-    entries_.shrink_to_fit();
+    std::string texts;
+    texts.reserve(storage_->texts.size() - storage_->unusedBytes);
+    for (Slot& slot : storage_->entries) {
+        const uint32_t start = static_cast<uint32_t>(texts.size());
+        texts.append(storage_->texts, slot.textStart, slot.textLength);
+        texts.push_back('\0');
+        slot.textStart = start;
+    }
+    storage_->texts.swap(texts);
+    storage_->unusedBytes = 0;
 }
 
-const std::string* DbcValueDescriptions::Find(int64_t value) const
+std::vector<DbcValueDescriptions::Entry> DbcValueDescriptions::CopyEntries() const
 {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), value, KeyLess);
-    if (it != entries_.end() && it->first == value) {
-        return &it->second;
+    std::vector<Entry> copy;
+    copy.reserve(GetCount());
+    for (size_t i = 0; i < GetCount(); ++i) {
+        copy.emplace_back(GetValue(i), std::string(GetTextView(i)));
+    }
+    return copy;
+}
+
+const char* DbcValueDescriptions::FindText64(int64_t value) const
+{
+    if (IsEmpty()) {
+        return nullptr;
+    }
+    const size_t index = LowerBound(value);
+    if (index < storage_->entries.size() && storage_->entries[index].value == value) {
+        return storage_->texts.c_str() + storage_->entries[index].textStart;
+    }
+    return nullptr;
+}
+
+const char* DbcValueDescriptions::FindText32(uint32_t value) const
+{
+    if (const char* text = FindText64(static_cast<int64_t>(value))) {
+        return text;
+    }
+    if (value >= 0x80000000u) {
+        return FindText64(static_cast<int64_t>(static_cast<int32_t>(value)));
     }
     return nullptr;
 }
 
 uint32_t DbcValueDescriptions::GetValue32(size_t index) const
 {
-    if (index >= entries_.size()) {
-        return 0xFFFFFFFFu;
-    }
-    return static_cast<uint32_t>(entries_[index].first);
+    return index < GetCount() ? static_cast<uint32_t>(GetValue(index)) : 0xFFFFFFFFu;
 }
 
 bool DbcValueDescriptions::TryGetValue(size_t index, int64_t* value) const
 {
-    if (index >= entries_.size() || !value) {
+    if (index >= GetCount() || !value) {
         return false;
     }
-    *value = entries_[index].first;
+    *value = GetValue(index);
     return true;
 }
 
 const char* DbcValueDescriptions::GetText(size_t index) const
 {
-    return index < entries_.size() ? entries_[index].second.c_str() : nullptr;
-}
-
-const char* DbcValueDescriptions::FindText32(uint32_t value) const
-{
-    if (const std::string* text = Find(static_cast<int64_t>(value))) {
-        return text->c_str();
-    }
-    if (value >= 0x80000000u) {
-        if (const std::string* text = Find(static_cast<int64_t>(static_cast<int32_t>(value)))) {
-            return text->c_str();
-        }
-    }
-    return nullptr;
-}
-
-const char* DbcValueDescriptions::FindText64(int64_t value) const
-{
-    const std::string* text = Find(value);
-    return text ? text->c_str() : nullptr;
+    return index < GetCount() ? storage_->texts.c_str() + storage_->entries[index].textStart : nullptr;
 }

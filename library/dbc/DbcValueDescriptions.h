@@ -1,10 +1,14 @@
 // Value descriptions (raw value -> text) of a signal, an environment variable
 // or a value table, kept in ascending order of the signed 64-bit raw value.
+// An empty table takes one pointer; the entries and their texts each take
+// one block, since large databases hold hundreds of thousands of them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,27 +16,53 @@ class DbcValueDescriptions {
 public:
     using Entry = std::pair<int64_t, std::string>;
 
-    bool IsEmpty() const { return entries_.empty(); }
-    size_t GetCount() const { return entries_.size(); }
-    const std::vector<Entry>& GetEntries() const { return entries_; }
+    DbcValueDescriptions() = default;
+    DbcValueDescriptions(const DbcValueDescriptions& other);
+    DbcValueDescriptions& operator=(const DbcValueDescriptions& other);
+    DbcValueDescriptions(DbcValueDescriptions&&) noexcept = default;
+    DbcValueDescriptions& operator=(DbcValueDescriptions&&) noexcept = default;
+    ~DbcValueDescriptions();
+
+    bool IsEmpty() const { return !storage_ || storage_->entries.empty(); }
+    size_t GetCount() const { return storage_ ? storage_->entries.size() : 0; }
+    // The index-th value and text in ascending value order; the index must be below GetCount.
+    int64_t GetValue(size_t index) const { return storage_->entries[index].value; }
+    std::string_view GetTextView(size_t index) const;
 
     // Inserts the entry or replaces the text of an existing value.
-    void Set(int64_t value, std::string text);
+    void Set(int64_t value, std::string_view text);
     // Replaces all entries; for a value given twice the later text wins.
     void Assign(std::vector<Entry> entries);
-    void Clear();
+    void Clear() { storage_.reset(); }
+    // A copy of the entries in ascending value order.
+    std::vector<Entry> CopyEntries() const;
 
     // Text stored for exactly that value; null when none.
-    const std::string* Find(int64_t value) const;
+    const char* FindText64(int64_t value) const;
+    // The value as unsigned, else its 32-bit signed reading (0xFFFFFFFF finds -1).
+    const char* FindText32(uint32_t value) const;
 
-    // Accessors of the DBC object interfaces.
+    // Accessors of the DBC object interfaces: out of range give 0xFFFFFFFF, false or null.
     uint32_t GetValue32(size_t index) const;
     bool TryGetValue(size_t index, int64_t* value) const;
     const char* GetText(size_t index) const;
-    // The value as unsigned, else its 32-bit signed reading (0xFFFFFFFF finds -1).
-    const char* FindText32(uint32_t value) const;
-    const char* FindText64(int64_t value) const;
 
 private:
-    std::vector<Entry> entries_;
+    struct Slot {
+        int64_t value;
+        uint32_t textStart; // in texts; each text is followed by a zero byte
+        uint32_t textLength;
+    };
+    struct Storage {
+        std::vector<Slot> entries;
+        std::string texts;
+        size_t unusedBytes = 0; // texts of replaced entries
+    };
+
+    // Position of the first entry not below the value.
+    size_t LowerBound(int64_t value) const;
+    static uint32_t AppendText(Storage& storage, std::string_view text);
+    void Compact();
+
+    std::unique_ptr<Storage> storage_;
 };

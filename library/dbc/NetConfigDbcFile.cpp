@@ -286,7 +286,7 @@ void NetConfigDbcFile::UnlinkRelationAttribute(DbcAttribute* attribute)
 void NetConfigDbcFile::UpdateNetworkName()
 {
     if (const DbcAttribute* name = dbc::FindByName(attributes_, std::string_view("DBName"))) {
-        networkName_ = name->GetValueText();
+        networkName_ = std::string(name->GetValueText());
         return;
     }
     const size_t slash = path_.find_last_of(L"/\\");

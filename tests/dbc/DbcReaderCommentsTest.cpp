@@ -1,0 +1,195 @@
+// The DBC reader: environment variables and comments.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DbcTestUtil.h"
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcSignal.h"
+
+namespace {
+
+using dbctest::Loaded;
+using dbctest::WithNodes;
+
+TEST(DbcReaderEnvironmentVariableTest, EveryField)
+{
+    Loaded loaded("EV_ V: 0 [0|100] \"km\" 5 3 DUMMY_NODE_VECTOR0 Vector__XXX;\n");
+    ASSERT_TRUE(loaded.result);
+    ASSERT_EQ(loaded->GetEnvironmentVariablesCount(), 1u);
+    const IDbcEnvironmentVariable* v = loaded->GetEnvironmentVariable(0);
+    EXPECT_STREQ(v->GetName(), "V");
+    EXPECT_EQ(v->GetType(), DbcEnvVarType::Integer);
+    EXPECT_STREQ(v->GetTypeName(), "integer");
+    EXPECT_DOUBLE_EQ(v->GetMinimum(), 0);
+    EXPECT_DOUBLE_EQ(v->GetMaximum(), 100);
+    EXPECT_STREQ(v->GetUnit(), "km");
+    EXPECT_DOUBLE_EQ(v->GetInitialValue(), 5);
+    EXPECT_EQ(v->GetId(), 3u);
+    EXPECT_EQ(v->GetAccessType(), DbcEnvVarAccessType::Unrestricted);
+    EXPECT_STREQ(v->GetAccessTypeName(), "unrestricted");
+    EXPECT_STREQ(v->GetAccessTypeKeyword(), "DUMMY_NODE_VECTOR0");
+    ASSERT_EQ(v->GetAccessNodesCount(), 1u);
+    EXPECT_STREQ(v->GetAccessNode(0), "Vector__XXX");
+}
+
+TEST(DbcReaderEnvironmentVariableTest, Codes)
+{
+    struct Case {
+        const char* type;
+        const char* access;
+        DbcEnvVarType typeCode;
+        const char* typeWord;
+        DbcEnvVarAccessType accessCode;
+        const char* accessWord;
+    };
+    const Case cases[] = {
+        {"1", "DUMMY_NODE_VECTOR1", DbcEnvVarType::Float, "float", DbcEnvVarAccessType::Read, "read"},
+        {"2", "DUMMY_NODE_VECTOR2", DbcEnvVarType::String, "string", DbcEnvVarAccessType::Write, "write"},
+        {"3", "DUMMY_NODE_VECTOR3", DbcEnvVarType::Undefined, "undefined", DbcEnvVarAccessType::ReadWrite,
+         "readWrite"},
+        {"0", "DUMMY_NODE_VECTOR8001", DbcEnvVarType::Integer, "integer", DbcEnvVarAccessType::Undefined,
+         "undefined"},
+    };
+    for (const Case& c : cases) {
+        Loaded loaded("EV_ V: " + std::string(c.type) + " [0|1] \"\" 0 1 " + c.access + " A, B;\n");
+        ASSERT_TRUE(loaded.result) << c.access;
+        const IDbcEnvironmentVariable* v = loaded->GetEnvironmentVariable(0);
+        EXPECT_EQ(v->GetType(), c.typeCode) << c.type;
+        EXPECT_STREQ(v->GetTypeName(), c.typeWord) << c.type;
+        EXPECT_EQ(v->GetAccessType(), c.accessCode) << c.access;
+        EXPECT_STREQ(v->GetAccessTypeName(), c.accessWord) << c.access;
+        EXPECT_STREQ(v->GetAccessTypeKeyword(), c.access) << c.access;
+        EXPECT_EQ(v->GetAccessNodesCount(), 2u) << c.access;
+    }
+}
+
+TEST(DbcReaderEnvironmentVariableTest, Malformed)
+{
+    Loaded eight("EV_ V: 0 [0|100] \"km\" 5 3 DUMMY_NODE_VECTOR0;\n");
+    EXPECT_FALSE(eight.result);
+    EXPECT_EQ(eight.Status(), DbcLoadStatus::BadEnvironmentVariable);
+    EXPECT_EQ(eight.Log(), "Check Dbc Environment Variable. Line(1) EV_ V: 0 [0|100] \"km\" 5 3 DUMMY_NODE_VECTOR0;.\n");
+    EXPECT_EQ(eight->GetEnvironmentVariablesCount(), 0u);
+
+    Loaded range("EV_ V: 0 [7|max] \"\" 0 3 DUMMY_NODE_VECTOR0 A;\nBU_: B\n");
+    EXPECT_FALSE(range.result);
+    EXPECT_EQ(range.Status(), DbcLoadStatus::BadEnvironmentVariable);
+    EXPECT_EQ(range.Log(), "Check Min or Max inside Dbc Environment Variable. Line(1) EV_ V: 0 [7|max] \"\" 0 3 "
+                           "DUMMY_NODE_VECTOR0 A;.\n");
+    ASSERT_EQ(range->GetEnvironmentVariablesCount(), 1u);
+    EXPECT_DOUBLE_EQ(range->GetEnvironmentVariable(0)->GetMinimum(), 7);
+    EXPECT_DOUBLE_EQ(range->GetEnvironmentVariable(0)->GetMaximum(), 0);
+    EXPECT_EQ(range->GetNodesCount(), 0u);
+
+    Loaded initial("EV_ V: 0 [0|1] \"\" abc 3 DUMMY_NODE_VECTOR0 A;\n");
+    EXPECT_EQ(initial.Status(), DbcLoadStatus::BadEnvironmentVariable);
+    EXPECT_EQ(initial.Log(), "Check Initial value inside Dbc Environment Variable. Line(1) EV_ V: 0 [0|1] \"\" abc 3 "
+                             "DUMMY_NODE_VECTOR0 A;.\n");
+}
+
+TEST(DbcReaderEnvironmentVariableTest, Data)
+{
+    Loaded loaded("EV_ V: 0 [0|1] \"\" 0 1 DUMMY_NODE_VECTOR0 A;\nENVVAR_DATA_ V: 8;\nENVVAR_DATA_ W: 2;\n");
+    EXPECT_TRUE(loaded.result);
+    EXPECT_EQ(loaded.Status(), DbcLoadStatus::UnresolvedReference);
+    EXPECT_EQ(loaded.Log(), "Missing environment variable definition: W. Line(3) ENVVAR_DATA_ W: 2;.\n");
+    EXPECT_TRUE(loaded->GetEnvironmentVariable(0)->IsDataVariable());
+    EXPECT_EQ(loaded->GetEnvironmentVariable(0)->GetDataSize(), 8u);
+
+    Loaded malformed("ENVVAR_DATA_ V\n");
+    EXPECT_EQ(malformed.Status(), DbcLoadStatus::BadEnvironmentVariableData);
+    EXPECT_EQ(malformed.Log(), "Malformed environment variable data section. Line(1) ENVVAR_DATA_ V.\n");
+}
+
+const char* const kCommentBase = "VERSION \"\"\n\nBU_: A\nBO_ 100 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|1] \"\" A\n"
+                                 "EV_ V: 0 [0|1] \"\" 0 1 DUMMY_NODE_VECTOR0 A;\n";
+
+TEST(DbcReaderCommentTest, EveryTarget)
+{
+    Loaded loaded(std::string(kCommentBase) + "CM_ \"Net\";\n"
+                                              "CM_ BU_ A \"Node\";\n"
+                                              "CM_ BO_ 100 \"Message\";\n"
+                                              "CM_ SG_ 100 S \"Signal\";\n"
+                                              "CM_ EV_ V \"Variable\";\n"
+                                              "CM_ BU_ A \"fam \\\"1\\\"\";\n");
+    ASSERT_TRUE(loaded.result);
+    EXPECT_EQ(loaded.Status(), DbcLoadStatus::Loaded);
+    EXPECT_STREQ(loaded->GetComment(), "Net");
+    EXPECT_STREQ(loaded->GetNode(0)->GetComment(), "fam \"1\"");
+    EXPECT_STREQ(loaded->GetMessage(0)->GetComment(), "Message");
+    EXPECT_STREQ(loaded->GetSignal(0)->GetComment(), "Signal");
+    EXPECT_STREQ(loaded->GetEnvironmentVariable(0)->GetComment(), "Variable");
+}
+
+TEST(DbcReaderCommentTest, JoinedOverLines)
+{
+    // Three lines with CR LF; a statement behind the ";" of the last line is read on its own.
+    Loaded loaded(std::string(kCommentBase) + "CM_ SG_ 100 S \"first\r\n"
+                                              "\r\n"
+                                              "   indented third\"; CM_ BO_ 100 \"after\";\r\n"
+                                              "BA_DEF_ \"X\" STRING;\n");
+    ASSERT_TRUE(loaded.result);
+    EXPECT_EQ(loaded.Status(), DbcLoadStatus::Loaded);
+    EXPECT_STREQ(loaded->GetSignal(0)->GetComment(), "first\r\n\r\n   indented third");
+    EXPECT_STREQ(loaded->GetMessage(0)->GetComment(), "after");
+    EXPECT_EQ(loaded->GetAttributeDefinitionsCount(), 1u);
+
+    // A comment without its ";" ends where the next statement starts.
+    Loaded open(std::string(kCommentBase) + "CM_ \"open\"\nCM_ BO_ 100 \"m\";\n");
+    EXPECT_EQ(open.Status(), DbcLoadStatus::Loaded);
+    EXPECT_STREQ(open->GetComment(), "open");
+    EXPECT_STREQ(open->GetMessage(0)->GetComment(), "m");
+}
+
+TEST(DbcReaderCommentTest, Malformed)
+{
+    struct Case {
+        const char* statement;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"CM_ BU_ A B \"x\";",
+         "Malformed description field section. There should be 4 elements for node description field section, but "
+         "there is: 5 elements. Line(7) CM_ BU_ A B \"x\";.\n"},
+        {"CM_ SG_ 100 \"x\";",
+         "Malformed description field section. There should be 5 elements for signal description field section, but "
+         "there is: 4 elements. Line(7) CM_ SG_ 100 \"x\";.\n"},
+        {"CM_ \"a\" \"b\";", "Malformed description field section. Line(7) CM_ \"a\" \"b\";.\n"},
+        {"CM_ BO_ 100 abc;", "Malformed description field section. Line(7) CM_ BO_ 100 abc;.\n"},
+        {"CM_;", "Malformed description field section. Line(7) CM_;.\n"},
+    };
+    for (const Case& c : cases) {
+        Loaded loaded(std::string(kCommentBase) + c.statement + "\n");
+        EXPECT_FALSE(loaded.result) << c.statement;
+        EXPECT_EQ(loaded.Status(), DbcLoadStatus::BadComment) << c.statement;
+        EXPECT_EQ(loaded.Log(), c.log) << c.statement;
+        EXPECT_STREQ(loaded->GetMessage(0)->GetComment(), "") << c.statement;
+    }
+}
+
+TEST(DbcReaderCommentTest, MissingTargets)
+{
+    struct Case {
+        const char* statement;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"CM_ BO_ 0x65 \"x\";", "Missing message definition: 0x65. Line(7) CM_ BO_ 0x65 \"x\";.\n"},
+        {"CM_ SG_ 100 T \"x\";", "Missing signal definition: T. Line(7) CM_ SG_ 100 T \"x\";.\n"},
+        {"CM_ BU_ Z \"x\";", "Missing node definition: Z. Line(7) CM_ BU_ Z \"x\";.\n"},
+        {"CM_ EV_ W \"x\";", "Missing environment variable definition: W. Line(7) CM_ EV_ W \"x\";.\n"},
+    };
+    for (const Case& c : cases) {
+        Loaded loaded(std::string(kCommentBase) + c.statement + "\n");
+        EXPECT_TRUE(loaded.result) << c.statement;
+        EXPECT_EQ(loaded.Status(), DbcLoadStatus::UnresolvedReference) << c.statement;
+        EXPECT_EQ(loaded.Log(), c.log) << c.statement;
+    }
+    Loaded hex(std::string(kCommentBase) + "CM_ BO_ 0x64 \"hex\";\n");
+    EXPECT_STREQ(hex->GetMessage(0)->GetComment(), "hex");
+}
+
+} // namespace
