@@ -1,0 +1,72 @@
+// Entry of the desktop program: without arguments the window (splash screen,
+// main window, event loop).
+#include "ConfigurationFile.h"
+#include "KVO.h"
+#include "NanoLogger.h"
+#include "ProgramInfo.h"
+#include "Resources.h"
+
+#include "util/Platform.h"
+
+#include <QApplication>
+#include <QSplashScreen>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int SplashMilliseconds = 2000;
+
+int RunWindow(QApplication& application, ConfigurationFile* configuration)
+{
+    // Neither is deleted: both live until the process ends.
+    auto* splash = new QSplashScreen(QPixmap(QStringLiteral(":KVO/KVO-splash")));
+    platform::HideConsole();
+    splash->show();
+    splash->showMessage(QStringLiteral("version ") + QString::fromLatin1(KvoVersion), Qt::AlignRight | Qt::AlignTop,
+        Qt::black);
+
+    auto* window = new KVO(configuration, KVO::WindowMode, nullptr);
+
+    // A timer rather than a sleep, so that the splash keeps painting.
+    QTimer::singleShot(SplashMilliseconds, window, [window, splash]() {
+        window->setWindowState(Qt::WindowMaximized);
+        window->show();
+        splash->finish(window);
+    });
+    return application.exec();
+}
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The converter runs without a display.
+    if (argc >= 2 && !HasDisplay() && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication application(argc, argv);
+    InitKvoResources();
+
+    auto* configuration = new ConfigurationFile();
+
+    NanoLogger& logger = NanoLogger::Instance();
+    logger.SetTimestamps(true);
+    logger.SetConsoleOutput(true);
+    logger.OpenLogFile("KVO.log", false);
+
+    if (argc < 2) {
+        return RunWindow(application, configuration);
+    }
+    logger.LogError("ERROR: The command-line converter is not available in this build.");
+    delete configuration;
+    return 1;
+}
