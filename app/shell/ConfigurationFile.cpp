@@ -14,24 +14,6 @@ namespace {
 
 constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
-// ---- Element access ------------------------------------------------------------
-
-size_t ChildCount(const NanoXML& element)
-{
-    return element.children.size();
-}
-
-NanoXML* ChildAt(const NanoXML& element, size_t index)
-{
-    return index < element.children.size() ? element.children[index] : nullptr;
-}
-
-// The stored text; in memory it is the plain value.
-const std::string& TextOf(const NanoXML& element)
-{
-    return element.text;
-}
-
 // ---- Escaping ------------------------------------------------------------------
 
 // Whitespace at the ends of a text is written as references, which the
@@ -102,7 +84,7 @@ std::unique_ptr<NanoXML> EncodedCopy(const NanoXML& source)
         const Step step = pending.back();
         pending.pop_back();
         step.to->name = step.from->name;
-        step.to->text = EncodeText(TextOf(*step.from));
+        step.to->text = EncodeText(step.from->text);
         for (const NanoXmlAttribute* attribute : step.from->attributes) {
             step.to->AddAttribute(attribute->name.c_str(), EncodeXmlText(attribute->value).c_str(), 0);
         }
@@ -121,9 +103,9 @@ std::string UseText(bool use)
 // The first child of files named "File" whose text is path.
 NanoXML* FindFileElement(const NanoXML& parent, const std::string& path)
 {
-    for (size_t i = 0; i < ChildCount(parent); ++i) {
-        NanoXML* child = ChildAt(parent, i);
-        if (child->name == "File" && TextOf(*child) == path) {
+    for (size_t i = 0; i < parent.GetChildCount(); ++i) {
+        NanoXML* child = parent.GetChild(i);
+        if (child->name == "File" && child->text == path) {
             return child;
         }
     }
@@ -209,8 +191,10 @@ bool ConfigurationFile::Load()
     if (path_.empty()) {
         return false;
     }
-    if (!root_->LoadFile(path_.c_str())) {
-        NanoXML::TakeLog(); // a first start has no file; nothing to report
+    const bool loaded = root_->LoadFile(path_.c_str());
+    // The XML layer's load lines are not for the user: a first start has no file.
+    NanoXML::TakeLog();
+    if (!loaded) {
         root_ = std::make_unique<NanoXML>();
         return false;
     }
@@ -257,7 +241,7 @@ NanoXML* ConfigurationFile::GetSetting(const std::string& section, const std::st
 
 std::string ConfigurationFile::GetSettingText(const std::string& section, const std::string& key)
 {
-    return TextOf(*GetSetting(section, key, true));
+    return GetSetting(section, key, true)->text;
 }
 
 bool ConfigurationFile::GetSettingFlag(const std::string& section, const std::string& key, bool defaultValue)
@@ -301,8 +285,8 @@ bool ConfigurationFile::AddPdxEntry(const std::string& entryName, const std::str
         AddFile(archivePath, use);
         archive = FindFileElement(*files, archivePath);
     }
-    for (size_t i = 0; i < ChildCount(*archive); ++i) {
-        if (TextOf(*ChildAt(*archive, i)) == entryName) {
+    for (size_t i = 0; i < archive->GetChildCount(); ++i) {
+        if (archive->GetChild(i)->text == entryName) {
             return false;
         }
     }
@@ -315,11 +299,9 @@ bool ConfigurationFile::AddPdxEntry(const std::string& entryName, const std::str
 
 void ConfigurationFile::AddRecentFile(const std::string& path)
 {
-    NanoXML* recent = FindSection("RecentFiles", true);
     std::vector<std::string> paths{path};
     bool moved = false;
-    for (size_t i = 0; i < ChildCount(*recent); ++i) {
-        const std::string& existing = TextOf(*ChildAt(*recent, i));
+    for (const std::string& existing : GetRecentFiles()) {
         if (existing == path && !moved) {
             moved = true;
             continue;
@@ -330,6 +312,7 @@ void ConfigurationFile::AddRecentFile(const std::string& path)
     if (!moved && paths.size() >= static_cast<size_t>(maxRecentFiles_)) {
         paths.pop_back();
     }
+    NanoXML* recent = FindSection("RecentFiles", true);
     recent->DeleteChildren();
     for (const std::string& entry : paths) {
         recent->NewChild("RecentFile", "", 0)->SetText(entry);
@@ -340,10 +323,10 @@ std::vector<std::string> ConfigurationFile::GetRecentFiles()
 {
     NanoXML* recent = FindSection("RecentFiles", true);
     std::vector<std::string> paths;
-    for (size_t i = 0; i < ChildCount(*recent); ++i) {
-        const NanoXML* entry = ChildAt(*recent, i);
+    for (size_t i = 0; i < recent->GetChildCount(); ++i) {
+        const NanoXML* entry = recent->GetChild(i);
         if (entry->name == "RecentFile") {
-            paths.push_back(TextOf(*entry));
+            paths.push_back(entry->text);
         }
     }
     return paths;
@@ -352,7 +335,7 @@ std::vector<std::string> ConfigurationFile::GetRecentFiles()
 void ConfigurationFile::RemoveFile(size_t index)
 {
     if (NanoXML* files = FindSection("Files", false)) {
-        files->DeleteChildAt(static_cast<unsigned>(index));
+        files->DeleteChildAt(index);
     }
 }
 
@@ -369,7 +352,7 @@ void ConfigurationFile::SetFileUse(size_t index, bool use)
     if (files == nullptr) {
         return;
     }
-    if (NanoXML* file = ChildAt(*files, index)) {
+    if (NanoXML* file = files->GetChild(index)) {
         file->SetAttribute("Use", UseText(use).c_str());
     }
 }
@@ -380,11 +363,11 @@ void ConfigurationFile::SetPdxEntryUse(size_t fileIndex, size_t entryIndex, bool
     if (files == nullptr) {
         return;
     }
-    NanoXML* file = ChildAt(*files, fileIndex);
+    NanoXML* file = files->GetChild(fileIndex);
     if (file == nullptr) {
         return;
     }
-    if (NanoXML* entry = ChildAt(*file, entryIndex)) {
+    if (NanoXML* entry = file->GetChild(entryIndex)) {
         entry->SetAttribute("Use", UseText(use).c_str());
     }
 }
@@ -393,15 +376,15 @@ std::vector<ConfFileData> ConfigurationFile::GetFiles()
 {
     NanoXML* files = FindSection("Files", true);
     std::vector<ConfFileData> result;
-    for (size_t i = 0; i < ChildCount(*files); ++i) {
-        const NanoXML* file = ChildAt(*files, i);
+    for (size_t i = 0; i < files->GetChildCount(); ++i) {
+        const NanoXML* file = files->GetChild(i);
         ConfFileData data;
-        data.path = TextOf(*file);
+        data.path = file->text;
         data.use = ReadUse(*file);
-        for (size_t k = 0; k < ChildCount(*file); ++k) {
-            const NanoXML* entry = ChildAt(*file, k);
+        for (size_t k = 0; k < file->GetChildCount(); ++k) {
+            const NanoXML* entry = file->GetChild(k);
             ConfFileData entryData;
-            entryData.path = TextOf(*entry);
+            entryData.path = entry->text;
             entryData.use = ReadUse(*entry);
             data.children.push_back(std::move(entryData));
         }
