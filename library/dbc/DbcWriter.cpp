@@ -1,0 +1,1033 @@
+// The DBC writer: driver, line and section handling, the header sections,
+// messages with their signals, and every section that follows them.
+#include "dbc/DbcWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "dbc/DbcAttribute.h"
+#include "dbc/DbcAttributeDefinition.h"
+#include "dbc/DbcBitTiming.h"
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcKeptStatement.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcNumberFormat.h"
+#include "dbc/DbcNumbers.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/DbcSignalGroup.h"
+#include "dbc/DbcValueTable.h"
+#include "dbc/NetConfigDbcFile.h"
+#include "util/TextFile.h"
+
+namespace {
+
+constexpr std::string_view kNoNode = "Vector__XXX";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kFlushSize = size_t(1) << 20;
+
+// Sections in writing order.
+enum Section {
+    StartOfFile = 0,
+    VersionSection,
+    NewSymbolsSection,
+    BitTimingSection,
+    NodesSection,
+    ValueTablesSection,
+    MessagesSection,
+    TransmittersSection,
+    EnvironmentVariablesSection,
+    EnvironmentVariableDataSection,
+    CommentsSection,
+    DefinitionsSection,
+    DefaultsSection,
+    AttributeValuesSection,
+    RelationValuesSection,
+    ValueDescriptionsSection,
+    ValueTypesSection,
+    SignalGroupsSection,
+};
+
+struct KeywordSection {
+    std::string_view keyword;
+    int section;
+};
+
+constexpr KeywordSection kKeywordSections[] = {
+    {"VERSION", VersionSection},
+    {"NS_", NewSymbolsSection},
+    {"BS_", BitTimingSection},
+    {"BU_:", NodesSection},
+    {"BU_ :", NodesSection},
+    {"BU_", NodesSection},
+    {"VAL_TABLE_", ValueTablesSection},
+    {"BO_", MessagesSection},
+    {"SG_", MessagesSection},
+    {"BO_TX_BU_", TransmittersSection},
+    {"EV_", EnvironmentVariablesSection},
+    {"ENVVAR_DATA_", EnvironmentVariableDataSection},
+    {"CM_", CommentsSection},
+    {"BA_DEF_", DefinitionsSection},
+    {"BA_DEF_REL_", DefinitionsSection},
+    {"BA_DEF_DEF_", DefaultsSection},
+    {"BA_DEF_DEF_REL_", DefaultsSection},
+    {"BA_", AttributeValuesSection},
+    {"BA_REL_", RelationValuesSection},
+    {"VAL_", ValueDescriptionsSection},
+    {"SIG_VALTYPE_", ValueTypesSection},
+    {"SIG_GROUP_", SignalGroupsSection},
+};
+
+// A byte that can stand behind the "@" of SG_ and read back as itself.
+bool IsLayoutChar(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > 0x20 && byte < 0x7F && c != '"';
+}
+
+// The integer at the start of a text as strtol with base 10 reads it.
+long LeadingInteger(std::string_view text)
+{
+    const std::string copy(text);
+    return std::strtol(copy.c_str(), nullptr, 10);
+}
+
+// A value that a statement reader would cut into several tokens, or take for
+// a quoted text or for an object keyword, must be written in quotes.
+bool NeedsQuotes(std::string_view value)
+{
+    if (value.empty() || value == "BU_" || value == "BO_" || value == "SG_" || value == "EV_") {
+        return true;
+    }
+    for (char c : value) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';' || c == '"' || c == ',') {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsEnumeratorOf(std::string_view value, const DbcAttributeDefinition& definition)
+{
+    const std::vector<std::string>& values = definition.GetDefinitionValueList();
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+} // namespace
+
+int DbcWriterSectionOfKeyword(std::string_view keyword)
+{
+    if (keyword.empty()) {
+        return StartOfFile;
+    }
+    for (const KeywordSection& row : kKeywordSections) {
+        if (row.keyword == keyword) {
+            return row.section;
+        }
+    }
+    return SignalGroupsSection;
+}
+
+void WriteDbcFile(const NetConfigDbcFile& file, TextFile& textFile)
+{
+    DbcWriter writer(file, &textFile);
+    writer.WriteAll();
+}
+
+std::string WriteDbcText(const NetConfigDbcFile& file)
+{
+    DbcWriter writer(file, nullptr);
+    return writer.WriteAll();
+}
+
+DbcWriter::DbcWriter(const NetConfigDbcFile& file, TextFile* textFile) : file_(file), textFile_(textFile)
+{
+    const std::vector<DbcKeptStatement>& kept = file_.GetKeptStatements();
+    kept_.reserve(kept.size());
+    for (const DbcKeptStatement& statement : kept) {
+        kept_.emplace_back(DbcWriterSectionOfKeyword(statement.previousKeyword), &statement);
+    }
+    std::stable_sort(kept_.begin(), kept_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::string DbcWriter::WriteAll()
+{
+    out_.reserve(textFile_ ? kFlushSize + 4096 : 4096);
+    WriteDbcVersion();
+    WriteDbcNewSymbols();
+    WriteDbcBitTiming();
+    WriteDbcNodes();
+    WriteDbcValueTables();
+    WriteDbcMessages();
+    WriteDbcMessageTransmitters();
+    WriteDbcEnvironmentVariables();
+    WriteDbcEnvironmentVariableData();
+    WriteDbcComments();
+    WriteDbcAttributeDefinitions();
+    WriteDbcAttributeDefaults();
+    WriteDbcAttributeValues();
+    WriteDbcRelationAttributeValues();
+    WriteDbcValueDescriptions();
+    WriteDbcSignalValueTypes();
+    WriteDbcSignalGroups();
+    WriteKeptUpTo(SignalGroupsSection + 1);
+    for (; pendingBlankLines_ > 0; --pendingBlankLines_) {
+        Append(kLineEnd);
+    }
+    Flush(true);
+    return std::move(out_);
+}
+
+// ---- Lines and sections ----------------------------------------------------------
+
+void DbcWriter::BeginSection(int section)
+{
+    section_ = section;
+    sectionHasLines_ = false;
+}
+
+void DbcWriter::StartLine()
+{
+    if (!sectionHasLines_) {
+        sectionHasLines_ = true;
+        WriteKeptUpTo(section_);
+        for (; pendingBlankLines_ > 0; --pendingBlankLines_) {
+            Append(kLineEnd);
+        }
+    }
+}
+
+void DbcWriter::EndLine()
+{
+    Append(kLineEnd);
+    Flush(false);
+}
+
+void DbcWriter::BlankLine()
+{
+    if (sectionHasLines_) {
+        Append(kLineEnd);
+    } else {
+        ++pendingBlankLines_;
+    }
+}
+
+void DbcWriter::WriteKeptUpTo(int section)
+{
+    while (keptWritten_ < kept_.size() && kept_[keptWritten_].first < section) {
+        WriteKept(*kept_[keptWritten_].second);
+        ++keptWritten_;
+    }
+}
+
+void DbcWriter::WriteKept(const DbcKeptStatement& statement)
+{
+    Append(statement.text);
+    EndLine();
+}
+
+void DbcWriter::Flush(bool always)
+{
+    if (textFile_ && (always || out_.size() >= kFlushSize)) {
+        textFile_->Write(out_);
+        out_.clear();
+    }
+}
+
+// ---- Pieces of lines ----------------------------------------------------------
+
+void DbcWriter::AppendUnsigned(uint64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out_.append(buffer, result.ptr);
+}
+
+void DbcWriter::AppendSigned(int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out_.append(buffer, result.ptr);
+}
+
+void DbcWriter::AppendQuoted(std::string_view text, bool multiLine)
+{
+    Append('"');
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            Append("\\\"");
+        } else if (c == '\r' || c == '\n') {
+            // One break of any form: CR LF, LF or CR alone.
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+            if (multiLine) {
+                Append(kLineEnd);
+            } else {
+                Append(' ');
+            }
+        } else {
+            Append(c);
+        }
+    }
+    Append('"');
+}
+
+void DbcWriter::AppendAttributeValue(std::string_view value, const DbcAttributeDefinition* definition,
+                                     bool isDefault)
+{
+    bool quoted = false;
+    const int32_t valueType = definition ? definition->GetValueType() : -1;
+    if (valueType == 3) {
+        quoted = true;
+    } else if (valueType == 4) {
+        const bool numberLike = LeadingInteger(value) >= 1 || value == "0";
+        if (!numberLike) {
+            quoted = true;
+        } else if (isDefault) {
+            quoted = IsEnumeratorOf(value, *definition);
+        }
+    }
+    if (quoted || NeedsQuotes(value)) {
+        AppendQuoted(value);
+    } else {
+        Append(value);
+    }
+}
+
+template <class Described>
+void DbcWriter::AppendValueDescriptions(const Described& object)
+{
+    int64_t value = 0;
+    for (size_t i = 0; object.TryGetValueDescriptionValue(i, &value); ++i) {
+        const char* text = object.GetValueDescription(i);
+        AppendSigned(value);
+        Append(' ');
+        AppendQuoted(text ? std::string_view(text) : std::string_view());
+        Append(' ');
+    }
+}
+
+// ---- VERSION, NS_, BS_, BU_ ----------------------------------------------------------
+
+void DbcWriter::WriteDbcVersion()
+{
+    BeginSection(VersionSection);
+    StartLine();
+    Append("VERSION ");
+    AppendQuoted(file_.GetDbcVersionText());
+    EndLine();
+    BlankLine();
+    BlankLine();
+}
+
+void DbcWriter::WriteDbcNewSymbols()
+{
+    BeginSection(NewSymbolsSection);
+    StartLine();
+    Append("NS_ : ");
+    EndLine();
+    for (const std::string& symbol : file_.GetNewSymbolList()) {
+        Append('\t');
+        Append(symbol);
+        EndLine();
+    }
+    BlankLine();
+}
+
+void DbcWriter::WriteDbcBitTiming()
+{
+    BeginSection(BitTimingSection);
+    StartLine();
+    Append("BS_:");
+    // The reader takes the record only from all three numbers.
+    if (const DbcBitTiming* bitTiming = file_.GetBitTimingObject()) {
+        AppendUnsigned(bitTiming->GetBaudrate());
+        Append(" : ");
+        AppendUnsigned(bitTiming->GetBtr1());
+        Append(" , ");
+        AppendUnsigned(bitTiming->GetBtr2());
+    }
+    EndLine();
+    BlankLine();
+}
+
+void DbcWriter::WriteDbcNodes()
+{
+    BeginSection(NodesSection);
+    StartLine();
+    Append("BU_: ");
+    bool first = true;
+    for (const DbcNode* node : file_.GetNodeList()) {
+        if (!node) {
+            continue;
+        }
+        if (!first) {
+            Append(' ');
+        }
+        first = false;
+        Append(node->GetName());
+    }
+    EndLine();
+    BlankLine();
+    BlankLine();
+}
+
+// ---- VAL_TABLE_ ----------------------------------------------------------
+
+void DbcWriter::WriteDbcValueTables()
+{
+    BeginSection(ValueTablesSection);
+    bool any = false;
+    for (const DbcValueTable* table : file_.GetValueTableList()) {
+        if (!table) {
+            continue;
+        }
+        any = true;
+        StartLine();
+        Append("VAL_TABLE_ ");
+        Append(table->GetName());
+        Append(' ');
+        AppendValueDescriptions(*table);
+        Append(';');
+        EndLine();
+    }
+    if (any) {
+        BlankLine();
+        BlankLine();
+    }
+}
+
+// ---- BO_ and SG_ ----------------------------------------------------------
+
+void DbcWriter::WriteDbcMessages()
+{
+    BeginSection(MessagesSection);
+    for (const DbcMessage* message : file_.GetMessageList()) {
+        if (!message) {
+            continue;
+        }
+        StartLine();
+        Append("BO_ ");
+        AppendUnsigned(message->GetId());
+        Append(' ');
+        Append(message->GetName());
+        Append(": ");
+        AppendUnsigned(message->GetSize());
+        Append(' ');
+        const DbcNode* sender = message->GetSenderNode();
+        Append(sender ? std::string_view(sender->GetName()) : kNoNode);
+        EndLine();
+
+        for (const DbcSignal* signal : message->GetSignalList()) {
+            if (!signal) {
+                continue;
+            }
+            StartLine();
+            Append(" SG_ ");
+            Append(signal->GetName());
+            Append(' ');
+            const std::string_view indicator = signal->GetMultiplexIndicator();
+            const bool blankFree = !indicator.empty() && indicator.find_first_of(" \t") == std::string_view::npos;
+            if (signal->IsMultiplexerSwitch()) {
+                Append(blankFree && indicator.front() == 'M' ? indicator : std::string_view("M"));
+                Append("  ");
+            } else if (signal->IsMultiplexedSignal()) {
+                if (blankFree && indicator.front() != 'M'
+                    && dbc::ParseSigned32(indicator.substr(1)) == signal->GetMultiplexValue()) {
+                    Append(indicator);
+                } else {
+                    Append('m');
+                    AppendSigned(signal->GetMultiplexValue());
+                }
+                Append("  ");
+            }
+            Append(": ");
+            AppendUnsigned(signal->GetStartBit());
+            Append('|');
+            AppendUnsigned(signal->GetBitSize());
+            Append('@');
+            // A byte order or sign that DBC text cannot hold is written as
+            // little endian and unsigned, never as a raw control byte.
+            const char byteOrder = signal->GetByteOrderChar();
+            const char valueType = signal->GetValueTypeChar();
+            Append(IsLayoutChar(byteOrder) ? byteOrder : '1');
+            Append(IsLayoutChar(valueType) ? valueType : '+');
+            Append(" (");
+            Append(dbc::FormatSignalNumber(signal->GetFactor(), signal->GetFactorText(),
+                                           signal->GetFactorPrecision(), signal->IsFactorExponential()));
+            Append(',');
+            Append(dbc::FormatSignalNumber(signal->GetOffset(), signal->GetOffsetText(),
+                                           signal->GetOffsetPrecision(), signal->IsOffsetExponential()));
+            Append(") [");
+            Append(dbc::FormatSignalNumber(signal->GetMinimum(), signal->GetMinimumText(),
+                                           signal->GetMinimumPrecision(), signal->IsMinimumExponential()));
+            Append('|');
+            Append(dbc::FormatSignalNumber(signal->GetMaximum(), signal->GetMaximumText(),
+                                           signal->GetMaximumPrecision(), signal->IsMaximumExponential()));
+            Append("] ");
+            AppendQuoted(signal->GetUnit());
+            Append(' ');
+            bool anyReceiver = false;
+            for (const DbcNode* receiver : signal->GetReceiverList()) {
+                if (!receiver) {
+                    continue;
+                }
+                if (anyReceiver) {
+                    Append(',');
+                }
+                anyReceiver = true;
+                Append(receiver->GetName());
+            }
+            if (!anyReceiver) {
+                Append(kNoNode);
+            }
+            EndLine();
+        }
+        BlankLine();
+    }
+    BlankLine();
+}
+
+// ---- BO_TX_BU_ ----------------------------------------------------------
+
+void DbcWriter::WriteDbcMessageTransmitters()
+{
+    BeginSection(TransmittersSection);
+    for (const DbcMessage* message : file_.GetMessageList()) {
+        if (!message || message->GetTransmitterList().size() < 2) {
+            continue;
+        }
+        const std::vector<DbcNode*>& transmitters = message->GetTransmitterList();
+        if (std::none_of(transmitters.begin(), transmitters.end(), [](const DbcNode* node) { return node; })) {
+            continue;
+        }
+        StartLine();
+        Append("BO_TX_BU_ ");
+        AppendUnsigned(message->GetId());
+        Append(" :");
+        bool first = true;
+        for (const DbcNode* node : transmitters) {
+            if (!node) {
+                continue;
+            }
+            if (!first) {
+                Append(',');
+            }
+            first = false;
+            Append(node->GetName());
+        }
+        Append(';');
+        EndLine();
+    }
+    BlankLine();
+}
+
+// ---- EV_, ENVVAR_DATA_ ----------------------------------------------------------
+
+void DbcWriter::WriteDbcEnvironmentVariables()
+{
+    BeginSection(EnvironmentVariablesSection);
+    bool any = false;
+    for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
+        if (!variable) {
+            continue;
+        }
+        any = true;
+        StartLine();
+        Append("EV_ ");
+        Append(variable->GetName());
+        Append(": ");
+        // A type the reader knows no code for reads back as -1.
+        const auto type = static_cast<int32_t>(variable->GetType());
+        AppendSigned(type >= 0 && type <= 2 ? type : -1);
+        Append(" [");
+        Append(dbc::FormatShortestNumber(variable->GetMinimum()));
+        Append('|');
+        Append(dbc::FormatShortestNumber(variable->GetMaximum()));
+        Append("] ");
+        AppendQuoted(variable->GetUnit());
+        Append(' ');
+        Append(dbc::FormatShortestNumber(variable->GetInitialValue()));
+        Append(' ');
+        AppendUnsigned(variable->GetId());
+        Append(' ');
+        std::string_view keyword = variable->GetAccessTypeKeyword();
+        if (keyword.empty()) {
+            keyword = "DUMMY_NODE_VECTOR0";
+        }
+        Append(keyword);
+        Append(' ');
+        // The reader needs at least one access node.
+        const std::vector<std::string>& nodes = variable->GetAccessNodeList();
+        if (nodes.empty()) {
+            Append(kNoNode);
+        }
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (i > 0) {
+                Append(", ");
+            }
+            Append(nodes[i]);
+        }
+        Append(';');
+        EndLine();
+    }
+    if (any) {
+        BlankLine();
+    }
+}
+
+void DbcWriter::WriteDbcEnvironmentVariableData()
+{
+    BeginSection(EnvironmentVariableDataSection);
+    bool any = false;
+    for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
+        if (!variable || !variable->IsDataVariable()) {
+            continue;
+        }
+        any = true;
+        StartLine();
+        Append("ENVVAR_DATA_ ");
+        Append(variable->GetName());
+        Append(": ");
+        AppendUnsigned(variable->GetDataSize());
+        Append(';');
+        EndLine();
+    }
+    if (any) {
+        BlankLine();
+    }
+}
+
+// ---- CM_ ----------------------------------------------------------
+
+void DbcWriter::WriteDbcComments()
+{
+    BeginSection(CommentsSection);
+    if (!file_.GetCommentText().empty()) {
+        StartLine();
+        Append("CM_ ");
+        AppendQuoted(file_.GetCommentText(), true);
+        Append(';');
+        EndLine();
+    }
+    for (const DbcNode* node : file_.GetNodeList()) {
+        if (!node || node->GetCommentText().empty()) {
+            continue;
+        }
+        StartLine();
+        Append("CM_ BU_ ");
+        Append(node->GetName());
+        Append(' ');
+        AppendQuoted(node->GetCommentText(), true);
+        Append(';');
+        EndLine();
+    }
+    BlankLine();
+    BlankLine();
+    for (const DbcMessage* message : file_.GetMessageList()) {
+        if (!message || message->GetCommentText().empty()) {
+            continue;
+        }
+        StartLine();
+        Append("CM_ BO_ ");
+        AppendUnsigned(message->GetId());
+        Append(' ');
+        AppendQuoted(message->GetCommentText(), true);
+        Append(';');
+        EndLine();
+    }
+    // Signals through their messages: a file restored from a workspace keeps
+    // no list of all signals.
+    uint32_t lastCommentedId = 0;
+    for (const DbcMessage* message : file_.GetMessageList()) {
+        if (message) {
+            AppendMessageComments(*message, lastCommentedId);
+        }
+    }
+    for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
+        if (!variable || variable->GetCommentText().empty()) {
+            continue;
+        }
+        StartLine();
+        Append("CM_ EV_ ");
+        Append(variable->GetName());
+        Append(' ');
+        AppendQuoted(variable->GetCommentText(), true);
+        Append(';');
+        EndLine();
+    }
+    BlankLine();
+    BlankLine();
+}
+
+void DbcWriter::AppendMessageComments(const DbcMessage& message, uint32_t& lastCommentedId)
+{
+    for (const DbcSignal* signal : message.GetSignalList()) {
+        if (!signal || signal->GetCommentText().empty()) {
+            continue;
+        }
+        if (message.GetId() != lastCommentedId) {
+            BlankLine();
+            BlankLine();
+            lastCommentedId = message.GetId();
+        }
+        StartLine();
+        Append("CM_ SG_ ");
+        AppendUnsigned(message.GetId());
+        Append(' ');
+        Append(signal->GetName());
+        Append(' ');
+        AppendQuoted(signal->GetCommentText(), true);
+        Append(';');
+        EndLine();
+    }
+}
+
+// ---- BA_DEF_, BA_DEF_REL_, BA_DEF_DEF_, BA_DEF_DEF_REL_ --------------------------------
+
+void DbcWriter::WriteDbcAttributeDefinitions()
+{
+    BeginSection(DefinitionsSection);
+    for (const DbcAttributeDefinition* definition : file_.GetAttributeDefinitionList()) {
+        if (!definition) {
+            continue;
+        }
+        const int32_t objectType = definition->GetObjectType();
+        const bool relation = definition->IsRelation();
+        StartLine();
+        Append(relation ? "BA_DEF_REL_ " : "BA_DEF_ ");
+        Append(DbcAttributeDefinition::ObjectTypeToKeyword(objectType));
+        Append(' ');
+        AppendQuoted(definition->GetName());
+        Append(' ');
+        const std::vector<std::string>& values = definition->GetDefinitionValueList();
+        switch (definition->GetValueType()) {
+        case 0:
+        case 1:
+        case 2:
+            // The reader needs both bounds.
+            Append(DbcAttributeDefinition::ValueTypeToKeyword(definition->GetValueType()));
+            for (size_t i = 0; i < 2; ++i) {
+                Append(' ');
+                Append(i < values.size() && !values[i].empty() ? std::string_view(values[i]) : "0");
+            }
+            Append(';');
+            break;
+        case 3:
+            Append("STRING;");
+            break;
+        case 4:
+            Append("ENUM");
+            if (values.empty()) {
+                // A network or relation enumeration must name one value to read back.
+                if (objectType == 0 || objectType == -1 || relation) {
+                    Append(" \"\"");
+                }
+                Append(';');
+                break;
+            }
+            for (size_t i = 0; i < values.size(); ++i) {
+                Append(' ');
+                AppendQuoted(values[i]);
+                Append(i + 1 < values.size() ? ',' : ';');
+            }
+            break;
+        default: {
+            // A type the reader keeps by its keyword, with its values as written.
+            const std::string& keyword = definition->GetValueTypeKeyword();
+            Append(keyword.empty() ? std::string_view("UNDEFINED") : std::string_view(keyword));
+            for (const std::string& value : values) {
+                Append(' ');
+                Append(value);
+            }
+            Append(';');
+            break;
+        }
+        }
+        EndLine();
+    }
+}
+
+void DbcWriter::WriteDbcAttributeDefaults()
+{
+    BeginSection(DefaultsSection);
+    // The reader gives a default to the first definition of its name only.
+    std::unordered_set<std::string_view> names;
+    for (const DbcAttributeDefinition* definition : file_.GetAttributeDefinitionList()) {
+        if (!definition || !names.insert(definition->GetName()).second || !definition->HasDefaultValue()) {
+            continue;
+        }
+        StartLine();
+        Append(definition->IsRelation() ? "BA_DEF_DEF_REL_  " : "BA_DEF_DEF_  ");
+        AppendQuoted(definition->GetName());
+        Append(' ');
+        AppendAttributeValue(definition->GetDefaultValue(), definition, true);
+        Append(';');
+        EndLine();
+    }
+}
+
+// ---- BA_, BA_REL_ ----------------------------------------------------------
+
+void DbcWriter::WriteDbcAttributeValues()
+{
+    BeginSection(AttributeValuesSection);
+    auto writable = [](const DbcAttribute* attribute) {
+        return attribute && !attribute->IsRelationValue() && attribute->GetDefinitionObject();
+    };
+    auto startValue = [&](const DbcAttribute& attribute) {
+        StartLine();
+        Append("BA_ ");
+        AppendQuoted(attribute.GetName());
+        Append(' ');
+    };
+    auto endValue = [&](const DbcAttribute& attribute) {
+        AppendAttributeValue(attribute.GetValue(), attribute.GetDefinitionObject(), false);
+        Append(';');
+        EndLine();
+    };
+    for (const DbcAttribute* attribute : file_.GetNetworkAttributeList()) {
+        if (!writable(attribute)) {
+            continue;
+        }
+        StartLine();
+        Append("BA_  ");
+        AppendQuoted(attribute->GetName());
+        Append(' ');
+        endValue(*attribute);
+    }
+    for (const DbcNode* node : file_.GetNodeList()) {
+        if (!node) {
+            continue;
+        }
+        for (const DbcAttribute* attribute : node->GetAttributeList()) {
+            if (!writable(attribute)) {
+                continue;
+            }
+            startValue(*attribute);
+            Append("BU_ ");
+            Append(node->GetName());
+            Append(' ');
+            endValue(*attribute);
+        }
+    }
+    for (const DbcMessage* message : file_.GetMessageList()) {
+        if (!message) {
+            continue;
+        }
+        for (const DbcAttribute* attribute : message->GetAttributeList()) {
+            if (!writable(attribute)) {
+                continue;
+            }
+            startValue(*attribute);
+            Append("BO_ ");
+            AppendUnsigned(message->GetId());
+            Append(' ');
+            endValue(*attribute);
+        }
+    }
+    for (const DbcMessage* message : file_.GetMessageList()) {
+        if (!message) {
+            continue;
+        }
+        for (const DbcSignal* signal : message->GetSignalList()) {
+            if (!signal) {
+                continue;
+            }
+            for (const DbcAttribute* attribute : signal->GetAttributeList()) {
+                if (!writable(attribute)) {
+                    continue;
+                }
+                startValue(*attribute);
+                Append("SG_ ");
+                AppendUnsigned(message->GetId());
+                Append(' ');
+                Append(signal->GetName());
+                Append(' ');
+                endValue(*attribute);
+            }
+        }
+    }
+    for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
+        if (!variable) {
+            continue;
+        }
+        for (const DbcAttribute* attribute : variable->GetAttributeList()) {
+            if (!writable(attribute)) {
+                continue;
+            }
+            startValue(*attribute);
+            Append("EV_ ");
+            Append(variable->GetName());
+            Append(' ');
+            endValue(*attribute);
+        }
+    }
+}
+
+void DbcWriter::WriteDbcRelationAttributeValues()
+{
+    BeginSection(RelationValuesSection);
+    for (const DbcNode* node : file_.GetNodeList()) {
+        if (!node) {
+            continue;
+        }
+        for (const DbcAttribute* attribute : node->GetAttributeList()) {
+            if (!attribute || !attribute->IsRelationValue() || !attribute->GetDefinitionObject()) {
+                continue;
+            }
+            // The target is the object the value is linked to, so renamed
+            // signals and changed identifiers are written as they are now.
+            if (const auto* txMessage = dynamic_cast<const DbcNodeTxMsgRelAttribute*>(attribute)) {
+                const DbcMessage* message = txMessage->GetTargetMessage();
+                if (!message) {
+                    continue;
+                }
+                StartLine();
+                Append("BA_REL_ ");
+                AppendQuoted(attribute->GetName());
+                Append(" BU_BO_REL_ ");
+                Append(node->GetName());
+                Append(' ');
+                AppendUnsigned(message->GetId());
+            } else if (const auto* rxSignal = dynamic_cast<const DbcNodeRxSigRelAttribute*>(attribute)) {
+                const DbcSignal* signal = rxSignal->GetTargetSignal();
+                const DbcMessage* message = signal ? signal->GetMessageObject() : nullptr;
+                if (!message) {
+                    continue;
+                }
+                StartLine();
+                Append("BA_REL_ ");
+                AppendQuoted(attribute->GetName());
+                Append(" BU_SG_REL_ ");
+                Append(node->GetName());
+                Append(" SG_ ");
+                AppendUnsigned(message->GetId());
+                Append(' ');
+                Append(signal->GetName());
+            } else if (const auto* variableValue = dynamic_cast<const DbcNodeEnvVarRelAttribute*>(attribute)) {
+                const DbcEnvironmentVariable* variable = variableValue->GetTargetEnvironmentVariable();
+                if (!variable) {
+                    continue;
+                }
+                StartLine();
+                Append("BA_REL_ ");
+                AppendQuoted(attribute->GetName());
+                Append(" BU_EV_REL_ ");
+                Append(node->GetName());
+                Append(' ');
+                Append(variable->GetName());
+            } else {
+                continue;
+            }
+            Append(' ');
+            AppendAttributeValue(attribute->GetValue(), attribute->GetDefinitionObject(), false);
+            Append(';');
+            EndLine();
+        }
+    }
+}
+
+// ---- VAL_, SIG_VALTYPE_, SIG_GROUP_ ----------------------------------------------------
+
+void DbcWriter::WriteDbcValueDescriptions()
+{
+    BeginSection(ValueDescriptionsSection);
+    for (const DbcMessage* message : file_.GetMessageList()) {
+        if (!message) {
+            continue;
+        }
+        for (const DbcSignal* signal : message->GetSignalList()) {
+            if (!signal || signal->IsValueDescriptionsEmpty()) {
+                continue;
+            }
+            StartLine();
+            Append("VAL_ ");
+            AppendUnsigned(message->GetId());
+            Append(' ');
+            Append(signal->GetName());
+            Append(' ');
+            AppendValueDescriptions(*signal);
+            Append(';');
+            EndLine();
+        }
+    }
+    for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
+        if (!variable || variable->IsValueDescriptionsEmpty()) {
+            continue;
+        }
+        StartLine();
+        Append("VAL_ ");
+        Append(variable->GetName());
+        Append(' ');
+        AppendValueDescriptions(*variable);
+        Append(';');
+        EndLine();
+    }
+    BlankLine();
+}
+
+void DbcWriter::WriteDbcSignalValueTypes()
+{
+    BeginSection(ValueTypesSection);
+    bool any = false;
+    for (const DbcMessage* message : file_.GetMessageList()) {
+        if (!message) {
+            continue;
+        }
+        for (const DbcSignal* signal : message->GetSignalList()) {
+            if (!signal || !signal->HasExtendedValueType()) {
+                continue;
+            }
+            any = true;
+            StartLine();
+            Append("SIG_VALTYPE_ ");
+            AppendUnsigned(message->GetId());
+            Append(' ');
+            Append(signal->GetName());
+            Append(" : ");
+            AppendUnsigned(static_cast<uint8_t>(static_cast<int32_t>(signal->GetExtendedValueType())));
+            Append(';');
+            EndLine();
+        }
+    }
+    if (any) {
+        BlankLine();
+    }
+}
+
+void DbcWriter::WriteDbcSignalGroups()
+{
+    BeginSection(SignalGroupsSection);
+    for (const DbcMessage* message : file_.GetMessageList()) {
+        if (!message) {
+            continue;
+        }
+        for (const DbcSignalGroup* group : message->GetSignalGroupList()) {
+            if (!group) {
+                continue;
+            }
+            StartLine();
+            Append("SIG_GROUP_ ");
+            AppendUnsigned(message->GetId());
+            Append(' ');
+            Append(group->GetName());
+            Append(' ');
+            AppendUnsigned(group->GetRepetitions());
+            Append(" :");
+            for (const DbcSignal* signal : group->GetSignalList()) {
+                if (signal) {
+                    Append(' ');
+                    Append(signal->GetName());
+                }
+            }
+            Append(';');
+            EndLine();
+        }
+    }
+}

@@ -1,0 +1,393 @@
+// Edit operations of the DBC file object. Each checks its arguments, stores
+// the new value, saves the whole file at once and puts the old value back
+// when the save fails, so that the model and the file on disk always agree.
+// A file whose load stopped early is never edited: saving it would cut it.
+#include "dbc/NetConfigDbcFile.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbc/DbcAttribute.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNumberFormat.h"
+#include "dbc/DbcSignal.h"
+
+namespace {
+
+// Payload lengths of CAN and CAN FD frames.
+bool IsPayloadLength(uint32_t size)
+{
+    return size <= 8 || size == 12 || size == 16 || size == 20 || size == 24 || size == 32 || size == 48 ||
+           size == 64;
+}
+
+// A name that stays one token in every statement that names it.
+bool IsWritableName(const char* name)
+{
+    if (!name || !*name) {
+        return false;
+    }
+    for (const char* c = name; *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            return false;
+        }
+        switch (*c) {
+        case '"':
+        case ':':
+        case ';':
+        case ',':
+        case '|':
+        case '@':
+        case '(':
+        case ')':
+        case '[':
+        case ']':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// True when the bits of the layout lie inside a payload of the given bytes.
+// Big endian (code 1) counts from the most significant bit of the start bit
+// towards lower bits and on into the next byte.
+bool FitsInMessage(uint32_t byteOrder, uint32_t startBit, uint32_t bitSize, uint32_t bytes)
+{
+    if (bitSize < 1 || bitSize > 64) {
+        return false;
+    }
+    const uint32_t totalBits = bytes * 8;
+    if (byteOrder == 1) {
+        const uint32_t firstBit = (startBit / 8) * 8 + (7 - startBit % 8);
+        return startBit < totalBits && firstBit + bitSize <= totalBits;
+    }
+    return startBit + bitSize <= totalBits;
+}
+
+struct MultiplexSetting {
+    uint32_t type = 0;
+    int32_t value = -1;
+    std::string indicator = " ";
+};
+
+// An indicator as SG_ writes it: empty or blank (not multiplexed), "M" (the
+// switch), "m" and a decimal value, optionally followed by "M".
+bool ParseIndicator(std::string_view text, MultiplexSetting& setting)
+{
+    if (text.find_first_not_of(' ') == std::string_view::npos) {
+        setting = MultiplexSetting();
+        return true;
+    }
+    if (text == "M") {
+        setting.type = 1;
+        setting.value = -1;
+        setting.indicator = "M";
+        return true;
+    }
+    if (text.size() < 2 || text.front() != 'm') {
+        return false;
+    }
+    std::string_view digits = text.substr(1);
+    if (digits.back() == 'M') {
+        digits.remove_suffix(1);
+    }
+    if (digits.empty() || digits.size() > 9) {
+        return false;
+    }
+    int32_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    setting.type = 2;
+    setting.value = value;
+    setting.indicator = std::string(text);
+    return true;
+}
+
+bool IsEditable(const NetConfigDbcFile& file)
+{
+    return static_cast<uint32_t>(file.GetStatus()) < static_cast<uint32_t>(DbcLoadStatus::UnsupportedKeyword);
+}
+
+// Saves; on failure runs undo and reports false.
+bool SaveOrUndo(NetConfigDbcFile& file, const std::function<void()>& undo)
+{
+    if (file.Save()) {
+        return true;
+    }
+    undo();
+    return false;
+}
+
+DbcSignal* EditableSignal(NetConfigDbcFile& file, uint32_t messageId, const char* signalName)
+{
+    if (!signalName || !IsEditable(file)) {
+        return nullptr;
+    }
+    return file.FindMessageSignal(messageId, signalName);
+}
+
+// A scaling number with everything that is written of it.
+struct NumberState {
+    double value;
+    uint8_t precision;
+    bool exponential;
+    std::string text;
+};
+
+NumberState ReadNumber(const DbcSignal& signal, DbcSignal::Number which)
+{
+    switch (which) {
+    case DbcSignal::Factor:
+        return {signal.GetFactor(), signal.GetFactorPrecision(), signal.IsFactorExponential(), signal.GetFactorText()};
+    case DbcSignal::Offset:
+        return {signal.GetOffset(), signal.GetOffsetPrecision(), signal.IsOffsetExponential(), signal.GetOffsetText()};
+    case DbcSignal::Minimum:
+        return {signal.GetMinimum(), signal.GetMinimumPrecision(), signal.IsMinimumExponential(),
+                signal.GetMinimumText()};
+    case DbcSignal::Maximum:
+    default:
+        return {signal.GetMaximum(), signal.GetMaximumPrecision(), signal.IsMaximumExponential(),
+                signal.GetMaximumText()};
+    }
+}
+
+bool SetNumber(NetConfigDbcFile& file, uint32_t messageId, const char* signalName, DbcSignal::Number which,
+               double value, uint8_t precision)
+{
+    DbcSignal* signal = EditableSignal(file, messageId, signalName);
+    if (!signal || !std::isfinite(value)) {
+        return false;
+    }
+    const NumberState old = ReadNumber(*signal, which);
+    signal->SetNumber(which, value, precision, false);
+    // The text is the one the writer writes for the new value.
+    signal->SetNumberText(which, dbc::FormatSignalNumber(value, std::string_view(), precision, false));
+    return SaveOrUndo(file, [&] {
+        signal->SetNumber(which, old.value, old.precision, old.exponential);
+        signal->SetNumberText(which, old.text);
+    });
+}
+
+} // namespace
+
+bool NetConfigDbcFile::SetSignalName(uint32_t messageId, const char* signalName, const char* newName)
+{
+    DbcSignal* signal = EditableSignal(*this, messageId, signalName);
+    if (!signal || !IsWritableName(newName)) {
+        return false;
+    }
+    // Statements address signals by name: a second signal of that name in the
+    // message would take over everything written for this one.
+    const DbcMessage* message = signal->GetMessageObject();
+    if (message) {
+        for (const DbcSignal* other : message->GetSignalList()) {
+            if (other && other != signal && std::string_view(other->GetName()) == newName) {
+                return false;
+            }
+        }
+    }
+    const std::string oldName = signal->GetName();
+    // Relation values that name this signal follow it.
+    std::vector<std::pair<DbcNodeRxSigRelAttribute*, std::string>> relations;
+    for (DbcAttribute* attribute : signal->GetAttributeList()) {
+        auto* relation = dynamic_cast<DbcNodeRxSigRelAttribute*>(attribute);
+        if (relation && relation->GetTargetSignal() == signal) {
+            relations.emplace_back(relation, relation->GetSignalName());
+            relation->SetSignalName(newName);
+        }
+    }
+    signal->SetName(newName);
+    return SaveOrUndo(*this, [&] {
+        signal->SetName(oldName);
+        for (auto& [relation, name] : relations) {
+            relation->SetSignalName(name);
+        }
+    });
+}
+
+bool NetConfigDbcFile::SetSignalMultiplexIndicator(uint32_t messageId, const char* signalName, const char* indicator)
+{
+    DbcSignal* signal = EditableSignal(*this, messageId, signalName);
+    MultiplexSetting setting;
+    if (!signal || !indicator || !ParseIndicator(indicator, setting)) {
+        return false;
+    }
+    const uint32_t oldType = static_cast<uint32_t>(signal->GetMultiplexType());
+    const int32_t oldValue = signal->GetMultiplexValue();
+    const std::string oldIndicator = signal->GetMultiplexIndicator();
+    signal->SetMultiplexType(setting.type);
+    signal->SetMultiplexValue(setting.value);
+    signal->SetMultiplexIndicator(setting.indicator);
+    return SaveOrUndo(*this, [&] {
+        signal->SetMultiplexType(oldType);
+        signal->SetMultiplexValue(oldValue);
+        signal->SetMultiplexIndicator(oldIndicator);
+    });
+}
+
+bool NetConfigDbcFile::SetSignalStartBit(uint32_t messageId, const char* signalName, uint16_t startBit)
+{
+    DbcSignal* signal = EditableSignal(*this, messageId, signalName);
+    if (!signal || !signal->GetMessageObject() ||
+        !FitsInMessage(static_cast<uint32_t>(signal->GetByteOrder()), startBit, signal->GetBitSize(),
+                       signal->GetMessageObject()->GetSize())) {
+        return false;
+    }
+    const uint16_t oldStartBit = signal->GetStartBit();
+    signal->SetStartBit(startBit);
+    return SaveOrUndo(*this, [&] { signal->SetStartBit(oldStartBit); });
+}
+
+bool NetConfigDbcFile::SetSignalBitSize(uint32_t messageId, const char* signalName, uint16_t bitSize)
+{
+    DbcSignal* signal = EditableSignal(*this, messageId, signalName);
+    if (!signal || !signal->GetMessageObject() ||
+        !FitsInMessage(static_cast<uint32_t>(signal->GetByteOrder()), signal->GetStartBit(), bitSize,
+                       signal->GetMessageObject()->GetSize())) {
+        return false;
+    }
+    const uint16_t oldBitSize = signal->GetBitSize();
+    signal->SetBitSize(bitSize);
+    return SaveOrUndo(*this, [&] { signal->SetBitSize(oldBitSize); });
+}
+
+bool NetConfigDbcFile::SetSignalByteOrder(uint32_t messageId, const char* signalName, char byteOrder)
+{
+    DbcSignal* signal = EditableSignal(*this, messageId, signalName);
+    if (!signal || (byteOrder != '0' && byteOrder != '1') || !signal->GetMessageObject() ||
+        !FitsInMessage(byteOrder == '0' ? 1u : 2u, signal->GetStartBit(), signal->GetBitSize(),
+                       signal->GetMessageObject()->GetSize())) {
+        return false;
+    }
+    const char oldByteOrder = signal->GetByteOrderChar();
+    signal->SetByteOrderChar(byteOrder);
+    return SaveOrUndo(*this, [&] { signal->SetByteOrderChar(oldByteOrder); });
+}
+
+bool NetConfigDbcFile::SetSignalValueType(uint32_t messageId, const char* signalName, char sign)
+{
+    DbcSignal* signal = EditableSignal(*this, messageId, signalName);
+    if (!signal || (sign != '+' && sign != '-')) {
+        return false;
+    }
+    const char oldSign = signal->GetValueTypeChar();
+    signal->SetValueTypeChar(sign);
+    return SaveOrUndo(*this, [&] { signal->SetValueTypeChar(oldSign); });
+}
+
+bool NetConfigDbcFile::SetSignalFactor(uint32_t messageId, const char* signalName, double factor, uint8_t precision)
+{
+    return SetNumber(*this, messageId, signalName, DbcSignal::Factor, factor, precision);
+}
+
+bool NetConfigDbcFile::SetSignalOffset(uint32_t messageId, const char* signalName, double offset, uint8_t precision)
+{
+    return SetNumber(*this, messageId, signalName, DbcSignal::Offset, offset, precision);
+}
+
+bool NetConfigDbcFile::SetSignalMinimum(uint32_t messageId, const char* signalName, double minimum,
+                                        uint8_t precision)
+{
+    return SetNumber(*this, messageId, signalName, DbcSignal::Minimum, minimum, precision);
+}
+
+bool NetConfigDbcFile::SetSignalMaximum(uint32_t messageId, const char* signalName, double maximum,
+                                        uint8_t precision)
+{
+    return SetNumber(*this, messageId, signalName, DbcSignal::Maximum, maximum, precision);
+}
+
+bool NetConfigDbcFile::SetSignalUnit(uint32_t messageId, const char* signalName, const char* unit)
+{
+    DbcSignal* signal = EditableSignal(*this, messageId, signalName);
+    // A unit is one quoted text on the SG_ line.
+    if (!signal || !unit || std::string_view(unit).find_first_of("\r\n") != std::string_view::npos) {
+        return false;
+    }
+    const std::string oldUnit = signal->GetUnit();
+    signal->SetUnit(std::string(unit));
+    return SaveOrUndo(*this, [&] { signal->SetUnit(oldUnit); });
+}
+
+bool NetConfigDbcFile::SetMessageId(uint32_t id, uint32_t newId)
+{
+    DbcMessage* message = IsEditable(*this) ? LookupMessage(id) : nullptr;
+    if (!message) {
+        return false;
+    }
+    const uint32_t canId = DbcMessage::GetCanIdOf(newId);
+    if (canId > (DbcMessage::IsExtended(newId) ? 0x1FFFFFFFu : 0x7FFu)) {
+        return false;
+    }
+    // Statements address messages by identifier: a second message with it
+    // would take over everything written for this one.
+    const DbcMessage* other = LookupMessage(newId);
+    if (other && other != message) {
+        return false;
+    }
+    const uint32_t oldId = message->GetId();
+    // Relation values of the message and of its signals follow it.
+    std::vector<std::pair<DbcNodeTxMsgRelAttribute*, uint32_t>> messageRelations;
+    for (DbcAttribute* attribute : message->GetAttributeList()) {
+        auto* relation = dynamic_cast<DbcNodeTxMsgRelAttribute*>(attribute);
+        if (relation && relation->GetTargetMessage() == message) {
+            messageRelations.emplace_back(relation, relation->GetMessageId());
+            relation->SetMessageId(newId);
+        }
+    }
+    std::vector<std::pair<DbcNodeRxSigRelAttribute*, uint32_t>> signalRelations;
+    for (DbcSignal* signal : message->GetSignalList()) {
+        if (!signal) {
+            continue;
+        }
+        for (DbcAttribute* attribute : signal->GetAttributeList()) {
+            auto* relation = dynamic_cast<DbcNodeRxSigRelAttribute*>(attribute);
+            if (relation && relation->GetTargetSignal() == signal) {
+                signalRelations.emplace_back(relation, relation->GetMessageId());
+                relation->SetMessageId(newId);
+            }
+        }
+    }
+    message->SetId(newId);
+    return SaveOrUndo(*this, [&] {
+        message->SetId(oldId);
+        for (auto& [relation, relationId] : messageRelations) {
+            relation->SetMessageId(relationId);
+        }
+        for (auto& [relation, relationId] : signalRelations) {
+            relation->SetMessageId(relationId);
+        }
+    });
+}
+
+bool NetConfigDbcFile::SetMessageName(uint32_t id, const char* newName)
+{
+    DbcMessage* message = IsEditable(*this) ? LookupMessage(id) : nullptr;
+    if (!message || !IsWritableName(newName)) {
+        return false;
+    }
+    const std::string oldName = message->GetName();
+    message->SetName(newName);
+    return SaveOrUndo(*this, [&] { message->SetName(oldName); });
+}
+
+bool NetConfigDbcFile::SetMessageSize(uint32_t id, uint8_t size)
+{
+    DbcMessage* message = IsEditable(*this) ? LookupMessage(id) : nullptr;
+    if (!message || !IsPayloadLength(size)) {
+        return false;
+    }
+    const uint8_t oldSize = message->GetSize();
+    message->SetSize(size);
+    return SaveOrUndo(*this, [&] { message->SetSize(oldSize); });
+}
