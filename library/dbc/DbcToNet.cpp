@@ -1,6 +1,7 @@
 #include "dbc/DbcToNet.h"
 
 #include "dbc/NetConfigDbcFile.h"
+#include "dbc/NetToDbc.h"
 #include "quarvel/IDbcAttribute.h"
 #include "quarvel/IDbcMessage.h"
 #include "quarvel/IDbcNode.h"
@@ -264,5 +265,6 @@ NetFileFormat DbcNetFileFormat()
     NetFileFormat format;
     format.create = &CreateDbcFile;
     format.toNet = &DbcFileToNet;
+    format.fromNet = &ConvertNetToDbcFile;
     return format;
 }
