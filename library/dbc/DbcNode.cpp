@@ -93,6 +93,13 @@ void DbcNode::AddRxSignal(DbcSignal* signal)
     }
 }
 
+void DbcNode::AddRxMessageOfCurrent(DbcMessage* message)
+{
+    if (message && (rxMessages_.empty() || rxMessages_.back() != message)) {
+        rxMessages_.push_back(message);
+    }
+}
+
 void DbcNode::AddRxMessage(DbcMessage* message)
 {
     if (!message) {

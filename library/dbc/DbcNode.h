@@ -53,6 +53,9 @@ public:
     void AddRxSignal(DbcSignal* signal);
     // Appends the message unless it is listed already.
     void AddRxMessage(DbcMessage* message);
+    // Appends the message unless it is the last one listed: enough for a reader
+    // that adds the signals of one message together, and free of a list scan.
+    void AddRxMessageOfCurrent(DbcMessage* message);
 
     const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_; }
     const std::vector<DbcMessage*>& GetTxMessageList() const { return txMessages_; }

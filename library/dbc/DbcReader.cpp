@@ -15,7 +15,7 @@
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcValueTable.h"
 #include "dbc/NetConfigDbcFile.h"
-#include "util/Platform.h"
+#include "util/Stopwatch.h"
 #include "util/TextUtil.h"
 
 using dbc::CharSet;
@@ -138,14 +138,14 @@ bool NetConfigDbcFile::Load(const wchar_t* path)
         return false;
     }
     Clear();
-    const uint32_t start = platform::GetTickCount();
+    Stopwatch stopwatch;
     SetPath(path);
     DbcReader reader(*this, lines);
     const bool result = reader.ReadStatements();
-    const uint32_t elapsed = platform::GetTickCount() - start;
-    char timing[64];
-    std::snprintf(timing, sizeof timing, "Dbc parser measured time: %dms\n", static_cast<int>(elapsed));
-    log_ += timing;
+    stopwatch.Stop();
+    log_ += "Dbc parser measured time: ";
+    log_ += stopwatch.GetElapsedText();
+    log_ += "\n";
     if (status_ == DbcLoadStatus::NotLoaded) {
         status_ = DbcLoadStatus::Loaded;
     }

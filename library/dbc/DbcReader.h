@@ -149,6 +149,8 @@ private:
     dbc::Tokens tokens_;
     dbc::Tokens pieces_;
     std::string joined_;
+    std::string nameBuffer_;
+    std::string valueBuffer_;
     std::string message_;
     std::string previousKeyword_;
     std::unordered_map<std::string_view, DbcNode*> nodesByName_;

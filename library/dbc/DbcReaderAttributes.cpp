@@ -187,7 +187,7 @@ bool DbcReader::ReadDbcAttributeValue(std::string_view statement)
             return Fail(DbcLoadStatus::BadAttribute, malformed, statement);
         }
     }
-    std::string name = dbc::Unquote(tokens_[1]);
+    const std::string_view name = dbc::UnquoteInto(nameBuffer_, tokens_[1]);
     DbcAttributeDefinition* definition = FindDefinition(name);
     if (!definition) {
         LogMissing("Missing attribute definition: ", name, statement);
@@ -195,7 +195,7 @@ bool DbcReader::ReadDbcAttributeValue(std::string_view statement)
     }
     auto makeAttribute = [&](std::string_view valueToken) {
         auto* attribute = new DbcAttribute();
-        attribute->SetNameAndValue(name, dbc::Unquote(valueToken));
+        attribute->SetNameAndValue(name, dbc::UnquoteInto(valueBuffer_, valueToken));
         attribute->SetDefinition(definition);
         return attribute;
     };

@@ -186,7 +186,9 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
                 if (DbcNode* node = FindNode(name)) {
                     signal->AddReceiver(node);
                     node->AddRxSignal(signal);
-                    node->AddRxMessage(message);
+                    // Signals always join the last message, so a node lists it
+                    // at most once when only its last entry is compared.
+                    node->AddRxMessageOfCurrent(message);
                 } else if (name != kNoNode) {
                     LogMissing("Missing node definition: ", name, statement);
                 }

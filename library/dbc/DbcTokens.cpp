@@ -74,6 +74,24 @@ std::string Unquote(std::string_view token)
     return result;
 }
 
+std::string_view UnquoteInto(std::string& buffer, std::string_view token)
+{
+    buffer.clear();
+    if (token.find('"') == std::string_view::npos) {
+        return token;
+    }
+    for (size_t i = 0; i < token.size(); ++i) {
+        const char c = token[i];
+        if (c == '\\' && i + 1 < token.size() && token[i + 1] == '"') {
+            buffer.push_back('"');
+            ++i;
+        } else if (c != '"') {
+            buffer.push_back(c);
+        }
+    }
+    return buffer;
+}
+
 std::string UnescapeQuotes(std::string_view text)
 {
     std::string result;

@@ -37,6 +37,8 @@ void SplitQuoted(std::string_view text, const CharSet& delimiters, Tokens& token
 // The token without its double quotes; an escaped quote (backslash, quote)
 // becomes a plain quote. Nothing else changes.
 std::string Unquote(std::string_view token);
+// As Unquote, into a buffer that the caller reuses; returns a view of it.
+std::string_view UnquoteInto(std::string& buffer, std::string_view token);
 
 // The text with every escaped quote (backslash, quote) turned into a quote.
 std::string UnescapeQuotes(std::string_view text);

@@ -17,8 +17,21 @@ DbcValueDescriptions& DbcValueDescriptions::operator=(const DbcValueDescriptions
 
 DbcValueDescriptions::~DbcValueDescriptions() = default;
 
+size_t DbcValueDescriptions::GetCount() const
+{
+    Order();
+    return storage_ ? storage_->entries.size() : 0;
+}
+
+int64_t DbcValueDescriptions::GetValue(size_t index) const
+{
+    Order();
+    return storage_->entries[index].value;
+}
+
 std::string_view DbcValueDescriptions::GetTextView(size_t index) const
 {
+    Order();
     const Slot& slot = storage_->entries[index];
     return std::string_view(storage_->texts.data() + slot.textStart, slot.textLength);
 }
@@ -45,20 +58,45 @@ void DbcValueDescriptions::Set(int64_t value, std::string_view text)
     if (!storage_) {
         storage_ = std::make_unique<Storage>();
     }
-    const size_t index = LowerBound(value);
     std::vector<Slot>& entries = storage_->entries;
-    if (index < entries.size() && entries[index].value == value) {
-        storage_->unusedBytes += entries[index].textLength + 1;
-        entries[index].textStart = AppendText(*storage_, text);
-        entries[index].textLength = static_cast<uint32_t>(text.size());
-        if (storage_->unusedBytes > storage_->texts.size() / 2) {
-            Compact();
-        }
-        return;
+    // In order while each new value is above the last one; otherwise ordered at the next read.
+    if (storage_->ordered && !entries.empty() && entries.back().value >= value) {
+        storage_->ordered = false;
     }
     const uint32_t start = AppendText(*storage_, text);
-    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index),
-                   Slot{value, start, static_cast<uint32_t>(text.size())});
+    entries.push_back(Slot{value, start, static_cast<uint32_t>(text.size())});
+}
+
+void DbcValueDescriptions::Order() const
+{
+    if (!storage_ || storage_->ordered) {
+        return;
+    }
+    Storage& storage = *storage_;
+    std::stable_sort(storage.entries.begin(), storage.entries.end(),
+                     [](const Slot& a, const Slot& b) { return a.value < b.value; });
+    size_t out = 0;
+    for (size_t i = 0; i < storage.entries.size(); ++i) {
+        if (i + 1 < storage.entries.size() && storage.entries[i + 1].value == storage.entries[i].value) {
+            storage.unusedBytes += storage.entries[i].textLength + 1;
+            continue;
+        }
+        storage.entries[out++] = storage.entries[i];
+    }
+    storage.entries.resize(out);
+    if (storage.unusedBytes > 0) {
+        std::string texts;
+        texts.reserve(storage.texts.size() - storage.unusedBytes);
+        for (Slot& slot : storage.entries) {
+            const uint32_t textStart = static_cast<uint32_t>(texts.size());
+            texts.append(storage.texts, slot.textStart, slot.textLength);
+            texts.push_back('\0');
+            slot.textStart = textStart;
+        }
+        storage.texts.swap(texts);
+        storage.unusedBytes = 0;
+    }
+    storage.ordered = true;
 }
 
 void DbcValueDescriptions::Assign(std::vector<Entry> entries)
@@ -101,20 +139,6 @@ void DbcValueDescriptions::Assign(std::vector<Entry> entries)
     storage_ = std::move(storage);
 }
 
-void DbcValueDescriptions::Compact()
-{
-    std::string texts;
-    texts.reserve(storage_->texts.size() - storage_->unusedBytes);
-    for (Slot& slot : storage_->entries) {
-        const uint32_t start = static_cast<uint32_t>(texts.size());
-        texts.append(storage_->texts, slot.textStart, slot.textLength);
-        texts.push_back('\0');
-        slot.textStart = start;
-    }
-    storage_->texts.swap(texts);
-    storage_->unusedBytes = 0;
-}
-
 std::vector<DbcValueDescriptions::Entry> DbcValueDescriptions::CopyEntries() const
 {
     std::vector<Entry> copy;
@@ -130,6 +154,7 @@ const char* DbcValueDescriptions::FindText64(int64_t value) const
     if (IsEmpty()) {
         return nullptr;
     }
+    Order();
     const size_t index = LowerBound(value);
     if (index < storage_->entries.size() && storage_->entries[index].value == value) {
         return storage_->texts.c_str() + storage_->entries[index].textStart;

@@ -1,7 +1,9 @@
 // Value descriptions (raw value -> text) of a signal, an environment variable
-// or a value table, kept in ascending order of the signed 64-bit raw value.
+// or a value table, seen in ascending order of the signed 64-bit raw value.
 // An empty table takes one pointer; the entries and their texts each take
 // one block, since large databases hold hundreds of thousands of them.
+// Entries set out of order are put in order at the next read, so that any
+// order of setting costs n log n at most. Objects are used by one thread.
 #pragma once
 
 #include <cstddef>
@@ -24,9 +26,9 @@ public:
     ~DbcValueDescriptions();
 
     bool IsEmpty() const { return !storage_ || storage_->entries.empty(); }
-    size_t GetCount() const { return storage_ ? storage_->entries.size() : 0; }
+    size_t GetCount() const;
     // The index-th value and text in ascending value order; the index must be below GetCount.
-    int64_t GetValue(size_t index) const { return storage_->entries[index].value; }
+    int64_t GetValue(size_t index) const;
     std::string_view GetTextView(size_t index) const;
 
     // Inserts the entry or replaces the text of an existing value.
@@ -57,12 +59,14 @@ private:
         std::vector<Slot> entries;
         std::string texts;
         size_t unusedBytes = 0; // texts of replaced entries
+        bool ordered = true;    // entries ascending, each value once
     };
 
-    // Position of the first entry not below the value.
+    // Puts the entries in order (the later of equal values wins) and drops unused texts.
+    void Order() const;
+    // Position of the first entry not below the value; the entries must be in order.
     size_t LowerBound(int64_t value) const;
     static uint32_t AppendText(Storage& storage, std::string_view text);
-    void Compact();
 
     std::unique_ptr<Storage> storage_;
 };
