@@ -7,6 +7,9 @@
 #include "ldf/NetConfigLdfFile.h"
 #include "netmodel/NetConfig.h"
 #include "someip/CArxmlDatabase.h"
+#include "util/Platform.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -28,6 +31,34 @@ bool DeleteFromList(std::vector<std::unique_ptr<Object>>& list, Interface* objec
         }
     }
     return false;
+}
+
+// True when the file, trailing white space aside, ends with the end tag of its
+// document element. The parser's stop record cannot tell a document that ends
+// right after that tag from one cut off inside an element.
+bool EndsWithEndTag(const char* path, const std::string& name)
+{
+    FILE* file = platform::OpenFile(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const long tailSize = static_cast<long>(name.size()) + 4096;
+    std::string tail(static_cast<size_t>(tailSize), '\0');
+    size_t read = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        const long start = size > tailSize ? size - tailSize : 0;
+        if (size >= 0 && std::fseek(file, start, SEEK_SET) == 0) {
+            read = std::fread(&tail[0], 1, tail.size(), file);
+        }
+    }
+    std::fclose(file);
+    tail.resize(read);
+    while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\t' || tail.back() == '\r' || tail.back() == '\n')) {
+        tail.pop_back();
+    }
+    const std::string endTag = "</" + name + ">";
+    return tail.size() >= endTag.size() && tail.compare(tail.size() - endTag.size(), endTag.size(), endTag) == 0;
 }
 
 } // namespace
@@ -69,14 +100,106 @@ void Quarvel::Clear()
     ResetElement();
 }
 
-bool Quarvel::LoadWorkspace(const char*)
+bool Quarvel::ReadWorkspacePiece(NanoXML* piece, const std::string& path)
 {
+    const std::string& name = piece->GetName();
+    if (name.empty()) {
+        return true;
+    }
+    if (name == "DiagnoseLib") {
+        if (diagnoseLibs_.empty()) {
+            if (!piece->HasChildElements()) {
+                return true;
+            }
+            log_ += "ERROR: Workspace file \"" + path +
+                    "\": there is no diagnostic library to take its \"DiagnoseLib\" element; it was left out.\n";
+            return false;
+        }
+        // Its children change owner one by one; the library builds its model
+        // from them when asked.
+        return diagnoseLibs_.back()->AdoptDiagnoseLibElement(piece);
+    }
+    if (name == "NetConfig") {
+        if (netConfigs_.empty()) {
+            if (!piece->HasChildElements()) {
+                return true;
+            }
+            log_ += "ERROR: Workspace file \"" + path +
+                    "\": there is no network configuration to take its \"NetConfig\" element; it was left out.\n";
+            return false;
+        }
+        NetConfig& config = *netConfigs_.back();
+        const size_t before = std::string_view(config.GetLog()).size();
+        if (config.ReadXml(piece)) {
+            return true;
+        }
+        const std::string_view lines(config.GetLog());
+        log_ += lines.size() > before ? lines.substr(before) : lines;
+        return false;
+    }
+    log_ += "ERROR: Workspace file \"" + path + "\": the element \"" + name + "\" is not known; it was left out.\n";
     return false;
 }
 
-bool Quarvel::SaveWorkspace(const char*)
+bool Quarvel::LoadWorkspace(const char* path)
 {
-    return false;
+    log_.clear();
+    if (path == nullptr) {
+        log_ += "ERROR: No workspace file was named.\n";
+        return false;
+    }
+    const std::string pathText = path;
+    NanoXML document;
+    bool result = true;
+    if (!document.LoadFile(path)) {
+        log_ += "ERROR: Workspace file \"" + pathText + "\" cannot be read.\n";
+        result = false;
+    } else {
+        if (NanoXmlParseStop::Last().state != 200 && !EndsWithEndTag(path, document.GetName())) {
+            // What stands before the break is read; the result tells that it is not all.
+            log_ += "ERROR: Workspace file \"" + pathText + "\" ends before its document element is complete.\n";
+            result = false;
+        }
+        NanoXML* quarvel = document.FindChild("Quarvel", false);
+        if (quarvel == nullptr) {
+            log_ += "ERROR: Workspace file \"" + pathText + "\" has no \"Quarvel\" element below its document element.\n";
+            result = false;
+        } else {
+            // A copy of the list: the readers take children out of the document.
+            const std::vector<NanoXML*> pieces(quarvel->GetChildren().begin(), quarvel->GetChildren().end());
+            for (NanoXML* piece : pieces) {
+                result = ReadWorkspacePiece(piece, pathText) && result;
+            }
+        }
+    }
+    // The desktop program reports the diagnostic library's log after a failed load.
+    if (!result && !diagnoseLibs_.empty()) {
+        diagnoseLibs_.back()->AppendLog(log_);
+    }
+    return result;
+}
+
+bool Quarvel::SaveWorkspace(const char* path)
+{
+    log_.clear();
+    if (path == nullptr || *path == '\0') {
+        log_ += "ERROR: No workspace file was named.\n";
+        return false;
+    }
+    NanoXML document;
+    document.name = "XZEL";
+    NanoXML* root = document.NewChild("Quarvel", "", 0);
+    for (const std::unique_ptr<NetConfig>& config : netConfigs_) {
+        root->AddChild(config->WriteXml(&log_).release());
+    }
+    for (const std::unique_ptr<CDiagnoseLib>& library : diagnoseLibs_) {
+        root->AddChild(library->CreateDiagnoseLibXml().release());
+    }
+    if (!document.SaveFile(path)) {
+        log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written.\n";
+        return false;
+    }
+    return true;
 }
 
 INetConfig* Quarvel::CreateNetConfig()

@@ -8,6 +8,8 @@
 #include "xml/NanoXML.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CArxmlDatabase;
@@ -48,9 +50,14 @@ public:
 
     // The root element "Quarvel".
     const NanoXML& GetElement() const { return element_; }
+    // The lines of the last LoadWorkspace or SaveWorkspace: each piece that
+    // was left out, each network that could not be saved.
+    const char* GetLog() const { return log_.c_str(); }
 
 private:
     void ResetElement();
+    // Reads one child of the workspace's "Quarvel" element; false when it was left out.
+    bool ReadWorkspacePiece(NanoXML* piece, const std::string& path);
 
     std::vector<std::unique_ptr<NetConfig>> netConfigs_;
     std::vector<std::unique_ptr<NetConfigDbcFile>> dbcFiles_;
@@ -59,4 +66,5 @@ private:
     std::vector<std::unique_ptr<CDiagnoseLib>> diagnoseLibs_;
     std::vector<std::unique_ptr<CArxmlDatabase>> arxmlDatabases_;
     NanoXML element_;
+    std::string log_;
 };

@@ -146,3 +146,18 @@ bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element)
     }
     return true;
 }
+
+std::unique_ptr<NanoXML> CDiagnoseLib::CreateDiagnoseLibXml() const
+{
+    auto element = std::make_unique<NanoXML>();
+    element->name = "DiagnoseLib";
+    element->SetAttribute("version", GetVersion());
+    for (const NanoXML* child : source_.GetChildren()) {
+        if (child->GetName() == "ECU" || child->GetName() == "ExtDocument") {
+            auto copy = std::make_unique<NanoXML>();
+            copy->CopyFrom(child);
+            element->AddChild(copy.release());
+        }
+    }
+    return element;
+}

@@ -9,7 +9,9 @@
 
 #include "xml/NanoXML.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDiagnoseLib final : public IDiagnoseLib {
@@ -61,6 +63,14 @@ public:
     // Moves the children of a "DiagnoseLib" element, first child first, under
     // the source element; its attributes are not taken. Always true.
     bool AdoptDiagnoseLibElement(NanoXML* element);
+    // A new "DiagnoseLib" workspace element, owned by the caller. Until the
+    // diagnostic model is built from parked documents it holds copies of the
+    // parked "ECU" and "ExtDocument" elements, so that a workspace read and
+    // saved again keeps them.
+    std::unique_ptr<NanoXML> CreateDiagnoseLibXml() const;
+    // Appends lines of a caller's operation that concern this library (the
+    // workspace load) to the log.
+    void AppendLog(std::string_view text) { log_.append(text); }
 
 private:
     // Appends the line of a load that this build cannot do; false.

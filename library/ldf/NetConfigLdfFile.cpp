@@ -2,6 +2,7 @@
 
 #include "util/Platform.h"
 #include "util/TextUtil.h"
+#include "xml/NanoXML.h"
 
 #include <cstdio>
 
@@ -15,6 +16,17 @@ constexpr uint8_t kLdfErrorNotSet = 255;
 std::unique_ptr<INetFile> CreateLdfFile()
 {
     return std::make_unique<NetConfigLdfFile>();
+}
+
+std::unique_ptr<NanoXML> WriteLdfFileXml(const INetFile& file)
+{
+    const auto* ldf = dynamic_cast<const NetConfigLdfFile*>(&file);
+    return ldf != nullptr ? ldf->WriteXml() : nullptr;
+}
+
+bool ReadLdfFileXml(INetFile& file, const NanoXML& element)
+{
+    return NetConfigLdfFile::ReadXml(dynamic_cast<NetConfigLdfFile*>(&file), &element);
 }
 
 } // namespace
@@ -83,9 +95,30 @@ void NetConfigLdfFile::SetPath(const wchar_t* path)
     path_ = path != nullptr ? path : L"";
 }
 
+std::unique_ptr<NanoXML> NetConfigLdfFile::WriteXml() const
+{
+    auto element = std::make_unique<NanoXML>();
+    element->name = "LDF";
+    return element;
+}
+
+bool NetConfigLdfFile::ReadXml(NetConfigLdfFile* file, const NanoXML* element)
+{
+    if (file == nullptr || element == nullptr || element->GetName() != "LDF") {
+        return false;
+    }
+    if (element->HasChildElements()) {
+        file->log_ += "ERROR: LDF databases cannot be read from workspace files yet.\n";
+        return false;
+    }
+    return true;
+}
+
 NetFileFormat LdfNetFileFormat()
 {
     NetFileFormat format;
     format.create = &CreateLdfFile;
+    format.writeXml = &WriteLdfFileXml;
+    format.readXml = &ReadLdfFileXml;
     return format;
 }

@@ -8,7 +8,10 @@
 #include "netmodel/NetFileFormats.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class NanoXML;
 
 class NetConfigLdfFile final : public INetConfigLdfFile {
 public:
@@ -32,6 +35,14 @@ public:
 
     // Result of the last load; true before any load.
     bool IsLoaded() const { return loaded_ != 0; }
+
+    // A new workspace element "LDF", owned by the caller, holding the
+    // database; it stays empty until the LDF model holds frames and signals.
+    std::unique_ptr<NanoXML> WriteXml() const;
+    // Fills the file object from an "LDF" workspace element. An element with
+    // content gives false and a log line, since the LDF model cannot hold it
+    // yet; null or an element of another name gives false.
+    static bool ReadXml(NetConfigLdfFile* file, const NanoXML* element);
 
 private:
     std::string log_;

@@ -71,6 +71,20 @@ public:
     INetFile* KeepFile(std::unique_ptr<INetFile> file, bool loaded);
     // The "NetConfig" element that the root object hangs under its own.
     NanoXML& GetElement() { return element_; }
+
+    // Operations of the workspace file.
+
+    // A new "NetConfig" element, owned by the caller, holding a "DBC" element
+    // per CAN network and an "LDF" element per LIN network in database order;
+    // each network that cannot be stored leaves a warning line in the log
+    // and, when lines is given, in lines as well.
+    std::unique_ptr<NanoXML> WriteXml(std::string* lines = nullptr);
+    // Restores the networks of a workspace "NetConfig" element: all its "LDF"
+    // children, then all its "DBC" children, each moved under this
+    // configuration's own element, read into a new file object and converted.
+    // False, with a log line for each piece that could not be read, when
+    // anything was left out; what could be read stays.
+    bool ReadXml(NanoXML* element);
     const NetFileFormats* GetFormats() const { return formats_; }
 
 private:
@@ -94,6 +108,8 @@ private:
     NetDataBase* DataBaseToSave(size_t index, NetProtocol protocol, const char* formatName);
     bool SaveFile(INetFile* file, NetDataBase& database, const char* path, const char* formatName);
     const NetFileFormat* Format(NetFileType type) const;
+    // Reads one "DBC" or "LDF" element of a workspace; false when it was left out.
+    bool ReadFileElement(NetFileType type, NanoXML* element);
 
     // Declared first so that they are destroyed after the databases, which
     // point at them.

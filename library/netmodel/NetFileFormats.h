@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class NanoXML;
 class NetConfig;
 class NetDataBase;
 
@@ -21,6 +22,13 @@ struct NetFileFormat {
     // A new file object of the format built from a generic database; null
     // when the database cannot be converted.
     std::unique_ptr<INetFile> (*fromNet)(NetDataBase& database) = nullptr;
+    // The workspace element of a file object of the format ("DBC", "LDF");
+    // null when the file cannot be stored.
+    std::unique_ptr<NanoXML> (*writeXml)(const INetFile& file) = nullptr;
+    // Fills an empty file object of the format from its workspace element.
+    // False, with a line in the file's log for each piece that could not be
+    // read, when anything was left out; what was read stays in the file.
+    bool (*readXml)(INetFile& file, const NanoXML& element) = nullptr;
 };
 
 struct NetFileFormats {

@@ -1,0 +1,30 @@
+// The DBC database's part of the workspace file: the "DBC" element, which
+// holds the whole model of a NetConfigDbcFile, one child element per field.
+//
+// The element is written in the form marked Format="2"; the reader also takes
+// the older form without the mark, which lacked several fields of the model
+// and kept every attribute value at network level.
+#pragma once
+
+#include <memory>
+
+class INetFile;
+class NanoXML;
+class NetConfigDbcFile;
+
+class DbcWorkspace {
+public:
+    // A new "DBC" element holding the whole database; the caller owns it.
+    static std::unique_ptr<NanoXML> WriteXml(const NetConfigDbcFile& file);
+
+    // Fills an empty file object from a "DBC" element. False, with a line in
+    // the file's log for each piece that could not be read (an element of an
+    // unknown kind, a number that is none, a name that refers to nothing);
+    // everything else is read.
+    static bool ReadXml(NetConfigDbcFile& file, const NanoXML& element);
+
+    // The same two for the network configuration's format table: a file
+    // object of another kind gives null and false.
+    static std::unique_ptr<NanoXML> WriteFileXml(const INetFile& file);
+    static bool ReadFileXml(INetFile& file, const NanoXML& element);
+};

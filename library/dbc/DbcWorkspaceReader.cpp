@@ -1,0 +1,918 @@
+// Reader of the "DBC" workspace element: one function per model class, the
+// mirror of DbcWorkspaceWriter.cpp. Objects are built first (nodes, value
+// tables, messages with signals and groups, variables, definitions), then the
+// attribute values, whose definitions and targets are found by name, and last
+// the relation values are listed by their targets, after the targets' own
+// values as the DBC reader lists them.
+#include "dbc/DbcWorkspace.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "dbc/DbcAttribute.h"
+#include "dbc/DbcAttributeDefinition.h"
+#include "dbc/DbcBitTiming.h"
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcNumbers.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/DbcSignalGroup.h"
+#include "dbc/DbcValueTable.h"
+#include "dbc/DbcWords.h"
+#include "dbc/NetConfigDbcFile.h"
+#include "netmodel/WorkspaceXml.h"
+#include "xml/NanoXML.h"
+
+using workspace::DecodeText;
+using workspace::FindChild;
+
+namespace {
+
+// Where an element stands, for the log lines: a chain of kinds and names,
+// turned into text only when something has to be reported.
+struct Place {
+    const char* kind;
+    std::string_view name;
+    const Place* outer;
+
+    std::string Describe() const
+    {
+        std::string text = std::string(kind) + " \"" + std::string(name) + "\"";
+        for (const Place* place = outer; place != nullptr; place = place->outer) {
+            text += std::string(" of ") + place->kind + " \"" + std::string(place->name) + "\"";
+        }
+        return text;
+    }
+};
+
+// The code whose word (by the given word function) is the text; fallback when none is.
+template <typename Word>
+int32_t CodeOfWord(std::string_view word, Word wordOf, int32_t first, int32_t last, int32_t fallback)
+{
+    for (int32_t code = first; code <= last; ++code) {
+        if (word == wordOf(code)) {
+            return code;
+        }
+    }
+    return fallback;
+}
+
+class DbcWorkspaceReader {
+public:
+    explicit DbcWorkspaceReader(NetConfigDbcFile& file) : file_(file) {}
+
+    bool Read(const NanoXML& element);
+
+private:
+    // ---- One function per element kind ----
+    void ReadNode(const NanoXML& element);
+    void ReadValueTable(const NanoXML& element);
+    void ReadMessage(const NanoXML& element);
+    void ReadSignal(DbcMessage& message, const NanoXML& element, const Place& outer);
+    void ReadSignalGroup(DbcMessage& message, const NanoXML& element, const Place& outer);
+    void ReadEnvironmentVariable(const NanoXML& element);
+    void ReadAttributeDefinition(const NanoXML& element);
+    void ReadNetworkAttributes(const NanoXML& list);
+    template <class Owner>
+    void ReadOwnedAttributes(Owner& owner, const NanoXML& element, const Place& place, bool relationsAllowed);
+    // A value of any of the four kinds; null for an element of another name.
+    std::unique_ptr<DbcAttribute> ReadAttribute(const NanoXML& element, const Place& place);
+    void LinkRelationValues();
+    template <class Set>
+    void ReadValues(const NanoXML& owner, const Place& place, Set set);
+    void ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML& element, const char* name,
+                    const Place& place, std::string& written);
+    void ReadHeader(const NanoXML& element);
+
+    // ---- Fields ----
+    std::string Text(const NanoXML& parent, const char* name) const;
+    // The number of a child; false when the child is missing or holds no
+    // number up to max (then logged).
+    bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value, const Place& place);
+    bool Signed(const NanoXML& parent, const char* name, int64_t min, int64_t max, int64_t& value,
+                const Place& place);
+    bool Real(const NanoXML& parent, const char* name, double& value, const Place& place);
+    // Every child of a list must carry the given name; others are reported and skipped.
+    bool IsListEntry(const NanoXML& child, const char* name, const Place& place);
+
+    // Appends the line of a piece that was left out; the result becomes false.
+    void Drop(const Place& place, const std::string& problem);
+    void Drop(const std::string& problem);
+
+    DbcNode* FindNode(const std::string& name) const;
+    DbcAttributeDefinition* FindDefinition(std::string_view name) const;
+    static DbcSignal* FindSignal(const DbcMessage& message, std::string_view name);
+
+    NetConfigDbcFile& file_;
+    bool result_ = true;
+    bool currentForm_ = false;
+    std::unordered_map<std::string, DbcNode*> nodesByName_;
+    std::unordered_map<uint32_t, DbcMessage*> messagesById_;
+    std::unordered_map<std::string, DbcEnvironmentVariable*> variablesByName_;
+    std::unordered_map<std::string, DbcAttributeDefinition*> definitionsByName_;
+    std::vector<std::pair<const NanoXML*, DbcNode*>> nodes_;
+    std::vector<std::pair<const NanoXML*, DbcMessage*>> messages_;
+    std::vector<std::pair<const NanoXML*, DbcSignal*>> signals_;
+    std::vector<std::pair<const NanoXML*, DbcEnvironmentVariable*>> variables_;
+    std::vector<DbcAttribute*> relationValues_; // to be listed by their targets
+};
+
+// ---- Reporting and fields ---------------------------------------------------------
+
+void DbcWorkspaceReader::Drop(const std::string& problem)
+{
+    file_.AppendLog("ERROR: Workspace element \"DBC\": " + problem + "; it was left out.\n");
+    result_ = false;
+}
+
+void DbcWorkspaceReader::Drop(const Place& place, const std::string& problem)
+{
+    Drop(place.Describe() + ": " + problem);
+}
+
+std::string DbcWorkspaceReader::Text(const NanoXML& parent, const char* name) const
+{
+    const NanoXML* child = FindChild(parent, name);
+    return child != nullptr ? DecodeText(*child) : std::string();
+}
+
+bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value,
+                                  const Place& place)
+{
+    const NanoXML* child = FindChild(parent, name);
+    if (child == nullptr) {
+        return false;
+    }
+    const std::string text = DecodeText(*child);
+    uint64_t parsed = 0;
+    if (!workspace::ParseUnsigned(text, parsed) || parsed > max) {
+        Drop(place, std::string("\"") + name + "\" holds \"" + text + "\", which is no number from 0 to " +
+                        std::to_string(max));
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool DbcWorkspaceReader::Signed(const NanoXML& parent, const char* name, int64_t min, int64_t max,
+                                int64_t& value, const Place& place)
+{
+    const NanoXML* child = FindChild(parent, name);
+    if (child == nullptr) {
+        return false;
+    }
+    const std::string text = DecodeText(*child);
+    int64_t parsed = 0;
+    if (!workspace::ParseSigned(text, parsed) || parsed < min || parsed > max) {
+        Drop(place, std::string("\"") + name + "\" holds \"" + text + "\", which is no number from " +
+                        std::to_string(min) + " to " + std::to_string(max));
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool DbcWorkspaceReader::Real(const NanoXML& parent, const char* name, double& value, const Place& place)
+{
+    const NanoXML* child = FindChild(parent, name);
+    if (child == nullptr) {
+        return false;
+    }
+    const std::string text = DecodeText(*child);
+    if (!workspace::ParseReal(text, value)) {
+        Drop(place, std::string("\"") + name + "\" holds \"" + text + "\", which is no number");
+        return false;
+    }
+    return true;
+}
+
+bool DbcWorkspaceReader::IsListEntry(const NanoXML& child, const char* name, const Place& place)
+{
+    if (child.GetName() == name) {
+        return true;
+    }
+    if (!child.GetName().empty()) {
+        Drop(place, "an element \"" + child.GetName() + "\" stands where \"" + name + "\" elements belong");
+    }
+    return false;
+}
+
+DbcNode* DbcWorkspaceReader::FindNode(const std::string& name) const
+{
+    const auto found = nodesByName_.find(name);
+    return found != nodesByName_.end() ? found->second : nullptr;
+}
+
+DbcAttributeDefinition* DbcWorkspaceReader::FindDefinition(std::string_view name) const
+{
+    const auto found = definitionsByName_.find(std::string(name));
+    return found != definitionsByName_.end() ? found->second : nullptr;
+}
+
+DbcSignal* DbcWorkspaceReader::FindSignal(const DbcMessage& message, std::string_view name)
+{
+    for (DbcSignal* signal : message.GetSignalList()) {
+        if (std::string_view(signal->GetNameText()) == name) {
+            return signal;
+        }
+    }
+    return nullptr;
+}
+
+template <class Set>
+void DbcWorkspaceReader::ReadValues(const NanoXML& owner, const Place& place, Set set)
+{
+    const NanoXML* list = FindChild(owner, "Values");
+    if (list == nullptr) {
+        return;
+    }
+    for (const NanoXML* entry : list->GetChildren()) {
+        const std::string& name = entry->GetName();
+        if (name.empty()) {
+            continue;
+        }
+        std::string number;
+        if (name == "Value" && workspace::GetAttributeText(*entry, "Number", number)) {
+            int64_t value = 0;
+            if (workspace::ParseSigned(number, value)) {
+                set(value, DecodeText(*entry));
+                continue;
+            }
+        } else if (name.find_first_not_of("0123456789") == std::string::npos) {
+            // The older form names the entry by its value in decimal.
+            int64_t value = 0;
+            if (workspace::ParseSigned(name, value)) {
+                set(value, DecodeText(*entry));
+                continue;
+            }
+        }
+        Drop(place, "the value description \"" + name + "\" \"" + DecodeText(*entry) + "\" has no valid value");
+    }
+}
+
+// ---- Objects -----------------------------------------------------------------------
+
+void DbcWorkspaceReader::ReadNode(const NanoXML& element)
+{
+    auto node = std::make_unique<DbcNode>(file_.MakeRelationAttributeHandler());
+    node->SetName(Text(element, "Name"));
+    node->SetComment(Text(element, "Description_text"));
+    DbcNode* added = node.get();
+    file_.AddNode(node.release());
+    nodesByName_.emplace(added->GetNameText(), added);
+    nodes_.emplace_back(&element, added);
+}
+
+void DbcWorkspaceReader::ReadValueTable(const NanoXML& element)
+{
+    auto table = std::make_unique<DbcValueTable>();
+    table->SetName(Text(element, "Name"));
+    const std::string name = table->GetNameText();
+    const Place place{"value table", name, nullptr};
+    DbcValueTable& filled = *table;
+    ReadValues(element, place, [&filled](int64_t value, const std::string& text) {
+        filled.SetValueDescription(value, text);
+    });
+    file_.AddValueTable(table.release());
+}
+
+void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML& element,
+                                    const char* name, const Place& place, std::string& written)
+{
+    const NanoXML* child = FindChild(element, name);
+    if (child == nullptr) {
+        return;
+    }
+    const std::string text = DecodeText(*child);
+    double value = 0.0;
+    if (!workspace::ParseReal(text, value)) {
+        Drop(place, std::string("\"") + name + "\" holds \"" + text + "\", which is no number");
+        return;
+    }
+    uint8_t precision = 0;
+    bool exponential = false;
+    if (!workspace::GetAttributeText(*child, "Text", written)) {
+        written = text;
+    }
+    std::string attribute;
+    if (workspace::GetAttributeText(*child, "Precision", attribute)) {
+        uint64_t decimals = 0;
+        if (workspace::ParseUnsigned(attribute, decimals) && decimals <= 0xFF) {
+            precision = static_cast<uint8_t>(decimals);
+        } else {
+            Drop(place, std::string("the precision \"") + attribute + "\" of \"" + name + "\" is no number");
+        }
+    }
+    if (workspace::GetAttributeText(*child, "Exponential", attribute)) {
+        exponential = attribute == "true";
+    }
+    if (!currentForm_) {
+        // The older form kept neither the written text nor the decimals: the
+        // shortest form of the value stands in for both.
+        const std::string shortest = workspace::FormatReal(value);
+        precision = dbc::GetNumberPrecision(shortest, value);
+        exponential = dbc::HasExponent(shortest);
+        written.clear();
+    }
+    signal.SetNumber(which, value, precision, exponential);
+}
+
+void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element, const Place& outer)
+{
+    auto owned = std::make_unique<DbcSignal>();
+    DbcSignal& signal = *owned;
+    signal.SetName(Text(element, "Name"));
+    const std::string name = signal.GetNameText();
+    const Place place{"signal", name, &outer};
+
+    uint64_t number = 0;
+    if (Unsigned(element, "Start_bit", 0xFFFF, number, place)) {
+        signal.SetStartBit(static_cast<uint16_t>(number));
+    }
+    if (Unsigned(element, "Size", 0xFFFF, number, place)) {
+        signal.SetBitSize(static_cast<uint16_t>(number));
+    }
+    // A character beside the word is set first: the word then sets the code
+    // it names, or keeps that character.
+    std::string character;
+    if (const NanoXML* byteOrder = FindChild(element, "Byte_order")) {
+        if (workspace::GetAttributeText(*byteOrder, "Character", character)) {
+            signal.SetByteOrderChar(character.empty() ? '\0' : character[0]);
+        }
+        signal.SetByteOrderName(DecodeText(*byteOrder));
+    }
+    if (const NanoXML* valueType = FindChild(element, "Value_type")) {
+        if (workspace::GetAttributeText(*valueType, "Character", character)) {
+            signal.SetValueTypeChar(character.empty() ? '\0' : character[0]);
+        }
+        signal.SetValueTypeName(DecodeText(*valueType));
+    }
+
+    std::string written[4];
+    ReadNumber(signal, DbcSignal::Factor, element, "Factor", place, written[0]);
+    ReadNumber(signal, DbcSignal::Offset, element, "Offset", place, written[1]);
+    ReadNumber(signal, DbcSignal::Minimum, element, "Minimum", place, written[2]);
+    ReadNumber(signal, DbcSignal::Maximum, element, "Maximum", place, written[3]);
+    signal.SetNumberTexts(written[0], written[1], written[2], written[3]);
+    signal.SetUnit(Text(element, "Unit"));
+
+    if (const NanoXML* receivers = FindChild(element, "Receivers")) {
+        for (const NanoXML* receiver : receivers->GetChildren()) {
+            if (!IsListEntry(*receiver, "Receiver", place)) {
+                continue;
+            }
+            const std::string nodeName = DecodeText(*receiver);
+            if (DbcNode* node = FindNode(nodeName)) {
+                signal.AddReceiver(node);
+                node->AddRxSignal(&signal);
+                node->AddRxMessage(&message);
+            } else {
+                Drop(place, "the receiver \"" + nodeName + "\" names no node");
+            }
+        }
+    }
+    signal.SetComment(Text(element, "Description_text"));
+    ReadValues(element, place, [&signal](int64_t value, const std::string& text) {
+        signal.SetValueDescription(value, text);
+    });
+
+    if (const NanoXML* indicator = FindChild(element, "Multiplex_indicator")) {
+        signal.SetMultiplexIndicator(DecodeText(*indicator));
+    }
+    if (Unsigned(element, "Multiplex_type", 0xFF, number, place)) {
+        signal.SetMultiplexType(static_cast<uint32_t>(number));
+    }
+    int64_t value = 0;
+    if (Signed(element, "Multiplex_value", INT32_MIN, INT32_MAX, value, place)) {
+        signal.SetMultiplexValue(static_cast<int32_t>(value));
+    }
+    if (Signed(element, "Extended_value_type", -128, 127, value, place)) {
+        signal.SetExtendedValueType(static_cast<int32_t>(value));
+        if (FindChild(element, "Extended_value_type")->GetAttribute("Declared") != "false") {
+            signal.SetHasExtendedValueType();
+        }
+    }
+    if (Text(element, "Has_encoding") == "true") {
+        signal.SetHasEncoding(true);
+    }
+
+    signal.SetMessage(&message);
+    message.AddSignal(owned.release());
+    file_.AddSignal(&signal);
+    signals_.emplace_back(&element, &signal);
+}
+
+void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& element, const Place& outer)
+{
+    auto group = std::make_unique<DbcSignalGroup>();
+    group->SetMessage(&message);
+    group->SetName(Text(element, "Name"));
+    const std::string name = group->GetNameText();
+    const Place place{"signal group", name, &outer};
+    uint64_t repetitions = 0;
+    if (Unsigned(element, "Repetitions", 0xFFFFFFFF, repetitions, place)) {
+        group->SetRepetitions(static_cast<uint32_t>(repetitions));
+    }
+    if (const NanoXML* members = FindChild(element, "Signals")) {
+        for (const NanoXML* member : members->GetChildren()) {
+            if (!IsListEntry(*member, "Signal", place)) {
+                continue;
+            }
+            const std::string signalName = DecodeText(*member);
+            if (DbcSignal* signal = FindSignal(message, signalName)) {
+                group->AddSignal(signal);
+            } else {
+                Drop(place, "the member \"" + signalName + "\" names no signal of the message");
+            }
+        }
+    }
+    message.AddSignalGroup(group.release());
+}
+
+void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
+{
+    auto owned = std::make_unique<DbcMessage>();
+    DbcMessage& message = *owned;
+    message.SetName(Text(element, "Name"));
+    const std::string name = message.GetNameText();
+    const Place place{"message", name, nullptr};
+
+    uint64_t number = 0;
+    if (Unsigned(element, "Can_ID", 0xFFFFFFFF, number, place)) {
+        const bool extended = Text(element, "Extended") == "true";
+        message.SetId(static_cast<uint32_t>(number) | (extended ? 0x80000000u : 0u));
+    }
+    if (Unsigned(element, "Size", 0xFF, number, place)) {
+        message.SetSize(static_cast<uint8_t>(number));
+    }
+    const std::string senderName = Text(element, "Transmitter");
+    DbcNode* sender = nullptr;
+    if (!senderName.empty()) {
+        sender = FindNode(senderName);
+        if (sender != nullptr) {
+            message.SetSender(sender);
+            sender->AddTxMessage(&message);
+        } else {
+            Drop(place, "the transmitter \"" + senderName + "\" names no node");
+        }
+    }
+    message.SetComment(Text(element, "Description_text"));
+
+    if (const NanoXML* signals = FindChild(element, "Signals")) {
+        for (const NanoXML* signal : signals->GetChildren()) {
+            if (IsListEntry(*signal, "Signal", place)) {
+                ReadSignal(message, *signal, place);
+            }
+        }
+    }
+    if (const NanoXML* groups = FindChild(element, "Signal_groups")) {
+        for (const NanoXML* group : groups->GetChildren()) {
+            if (IsListEntry(*group, "Signal_group", place)) {
+                ReadSignalGroup(message, *group, place);
+            }
+        }
+    }
+    if (const NanoXML* transmitters = FindChild(element, "Transmitters")) {
+        for (const NanoXML* transmitter : transmitters->GetChildren()) {
+            if (!IsListEntry(*transmitter, "Transmitter", place)) {
+                continue;
+            }
+            const std::string nodeName = DecodeText(*transmitter);
+            if (DbcNode* node = FindNode(nodeName)) {
+                message.AddTransmitter(node);
+            } else {
+                Drop(place, "the transmitter \"" + nodeName + "\" names no node");
+            }
+        }
+    } else if (sender != nullptr) {
+        message.AddTransmitter(sender);
+    }
+
+    file_.AddMessage(owned.release());
+    messagesById_.emplace(message.GetId(), &message);
+    messages_.emplace_back(&element, &message);
+}
+
+void DbcWorkspaceReader::ReadEnvironmentVariable(const NanoXML& element)
+{
+    auto owned = std::make_unique<DbcEnvironmentVariable>();
+    DbcEnvironmentVariable& variable = *owned;
+    variable.SetName(Text(element, "Name"));
+    const std::string name = variable.GetNameText();
+    const Place place{"environment variable", name, nullptr};
+
+    if (const NanoXML* type = FindChild(element, "Type")) {
+        const std::string word = DecodeText(*type);
+        const int32_t code = CodeOfWord(word, dbc::EnvVarTypeWord, 0, 2, -1);
+        variable.SetType(code);
+        if (code < 0) {
+            variable.SetTypeName(word);
+        }
+    }
+    double real = 0.0;
+    if (Real(element, "Minimum", real, place)) {
+        variable.SetMinimum(real);
+    }
+    if (Real(element, "Maximum", real, place)) {
+        variable.SetMaximum(real);
+    }
+    if (Real(element, "Initial_value", real, place)) {
+        variable.SetInitialValue(real);
+    }
+    uint64_t number = 0;
+    if (Unsigned(element, "ID", 0xFFFFFFFF, number, place)) {
+        variable.SetId(static_cast<uint32_t>(number));
+    }
+    if (const NanoXML* access = FindChild(element, "Access_type")) {
+        const std::string word = DecodeText(*access);
+        const int32_t code = CodeOfWord(word, dbc::EnvVarAccessTypeWord, 0, 3, -1);
+        variable.SetAccessType(code);
+        if (code < 0) {
+            variable.SetAccessTypeName(word);
+        }
+    }
+    if (const NanoXML* nodes = FindChild(element, "Access_nodes")) {
+        for (const NanoXML* node : nodes->GetChildren()) {
+            if (IsListEntry(*node, "Access_node", place)) {
+                variable.AddAccessNode(DecodeText(*node));
+            }
+        }
+    }
+    variable.SetComment(Text(element, "Description_text"));
+    ReadValues(element, place, [&variable](int64_t value, const std::string& text) {
+        variable.SetValueDescription(value, text);
+    });
+    variable.SetUnit(Text(element, "Unit"));
+    if (const NanoXML* keyword = FindChild(element, "Access_keyword")) {
+        variable.SetAccessTypeKeyword(DecodeText(*keyword));
+    }
+    if (Unsigned(element, "Data_size", 0xFFFFFFFF, number, place)) {
+        variable.SetIsDataVariable();
+        variable.SetDataSize(static_cast<uint32_t>(number));
+    }
+
+    file_.AddEnvironmentVariable(owned.release());
+    variablesByName_.emplace(name, &variable);
+    variables_.emplace_back(&element, &variable);
+}
+
+void DbcWorkspaceReader::ReadAttributeDefinition(const NanoXML& element)
+{
+    auto owned = std::make_unique<DbcAttributeDefinition>();
+    DbcAttributeDefinition& definition = *owned;
+    definition.SetName(Text(element, "Name"));
+    const std::string name = definition.GetNameText();
+    const Place place{"attribute definition", name, nullptr};
+
+    if (const NanoXML* objectType = FindChild(element, "Object_type")) {
+        const std::string word = DecodeText(*objectType);
+        const int32_t code = CodeOfWord(word, dbc::ObjectTypeWord, 0, 7, -1);
+        definition.SetObjectType(code);
+        if (code < 0) {
+            definition.SetObjectTypeName(word);
+        }
+    }
+    if (const NanoXML* valueType = FindChild(element, "Value_type")) {
+        const std::string word = DecodeText(*valueType);
+        const int32_t code = CodeOfWord(word, dbc::AttributeValueTypeWord, 0, 4, -1);
+        definition.SetValueType(code);
+        if (code < 0) {
+            definition.SetValueTypeName(word);
+        }
+    }
+    if (const NanoXML* keyword = FindChild(element, "Value_type_keyword")) {
+        definition.SetValueTypeKeyword(DecodeText(*keyword));
+    }
+    const int32_t valueType = definition.GetValueType();
+    if (valueType >= 0 && valueType <= 2) {
+        for (const char* bound : {"Minimum", "Maximum"}) {
+            if (const NanoXML* child = FindChild(element, bound)) {
+                definition.AddDefinitionValue(DecodeText(*child));
+            }
+        }
+    } else if (valueType == 4) {
+        if (const NanoXML* enumerators = FindChild(element, "Enumerators")) {
+            for (const NanoXML* enumerator : enumerators->GetChildren()) {
+                if (IsListEntry(*enumerator, "Enumerator", place)) {
+                    definition.AddDefinitionValue(DecodeText(*enumerator));
+                }
+            }
+        }
+    }
+    if (const NanoXML* rest = FindChild(element, "Definition_values")) {
+        for (const NanoXML* value : rest->GetChildren()) {
+            if (IsListEntry(*value, "Value", place)) {
+                definition.AddDefinitionValue(DecodeText(*value));
+            }
+        }
+    }
+    if (const NanoXML* defaultValue = FindChild(element, "Default_value")) {
+        definition.SetDefaultValue(DecodeText(*defaultValue));
+    }
+    file_.AddAttributeDefinition(owned.release());
+    definitionsByName_.emplace(name, &definition);
+}
+
+// ---- Attribute values -------------------------------------------------------------
+
+std::unique_ptr<DbcAttribute> DbcWorkspaceReader::ReadAttribute(const NanoXML& element, const Place& place)
+{
+    const std::string& kind = element.GetName();
+    std::unique_ptr<DbcAttribute> attribute;
+    uint64_t id = 0;
+    if (kind == "Attribute") {
+        attribute = std::make_unique<DbcAttribute>();
+    } else if (kind == "NodeTxMsgRelAttribute") {
+        auto value = std::make_unique<DbcNodeTxMsgRelAttribute>();
+        value->SetNodeName(Text(element, "Node_name"));
+        if (Unsigned(element, "Tx_msg_id", 0xFFFFFFFF, id, place)) {
+            value->SetMessageId(static_cast<uint32_t>(id));
+        }
+        attribute = std::move(value);
+    } else if (kind == "NodeRxSigRelAttribute") {
+        auto value = std::make_unique<DbcNodeRxSigRelAttribute>();
+        value->SetNodeName(Text(element, "Node_name"));
+        if (Unsigned(element, "Rx_msg_id", 0xFFFFFFFF, id, place)) {
+            value->SetMessageId(static_cast<uint32_t>(id));
+        }
+        value->SetSignalName(Text(element, "Rx_sig_name"));
+        attribute = std::move(value);
+    } else if (kind == "NodeEnvVarRelAttribute") {
+        auto value = std::make_unique<DbcNodeEnvVarRelAttribute>();
+        value->SetNodeName(Text(element, "Node_name"));
+        value->SetEnvironmentVariableName(Text(element, "Env_var_name"));
+        attribute = std::move(value);
+    } else {
+        if (!kind.empty()) {
+            Drop(place, "the attribute element \"" + kind + "\" is not known");
+        }
+        return nullptr;
+    }
+    const std::string name = Text(element, "Name");
+    attribute->SetDefinition(FindDefinition(name));
+    attribute->SetName(name);
+    attribute->SetValue(Text(element, "Value"));
+    return attribute;
+}
+
+// The node and the target of a relation value, for telling apart the two
+// copies that the older form wrote of each.
+std::string RelationKey(const DbcAttribute& attribute)
+{
+    std::string key(attribute.GetNameText());
+    key += '\0';
+    key += attribute.GetValueText();
+    key += '\0';
+    if (const auto* tx = dynamic_cast<const DbcNodeTxMsgRelAttribute*>(&attribute)) {
+        key += "tx";
+        key += '\0';
+        key += tx->GetNodeName();
+        key += '\0';
+        key += std::to_string(tx->GetMessageId());
+    } else if (const auto* rx = dynamic_cast<const DbcNodeRxSigRelAttribute*>(&attribute)) {
+        key += "rx";
+        key += '\0';
+        key += rx->GetNodeName();
+        key += '\0';
+        key += std::to_string(rx->GetMessageId());
+        key += '\0';
+        key += rx->GetSignalName();
+    } else if (const auto* ev = dynamic_cast<const DbcNodeEnvVarRelAttribute*>(&attribute)) {
+        key += "ev";
+        key += '\0';
+        key += ev->GetNodeName();
+        key += '\0';
+        key += ev->GetEnvironmentVariableName();
+    }
+    return key;
+}
+
+std::string_view RelationNodeName(const DbcAttribute& attribute)
+{
+    if (const auto* tx = dynamic_cast<const DbcNodeTxMsgRelAttribute*>(&attribute)) {
+        return tx->GetNodeName();
+    }
+    if (const auto* rx = dynamic_cast<const DbcNodeRxSigRelAttribute*>(&attribute)) {
+        return rx->GetNodeName();
+    }
+    if (const auto* ev = dynamic_cast<const DbcNodeEnvVarRelAttribute*>(&attribute)) {
+        return ev->GetNodeName();
+    }
+    return {};
+}
+
+void DbcWorkspaceReader::ReadNetworkAttributes(const NanoXML& list)
+{
+    const Place place{"network", file_.GetNetworkName(), nullptr};
+    // The older form wrote every relation value twice, once among its node's
+    // values and once among its target's: the second copy is skipped.
+    std::unordered_map<std::string, size_t> unpaired;
+    for (const NanoXML* child : list.GetChildren()) {
+        std::unique_ptr<DbcAttribute> attribute = ReadAttribute(*child, place);
+        if (attribute == nullptr) {
+            continue;
+        }
+        if (!attribute->IsRelationValue()) {
+            file_.AddAttribute(attribute.release());
+            continue;
+        }
+        DbcNode* node = nullptr;
+        if (!currentForm_) {
+            size_t& open = unpaired[RelationKey(*attribute)];
+            if (open > 0) {
+                --open;
+                continue;
+            }
+            ++open;
+            node = FindNode(std::string(RelationNodeName(*attribute)));
+        }
+        relationValues_.push_back(attribute.get());
+        if (node != nullptr) {
+            node->AddAttribute(attribute.release());
+        } else {
+            // A relation value without its node stays with the file.
+            file_.AddAttribute(attribute.release());
+        }
+    }
+}
+
+template <class Owner>
+void DbcWorkspaceReader::ReadOwnedAttributes(Owner& owner, const NanoXML& element, const Place& place,
+                                             bool relationsAllowed)
+{
+    const NanoXML* list = FindChild(element, "Attributes");
+    if (list == nullptr) {
+        return;
+    }
+    for (const NanoXML* child : list->GetChildren()) {
+        std::unique_ptr<DbcAttribute> attribute = ReadAttribute(*child, place);
+        if (attribute == nullptr) {
+            continue;
+        }
+        if (attribute->IsRelationValue()) {
+            if (!relationsAllowed) {
+                Drop(place, "the relation value \"" + std::string(attribute->GetNameText()) +
+                                "\" stands outside its node");
+                continue;
+            }
+            relationValues_.push_back(attribute.get());
+        }
+        owner.AddAttribute(attribute.release());
+    }
+}
+
+void DbcWorkspaceReader::LinkRelationValues()
+{
+    for (DbcAttribute* attribute : relationValues_) {
+        if (auto* tx = dynamic_cast<DbcNodeTxMsgRelAttribute*>(attribute)) {
+            const auto found = messagesById_.find(tx->GetMessageId());
+            if (found != messagesById_.end()) {
+                tx->LinkTarget(found->second);
+            }
+        } else if (auto* rx = dynamic_cast<DbcNodeRxSigRelAttribute*>(attribute)) {
+            const auto found = messagesById_.find(rx->GetMessageId());
+            if (found != messagesById_.end()) {
+                rx->LinkTarget(FindSignal(*found->second, rx->GetSignalName()));
+            }
+        } else if (auto* ev = dynamic_cast<DbcNodeEnvVarRelAttribute*>(attribute)) {
+            const auto found = variablesByName_.find(ev->GetEnvironmentVariableName());
+            if (found != variablesByName_.end()) {
+                ev->LinkTarget(found->second);
+            }
+        }
+    }
+}
+
+// ---- The file ---------------------------------------------------------------------
+
+void DbcWorkspaceReader::ReadHeader(const NanoXML& element)
+{
+    if (const NanoXML* version = FindChild(element, "Version")) {
+        file_.SetDbcVersion(DecodeText(*version));
+    }
+    const Place place{"network", file_.GetNetworkName(), nullptr};
+    if (const NanoXML* symbols = FindChild(element, "New_symbols")) {
+        for (const NanoXML* symbol : symbols->GetChildren()) {
+            if (IsListEntry(*symbol, "Symbol", place)) {
+                file_.AddNewSymbol(DecodeText(*symbol));
+            }
+        }
+    }
+    if (const NanoXML* timing = FindChild(element, "Bit_timing")) {
+        auto bitTiming = std::make_unique<DbcBitTiming>();
+        uint64_t number = 0;
+        if (Unsigned(*timing, "Baudrate", 0xFFFFFFFF, number, place)) {
+            bitTiming->SetBaudrate(static_cast<uint32_t>(number));
+        }
+        if (Unsigned(*timing, "BTR1", 0xFFFFFFFF, number, place)) {
+            bitTiming->SetBtr1(static_cast<uint32_t>(number));
+        }
+        if (Unsigned(*timing, "BTR2", 0xFFFFFFFF, number, place)) {
+            bitTiming->SetBtr2(static_cast<uint32_t>(number));
+        }
+        file_.SetBitTiming(std::move(bitTiming));
+    }
+    if (const NanoXML* kept = FindChild(element, "Kept_statements")) {
+        for (const NanoXML* child : kept->GetChildren()) {
+            if (!IsListEntry(*child, "Statement", place)) {
+                continue;
+            }
+            DbcKeptStatement statement;
+            statement.keyword = Text(*child, "Keyword");
+            statement.text = Text(*child, "Text");
+            uint64_t line = 0;
+            if (Unsigned(*child, "Line", UINT64_MAX, line, place)) {
+                statement.line = line;
+            }
+            statement.previousKeyword = Text(*child, "Previous_keyword");
+            file_.AddKeptStatement(std::move(statement));
+        }
+    }
+}
+
+bool DbcWorkspaceReader::Read(const NanoXML& element)
+{
+    if (element.GetName() != "DBC") {
+        Drop("an element \"" + element.GetName() + "\" was given in place of a \"DBC\" element");
+        return false;
+    }
+    currentForm_ = element.FindAttribute("Format") != nullptr;
+    file_.SetNetworkName(Text(element, "Network_name"));
+    const Place network{"network", file_.GetNetworkName(), nullptr};
+
+    if (const NanoXML* nodes = FindChild(element, "Nodes")) {
+        for (const NanoXML* child : nodes->GetChildren()) {
+            if (IsListEntry(*child, "Node", network)) {
+                ReadNode(*child);
+            }
+        }
+    }
+    if (const NanoXML* tables = FindChild(element, "Value_tables")) {
+        for (const NanoXML* child : tables->GetChildren()) {
+            if (IsListEntry(*child, "Value_table", network)) {
+                ReadValueTable(*child);
+            }
+        }
+    }
+    if (const NanoXML* messages = FindChild(element, "Messages")) {
+        for (const NanoXML* child : messages->GetChildren()) {
+            if (IsListEntry(*child, "Message", network)) {
+                ReadMessage(*child);
+            }
+        }
+    }
+    if (const NanoXML* variables = FindChild(element, "Environment_variables")) {
+        for (const NanoXML* child : variables->GetChildren()) {
+            if (IsListEntry(*child, "Environment_variable", network)) {
+                ReadEnvironmentVariable(*child);
+            }
+        }
+    }
+    file_.SetComment(Text(element, "Description_text"));
+    if (const NanoXML* definitions = FindChild(element, "Attribute_definitions")) {
+        for (const NanoXML* child : definitions->GetChildren()) {
+            if (IsListEntry(*child, "Attribute_definition", network)) {
+                ReadAttributeDefinition(*child);
+            }
+        }
+    }
+
+    if (const NanoXML* attributes = FindChild(element, "Attributes")) {
+        ReadNetworkAttributes(*attributes);
+    }
+    for (const auto& [child, node] : nodes_) {
+        ReadOwnedAttributes(*node, *child, Place{"node", node->GetNameText(), nullptr}, true);
+    }
+    for (const auto& [child, message] : messages_) {
+        ReadOwnedAttributes(*message, *child, Place{"message", message->GetNameText(), nullptr}, false);
+    }
+    for (const auto& [child, signal] : signals_) {
+        const Place message{"message", signal->GetMessageObject()->GetNameText(), nullptr};
+        ReadOwnedAttributes(*signal, *child, Place{"signal", signal->GetNameText(), &message}, false);
+    }
+    for (const auto& [child, variable] : variables_) {
+        ReadOwnedAttributes(*variable, *child, Place{"environment variable", variable->GetNameText(), nullptr},
+                            false);
+    }
+    LinkRelationValues();
+
+    ReadHeader(element);
+    return result_;
+}
+
+} // namespace
+
+bool DbcWorkspace::ReadXml(NetConfigDbcFile& file, const NanoXML& element)
+{
+    DbcWorkspaceReader reader(file);
+    return reader.Read(element);
+}
+
+bool DbcWorkspace::ReadFileXml(INetFile& file, const NanoXML& element)
+{
+    auto* dbc = dynamic_cast<NetConfigDbcFile*>(&file);
+    return dbc != nullptr && ReadXml(*dbc, element);
+}

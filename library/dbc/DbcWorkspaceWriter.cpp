@@ -1,0 +1,394 @@
+// Writer of the "DBC" workspace element: one function per model class, the
+// mirror of DbcWorkspaceReader.cpp. Every text goes through
+// workspace::EncodeText and every number is written so that it reads back
+// exactly; fields that the older form lacked are written only when they
+// differ from the value a new object has.
+#include "dbc/DbcWorkspace.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "dbc/DbcAttribute.h"
+#include "dbc/DbcAttributeDefinition.h"
+#include "dbc/DbcBitTiming.h"
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/DbcSignalGroup.h"
+#include "dbc/DbcValueTable.h"
+#include "dbc/DbcWords.h"
+#include "dbc/NetConfigDbcFile.h"
+#include "netmodel/WorkspaceXml.h"
+#include "xml/NanoXML.h"
+
+using workspace::AddReal;
+using workspace::AddSigned;
+using workspace::AddText;
+using workspace::AddUnsigned;
+
+namespace {
+
+NanoXML* AddList(NanoXML& parent, const char* name)
+{
+    return parent.NewChild(name, "", 0);
+}
+
+NanoXML* AddFlag(NanoXML& parent, const char* name, bool value)
+{
+    return parent.NewChild(name, value ? "true" : "false", 0);
+}
+
+bool SameNumber(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b)) {
+        return std::isnan(a) && std::isnan(b);
+    }
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+// A number of an SG_ statement: the text as written when it reads back as
+// the value, else the value and the written text beside it; the decimals and
+// the exponent form that the DBC writer uses go into attributes.
+void WriteNumber(NanoXML& parent, const char* name, double value, std::string_view written, uint8_t precision,
+                 bool exponential)
+{
+    double parsed = 0.0;
+    NanoXML* element = nullptr;
+    if (!written.empty() && workspace::ParseReal(written, parsed) && SameNumber(parsed, value)) {
+        element = AddText(parent, name, written);
+    } else {
+        element = AddReal(parent, name, value);
+        workspace::SetAttributeText(*element, "Text", written);
+    }
+    if (precision != 0) {
+        element->SetAttribute("Precision", std::to_string(precision).c_str());
+    }
+    if (exponential) {
+        element->SetAttribute("Exponential", "true");
+    }
+}
+
+// "Values": one "Value" element per entry, its "Number" attribute the raw
+// value, its text the description.
+void WriteValues(NanoXML& parent, const DbcValueDescriptions& values)
+{
+    NanoXML* list = AddList(parent, "Values");
+    for (size_t i = 0; i < values.GetCount(); ++i) {
+        NanoXML* entry = AddText(*list, "Value", values.GetTextView(i));
+        entry->SetAttribute("Number", std::to_string(values.GetValue(i)).c_str());
+    }
+}
+
+void WriteAttribute(NanoXML& parent, const DbcAttribute& attribute)
+{
+    NanoXML* element = nullptr;
+    if (const auto* tx = dynamic_cast<const DbcNodeTxMsgRelAttribute*>(&attribute)) {
+        element = AddList(parent, "NodeTxMsgRelAttribute");
+        AddText(*element, "Name", attribute.GetNameText());
+        AddText(*element, "Node_name", tx->GetNodeName());
+        AddUnsigned(*element, "Tx_msg_id", tx->GetMessageId());
+    } else if (const auto* rx = dynamic_cast<const DbcNodeRxSigRelAttribute*>(&attribute)) {
+        element = AddList(parent, "NodeRxSigRelAttribute");
+        AddText(*element, "Name", attribute.GetNameText());
+        AddText(*element, "Node_name", rx->GetNodeName());
+        AddUnsigned(*element, "Rx_msg_id", rx->GetMessageId());
+        AddText(*element, "Rx_sig_name", rx->GetSignalName());
+    } else if (const auto* ev = dynamic_cast<const DbcNodeEnvVarRelAttribute*>(&attribute)) {
+        element = AddList(parent, "NodeEnvVarRelAttribute");
+        AddText(*element, "Name", attribute.GetNameText());
+        AddText(*element, "Node_name", ev->GetNodeName());
+        AddText(*element, "Env_var_name", ev->GetEnvironmentVariableName());
+    } else {
+        element = AddList(parent, "Attribute");
+        AddText(*element, "Name", attribute.GetNameText());
+    }
+    AddText(*element, "Value", attribute.GetValueText());
+}
+
+// The attributes an object owns, in list order. Relation values that a
+// message, signal or variable only lists are written by their node.
+template <class List>
+void WriteOwnedAttributes(NanoXML& parent, const List& attributes, bool ownsRelationValues)
+{
+    NanoXML* list = nullptr;
+    for (const DbcAttribute* attribute : attributes) {
+        if (attribute == nullptr || (attribute->IsRelationValue() && !ownsRelationValues)) {
+            continue;
+        }
+        if (list == nullptr) {
+            list = AddList(parent, "Attributes");
+        }
+        WriteAttribute(*list, *attribute);
+    }
+}
+
+void WriteNode(NanoXML& parent, const DbcNode& node)
+{
+    NanoXML* element = AddList(parent, "Node");
+    AddText(*element, "Name", node.GetNameText());
+    AddText(*element, "Description_text", node.GetCommentText());
+    WriteOwnedAttributes(*element, node.GetAttributeList(), true);
+}
+
+void WriteValueTable(NanoXML& parent, const DbcValueTable& table)
+{
+    NanoXML* element = AddList(parent, "Value_table");
+    AddText(*element, "Name", table.GetNameText());
+    WriteValues(*element, table.GetValueDescriptions());
+}
+
+void WriteSignal(NanoXML& parent, const DbcSignal& signal)
+{
+    NanoXML* element = AddList(parent, "Signal");
+    AddText(*element, "Name", signal.GetNameText());
+    AddUnsigned(*element, "Start_bit", signal.GetStartBit());
+    AddUnsigned(*element, "Size", signal.GetBitSize());
+
+    // The words name the usual characters; any other character is kept beside them.
+    NanoXML* byteOrder = AddText(*element, "Byte_order", signal.GetByteOrderName());
+    const auto byteOrderCode = static_cast<uint32_t>(signal.GetByteOrder());
+    const char expectedOrder = byteOrderCode == 1 ? '0' : '1';
+    if (byteOrderCode == 0 || signal.GetByteOrderChar() != expectedOrder) {
+        workspace::SetAttributeText(*byteOrder, "Character", std::string(1, signal.GetByteOrderChar()));
+    }
+    NanoXML* valueType = AddText(*element, "Value_type", signal.GetValueTypeName());
+    const auto valueTypeCode = static_cast<uint32_t>(signal.GetValueType());
+    const char expectedSign = valueTypeCode == 2 ? '-' : '+';
+    if (signal.GetValueTypeChar() != expectedSign || valueTypeCode == 0) {
+        workspace::SetAttributeText(*valueType, "Character", std::string(1, signal.GetValueTypeChar()));
+    }
+
+    WriteNumber(*element, "Factor", signal.GetFactor(), signal.GetFactorText(), signal.GetFactorPrecision(),
+                signal.IsFactorExponential());
+    WriteNumber(*element, "Offset", signal.GetOffset(), signal.GetOffsetText(), signal.GetOffsetPrecision(),
+                signal.IsOffsetExponential());
+    WriteNumber(*element, "Minimum", signal.GetMinimum(), signal.GetMinimumText(), signal.GetMinimumPrecision(),
+                signal.IsMinimumExponential());
+    WriteNumber(*element, "Maximum", signal.GetMaximum(), signal.GetMaximumText(), signal.GetMaximumPrecision(),
+                signal.IsMaximumExponential());
+    AddText(*element, "Unit", signal.GetUnitText());
+
+    NanoXML* receivers = AddList(*element, "Receivers");
+    for (const DbcNode* node : signal.GetReceiverList()) {
+        AddText(*receivers, "Receiver", node->GetNameText());
+    }
+    AddText(*element, "Description_text", signal.GetCommentText());
+    WriteValues(*element, signal.GetValueDescriptions());
+
+    const std::string_view indicator = signal.GetMultiplexIndicatorText();
+    if (!indicator.empty()) {
+        AddText(*element, "Multiplex_indicator", indicator);
+    }
+    const auto multiplexType = static_cast<uint32_t>(signal.GetMultiplexType());
+    if (multiplexType != 0 || signal.GetMultiplexTypeName()[0] != '\0') {
+        AddUnsigned(*element, "Multiplex_type", multiplexType);
+    }
+    if (signal.GetMultiplexValue() != -1) {
+        AddSigned(*element, "Multiplex_value", signal.GetMultiplexValue());
+    }
+    const auto extendedType = static_cast<int32_t>(signal.GetExtendedValueType());
+    if (signal.HasExtendedValueType() || extendedType != -1) {
+        NanoXML* extended = AddSigned(*element, "Extended_value_type", extendedType);
+        if (!signal.HasExtendedValueType()) {
+            extended->SetAttribute("Declared", "false");
+        }
+    }
+    if (signal.HasEncoding()) {
+        AddFlag(*element, "Has_encoding", true);
+    }
+    WriteOwnedAttributes(*element, signal.GetAttributeList(), false);
+}
+
+void WriteSignalGroup(NanoXML& parent, const DbcSignalGroup& group)
+{
+    NanoXML* element = AddList(parent, "Signal_group");
+    AddText(*element, "Name", group.GetNameText());
+    AddUnsigned(*element, "Repetitions", group.GetRepetitions());
+    NanoXML* members = AddList(*element, "Signals");
+    for (const DbcSignal* signal : group.GetSignalList()) {
+        AddText(*members, "Signal", signal->GetNameText());
+    }
+}
+
+void WriteMessage(NanoXML& parent, const DbcMessage& message)
+{
+    NanoXML* element = AddList(parent, "Message");
+    AddUnsigned(*element, "Can_ID", message.GetCanId());
+    if (message.IsExtendedId()) {
+        AddFlag(*element, "Extended", true);
+    }
+    AddText(*element, "Name", message.GetNameText());
+    AddUnsigned(*element, "Size", message.GetSize());
+    const DbcNode* sender = message.GetSenderNode();
+    AddText(*element, "Transmitter", sender != nullptr ? std::string_view(sender->GetNameText()) : "");
+    AddText(*element, "Description_text", message.GetCommentText());
+
+    NanoXML* signals = AddList(*element, "Signals");
+    for (const DbcSignal* signal : message.GetSignalList()) {
+        WriteSignal(*signals, *signal);
+    }
+    NanoXML* groups = AddList(*element, "Signal_groups");
+    for (const DbcSignalGroup* group : message.GetSignalGroupList()) {
+        WriteSignalGroup(*groups, *group);
+    }
+
+    // The transmitters of BO_TX_BU_, when they are more than the sender alone.
+    const std::vector<DbcNode*>& transmitters = message.GetTransmitterList();
+    const bool onlySender = sender != nullptr ? transmitters.size() == 1 && transmitters.front() == sender
+                                              : transmitters.empty();
+    if (!onlySender) {
+        NanoXML* list = AddList(*element, "Transmitters");
+        for (const DbcNode* node : transmitters) {
+            AddText(*list, "Transmitter", node->GetNameText());
+        }
+    }
+    WriteOwnedAttributes(*element, message.GetAttributeList(), false);
+}
+
+void WriteEnvironmentVariable(NanoXML& parent, const DbcEnvironmentVariable& variable)
+{
+    NanoXML* element = AddList(parent, "Environment_variable");
+    AddText(*element, "Name", variable.GetNameText());
+    AddText(*element, "Type", variable.GetTypeName());
+    AddReal(*element, "Minimum", variable.GetMinimum());
+    AddReal(*element, "Maximum", variable.GetMaximum());
+    AddReal(*element, "Initial_value", variable.GetInitialValue());
+    AddUnsigned(*element, "ID", variable.GetId());
+    AddText(*element, "Access_type", variable.GetAccessTypeName());
+    NanoXML* nodes = AddList(*element, "Access_nodes");
+    for (const std::string& node : variable.GetAccessNodeList()) {
+        AddText(*nodes, "Access_node", node);
+    }
+    AddText(*element, "Description_text", variable.GetCommentText());
+    WriteValues(*element, variable.GetValueDescriptions());
+
+    if (variable.GetUnit()[0] != '\0') {
+        AddText(*element, "Unit", variable.GetUnit());
+    }
+    const std::string_view keyword = variable.GetAccessTypeKeyword();
+    if (keyword != dbc::EnvVarAccessKeyword(static_cast<int32_t>(variable.GetAccessType()))) {
+        AddText(*element, "Access_keyword", keyword);
+    }
+    if (variable.IsDataVariable()) {
+        AddUnsigned(*element, "Data_size", variable.GetDataSize());
+    }
+    WriteOwnedAttributes(*element, variable.GetAttributeList(), false);
+}
+
+void WriteAttributeDefinition(NanoXML& parent, const DbcAttributeDefinition& definition)
+{
+    NanoXML* element = AddList(parent, "Attribute_definition");
+    AddText(*element, "Name", definition.GetNameText());
+    AddText(*element, "Object_type", definition.GetObjectTypeName());
+    AddText(*element, "Value_type", definition.GetValueTypeName());
+    AddFlag(*element, "Relation", definition.IsRelation());
+
+    const std::vector<std::string>& values = definition.GetDefinitionValueList();
+    const int32_t valueType = definition.GetValueType();
+    size_t written = 0;
+    if (valueType >= 0 && valueType <= 2) {
+        if (!values.empty()) {
+            AddText(*element, "Minimum", values[0]);
+        }
+        if (values.size() > 1) {
+            AddText(*element, "Maximum", values[1]);
+        }
+        written = values.size() < 2 ? values.size() : 2;
+    } else if (valueType == 4) {
+        NanoXML* enumerators = AddList(*element, "Enumerators");
+        for (const std::string& value : values) {
+            AddText(*enumerators, "Enumerator", value);
+        }
+        written = values.size();
+    }
+    if (definition.HasDefaultValue()) {
+        AddText(*element, "Default_value", definition.GetDefaultValue());
+    }
+
+    if (written < values.size()) {
+        NanoXML* rest = AddList(*element, "Definition_values");
+        for (size_t i = written; i < values.size(); ++i) {
+            AddText(*rest, "Value", values[i]);
+        }
+    }
+    if (definition.GetValueTypeKeyword() != DbcAttributeDefinition::ValueTypeToKeyword(valueType)) {
+        AddText(*element, "Value_type_keyword", definition.GetValueTypeKeyword());
+    }
+}
+
+void WriteKeptStatement(NanoXML& parent, const DbcKeptStatement& statement)
+{
+    NanoXML* element = AddList(parent, "Statement");
+    AddText(*element, "Keyword", statement.keyword);
+    AddText(*element, "Text", statement.text);
+    AddUnsigned(*element, "Line", statement.line);
+    AddText(*element, "Previous_keyword", statement.previousKeyword);
+}
+
+} // namespace
+
+std::unique_ptr<NanoXML> DbcWorkspace::WriteXml(const NetConfigDbcFile& file)
+{
+    std::unique_ptr<NanoXML> element = workspace::NewElement("DBC");
+    element->SetAttribute("Format", "2");
+    AddText(*element, "Network_name", file.GetNetworkName());
+
+    NanoXML* nodes = AddList(*element, "Nodes");
+    for (const DbcNode* node : file.GetNodeList()) {
+        WriteNode(*nodes, *node);
+    }
+    NanoXML* tables = AddList(*element, "Value_tables");
+    for (const DbcValueTable* table : file.GetValueTableList()) {
+        WriteValueTable(*tables, *table);
+    }
+    NanoXML* messages = AddList(*element, "Messages");
+    for (const DbcMessage* message : file.GetMessageList()) {
+        WriteMessage(*messages, *message);
+    }
+    NanoXML* variables = AddList(*element, "Environment_variables");
+    for (const DbcEnvironmentVariable* variable : file.GetEnvironmentVariableList()) {
+        WriteEnvironmentVariable(*variables, *variable);
+    }
+    AddText(*element, "Description_text", file.GetCommentText());
+    NanoXML* definitions = AddList(*element, "Attribute_definitions");
+    for (const DbcAttributeDefinition* definition : file.GetAttributeDefinitionList()) {
+        WriteAttributeDefinition(*definitions, *definition);
+    }
+    // The network attributes; the values of nodes, messages, signals and
+    // variables stand under their owners.
+    NanoXML* attributes = AddList(*element, "Attributes");
+    for (const DbcAttribute* attribute : file.GetNetworkAttributeList()) {
+        WriteAttribute(*attributes, *attribute);
+    }
+
+    if (!file.GetDbcVersionText().empty()) {
+        AddText(*element, "Version", file.GetDbcVersionText());
+    }
+    if (!file.GetNewSymbolList().empty()) {
+        NanoXML* symbols = AddList(*element, "New_symbols");
+        for (const std::string& symbol : file.GetNewSymbolList()) {
+            AddText(*symbols, "Symbol", symbol);
+        }
+    }
+    if (const DbcBitTiming* timing = file.GetBitTimingObject()) {
+        NanoXML* bitTiming = AddList(*element, "Bit_timing");
+        AddUnsigned(*bitTiming, "Baudrate", timing->GetBaudrate());
+        AddUnsigned(*bitTiming, "BTR1", timing->GetBtr1());
+        AddUnsigned(*bitTiming, "BTR2", timing->GetBtr2());
+    }
+    if (!file.GetKeptStatements().empty()) {
+        NanoXML* kept = AddList(*element, "Kept_statements");
+        for (const DbcKeptStatement& statement : file.GetKeptStatements()) {
+            WriteKeptStatement(*kept, statement);
+        }
+    }
+    return element;
+}
+
+std::unique_ptr<NanoXML> DbcWorkspace::WriteFileXml(const INetFile& file)
+{
+    const auto* dbc = dynamic_cast<const NetConfigDbcFile*>(&file);
+    return dbc != nullptr ? WriteXml(*dbc) : nullptr;
+}

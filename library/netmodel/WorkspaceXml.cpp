@@ -1,0 +1,220 @@
+#include "netmodel/WorkspaceXml.h"
+
+#include "util/TextUtil.h"
+#include "xml/NanoXML.h"
+
+#include <charconv>
+#include <limits>
+
+namespace workspace {
+
+namespace {
+
+// The bytes that the parser trims from both ends of an element text.
+bool IsTrimmedByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+void AppendProtected(std::string& out, char c)
+{
+    switch (c) {
+    case ' ':
+        out += "&#x20;";
+        break;
+    case '\t':
+        out += "&#x9;";
+        break;
+    case '\n':
+        out += "&#xA;";
+        break;
+    case '\r':
+        out += "&#xD;";
+        break;
+    default:
+        out += EncodeXmlText(std::string_view(&c, 1));
+        break;
+    }
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsAsciiSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsAsciiSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+template <typename Number>
+bool ParseWhole(std::string_view text, int base, Number& value)
+{
+    if (text.empty()) {
+        return false;
+    }
+    Number parsed = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, parsed, base);
+    if (error != std::errc() || ptr != end) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+} // namespace
+
+std::string EncodeText(std::string_view text)
+{
+    size_t first = 0;
+    while (first < text.size() && IsTrimmedByte(text[first])) {
+        ++first;
+    }
+    size_t last = text.size();
+    while (last > first && IsTrimmedByte(text[last - 1])) {
+        --last;
+    }
+    std::string out;
+    for (size_t i = 0; i < first; ++i) {
+        AppendProtected(out, text[i]);
+    }
+    out += EncodeXmlText(text.substr(first, last - first));
+    for (size_t i = last; i < text.size(); ++i) {
+        AppendProtected(out, text[i]);
+    }
+    return out;
+}
+
+std::string DecodeText(const NanoXML& element)
+{
+    // GetText turns the "&lt;", "&gt;" and doubled forms of older files into
+    // what their readers gave; text written with EncodeText holds no "&lt;"
+    // other than a "<" of its own, so this changes nothing for it.
+    return DecodeXmlText(element.GetText());
+}
+
+std::unique_ptr<NanoXML> NewElement(const char* name)
+{
+    auto element = std::make_unique<NanoXML>();
+    element->name = name;
+    return element;
+}
+
+NanoXML* AddText(NanoXML& parent, const char* name, std::string_view text)
+{
+    return parent.NewChild(name, EncodeText(text).c_str(), 0);
+}
+
+NanoXML* AddUnsigned(NanoXML& parent, const char* name, uint64_t value)
+{
+    return parent.NewChild(name, std::to_string(value).c_str(), 0);
+}
+
+NanoXML* AddSigned(NanoXML& parent, const char* name, int64_t value)
+{
+    return parent.NewChild(name, std::to_string(value).c_str(), 0);
+}
+
+NanoXML* AddReal(NanoXML& parent, const char* name, double value)
+{
+    return parent.NewChild(name, FormatReal(value).c_str(), 0);
+}
+
+void SetAttributeText(NanoXML& element, const char* name, std::string_view value)
+{
+    element.SetAttribute(name, EncodeText(value).c_str());
+}
+
+bool GetAttributeText(const NanoXML& element, std::string_view name, std::string& value)
+{
+    const std::string* stored = element.FindAttribute(name);
+    if (stored == nullptr) {
+        return false;
+    }
+    value = DecodeXmlText(*stored);
+    return true;
+}
+
+const NanoXML* FindChild(const NanoXML& parent, std::string_view name)
+{
+    for (const NanoXML* child : parent.GetChildren()) {
+        if (child->name == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+std::string FormatReal(double value)
+{
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    if (error != std::errc()) {
+        return "0";
+    }
+    return std::string(buffer, end);
+}
+
+bool ParseReal(std::string_view text, double& value)
+{
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return false;
+        }
+    }
+    if (text.empty()) {
+        return false;
+    }
+    double parsed = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, parsed);
+    if (ptr != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
+        return false;
+    }
+    if (error == std::errc::result_out_of_range) {
+        // The C conversion's reading of such a text: infinity or zero, signed.
+        const bool negative = text.front() == '-';
+        const size_t exponent = text.find_first_of("eE");
+        const bool tiny = exponent != std::string_view::npos && exponent + 1 < text.size() &&
+                          text[exponent + 1] == '-';
+        parsed = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        if (negative) {
+            parsed = -parsed;
+        }
+    }
+    value = parsed;
+    return true;
+}
+
+bool ParseUnsigned(std::string_view text, uint64_t& value)
+{
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        return ParseWhole(text.substr(2), 16, value);
+    }
+    if (text.size() > 1 && text[0] == '0') {
+        return ParseWhole(text.substr(1), 8, value);
+    }
+    return ParseWhole(text, 10, value);
+}
+
+bool ParseSigned(std::string_view text, int64_t& value)
+{
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return false;
+        }
+    }
+    return ParseWhole(text, 10, value);
+}
+
+} // namespace workspace

@@ -1,0 +1,61 @@
+// Helpers of the workspace file's element writers and readers: texts stored so
+// that every byte string comes back unchanged from a well-formed file, and
+// numbers written and read without the process locale.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class NanoXML;
+
+namespace workspace {
+
+// The stored form of a text: EncodeXmlText, with blanks, tabs and line breaks
+// at either end written as character references, because the parser trims
+// them from element texts.
+std::string EncodeText(std::string_view text);
+
+// The text of an element written with EncodeText; also reads the older forms
+// (raw bytes, named entities, "&&lltt;;").
+std::string DecodeText(const NanoXML& element);
+
+// A new element without parent; the caller owns it.
+std::unique_ptr<NanoXML> NewElement(const char* name);
+
+// Appends a child holding the encoded text and returns it.
+NanoXML* AddText(NanoXML& parent, const char* name, std::string_view text);
+// Appends a child holding the number in decimal and returns it.
+NanoXML* AddUnsigned(NanoXML& parent, const char* name, uint64_t value);
+NanoXML* AddSigned(NanoXML& parent, const char* name, int64_t value);
+// Appends a child holding the shortest text that reads back as the same double.
+NanoXML* AddReal(NanoXML& parent, const char* name, double value);
+
+// Sets an attribute to the encoded text.
+void SetAttributeText(NanoXML& element, const char* name, std::string_view value);
+// The decoded value of the first attribute of that name; false when there is none.
+bool GetAttributeText(const NanoXML& element, std::string_view name, std::string& value);
+
+// The first child with exactly that name; null when there is none.
+const NanoXML* FindChild(const NanoXML& parent, std::string_view name);
+
+// The shortest decimal text of a double that reads back bit for bit
+// ("1e-07", "0.1", "-0", "inf", "nan").
+std::string FormatReal(double value);
+
+// A real number: blanks around it and a leading "+" allowed, nothing else
+// behind it. False (value unchanged) when the text is no number.
+bool ParseReal(std::string_view text, double& value);
+
+// An unsigned whole number in decimal, "0x" hexadecimal or leading-zero octal
+// (the forms the C conversion with automatic base reads), blanks around it
+// allowed. False (value unchanged) when the text is no such number or does
+// not fit 64 bits.
+bool ParseUnsigned(std::string_view text, uint64_t& value);
+
+// A signed decimal whole number, blanks around it allowed. False (value
+// unchanged) when the text is no such number or does not fit 64 bits.
+bool ParseSigned(std::string_view text, int64_t& value);
+
+} // namespace workspace
