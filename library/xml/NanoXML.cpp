@@ -1,0 +1,704 @@
+// NanoXML element: construction, tree and attribute operations, text rules,
+// and the process-wide log, source-file list and parse-stop record.
+#include "xml/NanoXML.h"
+
+#include "xml/NanoXmlChars.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+// ---- Process-wide records: function-local singletons, so that they exist
+// before the first element is used whatever the order of static initialisation.
+
+struct LogRecord {
+    std::mutex lock;
+    std::string text;
+};
+
+LogRecord& Log()
+{
+    static LogRecord record;
+    return record;
+}
+
+struct SourceFileRecord {
+    std::mutex lock;
+    std::vector<std::string> paths;
+};
+
+SourceFileRecord& SourceFiles()
+{
+    static SourceFileRecord record;
+    return record;
+}
+
+struct ParseStopRecord {
+    std::mutex lock;
+    NanoXmlParseStop stop;
+};
+
+ParseStopRecord& ParseStop()
+{
+    static ParseStopRecord record;
+    return record;
+}
+
+uint16_t SaturatedIndex(std::size_t count)
+{
+    if (count == 0 || count - 1 >= NanoXmlSourceFiles::NoIndex)
+        return NanoXmlSourceFiles::NoIndex;
+    return static_cast<uint16_t>(count - 1);
+}
+
+// Destroys the subtrees of a detached list of elements without recursion, so
+// that a tree of any depth is freed with a bounded stack.
+void DestroyElements(NanoXmlPtrList<NanoXML>& list)
+{
+    if (list.empty())
+        return;
+    std::vector<NanoXML*> pending(list.begin(), list.end());
+    list.clear();
+    while (!pending.empty()) {
+        NanoXML* element = pending.back();
+        pending.pop_back();
+        for (NanoXML* child : element->children)
+            pending.push_back(child);
+        element->children.clear();
+        delete element;
+    }
+}
+
+}  // namespace
+
+// ---- NanoXmlLog ------------------------------------------------------------
+
+void NanoXmlLog::Append(std::string_view text)
+{
+    LogRecord& log = Log();
+    std::lock_guard<std::mutex> guard(log.lock);
+    log.text.append(text);
+}
+
+std::string NanoXmlLog::Take()
+{
+    LogRecord& log = Log();
+    std::lock_guard<std::mutex> guard(log.lock);
+    std::string taken;
+    taken.swap(log.text);
+    return taken;
+}
+
+std::string NanoXmlLog::Copy()
+{
+    LogRecord& log = Log();
+    std::lock_guard<std::mutex> guard(log.lock);
+    return log.text;
+}
+
+void NanoXmlLog::Clear()
+{
+    LogRecord& log = Log();
+    std::lock_guard<std::mutex> guard(log.lock);
+    log.text.clear();
+}
+
+// ---- NanoXmlSourceFiles -----------------------------------------------------
+
+uint16_t NanoXmlSourceFiles::Add(const std::string& path, bool* saturated)
+{
+    SourceFileRecord& files = SourceFiles();
+    std::lock_guard<std::mutex> guard(files.lock);
+    files.paths.push_back(path);
+    bool full = files.paths.size() - 1 >= NoIndex;
+    if (saturated)
+        *saturated = full;
+    return SaturatedIndex(files.paths.size());
+}
+
+std::size_t NanoXmlSourceFiles::Count()
+{
+    SourceFileRecord& files = SourceFiles();
+    std::lock_guard<std::mutex> guard(files.lock);
+    return files.paths.size();
+}
+
+std::string NanoXmlSourceFiles::Get(std::size_t index)
+{
+    SourceFileRecord& files = SourceFiles();
+    std::lock_guard<std::mutex> guard(files.lock);
+    return index < files.paths.size() ? files.paths[index] : std::string();
+}
+
+uint16_t NanoXmlSourceFiles::LastIndex()
+{
+    SourceFileRecord& files = SourceFiles();
+    std::lock_guard<std::mutex> guard(files.lock);
+    return SaturatedIndex(files.paths.size());
+}
+
+void NanoXmlSourceFiles::Clear()
+{
+    SourceFileRecord& files = SourceFiles();
+    std::lock_guard<std::mutex> guard(files.lock);
+    files.paths.clear();
+}
+
+std::string GetSourceFileName(uint16_t index)
+{
+    return NanoXmlSourceFiles::Get(index);
+}
+
+#ifdef KVO_DESKTOP_BUILD
+void ClearSourceFiles()
+{
+    NanoXmlSourceFiles::Clear();
+}
+#endif
+
+// ---- NanoXmlParseStop --------------------------------------------------------
+
+NanoXmlParseStop NanoXmlParseStop::Last()
+{
+    ParseStopRecord& record = ParseStop();
+    std::lock_guard<std::mutex> guard(record.lock);
+    return record.stop;
+}
+
+void NanoXmlParseStop::Record(const NanoXmlParseStop& stop)
+{
+    ParseStopRecord& record = ParseStop();
+    std::lock_guard<std::mutex> guard(record.lock);
+    record.stop = stop;
+}
+
+// ---- NanoXmlSourceSet ----------------------------------------------------------
+
+namespace {
+
+struct HeapValues {
+    uint32_t count;
+    uint32_t capacity;
+    uint16_t values[1];
+};
+
+constexpr uint64_t kInlineTag = 1;
+constexpr std::size_t kInlineMax = 3;
+
+inline bool IsInline(uint64_t bits) { return (bits & kInlineTag) != 0; }
+inline std::size_t InlineCount(uint64_t bits) { return static_cast<std::size_t>((bits >> 1) & 3); }
+inline uint16_t InlineValue(uint64_t bits, std::size_t index)
+{
+    return static_cast<uint16_t>(bits >> (16 * (index + 1)));
+}
+inline HeapValues* Heap(uint64_t bits) { return reinterpret_cast<HeapValues*>(static_cast<uintptr_t>(bits)); }
+
+uint64_t PackInline(const uint16_t* values, std::size_t count)
+{
+    uint64_t bits = kInlineTag | (static_cast<uint64_t>(count) << 1);
+    for (std::size_t i = 0; i < count; ++i)
+        bits |= static_cast<uint64_t>(values[i]) << (16 * (i + 1));
+    return bits;
+}
+
+HeapValues* NewHeapValues(uint32_t capacity)
+{
+    void* memory = std::malloc(offsetof(HeapValues, values) + capacity * sizeof(uint16_t));
+    if (!memory)
+        throw std::bad_alloc();
+    HeapValues* heap = static_cast<HeapValues*>(memory);
+    heap->count = 0;
+    heap->capacity = capacity;
+    return heap;
+}
+
+}  // namespace
+
+NanoXmlSourceSet::~NanoXmlSourceSet()
+{
+    clear();
+}
+
+NanoXmlSourceSet::NanoXmlSourceSet(const NanoXmlSourceSet& other)
+{
+    *this = other;
+}
+
+NanoXmlSourceSet& NanoXmlSourceSet::operator=(const NanoXmlSourceSet& other)
+{
+    if (this == &other)
+        return *this;
+    clear();
+    if (other.bits_ == 0 || IsInline(other.bits_)) {
+        bits_ = other.bits_;
+        return *this;
+    }
+    HeapValues* source = Heap(other.bits_);
+    HeapValues* copy = NewHeapValues(source->count);
+    copy->count = source->count;
+    std::memcpy(copy->values, source->values, source->count * sizeof(uint16_t));
+    bits_ = reinterpret_cast<uintptr_t>(copy);
+    return *this;
+}
+
+std::size_t NanoXmlSourceSet::size() const noexcept
+{
+    if (bits_ == 0)
+        return 0;
+    return IsInline(bits_) ? InlineCount(bits_) : Heap(bits_)->count;
+}
+
+uint16_t NanoXmlSourceSet::operator[](std::size_t index) const noexcept
+{
+    if (index >= size())
+        return NanoXmlSourceFiles::NoIndex;
+    return IsInline(bits_) ? InlineValue(bits_, index) : Heap(bits_)->values[index];
+}
+
+bool NanoXmlSourceSet::contains(uint16_t value) const noexcept
+{
+    std::size_t count = size();
+    for (std::size_t i = 0; i < count; ++i)
+        if ((*this)[i] == value)
+            return true;
+    return false;
+}
+
+void NanoXmlSourceSet::insert(uint16_t value)
+{
+    std::size_t count = size();
+    uint16_t values[kInlineMax + 1];
+    if (bits_ == 0 || IsInline(bits_)) {
+        std::size_t position = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            uint16_t existing = InlineValue(bits_, i);
+            if (existing == value)
+                return;
+            if (existing < value)
+                position = i + 1;
+            values[i] = existing;
+        }
+        for (std::size_t i = count; i > position; --i)
+            values[i] = values[i - 1];
+        values[position] = value;
+        if (count + 1 <= kInlineMax) {
+            bits_ = PackInline(values, count + 1);
+            return;
+        }
+        HeapValues* heap = NewHeapValues(8);
+        std::memcpy(heap->values, values, (count + 1) * sizeof(uint16_t));
+        heap->count = static_cast<uint32_t>(count + 1);
+        bits_ = reinterpret_cast<uintptr_t>(heap);
+        return;
+    }
+    HeapValues* heap = Heap(bits_);
+    uint16_t* first = heap->values;
+    uint16_t* last = heap->values + heap->count;
+    uint16_t* position = std::lower_bound(first, last, value);
+    if (position != last && *position == value)
+        return;
+    std::size_t offset = static_cast<std::size_t>(position - first);
+    if (heap->count == heap->capacity) {
+        HeapValues* grown = NewHeapValues(heap->capacity * 2);
+        grown->count = heap->count;
+        std::memcpy(grown->values, heap->values, heap->count * sizeof(uint16_t));
+        std::free(heap);
+        heap = grown;
+        bits_ = reinterpret_cast<uintptr_t>(heap);
+    }
+    std::memmove(heap->values + offset + 1, heap->values + offset, (heap->count - offset) * sizeof(uint16_t));
+    heap->values[offset] = value;
+    ++heap->count;
+}
+
+void NanoXmlSourceSet::clear() noexcept
+{
+    if (bits_ != 0 && !IsInline(bits_))
+        std::free(Heap(bits_));
+    bits_ = 0;
+}
+
+// ---- Construction ------------------------------------------------------------------
+
+NanoXML::NanoXML(const char* name, const char* data, int mode)
+    : NanoXML(std::string_view(name ? name : ""), std::string_view(data ? data : ""), mode)
+{
+}
+
+NanoXML::NanoXML(std::string_view name, std::string_view data, int mode) : name(name)
+{
+    if (mode == 0) {
+        text.assign(data);
+        return;
+    }
+    std::size_t length = data.size();
+    Parse(data.data(), mode == 2, length, 0, 10);
+}
+
+NanoXML::NanoXML(const char* name, const char* data, bool parse) : NanoXML(name, data, parse ? 1 : 0)
+{
+}
+
+NanoXML::~NanoXML()
+{
+    DestroyElements(children);
+    DeleteAttributes();
+}
+
+void DeleteNanoXML(NanoXML* element)
+{
+    delete element;
+}
+
+void DeleteNanoXmlAttribute(NanoXmlAttribute* attribute)
+{
+    delete attribute;
+}
+
+NanoXML* CreateXmlDocument(const char* name, const char* data, bool parse)
+{
+    return new NanoXML(name, data, parse);
+}
+
+void NanoXML::Clear()
+{
+    NanoXmlLog::Clear();
+    DeleteAttributes();
+    DeleteChildren();
+    flags = 0;
+    name.clear();
+    text.clear();
+    link = nullptr;
+    parent = nullptr;
+}
+
+NanoXML* NanoXML::GetLinkEnd() const
+{
+    const NanoXML* element = this;
+    if (!element->link)
+        return const_cast<NanoXML*>(element);
+    // Short chains: a linear check of the few elements seen; long ones: a set.
+    constexpr std::size_t kShortChain = 32;
+    const NanoXML* seen[kShortChain];
+    std::size_t count = 0;
+    while (element->link) {
+        const NanoXML* next = element->link;
+        if (count < kShortChain) {
+            seen[count++] = element;
+            for (std::size_t i = 0; i < count; ++i)
+                if (seen[i] == next)
+                    return const_cast<NanoXML*>(element);
+            element = next;
+            continue;
+        }
+        std::unordered_set<const NanoXML*> visited(seen, seen + count);
+        while (element->link) {
+            visited.insert(element);
+            next = element->link;
+            if (visited.count(next))
+                return const_cast<NanoXML*>(element);
+            element = next;
+        }
+        break;
+    }
+    return const_cast<NanoXML*>(element);
+}
+
+// ---- Tree operations ------------------------------------------------------------------
+
+NanoXML* NanoXML::AddChild(NanoXML* child)
+{
+    if (!child)
+        return nullptr;
+    child->parent = this;
+    child->callback = callback;
+    children.push_back(child);
+    return child;
+}
+
+NanoXML* NanoXML::NewChild(const char* childName, const char* childText, unsigned mode)
+{
+    NanoXML* child = new NanoXML(childName, childText, static_cast<int>(mode));
+    return AddChild(child);
+}
+
+NanoXML* NanoXML::InsertChild(NanoXML* child, std::size_t index)
+{
+    if (!child)
+        return nullptr;
+    child->parent = this;
+    if (index >= children.size())
+        children.push_back(child);
+    else
+        children.insert(children.begin() + index, child);
+    return child;
+}
+
+NanoXML* NanoXML::FindChild(const char* childName, bool create)
+{
+    std::string_view wanted(childName ? childName : "");
+    for (NanoXML* child : children)
+        if (child->name == wanted)
+            return child;
+    if (!create)
+        return nullptr;
+    NanoXML* child = new NanoXML();
+    child->name.assign(wanted);
+    child->parent = this;
+    children.push_back(child);
+    return child;
+}
+
+NanoXML* NanoXML::FindChild(const std::string& childName) const
+{
+    for (NanoXML* child : children)
+        if (child->name == childName)
+            return child;
+    return nullptr;
+}
+
+NanoXML* NanoXML::GetChild(std::size_t index, bool followLink) const
+{
+    if (index >= children.size())
+        return nullptr;
+    NanoXML* child = children[index];
+    return followLink ? child->GetLinkEnd() : child;
+}
+
+bool NanoXML::HasChildElements() const
+{
+    for (const NanoXML* child : children)
+        if (!child->name.empty())
+            return true;
+    return false;
+}
+
+bool NanoXML::RemoveChild(NanoXML* child)
+{
+    auto it = std::find(children.begin(), children.end(), child);
+    if (it == children.end())
+        return false;
+    children.erase(it);
+    child->parent = nullptr;
+    return true;
+}
+
+bool NanoXML::DeleteChild(NanoXML* child)
+{
+    if (!RemoveChild(child))
+        return false;
+    delete child;
+    return true;
+}
+
+bool NanoXML::DeleteChildAt(std::size_t index)
+{
+    if (index >= children.size())
+        return false;
+    NanoXML* child = children[index];
+    children.erase(children.begin() + index);
+    delete child;
+    return true;
+}
+
+void NanoXML::DeleteChildren()
+{
+    DestroyElements(children);
+}
+
+void NanoXML::AddSourceFile(uint16_t index)
+{
+    sourceFiles.insert(index);
+}
+
+void NanoXML::SetElementCallback(NanoXmlElementCallback function)
+{
+    callback = std::move(function);
+}
+
+void NanoXML::CopyFrom(const NanoXML* source)
+{
+    if (!source || source == this)
+        return;
+    // The copy is built aside first, so that a source inside this element's
+    // own subtree is still intact while it is read.
+    NanoXML copy;
+    copy.callback = callback;
+    std::vector<std::pair<NanoXML*, const NanoXML*>> pending;  // (copy, original), without recursion
+    pending.emplace_back(&copy, source);
+    while (!pending.empty()) {
+        auto [target, original] = pending.back();
+        pending.pop_back();
+        target->name = original->name;
+        target->text = original->text;
+        target->link = original->link;
+        target->flags = original->flags;
+        for (const NanoXmlAttribute* attribute : original->attributes)
+            target->AddAttribute(attribute->name.c_str(), attribute->value.c_str(), 0);
+        target->children.reserve(original->children.size());
+        for (const NanoXML* child : original->children) {
+            NanoXML* fresh = new NanoXML();
+            fresh->parent = target;
+            fresh->callback = target->callback;
+            target->children.push_back(fresh);
+            pending.emplace_back(fresh, child);
+        }
+    }
+    DeleteChildren();
+    DeleteAttributes();
+    name = std::move(copy.name);
+    text = std::move(copy.text);
+    link = copy.link;
+    flags = copy.flags;
+    children = std::move(copy.children);
+    attributes = std::move(copy.attributes);
+    for (NanoXML* child : children)
+        child->parent = this;
+}
+
+// ---- Attributes ------------------------------------------------------------------------
+
+const std::string* NanoXML::FindAttribute(std::string_view attributeName) const
+{
+    for (const NanoXmlAttribute* attribute : attributes)
+        if (attribute->name == attributeName)
+            return &attribute->value;
+    return nullptr;
+}
+
+void NanoXML::AddAttribute(const char* attributeName, const char* value, int mode)
+{
+    if (!attributeName || !value)
+        return;
+    if (mode == 1) {
+        if (*value == '\0')
+            return;
+    } else if (mode != 0) {
+        return;
+    }
+    const std::string* existing = FindAttribute(attributeName);
+    if (existing && !existing->empty())
+        return;
+    attributes.push_back(new NanoXmlAttribute{attributeName, value});
+}
+
+void NanoXML::SetAttribute(const char* attributeName, const char* value)
+{
+    if (!attributeName || !value)
+        return;
+    for (NanoXmlAttribute* attribute : attributes) {
+        if (attribute->name == attributeName) {
+            attribute->value = value;
+            return;
+        }
+    }
+    AddAttribute(attributeName, value, 0);
+}
+
+std::string NanoXML::GetAttribute(const std::string& attributeName) const
+{
+    const std::string* value = FindAttribute(attributeName);
+    return value ? *value : std::string();
+}
+
+std::string NanoXML::GetAttribute(const char* attributeName) const
+{
+    return GetAttribute(std::string(attributeName ? attributeName : ""));
+}
+
+std::string NanoXML::GetAttributeName(std::size_t index) const
+{
+    return index < attributes.size() ? attributes[index]->name : std::string();
+}
+
+std::string NanoXML::GetAttributeValue(std::size_t index) const
+{
+    return index < attributes.size() ? attributes[index]->value : std::string();
+}
+
+void NanoXML::DeleteAttributes()
+{
+    for (NanoXmlAttribute* attribute : attributes)
+        DeleteNanoXmlAttribute(attribute);
+    attributes.clear();
+}
+
+// ---- Text --------------------------------------------------------------------------------------
+
+std::string NanoXML::GetText() const
+{
+    std::string result = text;
+    if (!IsCData() && result.find('&') != std::string::npos) {
+        nanoxml::ReplaceAllInPlace(result, "&lt;", "<");
+        nanoxml::ReplaceAllInPlace(result, "&gt;", ">");
+        nanoxml::ReplaceAllInPlace(result, "&&lltt;;", "&lt;");
+        nanoxml::ReplaceAllInPlace(result, "&&ggtt;;", "&gt;");
+    }
+    if (!result.empty())
+        return result;
+    for (const NanoXML* child : children)
+        if (child->name.empty())
+            result.append(child->text);
+    return result;
+}
+
+namespace {
+
+void DeleteTextChildren(NanoXmlPtrList<NanoXML>& children)
+{
+    auto keep = std::stable_partition(children.begin(), children.end(),
+                                      [](const NanoXML* child) { return !child->name.empty(); });
+    while (children.end() != keep) {
+        delete children.back();
+        children.pop_back();
+    }
+}
+
+}  // namespace
+
+void NanoXML::SetText(const std::string& value)
+{
+    DeleteTextChildren(children);
+    ClearFlags(NanoXmlFlags::CData);
+    text = value;
+}
+
+void NanoXML::ClearText()
+{
+    DeleteTextChildren(children);
+    text.clear();
+    ClearFlags(NanoXmlFlags::CData);
+}
+
+void NanoXML::MoveTextToChild(bool cdata)
+{
+    if (text.empty())
+        return;
+    NanoXML* child = AddChild(new NanoXML());
+    child->text = std::move(text);
+    if (cdata)
+        child->SetFlags(NanoXmlFlags::CData);
+    ClearFlags(NanoXmlFlags::CData);
+    text.clear();
+}
+
+std::string NanoXML::TakeLog()
+{
+    return NanoXmlLog::Take();
+}
+
+// ---- Helpers shared with the other NanoXML sources ------------------------------------------------
+
+std::string nanoxml::LocalTimeText()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[128];
+    std::size_t length = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+    return std::string(buffer, length);
+}

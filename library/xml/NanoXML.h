@@ -1,0 +1,494 @@
+// NanoXML: the system's own XML element class. One element is a node of a
+// tree and, when it is the root, the whole document. Text and attribute values
+// are stored raw (as read, or as set by the caller); GetText decodes only
+// "&lt;" and "&gt;". The parser, writer and queries are operations of the same
+// class (NanoXmlParser.cpp, NanoXmlWriter.cpp, NanoXmlQuery.cpp).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class NanoXML;
+
+// Bits of NanoXML::flags.
+struct NanoXmlFlags {
+    static constexpr uint8_t Reference = 1;   // a reference element (its text names another element)
+    static constexpr uint8_t Unresolved = 2;  // a reference without target; link stays null
+    static constexpr uint8_t CData = 4;       // the text is a CDATA section; GetText does not decode it
+};
+
+// One attribute record. The value is stored raw and never decoded.
+struct NanoXmlAttribute {
+    std::string name;
+    std::string value;
+};
+
+// Destroys an attribute record made with new.
+void DeleteNanoXmlAttribute(NanoXmlAttribute* attribute);
+
+// Destroys an element with its subtree and frees it.
+void DeleteNanoXML(NanoXML* element);
+
+// A list of pointers in one heap block (one pointer wide when empty). Used for
+// the children and attribute lists so that an element stays small; iterators
+// are plain pointers, so standard algorithms apply.
+template <typename T>
+class NanoXmlPtrList {
+public:
+    using value_type = T*;
+    using iterator = T**;
+    using const_iterator = T* const*;
+    using size_type = std::size_t;
+
+    NanoXmlPtrList() noexcept = default;
+    ~NanoXmlPtrList() { std::free(block_); }
+    NanoXmlPtrList(const NanoXmlPtrList&) = delete;
+    NanoXmlPtrList& operator=(const NanoXmlPtrList&) = delete;
+    NanoXmlPtrList(NanoXmlPtrList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    NanoXmlPtrList& operator=(NanoXmlPtrList&& other) noexcept
+    {
+        std::swap(block_, other.block_);
+        return *this;
+    }
+
+    size_type size() const noexcept { return block_ ? block_->size : 0; }
+    bool empty() const noexcept { return size() == 0; }
+    size_type capacity() const noexcept { return block_ ? block_->capacity : 0; }
+
+    iterator begin() noexcept { return block_ ? block_->items : nullptr; }
+    iterator end() noexcept { return block_ ? block_->items + block_->size : nullptr; }
+    const_iterator begin() const noexcept { return block_ ? block_->items : nullptr; }
+    const_iterator end() const noexcept { return block_ ? block_->items + block_->size : nullptr; }
+    T** data() noexcept { return begin(); }
+    T* const* data() const noexcept { return begin(); }
+
+    T*& operator[](size_type index) noexcept { return block_->items[index]; }
+    T* operator[](size_type index) const noexcept { return block_->items[index]; }
+    T* front() const noexcept { return block_->items[0]; }
+    T* back() const noexcept { return block_->items[block_->size - 1]; }
+
+    void push_back(T* item)
+    {
+        if (size() == capacity())
+            Grow(size() + 1);
+        block_->items[block_->size++] = item;
+    }
+    void pop_back() noexcept { --block_->size; }
+
+    // Inserts before position; returns the position of the new item.
+    iterator insert(const_iterator position, T* item)
+    {
+        size_type index = block_ ? static_cast<size_type>(position - block_->items) : 0;
+        push_back(item);
+        iterator first = block_->items + index;
+        iterator last = block_->items + block_->size - 1;
+        for (iterator it = last; it != first; --it)
+            *it = *(it - 1);
+        *first = item;
+        return first;
+    }
+
+    // Removes the item at position; returns the position of the next item.
+    iterator erase(const_iterator position) noexcept
+    {
+        iterator it = block_->items + (position - block_->items);
+        iterator last = end() - 1;
+        for (iterator cur = it; cur != last; ++cur)
+            *cur = *(cur + 1);
+        --block_->size;
+        return it;
+    }
+
+    // Empties the list and releases its storage (the pointed-to items are untouched).
+    void clear() noexcept
+    {
+        std::free(block_);
+        block_ = nullptr;
+    }
+
+    void reserve(size_type wanted)
+    {
+        if (wanted > capacity())
+            Grow(wanted);
+    }
+
+private:
+    struct Block {
+        uint32_t size;
+        uint32_t capacity;
+        T* items[1];
+    };
+
+    void Grow(size_type wanted)
+    {
+        size_type capacity = this->capacity();
+        size_type next = capacity < 2 ? 2 : capacity * 2;
+        if (next < wanted)
+            next = wanted;
+        if (next > UINT32_MAX)
+            throw std::bad_alloc();
+        size_type bytes = offsetof(Block, items) + next * sizeof(T*);
+        void* grown = std::realloc(block_, bytes);
+        if (!grown)
+            throw std::bad_alloc();
+        bool fresh = block_ == nullptr;
+        block_ = static_cast<Block*>(grown);
+        if (fresh)
+            block_->size = 0;
+        block_->capacity = static_cast<uint32_t>(next);
+    }
+
+    Block* block_ = nullptr;  // owned
+};
+
+// Ordered set of 16-bit source-file indices, one pointer wide: up to three
+// values are kept inline, more in an owned heap array.
+class NanoXmlSourceSet {
+public:
+    NanoXmlSourceSet() noexcept = default;
+    ~NanoXmlSourceSet();
+    NanoXmlSourceSet(const NanoXmlSourceSet& other);
+    NanoXmlSourceSet& operator=(const NanoXmlSourceSet& other);
+
+    std::size_t size() const noexcept;
+    bool empty() const noexcept { return size() == 0; }
+    // The index-th value in ascending order; 65535 when out of range.
+    uint16_t operator[](std::size_t index) const noexcept;
+    bool contains(uint16_t value) const noexcept;
+    // Inserts the value unless present.
+    void insert(uint16_t value);
+    void clear() noexcept;
+
+    class const_iterator {
+    public:
+        const_iterator(const NanoXmlSourceSet* set, std::size_t index) : set_(set), index_(index) {}
+        uint16_t operator*() const { return (*set_)[index_]; }
+        const_iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+        bool operator!=(const const_iterator& other) const { return index_ != other.index_; }
+
+    private:
+        const NanoXmlSourceSet* set_;
+        std::size_t index_;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+private:
+    // 0: empty. Low bit 1: inline, count in bits 1-2, values in bits 16-31,
+    // 32-47, 48-63 ascending. Otherwise a pointer to a HeapValues block.
+    uint64_t bits_ = 0;
+};
+
+// The callable the parser calls with every completed child of an element.
+// Copies share one callable (copying an element's callback into its
+// children is then one reference count, not one copy per element).
+class NanoXmlElementCallback {
+public:
+    NanoXmlElementCallback() noexcept = default;
+    NanoXmlElementCallback(std::nullptr_t) noexcept {}
+    template <typename F,
+              typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, NanoXmlElementCallback> &&
+                                          std::is_invocable_v<F&, NanoXML*>>>
+    NanoXmlElementCallback(F&& function)
+        : holder_(new Holder{{1}, std::function<void(NanoXML*)>(std::forward<F>(function))})
+    {
+    }
+    NanoXmlElementCallback(const NanoXmlElementCallback& other) noexcept : holder_(other.holder_) { Retain(); }
+    NanoXmlElementCallback(NanoXmlElementCallback&& other) noexcept : holder_(other.holder_)
+    {
+        other.holder_ = nullptr;
+    }
+    NanoXmlElementCallback& operator=(NanoXmlElementCallback other) noexcept
+    {
+        std::swap(holder_, other.holder_);
+        return *this;
+    }
+    ~NanoXmlElementCallback() { Release(); }
+
+    explicit operator bool() const noexcept { return holder_ && holder_->function; }
+    void operator()(NanoXML* element) const
+    {
+        if (*this)
+            holder_->function(element);
+    }
+
+private:
+    struct Holder {
+        std::atomic<uint32_t> references;
+        std::function<void(NanoXML*)> function;
+    };
+    void Retain() noexcept
+    {
+        if (holder_)
+            holder_->references.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Release() noexcept
+    {
+        if (holder_ && holder_->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete holder_;
+    }
+
+    Holder* holder_ = nullptr;  // shared, reference counted
+};
+
+// A path filter for NanoXML::GetSiblingIndex. Kind 0 (the only kind in use)
+// counts the siblings that share the element's name.
+struct XPathFilter {
+    uint32_t kind = 0;
+    std::string text;                 // element-name test
+    std::vector<std::string> tokens;  // predicate tokens; empty in every filter in use
+};
+
+// The process-wide log text of the XML layer (one per build of this code).
+// Every line ends in "\r\n". Appends are safe from several threads.
+class NanoXmlLog {
+public:
+    static void Append(std::string_view text);
+    // Returns the log and empties it.
+    static std::string Take();
+    // A copy of the log.
+    static std::string Copy();
+    static void Clear();
+};
+
+// The process-wide list of every path read by NanoXML::LoadFile, in load
+// order. Appends are safe from several threads.
+class NanoXmlSourceFiles {
+public:
+    // The index stored in elements when no file has been loaded, and the
+    // saturated index of every file loaded after the first 65535.
+    static constexpr uint16_t NoIndex = 65535;
+
+    // Appends the path; returns its 16-bit index (NoIndex once 65535 paths
+    // are listed; saturated is then set).
+    static uint16_t Add(const std::string& path, bool* saturated = nullptr);
+    static std::size_t Count();
+    // The path at index; empty when out of range.
+    static std::string Get(std::size_t index);
+    // The index of the last entry (count - 1), saturated at NoIndex.
+    static uint16_t LastIndex();
+    // Empties the list (only the desktop build calls this).
+    static void Clear();
+};
+
+// The process-wide record of where and why the last parse stopped.
+struct NanoXmlParseStop {
+    uint64_t offset = 0;       // the parse result (offset where the parse stopped)
+    uint32_t state = 0;        // parser state at the stop: 200 complete, 201 end-tag mismatch,
+                               // 255 no ">" after the end tag, other values: the data ended
+    bool depthExceeded = false;  // nesting deeper than NanoXML::MaxDepth stopped the parse
+
+    static NanoXmlParseStop Last();
+    static void Record(const NanoXmlParseStop& stop);
+};
+
+class NanoXML {
+public:
+    // Nesting depth at which a parse stops (with a log line and a false result).
+    static constexpr std::size_t MaxDepth = 4096;
+
+    // ---- Fields (this order is the element layout shared by both builds) ----
+    std::string name;                          // tag name; empty for a text child
+    std::string text;                          // character content as stored (raw)
+    NanoXML* parent = nullptr;                 // not owned
+    NanoXML* link = nullptr;                   // not owned; target of a reference element
+    NanoXmlPtrList<NanoXML> children;          // owned, document order, never null
+    NanoXmlPtrList<NanoXmlAttribute> attributes;  // owned, insertion order
+    NanoXmlSourceSet sourceFiles;              // indices into NanoXmlSourceFiles
+    uint8_t flags = 0;                         // NanoXmlFlags bits
+    NanoXmlElementCallback callback;           // called by the parser with every completed child
+
+    // ---- Construction -------------------------------------------------------
+    NanoXML() noexcept = default;
+    // Mode 0: data becomes the text. Mode 1 (and any other non-zero mode):
+    // data is parsed as element content into this element. Mode 2: the same,
+    // with text segments kept as unnamed text children.
+    NanoXML(const char* name, const char* data, int mode);
+    NanoXML(std::string_view name, std::string_view data, int mode);
+    // parse true: as mode 1; false: as mode 0.
+    NanoXML(const char* name, const char* data, bool parse);
+    ~NanoXML();
+    NanoXML(const NanoXML&) = delete;
+    NanoXML& operator=(const NanoXML&) = delete;
+
+    // Empties NanoXmlLog, deletes attributes and children, clears flags, name,
+    // text, link and parent. The source-file set and the callback stay.
+    void Clear();
+
+    // ---- Plain accessors ------------------------------------------------------
+    const std::string& GetName() const { return name; }
+    NanoXML* GetParent() const { return parent; }
+    NanoXML* GetLink() const { return link; }
+    std::size_t GetChildCount() const { return children.size(); }
+    const NanoXmlPtrList<NanoXML>& GetChildren() const { return children; }
+    std::size_t GetAttributeCount() const { return attributes.size(); }
+    std::size_t GetSourceFileCount() const { return sourceFiles.size(); }
+    // Entry index of the source-file set in ascending order; 65535 when out of range.
+    uint16_t GetSourceFileIndex(std::size_t index) const { return sourceFiles[index]; }
+    // The end of the link chain: follows link until it is null; on a loop of
+    // links, the last element before the chain would repeat.
+    NanoXML* GetLinkEnd() const;
+
+    // ---- Tree operations ---------------------------------------------------------
+    // Sets the child's parent and callback and appends it; null gives null.
+    NanoXML* AddChild(NanoXML* child);
+    // Creates a child with the (name, text, mode) constructor and appends it.
+    NanoXML* NewChild(const char* name, const char* text, unsigned mode = 0);
+    // Inserts before the child at index (appends when index is past the end);
+    // sets the parent but, unlike AddChild, not the callback.
+    NanoXML* InsertChild(NanoXML* child, std::size_t index);
+    // First child with that name; with create, a missing child is appended.
+    NanoXML* FindChild(const char* name, bool create);
+    NanoXML* FindChild(const std::string& name) const;
+    // Child at index (or the end of its link chain); null when out of range.
+    NanoXML* GetChild(std::size_t index, bool followLink = false) const;
+    // True when a child has a non-empty name.
+    bool HasChildElements() const;
+    // Takes the child out of the list (parent cleared), without destroying it.
+    bool RemoveChild(NanoXML* child);
+    bool DeleteChild(NanoXML* child);
+    bool DeleteChildAt(std::size_t index);
+    void DeleteChildren();
+    void AddSourceFile(uint16_t index);
+    void SetElementCallback(NanoXmlElementCallback function);
+    // Replaces children and attributes by deep copies of source's; copies
+    // name, text, link and flags; keeps parent, source files and callback.
+    void CopyFrom(const NanoXML* source);
+
+    // ---- Attributes ------------------------------------------------------------
+    // Mode 0 always proceeds, mode 1 only for a non-empty value. Appends a
+    // record unless a record of that name already has a non-empty value.
+    void AddAttribute(const char* name, const char* value, int mode = 0);
+    // The first record of that name gets the value; else AddAttribute mode 0.
+    void SetAttribute(const char* name, const char* value);
+    // Value of the first record of that name; empty when there is none.
+    std::string GetAttribute(const std::string& name) const;
+    std::string GetAttribute(const char* name) const;
+    // The value of the first record of that name without a copy; null when absent.
+    const std::string* FindAttribute(std::string_view name) const;
+    std::string GetAttributeName(std::size_t index) const;
+    std::string GetAttributeValue(std::size_t index) const;
+    void DeleteAttributes();
+
+    // ---- Text ------------------------------------------------------------------------
+    // The text with "&lt;", "&gt;" (and "&&lltt;;", "&&ggtt;;") decoded unless
+    // CDATA; when that is empty, the raw texts of the unnamed children joined.
+    std::string GetText() const;
+    // Deletes text children, clears CDATA, stores value unchanged.
+    void SetText(const std::string& value);
+    void ClearText();
+    // Moves a non-empty text into a new unnamed child (flagged CDATA when cdata).
+    void MoveTextToChild(bool cdata);
+
+    // ---- Flags and log -----------------------------------------------------------
+    void SetFlags(uint8_t bits) { flags = static_cast<uint8_t>(flags | bits); }
+    void ClearFlags(uint8_t bits) { flags = static_cast<uint8_t>(flags & ~bits); }
+    bool IsCData() const { return (flags & NanoXmlFlags::CData) != 0; }
+    bool IsReference() const { return (flags & NanoXmlFlags::Reference) != 0; }
+    bool IsUnresolvedReference() const { return (flags & NanoXmlFlags::Unresolved) != 0; }
+    // Returns NanoXmlLog and empties it.
+    static std::string TakeLog();
+
+    // ---- Parser (NanoXmlParser.cpp) -------------------------------------------
+    // Reads the whole file and parses it into this element, which takes the
+    // document element's name, attributes and children. True when the file
+    // was opened and read completely and the nesting stayed within MaxDepth.
+    bool LoadFile(const char* path);
+    bool LoadFile(const char* path, bool keepTextAsChildren);
+    bool LoadFile(const wchar_t* path);
+    // Parses data[position, length) into this element starting in the given
+    // parser state (0 document, 2 start tag after the name, 10 content);
+    // returns the offset at which the parse stopped.
+    std::size_t Parse(const char* data, bool keepTextAsChildren, const std::size_t& length,
+                      std::size_t position, uint32_t startState);
+    // True when the first 1024 bytes of the file, lower-cased, hold "<?xml".
+    static bool IsXmlFile(const char* path);
+
+    // ---- Writer (NanoXmlWriter.cpp) ---------------------------------------------
+    // Writes the declaration line and the file form through a temporary file
+    // renamed over path. False (with a log line) on any failure, the old file
+    // then untouched.
+    bool SaveFile(const char* path) const;
+    // As SaveFile, with header written in place of the declaration line when
+    // not null (it carries its own line breaks).
+    bool SaveFile(const char* path, const char* header) const;
+    // The file form of this element: depth is the number of indent spaces;
+    // newlineFirst 1 starts with CR LF and the indent.
+    std::string Serialize(uint32_t depth, int unused, uint8_t newlineFirst) const;
+    // The display form of this subtree (links followed, text decoded).
+    std::string ToXmlString() const;
+    static void AppendXmlString(const NanoXML* element, std::string& out, uint32_t depth);
+    static void WriteXmlString(const NanoXML* element, std::string& out, uint32_t depth);
+    // 4 x depth spaces.
+    static std::string MakeIndent(uint32_t depth);
+
+    // ---- Queries (NanoXmlQuery.cpp) ----------------------------------------------
+    // Position among the parent's children of the same name, or -1 when
+    // fewer than two share it (or there is no parent).
+    int32_t GetSiblingIndex(XPathFilter filter) const;
+    // Absolute path "/R/S[1]/T"; with attributeName, ancestors that have it
+    // get "[name='value']" instead of the index.
+    std::string GetXPath(const std::string& attributeName) const;
+
+    NanoXML* FindLinkedChild(const char* name) const;
+    NanoXML* FindChildByPath(const std::vector<std::string>& names) const;
+    NanoXML* FindLinkedChildByPath(const std::vector<std::string>& names) const;
+    NanoXML* FindChildByAttribute(const std::string& name, const std::string& attributeName,
+                                  const std::string& attributeValue, uint8_t recursive) const;
+    NanoXML* FindAncestor(const char* name) const;
+    NanoXML* FindAncestorMatching(std::string_view text) const;
+    std::vector<NanoXML*>& FindChildrenByChildText(std::vector<NanoXML*>& out, const std::string& childName,
+                                                   const std::string& grandChildName,
+                                                   const std::vector<std::string>& texts) const;
+
+    NanoXML* MatchNameOrText(const std::string& namePattern, const std::string& textPattern, int mode) const;
+    NanoXML* MatchNameOrText(const std::string& pattern, int mode) const;
+    void FindAllMatching(std::vector<NanoXML*>& out, const std::string& pattern, int32_t depth, int mode) const;
+    void FindAllLinked(std::vector<NanoXML*>& out, const std::string& name, const std::string& text,
+                       const std::string& parentName, int32_t depth) const;
+    void FindAll(std::vector<NanoXML*>& out, const std::string& name, const std::string& text,
+                 const std::string& parentName) const;
+    std::size_t FindAllWildcard(std::vector<NanoXML*>& out, const std::string& name, const std::string& text,
+                                const std::string& attributeName, const std::string& attributeValue,
+                                const std::string& parentName, uint8_t depth) const;
+    NanoXML* FindDescendantByAttribute(const std::string& name, const std::string& attributeName,
+                                       const std::string& attributeValue, uint64_t depth) const;
+    NanoXML* FindElementWithChild(const std::string& name, const std::string& childName,
+                                  const std::string& childText) const;
+    NanoXML* FindElementWithAnyChild(const std::string& name, const std::vector<std::string>& childNames,
+                                     const std::string& childText) const;
+    NanoXML* FindFirst(const std::string& name, const std::string& text, const std::string& parentName,
+                       const NanoXML* from = nullptr) const;
+
+    std::size_t CountAttributesRecursive() const;
+    std::size_t CountDescendants() const;
+    static bool LessByNameAttribute(const NanoXML* a, const NanoXML* b);
+    // Sorts the children; levels > 1 sorts that many levels, < 0 the whole subtree.
+    void SortChildren(int32_t levels);
+};
+
+// Creates a new root element with the (name, data, parse) constructor; the
+// caller owns it (DeleteNanoXML).
+NanoXML* CreateXmlDocument(const char* name, const char* data, bool parse);
+
+// The path at index of NanoXmlSourceFiles; empty when out of range.
+std::string GetSourceFileName(uint16_t index);
+
+#ifdef KVO_DESKTOP_BUILD
+// Empties this build's NanoXmlSourceFiles (indices stored in elements stay).
+void ClearSourceFiles();
+#endif

@@ -1,0 +1,131 @@
+// Character classes and small text helpers shared by the NanoXML sources.
+// Not part of the public interface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nanoxml {
+
+// Bits of the 256-entry character table.
+enum CharBits : uint16_t {
+    Blank = 1 << 0,        // tab, LF, CR, space: the tokenizer's whitespace class
+    TrimBlank = 1 << 1,    // ASCII whitespace of trimming: tab, LF, VT, FF, CR, space
+    TextInTag = 1 << 2,    // continues a text token inside a tag (quotes start quoted tokens)
+    TextInContent = 1 << 3,  // continues a text token in content (quotes are text)
+    ContentPlain = 1 << 4,   // a content byte that needs no token-level care
+    TextAttention = 1 << 5,  // the writer looks closer at this byte in text
+    ValueAttention = 1 << 6,  // the writer looks closer at this byte in an attribute value
+    NameStart = 1 << 7,    // ASCII name start character (bytes 0x80-0xFF are checked as UTF-8)
+    NameChar = 1 << 8,     // ASCII name character
+};
+
+struct CharTable {
+    uint16_t bits[256];
+};
+
+constexpr CharTable MakeCharTable()
+{
+    CharTable table{};
+    for (int c = 0; c < 256; ++c) {
+        uint16_t bits = 0;
+        bool blank = c == '\t' || c == '\n' || c == '\r' || c == ' ';
+        if (blank)
+            bits |= Blank;
+        if (blank || c == '\v' || c == '\f')
+            bits |= TrimBlank;
+        bool markup = c == '/' || c == '=' || c == '<' || c == '>';
+        bool quote = c == '"' || c == '\'';
+        if (c != 0 && !blank && !markup) {
+            bits |= TextInContent;
+            if (!quote)
+                bits |= TextInTag;
+        }
+        if (c != 0 && c != '<' && c != '>' && c != '\v' && c != '\f')
+            bits |= ContentPlain;
+        bool control = c < 0x20 && !blank;
+        if (control || c >= 0x80 || c == '<' || c == '&' || c == '>')
+            bits |= TextAttention;
+        if (control || c >= 0x80 || c == '<' || c == '&' || c == '"')
+            bits |= ValueAttention;
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (letter || c == '_' || c == ':')
+            bits |= NameStart | NameChar;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            bits |= NameChar;
+        table.bits[c] = bits;
+    }
+    return table;
+}
+
+inline constexpr CharTable kChars = MakeCharTable();
+
+inline bool Has(unsigned char c, uint16_t bits)
+{
+    return (kChars.bits[c] & bits) != 0;
+}
+
+// Removes ASCII whitespace (tab, LF, VT, FF, CR, space) at both ends.
+inline std::string_view TrimView(std::string_view text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && Has(static_cast<unsigned char>(text[first]), TrimBlank))
+        ++first;
+    while (last > first && Has(static_cast<unsigned char>(text[last - 1]), TrimBlank))
+        --last;
+    return text.substr(first, last - first);
+}
+
+inline void TrimInPlace(std::string& text)
+{
+    std::size_t last = text.size();
+    while (last > 0 && Has(static_cast<unsigned char>(text[last - 1]), TrimBlank))
+        --last;
+    text.resize(last);
+    std::size_t first = 0;
+    while (first < last && Has(static_cast<unsigned char>(text[first]), TrimBlank))
+        ++first;
+    if (first > 0)
+        text.erase(0, first);
+}
+
+// Removes one enclosing pair of double quotes or apostrophes.
+inline std::string_view StripQuotesView(std::string_view text)
+{
+    if (text.size() >= 2 && ((text.front() == '"' && text.back() == '"') ||
+                             (text.front() == '\'' && text.back() == '\'')))
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+// Replaces every occurrence of from by to, left to right, never rescanning
+// inserted text; returns the number of replacements.
+inline std::size_t ReplaceAllInPlace(std::string& text, std::string_view from, std::string_view to)
+{
+    if (text.empty() || from.empty())
+        return 0;
+    std::size_t position = text.find(from);
+    if (position == std::string::npos)
+        return 0;
+    std::string result;
+    result.reserve(text.size());
+    std::size_t start = 0;
+    std::size_t count = 0;
+    while (position != std::string::npos) {
+        result.append(text, start, position - start);
+        result.append(to);
+        start = position + from.size();
+        ++count;
+        position = text.find(from, start);
+    }
+    result.append(text, start, std::string::npos);
+    text.swap(result);
+    return count;
+}
+
+// Local time now as "%Y-%m-%d %H:%M:%S".
+std::string LocalTimeText();
+
+}  // namespace nanoxml

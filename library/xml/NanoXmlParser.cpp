@@ -1,0 +1,912 @@
+// NanoXML parser: the tokenizer and state machine that read XML text into a
+// tree of elements, LoadFile and IsXmlFile.
+//
+// The tokenizer's rules decide how foreign (also malformed) files are read,
+// so they are reproduced exactly: a run of text characters is one token,
+// every whitespace character and every markup character ('/', '=', '<', '>')
+// is a token of its own, inside a tag a quoted run is one token, and a token
+// is handed out when the byte after it arrives. The implementation scans the
+// input in place with a 256-entry character table and takes whole runs at a
+// time where the token sequence cannot change the result (content text up to
+// the next '<', the body of comments and declarations); the parse levels are
+// kept on an explicit stack, so nesting depth costs no machine stack.
+//
+// The input is read in chunks into one buffer with a zero sentinel after the
+// data; a zero byte in the data ends it like the end of the data.
+#include "xml/NanoXML.h"
+
+#include "util/Platform.h"
+#include "xml/NanoXmlChars.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using nanoxml::Has;
+
+constexpr std::size_t kChunkSize = std::size_t(1) << 20;
+
+// Where the parse buffer is refilled from: memory or an open file of known size.
+struct ByteSource {
+    const char* memory = nullptr;
+    FILE* file = nullptr;
+    uint64_t remaining = 0;
+    bool failed = false;  // the file ended before its size was read
+
+    std::size_t Read(char* target, std::size_t capacity)
+    {
+        std::size_t wanted = static_cast<std::size_t>(std::min<uint64_t>(capacity, remaining));
+        if (wanted == 0)
+            return 0;
+        if (memory) {
+            std::memcpy(target, memory, wanted);
+            memory += wanted;
+            remaining -= wanted;
+            return wanted;
+        }
+        std::size_t got = std::fread(target, 1, wanted, file);
+        remaining -= got;
+        if (got < wanted) {
+            failed = true;
+            remaining = 0;
+        }
+        return got;
+    }
+
+    // Reads and drops what is left, so that a read error is noticed.
+    void Drain()
+    {
+        if (!file)
+            return;
+        char scratch[16384];
+        while (remaining > 0 && !failed)
+            Read(scratch, sizeof scratch);
+    }
+};
+
+// Classes of the pending token (the tokenizer's "state").
+enum TokenClass : uint8_t {
+    kEmpty = 0,   // nothing collected (text class, empty token)
+    kText = 1,    // a run of text characters
+    kDouble = 2,  // inside a double-quoted token
+    kSingle = 6,  // inside a single-quoted token
+    kMarkup = 8,  // one of / = < >
+    kBlank = 9,   // one whitespace character
+};
+
+struct Token {
+    std::size_t begin;  // buffer index of the first byte
+    std::size_t end;    // buffer index after the last byte
+    std::size_t emit;   // buffer index of the byte whose arrival handed the token out
+};
+
+enum class Fast { No, Done, End };
+
+class ParseEngine {
+public:
+    struct Result {
+        uint64_t position = 0;
+        uint32_t state = 0;
+        bool depthExceeded = false;
+    };
+
+    ParseEngine(ByteSource& source, uint64_t baseOffset, bool keepText, uint16_t sourceIndex)
+        : source_(source), base_(baseOffset), keep_(keepText), sourceIndex_(sourceIndex)
+    {
+        uint64_t wanted = std::min<uint64_t>(source.remaining, kChunkSize);
+        capacity_ = static_cast<std::size_t>(std::max<uint64_t>(wanted, 64));
+        buffer_.reset(new char[capacity_ + 1]);
+        buffer_[0] = 0;
+    }
+
+    Result Run(NanoXML* root, uint32_t startState);
+
+private:
+    const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(buffer_.get()); }
+    std::string_view View(std::size_t begin, std::size_t end) const
+    {
+        return std::string_view(buffer_.get() + begin, end - begin);
+    }
+
+    bool Refill();
+    // Refills while keeping index valid; returns the moved index.
+    std::size_t RefillKeeping(std::size_t index, bool* more = nullptr);
+    void Classify(std::size_t index);
+    // Classify for a byte not fed yet; the first byte of the pending token
+    // was fed already (and the parser may have overridden its effect on inTag_).
+    void ClassifyOnce(std::size_t index)
+    {
+        if (index >= next_)
+            Classify(index);
+    }
+    bool NextToken(Token& token);
+    Fast ContentFast();
+    Fast SkipFast();
+    bool Process(std::string_view token, std::size_t emit);
+    void ApplyText();
+    bool OpenChild(std::string_view name, std::size_t emit);
+    void ReadCData(std::size_t start);
+    bool EndLevel(uint32_t state, std::size_t emit);
+    void FinishAtEnd();
+    void StopForDepth(std::size_t emit);
+    void Unwind();
+
+    ByteSource& source_;
+    std::unique_ptr<char[]> buffer_;  // owned; data in [0, end_), zero at end_
+    std::size_t capacity_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+    uint64_t base_;  // input offset of buffer_[0]
+
+    // Tokenizer: the pending token is [pending_, next_) of class class_.
+    std::size_t pending_ = 0;
+    std::size_t next_ = 0;
+    std::size_t scan_ = 0;  // a scan position kept valid across refills (while scanActive_)
+    bool scanActive_ = false;
+    uint8_t class_ = kEmpty;
+    bool inTag_ = true;
+
+    // Parser.
+    NanoXML* element_ = nullptr;     // the element of the innermost level; not owned
+    std::vector<NanoXML*> levels_;   // the elements of the enclosing levels; not owned
+    uint32_t state_ = 0;
+    std::string attributeName_;
+    bool previousEndsDashes_ = false;  // the preceding token ends with "--" (comment end test)
+    bool dropGreater_ = false;         // a ">" right after a broken end tag is dropped
+    bool segmentActive_ = false;       // content text [segmentBegin_, segmentEnd_) waits for the trim
+    std::size_t segmentBegin_ = 0;
+    std::size_t segmentEnd_ = 0;
+    bool keep_;
+    uint16_t sourceIndex_;
+
+    bool finished_ = false;
+    Result result_;
+};
+
+// Moves the live part of the buffer to its front and reads more behind it.
+// Returns false when nothing more can come.
+bool ParseEngine::Refill()
+{
+    if (eof_)
+        return false;
+    std::size_t keep = std::min(pending_, next_ >= 2 ? next_ - 2 : 0);
+    if (scanActive_)
+        keep = std::min(keep, scan_);
+    if (segmentActive_)
+        keep = std::min(keep, segmentBegin_);
+    std::size_t live = end_ - keep;
+    if (keep > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + keep, live);
+        base_ += keep;
+        pending_ -= keep;
+        next_ -= keep;
+        if (scanActive_)
+            scan_ -= keep;
+        if (segmentActive_) {
+            segmentBegin_ -= keep;
+            segmentEnd_ -= keep;
+        }
+    }
+    if (capacity_ - live < capacity_ / 2) {
+        std::size_t grown = capacity_ * 2;
+        std::unique_ptr<char[]> larger(new char[grown + 1]);
+        std::memcpy(larger.get(), buffer_.get(), live);
+        buffer_.swap(larger);
+        capacity_ = grown;
+    }
+    std::size_t got = source_.Read(buffer_.get() + live, capacity_ - live);
+    if (got > 0) {
+        const void* zero = std::memchr(buffer_.get() + live, 0, got);
+        if (zero) {
+            got = static_cast<std::size_t>(static_cast<const char*>(zero) - (buffer_.get() + live));
+            eof_ = true;
+        }
+    }
+    if (got == 0 || source_.remaining == 0)
+        eof_ = true;
+    end_ = live + got;
+    buffer_[end_] = 0;
+    return got > 0;
+}
+
+std::size_t ParseEngine::RefillKeeping(std::size_t index, bool* more)
+{
+    scan_ = index;
+    scanActive_ = true;
+    bool got = Refill();
+    scanActive_ = false;
+    if (more)
+        *more = got;
+    return scan_;
+}
+
+// Feeds the byte at index as the first byte of a new pending token.
+inline void ParseEngine::Classify(std::size_t index)
+{
+    unsigned char c = Bytes()[index];
+    pending_ = index;
+    next_ = index + 1;
+    if (Has(c, nanoxml::Blank)) {
+        class_ = kBlank;
+        return;
+    }
+    switch (c) {
+    case '"':
+        class_ = inTag_ ? kDouble : kText;
+        break;
+    case '\'':
+        class_ = inTag_ ? kSingle : kText;
+        break;
+    case '/':
+    case '=':
+        class_ = kMarkup;
+        break;
+    case '<':
+        class_ = kMarkup;
+        inTag_ = true;
+        break;
+    case '>':
+        class_ = kMarkup;
+        inTag_ = false;
+        break;
+    default:
+        class_ = kText;
+        break;
+    }
+}
+
+// Feeds bytes until a token is handed out; false at the end of the data
+// (the unfinished token is then [pending_, end_)).
+bool ParseEngine::NextToken(Token& token)
+{
+    for (;;) {
+        const unsigned char* bytes = Bytes();
+        switch (class_) {
+        case kEmpty:
+        case kText: {
+            uint16_t textBits = inTag_ ? nanoxml::TextInTag : nanoxml::TextInContent;
+            std::size_t i = next_;
+            while (Has(bytes[i], textBits))
+                ++i;
+            if (i == end_ && !eof_) {
+                next_ = i;
+                if (Refill())
+                    continue;
+                i = next_;
+            }
+            // A token that is exactly "![CDATA[" ends there.
+            if (i - pending_ > 8 && bytes[pending_] == '!' &&
+                std::memcmp(bytes + pending_, "![CDATA[", 8) == 0) {
+                token = {pending_, pending_ + 8, pending_ + 8};
+                pending_ += 8;
+                next_ = pending_ + 1;
+                class_ = kText;
+                return true;
+            }
+            if (i >= end_) {
+                next_ = end_;
+                return false;
+            }
+            token = {pending_, i, i};
+            Classify(i);
+            return true;
+        }
+        case kMarkup:
+        case kBlank:
+            if (next_ >= end_) {
+                if (!eof_ && Refill())
+                    continue;
+                return false;
+            }
+            token = {pending_, next_, next_};
+            Classify(next_);
+            return true;
+        case kDouble: {
+            const void* quote = std::memchr(bytes + next_, '"', end_ - next_);
+            if (!quote) {
+                next_ = end_;
+                if (!eof_ && Refill())
+                    continue;
+                return false;
+            }
+            std::size_t i = static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - bytes);
+            token = {pending_, i + 1, i};
+            pending_ = next_ = i + 1;
+            class_ = kEmpty;
+            return true;
+        }
+        case kSingle: {
+            std::size_t i = next_;
+            for (;;) {
+                const void* quote = std::memchr(bytes + i, '\'', end_ - i);
+                if (!quote) {
+                    i = end_;
+                    break;
+                }
+                i = static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - bytes);
+                if (bytes[i - 1] != '\\')
+                    break;
+                ++i;
+            }
+            if (i >= end_) {
+                next_ = end_;
+                if (!eof_ && Refill())
+                    continue;
+                return false;
+            }
+            token = {pending_, i + 1, i};
+            pending_ = next_ = i + 1;
+            class_ = kEmpty;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+}
+
+// Element content up to the next '<' in one step, when no byte in it needs
+// the token-level rules (a '>', VT or FF does).
+Fast ParseEngine::ContentFast()
+{
+    if (dropGreater_ || class_ == kDouble || class_ == kSingle)
+        return Fast::No;
+    if (inTag_ && !(class_ == kMarkup && Bytes()[pending_] == '<'))
+        return Fast::No;
+    std::size_t i = pending_;
+    for (;;) {
+        const unsigned char* bytes = Bytes();
+        while (Has(bytes[i], nanoxml::ContentPlain))
+            ++i;
+        if (i == end_ && !eof_) {
+            bool more = false;
+            i = RefillKeeping(i, &more);
+            if (more)
+                continue;
+        }
+        break;
+    }
+    if (i >= end_)
+        return Fast::End;
+    if (Bytes()[i] != '<')
+        return Fast::No;
+    if (i + 1 == end_ && !eof_)
+        i = RefillKeeping(i);
+    if (i + 1 >= end_)
+        return Fast::End;  // the "<" is the unfinished token: appended with the rest
+    segmentActive_ = i > pending_;
+    segmentBegin_ = pending_;
+    segmentEnd_ = i;
+    ClassifyOnce(i);
+    Classify(i + 1);
+    state_ = 11;
+    return Fast::Done;
+}
+
+// The body of a declaration (state 20), processing instruction (21) or
+// comment (22), and the bytes before the document element (0), in one step
+// while no quote can start a quoted token.
+Fast ParseEngine::SkipFast()
+{
+    if (inTag_ || class_ == kDouble || class_ == kSingle)
+        return Fast::No;
+    std::size_t start = pending_;
+    std::size_t i = start;
+    for (;;) {
+        const unsigned char* bytes = Bytes();
+        while (bytes[i] != '<' && bytes[i] != '>' && bytes[i] != 0)
+            ++i;
+        if (i == end_ && !eof_) {
+            pending_ = start;
+            bool more = false;
+            i = RefillKeeping(i, &more);
+            start = pending_;
+            if (more)
+                continue;
+        }
+        if (i >= end_)
+            return Fast::End;
+        bytes = Bytes();
+        bool closes = false;
+        if (bytes[i] == '<') {
+            if (state_ != 0)
+                return Fast::No;  // markup inside: quotes count again
+            closes = true;
+        } else if (state_ == 20 || state_ == 21) {
+            closes = true;
+        } else if (state_ == 22) {
+            if (i == start)
+                closes = previousEndsDashes_;
+            else
+                closes = i >= start + 2 && bytes[i - 1] == '-' && bytes[i - 2] == '-';
+        }
+        if (!closes) {
+            // An ignored '>': it becomes the pending token and the scan goes on.
+            ClassifyOnce(i);
+            previousEndsDashes_ = false;
+            start = i;
+            ++i;
+            continue;
+        }
+        if (i + 1 == end_ && !eof_) {
+            pending_ = start;
+            i = RefillKeeping(i);
+            start = pending_;
+        }
+        if (i + 1 >= end_) {
+            pending_ = start;
+            return Fast::End;
+        }
+        ClassifyOnce(i);
+        Classify(i + 1);
+        if (state_ == 0) {
+            state_ = 1;
+        } else if (state_ == 20) {
+            element_->name.clear();
+            state_ = 0;
+        } else {
+            state_ = 10;
+        }
+        return Fast::Done;
+    }
+}
+
+// Applies the content text collected before a '<' (trimmed at both ends)
+// and, in keep-text mode, moves it into a text child.
+void ParseEngine::ApplyText()
+{
+    std::string& text = element_->text;
+    if (segmentActive_) {
+        segmentActive_ = false;
+        std::string_view segment = View(segmentBegin_, segmentEnd_);
+        if (text.empty()) {
+            text.assign(nanoxml::TrimView(segment));
+        } else {
+            text.append(segment);
+            nanoxml::TrimInPlace(text);
+        }
+    } else if (!text.empty()) {
+        nanoxml::TrimInPlace(text);
+    }
+    if (keep_ && !text.empty()) {
+        NanoXML* child = element_->AddChild(new NanoXML());
+        child->text.swap(text);
+        element_->ClearFlags(NanoXmlFlags::CData);
+    }
+}
+
+bool ParseEngine::OpenChild(std::string_view name, std::size_t emit)
+{
+    if (levels_.size() + 2 > NanoXML::MaxDepth) {
+        StopForDepth(emit);
+        return false;
+    }
+    NanoXML* child = new NanoXML();
+    child->name.assign(name);
+    child->parent = element_;
+    child->callback = element_->callback;
+    element_->children.push_back(child);
+    child->sourceFiles.insert(sourceIndex_);
+    levels_.push_back(element_);
+    element_ = child;
+    state_ = 2;
+    // The child's level starts with a fresh tokenizer at the byte that ended its name.
+    pending_ = next_ = emit;
+    class_ = kEmpty;
+    inTag_ = true;
+    return true;
+}
+
+// A CDATA section: bytes up to its own "]]>" are appended to the text as they are.
+void ParseEngine::ReadCData(std::size_t start)
+{
+    std::string& text = element_->text;
+    std::size_t sectionStart = text.size();
+    std::size_t i = start;
+    for (;;) {
+        const char* bytes = buffer_.get();
+        const void* found = std::memchr(bytes + i, '>', end_ - i);
+        if (!found) {
+            text.append(bytes + i, end_ - i);
+            pending_ = next_ = end_;
+            if (!eof_ && Refill()) {
+                i = next_;
+                continue;
+            }
+            i = end_;
+            break;
+        }
+        std::size_t greater = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+        text.append(bytes + i, greater + 1 - i);
+        i = greater + 1;
+        if (text.size() - sectionStart >= 3 && text.compare(text.size() - 3, 3, "]]>") == 0) {
+            text.resize(text.size() - 3);
+            break;
+        }
+    }
+    element_->ClearFlags(NanoXmlFlags::CData);
+    if (!keep_) {
+        element_->SetFlags(NanoXmlFlags::CData);
+    } else if (!text.empty()) {
+        NanoXML* child = element_->AddChild(new NanoXML());
+        child->text.swap(text);
+        child->SetFlags(NanoXmlFlags::CData);
+    }
+    pending_ = next_ = i;
+    class_ = kEmpty;
+    inTag_ = false;
+    state_ = 10;
+}
+
+// Ends the innermost level in state 200, 201 or 255; false when that was the
+// outermost level (the parse is over).
+bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
+{
+    if (levels_.empty()) {
+        result_.state = state;
+        result_.position = base_ + (state == 200 ? emit - 1 : emit);
+        finished_ = true;
+        return false;
+    }
+    NanoXML* child = element_;
+    element_ = levels_.back();
+    levels_.pop_back();
+    if (element_->callback)
+        element_->callback(child);
+    // The enclosing level goes on after the ">" (200) or after the byte that
+    // ended the offending token (201, 255), with its tokenizer reset.
+    std::size_t resume = state == 200 ? emit : emit + 1;
+    pending_ = next_ = resume;
+    class_ = kEmpty;
+    inTag_ = false;
+    state_ = 10;
+    dropGreater_ = state != 200;
+    return true;
+}
+
+void ParseEngine::Unwind()
+{
+    while (!levels_.empty()) {
+        NanoXML* child = element_;
+        element_ = levels_.back();
+        levels_.pop_back();
+        if (element_->callback)
+            element_->callback(child);
+    }
+}
+
+// The data ended: the innermost element keeps its unfinished text, every
+// enclosing level ends after passing its open child to its callback.
+void ParseEngine::FinishAtEnd()
+{
+    if (state_ == 10)
+        element_->text.append(View(pending_, end_));
+    else if (state_ == 11 && segmentActive_)
+        element_->text.append(View(segmentBegin_, segmentEnd_));
+    segmentActive_ = false;
+    result_.state = state_;
+    result_.position = base_ + end_;
+    finished_ = true;
+    Unwind();
+}
+
+void ParseEngine::StopForDepth(std::size_t emit)
+{
+    result_.state = state_;
+    result_.position = base_ + emit;
+    result_.depthExceeded = true;
+    finished_ = true;
+    NanoXmlLog::Append("NanoXML::Parse error: nesting deeper than " + std::to_string(NanoXML::MaxDepth) +
+                       " elements at offset " + std::to_string(result_.position) + "\r\n");
+    Unwind();
+}
+
+// One non-empty (trimmed) token in the current state; false when the parse is over.
+bool ParseEngine::Process(std::string_view token, std::size_t emit)
+{
+    switch (state_) {
+    case 0:
+        if (token == "<")
+            state_ = 1;
+        return true;
+    case 1:
+        if (token[0] == '!' || token[0] == '?') {
+            state_ = 20;
+            inTag_ = false;  // quotes in a declaration or comment are text
+        } else {
+            element_->name.assign(token);
+            state_ = 2;
+        }
+        return true;
+    case 2:
+        if (token == "/" || token == "?") {
+            inTag_ = false;
+            state_ = 13;
+        } else if (token == ">") {
+            inTag_ = false;
+            state_ = 10;
+        } else {
+            attributeName_.assign(token);
+            state_ = 3;
+        }
+        return true;
+    case 3:
+        if (token == "=")
+            state_ = 4;
+        else
+            attributeName_.append(token);
+        return true;
+    case 4: {
+        std::string_view value = nanoxml::StripQuotesView(token);
+        const std::string* existing = element_->FindAttribute(attributeName_);
+        if (!existing || existing->empty())
+            element_->attributes.push_back(new NanoXmlAttribute{attributeName_, std::string(value)});
+        state_ = 2;
+        return true;
+    }
+    case 10:
+        if (dropGreater_) {
+            dropGreater_ = false;
+            if (token == ">")
+                return true;
+        }
+        if (token == "<")
+            state_ = 11;
+        else
+            element_->text.append(token);
+        return true;
+    case 11:
+        inTag_ = true;
+        ApplyText();
+        if (token == "/") {
+            state_ = 12;
+        } else if (token.size() >= 3 && token.compare(0, 3, "!--") == 0) {
+            state_ = 22;
+            inTag_ = false;
+        } else if (token[0] == '?') {
+            state_ = 21;
+            inTag_ = false;
+        } else if (token == "![CDATA[") {
+            ReadCData(emit);
+        } else {
+            return OpenChild(token, emit);
+        }
+        return true;
+    case 12:
+        if (token != element_->name)
+            return EndLevel(201, emit);
+        ApplyText();
+        state_ = 13;
+        return true;
+    case 13:
+        return EndLevel(token == ">" ? 200 : 255, emit);
+    case 20:
+        if (token == ">") {
+            element_->name.clear();
+            state_ = 0;
+        }
+        return true;
+    case 21:
+        if (token == ">")
+            state_ = 10;
+        return true;
+    case 22:
+        if (token == ">" && previousEndsDashes_)
+            state_ = 10;
+        return true;
+    default:
+        return true;
+    }
+}
+
+inline bool EndsWithDashes(std::string_view token)
+{
+    return token.size() >= 2 && token[token.size() - 1] == '-' && token[token.size() - 2] == '-';
+}
+
+ParseEngine::Result ParseEngine::Run(NanoXML* root, uint32_t startState)
+{
+    element_ = root;
+    state_ = startState;
+    Refill();
+    while (!finished_) {
+        Fast fast = Fast::No;
+        if (state_ == 10)
+            fast = ContentFast();
+        else if (state_ == 0 || state_ >= 20)
+            fast = SkipFast();
+        if (fast == Fast::Done)
+            continue;
+        Token token;
+        if (fast == Fast::End || !NextToken(token)) {
+            FinishAtEnd();
+            break;
+        }
+        std::string_view raw = View(token.begin, token.end);
+        std::string_view trimmed = raw;
+        if (!raw.empty() && (Has(static_cast<unsigned char>(raw.front()), nanoxml::TrimBlank) ||
+                             Has(static_cast<unsigned char>(raw.back()), nanoxml::TrimBlank)))
+            trimmed = nanoxml::TrimView(raw);
+        if (trimmed.empty()) {
+            if (state_ == 10)
+                element_->text.append(raw);
+        } else if (!Process(trimmed, token.emit)) {
+            break;
+        }
+        if (state_ == 22)
+            previousEndsDashes_ = EndsWithDashes(raw);
+    }
+    return result_;
+}
+
+bool ValidStartState(uint32_t state)
+{
+    return state <= 4 || (state >= 10 && state <= 13) || (state >= 20 && state <= 22);
+}
+
+void RecordStop(const ParseEngine::Result& result)
+{
+    NanoXmlParseStop stop;
+    stop.offset = result.position;
+    stop.state = result.state;
+    stop.depthExceeded = result.depthExceeded;
+    NanoXmlParseStop::Record(stop);
+}
+
+// What LoadFile restores when the file turns out unreadable half way.
+struct ElementSnapshot {
+    std::string name;
+    std::string text;
+    uint8_t flags;
+    std::size_t attributes;
+    std::size_t children;
+};
+
+void Restore(NanoXML& element, ElementSnapshot& snapshot)
+{
+    while (element.children.size() > snapshot.children)
+        element.DeleteChildAt(element.children.size() - 1);
+    while (element.attributes.size() > snapshot.attributes) {
+        DeleteNanoXmlAttribute(element.attributes.back());
+        element.attributes.pop_back();
+    }
+    element.name.swap(snapshot.name);
+    element.text.swap(snapshot.text);
+    element.flags = snapshot.flags;
+}
+
+std::string NarrowLowBytes(const wchar_t* path)
+{
+    std::string narrow;
+    for (; *path; ++path)
+        narrow.push_back(static_cast<char>(static_cast<unsigned>(*path) & 0xFF));
+    return narrow;
+}
+
+bool LoadOpenedFile(NanoXML& element, FILE* file, const std::string& path, bool keepText)
+{
+    int64_t size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        size = std::ftell(file);
+        if (std::fseek(file, 0, SEEK_SET) != 0)
+            size = -1;
+    }
+    if (size <= 0) {
+        std::fclose(file);
+        NanoXmlLog::Append("Parsed data length: 0\r\n");
+        return false;
+    }
+    bool saturated = false;
+    uint16_t index = NanoXmlSourceFiles::Add(path, &saturated);
+    if (saturated)
+        NanoXmlLog::Append("NanoXML::LoadFile warning: more than 65535 source files, index 65535 stored for " +
+                           path + "\r\n");
+    ElementSnapshot snapshot{element.name, element.text, element.flags, element.attributes.size(),
+                             element.children.size()};
+    ByteSource source;
+    source.file = file;
+    source.remaining = static_cast<uint64_t>(size);
+    ParseEngine::Result result;
+    {
+        ParseEngine engine(source, 0, keepText, index);
+        result = engine.Run(&element, 0);
+    }
+    source.Drain();
+    std::fclose(file);
+    if (source.failed) {
+        Restore(element, snapshot);
+        NanoXmlLog::Append("Parsed data length: 0\r\n");
+        return false;
+    }
+    RecordStop(result);
+    NanoXmlLog::Append("Parsed data length: " + std::to_string(result.position) + "\r\n");
+    return !result.depthExceeded;
+}
+
+void LogNotOpened(const std::string& path)
+{
+    NanoXmlLog::Append("File not open:" + path + ":" + nanoxml::LocalTimeText() + "\r\n");
+    NanoXmlLog::Append("Parsed data length: 0\r\n");
+}
+
+}  // namespace
+
+std::size_t NanoXML::Parse(const char* data, bool keepTextAsChildren, const std::size_t& length,
+                           std::size_t position, uint32_t startState)
+{
+    if (!data || length == 0 || data[0] == 0 || position >= length || data[position] == 0)
+        return position;
+    if (!ValidStartState(startState))
+        return position;
+    ByteSource source;
+    source.memory = data + position;
+    source.remaining = length - position;
+    ParseEngine engine(source, position, keepTextAsChildren, NanoXmlSourceFiles::LastIndex());
+    ParseEngine::Result result = engine.Run(this, startState);
+    RecordStop(result);
+    return static_cast<std::size_t>(result.position);
+}
+
+bool NanoXML::LoadFile(const char* path)
+{
+    return LoadFile(path, false);
+}
+
+bool NanoXML::LoadFile(const char* path, bool keepTextAsChildren)
+{
+    if (!path)
+        return false;
+    FILE* file = platform::OpenFile(path, "rb");
+    if (!file) {
+        LogNotOpened(path);
+        return false;
+    }
+    return LoadOpenedFile(*this, file, path, keepTextAsChildren);
+}
+
+bool NanoXML::LoadFile(const wchar_t* path)
+{
+    if (!path)
+        return false;
+    std::string narrow = NarrowLowBytes(path);
+    FILE* file = platform::OpenFile(path, "rb");
+    if (!file) {
+        LogNotOpened(narrow);
+        return false;
+    }
+    return LoadOpenedFile(*this, file, narrow, false);
+}
+
+bool NanoXML::IsXmlFile(const char* path)
+{
+    if (!path)
+        return false;
+    FILE* file = platform::OpenFile(path, "rb");
+    if (!file)
+        return false;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        size = std::ftell(file);
+        if (std::fseek(file, 0, SEEK_SET) != 0)
+            size = -1;
+    }
+    if (size <= 0) {
+        std::fclose(file);
+        return false;
+    }
+    std::size_t wanted = static_cast<std::size_t>(std::min<long>(size, 1024));
+    char head[1025];
+    std::size_t got = std::fread(head, 1, wanted, file);
+    std::fclose(file);
+    if (got < wanted)
+        return false;
+    head[got] = 0;
+    std::string lower(head);  // up to the first zero byte
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower.find("<?xml") != std::string::npos;
+}

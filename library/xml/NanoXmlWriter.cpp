@@ -1,0 +1,713 @@
+// NanoXML writer: the file form (Serialize, SaveFile) and the display form
+// (ToXmlString and the operations beside it).
+//
+// Texts and attribute values are stored raw, so the file form writes them as
+// they are. Where a stored byte would make the file malformed, the writer
+// writes the nearest well-formed equivalent instead: '<' as "&lt;", an '&'
+// that starts no valid reference as "&amp;" (an HTML name of a Latin-1
+// character as its numeric reference), "]]>" in text as "]]&gt;", a '"' in an
+// attribute value by quoting the value with apostrophes (or as "&quot;"),
+// bytes 0x80-0xFF that are not UTF-8 as "&#xHH;", and it leaves out control
+// characters that XML 1.0 cannot hold. Names that are not XML names get '_'
+// for each offending byte. Texts and values read from a well-formed file never
+// need any of this and are written back byte for byte.
+#include "xml/NanoXML.h"
+
+#include "util/Platform.h"
+#include "xml/NanoXmlChars.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+
+using nanoxml::Has;
+
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+
+// Output that goes to a string or, in large blocks, to a file.
+class Sink {
+public:
+    explicit Sink(std::string& out) : out_(&out) {}
+    explicit Sink(FILE* file) : file_(file) { buffer_.reserve(kBlock); }
+
+    void Append(const char* data, std::size_t size)
+    {
+        std::string& target = file_ ? buffer_ : *out_;
+        target.append(data, size);
+        if (file_ && buffer_.size() >= kBlock)
+            Flush();
+    }
+    void Append(std::string_view text) { Append(text.data(), text.size()); }
+    void Put(char c)
+    {
+        std::string& target = file_ ? buffer_ : *out_;
+        target.push_back(c);
+    }
+    void Spaces(std::size_t count)
+    {
+        static const char kSpaces[] = "                                                                ";
+        while (count > 0) {
+            std::size_t piece = std::min(count, sizeof kSpaces - 1);
+            Append(kSpaces, piece);
+            count -= piece;
+        }
+    }
+    // Writes what is buffered; false (with the error number kept) on failure.
+    bool Flush()
+    {
+        if (!file_ || failed_)
+            return !failed_;
+        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+            failed_ = true;
+            error_ = errno != 0 ? errno : EIO;
+        }
+        buffer_.clear();
+        return !failed_;
+    }
+    bool Failed() const { return failed_; }
+    int Error() const { return error_; }
+
+    std::size_t dropped = 0;  // control characters left out
+
+private:
+    static constexpr std::size_t kBlock = std::size_t(1) << 20;
+    std::string* out_ = nullptr;  // not owned
+    FILE* file_ = nullptr;        // not owned
+    std::string buffer_;
+    bool failed_ = false;
+    int error_ = 0;
+};
+
+// ---- Characters ----------------------------------------------------------------
+
+// Length of the valid UTF-8 sequence at text[i] that encodes an XML character,
+// or 0. Sets codePoint.
+std::size_t Utf8Length(std::string_view text, std::size_t i, uint32_t& codePoint)
+{
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    std::size_t length;
+    uint32_t value;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        unsigned char next = byte(i + k);
+        unsigned char min = k == 1 ? low : 0x80;
+        unsigned char max = k == 1 ? high : 0xBF;
+        if (next < min || next > max)
+            return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value == 0xFFFE || value == 0xFFFF)
+        return 0;
+    codePoint = value;
+    return length;
+}
+
+bool IsXmlChar(uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool IsNameStartCodePoint(uint32_t c)
+{
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameCodePoint(uint32_t c)
+{
+    return IsNameStartCodePoint(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// Length of the name character at text[i] (0 when it is none); start: as the
+// first character of a name.
+std::size_t NameCharLength(std::string_view text, std::size_t i, bool start)
+{
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80)
+        return Has(c, start ? nanoxml::NameStart : nanoxml::NameChar) ? 1 : 0;
+    uint32_t codePoint = 0;
+    std::size_t length = Utf8Length(text, i, codePoint);
+    if (length == 0)
+        return 0;
+    return (start ? IsNameStartCodePoint(codePoint) : IsNameCodePoint(codePoint)) ? length : 0;
+}
+
+bool IsXmlName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        std::size_t length = NameCharLength(name, i, i == 0);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// A name made valid: '_' for every byte that cannot stand where it is, and a
+// leading '_' before a name that starts with a digit, '-' or '.'.
+std::string RepairName(std::string_view name)
+{
+    std::string repaired;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        std::size_t length = NameCharLength(name, i, repaired.empty());
+        if (length > 0) {
+            repaired.append(name.substr(i, length));
+            i += length;
+            continue;
+        }
+        if (repaired.empty() && NameCharLength(name, i, false) > 0) {
+            repaired.push_back('_');
+            continue;
+        }
+        repaired.push_back('_');
+        ++i;
+    }
+    return repaired;
+}
+
+// The HTML 4 names of the characters 0xA0-0xFF, in code order.
+const char* const kLatin1Names[96] = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
+    "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
+    "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
+    "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
+    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
+    "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
+    "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
+};
+
+int Latin1Code(std::string_view name)
+{
+    for (int i = 0; i < 96; ++i)
+        if (name == kLatin1Names[i])
+            return 0xA0 + i;
+    return -1;
+}
+
+void PutHexReference(Sink& out, unsigned value)
+{
+    char reference[16];
+    int length = std::snprintf(reference, sizeof reference, "&#x%X;", value);
+    out.Append(reference, static_cast<std::size_t>(length));
+}
+
+// Writes the reference that starts with the '&' at text[i] and returns its
+// length in text, or writes "&amp;" and returns 1 when none starts there.
+std::size_t WriteReference(Sink& out, std::string_view text, std::size_t i)
+{
+    std::size_t semicolon = text.find(';', i + 1);
+    if (semicolon != std::string_view::npos && semicolon - i <= 64) {
+        std::string_view body = text.substr(i + 1, semicolon - i - 1);
+        if (!body.empty() && body[0] == '#') {
+            std::string_view digits = body.substr(1);
+            int base = 10;
+            if (!digits.empty() && digits[0] == 'x') {
+                base = 16;
+                digits.remove_prefix(1);
+            }
+            uint32_t value = 0;
+            bool valid = !digits.empty() && digits.size() <= 8;
+            for (char c : digits) {
+                int digit = -1;
+                if (c >= '0' && c <= '9')
+                    digit = c - '0';
+                else if (base == 16 && c >= 'a' && c <= 'f')
+                    digit = c - 'a' + 10;
+                else if (base == 16 && c >= 'A' && c <= 'F')
+                    digit = c - 'A' + 10;
+                if (digit < 0) {
+                    valid = false;
+                    break;
+                }
+                value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+            }
+            if (valid && IsXmlChar(value)) {
+                out.Append(text.substr(i, semicolon + 1 - i));
+                return semicolon + 1 - i;
+            }
+        } else if (IsXmlName(body)) {
+            if (body == "lt" || body == "gt" || body == "amp" || body == "quot" || body == "apos") {
+                out.Append(text.substr(i, semicolon + 1 - i));
+                return semicolon + 1 - i;
+            }
+            int code = Latin1Code(body);
+            if (code >= 0) {
+                PutHexReference(out, static_cast<unsigned>(code));
+                return semicolon + 1 - i;
+            }
+        }
+    }
+    out.Append("&amp;", 5);
+    return 1;
+}
+
+// The number of ']' at the end of what was written, counting on from before.
+std::size_t TrailingBrackets(const char* data, std::size_t size, std::size_t before)
+{
+    std::size_t count = 0;
+    while (count < size && data[size - 1 - count] == ']')
+        ++count;
+    return count == size ? before + count : count;
+}
+
+// Text content (quote 0) or an attribute value quoted with quote.
+void WriteEscaped(Sink& out, std::string_view text, char quote)
+{
+    uint16_t attention = quote ? nanoxml::ValueAttention : nanoxml::TextAttention;
+    std::size_t brackets = 0;  // "]]" written just before a '>' would read as the end of a CDATA section
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size) {
+        std::size_t run = i;
+        while (i < size && !Has(static_cast<unsigned char>(text[i]), attention))
+            ++i;
+        if (i > run) {
+            out.Append(text.data() + run, i - run);
+            brackets = TrailingBrackets(text.data() + run, i - run, brackets);
+        }
+        if (i == size)
+            break;
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20) {
+            ++out.dropped;  // leaves the bracket count as it is
+            ++i;
+            continue;
+        }
+        if (c >= 0x80) {
+            uint32_t codePoint = 0;
+            std::size_t length = Utf8Length(text, i, codePoint);
+            if (length > 0) {
+                out.Append(text.data() + i, length);
+                i += length;
+            } else {
+                PutHexReference(out, c);
+                ++i;
+            }
+        } else if (c == '<') {
+            out.Append("&lt;", 4);
+            ++i;
+        } else if (c == '&') {
+            i += WriteReference(out, text, i);
+        } else if (c == '"') {
+            if (quote == '"')
+                out.Append("&quot;", 6);
+            else
+                out.Put('"');
+            ++i;
+        } else if (c == '>') {
+            if (brackets >= 2 && !quote)
+                out.Append("&gt;", 4);
+            else
+                out.Put('>');
+            ++i;
+        } else {
+            out.Put(static_cast<char>(c));
+            ++i;
+        }
+        brackets = 0;
+    }
+}
+
+void WriteCData(Sink& out, std::string_view text)
+{
+    out.Append("<![CDATA[", 9);
+    std::size_t brackets = 0;
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size) {
+        std::size_t run = i;
+        while (i < size && !Has(static_cast<unsigned char>(text[i]), nanoxml::TextAttention))
+            ++i;
+        if (i > run) {
+            out.Append(text.data() + run, i - run);
+            brackets = TrailingBrackets(text.data() + run, i - run, brackets);
+        }
+        if (i == size)
+            break;
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20) {
+            ++out.dropped;
+            ++i;
+            continue;
+        }
+        if (c == '>') {
+            // "]]>" ends a section: end it after "]]" and start a new one with the '>'.
+            if (brackets >= 2)
+                out.Append("]]><![CDATA[>", 13);
+            else
+                out.Put('>');
+        } else if (c >= 0x80) {
+            uint32_t codePoint = 0;
+            std::size_t length = Utf8Length(text, i, codePoint);
+            if (length > 0) {
+                out.Append(text.data() + i, length);
+                i += length;
+                brackets = 0;
+                continue;
+            }
+            out.Append("]]>", 3);
+            PutHexReference(out, c);
+            out.Append("<![CDATA[", 9);
+        } else {
+            out.Put(static_cast<char>(c));  // '<', '&', ']' stand as they are
+            if (c == ']') {
+                ++brackets;
+                ++i;
+                continue;
+            }
+        }
+        ++i;
+        brackets = 0;
+    }
+    out.Append("]]>", 3);
+}
+
+void WriteName(Sink& out, const std::string& name)
+{
+    if (IsXmlName(name))
+        out.Append(name);
+    else
+        out.Append(RepairName(name));
+}
+
+// True when the value, as written (control characters left out), ends with a
+// backslash: an apostrophe after it would not end the quoted value for the reader.
+bool EndsWithBackslash(const std::string& value)
+{
+    for (std::size_t i = value.size(); i > 0; --i) {
+        unsigned char c = static_cast<unsigned char>(value[i - 1]);
+        if (c < 0x20 && !Has(c, nanoxml::Blank))
+            continue;
+        return c == '\\';
+    }
+    return false;
+}
+
+void WriteAttributes(Sink& out, const NanoXML& element)
+{
+    const auto& attributes = element.attributes;
+    for (std::size_t index = 0; index < attributes.size(); ++index) {
+        const NanoXmlAttribute* attribute = attributes[index];
+        std::string repaired;
+        std::string_view name = attribute->name;
+        if (!IsXmlName(name)) {
+            if (name.empty())
+                continue;
+            repaired = RepairName(name);
+            name = repaired;
+        }
+        // A name may stand once in a start tag: the first record is the one
+        // GetAttribute reads, so later ones are left out.
+        bool duplicate = false;
+        for (std::size_t earlier = 0; earlier < index && !duplicate; ++earlier) {
+            const std::string& other = attributes[earlier]->name;
+            duplicate = other == name || (!other.empty() && !IsXmlName(other) && RepairName(other) == name);
+        }
+        if (duplicate)
+            continue;
+        const std::string& value = attribute->value;
+        char quote = '"';
+        if (value.find('"') != std::string::npos && value.find('\'') == std::string::npos &&
+            !EndsWithBackslash(value))
+            quote = '\'';
+        out.Put(' ');
+        out.Append(name);
+        out.Put('=');
+        out.Put(quote);
+        WriteEscaped(out, value, quote);
+        out.Put(quote);
+    }
+}
+
+// The file form of element, without recursion.
+void SerializeTo(Sink& out, const NanoXML& root, uint32_t depth, uint8_t newlineFirst)
+{
+    struct Frame {
+        const NanoXML* element;
+        std::size_t next;
+        uint32_t depth;
+        bool hasNamedChild;
+        bool selfClose;
+    };
+    std::vector<Frame> frames;
+    auto open = [&](const NanoXML& element, uint32_t indent, bool newline) {
+        bool hasNamedChild = false;
+        bool hasChildText = false;
+        for (const NanoXML* child : element.children) {
+            if (!child->name.empty())
+                hasNamedChild = true;
+            else if (!child->text.empty())
+                hasChildText = true;
+        }
+        bool selfClose = element.text.empty() && !hasChildText && !hasNamedChild;
+        if (newline) {
+            out.Append("\r\n", 2);
+            out.Spaces(indent);
+        }
+        bool named = !element.name.empty();
+        if (named) {
+            out.Put('<');
+            WriteName(out, element.name);
+            WriteAttributes(out, element);
+            if (selfClose)
+                out.Put('/');
+            out.Put('>');
+        }
+        if (!element.text.empty()) {
+            if (hasNamedChild)
+                out.Spaces(indent);
+            if (element.IsCData())
+                WriteCData(out, element.text);
+            else
+                WriteEscaped(out, element.text, 0);
+            if (hasNamedChild)
+                out.Append("\r\n", 2);
+        }
+        frames.push_back({&element, 0, indent, hasNamedChild, selfClose});
+    };
+    open(root, depth, newlineFirst == 1);
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.next < frame.element->children.size()) {
+            const NanoXML* child = frame.element->children[frame.next++];
+            open(*child, frame.depth + 3, frame.hasNamedChild);
+            continue;
+        }
+        if (!frame.element->name.empty() && !frame.selfClose) {
+            if (frame.hasNamedChild) {
+                out.Append("\r\n", 2);
+                out.Spaces(frame.depth);
+            }
+            out.Append("</", 2);
+            WriteName(out, frame.element->name);
+            out.Put('>');
+        }
+        frames.pop_back();
+    }
+}
+
+bool IsBlankText(const std::string& text)
+{
+    return nanoxml::TrimView(text).empty();
+}
+
+// A document needs exactly one document element: the root itself when it is
+// named, else its one named child with nothing but blanks around it.
+bool HasSingleDocumentElement(const NanoXML& root)
+{
+    if (!root.name.empty())
+        return true;
+    if (!IsBlankText(root.text))
+        return false;
+    std::size_t named = 0;
+    for (const NanoXML* child : root.children) {
+        if (!child->name.empty())
+            ++named;
+        else if (!IsBlankText(child->text))
+            return false;
+    }
+    return named == 1;
+}
+
+void LogDropped(std::size_t dropped)
+{
+    if (dropped > 0)
+        NanoXmlLog::Append("NanoXML::SaveFile warning: " + std::to_string(dropped) +
+                           " control characters that XML cannot hold were left out\r\n");
+}
+
+void LogError(int error)
+{
+    char message[1025];
+    const char* text = std::strerror(error);
+    std::snprintf(message, sizeof message, "%s", text ? text : "");
+    NanoXmlLog::Append("NanoXML::SaveFile error nr " + std::to_string(error) + ": " + message + "\r\n");
+}
+
+std::atomic<unsigned> temporaryCounter{0};
+
+}  // namespace
+
+std::string NanoXML::Serialize(uint32_t depth, int unused, uint8_t newlineFirst) const
+{
+    std::string result;
+    Sink sink(result);
+    SerializeTo(sink, *this, depth, newlineFirst);
+    LogDropped(sink.dropped);
+    return result;
+}
+
+bool NanoXML::SaveFile(const char* path) const
+{
+    return SaveFile(path, nullptr);
+}
+
+bool NanoXML::SaveFile(const char* path, const char* header) const
+{
+    if (!path)
+        return false;
+    if (!HasSingleDocumentElement(*this)) {
+        NanoXmlLog::Append(std::string("NanoXML::SaveFile error: no single document element to write to ") + path +
+                           "\r\n");
+        return false;
+    }
+    // Written to a new file beside the target and renamed over it once
+    // complete, so that a failure leaves the old file as it was.
+    std::string temporary;
+    FILE* file = nullptr;
+    int error = 0;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        temporary = std::string(path) + ".~" + std::to_string(temporaryCounter.fetch_add(1)) + ".tmp";
+        errno = 0;
+        file = platform::OpenFile(temporary.c_str(), "wbx");
+        error = errno;
+        if (!file && error != EEXIST)
+            break;
+    }
+    if (!file) {
+        LogError(error != 0 ? error : EIO);
+        return false;
+    }
+    Sink sink(file);
+    if (header)
+        sink.Append(header, std::strlen(header));
+    else
+        sink.Append(kDeclaration, sizeof kDeclaration - 1);
+    SerializeTo(sink, *this, 0, 0);
+    bool written = sink.Flush();
+    error = sink.Error();
+    if (written && std::fflush(file) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && std::rename(temporary.c_str(), path) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        std::remove(temporary.c_str());
+        LogError(error != 0 ? error : EIO);
+        return false;
+    }
+    LogDropped(sink.dropped);
+    return true;
+}
+
+// ---- Display form ------------------------------------------------------------------
+
+std::string NanoXML::MakeIndent(uint32_t depth)
+{
+    return std::string(static_cast<std::size_t>(depth) * 4, ' ');
+}
+
+std::string NanoXML::ToXmlString() const
+{
+    std::string out;
+    AppendXmlString(this, out, 0);
+    return out;
+}
+
+void NanoXML::AppendXmlString(const NanoXML* element, std::string& out, uint32_t depth)
+{
+    if (element)
+        WriteXmlString(element, out, depth);
+}
+
+void NanoXML::WriteXmlString(const NanoXML* element, std::string& out, uint32_t depth)
+{
+    if (!element)
+        return;
+    // Without recursion. A link that leads back to an element being written
+    // (a reference to an ancestor) is shown as the reference element itself,
+    // so that the output ends.
+    struct Frame {
+        const NanoXML* element;
+        std::size_t next;
+        uint32_t depth;
+    };
+    std::vector<Frame> frames;
+    std::unordered_set<const NanoXML*> open;
+    auto start = [&](const NanoXML* e, uint32_t level) {
+        out.append(static_cast<std::size_t>(level) * 4, ' ');
+        out.push_back('<');
+        out.append(e->name);
+        for (const NanoXmlAttribute* attribute : e->attributes) {
+            out.push_back(' ');
+            out.append(attribute->name);
+            out.append("=\"");
+            out.append(attribute->value);
+            out.push_back('"');
+        }
+        out.push_back('>');
+        if (e->children.empty()) {
+            out.append(e->GetText());
+            out.append("</");
+            out.append(e->name);
+            out.append(">\r\n");
+            return;
+        }
+        out.append("\r\n");
+        frames.push_back({e, 0, level});
+        open.insert(e);
+    };
+    start(element, depth);
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.next < frame.element->children.size()) {
+            const NanoXML* child = frame.element->children[frame.next++];
+            const NanoXML* shown = child->GetLinkEnd();
+            if (open.count(shown))
+                shown = child;
+            start(shown, frame.depth + 1);
+            continue;
+        }
+        const NanoXML* e = frame.element;
+        out.append(static_cast<std::size_t>(frame.depth) * 4, ' ');
+        out.append("</");
+        out.append(e->name);
+        out.append(">\r\n");
+        open.erase(e);
+        frames.pop_back();
+    }
+}

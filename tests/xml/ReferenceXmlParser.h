@@ -1,0 +1,376 @@
+// A slow model of NanoXML's parser: one byte at a time through a tokenizer
+// object and one recursive call per element level, written for clarity.
+// Tests and the fuzz target parse the same input with it and with
+// NanoXML::Parse and require equal trees. It includes the parser's sound
+// behaviour where it differs from a byte-for-byte reading of the original
+// rules: quotes are text inside comments, declarations and processing
+// instructions; a bare ">" in content is kept (except the one that closes a
+// broken end tag); a CDATA section ends at its own "]]>"; a zero byte ends
+// the data of every level; nesting stops at NanoXML::MaxDepth.
+#pragma once
+
+#include "xml/NanoXML.h"
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace reference {
+
+inline bool IsTrimBlank(unsigned char c)
+{
+    return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ';
+}
+
+inline std::string Trim(const std::string& text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsTrimBlank(static_cast<unsigned char>(text[first])))
+        ++first;
+    while (last > first && IsTrimBlank(static_cast<unsigned char>(text[last - 1])))
+        --last;
+    return text.substr(first, last - first);
+}
+
+inline std::string StripQuotes(const std::string& text)
+{
+    if (text.size() >= 2 && ((text.front() == '"' && text.back() == '"') ||
+                             (text.front() == '\'' && text.back() == '\'')))
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+struct Tokenizer {
+    std::string token;
+    bool inTag = true;
+    uint32_t state = 1;
+    uint32_t previousState = 1;
+    unsigned char previous = 0;
+
+    // True on a token boundary; out then holds the completed token.
+    bool PutChar(unsigned char c, std::string& out)
+    {
+        previousState = state;
+        bool forced = false;
+        bool quoteEnded = false;
+        if ((state == 2 && c == '"') || (state == 6 && c == '\'' && previous != '\\')) {
+            token.push_back(static_cast<char>(c));
+            state = 1;
+            forced = true;
+            quoteEnded = true;
+        } else if (state == 1 || state == 8 || state == 9) {
+            if (c == '\t' || c == '\n' || c == '\r' || c == ' ') {
+                state = 9;
+                forced = true;
+            } else if (c == '"') {
+                state = inTag ? 2 : 1;
+                forced = inTag;
+            } else if (c == '\'') {
+                state = inTag ? 6 : 1;
+                forced = inTag;
+            } else if (c == '/' || c == '=') {
+                state = 8;
+                forced = true;
+            } else if (c == '<') {
+                state = 8;
+                forced = true;
+                inTag = true;
+            } else if (c == '>') {
+                state = 8;
+                forced = true;
+                inTag = false;
+            } else {
+                state = 1;
+            }
+        }
+        previous = c;
+        if (token == "![CDATA[")
+            forced = true;
+        bool boundary = forced || state != previousState;
+        if (boundary) {
+            out = token;
+            token.clear();
+        }
+        if (!quoteEnded)
+            token.push_back(static_cast<char>(c));
+        return boundary;
+    }
+
+    void Reset()
+    {
+        token.clear();
+        state = 1;
+        previousState = 1;
+        previous = 0;
+    }
+};
+
+struct Run {
+    const char* data;
+    std::size_t length;  // the data ends here or at its first zero byte
+    bool keep;
+    uint16_t sourceIndex;
+    bool stopped = false;  // end of data or depth limit: every level ends
+    bool depthExceeded = false;
+};
+
+struct LevelEnd {
+    std::size_t position;
+    uint32_t state;
+};
+
+inline void MoveTextToChildIfKept(Run& run, NanoXML* element)
+{
+    element->text = Trim(element->text);
+    if (run.keep && !element->text.empty()) {
+        NanoXML* child = element->AddChild(new NanoXML());
+        child->text = element->text;
+        element->ClearFlags(NanoXmlFlags::CData);
+        element->text.clear();
+    }
+}
+
+inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uint32_t startState,
+                           std::size_t depth)
+{
+    Tokenizer tokenizer;
+    std::string attributeName;
+    std::string preceding;
+    std::string out;
+    uint32_t state = startState;
+    bool dropGreater = false;
+    while (position < run.length) {
+        unsigned char c = static_cast<unsigned char>(run.data[position]);
+        if (tokenizer.PutChar(c, out)) {
+            std::string raw = out;
+            std::string token = Trim(raw);
+            if (token.empty()) {
+                if (state == 10)
+                    element->text += raw;
+            } else {
+                switch (state) {
+                case 0:
+                    if (token == "<")
+                        state = 1;
+                    break;
+                case 1:
+                    if (token[0] == '!' || token[0] == '?') {
+                        state = 20;
+                        tokenizer.inTag = false;
+                    } else {
+                        element->name = token;
+                        state = 2;
+                    }
+                    break;
+                case 2:
+                    if (token == "/" || token == "?") {
+                        tokenizer.inTag = false;
+                        state = 13;
+                    } else if (token == ">") {
+                        tokenizer.inTag = false;
+                        state = 10;
+                    } else {
+                        attributeName = token;
+                        state = 3;
+                    }
+                    break;
+                case 3:
+                    if (token == "=")
+                        state = 4;
+                    else
+                        attributeName += token;
+                    break;
+                case 4: {
+                    std::string value = StripQuotes(token);
+                    if (element->GetAttribute(attributeName).empty())
+                        element->attributes.push_back(new NanoXmlAttribute{attributeName, value});
+                    state = 2;
+                    break;
+                }
+                case 10:
+                    if (dropGreater) {
+                        dropGreater = false;
+                        if (token == ">")
+                            break;
+                    }
+                    if (token == "<")
+                        state = 11;
+                    else
+                        element->text += token;
+                    break;
+                case 11:
+                    tokenizer.inTag = true;
+                    MoveTextToChildIfKept(run, element);
+                    if (token == "/") {
+                        state = 12;
+                    } else if (token.compare(0, 3, "!--") == 0) {
+                        state = 22;
+                        tokenizer.inTag = false;
+                    } else if (token[0] == '?') {
+                        state = 21;
+                        tokenizer.inTag = false;
+                    } else if (token == "![CDATA[") {
+                        std::size_t sectionStart = element->text.size();
+                        bool ended = false;
+                        while (position < run.length) {
+                            element->text.push_back(run.data[position]);
+                            std::size_t size = element->text.size();
+                            if (size - sectionStart >= 3 && element->text.compare(size - 3, 3, "]]>") == 0) {
+                                element->text.resize(size - 3);
+                                ended = true;
+                                break;
+                            }
+                            ++position;
+                        }
+                        if (!ended)
+                            position = run.length - 1;
+                        element->ClearFlags(NanoXmlFlags::CData);
+                        if (!run.keep) {
+                            element->SetFlags(NanoXmlFlags::CData);
+                        } else if (!element->text.empty()) {
+                            NanoXML* child = element->AddChild(new NanoXML());
+                            child->text = element->text;
+                            child->SetFlags(NanoXmlFlags::CData);
+                            element->text.clear();
+                        }
+                        tokenizer.Reset();
+                        tokenizer.inTag = false;
+                        state = 10;
+                    } else {
+                        if (depth + 1 > NanoXML::MaxDepth) {
+                            run.stopped = true;
+                            run.depthExceeded = true;
+                            return {position, 11};
+                        }
+                        NanoXML* child = element->NewChild(token.c_str(), "", 0);
+                        child->name = token;
+                        child->AddSourceFile(run.sourceIndex);
+                        tokenizer.token.clear();
+                        LevelEnd end = ParseLevel(run, child, position, 2, depth + 1);
+                        if (element->callback)
+                            element->callback(child);
+                        if (run.stopped)
+                            return {end.position, state};
+                        position = end.position;
+                        tokenizer.Reset();
+                        tokenizer.inTag = false;
+                        state = 10;
+                        dropGreater = end.state == 201 || end.state == 255;
+                    }
+                    break;
+                case 12:
+                    if (token == element->name) {
+                        MoveTextToChildIfKept(run, element);
+                        state = 13;
+                    } else {
+                        state = 201;
+                    }
+                    break;
+                case 13:
+                    state = token == ">" ? 200 : 255;
+                    break;
+                case 20:
+                    if (token == ">") {
+                        element->name.clear();
+                        state = 0;
+                    }
+                    break;
+                case 21:
+                    if (token == ">")
+                        state = 10;
+                    break;
+                case 22:
+                    if (token == ">" && preceding.size() >= 2 && preceding.compare(preceding.size() - 2, 2, "--") == 0)
+                        state = 10;
+                    break;
+                default:
+                    break;
+                }
+            }
+            preceding = raw;
+            if (state >= 200)
+                return {state == 200 ? position - 1 : position, state};
+        }
+        ++position;
+    }
+    if (state == 10)
+        element->text += tokenizer.token;
+    run.stopped = true;
+    return {run.length, state};
+}
+
+// Parses like NanoXML::Parse; returns the parse result.
+inline std::size_t Parse(NanoXML* element, const char* data, bool keep, std::size_t length, std::size_t position,
+                         uint32_t startState, uint16_t sourceIndex, bool* depthExceeded = nullptr)
+{
+    if (!data || length == 0 || data[0] == 0 || position >= length || data[position] == 0)
+        return position;
+    Run run{data, length, keep, sourceIndex};
+    for (std::size_t i = position; i < length; ++i) {
+        if (data[i] == 0) {
+            run.length = i;
+            break;
+        }
+    }
+    LevelEnd end = ParseLevel(run, element, position, startState, 1);
+    if (depthExceeded)
+        *depthExceeded = run.depthExceeded;
+    return end.position;
+}
+
+// Empty when the trees are equal (name, text, flags, attributes, children;
+// source files only when asked); otherwise where they first differ. The CDATA
+// flag of an empty text means nothing and is compared only when asked.
+inline std::string TreeDifference(const NanoXML& a, const NanoXML& b, bool compareSourceFiles = false,
+                                  bool compareEmptyCData = true)
+{
+    auto flagsOf = [&](const NanoXML& element) {
+        if (!compareEmptyCData && element.text.empty())
+            return static_cast<int>(element.flags & ~NanoXmlFlags::CData);
+        return static_cast<int>(element.flags);
+    };
+    struct Pair {
+        const NanoXML* a;
+        const NanoXML* b;
+        std::string path;
+    };
+    std::vector<Pair> pending{{&a, &b, "/"}};
+    while (!pending.empty()) {
+        Pair pair = pending.back();
+        pending.pop_back();
+        std::ostringstream why;
+        const NanoXML& x = *pair.a;
+        const NanoXML& y = *pair.b;
+        std::string where = pair.path + x.name;
+        if (x.name != y.name)
+            why << where << ": name '" << x.name << "' vs '" << y.name << "'";
+        else if (x.text != y.text)
+            why << where << ": text '" << x.text << "' vs '" << y.text << "'";
+        else if (flagsOf(x) != flagsOf(y))
+            why << where << ": flags " << int(x.flags) << " vs " << int(y.flags);
+        else if (x.attributes.size() != y.attributes.size())
+            why << where << ": " << x.attributes.size() << " vs " << y.attributes.size() << " attributes";
+        else if (x.children.size() != y.children.size())
+            why << where << ": " << x.children.size() << " vs " << y.children.size() << " children";
+        else if (compareSourceFiles && x.sourceFiles.size() != y.sourceFiles.size())
+            why << where << ": source-file sets differ";
+        if (!why.str().empty())
+            return why.str();
+        for (std::size_t i = 0; i < x.attributes.size(); ++i) {
+            if (x.attributes[i]->name != y.attributes[i]->name || x.attributes[i]->value != y.attributes[i]->value)
+                return where + ": attribute " + std::to_string(i) + " " + x.attributes[i]->name + "='" +
+                       x.attributes[i]->value + "' vs " + y.attributes[i]->name + "='" + y.attributes[i]->value + "'";
+        }
+        if (compareSourceFiles)
+            for (std::size_t i = 0; i < x.sourceFiles.size(); ++i)
+                if (x.sourceFiles[i] != y.sourceFiles[i])
+                    return where + ": source-file sets differ";
+        for (std::size_t i = x.children.size(); i > 0; --i)
+            pending.push_back({x.children[i - 1], y.children[i - 1], where + "/" + std::to_string(i - 1) + ":"});
+    }
+    return std::string();
+}
+
+}  // namespace reference
