@@ -274,6 +274,11 @@ void DbcWriter::AppendQuoted(std::string_view text, bool multiLine)
             Append(c);
         }
     }
+    // The reader knows no escape for a backslash: one before the closing
+    // quote would hide it, so a blank stands between them.
+    if (!text.empty() && text.back() == '\\') {
+        Append(' ');
+    }
     Append('"');
 }
 

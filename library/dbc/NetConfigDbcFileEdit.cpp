@@ -310,8 +310,11 @@ bool NetConfigDbcFile::SetSignalMaximum(uint32_t messageId, const char* signalNa
 bool NetConfigDbcFile::SetSignalUnit(uint32_t messageId, const char* signalName, const char* unit)
 {
     DbcSignal* signal = EditableSignal(*this, messageId, signalName);
-    // A unit is one quoted text on the SG_ line.
-    if (!signal || !unit || std::string_view(unit).find_first_of("\r\n") != std::string_view::npos) {
+    // A unit is one quoted text on the SG_ line, and a backslash at its end
+    // would hide the closing quote from the reader.
+    const std::string_view text = unit ? unit : "";
+    if (!signal || !unit || text.find_first_of("\r\n") != std::string_view::npos ||
+        (!text.empty() && text.back() == '\\')) {
         return false;
     }
     const std::string oldUnit = signal->GetUnit();

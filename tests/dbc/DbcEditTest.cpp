@@ -212,6 +212,7 @@ TEST_F(DbcEditTest, RefusedEditsChangeNothing)
              return f.SetSignalMaximum(100, "S", std::numeric_limits<double>::infinity(), 0);
          }},
         {"unit over two lines", [](NetConfigDbcFile& f) { return f.SetSignalUnit(100, "S", "a\nb"); }},
+        {"unit ending in a backslash", [](NetConfigDbcFile& f) { return f.SetSignalUnit(100, "S", "a\\"); }},
         {"null unit", [](NetConfigDbcFile& f) { return f.SetSignalUnit(100, "S", nullptr); }},
         {"id of a missing message", [](NetConfigDbcFile& f) { return f.SetMessageId(999, 5); }},
         {"standard id above 0x7FF", [](NetConfigDbcFile& f) { return f.SetMessageId(100, 0x800); }},

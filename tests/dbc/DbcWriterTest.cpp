@@ -332,6 +332,19 @@ TEST(DbcWriterStatementTest, ModelValuesThatTextCannotHoldAsSuchStillReadBack)
     EXPECT_EQ(reread->GetEnvironmentVariablesCount(), 1u);
 }
 
+TEST(DbcWriterStatementTest, BackslashBeforeTheClosingQuoteIsKeptApart)
+{
+    const auto file = Read("BO_ 1 M: 8 Vector__XXX\nBO_ 2 N: 8 Vector__XXX\n");
+    file->LookupMessage(1)->SetComment("C:\\");
+    file->LookupMessage(2)->SetComment("two");
+    const std::string text = WriteDbcText(*file);
+    EXPECT_TRUE(HasLine(text, "CM_ BO_ 1 \"C:\\ \";")) << text;
+    const auto reread = Read(text);
+    EXPECT_EQ(reread->GetStatus(), DbcLoadStatus::Loaded) << reread->GetLog();
+    EXPECT_STREQ(reread->FindMessageById(1)->GetComment(), "C:\\ ");
+    EXPECT_STREQ(reread->FindMessageById(2)->GetComment(), "two");
+}
+
 // ---- Numbers --------------------------------------------------------------------
 
 TEST(DbcNumberFormatTest, PlainExponentAndPadding)
