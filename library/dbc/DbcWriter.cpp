@@ -115,8 +115,9 @@ bool IsEnumeratorOf(std::string_view value, const DbcAttributeDefinition& defini
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-} // namespace
-
+// Section of the writer that writes statements of the keyword; the start of
+// the file for the empty keyword, the last section for a keyword that no
+// section writes.
 int DbcWriterSectionOfKeyword(std::string_view keyword)
 {
     if (keyword.empty()) {
@@ -129,6 +130,8 @@ int DbcWriterSectionOfKeyword(std::string_view keyword)
     }
     return SignalGroupsSection;
 }
+
+} // namespace
 
 void WriteDbcFile(const NetConfigDbcFile& file, TextFile& textFile)
 {

@@ -25,11 +25,6 @@ void WriteDbcFile(const NetConfigDbcFile& file, TextFile& textFile);
 // The whole database as DBC text.
 std::string WriteDbcText(const NetConfigDbcFile& file);
 
-// Section of the writer (1 VERSION ... 17 SIG_GROUP_) that writes statements
-// of the keyword; 0 for the empty keyword (the start of the file), 17 for a
-// keyword that no section writes.
-int DbcWriterSectionOfKeyword(std::string_view keyword);
-
 class DbcWriter {
 public:
     // textFile (not owned) receives the text in large pieces; without one the
