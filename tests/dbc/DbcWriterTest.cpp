@@ -444,6 +444,27 @@ TEST(DbcWriterRoundTripTest, RichDatabaseReadsBackTheSame)
     EXPECT_TRUE(HasLine(text, "BA_  \"DBName\" \"Power \\\"train\\\"\";")) << text;
 }
 
+TEST(DbcWriterRoundTripTest, EveryPrefixThatLoadsReadsBackTheSame)
+{
+    const std::string rich = kRichDbc;
+    for (size_t length = 0; length <= rich.size(); ++length) {
+        // A cut right behind a backslash leaves a quoted text that ends in
+        // one, which DBC text cannot hold (the writer adds a blank).
+        if (length > 0 && rich[length - 1] == '\\') {
+            continue;
+        }
+        const auto original = Read(rich.substr(0, length));
+        if (static_cast<uint32_t>(original->GetStatus()) > 2) {
+            continue;
+        }
+        const std::string text = WriteDbcText(*original);
+        const auto reread = Read(text);
+        ASSERT_EQ(reread->GetStatus(), DbcLoadStatus::Loaded) << "prefix of " << length << "\n" << reread->GetLog();
+        ASSERT_EQ(DbcModelDifference(*original, *reread), "") << "prefix of " << length;
+        ASSERT_EQ(WriteDbcText(*reread), text) << "prefix of " << length;
+    }
+}
+
 TEST(DbcWriterRoundTripTest, DifferenceNamesWhatChanged)
 {
     const auto original = Read(kRichDbc);
