@@ -7,15 +7,13 @@
 
 #include "DbcModelCompare.h"
 #include "DbcTestUtil.h"
+#include "DbcWorkspaceTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,23 +40,6 @@ std::vector<std::string> CorpusDbcFiles()
     return files;
 }
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool XmllintAccepts(const std::string& path)
-{
-    const std::string command = "xmllint --noout '" + path + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
-}
-
-bool HaveXmllint()
-{
-    return std::system("xmllint --version >/dev/null 2>&1") == 0;
-}
-
 class DbcWorkspaceCorpus : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DbcWorkspaceCorpus, ComesBackWholeThroughAWorkspace)
@@ -76,9 +57,7 @@ TEST_P(DbcWorkspaceCorpus, ComesBackWholeThroughAWorkspace)
     const std::string workspace = folder.PathOf("all.xzel");
     ASSERT_TRUE(first.SaveWorkspace(workspace.c_str())) << first.GetLog();
     EXPECT_STREQ(first.GetLog(), "");
-    if (HaveXmllint()) {
-        EXPECT_TRUE(XmllintAccepts(workspace)) << workspace;
-    }
+    EXPECT_TRUE(dbctest::WellFormed(workspace)) << workspace;
 
     Quarvel second;
     auto* restoredConfig = static_cast<NetConfig*>(second.CreateNetConfig());
@@ -98,9 +77,9 @@ TEST_P(DbcWorkspaceCorpus, ComesBackWholeThroughAWorkspace)
     const std::string textB = folder.PathOf("b.dbc");
     ASSERT_TRUE(original->SaveAs(textA.c_str()));
     ASSERT_TRUE(restored->SaveAs(textB.c_str()));
-    const std::string bytesA = ReadBytes(textA);
+    const std::string bytesA = dbctest::ReadBytes(textA);
     EXPECT_FALSE(bytesA.empty());
-    EXPECT_EQ(bytesA, ReadBytes(textB));
+    EXPECT_EQ(bytesA, dbctest::ReadBytes(textB));
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, DbcWorkspaceCorpus, ::testing::ValuesIn(CorpusDbcFiles()),

@@ -1,0 +1,308 @@
+// The workspace file of the root object: its exact frame, what LoadWorkspace
+// accepts and reports, where the read pieces end up, and the networks that a
+// workspace cannot hold.
+#include "core/Quarvel.h"
+
+#include "diag/CDiagnoseLib.h"
+#include "netmodel/NetConfig.h"
+#include "quarvel/IDbcSignal.h"
+#include "quarvel/IDiagnoseLib.h"
+#include "quarvel/INetConfigDbcFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+
+// A folder of its own for each test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() / ("quarvel_ws_" + std::to_string(::getpid()) + "_" +
+                                             info->test_suite_name() + "_" + info->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream out(path_ / name, std::ios::binary);
+        out << bytes;
+        return PathOf(name);
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WellFormed(const std::string& path)
+{
+    if (std::system("xmllint --version >/dev/null 2>&1") != 0) {
+        return true;
+    }
+    return std::system(("xmllint --noout '" + path + "' 2>/dev/null").c_str()) == 0;
+}
+
+bool Contains(const std::string& text, const std::string& piece)
+{
+    return text.find(piece) != std::string::npos;
+}
+
+NetConfig& NewConfig(Quarvel& root)
+{
+    return *static_cast<NetConfig*>(root.CreateNetConfig());
+}
+
+const char* const kDbcElement =
+    "<DBC Format=\"2\"><Network_name>N</Network_name><Nodes><Node><Name>A</Name></Node></Nodes></DBC>";
+
+std::string Workspace(const std::string& pieces)
+{
+    return std::string(kDeclaration) + "<XZEL><Quarvel>" + pieces + "</Quarvel></XZEL>";
+}
+
+TEST(QuarvelWorkspace, EmptyRootExactBytes)
+{
+    TempFolder folder;
+    Quarvel root;
+    const std::string path = folder.PathOf("empty.xzel");
+    ASSERT_TRUE(root.SaveWorkspace(path.c_str()));
+    EXPECT_EQ(ReadBytes(path), std::string(kDeclaration) + "<XZEL>\r\n   <Quarvel/>\r\n</XZEL>");
+    EXPECT_TRUE(WellFormed(path));
+}
+
+TEST(QuarvelWorkspace, RootWithOneEmptyConfigurationExactBytes)
+{
+    TempFolder folder;
+    Quarvel root;
+    root.CreateNetConfig();
+    const std::string path = folder.PathOf("config.xzel");
+    ASSERT_TRUE(root.SaveWorkspace(path.c_str()));
+    EXPECT_EQ(ReadBytes(path), std::string(kDeclaration) +
+                                   "<XZEL>\r\n   <Quarvel>\r\n      <NetConfig/>\r\n   </Quarvel>\r\n</XZEL>");
+    EXPECT_STREQ(root.GetLog(), "");
+}
+
+TEST(QuarvelWorkspace, SaveIntoAMissingFolderFails)
+{
+    TempFolder folder;
+    Quarvel root;
+    const std::string path = folder.PathOf("missing/x.xzel");
+    EXPECT_FALSE(root.SaveWorkspace(path.c_str()));
+    EXPECT_TRUE(Contains(root.GetLog(), "could not be written")) << root.GetLog();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(root.SaveWorkspace(nullptr));
+}
+
+struct LoadCase {
+    const char* name;
+    const char* content; // null: no file
+    bool withConfiguration;
+    bool withLibrary;
+    bool result;
+    size_t networks;     // in the newest configuration afterwards
+    const char* logged;  // a piece of the root's log; empty: the log is empty
+};
+
+const LoadCase kLoadCases[] = {
+    {"missing file", nullptr, true, true, false, 0, "cannot be read"},
+    {"empty file", "", true, true, false, 0, "cannot be read"},
+    {"Quarvel under another root", "<Other><Quarvel><NetConfig>DBC</NetConfig></Quarvel></Other>", true, true,
+     true, 1, ""},
+    {"Quarvel nested deeper", "<XZEL><Wrap><Quarvel><NetConfig>DBC</NetConfig></Quarvel></Wrap></XZEL>", true,
+     true, false, 0, "has no \"Quarvel\" element"},
+    {"root without children", "<XZEL/>", true, true, false, 0, "has no \"Quarvel\" element"},
+    {"cut off", "<XZEL><Quarvel><NetConfig>DBC</NetConfig><NetConfig><DBC><Network_name>x", true, true, false, 2,
+     "ends before its document element is complete"},
+    {"unknown element", "<XZEL><Quarvel><Extra><x/></Extra><NetConfig>DBC</NetConfig></Quarvel></XZEL>", true,
+     true, false, 1, "the element \"Extra\" is not known"},
+    {"networks without configuration", "<XZEL><Quarvel><NetConfig>DBC</NetConfig></Quarvel></XZEL>", false, true,
+     false, 0, "no network configuration"},
+    {"empty configuration without configuration", "<XZEL><Quarvel><NetConfig/></Quarvel></XZEL>", false, true,
+     true, 0, ""},
+    {"two configurations", "<XZEL><Quarvel><NetConfig>DBC</NetConfig><NetConfig>DBC</NetConfig></Quarvel></XZEL>",
+     true, true, true, 2, ""},
+    {"LDF left out, DBC read", "<XZEL><Quarvel><NetConfig><LDF><Frame/></LDF>DBC</NetConfig></Quarvel></XZEL>",
+     true, true, false, 1, "LDF networks cannot be restored"},
+    {"unknown network element", "<XZEL><Quarvel><NetConfig><ARXML/>DBC</NetConfig></Quarvel></XZEL>", true, true,
+     false, 1, "\"ARXML\" of \"NetConfig\" is not known"},
+    {"diagnostic library without library",
+     "<XZEL><Quarvel><DiagnoseLib><ECU/></DiagnoseLib><NetConfig>DBC</NetConfig></Quarvel></XZEL>", true, false,
+     false, 1, "no diagnostic library"},
+    {"broken DBC piece",
+     "<XZEL><Quarvel><NetConfig><DBC Format=\"2\"><Messages><Message><Name>M</Name><Size>x</Size></Message>"
+     "</Messages></DBC></NetConfig></Quarvel></XZEL>",
+     true, true, false, 1, "\"Size\" holds \"x\""},
+};
+
+std::string WithDbc(const char* content)
+{
+    std::string text = content;
+    if (text.empty()) {
+        return text;
+    }
+    for (size_t at = text.find(">DBC<"); at != std::string::npos; at = text.find(">DBC<")) {
+        text.replace(at + 1, 3, kDbcElement);
+    }
+    return std::string(kDeclaration) + text;
+}
+
+TEST(QuarvelWorkspace, LoadResults)
+{
+    TempFolder folder;
+    for (const LoadCase& test : kLoadCases) {
+        Quarvel root;
+        if (test.withConfiguration) {
+            root.CreateNetConfig();
+            NewConfig(root);
+        }
+        if (test.withLibrary) {
+            root.CreateDiagnoseLib();
+        }
+        const std::string path =
+            test.content != nullptr ? folder.Write("case.xzel", WithDbc(test.content)) : folder.PathOf("none.xzel");
+        EXPECT_EQ(root.LoadWorkspace(path.c_str()), test.result) << test.name << ": " << root.GetLog();
+        if (test.logged[0] == '\0') {
+            EXPECT_STREQ(root.GetLog(), "") << test.name;
+        } else {
+            EXPECT_TRUE(Contains(root.GetLog(), test.logged)) << test.name << ": " << root.GetLog();
+        }
+        // The elements of the newest configuration, one per restored network.
+        size_t networks = 0;
+        for (size_t i = 0; i < root.GetElement().GetChildCount(); ++i) {
+            if (root.GetElement().GetChild(i)->GetName() == "NetConfig") {
+                networks = root.GetElement().GetChild(i)->GetChildCount();
+            }
+        }
+        EXPECT_EQ(networks, test.networks) << test.name;
+    }
+}
+
+TEST(QuarvelWorkspace, PiecesGoToTheNewestConfigurationAndChangeOwner)
+{
+    TempFolder folder;
+    Quarvel root;
+    NetConfig& older = NewConfig(root);
+    NetConfig& newest = NewConfig(root);
+    const std::string path = folder.Write(
+        "two.xzel", Workspace(std::string("<NetConfig>") + kDbcElement + "</NetConfig><NetConfig>" + kDbcElement +
+                              "</NetConfig>"));
+    ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
+    EXPECT_EQ(older.GetDataBaseCount(), 0u);
+    ASSERT_EQ(newest.GetDataBaseCount(), 2u);
+    EXPECT_EQ(newest.GetDbcFileCount(), 2u);
+    EXPECT_EQ(newest.GetDataBase(0)->GetProtocol(), NetProtocol::Can);
+    EXPECT_FALSE(newest.GetDataBase(0)->IsFromArxml());
+
+    // The "DBC" elements now belong to the configuration's own element.
+    NanoXML& own = newest.GetElement();
+    ASSERT_EQ(own.GetChildCount(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(own.GetChild(i)->GetName(), "DBC");
+        EXPECT_EQ(own.GetChild(i)->GetParent(), &own);
+    }
+    EXPECT_EQ(own.GetParent(), &root.GetElement());
+    root.Clear();
+}
+
+TEST(QuarvelWorkspace, DiagnosticLibraryTakesItsChildrenAndSavesThemAgain)
+{
+    TempFolder folder;
+    Quarvel root;
+    auto* library = static_cast<CDiagnoseLib*>(root.CreateDiagnoseLib());
+    const std::string path = folder.Write(
+        "diag.xzel", Workspace("<DiagnoseLib version=\"03.10\"><ECU name=\"Engine\"><DTC/></ECU></DiagnoseLib>"));
+    ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
+    NanoXML& source = library->GetSourceElement();
+    ASSERT_EQ(source.GetChildCount(), 1u);
+    EXPECT_EQ(source.GetChild(0)->GetName(), "ECU");
+    EXPECT_EQ(source.GetChild(0)->GetParent(), &source);
+    // The element's own attributes are not taken.
+    EXPECT_EQ(source.GetAttribute("version"), "");
+
+    const std::string saved = folder.PathOf("saved.xzel");
+    ASSERT_TRUE(root.SaveWorkspace(saved.c_str()));
+    EXPECT_TRUE(Contains(ReadBytes(saved), "<ECU name=\"Engine\">")) << ReadBytes(saved);
+}
+
+TEST(QuarvelWorkspace, FailedLoadIsReportedInTheDiagnosticLog)
+{
+    TempFolder folder;
+    Quarvel root;
+    IDiagnoseLib* library = root.CreateDiagnoseLib();
+    EXPECT_FALSE(root.LoadWorkspace(folder.PathOf("none.xzel").c_str()));
+    EXPECT_TRUE(Contains(library->GetLog(), "cannot be read")) << library->GetLog();
+}
+
+TEST(QuarvelWorkspace, NetworksAWorkspaceCannotHoldAreReported)
+{
+    TempFolder folder;
+    Quarvel root;
+    NetConfig& config = NewConfig(root);
+    std::unique_ptr<NetDataBase> ethernet = config.NewDataBase();
+    ethernet->SetName("Eth");
+    ethernet->SetProtocol(NetProtocol::Ethernet);
+    config.AddDataBase(std::move(ethernet));
+    std::unique_ptr<NetDataBase> other = config.NewDataBase();
+    other->SetName("Ring");
+    other->SetProtocol(NetProtocol::FlexRay);
+    config.AddDataBase(std::move(other));
+
+    const std::string path = folder.PathOf("lost.xzel");
+    ASSERT_TRUE(root.SaveWorkspace(path.c_str()));
+    EXPECT_STREQ(root.GetLog(),
+                 "Warning: Network \"Eth\" is an Ethernet network; workspace files cannot hold it and it was not "
+                 "saved.\n"
+                 "Warning: Network \"Ring\" is neither a CAN nor a LIN network; workspace files cannot hold it and "
+                 "it was not saved.\n");
+    EXPECT_TRUE(Contains(config.GetLog(), "\"Eth\""));
+    EXPECT_EQ(ReadBytes(path), std::string(kDeclaration) +
+                                   "<XZEL>\r\n   <Quarvel>\r\n      <NetConfig/>\r\n   </Quarvel>\r\n</XZEL>");
+}
+
+TEST(QuarvelWorkspace, DbcNetworkComesBackWithItsComment)
+{
+    TempFolder folder;
+    const std::string comment = "Temperatur \xE4 < 5 & \"hot\"";
+    const std::string dbc = folder.Write(
+        "net.dbc", "VERSION \"\"\n\nBU_: A\n\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" A\n\nCM_ SG_ 1 S \"" +
+                       comment + "\";\n");
+    Quarvel first;
+    ASSERT_EQ(NewConfig(first).LoadDbc(dbc.c_str()), NetLoadResult::Ok);
+    const std::string path = folder.PathOf("net.xzel");
+    ASSERT_TRUE(first.SaveWorkspace(path.c_str()));
+    EXPECT_TRUE(WellFormed(path));
+
+    Quarvel second;
+    NetConfig& config = NewConfig(second);
+    ASSERT_TRUE(second.LoadWorkspace(path.c_str())) << second.GetLog();
+    INetConfigDbcFile* file = config.GetDbcFile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->FindSignal(1, "S"), nullptr);
+    EXPECT_EQ(std::string(file->FindSignal(1, "S")->GetComment()), comment);
+    EXPECT_STREQ(config.GetDataBase(0)->GetName(), "net");
+}
+
+} // namespace

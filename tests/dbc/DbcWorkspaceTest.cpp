@@ -1,0 +1,460 @@
+// The "DBC" workspace element: the whole model comes back (also the fields the
+// older form lost), texts of any bytes come back equal from a well-formed
+// file, the older form still loads, and pieces that cannot be read are
+// reported while the rest is read.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DbcModelCompare.h"
+#include "DbcTestUtil.h"
+#include "DbcWorkspaceTestUtil.h"
+#include "dbc/DbcAttribute.h"
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/DbcValueTable.h"
+#include "dbc/DbcWorkspace.h"
+#include "dbc/NetConfigDbcFile.h"
+#include "xml/NanoXML.h"
+
+namespace {
+
+using dbctest::ElementTrip;
+using dbctest::TempFolder;
+
+// Every kind of statement the model holds, with the fields the older
+// workspace form lost: an extended identifier, extended multiplexing, an
+// extended value type, BO_TX_BU_, a variable with unit and ENVVAR_DATA_,
+// VERSION, NS_, BS_, relation values of all three kinds, a definition of an
+// unknown value type, a kept statement and a factor of 1E-007.
+const char* const kFullDbc =
+    "VERSION \"1.2 <beta>\"\n"
+    "\n"
+    "\n"
+    "NS_ : \n"
+    "\tNS_DESC_\n"
+    "\tCM_\n"
+    "\tBA_DEF_\n"
+    "\n"
+    "BS_: 500 : 12 , 34\n"
+    "\n"
+    "BU_: Engine Dash Gateway\n"
+    "\n"
+    "\n"
+    "VAL_TABLE_ Gear 3 \"Drive\" 2 \"Neutral\" 0 \"Park\" ;\n"
+    "\n"
+    "\n"
+    "BO_ 2147484200 Extended: 8 Engine\n"
+    " SG_ Mux M : 0|8@1+ (1,0) [0|255] \"\" Dash\n"
+    " SG_ Sub m1M : 8|8@1+ (1,0) [0|255] \"\" Dash\n"
+    " SG_ Value m2 : 16|16@0- (1E-007,-40) [-3.5|1.7976931348623157E+308] \"\xB0\x43\" Dash,Gateway\n"
+    " SG_ Real : 32|32@1- (0.1,0) [0|0] \"\" Gateway\n"
+    "\n"
+    "BO_ 100 Plain: 2 Dash\n"
+    " SG_ Speed : 0|16@1+ (0.01,0) [0|655.35] \"km/h\" Engine\n"
+    "\n"
+    "BO_TX_BU_ 2147484200 : Engine,Gateway;\n"
+    "\n"
+    "EV_ Volume: 1 [0|100] \"dB\" 5 7 DUMMY_NODE_VECTOR8000 Dash, Gateway;\n"
+    "EV_ Data: 0 [0|0] \"\" 0 8 DUMMY_NODE_VECTOR0 Vector__XXX;\n"
+    "\n"
+    "ENVVAR_DATA_ Data: 4;\n"
+    "\n"
+    "CM_ \"Network <comment> & more\";\n"
+    "CM_ BU_ Engine \"  leading and trailing  \";\n"
+    "CM_ BO_ 100 \"Message comment\";\n"
+    "CM_ SG_ 100 Speed \"\xE4<y comment\";\n"
+    "CM_ EV_ Volume \"Env comment\";\n"
+    "BA_DEF_  \"DBName\" STRING ;\n"
+    "BA_DEF_ BU_ \"NodeLayer\" INT 0 10;\n"
+    "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 65535;\n"
+    "BA_DEF_ SG_ \"GenSigStartValue\" FLOAT -1e10 1e10;\n"
+    "BA_DEF_ EV_ \"EvKind\" ENUM \"A\",\"B\";\n"
+    "BA_DEF_ BO_ \"Flag\" BOOL 0 1;\n"
+    "BA_DEF_REL_ BU_BO_REL_ \"TxRel\" INT 0 100;\n"
+    "BA_DEF_REL_ BU_SG_REL_ \"RxRel\" STRING ;\n"
+    "BA_DEF_REL_ BU_EV_REL_ \"EvRel\" HEX 0 255;\n"
+    "BA_DEF_DEF_  \"DBName\" \"\";\n"
+    "BA_DEF_DEF_  \"GenMsgCycleTime\" 100;\n"
+    "BA_DEF_DEF_REL_ \"TxRel\" 5;\n"
+    "BA_ \"DBName\" \"Body\";\n"
+    "BA_ \"NodeLayer\" BU_ Engine 3;\n"
+    "BA_ \"GenMsgCycleTime\" BO_ 100 20;\n"
+    "BA_ \"GenSigStartValue\" SG_ 100 Speed 1.5;\n"
+    "BA_ \"EvKind\" EV_ Volume 1;\n"
+    "BA_REL_ \"TxRel\" BU_BO_REL_ Engine 100 7;\n"
+    "BA_REL_ \"RxRel\" BU_SG_REL_ Gateway SG_ 2147484200 Real \"x\";\n"
+    "BA_REL_ \"EvRel\" BU_EV_REL_ Dash Volume 16;\n"
+    "VAL_ 100 Speed 0 \"Stop\" -1 \"Invalid\" ;\n"
+    "VAL_ Volume 1 \"Loud\" 0 \"Quiet\" ;\n"
+    "\n"
+    "SIG_VALTYPE_ 2147484200 Real : 1;\n"
+    "\n"
+    "SIG_GROUP_ 2147484200 Group 1 : Mux Sub;\n"
+    "SG_MUL_VAL_ 2147484200 Sub Mux 1-1;\n";
+
+std::string Listed(const std::vector<std::string>& differences)
+{
+    std::string text;
+    for (const std::string& difference : differences) {
+        text += difference + "\n";
+    }
+    return text;
+}
+
+size_t CountElements(const NanoXML& element, const std::string& name)
+{
+    size_t count = element.GetName() == name ? 1 : 0;
+    for (const NanoXML* child : element.GetChildren()) {
+        count += CountElements(*child, name);
+    }
+    return count;
+}
+
+const DbcSignal* SignalOf(const NetConfigDbcFile& file, size_t message, size_t signal)
+{
+    return file.GetMessageList().at(message)->GetSignalList().at(signal);
+}
+
+TEST(DbcWorkspace, WholeModelComesBack)
+{
+    dbctest::Loaded original(kFullDbc);
+    ASSERT_TRUE(original.result) << original.Log();
+    TempFolder folder;
+    ElementTrip trip(*original.file, folder.PathOf("full.xml"));
+    EXPECT_TRUE(trip.wellFormed);
+    ASSERT_TRUE(trip.read) << trip.restored->GetLog();
+    EXPECT_EQ(Listed(dbctest::CompareDbcModels(*original.file, *trip.restored)), "");
+
+    ASSERT_TRUE(original->SaveAs(folder.PathOf("a.dbc").c_str()));
+    ASSERT_TRUE(trip.restored->SaveAs(folder.PathOf("b.dbc").c_str()));
+    EXPECT_EQ(dbctest::ReadBytes(folder.PathOf("a.dbc")), dbctest::ReadBytes(folder.PathOf("b.dbc")));
+}
+
+TEST(DbcWorkspace, FieldsTheOlderFormLostComeBack)
+{
+    dbctest::Loaded original(kFullDbc);
+    TempFolder folder;
+    ElementTrip trip(*original.file, folder.PathOf("full.xml"));
+    ASSERT_TRUE(trip.read);
+    const NetConfigDbcFile& restored = *trip.restored;
+
+    const DbcMessage& extended = *restored.GetMessageList().at(0);
+    EXPECT_TRUE(extended.IsExtendedId());
+    EXPECT_EQ(extended.GetId(), 2147484200u);
+    EXPECT_EQ(extended.GetTransmittersCount(), 2u);
+
+    const DbcSignal& value = *SignalOf(restored, 0, 2);
+    EXPECT_EQ(value.GetFactor(), 1e-7);
+    EXPECT_STREQ(value.GetFactorText(), "1E-007");
+    EXPECT_TRUE(value.IsFactorExponential());
+    EXPECT_EQ(value.GetMaximum(), 1.7976931348623157E+308);
+    EXPECT_STREQ(value.GetUnit(), "\xB0\x43");
+    EXPECT_TRUE(value.IsMultiplexedSignal());
+    EXPECT_EQ(value.GetMultiplexValue(), 2);
+    EXPECT_STREQ(SignalOf(restored, 0, 1)->GetMultiplexIndicator(), "m1M");
+    EXPECT_TRUE(SignalOf(restored, 0, 3)->HasExtendedValueType());
+    EXPECT_EQ(SignalOf(restored, 0, 3)->GetExtendedValueType(), DbcExtendedValueType::Float32);
+
+    const DbcEnvironmentVariable& volume = *restored.GetEnvironmentVariableList().at(0);
+    EXPECT_STREQ(volume.GetUnit(), "dB");
+    EXPECT_STREQ(volume.GetAccessTypeKeyword(), "DUMMY_NODE_VECTOR8000");
+    EXPECT_TRUE(restored.GetEnvironmentVariableList().at(1)->IsDataVariable());
+    EXPECT_EQ(restored.GetEnvironmentVariableList().at(1)->GetDataSize(), 4u);
+
+    EXPECT_STREQ(restored.GetDbcVersion(), "1.2 <beta>");
+    EXPECT_EQ(restored.GetNewSymbolsCount(), 3u);
+    ASSERT_NE(restored.GetBitTiming(), nullptr);
+    EXPECT_EQ(restored.GetBitTiming()->GetBtr2(), 34u);
+    ASSERT_EQ(restored.GetKeptStatements().size(), 1u);
+    EXPECT_EQ(restored.GetKeptStatements()[0].keyword, "SG_MUL_VAL_");
+
+    // Values stay with their owners; the file's signal list is rebuilt, so
+    // the signals' comments and values are written again.
+    EXPECT_EQ(restored.GetAttributesCount(), 1u);
+    EXPECT_EQ(restored.GetSignalsCount(), 5u);
+    const DbcSignal& speed = *SignalOf(restored, 1, 0);
+    EXPECT_STREQ(speed.GetComment(), "\xE4<y comment");
+    ASSERT_NE(speed.FindAttributeByName("GenSigStartValue"), nullptr);
+    EXPECT_STREQ(speed.FindAttributeByName("GenSigStartValue")->GetValue(), "1.5");
+    EXPECT_STREQ(restored.GetNodeList().at(0)->GetComment(), "  leading and trailing  ");
+}
+
+TEST(DbcWorkspace, RelationValuesAreStoredOnceUnderTheirNode)
+{
+    dbctest::Loaded original(kFullDbc);
+    std::unique_ptr<NanoXML> element = DbcWorkspace::WriteXml(*original.file);
+    EXPECT_EQ(CountElements(*element, "NodeTxMsgRelAttribute"), 1u);
+    EXPECT_EQ(CountElements(*element, "NodeRxSigRelAttribute"), 1u);
+    EXPECT_EQ(CountElements(*element, "NodeEnvVarRelAttribute"), 1u);
+    const NanoXML* engine = element->FindChild(std::string("Nodes"))->GetChild(0);
+    ASSERT_NE(engine->FindChild(std::string("Attributes")), nullptr);
+    EXPECT_EQ(engine->FindChild(std::string("Attributes"))->GetChildCount(), 2u);
+
+    NetConfigDbcFile restored;
+    ASSERT_TRUE(DbcWorkspace::ReadXml(restored, *element));
+    const DbcNode& node = *restored.GetNodeList().at(0);
+    ASSERT_EQ(node.GetAttributesCount(), 2u);
+    const auto* relation = dynamic_cast<const DbcNodeTxMsgRelAttribute*>(node.GetAttributeList()[1]);
+    ASSERT_NE(relation, nullptr);
+    const DbcMessage* plain = restored.GetMessageList().at(1);
+    EXPECT_EQ(relation->GetTargetMessage(), plain);
+    // The message lists its own value and the relation value of its node.
+    EXPECT_EQ(plain->GetAttributesCount(), 2u);
+    EXPECT_EQ(SignalOf(restored, 0, 3)->GetAttributesCount(), 1u);
+    EXPECT_EQ(restored.GetEnvironmentVariableList().at(0)->GetAttributesCount(), 2u);
+}
+
+TEST(DbcWorkspace, ValueDescriptionsStandUnderValidNames)
+{
+    dbctest::Loaded original(kFullDbc);
+    std::unique_ptr<NanoXML> element = DbcWorkspace::WriteXml(*original.file);
+    const NanoXML* values = element->FindChild(std::string("Value_tables"))->GetChild(0)->FindChild(std::string("Values"));
+    ASSERT_EQ(values->GetChildCount(), 3u);
+    EXPECT_EQ(values->GetChild(0)->GetName(), "Value");
+    EXPECT_EQ(values->GetChild(0)->GetAttribute("Number"), "0");
+    EXPECT_EQ(values->GetChild(2)->GetAttribute("Number"), "3");
+    EXPECT_EQ(values->GetChild(2)->GetText(), "Drive");
+    // The signal's -1 keeps its sign.
+    const NanoXML* speed = element->FindChild(std::string("Messages"))
+                               ->GetChild(1)
+                               ->FindChild(std::string("Signals"))
+                               ->GetChild(0)
+                               ->FindChild(std::string("Values"));
+    EXPECT_EQ(speed->GetChild(0)->GetAttribute("Number"), "-1");
+}
+
+// Texts of any bytes come back equal from a file that xmllint accepts.
+TEST(DbcWorkspace, TextsOfAnyBytesComeBackEqual)
+{
+    const std::vector<std::string> texts = {
+        "\xE4<",
+        "a & b &amp; &lt; &&lltt;;",
+        "\"quoted\" and 'single'",
+        "  padded\t",
+        "\r\nline one\r\nline two\r\n",
+        std::string("nul \0 and \x01\x1F\x7F", 13),
+        "]]> <![CDATA[ x ]]>",
+        "UTF-8 \xC3\xA4 and a lone \xC3 byte \xFF",
+        "<Tag attribute=\"1\"/> / = ? !",
+        " ",
+        "",
+    };
+    TempFolder folder;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string& text = texts[i];
+        NetConfigDbcFile original;
+        original.SetComment(text);
+        original.SetNetworkName(text);
+        auto* node = new DbcNode(original.MakeRelationAttributeHandler());
+        node->SetName(text);
+        node->SetComment(text);
+        original.AddNode(node);
+        auto* table = new DbcValueTable();
+        table->SetName(text);
+        table->SetValueDescription(7, text);
+        original.AddValueTable(table);
+
+        ElementTrip trip(original, folder.PathOf("text" + std::to_string(i) + ".xml"));
+        EXPECT_TRUE(trip.wellFormed) << "case " << i;
+        ASSERT_TRUE(trip.read) << "case " << i << ": " << trip.restored->GetLog();
+        EXPECT_EQ(trip.restored->GetCommentText(), text) << "case " << i;
+        // The network name is kept as a C string.
+        EXPECT_STREQ(trip.restored->GetNetworkName(), text.c_str()) << "case " << i;
+        ASSERT_EQ(trip.restored->GetNodeList().size(), 1u) << "case " << i;
+        EXPECT_EQ(trip.restored->GetNodeList()[0]->GetNameText(), text) << "case " << i;
+        EXPECT_EQ(trip.restored->GetNodeList()[0]->GetCommentText(), text) << "case " << i;
+        ASSERT_EQ(trip.restored->GetValueTableList().size(), 1u) << "case " << i;
+        EXPECT_EQ(std::string(trip.restored->GetValueTableList()[0]->GetValueDescriptions().GetTextView(0)), text)
+            << "case " << i;
+    }
+}
+
+TEST(DbcWorkspace, NumbersComeBackBitForBit)
+{
+    const double numbers[] = {1e-7, 0.1, -0.0, 1.7976931348623157e308, 4.9e-324, 123456789.123456789,
+                              -40, 3.0000000000000004};
+    for (const double number : numbers) {
+        NetConfigDbcFile original;
+        auto* message = new DbcMessage();
+        auto* signal = new DbcSignal();
+        signal->SetNumber(DbcSignal::Factor, number, 7, false);
+        signal->SetNumber(DbcSignal::Maximum, number, 0, true);
+        signal->SetMessage(message);
+        message->AddSignal(signal);
+        original.AddMessage(message);
+        original.AddSignal(signal);
+        auto* variable = new DbcEnvironmentVariable();
+        variable->SetMinimum(number);
+        variable->SetInitialValue(number);
+        original.AddEnvironmentVariable(variable);
+
+        NetConfigDbcFile restored;
+        ASSERT_TRUE(DbcWorkspace::ReadXml(restored, *DbcWorkspace::WriteXml(original))) << restored.GetLog();
+        EXPECT_EQ(Listed(dbctest::CompareDbcModels(original, restored)), "") << number;
+    }
+}
+
+// The form the workspace files had before: "%f" numbers, texts encoded with
+// named entities, value descriptions named by their value, every attribute
+// value among the network's and each relation value twice.
+const char* const kOlderForm =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<DBC>\r\n"
+    "   <Network_name>Old</Network_name>\r\n"
+    "   <Nodes>\r\n"
+    "      <Node><Name>Engine</Name><Description_text>Motor &auml;&lt;</Description_text></Node>\r\n"
+    "      <Node><Name>Dash</Name><Description_text/></Node>\r\n"
+    "   </Nodes>\r\n"
+    "   <Value_tables>\r\n"
+    "      <Value_table><Name>Gear</Name><Values><0>Park</0><12>Drive &gt; 1</12></Values></Value_table>\r\n"
+    "   </Value_tables>\r\n"
+    "   <Messages>\r\n"
+    "      <Message><Can_ID>100</Can_ID><Name>Plain</Name><Size>2</Size><Transmitter>Dash</Transmitter>"
+    "<Description_text/><Signals><Signal><Name>Speed</Name><Start_bit>0</Start_bit><Size>16</Size>"
+    "<Byte_order>littleEndian</Byte_order><Value_type>unsignedType</Value_type><Factor>0.010000</Factor>"
+    "<Offset>0.000000</Offset><Minimum>0.000000</Minimum><Maximum>655.350000</Maximum><Unit>km/h</Unit>"
+    "<Receivers><Receiver>Engine</Receiver></Receivers><Description_text>Sp&auml;ed</Description_text>"
+    "<Values><0>Stop</0><4294967295>Invalid</4294967295></Values></Signal></Signals><Signal_groups/>"
+    "</Message>\r\n"
+    "   </Messages>\r\n"
+    "   <Environment_variables>\r\n"
+    "      <Environment_variable><Name>Volume</Name><Type>float</Type><Minimum>0.000000</Minimum>"
+    "<Maximum>100.000000</Maximum><Initial_value>5.000000</Initial_value><ID>7</ID>"
+    "<Access_type>unrestricted</Access_type><Access_nodes><Access_node>Dash</Access_node></Access_nodes>"
+    "<Description_text/><Values><1>Loud</1></Values></Environment_variable>\r\n"
+    "   </Environment_variables>\r\n"
+    "   <Description_text>Net &amp; more</Description_text>\r\n"
+    "   <Attribute_definitions>\r\n"
+    "      <Attribute_definition><Name>DBName</Name><Object_type>network</Object_type>"
+    "<Value_type>string</Value_type><Relation>false</Relation><Default_value/></Attribute_definition>\r\n"
+    "      <Attribute_definition><Name>GenMsgCycleTime</Name><Object_type>message</Object_type>"
+    "<Value_type>integer</Value_type><Relation>false</Relation><Minimum>0</Minimum><Maximum>65535</Maximum>"
+    "<Default_value>0</Default_value></Attribute_definition>\r\n"
+    "      <Attribute_definition><Name>TxRel</Name><Object_type>nodeTxMessage</Object_type>"
+    "<Value_type>integer</Value_type><Relation>true</Relation><Minimum>0</Minimum><Maximum>100</Maximum>"
+    "<Default_value>5</Default_value></Attribute_definition>\r\n"
+    "   </Attribute_definitions>\r\n"
+    "   <Attributes>\r\n"
+    "      <Attribute><Name>DBName</Name><Value>Old</Value></Attribute>\r\n"
+    "      <NodeTxMsgRelAttribute><Name>TxRel</Name><Node_name>Engine</Node_name><Tx_msg_id>100</Tx_msg_id>"
+    "<Value>7</Value></NodeTxMsgRelAttribute>\r\n"
+    "      <Attribute><Name>GenMsgCycleTime</Name><Value>20</Value></Attribute>\r\n"
+    "      <NodeTxMsgRelAttribute><Name>TxRel</Name><Node_name>Engine</Node_name><Tx_msg_id>100</Tx_msg_id>"
+    "<Value>7</Value></NodeTxMsgRelAttribute>\r\n"
+    "   </Attributes>\r\n"
+    "</DBC>";
+
+TEST(DbcWorkspace, OlderFormStillLoads)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("old.xml", kOlderForm);
+    NanoXML parsed;
+    ASSERT_TRUE(parsed.LoadFile(path.c_str()));
+    NetConfigDbcFile restored;
+    ASSERT_TRUE(DbcWorkspace::ReadXml(restored, parsed)) << restored.GetLog();
+
+    EXPECT_STREQ(restored.GetNetworkName(), "Old");
+    EXPECT_EQ(restored.GetCommentText(), "Net & more");
+    EXPECT_EQ(restored.GetNodeList().at(0)->GetCommentText(), "Motor \xE4<");
+    const DbcValueTable& gear = *restored.GetValueTableList().at(0);
+    ASSERT_EQ(gear.GetValueDescriptionsCount(), 2u);
+    EXPECT_STREQ(gear.FindValueDescription(12), "Drive > 1");
+
+    const DbcMessage& plain = *restored.GetMessageList().at(0);
+    EXPECT_EQ(plain.GetSenderNode(), restored.GetNodeList().at(1));
+    const DbcSignal& speed = *plain.GetSignalList().at(0);
+    EXPECT_EQ(speed.GetFactor(), 0.01);
+    EXPECT_EQ(speed.GetFactorPrecision(), 2u);
+    EXPECT_EQ(speed.GetMaximumPrecision(), 2u);
+    EXPECT_STREQ(speed.GetComment(), "Sp\xE4\x65\x64");
+    EXPECT_STREQ(speed.FindValueDescription(0xFFFFFFFFu), "Invalid");
+    EXPECT_EQ(speed.GetReceiversCount(), 1u);
+    EXPECT_EQ(restored.GetSignalsCount(), 1u);
+    EXPECT_EQ(restored.GetEnvironmentVariableList().at(0)->GetInitialValue(), 5.0);
+    EXPECT_STREQ(restored.GetEnvironmentVariableList().at(0)->GetAccessTypeKeyword(), "DUMMY_NODE_VECTOR0");
+
+    // The older form did not say whose plain values were whose: they stay at
+    // network level. Its relation value, written twice, is read once and
+    // belongs to its node.
+    EXPECT_EQ(restored.GetAttributesCount(), 2u);
+    const DbcNode& engine = *restored.GetNodeList().at(0);
+    ASSERT_EQ(engine.GetAttributesCount(), 1u);
+    const auto* relation = dynamic_cast<const DbcNodeTxMsgRelAttribute*>(engine.GetAttributeList()[0]);
+    ASSERT_NE(relation, nullptr);
+    EXPECT_EQ(relation->GetTargetMessage(), &plain);
+    EXPECT_EQ(plain.GetAttributesCount(), 1u);
+    EXPECT_TRUE(relation->IsRelation());
+}
+
+struct LeftOutCase {
+    const char* name;
+    const char* content; // children of the "DBC" element besides the network name
+    const char* logged;  // a piece of the log line
+};
+
+const LeftOutCase kLeftOutCases[] = {
+    {"unknown node element", "<Nodes><Node><Name>A</Name></Node><Bogus/></Nodes>", "\"Bogus\""},
+    {"receiver without node",
+     "<Messages><Message><Name>M</Name><Signals><Signal><Name>S</Name><Receivers><Receiver>Nobody</Receiver>"
+     "</Receivers></Signal></Signals></Message></Messages>",
+     "signal \"S\" of message \"M\": the receiver \"Nobody\" names no node"},
+    {"start bit no number",
+     "<Messages><Message><Name>M</Name><Signals><Signal><Name>S</Name><Start_bit>abc</Start_bit></Signal>"
+     "</Signals></Message></Messages>",
+     "\"Start_bit\" holds \"abc\""},
+    {"size too large", "<Messages><Message><Name>M</Name><Size>300</Size></Message></Messages>",
+     "\"Size\" holds \"300\""},
+    {"value description without value",
+     "<Value_tables><Value_table><Name>T</Name><Values><Twelve>x</Twelve></Values></Value_table></Value_tables>",
+     "value table \"T\": the value description \"Twelve\""},
+    {"unknown attribute element", "<Attributes><Weird/></Attributes>", "\"Weird\""},
+    {"group member missing",
+     "<Messages><Message><Name>M</Name><Signal_groups><Signal_group><Name>G</Name><Signals><Signal>Ghost</Signal>"
+     "</Signals></Signal_group></Signal_groups></Message></Messages>",
+     "\"Ghost\" names no signal"},
+    {"transmitter without node", "<Messages><Message><Name>M</Name><Transmitter>Ghost</Transmitter></Message></Messages>",
+     "the transmitter \"Ghost\" names no node"},
+    {"relation value outside its node",
+     "<Messages><Message><Name>M</Name><Attributes><NodeTxMsgRelAttribute><Name>R</Name></NodeTxMsgRelAttribute>"
+     "</Attributes></Message></Messages>",
+     "stands outside its node"},
+};
+
+TEST(DbcWorkspace, PiecesThatCannotBeReadAreReportedAndTheRestIsRead)
+{
+    for (const LeftOutCase& test : kLeftOutCases) {
+        const std::string text = std::string("<DBC Format=\"2\"><Network_name>Kept</Network_name>") + test.content +
+                                 "<Description_text>Also kept</Description_text></DBC>";
+        NanoXML parsed("", text.c_str(), 1);
+        ASSERT_EQ(parsed.GetChildCount(), 1u) << test.name;
+        NetConfigDbcFile restored;
+        EXPECT_FALSE(DbcWorkspace::ReadXml(restored, *parsed.GetChild(0))) << test.name;
+        EXPECT_NE(std::string(restored.GetLog()).find(test.logged), std::string::npos)
+            << test.name << ": " << restored.GetLog();
+        EXPECT_STREQ(restored.GetNetworkName(), "Kept") << test.name;
+        EXPECT_EQ(restored.GetCommentText(), "Also kept") << test.name;
+    }
+}
+
+TEST(DbcWorkspace, AnotherElementIsRefused)
+{
+    NanoXML other("LDF", "", 0);
+    NetConfigDbcFile restored;
+    EXPECT_FALSE(DbcWorkspace::ReadXml(restored, other));
+    EXPECT_NE(std::string(restored.GetLog()).find("\"LDF\""), std::string::npos);
+}
+
+TEST(DbcWorkspace, ComparisonSeesADifference)
+{
+    dbctest::Loaded original(kFullDbc);
+    dbctest::Loaded changed(kFullDbc);
+    changed.file->GetMessageList()[1]->GetSignalList()[0]->SetNumber(DbcSignal::Factor, 0.02, 2, false);
+    EXPECT_EQ(dbctest::CompareDbcModels(*original.file, *changed.file).size(), 1u);
+}
+
+} // namespace
