@@ -5,7 +5,11 @@
 
 #include "diag/CDiagnoseLib.h"
 #include "netmodel/NetConfig.h"
+#include "netmodel/NetMessage.h"
+#include "netmodel/NetSignal.h"
 #include "quarvel/IDbcSignal.h"
+#include "quarvel/INetDataBase.h"
+#include "quarvel/INetMessage.h"
 #include "quarvel/IDiagnoseLib.h"
 #include "quarvel/INetConfigDbcFile.h"
 
@@ -280,6 +284,46 @@ TEST(QuarvelWorkspace, NetworksAWorkspaceCannotHoldAreReported)
     EXPECT_TRUE(Contains(config.GetLog(), "\"Eth\""));
     EXPECT_EQ(ReadBytes(path), std::string(kDeclaration) +
                                    "<XZEL>\r\n   <Quarvel>\r\n      <NetConfig/>\r\n   </Quarvel>\r\n</XZEL>");
+}
+
+TEST(QuarvelWorkspace, CanNetworkFromArxmlIsSavedAsDbc)
+{
+    TempFolder folder;
+    Quarvel first;
+    NetConfig& config = NewConfig(first);
+    std::unique_ptr<NetDataBase> owned = config.NewDataBase();
+    owned->SetName("Cluster");
+    owned->SetProtocol(NetProtocol::Can);
+    owned->SetFromArxml();
+    NetDataBase& database = *config.AddDataBase(std::move(owned));
+    auto message = std::make_unique<NetMessage>();
+    message->SetName("Frame");
+    message->SetId(0x123);
+    message->SetSize(8);
+    auto signal = std::make_unique<NetSignal>();
+    signal->SetName("Speed");
+    signal->SetBitSize(16);
+    signal->SetFactor(0.5);
+    NetSignal* added = database.AddSignal(std::move(signal));
+    added->SetMessage(message.get());
+    message->AddSignal(added);
+    database.AddMessage(std::move(message));
+
+    const std::string path = folder.PathOf("arxml.xzel");
+    ASSERT_TRUE(first.SaveWorkspace(path.c_str())) << first.GetLog();
+    EXPECT_TRUE(Contains(ReadBytes(path), "<DBC Format=\"2\">"));
+
+    Quarvel second;
+    NetConfig& restored = NewConfig(second);
+    ASSERT_TRUE(second.LoadWorkspace(path.c_str())) << second.GetLog();
+    ASSERT_EQ(restored.GetDataBaseCount(), 1u);
+    INetDataBase* network = restored.GetDataBase(0);
+    EXPECT_EQ(network->GetProtocol(), NetProtocol::Can);
+    EXPECT_FALSE(network->IsFromArxml());
+    ASSERT_EQ(network->GetMessageCount(), 1u);
+    EXPECT_STREQ(network->GetMessage(0)->GetName(), "Frame");
+    ASSERT_NE(restored.GetDbcFile()->FindSignal(0x123, "Speed"), nullptr);
+    EXPECT_EQ(restored.GetDbcFile()->FindSignal(0x123, "Speed")->GetFactor(), 0.5);
 }
 
 TEST(QuarvelWorkspace, DbcNetworkComesBackWithItsComment)
