@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardItemModel>
-#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
