@@ -162,7 +162,8 @@ bool Quarvel::LoadWorkspace(const char* path)
         }
         NanoXML* quarvel = document.FindChild("Quarvel", false);
         if (quarvel == nullptr) {
-            log_ += "ERROR: Workspace file \"" + pathText + "\" has no \"Quarvel\" element below its document element.\n";
+            log_ += "ERROR: Workspace file \"" + pathText +
+                    "\" has no \"Quarvel\" element below its document element.\n";
             result = false;
         } else {
             // A copy of the list: the readers take children out of the document.

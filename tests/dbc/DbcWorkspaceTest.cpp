@@ -213,7 +213,8 @@ TEST(DbcWorkspace, ValueDescriptionsStandUnderValidNames)
 {
     dbctest::Loaded original(kFullDbc);
     std::unique_ptr<NanoXML> element = DbcWorkspace::WriteXml(*original.file);
-    const NanoXML* values = element->FindChild(std::string("Value_tables"))->GetChild(0)->FindChild(std::string("Values"));
+    const NanoXML* values =
+        element->FindChild(std::string("Value_tables"))->GetChild(0)->FindChild(std::string("Values"));
     ASSERT_EQ(values->GetChildCount(), 3u);
     EXPECT_EQ(values->GetChild(0)->GetName(), "Value");
     EXPECT_EQ(values->GetChild(0)->GetAttribute("Number"), "0");
@@ -417,7 +418,8 @@ const LeftOutCase kLeftOutCases[] = {
      "<Messages><Message><Name>M</Name><Signal_groups><Signal_group><Name>G</Name><Signals><Signal>Ghost</Signal>"
      "</Signals></Signal_group></Signal_groups></Message></Messages>",
      "\"Ghost\" names no signal"},
-    {"transmitter without node", "<Messages><Message><Name>M</Name><Transmitter>Ghost</Transmitter></Message></Messages>",
+    {"transmitter without node",
+     "<Messages><Message><Name>M</Name><Transmitter>Ghost</Transmitter></Message></Messages>",
      "the transmitter \"Ghost\" names no node"},
     {"relation value outside its node",
      "<Messages><Message><Name>M</Name><Attributes><NodeTxMsgRelAttribute><Name>R</Name></NodeTxMsgRelAttribute>"
