@@ -268,7 +268,7 @@ bool NanoXmlSourceSet::contains(uint16_t value) const noexcept
     return false;
 }
 
-void NanoXmlSourceSet::insert(uint16_t value)
+void NanoXmlSourceSet::InsertMore(uint16_t value)
 {
     std::size_t count = size();
     uint16_t values[kInlineMax + 1];
@@ -332,7 +332,8 @@ NanoXML::NanoXML(const char* name, const char* data, int mode)
 NanoXML::NanoXML(std::string_view name, std::string_view data, int mode) : name(name)
 {
     if (mode == 0) {
-        text.assign(data);
+        if (!data.empty())
+            text.assign(data);
         return;
     }
     std::size_t length = data.size();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -18,6 +19,14 @@
 #include <vector>
 
 class NanoXML;
+
+namespace nanoxml {
+// Storage of the XML layer's small objects (elements, attribute records, child
+// lists up to kSmallObjectMax bytes), in blocks freed when their last object is.
+constexpr std::size_t kSmallObjectMax = 2048;
+void* AllocateSmall(std::size_t size);
+void FreeSmall(void* pointer, std::size_t size) noexcept;
+}  // namespace nanoxml
 
 // Bits of NanoXML::flags.
 struct NanoXmlFlags {
@@ -30,6 +39,10 @@ struct NanoXmlFlags {
 struct NanoXmlAttribute {
     std::string name;
     std::string value;
+
+    static void* operator new(std::size_t size) { return nanoxml::AllocateSmall(size); }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* pointer, std::size_t size) noexcept { nanoxml::FreeSmall(pointer, size); }
 };
 
 // Destroys an attribute record made with new.
@@ -50,7 +63,7 @@ public:
     using size_type = std::size_t;
 
     NanoXmlPtrList() noexcept = default;
-    ~NanoXmlPtrList() { std::free(block_); }
+    ~NanoXmlPtrList() { Release(block_); }
     NanoXmlPtrList(const NanoXmlPtrList&) = delete;
     NanoXmlPtrList& operator=(const NanoXmlPtrList&) = delete;
     NanoXmlPtrList(NanoXmlPtrList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
@@ -62,7 +75,7 @@ public:
 
     size_type size() const noexcept { return block_ ? block_->size : 0; }
     bool empty() const noexcept { return size() == 0; }
-    size_type capacity() const noexcept { return block_ ? block_->capacity : 0; }
+    size_type capacity() const noexcept { return block_ ? (block_->capacity & ~kLargeBlock) : 0; }
 
     iterator begin() noexcept { return block_ ? block_->items : nullptr; }
     iterator end() noexcept { return block_ ? block_->items + block_->size : nullptr; }
@@ -111,7 +124,7 @@ public:
     // Empties the list and releases its storage (the pointed-to items are untouched).
     void clear() noexcept
     {
-        std::free(block_);
+        Release(block_);
         block_ = nullptr;
     }
 
@@ -124,9 +137,22 @@ public:
 private:
     struct Block {
         uint32_t size;
-        uint32_t capacity;
+        uint32_t capacity;  // kLargeBlock set: the block came from malloc
         T* items[1];
     };
+    static constexpr uint32_t kLargeBlock = 0x80000000u;
+
+    static size_type Bytes(size_type capacity) { return offsetof(Block, items) + capacity * sizeof(T*); }
+
+    static void Release(Block* block) noexcept
+    {
+        if (!block)
+            return;
+        if (block->capacity & kLargeBlock)
+            std::free(block);
+        else
+            nanoxml::FreeSmall(block, Bytes(block->capacity));
+    }
 
     void Grow(size_type wanted)
     {
@@ -134,17 +160,27 @@ private:
         size_type next = capacity < 2 ? 2 : capacity * 2;
         if (next < wanted)
             next = wanted;
-        if (next > UINT32_MAX)
+        if (next >= kLargeBlock)
             throw std::bad_alloc();
-        size_type bytes = offsetof(Block, items) + next * sizeof(T*);
-        void* grown = std::realloc(block_, bytes);
-        if (!grown)
-            throw std::bad_alloc();
-        bool fresh = block_ == nullptr;
-        block_ = static_cast<Block*>(grown);
-        if (fresh)
-            block_->size = 0;
-        block_->capacity = static_cast<uint32_t>(next);
+        size_type bytes = Bytes(next);
+        Block* grown;
+        uint32_t tag = 0;
+        if (bytes <= nanoxml::kSmallObjectMax) {
+            grown = static_cast<Block*>(nanoxml::AllocateSmall(bytes));
+        } else {
+            grown = static_cast<Block*>(std::malloc(bytes));
+            if (!grown)
+                throw std::bad_alloc();
+            tag = kLargeBlock;
+        }
+        grown->size = static_cast<uint32_t>(size());
+        grown->capacity = static_cast<uint32_t>(next) | tag;
+        if (block_) {
+            for (size_type i = 0; i < block_->size; ++i)
+                grown->items[i] = block_->items[i];
+            Release(block_);
+        }
+        block_ = grown;
     }
 
     Block* block_ = nullptr;  // owned
@@ -165,11 +201,23 @@ public:
     uint16_t operator[](std::size_t index) const noexcept;
     bool contains(uint16_t value) const noexcept;
     // Inserts the value unless present.
-    void insert(uint16_t value);
+    void insert(uint16_t value)
+    {
+        if (bits_ == 0)
+            bits_ = 1 | (uint64_t(1) << 1) | (uint64_t(value) << 16);  // the first value, inline
+        else
+            InsertMore(value);
+    }
     void clear() noexcept;
 
     class const_iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = uint16_t;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const uint16_t*;
+        using reference = uint16_t;
+
         const_iterator(const NanoXmlSourceSet* set, std::size_t index) : set_(set), index_(index) {}
         uint16_t operator*() const { return (*set_)[index_]; }
         const_iterator& operator++()
@@ -188,6 +236,8 @@ public:
     const_iterator end() const { return const_iterator(this, size()); }
 
 private:
+    void InsertMore(uint16_t value);
+
     // 0: empty. Low bit 1: inline, count in bits 1-2, values in bits 16-31,
     // 32-47, 48-63 ascending. Otherwise a pointer to a HeapValues block.
     uint64_t bits_ = 0;
@@ -324,6 +374,12 @@ public:
     ~NanoXML();
     NanoXML(const NanoXML&) = delete;
     NanoXML& operator=(const NanoXML&) = delete;
+
+    // Elements live in the XML layer's block storage (DeleteNanoXML and
+    // delete both give them back).
+    static void* operator new(std::size_t size) { return nanoxml::AllocateSmall(size); }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* pointer, std::size_t size) noexcept { nanoxml::FreeSmall(pointer, size); }
 
     // Empties NanoXmlLog, deletes attributes and children, clears flags, name,
     // text, link and parent. The source-file set and the callback stay.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ enum CharBits : uint16_t {
     TrimBlank = 1 << 1,    // ASCII whitespace of trimming: tab, LF, VT, FF, CR, space
     TextInTag = 1 << 2,    // continues a text token inside a tag (quotes start quoted tokens)
     TextInContent = 1 << 3,  // continues a text token in content (quotes are text)
-    ContentPlain = 1 << 4,   // a content byte that needs no token-level care
+    ContentPlain = 1 << 4,   // a content byte that needs no token-level care (nor is '&')
     TextAttention = 1 << 5,  // the writer looks closer at this byte in text
     ValueAttention = 1 << 6,  // the writer looks closer at this byte in an attribute value
     NameStart = 1 << 7,    // ASCII name start character (bytes 0x80-0xFF are checked as UTF-8)
@@ -42,7 +43,7 @@ constexpr CharTable MakeCharTable()
             if (!quote)
                 bits |= TextInTag;
         }
-        if (c != 0 && c != '<' && c != '>' && c != '\v' && c != '\f')
+        if (c != 0 && c != '<' && c != '>' && c != '\v' && c != '\f' && c != '&')
             bits |= ContentPlain;
         bool control = c < 0x20 && !blank;
         if (control || c >= 0x80 || c == '<' || c == '&' || c == '>')
@@ -123,6 +124,52 @@ inline std::size_t ReplaceAllInPlace(std::string& text, std::string_view from, s
     result.append(text, start, std::string::npos);
     text.swap(result);
     return count;
+}
+
+inline int UpperHexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The writer stores a byte 0x80-0xFF that is not part of UTF-8 as "&#xHH;"
+// (two upper-case hex digits); this reads exactly that form back into the
+// byte, in text[from, end). Every other reference stays as it is.
+inline bool IsByteReference(const char* at, const char* end)
+{
+    return end - at >= 6 && at[1] == '#' && at[2] == 'x' && at[5] == ';' && UpperHexDigit(at[3]) >= 8 &&
+           UpperHexDigit(at[4]) >= 0;
+}
+
+inline void DecodeByteReferences(std::string& text, std::size_t from)
+{
+    if (from >= text.size())
+        return;
+    char* data = &text[0];
+    char* end = data + text.size();
+    char* read = data + from;
+    // Find the first reference; most texts have none (or only other references).
+    for (;;) {
+        read = static_cast<char*>(std::memchr(read, '&', static_cast<std::size_t>(end - read)));
+        if (!read)
+            return;
+        if (IsByteReference(read, end))
+            break;
+        ++read;
+    }
+    char* write = read;
+    while (read < end) {
+        if (*read == '&' && IsByteReference(read, end)) {
+            *write++ = static_cast<char>(UpperHexDigit(read[3]) * 16 + UpperHexDigit(read[4]));
+            read += 6;
+        } else {
+            *write++ = *read++;
+        }
+    }
+    text.resize(static_cast<std::size_t>(write - data));
 }
 
 // Local time now as "%Y-%m-%d %H:%M:%S".

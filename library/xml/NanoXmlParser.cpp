@@ -16,6 +16,7 @@
 #include "xml/NanoXML.h"
 
 #include "util/Platform.h"
+#include "xml/NanoXmlArena.h"
 #include "xml/NanoXmlChars.h"
 
 #include <algorithm>
@@ -28,6 +29,32 @@ namespace {
 using nanoxml::Has;
 
 constexpr std::size_t kChunkSize = std::size_t(1) << 20;
+// Bytes after the data that may be read: the zero sentinel and room for
+// reading 8 bytes at once from any data position.
+constexpr std::size_t kPadding = 16;
+
+// Eight blanks, read as one 64-bit word.
+constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+
+inline uint64_t LoadWord(const unsigned char* bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Index of the first byte at or after i that is not a blank (indentation is
+// mostly runs of spaces, taken eight at a time).
+inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
+{
+    while (bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t')
+        ++i;
+    while (LoadWord(bytes + i) == kEightSpaces)
+        i += 8;
+    while (Has(bytes[i], nanoxml::Blank))
+        ++i;
+    return i;
+}
 
 // Where the parse buffer is refilled from: memory or an open file of known size.
 struct ByteSource {
@@ -77,6 +104,42 @@ enum TokenClass : uint8_t {
     kBlank = 9,   // one whitespace character
 };
 
+// The class a byte starts a token with, inside a tag and in content, and how
+// it changes the inside-a-tag flag ('<' sets it, '>' clears it).
+struct ByteClass {
+    uint8_t inTag;
+    uint8_t inContent;
+    int8_t tagChange;
+};
+
+struct ByteClassTable {
+    ByteClass entries[256];
+};
+
+constexpr ByteClassTable MakeByteClasses()
+{
+    ByteClassTable table{};
+    for (int c = 0; c < 256; ++c) {
+        ByteClass entry{kText, kText, 0};
+        if (c == '\t' || c == '\n' || c == '\r' || c == ' ')
+            entry = {kBlank, kBlank, 0};
+        else if (c == '"')
+            entry = {kDouble, kText, 0};
+        else if (c == '\'')
+            entry = {kSingle, kText, 0};
+        else if (c == '/' || c == '=')
+            entry = {kMarkup, kMarkup, 0};
+        else if (c == '<')
+            entry = {kMarkup, kMarkup, 1};
+        else if (c == '>')
+            entry = {kMarkup, kMarkup, -1};
+        table.entries[c] = entry;
+    }
+    return table;
+}
+
+constexpr ByteClassTable kByteClasses = MakeByteClasses();
+
 struct Token {
     std::size_t begin;  // buffer index of the first byte
     std::size_t end;    // buffer index after the last byte
@@ -98,8 +161,7 @@ public:
     {
         uint64_t wanted = std::min<uint64_t>(source.remaining, kChunkSize);
         capacity_ = static_cast<std::size_t>(std::max<uint64_t>(wanted, 64));
-        buffer_.reset(new char[capacity_ + 1]);
-        buffer_[0] = 0;
+        buffer_.reset(new char[capacity_ + kPadding]());
     }
 
     Result Run(NanoXML* root, uint32_t startState);
@@ -125,8 +187,22 @@ private:
     bool NextToken(Token& token);
     Fast ContentFast();
     Fast SkipFast();
+    Fast TagFast();
+    Fast RunFast();
+    Fast AttributesFast();
+    bool SkipBlankTokens();
     bool Process(std::string_view token, std::size_t emit);
     void ApplyText();
+    // ApplyText without the call when there is nothing to do (blank content, no text).
+    void ApplyTextIfAny()
+    {
+        if (!segmentActive_ || segmentFirst_ >= segmentLast_) {
+            segmentActive_ = false;
+            if (element_->text.empty() && !keep_)
+                return;
+        }
+        ApplyText();
+    }
     bool OpenChild(std::string_view name, std::size_t emit);
     void ReadCData(std::size_t start);
     bool EndLevel(uint32_t state, std::size_t emit);
@@ -134,7 +210,16 @@ private:
     void StopForDepth(std::size_t emit);
     void Unwind();
 
+    NanoXmlAttribute* NewAttribute(std::string_view value)
+    {
+        void* place = cursor_.Allocate(sizeof(NanoXmlAttribute));
+        NanoXmlAttribute* attribute = new (place) NanoXmlAttribute{attributeName_, std::string(value)};
+        nanoxml::DecodeByteReferences(attribute->value, 0);
+        return attribute;
+    }
+
     ByteSource& source_;
+    nanoxml::ArenaCursor& cursor_ = nanoxml::ThreadCursor();
     std::unique_ptr<char[]> buffer_;  // owned; data in [0, end_), zero at end_
     std::size_t capacity_ = 0;
     std::size_t end_ = 0;
@@ -156,9 +241,14 @@ private:
     std::string attributeName_;
     bool previousEndsDashes_ = false;  // the preceding token ends with "--" (comment end test)
     bool dropGreater_ = false;         // a ">" right after a broken end tag is dropped
-    bool segmentActive_ = false;       // content text [segmentBegin_, segmentEnd_) waits for the trim
+    // Content text [segmentBegin_, segmentEnd_) that waits for the trim at
+    // the next token after '<'; its blanks end where segmentLast_ starts.
+    bool segmentActive_ = false;
     std::size_t segmentBegin_ = 0;
+    std::size_t segmentFirst_ = 0;  // first non-blank byte
+    std::size_t segmentLast_ = 0;   // after the last non-blank byte (segmentBegin_ when blank only)
     std::size_t segmentEnd_ = 0;
+    bool segmentAmpersand_ = false;  // the segment holds an ampersand
     bool keep_;
     uint16_t sourceIndex_;
 
@@ -187,12 +277,14 @@ bool ParseEngine::Refill()
             scan_ -= keep;
         if (segmentActive_) {
             segmentBegin_ -= keep;
+            segmentFirst_ -= keep;
+            segmentLast_ -= keep;
             segmentEnd_ -= keep;
         }
     }
     if (capacity_ - live < capacity_ / 2) {
         std::size_t grown = capacity_ * 2;
-        std::unique_ptr<char[]> larger(new char[grown + 1]);
+        std::unique_ptr<char[]> larger(new char[grown + kPadding]());
         std::memcpy(larger.get(), buffer_.get(), live);
         buffer_.swap(larger);
         capacity_ = grown;
@@ -226,36 +318,12 @@ std::size_t ParseEngine::RefillKeeping(std::size_t index, bool* more)
 // Feeds the byte at index as the first byte of a new pending token.
 inline void ParseEngine::Classify(std::size_t index)
 {
-    unsigned char c = Bytes()[index];
+    const ByteClass& entry = kByteClasses.entries[Bytes()[index]];
     pending_ = index;
     next_ = index + 1;
-    if (Has(c, nanoxml::Blank)) {
-        class_ = kBlank;
-        return;
-    }
-    switch (c) {
-    case '"':
-        class_ = inTag_ ? kDouble : kText;
-        break;
-    case '\'':
-        class_ = inTag_ ? kSingle : kText;
-        break;
-    case '/':
-    case '=':
-        class_ = kMarkup;
-        break;
-    case '<':
-        class_ = kMarkup;
-        inTag_ = true;
-        break;
-    case '>':
-        class_ = kMarkup;
-        inTag_ = false;
-        break;
-    default:
-        class_ = kText;
-        break;
-    }
+    class_ = inTag_ ? entry.inTag : entry.inContent;
+    if (entry.tagChange)
+        inTag_ = entry.tagChange > 0;
 }
 
 // Feeds bytes until a token is handed out; false at the end of the data
@@ -356,14 +424,33 @@ Fast ParseEngine::ContentFast()
         return Fast::No;
     if (inTag_ && !(class_ == kMarkup && Bytes()[pending_] == '<'))
         return Fast::No;
+    std::size_t first = pending_;
     std::size_t i = pending_;
+    bool blankOnly = true;
+    bool ampersand = false;
     for (;;) {
         const unsigned char* bytes = Bytes();
-        while (Has(bytes[i], nanoxml::ContentPlain))
-            ++i;
+        if (blankOnly) {
+            i = SkipBlanks(bytes, i);
+            first = i;
+            if (bytes[i] != 0)
+                blankOnly = false;
+        }
+        if (!blankOnly) {
+            for (;;) {
+                while (Has(bytes[i], nanoxml::ContentPlain))
+                    ++i;
+                if (bytes[i] != '&')
+                    break;
+                ampersand = true;  // the text may hold references to read back
+                ++i;
+            }
+        }
         if (i == end_ && !eof_) {
+            std::size_t before = i;
             bool more = false;
             i = RefillKeeping(i, &more);
+            first -= before - i;
             if (more)
                 continue;
         }
@@ -371,19 +458,230 @@ Fast ParseEngine::ContentFast()
     }
     if (i >= end_)
         return Fast::End;
-    if (Bytes()[i] != '<')
+    const unsigned char* bytes = Bytes();
+    if (bytes[i] != '<')
         return Fast::No;
-    if (i + 1 == end_ && !eof_)
+    if (i + 1 == end_ && !eof_) {
+        std::size_t before = i;
         i = RefillKeeping(i);
+        first -= before - i;
+    }
     if (i + 1 >= end_)
         return Fast::End;  // the "<" is the unfinished token: appended with the rest
+    bytes = Bytes();
+    std::size_t last = i;
+    if (first >= i) {
+        first = last = pending_;
+    } else {
+        while (Has(bytes[last - 1], nanoxml::Blank))
+            --last;
+    }
     segmentActive_ = i > pending_;
+    segmentAmpersand_ = ampersand;
     segmentBegin_ = pending_;
+    segmentFirst_ = first;
+    segmentLast_ = last;
     segmentEnd_ = i;
-    ClassifyOnce(i);
+    if (i >= next_)
+        inTag_ = true;  // '<' fed now (a pending '<' was fed before, and its effect may be overridden)
     Classify(i + 1);
     state_ = 11;
     return Fast::Done;
+}
+
+// Whitespace tokens where the state ignores them (2, 3, 4, 13): the blanks
+// from the pending token on are passed over and the next byte becomes the
+// pending token. False, with nothing changed, when the data may end first.
+bool ParseEngine::SkipBlankTokens()
+{
+    std::size_t i;
+    if (class_ == kBlank)
+        i = next_;
+    else if (class_ == kEmpty)
+        i = next_;
+    else
+        return true;
+    i = SkipBlanks(Bytes(), i);
+    if (i >= end_)
+        return false;
+    Classify(i);
+    return true;
+}
+
+// A start tag's attributes and its end ("name=\"value\"" pairs, '>' or "/>").
+Fast ParseEngine::AttributesFast()
+{
+    if (!inTag_)
+        return Fast::No;
+    for (;;) {
+        if (!SkipBlankTokens())
+            return Fast::No;
+        const unsigned char* bytes = Bytes();
+        unsigned char c = bytes[pending_];
+        if (class_ == kMarkup && c == '>') {
+            if (next_ >= end_)
+                return Fast::No;
+            Classify(next_);
+            inTag_ = false;
+            state_ = 10;
+            return Fast::Done;
+        }
+        if (class_ == kMarkup && c == '/') {
+            if (next_ >= end_)
+                return Fast::No;
+            Classify(next_);
+            inTag_ = false;
+            state_ = 13;
+            if (class_ != kMarkup || bytes[pending_] != '>' || next_ >= end_)
+                return Fast::No;
+            std::size_t emit = next_;
+            Classify(emit);
+            return EndLevel(200, emit) ? Fast::Done : Fast::End;
+        }
+        if (class_ != kText || c == '!')
+            return Fast::No;
+        // Attribute name: a run of text bytes ended inside the buffer.
+        std::size_t i = next_;
+        while (Has(bytes[i], nanoxml::TextInTag))
+            ++i;
+        if (i >= end_ || Has(c, nanoxml::TrimBlank) || Has(bytes[i - 1], nanoxml::TrimBlank) ||
+            (c == '?' && i == pending_ + 1))
+            return Fast::No;
+        attributeName_.assign(reinterpret_cast<const char*>(bytes) + pending_, i - pending_);
+        Classify(i);
+        state_ = 3;
+        if (!SkipBlankTokens())
+            return Fast::No;
+        if (class_ != kMarkup || bytes[pending_] != '=' || next_ >= end_)
+            return Fast::No;
+        Classify(next_);
+        state_ = 4;
+        if (!SkipBlankTokens())
+            return Fast::No;
+        // Quoted value.
+        std::size_t open = pending_;
+        std::size_t close;
+        if (class_ == kDouble) {
+            const void* quote = std::memchr(bytes + next_, '"', end_ - next_);
+            if (!quote)
+                return Fast::No;
+            close = static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - bytes);
+        } else if (class_ == kSingle) {
+            close = next_;
+            for (;;) {
+                const void* quote = std::memchr(bytes + close, '\'', end_ - close);
+                if (!quote)
+                    return Fast::No;
+                close = static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - bytes);
+                if (bytes[close - 1] != '\\')
+                    break;
+                ++close;
+            }
+        } else {
+            return Fast::No;
+        }
+        pending_ = next_ = close + 1;
+        class_ = kEmpty;
+        std::string_view value = View(open + 1, close);
+        const std::string* existing = element_->FindAttribute(attributeName_);
+        if (!existing || existing->empty())
+            element_->attributes.push_back(NewAttribute(value));
+        state_ = 2;
+    }
+}
+
+// The token after '<' in content: an end tag of the element, or the name of
+// a child (whose attributes follow).
+Fast ParseEngine::TagFast()
+{
+    const unsigned char* bytes = Bytes();
+    unsigned char c = bytes[pending_];
+    if (class_ == kMarkup && c == '/') {
+        // "/" is handed out by the first byte of the name; the name runs up
+        // to the first byte that is not text inside a tag.
+        std::size_t first = next_;
+        if (first >= end_)
+            return Fast::No;
+        unsigned char head = bytes[first];
+        const ByteClass& entry = kByteClasses.entries[head];
+        bool simple = (inTag_ ? entry.inTag : entry.inContent) == kText && head != '!' &&
+                      !Has(head, nanoxml::TrimBlank);
+        std::size_t i = first + 1;
+        if (simple) {
+            while (Has(bytes[i], nanoxml::TextInTag))
+                ++i;
+            simple = i < end_ && !Has(bytes[i - 1], nanoxml::TrimBlank);
+        }
+        Classify(first);
+        inTag_ = true;
+        ApplyTextIfAny();
+        state_ = 12;
+        if (!simple)
+            return Fast::No;
+        if (View(first, i) != element_->name)
+            return EndLevel(201, i) ? Fast::Done : Fast::End;
+        // The text was trimmed (and moved) at the "/" just before.
+        state_ = 13;
+        if (bytes[i] != '>' || i + 1 >= end_) {
+            Classify(i);
+            return Fast::No;
+        }
+        // ">" is handed out by the next byte; the enclosing level starts over there.
+        return EndLevel(200, i + 1) ? Fast::Done : Fast::End;
+    }
+    if (class_ != kText || c == '!' || c == '?')
+        return Fast::No;
+    uint16_t textBits = inTag_ ? nanoxml::TextInTag : nanoxml::TextInContent;
+    std::size_t i = next_;
+    while (Has(bytes[i], textBits))
+        ++i;
+    if (i >= end_ || Has(c, nanoxml::TrimBlank) || Has(bytes[i - 1], nanoxml::TrimBlank))
+        return Fast::No;
+    // The byte that ended the name is not classified here: the child's level
+    // starts over with it.
+    inTag_ = true;
+    ApplyTextIfAny();
+    if (!OpenChild(View(pending_, i), i))
+        return Fast::End;
+    if (bytes[i] == '>' && i + 1 < end_) {
+        // "<name>": the fresh tokenizer hands out an empty token at '>' (which
+        // clears inTag_), then ">" at the next byte.
+        inTag_ = false;
+        Classify(i + 1);
+        inTag_ = false;
+        state_ = 10;
+        return Fast::Done;
+    }
+    return AttributesFast();
+}
+
+// The fast paths in turn while one of them applies.
+Fast ParseEngine::RunFast()
+{
+    for (;;) {
+        Fast fast;
+        switch (state_) {
+        case 10:
+            fast = ContentFast();
+            break;
+        case 11:
+            fast = TagFast();
+            break;
+        case 2:
+            fast = AttributesFast();
+            break;
+        case 0:
+        case 20:
+        case 21:
+        case 22:
+            fast = SkipFast();
+            break;
+        default:
+            return Fast::No;
+        }
+        if (fast != Fast::Done || finished_)
+            return fast;
+    }
 }
 
 // The body of a declaration (state 20), processing instruction (21) or
@@ -461,11 +759,17 @@ void ParseEngine::ApplyText()
     std::string& text = element_->text;
     if (segmentActive_) {
         segmentActive_ = false;
-        std::string_view segment = View(segmentBegin_, segmentEnd_);
         if (text.empty()) {
-            text.assign(nanoxml::TrimView(segment));
+            if (segmentFirst_ < segmentLast_) {
+                text = std::string(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
+                if (segmentAmpersand_)
+                    nanoxml::DecodeByteReferences(text, 0);
+            }
         } else {
-            text.append(segment);
+            std::size_t from = text.size();
+            text.append(buffer_.get() + segmentBegin_, segmentLast_ - segmentBegin_);
+            if (segmentAmpersand_)
+                nanoxml::DecodeByteReferences(text, from);
             nanoxml::TrimInPlace(text);
         }
     } else if (!text.empty()) {
@@ -484,10 +788,10 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit)
         StopForDepth(emit);
         return false;
     }
-    NanoXML* child = new NanoXML();
-    child->name.assign(name);
+    NanoXML* child = new (cursor_.Allocate(sizeof(NanoXML))) NanoXML(name, std::string_view(), 0);
     child->parent = element_;
-    child->callback = element_->callback;
+    if (element_->callback)
+        child->callback = element_->callback;
     element_->children.push_back(child);
     child->sourceFiles.insert(sourceIndex_);
     levels_.push_back(element_);
@@ -582,10 +886,13 @@ void ParseEngine::Unwind()
 // enclosing level ends after passing its open child to its callback.
 void ParseEngine::FinishAtEnd()
 {
+    std::string& text = element_->text;
+    std::size_t from = text.size();
     if (state_ == 10)
-        element_->text.append(View(pending_, end_));
+        text.append(View(pending_, end_));
     else if (state_ == 11 && segmentActive_)
-        element_->text.append(View(segmentBegin_, segmentEnd_));
+        text.append(View(segmentBegin_, segmentEnd_));
+    nanoxml::DecodeByteReferences(text, from);
     segmentActive_ = false;
     result_.state = state_;
     result_.position = base_ + end_;
@@ -643,7 +950,7 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
         std::string_view value = nanoxml::StripQuotesView(token);
         const std::string* existing = element_->FindAttribute(attributeName_);
         if (!existing || existing->empty())
-            element_->attributes.push_back(new NanoXmlAttribute{attributeName_, std::string(value)});
+            element_->attributes.push_back(NewAttribute(value));
         state_ = 2;
         return true;
     }
@@ -653,10 +960,13 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
             if (token == ">")
                 return true;
         }
-        if (token == "<")
+        if (token == "<") {
             state_ = 11;
-        else
+        } else {
+            std::size_t from = element_->text.size();
             element_->text.append(token);
+            nanoxml::DecodeByteReferences(element_->text, from);
+        }
         return true;
     case 11:
         inTag_ = true;
@@ -713,13 +1023,9 @@ ParseEngine::Result ParseEngine::Run(NanoXML* root, uint32_t startState)
     state_ = startState;
     Refill();
     while (!finished_) {
-        Fast fast = Fast::No;
-        if (state_ == 10)
-            fast = ContentFast();
-        else if (state_ == 0 || state_ >= 20)
-            fast = SkipFast();
-        if (fast == Fast::Done)
-            continue;
+        Fast fast = RunFast();
+        if (finished_)
+            break;
         Token token;
         if (fast == Fast::End || !NextToken(token)) {
             FinishAtEnd();

@@ -57,10 +57,13 @@ int32_t NanoXML::GetSiblingIndex(XPathFilter filter) const
 std::string NanoXML::GetXPath(const std::string& attributeName) const
 {
     XPathFilter plain;
-    std::string path = name;
+    // Segments from this element up to the root, joined in reverse at the end.
+    std::vector<std::string> segments;
+    std::string own = name;
     int32_t index = GetSiblingIndex(plain);
     if (index != -1)
-        path += "[" + std::to_string(index) + "]";
+        own += "[" + std::to_string(index) + "]";
+    segments.push_back(std::move(own));
     for (const NanoXML* ancestor = parent; ancestor; ancestor = ancestor->parent) {
         std::string segment = ancestor->name;
         if (!attributeName.empty()) {
@@ -72,9 +75,14 @@ std::string NanoXML::GetXPath(const std::string& attributeName) const
             if (ancestorIndex != -1)
                 segment += "[" + std::to_string(ancestorIndex) + "]";
         }
-        path = segment + "/" + path;
+        segments.push_back(std::move(segment));
     }
-    return "/" + path;
+    std::string path;
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+        path.push_back('/');
+        path.append(*it);
+    }
+    return path;
 }
 
 // ---- Finders on one level ---------------------------------------------------------------

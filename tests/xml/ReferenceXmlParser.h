@@ -6,7 +6,9 @@
 // rules: quotes are text inside comments, declarations and processing
 // instructions; a bare ">" in content is kept (except the one that closes a
 // broken end tag); a CDATA section ends at its own "]]>"; a zero byte ends
-// the data of every level; nesting stops at NanoXML::MaxDepth.
+// the data of every level; nesting stops at NanoXML::MaxDepth; the writer's
+// references "&#xHH;" for bytes 0x80-0xFF are read back into their bytes in
+// each piece of text and in attribute values.
 #pragma once
 
 #include "xml/NanoXML.h"
@@ -32,6 +34,29 @@ inline std::string Trim(const std::string& text)
     while (last > first && IsTrimBlank(static_cast<unsigned char>(text[last - 1])))
         --last;
     return text.substr(first, last - first);
+}
+
+// "&#xHH;" with two upper-case hex digits 80-FF becomes that byte.
+inline std::string DecodeByteReferences(const std::string& text)
+{
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, 3, "&#x") == 0 && i + 6 <= text.size() && text[i + 5] == ';' &&
+            digit(text[i + 3]) >= 8 && digit(text[i + 4]) >= 0) {
+            out.push_back(static_cast<char>(digit(text[i + 3]) * 16 + digit(text[i + 4])));
+            i += 6;
+        } else {
+            out.push_back(text[i++]);
+        }
+    }
+    return out;
 }
 
 inline std::string StripQuotes(const std::string& text)
@@ -183,7 +208,7 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                         attributeName += token;
                     break;
                 case 4: {
-                    std::string value = StripQuotes(token);
+                    std::string value = DecodeByteReferences(StripQuotes(token));
                     if (element->GetAttribute(attributeName).empty())
                         element->attributes.push_back(new NanoXmlAttribute{attributeName, value});
                     state = 2;
@@ -198,7 +223,7 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                     if (token == "<")
                         state = 11;
                     else
-                        element->text += token;
+                        element->text += DecodeByteReferences(token);
                     break;
                 case 11:
                     tokenizer.inTag = true;
@@ -296,7 +321,7 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
         ++position;
     }
     if (state == 10)
-        element->text += tokenizer.token;
+        element->text += DecodeByteReferences(tokenizer.token);
     run.stopped = true;
     return {run.length, state};
 }

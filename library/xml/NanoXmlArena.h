@@ -1,0 +1,33 @@
+// Block storage of elements, attribute records and small child lists (see
+// NanoXmlArena.cpp). Not part of the public interface.
+#pragma once
+
+#include "xml/NanoXML.h"
+
+#include <cstddef>
+
+namespace nanoxml {
+
+// Cuts objects from the current block of one thread or one parse.
+class ArenaCursor {
+public:
+    ArenaCursor() = default;
+    ~ArenaCursor();
+    ArenaCursor(const ArenaCursor&) = delete;
+    ArenaCursor& operator=(const ArenaCursor&) = delete;
+
+    // 8-byte aligned storage of size bytes (at most kSmallObjectMax); freed with FreeSmall.
+    void* Allocate(std::size_t size);
+
+private:
+    void NewBlock();
+
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    void* block_ = nullptr;  // the block cut from; holds one count of it
+};
+
+// The cursor of the calling thread.
+ArenaCursor& ThreadCursor();
+
+}  // namespace nanoxml

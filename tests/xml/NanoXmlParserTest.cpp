@@ -1,0 +1,463 @@
+// The XML parser: exact trees and stop offsets for the tokenizer's rules,
+// LoadFile with its log lines, IsXmlFile, the nesting limit, source-file
+// indices, and cross-checks against the slow reference model.
+#include "ReferenceXmlParser.h"
+#include "XmlTestSupport.h"
+
+#include "xml/NanoXML.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <regex>
+#include <thread>
+
+using xmltest::Describe;
+using xmltest::ParseText;
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    std::string input;
+    uint32_t startState;
+    bool keep;
+    const char* tree;        // Describe() of the element parsed into
+    std::size_t result;      // parse result, or npos when not pinned
+};
+
+constexpr std::size_t kAny = std::string::npos;
+
+const ParseCase kParseCases[] = {
+    {"raw entity text", "<a>x &gt; y</a>", 0, false, "a'x &gt; y'", 15},
+    {"bare greater-than kept", "<a>1 > 0</a>", 0, false, "a'1 > 0'", kAny},
+    {"quoted attribute values", "<a b=\"x>y\" c='1'/>", 0, false, "a[b=x>y c=1]", 18},
+    {"attribute without value joins the next name", "<a b c=1>", 0, false, "a[bc=1]", kAny},
+    {"unquoted values", "<a b=1 c=2/>", 0, false, "a[b=1 c=2]", kAny},
+    {"no blank between attributes", "<a b=\"x\"c=\"y\"/>", 0, false, "a[b=x c=y]", kAny},
+    {"apostrophe after backslash stays in the value", "<a b='it\\'s'/>", 0, false, "a[b=it\\'s]", kAny},
+    {"first of two same-named attributes wins", "<a x=\"1\" x=\"2\"/>", 0, false, "a[x=1]", kAny},
+    {"empty first value lets a second record in", "<a x=\"\" x=\"2\"/>", 0, false, "a[x= x=2]", kAny},
+    {"text around a child", "<a> x <b/> y </a>", 0, false, "a'x y'(b)", kAny},
+    {"text around a child kept as text children", "<a> x <b/> y </a>", 0, true, "a('x',b,'y')", kAny},
+    {"text segments joined", "<a>t<b/>u<c/>v</a>", 0, false, "a'tuv'(b,c)", kAny},
+    {"quotes in content are text", "<a>say \"hi\"</a>", 0, false, "a'say \"hi\"'", kAny},
+    {"CDATA", "<a><![CDATA[<b>]]></a>", 0, false, "a'<b>'#4", kAny},
+    {"CDATA trimmed at the end tag", "<a><![CDATA[ x ]]></a>", 0, false, "a'x'#4", kAny},
+    {"CDATA ends at its own ]]>", "<a>x<![CDATA[1]]]]><![CDATA[>2]]>y</a>", 0, false, "a'x1]]>2y'#4", kAny},
+    {"CDATA kept as text children", "<a><![CDATA[x]]>y</a>", 0, true, "a('x'#4,'y')", kAny},
+    {"comment in content", "<a><!-- x > y --><b/></a>", 0, false, "a(b)", kAny},
+    {"apostrophe in a comment", "<a><!-- it's --><b/></a>", 0, false, "a(b)", kAny},
+    {"comment before the document element", "<!-- x > y --><r/>", 0, false, "r", kAny},
+    {"declaration and DOCTYPE skipped", "<?xml version=\"1.0\"?><!DOCTYPE r><r/>", 0, false, "r", kAny},
+    {"processing instruction in content", "<a><?pi x?>t</a>", 0, false, "a't'", kAny},
+    {"mismatched end tag ends the child", "<a><b></c></a>", 0, false, "a(b)", 14},
+    {"the '>' of a broken end tag is dropped", "<a><b></c >x</a>", 0, false, "a'x'(b)", kAny},
+    {"apostrophe after a child", "<a><b/>it's</a>", 0, false, "a'it's'(b)", kAny},
+    {"]]> in content", "<a>x]]>y</a>", 0, false, "a'x]]>y'", kAny},
+    {"the writer's byte references read back as bytes",
+     "<a b=\"&#xE4;&#xe4;\">&#xFC; &#x7F; &#xfc; &#252; &#xFC</a>", 0, false,
+     "a[b=\xE4&#xe4;]'\xFC &#x7F; &#xfc; &#252; &#xFC'", kAny},
+    {"byte references stay as they are in CDATA", "<a><![CDATA[&#xFC;]]></a>", 0, false, "a'&#xFC;'#4", kAny},
+    {"VT and FF trimmed at token edges", "<a>\vx\v y</a>", 0, false, "a'x y'", kAny},
+    {"zero byte ends the data", std::string("<r><a>x</a>\0<b/></r>", 20), 0, false, "r(a'x')", 11},
+    {"truncated document", "<a><b><c>", 0, false, "a(b(c))", 9},
+    {"data ends in content: text untrimmed", "<a> x ", 0, false, "a' x '", 6},
+    {"data ends after '<'", "<a>x <", 0, false, "a'x <'", 6},
+    {"root end-tag mismatch", "<a></b>", 0, false, "a", 6},
+    {"no '>' after the end-tag name", "<a></a x>", 0, false, "a", 8},
+    {"stop offset is the root's '>'", "<a/>\n", 0, false, "a", 3},
+    {"content parse of a constructor", "x<b/>y", 10, false, "'xy'(b)", kAny},
+    {"content parse stops at an end tag that is not its own", "x</>y", 10, false, "'x'", 4},
+};
+
+class ParseCases : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCases, ExactTree)
+{
+    const ParseCase& c = GetParam();
+    std::size_t result = 0;
+    auto root = ParseText(c.input, c.startState, c.keep, &result);
+    EXPECT_EQ(Describe(*root), c.tree);
+    if (c.result != kAny) {
+        EXPECT_EQ(result, c.result);
+    }
+    // The slow model agrees, down to the stop offset.
+    NanoXML model;
+    std::size_t modelResult = reference::Parse(&model, c.input.data(), c.keep, c.input.size(), 0, c.startState,
+                                               NanoXmlSourceFiles::LastIndex());
+    EXPECT_EQ(reference::TreeDifference(*root, model, true), "");
+    EXPECT_EQ(result, modelResult);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ParseCase>& info)
+{
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        name.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Parser, ParseCases, ::testing::ValuesIn(kParseCases), CaseName);
+
+TEST(NanoXmlParser, ConstructorModes)
+{
+    NanoXML asText("a", "<b/>", 0);
+    EXPECT_EQ(Describe(asText), "a'<b/>'");
+    NanoXML parsed("a", " x <b c='1'/> y ", 1);
+    EXPECT_EQ(Describe(parsed), "a'x y '(b[c=1])");  // the last segment ends with the data: untrimmed
+    NanoXML kept("a", " x <b/>y</a>", 2);
+    EXPECT_EQ(Describe(kept), "a('x',b,'y')");
+    NanoXML otherMode("a", "<b/>", 7);
+    EXPECT_EQ(Describe(otherMode), "a(b)");
+    NanoXML byFlag("a", "<b/>", true);
+    EXPECT_EQ(Describe(byFlag), "a(b)");
+    NanoXML byFlagText("a", "<b/>", false);
+    EXPECT_EQ(Describe(byFlagText), "a'<b/>'");
+    // Elements made by a constructor's parse get the current source-file index.
+    EXPECT_EQ(parsed.children[0]->GetSourceFileCount(), 1u);
+    EXPECT_EQ(parsed.children[0]->GetSourceFileIndex(0), NanoXmlSourceFiles::LastIndex());
+}
+
+TEST(NanoXmlParser, ParseArgumentsOutsideTheData)
+{
+    NanoXML element;
+    std::string data = "<a/>";
+    std::size_t length = data.size();
+    EXPECT_EQ(element.Parse(nullptr, false, length, 2, 0), 2u);
+    EXPECT_EQ(element.Parse(data.data(), false, length, 9, 0), 9u);
+    std::size_t zero = 0;
+    EXPECT_EQ(element.Parse(data.data(), false, zero, 0, 0), 0u);
+    std::string leadingZero("\0<a/>", 5);
+    std::size_t five = 5;
+    EXPECT_EQ(element.Parse(leadingZero.data(), false, five, 1, 0), 1u);
+    EXPECT_EQ(element.Parse(data.data(), false, length, 0, 7), 0u);  // no such state
+    EXPECT_EQ(Describe(element), "");
+}
+
+TEST(NanoXmlParser, CallbackSeesEveryCompletedChildInnermostFirst)
+{
+    NanoXML root;
+    std::vector<std::string> seen;
+    root.SetElementCallback([&](NanoXML* element) { seen.push_back(element->name); });
+    std::string data = "<r><a><b/><c>t</c></a><d/></r>";
+    std::size_t length = data.size();
+    root.Parse(data.data(), false, length, 0, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"b", "c", "a", "d"}));
+    // Every element got a copy of the callback.
+    EXPECT_TRUE(static_cast<bool>(root.children[0]->children[0]->callback));
+}
+
+TEST(NanoXmlParser, CallbackAlsoForElementsCutByTheEndOfTheData)
+{
+    NanoXML root;
+    std::vector<std::string> seen;
+    root.SetElementCallback([&](NanoXML* element) { seen.push_back(element->name); });
+    std::string data = "<r><a><b>";
+    std::size_t length = data.size();
+    root.Parse(data.data(), false, length, 0, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"b", "a"}));
+}
+
+// ---- LoadFile ------------------------------------------------------------------------
+
+TEST(NanoXmlLoadFile, ReadsTheFileAndLogsTheParsedLength)
+{
+    xmltest::TemporaryFolder folder;
+    std::string path = folder.File("doc.xml");
+    xmltest::WriteFile(path, "<?xml version=\"1.0\"?>\r\n<r a=\"1\"><b>x</b></r>\r\n");
+    NanoXML::TakeLog();
+    NanoXML root;
+    ASSERT_TRUE(root.LoadFile(path.c_str()));
+    EXPECT_EQ(Describe(root), "r[a=1](b'x')");
+    EXPECT_EQ(NanoXML::TakeLog(), "Parsed data length: 43\r\n");  // the offset of the root's '>'
+    std::size_t count = NanoXmlSourceFiles::Count();
+    EXPECT_EQ(NanoXmlSourceFiles::Get(count - 1), path);
+    EXPECT_EQ(GetSourceFileName(static_cast<uint16_t>(count - 1)), path);
+    EXPECT_EQ(root.children[0]->GetSourceFileIndex(0), NanoXmlSourceFiles::LastIndex());
+    EXPECT_EQ(root.GetSourceFileCount(), 0u);  // the root gets no index
+}
+
+TEST(NanoXmlLoadFile, FileEndingAtTheRootsGreaterThanLogsItsSize)
+{
+    xmltest::TemporaryFolder folder;
+    std::string path = folder.File("doc.xml");
+    xmltest::WriteFile(path, "<r><b/></r>");
+    NanoXML::TakeLog();
+    NanoXML root;
+    ASSERT_TRUE(root.LoadFile(path.c_str()));
+    EXPECT_EQ(NanoXML::TakeLog(), "Parsed data length: 11\r\n");
+}
+
+TEST(NanoXmlLoadFile, MissingFileLogsPathAndTime)
+{
+    NanoXML::TakeLog();
+    NanoXML root;
+    EXPECT_FALSE(root.LoadFile("/nonexistent/quarvel/doc.xml"));
+    std::string log = NanoXML::TakeLog();
+    EXPECT_TRUE(std::regex_match(log, std::regex("File not open:/nonexistent/quarvel/doc\\.xml:"
+                                                 "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n"
+                                                 "Parsed data length: 0\r\n")))
+        << log;
+}
+
+TEST(NanoXmlLoadFile, EmptyFileIsNotRead)
+{
+    xmltest::TemporaryFolder folder;
+    std::string path = folder.File("empty.xml");
+    xmltest::WriteFile(path, "");
+    std::size_t before = NanoXmlSourceFiles::Count();
+    NanoXML::TakeLog();
+    NanoXML root;
+    EXPECT_FALSE(root.LoadFile(path.c_str()));
+    EXPECT_EQ(NanoXML::TakeLog(), "Parsed data length: 0\r\n");
+    EXPECT_EQ(NanoXmlSourceFiles::Count(), before);
+}
+
+TEST(NanoXmlLoadFile, WidePath)
+{
+    xmltest::TemporaryFolder folder;
+    std::string path = folder.File("wide.xml");
+    xmltest::WriteFile(path, "<r/>");
+    std::wstring wide(path.begin(), path.end());
+    NanoXML root;
+    EXPECT_TRUE(root.LoadFile(wide.c_str()));
+    EXPECT_EQ(root.name, "r");
+    NanoXML::TakeLog();
+    // A unit that stands for no byte makes the path unopenable.
+    std::wstring unrepresentable = wide + L"\x263A";
+    EXPECT_FALSE(root.LoadFile(unrepresentable.c_str()));
+    EXPECT_NE(NanoXML::TakeLog().find("File not open:" + path + ":"), std::string::npos);
+}
+
+TEST(NanoXmlLoadFile, SecondFileAddsToTheSameElement)
+{
+    xmltest::TemporaryFolder folder;
+    xmltest::WriteFile(folder.File("one.xml"), "<r><a/></r>");
+    xmltest::WriteFile(folder.File("two.xml"), "<s x=\"1\"><b/></s>");
+    NanoXML root;
+    ASSERT_TRUE(root.LoadFile(folder.File("one.xml").c_str()));
+    ASSERT_TRUE(root.LoadFile(folder.File("two.xml").c_str()));
+    EXPECT_EQ(Describe(root), "s[x=1](a,b)");
+    EXPECT_NE(root.children[0]->GetSourceFileIndex(0), root.children[1]->GetSourceFileIndex(0));
+}
+
+TEST(NanoXmlLoadFile, NestingDeeperThanTheLimitStopsTheParse)
+{
+    xmltest::TemporaryFolder folder;
+    std::string path = folder.File("deep.xml");
+    const std::size_t depth = 100000;
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "<e>";
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "</e>";
+    xmltest::WriteFile(path, text);
+    NanoXML::TakeLog();
+    auto root = std::make_unique<NanoXML>();
+    EXPECT_FALSE(root->LoadFile(path.c_str()));
+    std::string log = NanoXML::TakeLog();
+    EXPECT_NE(log.find("NanoXML::Parse error: nesting deeper than 4096 elements at offset "), std::string::npos)
+        << log;
+    EXPECT_TRUE(NanoXmlParseStop::Last().depthExceeded);
+    std::size_t levels = 1;
+    for (const NanoXML* e = root.get(); !e->children.empty(); e = e->children[0])
+        ++levels;
+    EXPECT_EQ(levels, NanoXML::MaxDepth);
+    root.reset();  // frees 4096 levels without recursion
+
+    // Exactly the limit is fine.
+    text.clear();
+    for (std::size_t i = 0; i < NanoXML::MaxDepth; ++i)
+        text += "<e>";
+    for (std::size_t i = 0; i < NanoXML::MaxDepth; ++i)
+        text += "</e>";
+    xmltest::WriteFile(path, text);
+    NanoXML limit;
+    EXPECT_TRUE(limit.LoadFile(path.c_str()));
+    EXPECT_FALSE(NanoXmlParseStop::Last().depthExceeded);
+    EXPECT_EQ(limit.CountDescendants(), NanoXML::MaxDepth - 1);
+}
+
+TEST(NanoXmlLoadFile, SourceFileIndexSaturatesAfter65535Files)
+{
+    xmltest::TemporaryFolder folder;
+    std::string path = folder.File("tiny.xml");
+    xmltest::WriteFile(path, "<r><c/></r>");
+    while (NanoXmlSourceFiles::Count() < 65535) {
+        NanoXML root;
+        ASSERT_TRUE(root.LoadFile(path.c_str()));
+        if (NanoXmlSourceFiles::Count() % 4096 == 0)
+            NanoXML::TakeLog();
+    }
+    NanoXML::TakeLog();
+    NanoXML last;
+    ASSERT_TRUE(last.LoadFile(path.c_str()));  // the 65536th path
+    EXPECT_EQ(last.children[0]->GetSourceFileIndex(0), 65535);
+    std::string log = NanoXML::TakeLog();
+    EXPECT_NE(log.find("NanoXML::LoadFile warning: more than 65535 source files, index 65535 stored for " + path +
+                       "\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(NanoXmlSourceFiles::Get(65535), path);
+    EXPECT_EQ(NanoXmlSourceFiles::LastIndex(), 65535);
+}
+
+TEST(NanoXmlLoadFile, ChunkBoundariesInsideLongTokens)
+{
+    // Tokens longer than the read chunk: attribute value, CDATA, comment, text.
+    std::string big(1500000, 'v');
+    std::string text = "<?xml version=\"1.0\"?>\n<!-- " + std::string(1200000, 'c') + " -->\n<r a=\"" + big +
+                       "\" b='x'>\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "  <item id=\"" + std::to_string(i) + "\">value " + std::to_string(i) + "</item>\n";
+    text += "  <data><![CDATA[" + std::string(1100000, ']') + ">x]]></data>\n";
+    text += "  <t>" + std::string(1300000, 't') + " &lt; end</t>\n</r>\n";
+    xmltest::TemporaryFolder folder;
+    std::string path = folder.File("large.xml");
+    xmltest::WriteFile(path, text);
+    NanoXML loaded;
+    ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+    NanoXML model;
+    reference::Parse(&model, text.data(), false, text.size(), 0, 0, NanoXmlSourceFiles::LastIndex());
+    EXPECT_EQ(reference::TreeDifference(loaded, model, true), "");
+    EXPECT_EQ(loaded.GetAttribute("a").size(), big.size());
+    EXPECT_EQ(loaded.children.size(), 20002u);
+}
+
+// ---- IsXmlFile ---------------------------------------------------------------------------
+
+TEST(NanoXmlIsXmlFile, LooksForTheDeclarationInTheFirst1024Bytes)
+{
+    xmltest::TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        std::string content;
+        bool xml;
+    } cases[] = {
+        {"declaration", "<?xml version=\"1.0\"?><r/>", true},
+        {"upper case", "  <?XML version=\"1.0\"?>", true},
+        {"within 1024 bytes", std::string(1019, ' ') + "<?xml", true},
+        {"past 1024 bytes", std::string(1020, ' ') + "<?xml", false},
+        {"zero byte before", std::string("a\0<?xml", 7), false},
+        {"UTF-16", std::string("\xFF\xFE<\0?\0x\0m\0l\0", 12), false},
+        {"no declaration", "<r/>", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        std::string path = folder.File("probe.xml");
+        xmltest::WriteFile(path, c.content);
+        EXPECT_EQ(NanoXML::IsXmlFile(path.c_str()), c.xml) << c.name;
+    }
+    EXPECT_FALSE(NanoXML::IsXmlFile(folder.File("missing.xml").c_str()));
+    EXPECT_FALSE(NanoXML::IsXmlFile(nullptr));
+}
+
+// ---- Process-wide records from several threads -------------------------------------------------
+
+TEST(NanoXmlProcessRecords, AppendsFromSeveralThreadsAreAllKept)
+{
+    NanoXML::TakeLog();
+    std::size_t filesBefore = NanoXmlSourceFiles::Count();
+    const int threads = 8;
+    const int perThread = 2000;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([t] {
+            for (int i = 0; i < perThread; ++i) {
+                NanoXmlLog::Append("line " + std::to_string(t) + "\r\n");
+                NanoXmlSourceFiles::Add("file" + std::to_string(t));
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    std::string log = NanoXML::TakeLog();
+    EXPECT_EQ(log.size(), static_cast<std::size_t>(threads * perThread) * std::string("line 0\r\n").size());
+    EXPECT_EQ(NanoXmlSourceFiles::Count(), filesBefore + threads * perThread);
+}
+
+TEST(NanoXmlProcessRecords, ParsesOnSeveralThreads)
+{
+    xmltest::TemporaryFolder folder;
+    const int threads = 6;
+    std::vector<std::string> paths;
+    for (int t = 0; t < threads; ++t) {
+        std::string text = "<r>";
+        for (int i = 0; i < 3000; ++i)
+            text += "<e n=\"" + std::to_string(t) + "\">" + std::to_string(i) + "</e>";
+        text += "</r>";
+        paths.push_back(folder.File("doc" + std::to_string(t) + ".xml"));
+        xmltest::WriteFile(paths.back(), text);
+    }
+    std::atomic<int> good{0};
+    std::vector<std::unique_ptr<NanoXML>> roots(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            roots[t] = std::make_unique<NanoXML>();
+            if (roots[t]->LoadFile(paths[t].c_str()) && roots[t]->children.size() == 3000)
+                ++good;
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(good.load(), threads);
+    // Trees made on other threads are freed here.
+    roots.clear();
+    NanoXML::TakeLog();
+}
+
+// ---- Cross-checks with the reference model ----------------------------------------------------------
+
+const char kSample[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- don't touch -->\n"
+    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\n  <AR-PACKAGES>\n"
+    "    <AR-PACKAGE UUID='u1'><SHORT-NAME>P</SHORT-NAME>\n"
+    "      <DESC><L-2 L=\"EN\">a &amp; b &lt;c&gt; it's</L-2></DESC>\n"
+    "      <X><![CDATA[<raw> ]] > ]]></X><?pi q?>\n"
+    "      <REF DEST=\"I-SIGNAL\">/P/S</REF> tail > text\n"
+    "    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n";
+
+void ExpectSameAsModel(const std::string& input, uint32_t state, bool keep, const std::string& label)
+{
+    std::size_t result = 0;
+    auto fast = ParseText(input, state, keep, &result);
+    NanoXML model;
+    std::size_t modelResult =
+        reference::Parse(&model, input.data(), keep, input.size(), 0, state, NanoXmlSourceFiles::LastIndex());
+    ASSERT_EQ(reference::TreeDifference(*fast, model, true), "") << label;
+    ASSERT_EQ(result, modelResult) << label;
+}
+
+TEST(NanoXmlParserModel, EveryPrefixOfASampleParsesLikeTheModel)
+{
+    std::string sample = kSample;
+    for (std::size_t length = 0; length <= sample.size(); ++length) {
+        std::string prefix = sample.substr(0, length);
+        for (uint32_t state : {0u, 10u})
+            for (bool keep : {false, true})
+                ExpectSameAsModel(prefix, state, keep, "prefix of length " + std::to_string(length));
+    }
+}
+
+TEST(NanoXmlParserModel, RandomInputsParseLikeTheModel)
+{
+    const char* pieces[] = {"<",  ">",   "/",  "=",     "\"",   "'",        "\\",   " ",  "\n",    "\t",  "\v",
+                            "a",  "bc",  "!",  "?",     "-",    "--",       "!--",  "-->", "<![CDATA[", "]]>", "]",
+                            "&",  "&lt;", "x", "<a>",  "</a>", "<b c='1'>", "</b>", "<?", "?>",    "\xC3\xA9", "\xFF"};
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof pieces / sizeof pieces[0] - 1);
+    std::uniform_int_distribution<int> count(1, 40);
+    for (int round = 0; round < 4000; ++round) {
+        std::string input;
+        int pieceCount = count(random);
+        for (int i = 0; i < pieceCount; ++i)
+            input += pieces[pick(random)];
+        for (uint32_t state : {0u, 10u})
+            ExpectSameAsModel(input, state, round % 2 == 1, "input '" + input + "'");
+    }
+}
+
+}  // namespace
