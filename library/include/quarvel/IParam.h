@@ -1,0 +1,75 @@
+// One parameter of a diagnostic message: its place and length in bits, its
+// type, its current value and optionally a value table, child parameters (a
+// structure) and cases (a multiplexed field). The diagnostic library owns it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class IVTabValue;
+
+class IParam {
+public:
+    virtual ~IParam() = default;
+
+    // The structure or multiplexer this parameter belongs to; null for a
+    // parameter of a message.
+    virtual IParam* GetParent() const = 0;
+    virtual size_t GetChildCount() const = 0;
+    // Child at index; null when out of range.
+    virtual IParam* GetChild(size_t index) const = 0;
+    // The parameter selects the case of a multiplexed sibling.
+    virtual bool IsKey() const = 0;
+    // The parameter is multiplexed: its cases are alternatives.
+    virtual bool IsConditional() const = 0;
+    // A key: its value-table entries; a conditional parameter: its cases; else 0.
+    virtual size_t GetCaseCount() const = 0;
+    // The parameter that stands for case index; null when there is none.
+    virtual IParam* SelectCase(size_t index) = 0;
+    virtual const char* GetName() const = 0;
+    virtual const char* GetSemantic() const = 0;
+    virtual uint32_t GetBytePosition() const = 0;
+    virtual uint32_t GetBitPosition() const = 0;
+    virtual uint64_t GetStartBit() const = 0;
+    // Length of one element in bits.
+    virtual uint32_t GetBitLength() const = 0;
+    // 1 high-low (Motorola), 2 low-high (Intel).
+    virtual uint32_t GetByteOrder() const = 0;
+    virtual uint32_t GetDataTypeCode() const = 0;
+    virtual uint32_t GetDisplayFormat() const = 0;
+    virtual const char* GetBaseDataType() const = 0;
+    virtual const char* GetDataType() const = 0;
+    virtual const char* GetType() const = 0;
+    virtual const char* GetUnit() const = 0;
+    // The current value as text; never null.
+    virtual const char* GetValueStr() = 0;
+    // Writes the parameter at the running byte index of a buffer of size bytes.
+    virtual void Encode(unsigned char* buffer, size_t* byteIndex, size_t size) = 0;
+    // Numeric value of the value text (the index is not used).
+    virtual uint32_t GetValue(size_t index) = 0;
+    virtual const char* GetDefaultValueStr() const = 0;
+    virtual uint32_t GetDefaultValue() const = 0;
+    virtual uint32_t GetBitMask() const = 0;
+    virtual uint32_t GetArraySizeMin() const = 0;
+    virtual uint32_t GetArraySizeMax() const = 0;
+    virtual const char* GetQualifier() const = 0;
+    virtual bool IsVisible() const = 0;
+    // True when the minimum and maximum array sizes differ.
+    virtual bool IsVariableLength() const = 0;
+    virtual bool IsOptional() const = 0;
+    // The linear-conversion flag; only when it is 1 are the three outputs written.
+    virtual uint32_t GetLinearScaling(double* factor, double* divisor, double* offset) const = 0;
+    // False, writing nothing, when either limit is 0.
+    virtual bool GetRangeLimits(uint32_t* lower, uint32_t* upper) const = 0;
+    virtual void SetBitMask(uint32_t mask) = 0;
+    virtual void SetBitLength(uint32_t length) = 0;
+    virtual size_t GetVTabValueCount() const = 0;
+    // Value-table entry at index; null when out of range.
+    virtual IVTabValue* GetVTabValue(size_t index) const = 0;
+    // Text of the entry that holds value; found tells whether there is one.
+    virtual const char* FindVTabText(uint32_t value, bool* found) = 0;
+    virtual const char* GetXmlLocation() const = 0;
+    virtual void SetName(const char* name) = 0;
+    // Replaces the value text.
+    virtual void SetValueStr(const char* text) = 0;
+};
