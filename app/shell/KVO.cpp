@@ -1,13 +1,33 @@
 #include "KVO.h"
 
+#include "AboutDialog.h"
 #include "ConfigurationFile.h"
+#include "DialogFiles.h"
+#include "DialogLoadFolder.h"
+#include "DlgSettings.h"
+#include "Legend.h"
 #include "LibraryText.h"
 #include "ProgramInfo.h"
 #include "Resources.h"
 
+#include "quarvel/IDiagnoseLib.h"
+#include "quarvel/INetConfig.h"
+#include "quarvel/INetConfigArxmlFile.h"
+#include "quarvel/INetConfigDbcFile.h"
+#include "quarvel/INetConfigLdfFile.h"
+#include "quarvel/IQuarvel.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCharFormat>
@@ -18,6 +38,13 @@
 #include <cstdint>
 
 namespace {
+
+// The folder the library is bound from; empty: the program's own folder.
+std::string& LibraryFolder()
+{
+    static std::string folder;
+    return folder;
+}
 
 // A whole number with its base told by its prefix: "0x" hexadecimal, a
 // leading "0" octal, else decimal; an optional sign. False unless the whole
@@ -56,9 +83,14 @@ const char* OnOff(bool on)
     return on ? "1" : "0";
 }
 
+std::string ProgramTitle()
+{
+    return std::string(KvoProductName) + " ver." + KvoVersion;
+}
+
 QString WindowTitle(bool modified)
 {
-    QString title = QString::fromLatin1(KvoProductName) + QStringLiteral(" ver.") + QString::fromLatin1(KvoVersion);
+    QString title = QString::fromLatin1(ProgramTitle().c_str());
     if (modified) {
         title += QLatin1Char('*');
     }
@@ -68,7 +100,17 @@ QString WindowTitle(bool modified)
 } // namespace
 
 KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
-    : QMainWindow(parent), configuration_(configuration), launchMode_(launchMode)
+    : QMainWindow(parent),
+      aboutDialog_(std::make_unique<AboutDialog>()),
+      legend_(std::make_unique<Legend>()),
+      loadFolderDialog_(std::make_unique<DialogLoadFolder>()),
+      filesDialog_(std::make_unique<DialogFiles>()),
+      settingsDialog_(std::make_unique<DlgSettings>()),
+      binding_(LibraryFolder()),
+      configuration_(configuration),
+      launchMode_(launchMode),
+      dtcHeader_{QStringLiteral("Name"), QStringLiteral("DTC"), QStringLiteral("Display"), QStringLiteral("Level"),
+          QStringLiteral("Description")}
 {
     InitKvoResources();
     ui_.setupUi(this);
@@ -83,12 +125,55 @@ KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
     ApplyConfiguration();
     setWindowTitle(WindowTitle(false));
 
+    if (BindLibrary()) {
+        LogLibraryVersions();
+    } else {
+        NanoLogger::Instance().LogError("ERROR: Not possible to load QuarvelLib.dll!");
+    }
+
+    // The parts that need no library are set up in any case, so that the
+    // trees, the find and the progress bar behave alike with and without it.
+    LoadTreeIcons();
+    trees_[0] = ui_.treeWidget_Main;
+    trees_[1] = ui_.treeWidget_DTCS;
+    trees_[2] = ui_.treeWidget_NRC;
+    trees_[3] = ui_.treeWidget_NetCfg;
+    trees_[4] = ui_.treeWidget_Autosar;
+    trees_[5] = ui_.treeWidget_Extended;
+    trees_[6] = ui_.treeWidget_Req;
+    trees_[7] = ui_.treeWidget_Pos;
+    trees_[8] = ui_.treeWidget_Neg;
+    CreateProgressBar();
+    SetupUdsView();
+    SetupNetConfigView();
+    SetupAutosarView();
+    SetupExtendedView();
+
+    if (launchMode_ == WindowMode) {
+        const auto addShortcut = [this](const QKeySequence& keys, void (KVO::*slot)()) {
+            auto* action = new QAction(this);
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WindowShortcut);
+            connect(action, &QAction::triggered, this, slot);
+            addAction(action);
+        };
+        addShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &KVO::CopyShortcutHandler);
+        addShortcut(QKeySequence(Qt::CTRL | Qt::Key_V), &KVO::PasteShortcutHandler);
+        addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &KVO::on_actionSave_triggered);
+    }
+
+    SetNRCTree();
+    SetDiagnosticSessionMap();
     ui_.menuBusConfig->menuAction()->setVisible(false);
     ui_.menuARXML->menuAction()->setVisible(false);
-    ui_.tabWidget->setTabVisible(1, false);
-    ui_.tabWidget->setTabVisible(2, false);
+    ui_.tabWidget->setTabVisible(TabDtc, false);
+    ui_.tabWidget->setTabVisible(TabNrc, false);
     ui_.actionCreate_ECU->setVisible(ui_.actionEditMode->isChecked());
-    connect(ui_.actionEditMode, &QAction::toggled, ui_.actionCreate_ECU, &QAction::setVisible);
+    // The edit mode follows its action however it is switched.
+    connect(ui_.actionEditMode, &QAction::toggled, this, [this](bool on) {
+        settings_.EditMode = on;
+        ui_.actionCreate_ECU->setVisible(on);
+    });
     // Straight to the action: the dock also reports while the window is being destroyed.
     connect(ui_.dockWidget_Log, &QDockWidget::visibilityChanged, ui_.actionLog_info, &QAction::setChecked);
     ui_.menuRecentFiles->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
@@ -102,8 +187,90 @@ KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
 
 KVO::~KVO()
 {
+    // Children that report while they are destroyed must not reach a window
+    // whose members are gone.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->disconnect(this);
+    }
     // The sink captures this window; it must not outlive it.
     NanoLogger::Instance().SetCallback(NanoLogger::Callback(), NanoLogger::ToCallback1);
+
+    filesDialog_.reset();
+    loadFolderDialog_.reset();
+    legend_.reset();
+    aboutDialog_.reset();
+    settingsDialog_.reset();
+    UnloadLibrary();
+}
+
+bool KVO::BindLibrary()
+{
+    if (binding_.IsLoaded() || !binding_.Load()) {
+        return false;
+    }
+    root_ = binding_.CreateRoot();
+    if (root_ == nullptr) {
+        binding_.Unload();
+        return false;
+    }
+    netConfig_ = root_->CreateNetConfig();
+    dbcFile_ = root_->CreateNetConfigDbcFile();
+    ldfFile_ = root_->CreateNetConfigLdfFile();
+    arxmlFile_ = root_->CreateNetConfigArxmlFile();
+    diagnoseLib_ = root_->CreateDiagnoseLib();
+    return true;
+}
+
+void KVO::UnloadLibrary()
+{
+    if (!binding_.IsLoaded()) {
+        return;
+    }
+    // Nothing of the views may point into the library once it is gone.
+    ClearFindResults();
+    scopedFindRoot_ = nullptr;
+    mainTreeRecords_.clear();
+    paramTreeRecords_.clear();
+    netObjectRefs_.clear();
+    shownRequest_ = shownPositiveResponse_ = shownNegativeResponse_ = nullptr;
+    netConfig_ = nullptr;
+    dbcFile_ = nullptr;
+    ldfFile_ = nullptr;
+    arxmlFile_ = nullptr;
+    diagnoseLib_ = nullptr;
+    // The root's objects live in the library's code: they end before it is unloaded.
+    binding_.DeleteRoot(root_);
+    root_ = nullptr;
+    binding_.Unload();
+}
+
+void KVO::SetLibraryFolder(const std::string& folder)
+{
+    LibraryFolder() = folder;
+}
+
+void KVO::LogLibraryVersions()
+{
+    NanoLogger& logger = NanoLogger::Instance();
+    logger.LogInfo(ProgramTitle());
+    logger.LogInfo("QuarvelLib.dll loaded!");
+    logger.LogInfo(std::string("Version: ") + root_->GetVersion());
+    logger.LogInfo(std::string("Build date: ") + root_->GetBuildDate());
+    logger.LogInfo(std::string("- NetConfig v.") + netConfig_->GetVersion());
+    logger.LogInfo(std::string("- NetConfig DBC v.") + dbcFile_->GetVersion());
+    logger.LogInfo(std::string("- NetConfig LDF v.") + ldfFile_->GetVersion());
+    logger.LogInfo(std::string("- NetConfig ARXML v.") + arxmlFile_->GetVersion());
+    logger.LogInfo(std::string("- DiagnoseLib v.") + diagnoseLib_->GetVersion());
+}
+
+void KVO::CreateProgressBar()
+{
+    progressBar_ = new QProgressBar(statusBar());
+    progressBar_->setAlignment(Qt::AlignRight);
+    progressBar_->setMaximumWidth(400);
+    progressBar_->setMaximum(100);
+    progressBar_->setValue(0);
+    statusBar()->addPermanentWidget(progressBar_, 0);
 }
 
 void KVO::UpdateWindowTitle(bool modified)
@@ -133,8 +300,14 @@ void KVO::ApplyConfiguration()
 
     // Only the two known byte orders are taken; any other text is ignored.
     int64_t byteOrder = 0;
-    if (ParseWholeNumber(config.GetSettingText("Display", "ByteOrder"), byteOrder) && (byteOrder == 0 || byteOrder == 1)) {
+    if (ParseWholeNumber(config.GetSettingText("Display", "ByteOrder"), byteOrder) && (byteOrder == 0 || byteOrder == 1) &&
+        byteOrder != settings_.ByteOrder) {
         settings_.ByteOrder = static_cast<int32_t>(byteOrder);
+        if (diagnoseLib_ != nullptr) {
+            // The library's codes: 1 high-low (Motorola), 2 low-high (Intel).
+            diagnoseLib_->SetByteOrder(settings_.ByteOrder == 1 ? 2 : 1);
+            BuildUdsMainTree(false);
+        }
     }
 
     SetServiceSortingBySid(config.GetSettingFlag("Display", "ServiceSortingSID", false));
@@ -220,33 +393,95 @@ bool KVO::SaveConfiguration()
 
 void KVO::SetServiceSortingBySid(bool on)
 {
-    settings_.ServiceSortingSID = on;
-}
-
-void KVO::RebuildRecentFilesMenu()
-{
-    ui_.menuRecentFiles->clear();
-    if (configuration_ == nullptr) {
+    if (on == settings_.ServiceSortingSID) {
         return;
     }
-    for (const std::string& path : configuration_->GetRecentFiles()) {
-        const QString fullPath = TextFromBytes(path);
-        QAction* action = ui_.menuRecentFiles->addAction(QFileInfo(fullPath).fileName());
-        action->setToolTip(fullPath);
-        action->setData(QByteArray(path.data(), static_cast<int>(path.size())));
+    settings_.ServiceSortingSID = on;
+    ClearFindResults();
+    if (diagnoseLib_ != nullptr) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BuildUdsMainTree(false);
+        QApplication::restoreOverrideCursor();
     }
 }
 
 void KVO::Shutdown()
 {
     SaveConfiguration();
+    UnloadLibrary();
     QCoreApplication::quit();
+}
+
+bool KVO::ConfirmUnsavedEdits()
+{
+    if (!modified_) {
+        return true;
+    }
+    switch (PromptNotSavedChanges()) {
+    case QMessageBox::Ok:
+        return true;
+    case QMessageBox::SaveAll:
+        return ExportXZEL();
+    case QMessageBox::Save:
+        return ExportAll(workspacePath_);
+    default:
+        return false;
+    }
+}
+
+int KVO::PromptNotSavedChanges()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("UDS tree modified"),
+        QStringLiteral("UDS tree modified, you will lost all not exported changes"), QMessageBox::NoButton, this);
+    if (workspacePath_.empty()) {
+        box.setStandardButtons(QMessageBox::SaveAll | QMessageBox::Ok | QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::SaveAll | QMessageBox::Save | QMessageBox::Ok);
+        box.addButton(QMessageBox::Cancel);
+    }
+    box.button(QMessageBox::SaveAll)->setText(QStringLiteral("Save As"));
+    return RunMessageBox(box);
 }
 
 void KVO::closeEvent(QCloseEvent* event)
 {
+    if (!ConfirmUnsavedEdits()) {
+        event->ignore();
+        return;
+    }
     Shutdown();
     event->accept();
+}
+
+int KVO::RunMessageBox(QMessageBox& box)
+{
+    return box.exec();
+}
+
+void KVO::RunMenu(QMenu& menu, const QPoint& globalPosition)
+{
+    menu.exec(globalPosition);
+}
+
+QString KVO::AskSaveFileName(const QString& title, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(nullptr, title, QString(), filter);
+}
+
+QStringList KVO::AskOpenFileNames(const QString& title, const QStringList& filters)
+{
+    QFileDialog dialog(this, title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted) {
+        return QStringList();
+    }
+    return dialog.selectedFiles();
+}
+
+int KVO::RunDialog(QDialog& dialog)
+{
+    return dialog.exec();
 }
 
 void KVO::on_actionLog_info_triggered()

@@ -1,17 +1,60 @@
-// The program's main window: owner of the form, the configuration's window
-// side (apply, collect, save) and the log window.
+// The program's main window: owner of the form, the binding of the library
+// with its root object and the five objects asked from it, the file road,
+// the configuration's window side, the find in the trees and the log window.
+// In the command-line converter it is built but never shown.
 #pragma once
 
+#include "ConfigurationFile.h"
+#include "LibraryBinding.h"
 #include "NanoLogger.h"
 #include "ui_KVO.h"
+#include "views/NetObjectRef.h"
+#include "views/TwData.h"
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
-class ConfigurationFile;
+class AboutDialog;
+class DialogFiles;
+class DialogLoadFolder;
+class DlgSettings;
+class IDiagnoseLib;
+class Legend;
+class IECU;
+class IFunctionalClass;
+class INetConfig;
+class INetConfigArxmlFile;
+class INetConfigDbcFile;
+class INetConfigLdfFile;
+class INetDataBase;
+class INetMessage;
+class IParam;
+class IQuarvel;
+class IUDSFunction;
+class IUDSService;
+class IVTabValue;
+class NanoXML;
 class QCloseEvent;
+class QDialog;
+class QKeyEvent;
+class QMenu;
+class QMessageBox;
+class QPoint;
+class QProgressBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The name under which the window's slots take an XML element.
+using nxml = NanoXML;
 
 // The window's copies of the display settings, read by the views.
 struct KvoDisplaySettings {
@@ -28,17 +71,50 @@ struct KvoDisplaySettings {
     bool ServiceSortingSID = false;
 };
 
+// One file that passed the file road.
+struct LoadedFile {
+    std::string path;    // UTF-8 bytes as the library takes them
+    bool loaded = false; // false for a file that is only registered
+};
+
 class KVO : public QMainWindow {
     Q_OBJECT
+    friend class KvoTestAccess; // the widget tests reach the private slots
 
 public:
     // Launch modes.
     enum LaunchMode { WindowMode = 0, ConverterMode = 1 };
 
-    // Builds the form, installs the log-window sink and applies the
-    // configuration (not owned, may be null).
+    // Tabs of tabWidget.
+    enum Tab { TabUds = 0, TabDtc = 1, TabNrc = 2, TabNetConfig = 3, TabAutosar = 4, TabExtended = 5 };
+
+    // Builds the form, installs the log-window sink, applies the configuration
+    // (not owned, may be null), binds the library and logs its versions. A
+    // failed binding is logged; the window still works without file operations.
     KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent = nullptr);
     ~KVO() override;
+
+    // ---- Library binding ------------------------------------------------------
+
+    // Loads libQuarvel.so from the program's folder, creates the root object
+    // and asks it for the five objects; false (and nothing bound) on failure.
+    bool BindLibrary();
+
+    // Destroys the root object, forgets the five objects and unloads the library.
+    void UnloadLibrary();
+
+    // The folder the library is bound from; empty means the program's folder.
+    static void SetLibraryFolder(const std::string& folder);
+
+    bool IsLibraryBound() const { return root_ != nullptr; }
+    IQuarvel* GetRoot() const { return root_; }
+    INetConfig* GetNetConfig() const { return netConfig_; }
+    INetConfigDbcFile* GetDbcFile() const { return dbcFile_; }
+    INetConfigLdfFile* GetLdfFile() const { return ldfFile_; }
+    INetConfigArxmlFile* GetArxmlFile() const { return arxmlFile_; }
+    IDiagnoseLib* GetDiagnoseLib() const { return diagnoseLib_; }
+
+    // ---- Window state -----------------------------------------------------------
 
     // Title "Kvoleth ver.1.82.001", with "*" when modified; stores the flag.
     void UpdateWindowTitle(bool modified);
@@ -55,15 +131,11 @@ public:
     // Collects the settings and writes the configuration file.
     bool SaveConfiguration();
 
-    // Stores the "sort services by SID" setting.
+    // Stores the "sort services by SID" setting; a change clears the find
+    // results and rebuilds the diagnostic tree.
     void SetServiceSortingBySid(bool on);
 
-    // Refills the recent-files menu from the configuration, newest first; each
-    // entry shows the file name, has the full path as tool tip and keeps the
-    // path's bytes in its data.
-    void RebuildRecentFilesMenu();
-
-    // Saves the configuration and ends the event loop.
+    // Saves the configuration, unloads the library and ends the event loop.
     void Shutdown();
 
     // The settings the views read.
@@ -74,20 +146,313 @@ public:
 
     int LaunchMode() const { return launchMode_; }
 
+    // ---- File road ----------------------------------------------------------------
+
+    // Loads one file by its extension (number and count only name it in the
+    // log), or with load false only registers it. False when the library is
+    // not bound, the file is listed already, or the library refused it; a file
+    // that failed is not left registered.
+    bool LoadFile(const std::string& path, size_t number, size_t count, bool load,
+                  const std::vector<std::string>* exclusions);
+
+    // The open dialog: replaces the loaded files (add false) or adds to them.
+    void OpenFileDialog(bool add);
+
+    // Loads every path in order (the load-folder dialog's callback), then
+    // rebuilds the views.
+    void OpenFileList(const QStringList& paths);
+
+    // Loads one file of the recent-files menu.
+    void OpenRecentFile(const std::string& path);
+
+    // Loads the records of the files dialog: those in use, the others only
+    // registered; a PDX archive without the entries whose use is off.
+    void OpenConfiguredFiles(const std::vector<ConfFileData>& records);
+
+    // The open dialog's name filters.
+    static QStringList BuildOpenFileFilters();
+
+    // The file-name endings that the load-folder dialog offers.
+    static std::vector<std::string> GetLoadFolderFormats();
+
+    // Lists the path as loaded; false for a path that is loaded already (an
+    // entry only registered is replaced).
+    bool RegisterLoadedFile(const std::string& path);
+
+    // True when the path is not in the loaded-files list.
+    bool IsNewFile(const std::string& path) const;
+
+    // Refills the recent-files menu from the configuration, newest first; each
+    // entry shows the file name, has the full path as tool tip and keeps the
+    // path's bytes in its data.
+    void RebuildRecentFilesMenu();
+
+    // Empties the library and every view, find state and file list.
+    void ClearDatabase();
+
+    const std::vector<LoadedFile>& GetLoadedFiles() const { return loadedFiles_; }
+
+    // Asks, when there are unsaved diagnostic edits, whether to drop, export
+    // or keep them; true when the caller may go on.
+    bool ConfirmUnsavedEdits();
+
+    // ---- Views ------------------------------------------------------------------------
+
+    // Rebuilds the trees from the library and logs their build times.
+    void RebuildViews();
+    void BuildUdsMainTree(bool expand);
+    void BuildDtcTree();
+    void BuildNetworkTree();
+    void ClearDetailTable();
+    // Fills a parameter tree with the parameters of one message.
+    void FillParamTree(IUDSFunction* function, QTreeWidget* tree);
+    // Shows a service's first request and responses in the parameter trees;
+    // null only empties them.
+    void ShowUdsFunction(IUDSService* service);
+    void LoadTreeIcons();
+    void SetProgress(int value);
+    // Applies the diagnostic-tree edit in progress.
+    void CommitItemEdit();
+
+    void SetupSignalTableHeader();
+    void SetupDtcTableHeader();
+    void SetupExpertViewHeader();
+    void SetupNameValueHeader();
+    void SetDetailTableStyle();
+
+    // The icon of a tree-icon key; an unknown key is added with an empty icon.
+    QIcon TreeIcon(const std::string& key);
+
+    // Item factories of the diagnostic trees: text (library bytes shown as
+    // Latin-1) and icon, and for the record variants the record appended to
+    // the main tree's list with its index stored in the item.
+    QTreeWidgetItem* SetItemTextAndIcon(QTreeWidgetItem* item, const std::string& text, const std::string& iconKey,
+                                        bool expand);
+    QTreeWidgetItem* AddChildItemWithTwData(QTreeWidgetItem* parent, const TwData& record, const std::string& text,
+                                            const std::string& iconKey, bool expand);
+    QTreeWidgetItem* AddChildItem(QTreeWidgetItem* parent, const std::string& text, const std::string& iconKey,
+                                  bool expand);
+    QTreeWidgetItem* AddTopLevelItemWithTwData(QTreeWidget* tree, const TwData& record, const std::string& text,
+                                               const std::string& iconKey, bool expand);
+    QTreeWidgetItem* AddTopLevelItem(QTreeWidget* tree, const std::string& text, const std::string& iconKey,
+                                     bool expand);
+    // The number in the item's data (column 0, Qt::UserRole); 0 when none.
+    static uint64_t GetItemDataValue(QTreeWidgetItem* item);
+
+    // Records of the main diagnostic tree and of the three parameter trees,
+    // and the network tree's object references.
+    std::vector<TwData>& MainTreeRecords() { return mainTreeRecords_; }
+    std::vector<TwData>& ParamTreeRecords() { return paramTreeRecords_; }
+    std::vector<NetObjectRef>& NetObjectRefs() { return netObjectRefs_; }
+
+    // ---- Export -----------------------------------------------------------------------------
+
+    // Saves everything as one workspace file; remembers the path (also on failure).
+    bool ExportAll(const std::string& path);
+
+    // The workspace file last written or tried; empty after ClearDatabase.
+    const std::string& GetWorkspacePath() const { return workspacePath_; }
+
+    // Exports one network to DBC, LDF or a session configuration.
+    void ExportBusNetwork(INetDataBase* dataBase);
+
+    // ---- Find --------------------------------------------------------------------------------
+
+    // Expands or collapses the item and its descendants down to maxDepth
+    // levels below it (all bits set: no limit).
+    static void SetItemExpandedRecursive(QTreeWidgetItem* item, bool expand, uint32_t maxDepth, uint32_t depth);
+
+    // True when ancestor is a strict ancestor of item.
+    static bool IsDescendantOf(QTreeWidgetItem* ancestor, QTreeWidgetItem* item);
+
+    // The results of the last find, paired by position with the parameters of
+    // a raw-data find (null where a match has none).
+    const QList<QTreeWidgetItem*>& FindResults() const { return findResults_; }
+    const QList<IParam*>& RawDataParams() const { return rawDataParams_; }
+    uint64_t FindPosition() const { return findPosition_; }
+    QTreeWidgetItem* ScopedFindRoot() const { return scopedFindRoot_; }
+
+    // The message's encoded bytes as "%02X " each.
+    static std::string FormatFunctionRawData(IUDSFunction* func);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+    // Modal steps, overridden by the widget tests to answer without a click.
+    // Runs a message box; returns the standard button chosen.
+    virtual int RunMessageBox(QMessageBox& box);
+    // Shows a context menu at a global position until it closes.
+    virtual void RunMenu(QMenu& menu, const QPoint& globalPosition);
+    // Asks for the name of a file to write; empty when cancelled.
+    virtual QString AskSaveFileName(const QString& title, const QString& filter);
+    // Asks for existing files to open; empty when cancelled.
+    virtual QStringList AskOpenFileNames(const QString& title, const QStringList& filters);
+    // Runs a dialog modally; returns its result.
+    virtual int RunDialog(QDialog& dialog);
+
 private slots:
+    // Return and Enter commit the edit in progress; other keys do nothing.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Main window actions.
+    void on_actionExit_triggered();
+    void on_actionXML_RAW_triggered();
+    void on_actionExportDbcLdf_triggered();
+    void on_actionExport_missing_references_triggered();
+    void on_actionExport_ECU_Extract_file_triggered();
+    void on_actionCreateNewFunctionalClass();
+    void on_actionCreateNewService();
+    void CopyShortcutHandler();
+    void PasteShortcutHandler();
+    void CopyToClipBoard(twDataPtr_s twDataPtr);
+    void on_actionExport_DEM_to_CSV_triggered();
+    void on_pushButton_XPath_clicked();
+    void on_actionExport_RTE_Runnables_triggered();
+    void on_actionExport_FiM_to_CSV_triggered();
+    void on_actionFiles_triggered();
+    int PromptNotSavedChanges();
+    void on_actionOpen_triggered();
+    void on_actionAdd_triggered();
+    void on_actionNew_triggered();
     void on_actionLog_info_triggered();
+    void on_actionConfiguration_triggered();
+    void on_actionLoad_folder_triggered();
+    void on_actionAbout_triggered();
+    void on_actionLegend_triggered();
+
+    // Context menus.
+    void ShowContextMenuOnMainTree(const QPoint& pos);
+    void ShowContextMenuOnParamsTree(const QPoint& pos, int TypeOfTreeParam);
+    void ShowContextMenuOnRawTree(const QPoint& pos);
+    void ShowContextMenuOnBusCfgTree(const QPoint& pos);
+
+    // Find.
+    void on_actionFind_triggered();
+    void on_pushButton_Find_clicked();
+    void on_lineEdit_Find_textChanged(QString arg1);
+    void on_checkBox_FindCaseSensitive_stateChanged(int arg1);
+    void on_checkBox_FindFullMatch_stateChanged(int arg1);
+    void on_checkBox_FindValues_stateChanged(int arg1);
+    void on_checkBox_findByRawData_stateChanged(int arg1);
+    void on_lineEdit_Find_textEdited(QString arg1);
+    void on_lineEdit_Find_returnPressed();
+    void PrepareFindResult(QTreeWidget* treeW);
+    twDataPtr_s GetTwDataPtrFromTreeWidgetItem(QTreeWidgetItem* DeeperChildItem);
+    void ClearFindResults();
+    bool SetBoldAfterFindAction(QTreeWidget* treeWidget, IParam* param);
+    void SetBoldForSelectedVtInParamTree(QTreeWidget* treeWidget);
+    void SetBoldForSelectedVtInParamItem(QTreeWidgetItem* item);
+    void SetItemFontBold(QTreeWidgetItem* item, bool bold = true);
+    void SetCaseBoldFromParamKey(IParam* p, IUDSFunction* udsf, QTreeWidget* treeWidget);
+    QTreeWidgetItem* FindXPathResult(QTreeWidgetItem* treeItem, nxml* xPathResult);
+    bool FindDataByRaw(std::string strToFind, QTreeWidget* treeW);
+    QTreeWidgetItem* FindParamInQTreeWidget(QTreeWidget* treeWidget, IParam* param);
+    QTreeWidgetItem* FindParamInQTreeWidgetItem(QTreeWidgetItem* treeWidget, IParam* param);
+
+    // Views, edit mode and exports.
+    void on_actionXML_xZEL_triggered();
+    void on_actionSave_triggered();
+    void on_actionSave_As_triggered();
+    void on_actionEditMode_triggered();
+    void on_actionCreate_ECU_triggered();
+    void on_actionCreateNewEcu();
+    void on_actionEditName();
+    void on_actionEditParam(QTreeWidget* editTreeParam, IUDSFunction* functionParent, int column);
+    void on_actionImport_DBC_triggered();
+    void on_tabWidget_currentChanged(int index);
+    void on_treeWidget_Main_itemClicked(QTreeWidgetItem* item, int column);
+    void SaveXML_xZEL_triggered(IECU* ecu);
+    void SaveXML_xZEL_triggered(IFunctionalClass* functionalClass);
+    void SaveXML_xZEL_triggered(IUDSService* udsServices);
+    bool ValidateValueParam(QTreeWidgetItem* item, int column);
+    bool ExportXZEL();
+    bool ExportUnresolvedRefs();
+    bool ExportMergedArxmlFile();
+    void SetDiagnosticSessionMap();
+    void SetNRCTree();
 
 private:
     // The log-window sink: colours the line, appends it as plain text and
     // shows it in the status bar.
     void AppendLogLine(const char* text, NanoLogger::LogLevel level, bool useColour, const NanoLogger::Colour& colour);
 
+    // Construction steps after a successful binding.
+    void LogLibraryVersions();
+    void CreateProgressBar();
+    void SetupUdsView();
+    void SetupNetConfigView();
+    void SetupAutosarView();
+    void SetupExtendedView();
+
+    // The road of one file through the library by its kind; result of the library.
+    bool LoadThroughLibrary(const std::string& path, const std::vector<std::string>* exclusions);
+    // Records the PDX archive's entries in the configuration (excluded ones not in use).
+    void RecordPdxEntries(const std::string& path, const std::vector<std::string>* exclusions);
+    // Makes the menus, actions and tabs that the loaded files call for visible.
+    void ShowMenusForLoadedFiles();
+    // Takes a file that failed to load out of the loaded-files list and the configuration.
+    void ForgetFailedFile(const std::string& path);
+    // Loads a batch through the file road under the wait cursor, then rebuilds the views.
+    void LoadFileBatch(const std::vector<std::string>& paths);
+
+    // Empties the Extended view's tree with everything that points into it.
+    void ClearExtendedTree();
+    // Hands the network container to the DBC/LDF export dialog and shows it.
+    void ShowDbcLdfExportDialog();
+    // Fills the PDU-layout dialog for one message (empty for none) and shows it.
+    void ShowPduLayout(INetMessage* message);
+    // Empties and hides the export dialogs, which hold library objects.
+    void ReleaseExportViews();
+    // Empties and hides what holds library objects outside the trees.
+    void ReleaseLibraryHolders();
+
+    // The searchable tree of a tab (none for the AUTOSAR view).
+    QTreeWidget* SearchableTree(int tab) const;
+    // Stores a find option in the configuration's "Find" section.
+    void StoreFindSetting(const char* key, const std::string& value);
+
+    // Context-menu contents, built anew for every right click.
+    void FillMainTreeMenu(QMenu& menu, QTreeWidgetItem* item);
+    void FillRawTreeMenu(QMenu& menu, QTreeWidgetItem* item);
+    void FillBusCfgTreeMenu(QMenu& menu, QTreeWidgetItem* item);
+
+    // The dialogs, each a window of its own.
+    std::unique_ptr<AboutDialog> aboutDialog_;           // owned
+    std::unique_ptr<Legend> legend_;                     // owned
+    std::unique_ptr<DialogLoadFolder> loadFolderDialog_; // owned
+    std::unique_ptr<DialogFiles> filesDialog_;           // owned
+    std::unique_ptr<DlgSettings> settingsDialog_;        // owned
+
     Ui::KVOClass ui_;
+    QTreeWidget* trees_[9] = {}; // not owned; the form's trees, used by the find
+    QProgressBar* progressBar_ = nullptr; // not owned; a child of the status bar
+
+    LibraryBinding binding_;
+    IQuarvel* root_ = nullptr;                  // not owned; destroyed through the binding
+    INetConfig* netConfig_ = nullptr;           // not owned
+    INetConfigDbcFile* dbcFile_ = nullptr;      // not owned
+    INetConfigLdfFile* ldfFile_ = nullptr;      // not owned
+    INetConfigArxmlFile* arxmlFile_ = nullptr;  // not owned
+    IDiagnoseLib* diagnoseLib_ = nullptr;       // not owned
+
+    std::string workspacePath_;
+    std::vector<TwData> mainTreeRecords_;
+    std::vector<TwData> paramTreeRecords_;
+    std::vector<NetObjectRef> netObjectRefs_;
+    // The messages that the request and response trees show.
+    IUDSFunction* shownRequest_ = nullptr;          // not owned
+    IUDSFunction* shownPositiveResponse_ = nullptr; // not owned
+    IUDSFunction* shownNegativeResponse_ = nullptr; // not owned
+
+    uint64_t findPosition_ = 0;
+    QList<QTreeWidgetItem*> findResults_;  // not owned; items of the searched tree
+    QList<IParam*> rawDataParams_;         // not owned
+    QTreeWidgetItem* scopedFindRoot_ = nullptr; // not owned; an item of treeWidget_Extended
+
+    std::map<std::string, QIcon> treeIcons_;
     ConfigurationFile* configuration_ = nullptr; // not owned
     int launchMode_ = WindowMode;
     KvoDisplaySettings settings_;
     bool modified_ = false;
+    std::vector<LoadedFile> loadedFiles_;
+    QStringList dtcHeader_;
 };

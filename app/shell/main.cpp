@@ -1,5 +1,6 @@
 // Entry of the desktop program: without arguments the window (splash screen,
-// main window, event loop).
+// main window, event loop); with arguments the command-line converter.
+#include "CommandLineConverter.h"
 #include "ConfigurationFile.h"
 #include "KVO.h"
 #include "NanoLogger.h"
@@ -9,10 +10,13 @@
 #include "util/Platform.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QSplashScreen>
 #include <QTimer>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,17 @@ int RunWindow(QApplication& application, ConfigurationFile* configuration)
     return application.exec();
 }
 
+int RunConverter(int argc, char** argv, ConfigurationFile* configuration)
+{
+    auto* window = new KVO(configuration, KVO::ConverterMode, nullptr);
+    platform::ShowConsole();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const int status = RunCommandLineConverter(*window, arguments);
+    delete window;
+    delete configuration;
+    return status;
+}
+
 bool HasDisplay()
 {
     const char* display = std::getenv("DISPLAY");
@@ -54,6 +69,9 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication application(argc, argv);
+    // Slots named after objects that the form does not have (the context
+    // menus' entries) are bound by hand; the by-name binding need not say so.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qmetaobject.connectslotsbyname=false"));
     InitKvoResources();
 
     auto* configuration = new ConfigurationFile();
@@ -66,7 +84,5 @@ int main(int argc, char** argv)
     if (argc < 2) {
         return RunWindow(application, configuration);
     }
-    logger.LogError("ERROR: The command-line converter is not available in this build.");
-    delete configuration;
-    return 1;
+    return RunConverter(argc, argv, configuration);
 }

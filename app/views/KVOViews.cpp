@@ -1,0 +1,392 @@
+// The main window's views as the shell uses them: the rebuild after loads,
+// the tree-item factories and records, the icons, the column headers and the
+// table styles. The builders empty their trees (and with them the find
+// results that point into them); the items themselves come from the view
+// builders of the diagnostic and network models.
+#include "KVO.h"
+
+#include "quarvel/IDiagnoseLib.h"
+#include "quarvel/INetConfig.h"
+#include "quarvel/IUDSService.h"
+
+#include "util/Stopwatch.h"
+
+#include <QHeaderView>
+#include <QProgressBar>
+
+namespace {
+
+// The tree icon table: key and resource.
+constexpr const char* TreeIconResources[][2] = {
+    {"xml-ref", ":/KVO/xml-ref"},
+    {"xml-ref-un", ":/KVO/xml-ref-un"},
+    {"xml-tag", ":/KVO/xml-tag"},
+    {"xml-item", ":/KVO/xml-item"},
+    {"network", ":/KVO/net"},
+    {"networks", ":/KVO/nets"},
+    {"can", ":/KVO/can"},
+    {"lin", ":/KVO/lin"},
+    {"eth", ":/KVO/eth"},
+    {"ecu", ":/KVO/ecu"},
+    {"uds", ":/KVO/uds"},
+    {"fc", ":/KVO/fc"},
+    {"msg", ":/KVO/msg"},
+    {"sig", ":/KVO/sig"},
+    {"key", ":/KVO/key"},
+    {"cond", ":/KVO/cond"},
+    {"param", ":/KVO/param"},
+    {"vtab-val", ":/KVO/vtab-val"},
+};
+
+void SetHeader(QTreeWidget* tree, const QStringList& labels, std::initializer_list<int> widths)
+{
+    tree->setColumnCount(labels.size());
+    tree->setHeaderLabels(labels);
+    int column = 0;
+    for (int width : widths) {
+        tree->setColumnWidth(column++, width);
+    }
+}
+
+void StyleTable(QTableWidget* table)
+{
+    table->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 20px; border: 0; }"));
+    table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { padding: 0 20px; border: 0; }"));
+    table->setFocusPolicy(Qt::NoFocus);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+} // namespace
+
+void KVO::RebuildViews()
+{
+    NanoLogger& logger = NanoLogger::Instance();
+    if (diagnoseLib_ == nullptr) {
+        logger.LogError("ERROR: DiagnoseLib.dll is required!");
+        return;
+    }
+    diagnoseLib_->SortParams();
+
+    Stopwatch stopwatch;
+    BuildUdsMainTree(false);
+    BuildDtcTree();
+    stopwatch.Stop();
+    logger.LogInfo("UDS View build time: " + stopwatch.GetElapsedText());
+
+    stopwatch.Start();
+    ClearExtendedTree();
+    stopwatch.Stop();
+    if (ui_.tabWidget->currentIndex() == TabExtended) {
+        logger.LogInfo("Expert View build time: " + stopwatch.GetElapsedText());
+    }
+
+    if (netConfig_ != nullptr) {
+        stopwatch.Start();
+        BuildNetworkTree();
+        stopwatch.Stop();
+        logger.LogInfo("NetConfig View build time: " + stopwatch.GetElapsedText());
+    }
+}
+
+void KVO::BuildUdsMainTree(bool expand)
+{
+    (void)expand;
+    ShowUdsFunction(nullptr);
+    ClearFindResults();
+    ui_.treeWidget_Main->clear();
+    mainTreeRecords_.clear();
+    if (diagnoseLib_ == nullptr) {
+        return;
+    }
+    // The library's codes: 1 high-low (Motorola), 2 low-high (Intel).
+    diagnoseLib_->SetGroupingAndByteOrder(settings_.ServiceSortingSID, settings_.ByteOrder != 0 ? 2 : 1);
+}
+
+void KVO::BuildDtcTree()
+{
+    ClearFindResults();
+    ui_.treeWidget_DTCS->clear();
+}
+
+void KVO::BuildNetworkTree()
+{
+    ClearFindResults();
+    ui_.treeWidget_NetCfg->clear();
+    netObjectRefs_.clear();
+}
+
+void KVO::ClearDetailTable()
+{
+    for (QTableWidget* table : {ui_.tableWidget_NetCfg, ui_.tableWidget_NetCfgVT}) {
+        table->clearContents();
+        table->setRowCount(0);
+    }
+}
+
+void KVO::ClearExtendedTree()
+{
+    ClearFindResults();
+    scopedFindRoot_ = nullptr;
+    ui_.treeWidget_Extended->clear();
+}
+
+void KVO::FillParamTree(IUDSFunction* function, QTreeWidget* tree)
+{
+    // The parameter rows come with the diagnostic views; the tree stays as it is.
+    (void)function;
+    (void)tree;
+}
+
+void KVO::ShowUdsFunction(IUDSService* service)
+{
+    ui_.treeWidget_Req->clear();
+    ui_.treeWidget_Pos->clear();
+    ui_.treeWidget_Neg->clear();
+    ui_.lineEdit_Req->clear();
+    ui_.lineEdit_Pos->clear();
+    ui_.lineEdit_Neg->clear();
+    paramTreeRecords_.clear();
+    shownRequest_ = shownPositiveResponse_ = shownNegativeResponse_ = nullptr;
+    if (service == nullptr) {
+        return;
+    }
+    if (service->GetRequestCount() > 0) {
+        shownRequest_ = service->GetRequest(0);
+        FillParamTree(shownRequest_, ui_.treeWidget_Req);
+    }
+    if (service->GetPositiveResponseCount() > 0) {
+        shownPositiveResponse_ = service->GetPositiveResponse(0);
+        FillParamTree(shownPositiveResponse_, ui_.treeWidget_Pos);
+    }
+    if (service->GetNegativeResponseCount() > 0) {
+        shownNegativeResponse_ = service->GetNegativeResponse(0);
+        FillParamTree(shownNegativeResponse_, ui_.treeWidget_Neg);
+    }
+}
+
+void KVO::LoadTreeIcons()
+{
+    for (const auto& row : TreeIconResources) {
+        treeIcons_[row[0]] = QIcon(QString::fromLatin1(row[1]));
+    }
+}
+
+QIcon KVO::TreeIcon(const std::string& key)
+{
+    return treeIcons_[key];
+}
+
+void KVO::SetProgress(int value)
+{
+    if (progressBar_ != nullptr) {
+        progressBar_->setValue(value);
+        progressBar_->repaint();
+    }
+}
+
+void KVO::CommitItemEdit()
+{
+    // Editors are opened by the diagnostic views' edit mode; none is open
+    // before it exists, so there is nothing to write back.
+}
+
+void KVO::SetupSignalTableHeader()
+{
+    const QStringList labels{QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Start bit[b]"),
+        QStringLiteral("Len[b]"), QStringLiteral("Bit pos"), QStringLiteral("Byte pos"), QStringLiteral("Type"),
+        QStringLiteral("Byte order"), QStringLiteral("Array")};
+    for (QTreeWidget* tree : {ui_.treeWidget_Req, ui_.treeWidget_Pos, ui_.treeWidget_Neg}) {
+        SetHeader(tree, labels, {300, 50, 100, 50, 75, 75, 100, 100});
+    }
+}
+
+void KVO::SetupDtcTableHeader()
+{
+    SetHeader(ui_.treeWidget_DTCS, dtcHeader_, {250, 100, 100, 50, 500});
+}
+
+void KVO::SetupExpertViewHeader()
+{
+    QTreeWidget* tree = ui_.treeWidget_Extended;
+    SetHeader(tree, {QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Source file")}, {500, 500});
+    tree->setHeaderHidden(false);
+    tree->setColumnHidden(2, !settings_.ShowSourceFiles);
+}
+
+void KVO::SetupNameValueHeader()
+{
+    QTableWidget* table = ui_.tableWidget_Extended;
+    table->setHorizontalHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Name"), QStringLiteral("Value")});
+    table->setColumnWidth(0, 100);
+    table->setColumnWidth(1, 380);
+}
+
+void KVO::SetDetailTableStyle()
+{
+    for (QTableWidget* table : {ui_.tableWidget_NetCfg, ui_.tableWidget_NetCfgVT}) {
+        StyleTable(table);
+        table->setSortingEnabled(true);
+    }
+    ui_.tableWidget_NetCfgVT->hide();
+}
+
+QTreeWidgetItem* KVO::SetItemTextAndIcon(QTreeWidgetItem* item, const std::string& text, const std::string& iconKey,
+                                         bool expand)
+{
+    item->setText(0, QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+    if (!iconKey.empty()) {
+        item->setIcon(0, TreeIcon(iconKey));
+    }
+    if (expand) {
+        item->setExpanded(true);
+    }
+    return item;
+}
+
+QTreeWidgetItem* KVO::AddChildItemWithTwData(QTreeWidgetItem* parent, const TwData& record, const std::string& text,
+                                             const std::string& iconKey, bool expand)
+{
+    QTreeWidgetItem* item = AddChildItem(parent, text, iconKey, expand);
+    mainTreeRecords_.push_back(record);
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(mainTreeRecords_.size() - 1));
+    return item;
+}
+
+QTreeWidgetItem* KVO::AddChildItem(QTreeWidgetItem* parent, const std::string& text, const std::string& iconKey,
+                                   bool expand)
+{
+    auto* item = new QTreeWidgetItem(parent, 0);
+    return SetItemTextAndIcon(item, text, iconKey, expand);
+}
+
+QTreeWidgetItem* KVO::AddTopLevelItemWithTwData(QTreeWidget* tree, const TwData& record, const std::string& text,
+                                                const std::string& iconKey, bool expand)
+{
+    QTreeWidgetItem* item = AddTopLevelItem(tree, text, iconKey, expand);
+    mainTreeRecords_.push_back(record);
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(mainTreeRecords_.size() - 1));
+    return item;
+}
+
+QTreeWidgetItem* KVO::AddTopLevelItem(QTreeWidget* tree, const std::string& text, const std::string& iconKey,
+                                      bool expand)
+{
+    auto* item = new QTreeWidgetItem(tree, 0);
+    return SetItemTextAndIcon(item, text, iconKey, expand);
+}
+
+uint64_t KVO::GetItemDataValue(QTreeWidgetItem* item)
+{
+    if (item == nullptr) {
+        return 0;
+    }
+    bool ok = false;
+    const qulonglong value = item->data(0, Qt::UserRole).toULongLong(&ok);
+    return ok ? value : 0;
+}
+
+void KVO::SetDiagnosticSessionMap()
+{
+    // The session boxes come with the diagnostic views.
+}
+
+void KVO::SetNRCTree()
+{
+    // The negative-response-code table comes with the diagnostic views.
+}
+
+bool KVO::ValidateValueParam(QTreeWidgetItem* item, int column)
+{
+    // Values are only edited by the diagnostic views' edit mode.
+    (void)item;
+    (void)column;
+    return true;
+}
+
+void KVO::on_actionCreate_ECU_triggered()
+{
+    on_actionCreateNewEcu();
+}
+
+void KVO::on_actionCreateNewEcu()
+{
+    // Creating ECUs belongs to the diagnostic views' edit mode.
+}
+
+void KVO::on_actionEditName()
+{
+    // Renaming belongs to the diagnostic views' edit mode.
+}
+
+void KVO::on_actionEditParam(QTreeWidget* editTreeParam, IUDSFunction* functionParent, int column)
+{
+    // Editing parameters belongs to the diagnostic views' edit mode.
+    (void)editTreeParam;
+    (void)functionParent;
+    (void)column;
+}
+
+void KVO::on_actionImport_DBC_triggered()
+{
+    // The action is created disabled and invisible; its import comes with the network views.
+}
+
+void KVO::on_treeWidget_Main_itemClicked(QTreeWidgetItem* item, int column)
+{
+    (void)column;
+    if (item == nullptr) {
+        return;
+    }
+    const uint64_t index = GetItemDataValue(item);
+    if (index < mainTreeRecords_.size()) {
+        ShowUdsFunction(mainTreeRecords_[index].service);
+    }
+}
+
+void KVO::SetupUdsView()
+{
+    SetupSignalTableHeader();
+    SetupDtcTableHeader();
+
+    ui_.treeWidget_Main->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.treeWidget_Main, &QTreeWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { ShowContextMenuOnMainTree(pos); });
+    const std::pair<QTreeWidget*, int> parameterTrees[] = {
+        {ui_.treeWidget_Neg, 3}, {ui_.treeWidget_Pos, 2}, {ui_.treeWidget_Req, 1}};
+    for (const auto& [tree, kind] : parameterTrees) {
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        const int treeKind = kind;
+        connect(tree, &QTreeWidget::customContextMenuRequested, this,
+            [this, treeKind](const QPoint& pos) { ShowContextMenuOnParamsTree(pos, treeKind); });
+    }
+    for (QTreeWidget* tree : {ui_.treeWidget_Req, ui_.treeWidget_Pos, ui_.treeWidget_Neg}) {
+        connect(tree, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { ValidateValueParam(item, column); });
+    }
+}
+
+void KVO::SetupNetConfigView()
+{
+    SetDetailTableStyle();
+    ui_.treeWidget_NetCfg->setHeaderHidden(true);
+    ui_.treeWidget_NetCfg->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.treeWidget_NetCfg, &QTreeWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { ShowContextMenuOnBusCfgTree(pos); });
+}
+
+void KVO::SetupAutosarView()
+{
+    StyleTable(ui_.tableWidget_Autosar);
+    StyleTable(ui_.tableWidget_AutosarVT);
+    ui_.tableWidget_AutosarVT->hide();
+    ui_.treeWidget_Autosar->setHeaderHidden(true);
+}
+
+void KVO::SetupExtendedView()
+{
+    SetupExpertViewHeader();
+    SetupNameValueHeader();
+    ui_.treeWidget_Extended->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.treeWidget_Extended, &QTreeWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { ShowContextMenuOnRawTree(pos); });
+}

@@ -1,0 +1,212 @@
+// The program as a command-line converter: a run that saves a workspace,
+// every error of the argument reading with its log text and exit status, and
+// a program without its library.
+#include "ConverterProcess.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Program = QStringLiteral(KVO_PROGRAM_PATH);
+const QString SampleDbc = QStringLiteral(KVO_SAMPLE_DBC);
+const QString HelpText =
+    QStringLiteral("Help:\n \"-i\":input file path.\n\"-o\": output file path (only 1)\n\"?\" or \"-h\": Help");
+
+} // namespace
+
+class ConverterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void convertsADbcFile();
+    void helpAfterASuccessfulRun();
+    void outputMayComeFirst();
+    void errors_data();
+    void errors();
+    void helpAlone_data();
+    void helpAlone();
+    void refusesToOverwriteAnInput();
+    void everyStartEmptiesTheLog();
+    void withoutTheLibrary();
+
+private:
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void ConverterTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+}
+
+void ConverterTest::convertsADbcFile()
+{
+    const QString out = Path("out.xzel");
+    const ConverterResult run = RunConverter(Program, {"-i", SampleDbc, "-o", out}, folder_->path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const QStringList texts = LogTexts(run.log);
+    QStringList expected{"Loading file 1 of 1: " + SampleDbc,
+        "Succesufully opened " + SampleDbc.toUpper() + " file: \"" + SampleDbc + "\"", "File processing time: ",
+        "Exported All to " + out, "The file was saved correctly"};
+    int position = 0;
+    for (const QString& prefix : expected) {
+        while (position < texts.size() && !texts[position].startsWith(prefix)) {
+            ++position;
+        }
+        QVERIFY2(position < texts.size(), qPrintable(prefix + "\n--- log:\n" + run.log));
+        ++position;
+    }
+    QVERIFY(QFile::exists(out));
+    QString messages;
+    QVERIFY2(PassesXmllint(out, &messages), qPrintable(messages));
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY(content.contains("<XZEL"));
+    QVERIFY(content.contains("EngineStatus"));
+    QVERIFY(!run.log.contains(HelpText));
+}
+
+void ConverterTest::helpAfterASuccessfulRun()
+{
+    const QString out = Path("out.xzel");
+    const ConverterResult run = RunConverter(Program, {"-i", SampleDbc, "-o", out, "-h"}, folder_->path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFile::exists(out));
+    QVERIFY(HasLogEntry(run.log, "TRC", HelpText));
+    QVERIFY(run.log.indexOf("The file was saved correctly") < run.log.indexOf(HelpText));
+}
+
+void ConverterTest::outputMayComeFirst()
+{
+    const QString out = Path("first.xzel");
+    const ConverterResult run = RunConverter(Program, {"-o", out, "-i", SampleDbc}, folder_->path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFile::exists(out));
+}
+
+void ConverterTest::errors_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "{dbc}" and "{out}" stand for the sample and the output
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("two outputs") << QStringList{"-i", "{dbc}", "-o", "{out}", "-o", "other.xzel"}
+                                 << "Error(s): \nPlease set only one output path\n";
+    QTest::newRow("-o last") << QStringList{"-i", "{dbc}", "-o"} << "Error(s): \nNo output path was given after \"-o\"\n";
+    QTest::newRow("no output") << QStringList{"-i", "{dbc}"} << "Error(s): \nNo output path was given after \"-o\"\n";
+    QTest::newRow("stray argument") << QStringList{"-i", "{dbc}", "extra.dbc", "-o", "{out}"}
+                                    << "Invalid command: extra.dbc\n";
+    QTest::newRow("missing file") << QStringList{"-i", "missing.dbc", "-o", "{out}"}
+                                  << "Error(s): \nFile missing.dbc doesn't exists\n";
+    QTest::newRow("-i without a file") << QStringList{"-o", "{out}", "-i"} << "No path was given after \"-i\"\n";
+    QTest::newRow("-i before -o") << QStringList{"-i", "-o", "{out}"} << "Error(s): \nFile -o doesn't exists\n";
+    QTest::newRow("no input") << QStringList{"-o", "{out}"} << "No entry/input was given\n";
+    QTest::newRow("same file twice") << QStringList{"-i", "{dbc}", "-i", "{dbc}", "-o", "{out}"}
+                                     << "Unknown error while loading a file\n";
+    QTest::newRow("unsupported extension") << QStringList{"-i", "{txt}", "-o", "{out}"}
+                                           << "Unknown error while loading a file\n";
+    QTest::newRow("unwritable output") << QStringList{"-i", "{dbc}", "-o", "no/such/folder/out.xzel"}
+                                       << "Unknown Error while saving .xzel file\n";
+}
+
+void ConverterTest::errors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const QString out = Path("out.xzel");
+    const QString text = Path("notes.txt");
+    QFile notes(text);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("plain text\n");
+    notes.close();
+    arguments.replaceInStrings("{dbc}", SampleDbc);
+    arguments.replaceInStrings("{out}", out);
+    arguments.replaceInStrings("{txt}", text);
+
+    const ConverterResult run = RunConverter(Program, arguments, folder_->path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(HasLogEntry(run.log, "ERR", error), qPrintable(run.log));
+    // The help follows the error as a notice.
+    QVERIFY(HasLogEntry(run.log, "TRC", HelpText));
+    QVERIFY(run.log.indexOf(error) < run.log.lastIndexOf(HelpText));
+    QVERIFY(!QFile::exists(out));
+    QVERIFY(!QFile::exists(Path("other.xzel")));
+    QVERIFY(!run.log.contains("The file was saved correctly"));
+}
+
+void ConverterTest::helpAlone_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("-h") << "-h";
+    QTest::newRow("?") << "?";
+}
+
+void ConverterTest::helpAlone()
+{
+    QFETCH(QString, option);
+    const ConverterResult run = RunConverter(Program, {option}, folder_->path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(HasLogEntry(run.log, "TRC", HelpText));
+    QVERIFY(HasLogEntry(run.log, "ERR", "No entry/input was given\n"));
+    QVERIFY(run.console.contains(HelpText));
+}
+
+void ConverterTest::refusesToOverwriteAnInput()
+{
+    const QString input = Path("network.dbc");
+    QVERIFY(QFile::copy(SampleDbc, input));
+    QFile original(input);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    for (const QString& output : {input, folder_->path() + "/./network.dbc"}) {
+        const ConverterResult run = RunConverter(Program, {"-i", input, "-o", output}, folder_->path());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(HasLogEntry(run.log, "ERR", "Error(s): \nThe output file " + output + " is one of the input files\n"),
+            qPrintable(run.log));
+        QVERIFY(!run.log.contains("Loading file"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), before);
+        original.close();
+    }
+}
+
+void ConverterTest::everyStartEmptiesTheLog()
+{
+    QFile log(Path("KVO.log"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("left from an earlier run\n");
+    log.close();
+    const ConverterResult run = RunConverter(Program, {"-h"}, folder_->path());
+    QVERIFY(!run.log.contains("left from an earlier run"));
+    QVERIFY(run.log.startsWith("INF "));
+}
+
+void ConverterTest::withoutTheLibrary()
+{
+    // A copy of the program in a folder without libQuarvel.so.
+    const QString alone = Path("KVO");
+    QVERIFY(QFile::copy(Program, alone));
+    QVERIFY(QFile::setPermissions(alone, QFile::permissions(Program)));
+    const QString out = Path("out.xzel");
+    const ConverterResult run = RunConverter(alone, {"-i", SampleDbc, "-o", out}, folder_->path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    const QStringList texts = LogTexts(run.log);
+    QCOMPARE(texts.value(0), QStringLiteral("ERROR: Not possible to load QuarvelLib.dll!"));
+    QVERIFY(!run.log.contains("QuarvelLib.dll loaded!"));
+    QVERIFY(HasLogEntry(run.log, "ERR", "ERROR: DiagnoseLib.dll is required!"));
+    QVERIFY(HasLogEntry(run.log, "ERR", "Unknown error while loading a file\n"));
+    QVERIFY(!QFile::exists(out));
+}
+
+QTEST_MAIN(ConverterTest)
+#include "ConverterTest.moc"

@@ -1,0 +1,323 @@
+// A small diagnostic model behind the library's interfaces, for the tests of
+// the views that walk ECUs, services, messages and parameters. Messages
+// encode to the bytes they are given; parameters hold what a test sets.
+#pragma once
+
+#include "quarvel/IDTC.h"
+#include "quarvel/IDiagnoseLib.h"
+#include "quarvel/IECU.h"
+#include "quarvel/IFunctionalClass.h"
+#include "quarvel/IParam.h"
+#include "quarvel/IUDSFunction.h"
+#include "quarvel/IUDSService.h"
+#include "quarvel/IVTabValue.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FakeVTabValue : public IVTabValue {
+public:
+    FakeVTabValue(std::string text, uint32_t start, uint32_t end) : text_(std::move(text)), start_(start), end_(end) {}
+    const char* GetText() const override { return text_.c_str(); }
+    uint32_t GetRangeStart() const override { return start_; }
+    uint32_t GetRangeEnd() const override { return end_; }
+    const char* GetXmlLocation() const override { return ""; }
+    void SetText(const char* text) override { text_ = text; }
+    void SetRange(uint32_t start, uint32_t end) override
+    {
+        start_ = start;
+        end_ = end;
+    }
+
+private:
+    std::string text_;
+    uint32_t start_;
+    uint32_t end_;
+};
+
+class FakeParam : public IParam {
+public:
+    FakeParam(std::string name, uint32_t bitLength, std::string value)
+        : name_(std::move(name)), bitLength_(bitLength), value_(std::move(value))
+    {
+    }
+
+    // Builders; each returns the added object (owned by this parameter).
+    FakeParam* AddChild(std::unique_ptr<FakeParam> child)
+    {
+        child->parent_ = this;
+        children_.push_back(std::move(child));
+        return children_.back().get();
+    }
+    FakeParam* AddCase(std::unique_ptr<FakeParam> selected)
+    {
+        selected->parent_ = this;
+        cases_.push_back(std::move(selected));
+        conditional_ = true;
+        return cases_.back().get();
+    }
+    FakeVTabValue* AddVTabValue(const std::string& text, uint32_t start, uint32_t end)
+    {
+        vtab_.push_back(std::make_unique<FakeVTabValue>(text, start, end));
+        return vtab_.back().get();
+    }
+    void SetKey(bool key) { key_ = key; }
+
+    IParam* GetParent() const override { return parent_; }
+    size_t GetChildCount() const override { return children_.size(); }
+    IParam* GetChild(size_t index) const override { return index < children_.size() ? children_[index].get() : nullptr; }
+    bool IsKey() const override { return key_; }
+    bool IsConditional() const override { return conditional_; }
+    size_t GetCaseCount() const override { return key_ ? vtab_.size() : conditional_ ? cases_.size() : 0; }
+    IParam* SelectCase(size_t index) override { return index < cases_.size() ? cases_[index].get() : nullptr; }
+    const char* GetName() const override { return name_.c_str(); }
+    const char* GetSemantic() const override { return ""; }
+    uint32_t GetBytePosition() const override { return 0; }
+    uint32_t GetBitPosition() const override { return 0; }
+    uint64_t GetStartBit() const override { return 0; }
+    uint32_t GetBitLength() const override { return bitLength_; }
+    uint32_t GetByteOrder() const override { return 1; }
+    uint32_t GetDataTypeCode() const override { return 0; }
+    uint32_t GetDisplayFormat() const override { return 0; }
+    const char* GetBaseDataType() const override { return ""; }
+    const char* GetDataType() const override { return ""; }
+    const char* GetType() const override { return ""; }
+    const char* GetUnit() const override { return ""; }
+    const char* GetValueStr() override { return value_.c_str(); }
+    void Encode(unsigned char*, size_t*, size_t) override {}
+    uint32_t GetValue(size_t) override { return static_cast<uint32_t>(std::strtoul(value_.c_str(), nullptr, 0)); }
+    const char* GetDefaultValueStr() const override { return ""; }
+    uint32_t GetDefaultValue() const override { return 0; }
+    uint32_t GetBitMask() const override { return 0; }
+    uint32_t GetArraySizeMin() const override { return 1; }
+    uint32_t GetArraySizeMax() const override { return 1; }
+    const char* GetQualifier() const override { return ""; }
+    bool IsVisible() const override { return true; }
+    bool IsVariableLength() const override { return false; }
+    bool IsOptional() const override { return false; }
+    uint32_t GetLinearScaling(double*, double*, double*) const override { return 0; }
+    bool GetRangeLimits(uint32_t*, uint32_t*) const override { return false; }
+    void SetBitMask(uint32_t) override {}
+    void SetBitLength(uint32_t length) override { bitLength_ = length; }
+    size_t GetVTabValueCount() const override { return vtab_.size(); }
+    IVTabValue* GetVTabValue(size_t index) const override { return index < vtab_.size() ? vtab_[index].get() : nullptr; }
+    const char* FindVTabText(uint32_t, bool* found) override
+    {
+        if (found != nullptr) {
+            *found = false;
+        }
+        return "";
+    }
+    const char* GetXmlLocation() const override { return ""; }
+    void SetName(const char* name) override { name_ = name; }
+    void SetValueStr(const char* text) override { value_ = text; }
+
+private:
+    std::string name_;
+    uint32_t bitLength_;
+    std::string value_;
+    FakeParam* parent_ = nullptr;
+    bool key_ = false;
+    bool conditional_ = false;
+    std::vector<std::unique_ptr<FakeParam>> children_;
+    std::vector<std::unique_ptr<FakeParam>> cases_;
+    std::vector<std::unique_ptr<FakeVTabValue>> vtab_;
+};
+
+class FakeFunction : public IUDSFunction {
+public:
+    explicit FakeFunction(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+
+    FakeParam* AddParam(std::unique_ptr<FakeParam> param)
+    {
+        params_.push_back(std::move(param));
+        return params_.back().get();
+    }
+    FakeParam* AddParam(const std::string& name, uint32_t bitLength, const std::string& value)
+    {
+        return AddParam(std::make_unique<FakeParam>(name, bitLength, value));
+    }
+
+    const char* GetType() const override { return ""; }
+    const char* GetName() const override { return ""; }
+    const char* GetDescription() const override { return ""; }
+    const char* GetQualifier() const override { return ""; }
+    size_t GetParamCount() const override { return params_.size(); }
+    IParam* GetParam(size_t index) const override { return index < params_.size() ? params_[index].get() : nullptr; }
+    IParam* FindParamByName(const char*) const override { return nullptr; }
+    size_t Encode(unsigned char* buffer, size_t size) override
+    {
+        if (buffer == nullptr) {
+            return bytes_.size();
+        }
+        const size_t count = std::min(size, bytes_.size());
+        std::copy_n(bytes_.begin(), count, buffer);
+        return count;
+    }
+    const char* GetXmlLocation() const override { return ""; }
+
+private:
+    std::vector<unsigned char> bytes_;
+    std::vector<std::unique_ptr<FakeParam>> params_;
+};
+
+class FakeService : public IUDSService {
+public:
+    FakeService(std::string name, uint8_t serviceId) : name_(std::move(name)), serviceId_(serviceId) {}
+
+    FakeFunction* AddRequest(std::vector<unsigned char> bytes) { return Add(requests_, std::move(bytes)); }
+    FakeFunction* AddPositiveResponse(std::vector<unsigned char> bytes) { return Add(positive_, std::move(bytes)); }
+    FakeFunction* AddNegativeResponse(std::vector<unsigned char> bytes) { return Add(negative_, std::move(bytes)); }
+
+    const char* GetName() const override { return name_.c_str(); }
+    const char* GetLongName() const override { return ""; }
+    const char* GetType() const override { return ""; }
+    const char* GetDescription() const override { return ""; }
+    const char* GetQualifier() const override { return ""; }
+    const char* GetSecurityExecLevels() const override { return ""; }
+    bool IsMandatory() const override { return true; }
+    bool IsActive() const override { return true; }
+    uint8_t GetServiceId() override { return serviceId_; }
+    size_t GetRequestCount() const override { return requests_.size(); }
+    IUDSFunction* GetRequest(size_t index) const override { return At(requests_, index); }
+    size_t GetPositiveResponseCount() const override { return positive_.size(); }
+    IUDSFunction* GetPositiveResponse(size_t index) const override { return At(positive_, index); }
+    size_t GetNegativeResponseCount() const override { return negative_.size(); }
+    IUDSFunction* GetNegativeResponse(size_t index) const override { return At(negative_, index); }
+    uint8_t GetAllowedSession(size_t) const override { return 255; }
+    size_t GetAllowedSessionCount() const override { return 0; }
+    bool IsSessionAllowed(uint8_t) const override { return false; }
+    const char* GetXmlLocation() const override { return ""; }
+    void SetName(const char* name) override { name_ = name; }
+
+private:
+    using Functions = std::vector<std::unique_ptr<FakeFunction>>;
+    static FakeFunction* Add(Functions& list, std::vector<unsigned char> bytes)
+    {
+        list.push_back(std::make_unique<FakeFunction>(std::move(bytes)));
+        return list.back().get();
+    }
+    static IUDSFunction* At(const Functions& list, size_t index)
+    {
+        return index < list.size() ? list[index].get() : nullptr;
+    }
+
+    std::string name_;
+    uint8_t serviceId_;
+    Functions requests_;
+    Functions positive_;
+    Functions negative_;
+};
+
+class FakeFunctionalClass : public IFunctionalClass {
+public:
+    explicit FakeFunctionalClass(std::string name) : name_(std::move(name)) {}
+
+    FakeService* AddService(const std::string& name, uint8_t serviceId)
+    {
+        services_.push_back(std::make_unique<FakeService>(name, serviceId));
+        return services_.back().get();
+    }
+
+    const char* GetName() const override { return name_.c_str(); }
+    const char* GetDescription() const override { return ""; }
+    const char* GetQualifier() const override { return ""; }
+    size_t GetServiceCount() const override { return services_.size(); }
+    IUDSService* GetService(size_t index) const override
+    {
+        return index < services_.size() ? services_[index].get() : nullptr;
+    }
+    const char* GetXmlLocation() const override { return ""; }
+    void SetName(const char* name) override { name_ = name; }
+
+private:
+    std::string name_;
+    std::vector<std::unique_ptr<FakeService>> services_;
+};
+
+class FakeEcu : public IECU {
+public:
+    explicit FakeEcu(std::string name) : name_(std::move(name)) {}
+
+    FakeFunctionalClass* AddClass(const std::string& name)
+    {
+        classes_.push_back(std::make_unique<FakeFunctionalClass>(name));
+        return classes_.back().get();
+    }
+
+    const char* GetLongName() const override { return ""; }
+    const char* GetName() const override { return name_.c_str(); }
+    const char* GetVariantName() const override { return ""; }
+    const char* GetQualifier() const override { return ""; }
+    bool IsBaseVariant() const override { return false; }
+    size_t GetFunctionalClassCount() const override { return classes_.size(); }
+    IFunctionalClass* GetFunctionalClass(size_t index) const override
+    {
+        return index < classes_.size() ? classes_[index].get() : nullptr;
+    }
+    size_t GetDTCCount() const override { return 0; }
+    IDTC* GetDTC(size_t) const override { return nullptr; }
+    const char* GetXmlLocation() const override { return ""; }
+    void SetName(const char* name) override { name_ = name; }
+
+private:
+    std::string name_;
+    std::vector<std::unique_ptr<FakeFunctionalClass>> classes_;
+};
+
+// Knows the request service identifiers of ISO 14229 by name.
+class FakeDiagnoseLib : public IDiagnoseLib {
+public:
+    FakeEcu* AddEcu(std::unique_ptr<FakeEcu> ecu)
+    {
+        ecus_.push_back(std::move(ecu));
+        return ecus_.back().get();
+    }
+
+    void Clear() override { ecus_.clear(); }
+    const char* GetLog() const override { return ""; }
+    const char* GetSourceFormatVersion() const override { return ""; }
+    const char* GetVersion() const override { return "fake"; }
+    const char* GetBuildDate() const override { return ""; }
+    bool LoadOdxFile(const char*, bool) override { return false; }
+    bool LoadPdxFile(const char*, bool, const char* const*, size_t) override { return false; }
+    bool LoadCandelaFile(const char*, bool) override { return false; }
+    bool LoadFolder(const char*, bool, bool) override { return false; }
+    bool Build() override { return true; }
+    void SetByteOrder(uint32_t) override {}
+    bool SaveService(const char*, IUDSService*) override { return false; }
+    bool SaveFunctionalClass(const char*, IFunctionalClass*) override { return false; }
+    bool SaveEcu(const char*, IECU*) override { return false; }
+    bool SaveAll(const char*) override { return false; }
+    uint32_t GetPdxEntryCount(const char*) override { return 0; }
+    const char* GetPdxEntryName(const char*, uint32_t) override { return ""; }
+    void SortParams() override {}
+    void SetGroupingAndByteOrder(bool, uint32_t) override {}
+    void SetGroupBySid(bool) override {}
+    size_t GetEcuCount() const override { return ecus_.size(); }
+    IECU* GetEcu(size_t index) const override { return index < ecus_.size() ? ecus_[index].get() : nullptr; }
+    bool AddEcu(const char*) override { return false; }
+    size_t GetExtDocumentCount() const override { return 0; }
+    IExtDocument* GetExtDocument(size_t) const override { return nullptr; }
+    const char* GetServiceName(uint8_t serviceId) const override
+    {
+        switch (serviceId) {
+        case 0x10: return "DiagnosticSessionControl";
+        case 0x11: return "ECUReset";
+        case 0x19: return "ReadDTCInformation";
+        case 0x22: return "ReadDataByIdentifier";
+        case 0x27: return "SecurityAccess";
+        case 0x2E: return "WriteDataByIdentifier";
+        case 0x31: return "RoutineControl";
+        case 0x3E: return "TesterPresent";
+        default: return nullptr;
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<FakeEcu>> ecus_;
+};

@@ -1,0 +1,497 @@
+// The main window with the library bound: start-up, the file road, clearing,
+// the unsaved-edits question and the workspace export.
+#include "ConfigurationFile.h"
+#include "TestWindow.h"
+
+#include "quarvel/IDiagnoseLib.h"
+#include "quarvel/INetConfig.h"
+#include "quarvel/INetConfigArxmlFile.h"
+#include "quarvel/INetConfigDbcFile.h"
+#include "quarvel/INetConfigLdfFile.h"
+#include "quarvel/IQuarvel.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+
+namespace {
+
+const QString SampleDbc = QStringLiteral(KVO_SAMPLE_DBC);
+
+std::string Bytes(const QString& path)
+{
+    return path.toUtf8().toStdString();
+}
+
+bool CopyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+QStringList RecentFiles(ConfigurationFile& configuration)
+{
+    QStringList paths;
+    for (const std::string& path : configuration.GetRecentFiles()) {
+        paths << QString::fromStdString(path);
+    }
+    return paths;
+}
+
+} // namespace
+
+class FileRoadTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startUpLogsTheVersionsInOrder();
+    void withoutTheLibraryTheWindowStillOpens();
+    void aSecondBindingInOneProcessIsRefused();
+    void loadsADbcFile();
+    void sameFileTwiceIsRefused();
+    void aFailedFileIsNotLeftRegistered();
+    void extensionsIgnoreCase();
+    void unknownExtensionIsNotLoaded();
+    void registeredFileGivesWayToTheLoadedOne();
+    void configuredFilesLoadOrRegister();
+    void clearDatabaseEmptiesEverything();
+    void openReplacesAndAddKeeps();
+    void recentFileEntryLoadsTheFile();
+    void openFileFilters();
+    void unsavedEditsQuestion_data();
+    void unsavedEditsQuestion();
+    void unsavedEditsAreAskedAboutBeforeNewAndAdd();
+    void closingWithUnsavedEdits();
+    void exportAll();
+    void saveUsesTheWorkspacePath();
+
+private:
+    std::unique_ptr<TestWindow> MakeWindow(int mode = KVO::WindowMode)
+    {
+        return std::make_unique<TestWindow>(config_.get(), mode, nullptr);
+    }
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ConfigurationFile> config_;
+};
+
+void FileRoadTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    config_ = std::make_unique<ConfigurationFile>(Bytes(Path("KVO/KVO.xCfg")));
+}
+
+void FileRoadTest::cleanup()
+{
+    KVO::SetLibraryFolder(std::string());
+    config_.reset();
+    folder_.reset();
+}
+
+void FileRoadTest::startUpLogsTheVersionsInOrder()
+{
+    LogLines log;
+    auto window = MakeWindow();
+    QVERIFY(window->IsLibraryBound());
+    const QStringList expected{"Kvoleth ver.1.82.001", "QuarvelLib.dll loaded!", "Version: 1.00.41.05",
+        "Build date: Jun  1 2022", QStringLiteral("- NetConfig v.") + window->GetNetConfig()->GetVersion(),
+        QStringLiteral("- NetConfig DBC v.") + window->GetDbcFile()->GetVersion(),
+        QStringLiteral("- NetConfig LDF v.") + window->GetLdfFile()->GetVersion(),
+        QStringLiteral("- NetConfig ARXML v.") + window->GetArxmlFile()->GetVersion(),
+        QStringLiteral("- DiagnoseLib v.") + window->GetDiagnoseLib()->GetVersion()};
+    QCOMPARE(log.lines.mid(0, expected.size()), expected);
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(log.levels[i], NanoLogger::Info);
+    }
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kvoleth ver.1.82.001"));
+}
+
+void FileRoadTest::withoutTheLibraryTheWindowStillOpens()
+{
+    QTemporaryDir empty;
+    KVO::SetLibraryFolder(Bytes(empty.path()));
+    LogLines log;
+    auto window = MakeWindow();
+    QVERIFY(!window->IsLibraryBound());
+    QCOMPARE(log.lines, QStringList{"ERROR: Not possible to load QuarvelLib.dll!"});
+    QCOMPARE(log.levels.front(), NanoLogger::Error);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    log.Clear();
+    QVERIFY(!window->LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr));
+    QCOMPARE(log.lines, QStringList{"ERROR: DiagnoseLib.dll is required!"});
+    log.Clear();
+    window->RebuildViews();
+    QCOMPARE(log.lines, QStringList{"ERROR: DiagnoseLib.dll is required!"});
+    QVERIFY(!window->ExportAll(Bytes(Path("out.xzel"))));
+    QVERIFY(!QFile::exists(Path("out.xzel")));
+    window->ClearDatabase();
+    QVERIFY(window->close());
+}
+
+void FileRoadTest::aSecondBindingInOneProcessIsRefused()
+{
+    auto first = MakeWindow();
+    QVERIFY(first->IsLibraryBound());
+    {
+        LogLines log;
+        auto second = MakeWindow();
+        QVERIFY(!second->IsLibraryBound());
+        QVERIFY(log.lines.contains("ERROR: Not possible to load QuarvelLib.dll!"));
+    }
+    first.reset();
+    auto third = MakeWindow();
+    QVERIFY(third->IsLibraryBound());
+}
+
+void FileRoadTest::loadsADbcFile()
+{
+    auto window = MakeWindow();
+    LogLines log;
+    const std::string path = Bytes(SampleDbc);
+    QVERIFY(window->LoadFile(path, 2, 3, true, nullptr));
+
+    const QString upper = SampleDbc.toUpper();
+    QVERIFY(log.InOrder({"Loading file 2 of 3: " + SampleDbc,
+        "Succesufully opened " + upper + " file: \"" + SampleDbc + "\"", "File processing time: "}));
+    const int opened = log.Find("Succesufully opened ");
+    QCOMPARE(log.levels[opened], NanoLogger::Info);
+    // The container's log text follows as a warning line.
+    QCOMPARE(log.levels[opened + 1], NanoLogger::Warning);
+    const QString time = log.lines[log.Find("File processing time: ")];
+    QVERIFY2(QRegularExpression("^File processing time: \\d+ms$").match(time).hasMatch(), qPrintable(time));
+
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QCOMPARE(form.tabWidget->currentIndex(), int(KVO::TabNetConfig));
+    QVERIFY(form.actionExportDbcLdf->isVisible());
+    QVERIFY(!form.menuARXML->menuAction()->isVisible());
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QVERIFY(window->GetLoadedFiles().front().loaded);
+    QCOMPARE(RecentFiles(*config_), QStringList{SampleDbc});
+    const std::vector<ConfFileData> files = config_->GetFiles();
+    QCOMPARE(files.size(), size_t(1));
+    QCOMPARE(files.front().path, path);
+    QVERIFY(files.front().use);
+    QCOMPARE(form.menuRecentFiles->actions().size(), 1);
+    QCOMPARE(window->GetNetConfig()->GetDataBaseCount(), size_t(1));
+}
+
+void FileRoadTest::sameFileTwiceIsRefused()
+{
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(Bytes(SampleDbc), 1, 2, true, nullptr));
+    LogLines log;
+    QVERIFY(!window->LoadFile(Bytes(SampleDbc), 2, 2, true, nullptr));
+    QCOMPARE(log.lines, QStringList{"Warning: file already added."});
+    QCOMPARE(log.levels.front(), NanoLogger::Warning);
+    QCOMPARE(window->GetNetConfig()->GetDataBaseCount(), size_t(1));
+}
+
+void FileRoadTest::aFailedFileIsNotLeftRegistered()
+{
+    auto window = MakeWindow();
+    const QString path = Path("later.dbc");
+    LogLines log;
+    QVERIFY(!window->LoadFile(Bytes(path), 1, 1, true, nullptr));
+    QVERIFY(log.InOrder({"Loading file 1 of 1: " + path,
+        "ERROR during opening " + path.toUpper() + " file: \"" + path + "\" Error code: 4", "File processing time: ",
+        "ERROR: Not possible to load file: " + path}));
+    QVERIFY(window->GetLoadedFiles().empty());
+    QVERIFY(RecentFiles(*config_).isEmpty());
+    QVERIFY(config_->GetFiles().empty());
+    QVERIFY(!KvoTestAccess::Form(*window).actionExportDbcLdf->isVisible());
+
+    // Mended on disk, the same path loads without clearing anything.
+    QVERIFY(CopyFile(SampleDbc, path));
+    log.Clear();
+    QVERIFY(window->LoadFile(Bytes(path), 1, 1, true, nullptr));
+    QVERIFY(!log.lines.contains("Warning: file already added."));
+    QCOMPARE(RecentFiles(*config_), QStringList{path});
+}
+
+void FileRoadTest::extensionsIgnoreCase()
+{
+    auto window = MakeWindow();
+    const QString path = Path("NETWORK.DBC");
+    QVERIFY(CopyFile(SampleDbc, path));
+    LogLines log;
+    QVERIFY(window->LoadFile(Bytes(path), 1, 1, true, nullptr));
+    QVERIFY(log.Find("Succesufully opened " + path.toUpper()) >= 0);
+    QVERIFY(KvoTestAccess::Form(*window).actionExportDbcLdf->isVisible());
+}
+
+void FileRoadTest::unknownExtensionIsNotLoaded()
+{
+    auto window = MakeWindow();
+    const QString path = Path("model.xml");
+    QVERIFY(CopyFile(SampleDbc, path));
+    LogLines log;
+    QVERIFY(!window->LoadFile(Bytes(path), 1, 1, true, nullptr));
+    QVERIFY(log.InOrder({"Loading file 1 of 1: " + path, "File processing time: ",
+        "ERROR: Not possible to load file: " + path}));
+    QCOMPARE(log.Find("Succesufully"), -1);
+    QVERIFY(window->GetLoadedFiles().empty());
+
+    // An empty path is refused without a time line.
+    log.Clear();
+    QVERIFY(!window->LoadFile(std::string(), 1, 1, true, nullptr));
+    QCOMPARE(log.Find("File processing time: "), -1);
+    QCOMPARE(log.lines.front(), QStringLiteral("ERROR: Not possible to load file: "));
+}
+
+void FileRoadTest::registeredFileGivesWayToTheLoadedOne()
+{
+    auto window = MakeWindow();
+    const std::string path = Bytes(SampleDbc);
+    LogLines log;
+    QVERIFY(window->LoadFile(path, 1, 1, false, nullptr));
+    QVERIFY(log.lines.isEmpty());
+    QVERIFY(!window->LoadFile(path, 1, 1, false, nullptr));
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QVERIFY(!window->GetLoadedFiles().front().loaded);
+    QCOMPARE(config_->GetFiles().size(), size_t(1));
+    QVERIFY(!config_->GetFiles().front().use);
+
+    QVERIFY(window->LoadFile(path, 1, 1, true, nullptr));
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QVERIFY(window->GetLoadedFiles().front().loaded);
+    QCOMPARE(config_->GetFiles().size(), size_t(1));
+    QVERIFY(config_->GetFiles().front().use);
+}
+
+void FileRoadTest::configuredFilesLoadOrRegister()
+{
+    auto window = MakeWindow();
+    const QString second = Path("second.dbc");
+    QVERIFY(CopyFile(SampleDbc, second));
+    LogLines log;
+    window->OpenConfiguredFiles({{Bytes(Path("skipped.dbc")), false, {}}, {Bytes(SampleDbc), true, {}},
+        {Bytes(second), true, {}}});
+    QVERIFY(log.InOrder({"Loading file 1 of 3: " + SampleDbc, "Loading file 2 of 3: " + second}));
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(3));
+    QVERIFY(!window->GetLoadedFiles()[0].loaded);
+    QCOMPARE(window->GetNetConfig()->GetDataBaseCount(), size_t(2));
+}
+
+void FileRoadTest::clearDatabaseEmptiesEverything()
+{
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr));
+    QVERIFY(window->ExportAll(Bytes(Path("saved.xzel"))));
+    KvoTestAccess::SetModified(*window, true);
+    INetConfig* before = window->GetNetConfig();
+    (void)before;
+
+    window->ClearDatabase();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QCOMPARE(form.textBrowser_Log->toPlainText(), QStringLiteral("Database cleaned"));
+    QVERIFY(window->GetLoadedFiles().empty());
+    QVERIFY(window->GetWorkspacePath().empty());
+    QVERIFY(config_->FindSection("Files", false) == nullptr);
+    QCOMPARE(RecentFiles(*config_), QStringList{SampleDbc});
+    QVERIFY(!form.actionExportDbcLdf->isVisible());
+    QVERIFY(!form.tabWidget->isTabVisible(KVO::TabDtc));
+    QVERIFY(!window->IsModified());
+    QVERIFY(window->GetNetConfig() != nullptr);
+    QCOMPARE(window->GetNetConfig()->GetDataBaseCount(), size_t(0));
+    // The same file loads again.
+    QVERIFY(window->LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr));
+}
+
+void FileRoadTest::openReplacesAndAddKeeps()
+{
+    auto window = MakeWindow();
+    const QString second = Path("second.dbc");
+    QVERIFY(CopyFile(SampleDbc, second));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+
+    window->openFileNames.enqueue({SampleDbc});
+    form.actionOpen->trigger();
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+
+    window->openFileNames.enqueue({second});
+    form.actionAdd->trigger();
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(2));
+
+    window->openFileNames.enqueue({second});
+    form.actionOpen->trigger();
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QCOMPARE(window->GetNetConfig()->GetDataBaseCount(), size_t(1));
+
+    // A cancelled dialog changes nothing.
+    form.actionOpen->trigger();
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+}
+
+void FileRoadTest::recentFileEntryLoadsTheFile()
+{
+    config_->AddRecentFile(Bytes(SampleDbc));
+    auto window = MakeWindow();
+    QMenu* recent = KvoTestAccess::Form(*window).menuRecentFiles;
+    QCOMPARE(recent->actions().size(), 1);
+    recent->actions().front()->trigger();
+    QTRY_COMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QCOMPARE(recent->actions().size(), 1);
+}
+
+void FileRoadTest::openFileFilters()
+{
+    QCOMPARE(KVO::BuildOpenFileFilters(),
+        (QStringList{"All supported files (*.arxml *.xml *.pdx *.odx *.cdd *.dbc *.ldf *.xzel )",
+            "Diagnostic databases (*.pdx *.odx* *.cdd)", "Network configuration files (*.dbc *.ldf *.arxml)",
+            "AUTOSAR Files (*.arxml)", "KVO file (*.xzel)", "All files (*)"}));
+    QCOMPARE(KVO::GetLoadFolderFormats(),
+        (std::vector<std::string>{".arxml", ".xml", ".pdx", ".odx", ".cdd", ".dbc", ".ldf", ".xzel"}));
+}
+
+void FileRoadTest::unsavedEditsQuestion_data()
+{
+    QTest::addColumn<bool>("withWorkspace");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("no workspace yet") << false << QStringList{"Save As", "OK", "Cancel"};
+    QTest::newRow("after a workspace export") << true << QStringList{"Save As", "Save", "OK", "Cancel"};
+}
+
+void FileRoadTest::unsavedEditsQuestion()
+{
+    QFETCH(bool, withWorkspace);
+    QFETCH(QStringList, buttons);
+    auto window = MakeWindow();
+    if (withWorkspace) {
+        KvoTestAccess::SetWorkspacePath(*window, Bytes(Path("w.xzel")));
+    }
+    window->messageBoxAnswers.enqueue(QMessageBox::Cancel);
+    QCOMPARE(KvoTestAccess::PromptNotSavedChanges(*window), int(QMessageBox::Cancel));
+    QCOMPARE(window->shownMessageBoxes.size(), 1);
+    const ShownMessageBox& box = window->shownMessageBoxes.front();
+    QCOMPARE(box.title, QStringLiteral("UDS tree modified"));
+    QCOMPARE(box.text, QStringLiteral("UDS tree modified, you will lost all not exported changes"));
+    // The box lays its buttons out in the platform's order.
+    QStringList shown = box.buttons;
+    shown.replaceInStrings(QStringLiteral("&"), QString());
+    shown.sort();
+    buttons.sort();
+    QCOMPARE(shown, buttons);
+}
+
+void FileRoadTest::unsavedEditsAreAskedAboutBeforeNewAndAdd()
+{
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr));
+    KvoTestAccess::SetModified(*window, true);
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+
+    // Cancel keeps everything.
+    window->messageBoxAnswers.enqueue(QMessageBox::Cancel);
+    form.actionNew->trigger();
+    QCOMPARE(window->shownMessageBoxes.size(), 1);
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+
+    window->openFileNames.enqueue({Path("none.dbc")});
+    window->messageBoxAnswers.enqueue(QMessageBox::Cancel);
+    form.actionAdd->trigger();
+    QCOMPARE(window->shownMessageBoxes.size(), 2);
+    QCOMPARE(window->openFileNames.size(), 1);
+
+    // "Save As" saves first and goes on only when the save worked.
+    window->messageBoxAnswers.enqueue(QMessageBox::SaveAll);
+    window->saveFileNames.enqueue(Path("edits.xzel"));
+    form.actionNew->trigger();
+    QVERIFY(QFile::exists(Path("edits.xzel")));
+    QVERIFY(window->GetLoadedFiles().empty());
+    QVERIFY(!window->IsModified());
+
+    // Ok drops the edits.
+    KvoTestAccess::SetModified(*window, true);
+    window->messageBoxAnswers.enqueue(QMessageBox::Ok);
+    window->openFileNames.clear();
+    window->openFileNames.enqueue({SampleDbc});
+    form.actionOpen->trigger();
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QVERIFY(!window->IsModified());
+}
+
+void FileRoadTest::closingWithUnsavedEdits()
+{
+    auto window = MakeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    KvoTestAccess::SetModified(*window, true);
+    window->messageBoxAnswers.enqueue(QMessageBox::Cancel);
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    QVERIFY(window->IsLibraryBound());
+
+    // A failed save keeps the window open.
+    window->messageBoxAnswers.enqueue(QMessageBox::SaveAll);
+    window->saveFileNames.enqueue(Path("no/such/folder/x.xzel"));
+    QVERIFY(!window->close());
+
+    window->messageBoxAnswers.enqueue(QMessageBox::Ok);
+    QVERIFY(window->close());
+    QVERIFY(!window->IsLibraryBound());
+    QVERIFY(QFile::exists(Path("KVO/KVO.xCfg")));
+}
+
+void FileRoadTest::exportAll()
+{
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr));
+    LogLines log;
+    QVERIFY(!window->ExportAll(std::string()));
+    QVERIFY(log.lines.isEmpty());
+
+    const QString target = Path("all.xzel");
+    KvoTestAccess::SetModified(*window, true);
+    QVERIFY(window->ExportAll(Bytes(target)));
+    QCOMPARE(log.lines, QStringList{"Exported All to " + target});
+    QVERIFY(!window->IsModified());
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY(content.contains("<XZEL"));
+    QVERIFY(content.contains("<Quarvel"));
+
+    log.Clear();
+    const QString unwritable = Path("missing/folder/all.xzel");
+    QVERIFY(!window->ExportAll(Bytes(unwritable)));
+    QCOMPARE(log.lines, QStringList{"Export failed"});
+    QCOMPARE(log.levels.front(), NanoLogger::Error);
+    QCOMPARE(window->GetWorkspacePath(), Bytes(unwritable));
+    QVERIFY(!QFile::exists(unwritable));
+}
+
+void FileRoadTest::saveUsesTheWorkspacePath()
+{
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    // With an empty diagnostic tree Save and Save As do nothing.
+    window->saveFileNames.enqueue(Path("ignored.xzel"));
+    form.actionSave->trigger();
+    form.actionSave_As->trigger();
+    QCOMPARE(window->saveFileNames.size(), 1);
+
+    window->AddTopLevelItem(form.treeWidget_Main, "Engine", "ecu", false);
+    form.actionSave_As->trigger();
+    QVERIFY(QFile::exists(Path("ignored.xzel")));
+    QCOMPARE(window->GetWorkspacePath(), Bytes(Path("ignored.xzel")));
+    QFile::remove(Path("ignored.xzel"));
+    LogLines log;
+    form.actionSave->trigger();
+    QVERIFY(QFile::exists(Path("ignored.xzel")));
+    QCOMPARE(log.lines, QStringList{"Exported All to " + Path("ignored.xzel")});
+
+    // Export XML (xZEL) asks whatever the tree holds; a cancelled dialog saves nothing.
+    log.Clear();
+    form.actionXML_xZEL->trigger();
+    QVERIFY(log.lines.isEmpty());
+}
+
+QTEST_MAIN(FileRoadTest)
+#include "FileRoadTest.moc"
