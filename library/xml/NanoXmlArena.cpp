@@ -1,8 +1,9 @@
 // Storage of elements, attribute records and small child lists.
 //
 // Objects are cut one after the other from 64 KB blocks aligned to their
-// size; each block counts its live objects (plus one while a thread still
-// cuts from it) and is freed when the count drops to zero. Freed space is not
+// size; each block counts its live objects (plus one while a cursor still
+// cuts from it) and is freed when the count drops to zero. A large parse cuts
+// from a cursor of its own; everything else shares one cursor under a lock. Freed space is not
 // reused before its whole block is free: a parsed document is freed as a
 // whole, and per-object frees then cost one atomic decrement. A parse makes
 // millions of small objects without ever freeing one, which is where a
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -89,15 +91,52 @@ void* ArenaCursor::Allocate(std::size_t size)
     return object;
 }
 
-ArenaCursor& ThreadCursor()
+namespace {
+
+// The cursor of the parse running on this thread, if it has one. A plain
+// pointer: a thread-local object with a destructor would keep the shared
+// library from being unloaded.
+thread_local ArenaCursor* parseCursor = nullptr;
+
+bool globalDestroyed = false;
+
+// Everything that is not made by a large parse shares one cursor.
+struct GlobalCursor {
+    std::mutex lock;
+    ArenaCursor cursor;
+    ~GlobalCursor() { globalDestroyed = true; }
+};
+
+GlobalCursor& Global()
 {
-    thread_local ArenaCursor cursor;
-    return cursor;
+    static GlobalCursor global;
+    return global;
+}
+
+}  // namespace
+
+ScopedParseCursor::ScopedParseCursor(ArenaCursor& cursor) : previous_(parseCursor)
+{
+    parseCursor = &cursor;
+}
+
+ScopedParseCursor::~ScopedParseCursor()
+{
+    parseCursor = previous_;
 }
 
 void* AllocateSmall(std::size_t size)
 {
-    return ThreadCursor().Allocate(size);
+    if (ArenaCursor* cursor = parseCursor)
+        return cursor->Allocate(size);
+    if (globalDestroyed) {
+        // Objects made while the process ends: a block each.
+        ArenaCursor single;
+        return single.Allocate(size);
+    }
+    GlobalCursor& global = Global();
+    std::lock_guard<std::mutex> guard(global.lock);
+    return global.cursor.Allocate(size);
 }
 
 void FreeSmall(void* pointer, std::size_t size) noexcept

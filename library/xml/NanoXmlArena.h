@@ -8,7 +8,7 @@
 
 namespace nanoxml {
 
-// Cuts objects from the current block of one thread or one parse.
+// Cuts objects from its current block.
 class ArenaCursor {
 public:
     ArenaCursor() = default;
@@ -27,7 +27,17 @@ private:
     void* block_ = nullptr;  // the block cut from; holds one count of it
 };
 
-// The cursor of the calling thread.
-ArenaCursor& ThreadCursor();
+// While it exists, AllocateSmall on this thread cuts from the given cursor
+// (a parse's own); the previous one is restored at the end.
+class ScopedParseCursor {
+public:
+    explicit ScopedParseCursor(ArenaCursor& cursor);
+    ~ScopedParseCursor();
+    ScopedParseCursor(const ScopedParseCursor&) = delete;
+    ScopedParseCursor& operator=(const ScopedParseCursor&) = delete;
+
+private:
+    ArenaCursor* previous_;  // not owned
+};
 
 }  // namespace nanoxml

@@ -29,6 +29,9 @@ namespace {
 using nanoxml::Has;
 
 constexpr std::size_t kChunkSize = std::size_t(1) << 20;
+// Input size from which a parse cuts its elements from blocks of its own
+// instead of the shared, locked cursor.
+constexpr uint64_t kOwnCursorSize = 1 << 16;
 // Bytes after the data that may be read: the zero sentinel and room for
 // reading 8 bytes at once from any data position.
 constexpr std::size_t kPadding = 16;
@@ -162,6 +165,10 @@ public:
         uint64_t wanted = std::min<uint64_t>(source.remaining, kChunkSize);
         capacity_ = static_cast<std::size_t>(std::max<uint64_t>(wanted, 64));
         buffer_.reset(new char[capacity_ + kPadding]());
+        if (source.remaining >= kOwnCursorSize) {
+            ownCursor_ = std::make_unique<nanoxml::ArenaCursor>();
+            cursorScope_ = std::make_unique<nanoxml::ScopedParseCursor>(*ownCursor_);
+        }
     }
 
     Result Run(NanoXML* root, uint32_t startState);
@@ -210,16 +217,20 @@ private:
     void StopForDepth(std::size_t emit);
     void Unwind();
 
+    void* Allocate(std::size_t size) { return ownCursor_ ? ownCursor_->Allocate(size) : nanoxml::AllocateSmall(size); }
+
     NanoXmlAttribute* NewAttribute(std::string_view value)
     {
-        void* place = cursor_.Allocate(sizeof(NanoXmlAttribute));
+        void* place = Allocate(sizeof(NanoXmlAttribute));
         NanoXmlAttribute* attribute = new (place) NanoXmlAttribute{attributeName_, std::string(value)};
         nanoxml::DecodeByteReferences(attribute->value, 0);
         return attribute;
     }
 
     ByteSource& source_;
-    nanoxml::ArenaCursor& cursor_ = nanoxml::ThreadCursor();
+    // A large parse cuts its elements from blocks of its own.
+    std::unique_ptr<nanoxml::ArenaCursor> ownCursor_;
+    std::unique_ptr<nanoxml::ScopedParseCursor> cursorScope_;
     std::unique_ptr<char[]> buffer_;  // owned; data in [0, end_), zero at end_
     std::size_t capacity_ = 0;
     std::size_t end_ = 0;
@@ -788,7 +799,7 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit)
         StopForDepth(emit);
         return false;
     }
-    NanoXML* child = new (cursor_.Allocate(sizeof(NanoXML))) NanoXML(name, std::string_view(), 0);
+    NanoXML* child = new (Allocate(sizeof(NanoXML))) NanoXML(name, std::string_view(), 0);
     child->parent = element_;
     if (element_->callback)
         child->callback = element_->callback;

@@ -10,7 +10,7 @@
 
 #include <atomic>
 #include <random>
-#include <regex>
+#include <cctype>
 #include <thread>
 
 using xmltest::Describe;
@@ -196,10 +196,17 @@ TEST(NanoXmlLoadFile, MissingFileLogsPathAndTime)
     NanoXML root;
     EXPECT_FALSE(root.LoadFile("/nonexistent/quarvel/doc.xml"));
     std::string log = NanoXML::TakeLog();
-    EXPECT_TRUE(std::regex_match(log, std::regex("File not open:/nonexistent/quarvel/doc\\.xml:"
-                                                 "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n"
-                                                 "Parsed data length: 0\r\n")))
-        << log;
+    // "File not open:" path ":" then the time as "%Y-%m-%d %H:%M:%S".
+    const std::string head = "File not open:/nonexistent/quarvel/doc.xml:";
+    const std::string tail = "\r\nParsed data length: 0\r\n";
+    const std::string shape = "dddd-dd-dd dd:dd:dd";
+    ASSERT_EQ(log.size(), head.size() + shape.size() + tail.size()) << log;
+    EXPECT_EQ(log.substr(0, head.size()), head);
+    EXPECT_EQ(log.substr(head.size() + shape.size()), tail);
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        char c = log[head.size() + i];
+        EXPECT_TRUE(shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : c == shape[i]) << log;
+    }
 }
 
 TEST(NanoXmlLoadFile, EmptyFileIsNotRead)
