@@ -492,6 +492,20 @@ TEST(DbcRelationAttributeTest, ValuesLeaveTheirTargetsWithTheirNode)
     EXPECT_EQ(f.node->GetAttributesCount(), 0u);
 }
 
+TEST(DbcRelationAttributeTest, ReachedThroughTheirInterfaces)
+{
+    RelationFixture f;
+    IDbcAttribute* listed = f.signal->GetAttribute(1);
+    auto* rx = dynamic_cast<IDbcNodeRxSigRelAttribute*>(listed);
+    ASSERT_NE(rx, nullptr);
+    EXPECT_EQ(rx->GetMessageId(), 100u);
+    EXPECT_STREQ(rx->GetSignalName(), "S");
+    EXPECT_EQ(rx->GetObjectType(), 6);
+    EXPECT_TRUE(rx->IsRelation());
+    EXPECT_EQ(dynamic_cast<IDbcNodeTxMsgRelAttribute*>(listed), nullptr);
+    EXPECT_EQ(dynamic_cast<IDbcNodeRxSigRelAttribute*>(f.signal->GetAttribute(0)), nullptr);
+}
+
 TEST(DbcRelationAttributeTest, UnlinkingSurvivesRenamesAndNewIdentifiers)
 {
     RelationFixture f;
