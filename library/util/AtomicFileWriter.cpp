@@ -53,6 +53,7 @@ void AtomicFileWriter::Fail(const std::string& what, int errorNumber)
 {
     failed_ = true;
     if (error_.empty()) {
+        errorNumber_ = errorNumber;
         error_ = errorNumber != 0 ? what + ": " + ErrorText(errorNumber) : what;
     }
 }
@@ -72,6 +73,7 @@ bool AtomicFileWriter::Open(const std::string& targetPath)
 {
     Discard();
     error_.clear();
+    errorNumber_ = 0;
     failed_ = false;
     if (targetPath.empty()) {
         error_ = "empty path";
@@ -86,6 +88,7 @@ bool AtomicFileWriter::Open(const std::string& targetPath)
         }
     }
     if (fs::is_directory(targetPath_, ec)) {
+        errorNumber_ = EISDIR;
         error_ = "cannot replace " + targetPath_ + ": " + ErrorText(EISDIR);
         return false;
     }
@@ -99,7 +102,8 @@ bool AtomicFileWriter::Open(const std::string& targetPath)
             return true;
         }
         if (errno != EEXIST) {
-            error_ = "cannot create " + candidate + ": " + ErrorText(errno);
+            errorNumber_ = errno;
+            error_ = "cannot create " + candidate + ": " + ErrorText(errorNumber_);
             return false;
         }
     }
@@ -162,6 +166,7 @@ bool AtomicFileWriter::Commit()
     }
     tempPath_.clear();
     error_.clear();
+    errorNumber_ = 0;
     return true;
 }
 

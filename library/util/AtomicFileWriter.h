@@ -52,6 +52,8 @@ public:
 
     // Why the last Open or Commit failed ("" after success).
     const std::string& GetError() const { return error_; }
+    // The error number of that failure (0 after success or when it had none).
+    int GetErrorNumber() const { return errorNumber_; }
 
     // The file that Commit replaces, and the temporary file while open.
     const std::string& GetTargetPath() const { return targetPath_; }
@@ -64,5 +66,6 @@ private:
     std::string targetPath_;
     std::string tempPath_;
     std::string error_;
+    int errorNumber_ = 0;
     bool failed_ = false;
 };

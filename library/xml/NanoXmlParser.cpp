@@ -217,7 +217,10 @@ private:
     void StopForDepth(std::size_t emit);
     void Unwind();
 
-    void* Allocate(std::size_t size) { return ownCursor_ ? ownCursor_->Allocate(size) : nanoxml::AllocateSmall(size); }
+    void* Allocate(std::size_t size)
+    {
+        return ownCursor_ ? ownCursor_->Allocate(size) : nanoxml::AllocateSmall(size);
+    }
 
     NanoXmlAttribute* NewAttribute(std::string_view value)
     {

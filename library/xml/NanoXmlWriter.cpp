@@ -13,13 +13,11 @@
 // need any of this and are written back byte for byte.
 #include "xml/NanoXML.h"
 
-#include "util/Platform.h"
+#include "util/AtomicFileWriter.h"
 #include "xml/NanoXmlChars.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <unordered_set>
 
 namespace {
@@ -32,7 +30,7 @@ const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone
 class Sink {
 public:
     explicit Sink(std::string& out) : out_(&out) {}
-    explicit Sink(FILE* file) : file_(file) { buffer_.reserve(kBlock); }
+    explicit Sink(AtomicFileWriter& file) : file_(&file) { buffer_.reserve(kBlock); }
 
     void Append(const char* data, std::size_t size)
     {
@@ -56,30 +54,21 @@ public:
             count -= piece;
         }
     }
-    // Writes what is buffered; false (with the error number kept) on failure.
-    bool Flush()
+    // Hands what is buffered to the file (whose Commit reports a failed write).
+    void Flush()
     {
-        if (!file_ || failed_)
-            return !failed_;
-        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-            failed_ = true;
-            error_ = errno != 0 ? errno : EIO;
-        }
+        if (file_ && !buffer_.empty())
+            file_->Write(buffer_);
         buffer_.clear();
-        return !failed_;
     }
-    bool Failed() const { return failed_; }
-    int Error() const { return error_; }
 
     std::size_t dropped = 0;  // control characters left out
 
 private:
     static constexpr std::size_t kBlock = std::size_t(1) << 20;
-    std::string* out_ = nullptr;  // not owned
-    FILE* file_ = nullptr;        // not owned
+    std::string* out_ = nullptr;       // not owned
+    AtomicFileWriter* file_ = nullptr;  // not owned
     std::string buffer_;
-    bool failed_ = false;
-    int error_ = 0;
 };
 
 // ---- Characters ----------------------------------------------------------------
@@ -553,15 +542,16 @@ void LogDropped(std::size_t dropped)
                            " control characters that XML cannot hold were left out\r\n");
 }
 
-void LogError(int error)
+// "NanoXML::SaveFile error nr " with the error number and the platform's
+// text for it (at most 1024 bytes); the writer's own text when it had none.
+void LogError(const AtomicFileWriter& file)
 {
-    char message[1025];
-    const char* text = std::strerror(error);
-    std::snprintf(message, sizeof message, "%s", text ? text : "");
+    int error = file.GetErrorNumber();
+    std::string message = error != 0 ? std::generic_category().message(error) : file.GetError();
+    if (message.size() > 1024)
+        message.resize(1024);
     NanoXmlLog::Append("NanoXML::SaveFile error nr " + std::to_string(error) + ": " + message + "\r\n");
 }
-
-std::atomic<unsigned> temporaryCounter{0};
 
 }  // namespace
 
@@ -590,19 +580,9 @@ bool NanoXML::SaveFile(const char* path, const char* header) const
     }
     // Written to a new file beside the target and renamed over it once
     // complete, so that a failure leaves the old file as it was.
-    std::string temporary;
-    FILE* file = nullptr;
-    int error = 0;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = std::string(path) + ".~" + std::to_string(temporaryCounter.fetch_add(1)) + ".tmp";
-        errno = 0;
-        file = platform::OpenFile(temporary.c_str(), "wbx");
-        error = errno;
-        if (!file && error != EEXIST)
-            break;
-    }
-    if (!file) {
-        LogError(error != 0 ? error : EIO);
+    AtomicFileWriter file;
+    if (!file.Open(path)) {
+        LogError(file);
         return false;
     }
     Sink sink(file);
@@ -611,23 +591,9 @@ bool NanoXML::SaveFile(const char* path, const char* header) const
     else
         sink.Append(kDeclaration, sizeof kDeclaration - 1);
     SerializeTo(sink, *this, 0, 0);
-    bool written = sink.Flush();
-    error = sink.Error();
-    if (written && std::fflush(file) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && std::rename(temporary.c_str(), path) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        std::remove(temporary.c_str());
-        LogError(error != 0 ? error : EIO);
+    sink.Flush();
+    if (!file.Commit()) {
+        LogError(file);
         return false;
     }
     LogDropped(sink.dropped);

@@ -74,14 +74,16 @@ const RepairCase kTextRepairs[] = {
     {"lone ampersand", "a & b &x", 0, "<e>a &amp; b &amp;x</e>"},
     {"HTML Latin-1 name", "&auml;&nbsp;&yuml;", 0, "<e>&#xE4;&#xA0;&#xFF;</e>"},
     {"undeclared name", "&nope;", 0, "<e>&amp;nope;</e>"},
-    {"reference to no character", "&#0;&#x1;&#X41;&#xD800;", 0, "<e>&amp;#0;&amp;#x1;&amp;#X41;&amp;#xD800;</e>"},
+    {"reference to no character", "&#0;&#x1;&#X41;&#xD800;", 0,
+     "<e>&amp;#0;&amp;#x1;&amp;#X41;&amp;#xD800;</e>"},
     {"byte that is not UTF-8", "\xE4", 0, "<e>&#xE4;</e>"},
     {"surrogate and U+FFFE", "\xED\xA0\x80\xEF\xBF\xBE", 0, "<e>&#xED;&#xA0;&#x80;&#xEF;&#xBF;&#xBE;</e>"},
     {"end of CDATA in text", "x]]>y", 0, "<e>x]]&gt;y</e>"},
     {"control characters left out", "a\x01" "b\x1F", 0, "<e>ab</e>"},
     {"no ]]> from a left-out control character", "]]\x01>", 0, "<e>]]&gt;</e>"},
     {"CDATA holding its end", "a]]>b", NanoXmlFlags::CData, "<e><![CDATA[a]]]]><![CDATA[>b]]></e>"},
-    {"CDATA with a byte that is not UTF-8", "a\xFF" "b", NanoXmlFlags::CData, "<e><![CDATA[a]]>&#xFF;<![CDATA[b]]></e>"},
+    {"CDATA with a byte that is not UTF-8", "a\xFF" "b", NanoXmlFlags::CData,
+     "<e><![CDATA[a]]>&#xFF;<![CDATA[b]]></e>"},
     {"CDATA control character", "x\x02", NanoXmlFlags::CData, "<e><![CDATA[x]]></e>"},
 };
 
@@ -158,6 +160,21 @@ TEST(NanoXmlSaveFile, WritesDeclarationAndTreeWithoutFinalLineBreak)
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
+}
+
+TEST(NanoXmlSaveFile, ReplacesTheFileALinkPointsTo)
+{
+    xmltest::TemporaryFolder folder;
+    std::string target = folder.File("target.xml");
+    xmltest::WriteFile(target, "old");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink(target, folder.Path() / "link.xml");
+    NanoXML root("r", "", 0);
+    ASSERT_TRUE(root.SaveFile(folder.File("link.xml").c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "link.xml"));
+    EXPECT_EQ(xmltest::ReadFile(target), kDeclaration + "<r/>");
+    EXPECT_EQ(std::filesystem::status(target).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(NanoXmlSaveFile, MissingFolderGivesFalseAndALogLine)
