@@ -53,19 +53,13 @@ int RunConverter(int argc, char** argv, ConfigurationFile* configuration)
     return status;
 }
 
-bool HasDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The converter runs without a display.
-    if (argc >= 2 && !HasDisplay() && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    // The converter shows nothing: it needs no display, and a display that is
+    // named but cannot be reached must not stop it.
+    if (argc >= 2 && std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication application(argc, argv);

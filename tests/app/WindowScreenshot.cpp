@@ -1,13 +1,17 @@
-// Shows the main window maximised on the current display with a few log
-// lines and saves a picture of the screen: kvo_window_screenshot <out.png>.
-// Not a test; run under a virtual X server to look at the window.
+// Pictures of the program on the current display, taken the way the program
+// starts: the splash screen, then the main window maximised after a DBC file
+// was opened through the file road.
+//   kvo_window_screenshot <splash.png> <window.png> <file.dbc>
+// Not a test; run under a virtual X server to look at the program.
 #include "ConfigurationFile.h"
 #include "KVO.h"
-#include "NanoLogger.h"
+#include "ProgramInfo.h"
 #include "Resources.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QScreen>
+#include <QSplashScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -15,34 +19,40 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kvo_window_screenshot <out.png>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: kvo_window_screenshot <splash.png> <window.png> <file.dbc>\n");
         return 2;
     }
     QApplication application(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qmetaobject.connectslotsbyname=false"));
     InitKvoResources();
     QTemporaryDir folder;
     ConfigurationFile configuration(folder.filePath("KVO.xCfg").toStdString());
-    configuration.AddRecentFile("/data/vehicle/body.dbc");
+
+    // As the program starts: the splash, then the window built behind it.
+    QSplashScreen splash(QPixmap(QStringLiteral(":KVO/KVO-splash")));
+    splash.show();
+    splash.showMessage(QStringLiteral("version ") + QString::fromLatin1(KvoVersion), Qt::AlignRight | Qt::AlignTop,
+        Qt::black);
     KVO window(&configuration, KVO::WindowMode, nullptr);
-    // A bare X server has no window manager to honour "maximised".
-    window.setGeometry(window.screen()->availableGeometry());
-    window.setWindowState(Qt::WindowMaximized);
-    window.show();
 
-    NanoLogger& logger = NanoLogger::Instance();
-    logger.LogInfo("Kvoleth ver.1.82.001");
-    logger.LogNotice("Database cleaned");
-    logger.LogWarning("Warning: file already added.");
-    logger.LogError("ERROR: Not possible to load file: /data/vehicle/<missing>.dbc");
-
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    int result = 1;
-    QTimer::singleShot(1500, &window, [&]() {
-        const QPixmap picture = window.screen()->grabWindow(0);
-        result = picture.save(out, "PNG") ? 0 : 1;
+    const QString splashOut = QString::fromLocal8Bit(argv[1]);
+    const QString windowOut = QString::fromLocal8Bit(argv[2]);
+    const QString dbc = QString::fromLocal8Bit(argv[3]);
+    bool saved = true;
+    QTimer::singleShot(1000, &window, [&]() {
+        saved = window.screen()->grabWindow(0).save(splashOut, "PNG") && saved;
+        // A bare X server has no window manager to honour "maximised".
+        window.setGeometry(window.screen()->availableGeometry());
+        window.setWindowState(Qt::WindowMaximized);
+        window.show();
+        splash.finish(&window);
+        window.OpenFileList({dbc});
+    });
+    QTimer::singleShot(3000, &window, [&]() {
+        saved = window.screen()->grabWindow(0).save(windowOut, "PNG") && saved;
         application.quit();
     });
     application.exec();
-    return result;
+    return saved ? 0 : 1;
 }
