@@ -6,6 +6,7 @@
 //   bench_xml --parse-once FILE       one NanoXML LoadFile of FILE (for
 //                                     valgrind --tool=callgrind or /usr/bin/time -v)
 //   bench_xml --pugixml-once FILE     the same with pugixml
+//   bench_xml --write-once FILE       NanoXML LoadFile, then SaveFile to FILE.written.xml
 //
 // The input is QUARVEL_BENCH_XML_FILE when set; otherwise
 // /tmp/quarvel_bench_<MB>mb.arxml, generated once by gen_arxml.py with
@@ -175,6 +176,14 @@ int RunOnce(const char* mode, const char* path)
         std::printf("NanoXML: %s, %zu elements below the root\n", loaded ? "loaded" : "failed",
                     root.CountDescendants());
         return loaded ? 0 : 1;
+    }
+    if (std::strcmp(mode, "--write-once") == 0) {
+        NanoXML root;
+        std::string out = std::string(path) + ".written.xml";
+        bool done = root.LoadFile(path) && root.SaveFile(out.c_str());
+        std::printf("NanoXML: %s %s\n", done ? "wrote" : "failed to write", out.c_str());
+        std::remove(out.c_str());
+        return done ? 0 : 1;
     }
 #ifdef QUARVEL_HAVE_PUGIXML
     if (std::strcmp(mode, "--pugixml-once") == 0) {

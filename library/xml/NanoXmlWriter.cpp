@@ -17,6 +17,7 @@
 #include "xml/NanoXmlChars.h"
 
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <unordered_set>
 
@@ -26,24 +27,31 @@ using nanoxml::Has;
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
-// Output that goes to a string or, in large blocks, to a file.
+// Output collected in a block of its own and handed on, whenever it is
+// full and at the end, to a string or to a file.
 class Sink {
 public:
-    explicit Sink(std::string& out) : out_(&out) {}
-    explicit Sink(AtomicFileWriter& file) : file_(&file) { buffer_.reserve(kBlock); }
+    explicit Sink(std::string& out) : out_(&out) { block_.reset(new char[kBlock]); }
+    explicit Sink(AtomicFileWriter& file) : file_(&file) { block_.reset(new char[kBlock]); }
 
     void Append(const char* data, std::size_t size)
     {
-        std::string& target = file_ ? buffer_ : *out_;
-        target.append(data, size);
-        if (file_ && buffer_.size() >= kBlock)
+        if (size > kBlock - used_) {
             Flush();
+            if (size > kBlock) {
+                Hand(data, size);
+                return;
+            }
+        }
+        std::memcpy(block_.get() + used_, data, size);
+        used_ += size;
     }
     void Append(std::string_view text) { Append(text.data(), text.size()); }
     void Put(char c)
     {
-        std::string& target = file_ ? buffer_ : *out_;
-        target.push_back(c);
+        if (used_ == kBlock)
+            Flush();
+        block_[used_++] = c;
     }
     void Spaces(std::size_t count)
     {
@@ -54,21 +62,32 @@ public:
             count -= piece;
         }
     }
-    // Hands what is buffered to the file (whose Commit reports a failed write).
+    // Hands on what is collected (a failed file write is reported by Commit).
     void Flush()
     {
-        if (file_ && !buffer_.empty())
-            file_->Write(buffer_);
-        buffer_.clear();
+        Hand(block_.get(), used_);
+        used_ = 0;
     }
 
     std::size_t dropped = 0;  // control characters left out
 
 private:
-    static constexpr std::size_t kBlock = std::size_t(1) << 20;
-    std::string* out_ = nullptr;       // not owned
+    static constexpr std::size_t kBlock = std::size_t(1) << 16;
+
+    void Hand(const char* data, std::size_t size)
+    {
+        if (size == 0)
+            return;
+        if (file_)
+            file_->Write(data, size);
+        else
+            out_->append(data, size);
+    }
+
+    std::string* out_ = nullptr;        // not owned
     AtomicFileWriter* file_ = nullptr;  // not owned
-    std::string buffer_;
+    std::unique_ptr<char[]> block_;     // owned
+    std::size_t used_ = 0;
 };
 
 // ---- Characters ----------------------------------------------------------------
@@ -156,6 +175,15 @@ bool IsXmlName(std::string_view name)
 {
     if (name.empty())
         return false;
+    // Plain ASCII names, the usual case, by table.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    if (Has(bytes[0], nanoxml::NameStart)) {
+        std::size_t i = 1;
+        while (i < name.size() && Has(bytes[i], nanoxml::NameChar))
+            ++i;
+        if (i == name.size())
+            return true;
+    }
     std::size_t i = 0;
     while (i < name.size()) {
         std::size_t length = NameCharLength(name, i, i == 0);
@@ -560,6 +588,7 @@ std::string NanoXML::Serialize(uint32_t depth, int unused, uint8_t newlineFirst)
     std::string result;
     Sink sink(result);
     SerializeTo(sink, *this, depth, newlineFirst);
+    sink.Flush();
     LogDropped(sink.dropped);
     return result;
 }

@@ -98,6 +98,11 @@ TEST(NanoXmlElement, FindChildCreatesOnce)
     EXPECT_FALSE(static_cast<bool>(created->callback));  // a created child gets no callback
     EXPECT_EQ(root.FindChild("X", true), created);
     EXPECT_EQ(root.FindChild(std::string("X")), created);
+    EXPECT_EQ(root.FindChild(std::string("X"), false), created);
+    NanoXML* byName = root.AddChild("Z", "text");
+    EXPECT_EQ(Describe(*byName), "Z'text'");
+    EXPECT_EQ(byName->parent, &root);
+    root.DeleteChild(byName);
     EXPECT_EQ(root.FindChild("Y", false), nullptr);
     EXPECT_EQ(root.GetChildCount(), 1u);
 }
