@@ -444,7 +444,9 @@ private:
     IUDSFunction* shownNegativeResponse_ = nullptr; // not owned
 
     uint64_t findPosition_ = 0;
-    QList<QTreeWidgetItem*> findResults_;  // not owned; items of the searched tree
+    // Not owned; items of the searched tree. Every operation that deletes
+    // tree items calls ClearFindResults first, so none is ever left dangling.
+    QList<QTreeWidgetItem*> findResults_;
     QList<IParam*> rawDataParams_;         // not owned
     QTreeWidgetItem* scopedFindRoot_ = nullptr; // not owned; an item of treeWidget_Extended
 

@@ -68,6 +68,7 @@ private slots:
     void rawTreeMenuExpandsByDepth();
     void busCfgTreeMenu_data();
     void busCfgTreeMenu();
+    void menusEndWhenTheyClose();
 
 private:
     std::unique_ptr<TestWindow> MakeWindow(int mode = KVO::WindowMode)
@@ -589,6 +590,28 @@ void ActionsTest::busCfgTreeMenu()
     // No item under the cursor: no menu.
     KvoTestAccess::ShowBusCfgTreeMenu(*window, EmptySpot(tree));
     QCOMPARE(window->shownMenus.size(), 1);
+}
+
+void ActionsTest::menusEndWhenTheyClose()
+{
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    form.actionEditMode->setChecked(true);
+    QTreeWidgetItem* netItem = new QTreeWidgetItem(form.treeWidget_NetCfg, QStringList{"Network"});
+    (void)netItem;
+    const auto count = [&window]() {
+        return window->findChildren<QMenu*>().size() + window->findChildren<QAction*>().size();
+    };
+    const int before = count();
+    for (int i = 0; i < 3; ++i) {
+        form.tabWidget->setCurrentIndex(KVO::TabUds);
+        KvoTestAccess::ShowMainTreeMenu(*window, QPoint(1, 1));
+        KvoTestAccess::ShowParamsTreeMenu(*window, QPoint(1, 1), 2);
+        KvoTestAccess::ShowRawTreeMenu(*window, QPoint(1, 1));
+        KvoTestAccess::ShowBusCfgTreeMenu(*window, form.treeWidget_NetCfg->visualItemRect(netItem).center());
+    }
+    QCOMPARE(window->shownMenus.size(), 12);
+    QCOMPARE(count(), before);
 }
 
 QTEST_MAIN(ActionsTest)
