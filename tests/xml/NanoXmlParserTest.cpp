@@ -5,6 +5,7 @@
 #include "XmlTestSupport.h"
 
 #include "xml/NanoXML.h"
+#include "xml/XmlTokenizer.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,41 @@ std::string CaseName(const ::testing::TestParamInfo<ParseCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parser, ParseCases, ::testing::ValuesIn(kParseCases), CaseName);
+
+TEST(XmlTokenizer, TokenBoundaries)
+{
+    struct Case {
+        std::string input;
+        const char* tokens;  // the tokens handed out, between bars
+    } cases[] = {
+        {"<a b=\"x y\">t'u</a>.", "||<|a| |b|=|\"x y\"||>|t'u|<|/|a|>|"},
+        {"<a c='it\\'s'/>.", "||<|a| |c|=|'it\\'s'||/|>|"},
+        {"<![CDATA[x]]>.", "||<|![CDATA[|x]]|>|"},
+        {"a\v b", "|a\v| |"},
+    };
+    for (const Case& c : cases) {
+        XmlTokenizer tokenizer;
+        std::string tokens = "|";
+        std::string out;
+        for (char byte : c.input)
+            if (tokenizer.PutChar(byte, out))
+                tokens += out + "|";
+        EXPECT_EQ(tokens, c.tokens) << c.input;
+    }
+    XmlTokenizer tokenizer;
+    std::string out;
+    tokenizer.PutChar('a', out);
+    tokenizer.LeaveTag();
+    tokenizer.PutChar('"', out);  // outside a tag a quote is text
+    EXPECT_EQ(tokenizer.TakeToken(), "a\"");
+    EXPECT_EQ(tokenizer.token, "");
+    tokenizer.PutChar('<', out);
+    EXPECT_TRUE(tokenizer.inTag);
+    tokenizer.Reset();
+    EXPECT_EQ(tokenizer.state, XmlTokenizer::Text);
+    EXPECT_EQ(tokenizer.previous, 0);
+    EXPECT_TRUE(tokenizer.inTag);  // Reset leaves the tag flag
+}
 
 TEST(NanoXmlParser, ConstructorModes)
 {

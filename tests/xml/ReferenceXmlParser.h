@@ -1,5 +1,6 @@
-// A slow model of NanoXML's parser: one byte at a time through a tokenizer
-// object and one recursive call per element level, written for clarity.
+// A slow model of NanoXML's parser: one byte at a time through the
+// library's XmlTokenizer and one recursive call per element level, written
+// for clarity.
 // Tests and the fuzz target parse the same input with it and with
 // NanoXML::Parse and require equal trees. It includes the parser's sound
 // behaviour where it differs from a byte-for-byte reading of the original
@@ -12,6 +13,7 @@
 #pragma once
 
 #include "xml/NanoXML.h"
+#include "xml/XmlTokenizer.h"
 
 #include <cstdint>
 #include <sstream>
@@ -67,71 +69,6 @@ inline std::string StripQuotes(const std::string& text)
     return text;
 }
 
-struct Tokenizer {
-    std::string token;
-    bool inTag = true;
-    uint32_t state = 1;
-    uint32_t previousState = 1;
-    unsigned char previous = 0;
-
-    // True on a token boundary; out then holds the completed token.
-    bool PutChar(unsigned char c, std::string& out)
-    {
-        previousState = state;
-        bool forced = false;
-        bool quoteEnded = false;
-        if ((state == 2 && c == '"') || (state == 6 && c == '\'' && previous != '\\')) {
-            token.push_back(static_cast<char>(c));
-            state = 1;
-            forced = true;
-            quoteEnded = true;
-        } else if (state == 1 || state == 8 || state == 9) {
-            if (c == '\t' || c == '\n' || c == '\r' || c == ' ') {
-                state = 9;
-                forced = true;
-            } else if (c == '"') {
-                state = inTag ? 2 : 1;
-                forced = inTag;
-            } else if (c == '\'') {
-                state = inTag ? 6 : 1;
-                forced = inTag;
-            } else if (c == '/' || c == '=') {
-                state = 8;
-                forced = true;
-            } else if (c == '<') {
-                state = 8;
-                forced = true;
-                inTag = true;
-            } else if (c == '>') {
-                state = 8;
-                forced = true;
-                inTag = false;
-            } else {
-                state = 1;
-            }
-        }
-        previous = c;
-        if (token == "![CDATA[")
-            forced = true;
-        bool boundary = forced || state != previousState;
-        if (boundary) {
-            out = token;
-            token.clear();
-        }
-        if (!quoteEnded)
-            token.push_back(static_cast<char>(c));
-        return boundary;
-    }
-
-    void Reset()
-    {
-        token.clear();
-        state = 1;
-        previousState = 1;
-        previous = 0;
-    }
-};
-
 struct Run {
     const char* data;
     std::size_t length;  // the data ends here or at its first zero byte
@@ -160,7 +97,7 @@ inline void MoveTextToChildIfKept(Run& run, NanoXML* element)
 inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uint32_t startState,
                            std::size_t depth)
 {
-    Tokenizer tokenizer;
+    XmlTokenizer tokenizer;
     std::string attributeName;
     std::string preceding;
     std::string out;
@@ -168,7 +105,7 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
     bool dropGreater = false;
     while (position < run.length) {
         unsigned char c = static_cast<unsigned char>(run.data[position]);
-        if (tokenizer.PutChar(c, out)) {
+        if (tokenizer.PutChar(static_cast<char>(c), out)) {
             std::string raw = out;
             std::string token = Trim(raw);
             if (token.empty()) {
@@ -183,7 +120,7 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                 case 1:
                     if (token[0] == '!' || token[0] == '?') {
                         state = 20;
-                        tokenizer.inTag = false;
+                        tokenizer.LeaveTag();
                     } else {
                         element->name = token;
                         state = 2;
@@ -191,10 +128,10 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                     break;
                 case 2:
                     if (token == "/" || token == "?") {
-                        tokenizer.inTag = false;
+                        tokenizer.LeaveTag();
                         state = 13;
                     } else if (token == ">") {
-                        tokenizer.inTag = false;
+                        tokenizer.LeaveTag();
                         state = 10;
                     } else {
                         attributeName = token;
@@ -226,16 +163,16 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                         element->text += DecodeByteReferences(token);
                     break;
                 case 11:
-                    tokenizer.inTag = true;
+                    tokenizer.EnterTag();
                     MoveTextToChildIfKept(run, element);
                     if (token == "/") {
                         state = 12;
                     } else if (token.compare(0, 3, "!--") == 0) {
                         state = 22;
-                        tokenizer.inTag = false;
+                        tokenizer.LeaveTag();
                     } else if (token[0] == '?') {
                         state = 21;
-                        tokenizer.inTag = false;
+                        tokenizer.LeaveTag();
                     } else if (token == "![CDATA[") {
                         std::size_t sectionStart = element->text.size();
                         bool ended = false;
@@ -261,7 +198,7 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                             element->text.clear();
                         }
                         tokenizer.Reset();
-                        tokenizer.inTag = false;
+                        tokenizer.LeaveTag();
                         state = 10;
                     } else {
                         if (depth + 1 > NanoXML::MaxDepth) {
@@ -280,7 +217,7 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                             return {end.position, state};
                         position = end.position;
                         tokenizer.Reset();
-                        tokenizer.inTag = false;
+                        tokenizer.LeaveTag();
                         state = 10;
                         dropGreater = end.state == 201 || end.state == 255;
                     }
