@@ -272,6 +272,9 @@ private:
 // Knows the request service identifiers of ISO 14229 by name.
 class FakeDiagnoseLib : public IDiagnoseLib {
 public:
+    // The entries that every PDX archive is said to hold.
+    std::vector<std::string> pdxEntries;
+
     FakeEcu* AddEcu(std::unique_ptr<FakeEcu> ecu)
     {
         ecus_.push_back(std::move(ecu));
@@ -293,8 +296,11 @@ public:
     bool SaveFunctionalClass(const char*, IFunctionalClass*) override { return false; }
     bool SaveEcu(const char*, IECU*) override { return false; }
     bool SaveAll(const char*) override { return false; }
-    uint32_t GetPdxEntryCount(const char*) override { return 0; }
-    const char* GetPdxEntryName(const char*, uint32_t) override { return ""; }
+    uint32_t GetPdxEntryCount(const char*) override { return static_cast<uint32_t>(pdxEntries.size()); }
+    const char* GetPdxEntryName(const char*, uint32_t index) override
+    {
+        return index < pdxEntries.size() ? pdxEntries[index].c_str() : "";
+    }
     void SortParams() override {}
     void SetGroupingAndByteOrder(bool, uint32_t) override {}
     void SetGroupBySid(bool) override {}

@@ -1,6 +1,7 @@
 // The main window with the library bound: start-up, the file road, clearing,
 // the unsaved-edits question and the workspace export.
 #include "ConfigurationFile.h"
+#include "FakeDiagnosticModel.h"
 #include "TestWindow.h"
 
 #include "quarvel/IDiagnoseLib.h"
@@ -57,6 +58,7 @@ private slots:
     void unknownExtensionIsNotLoaded();
     void registeredFileGivesWayToTheLoadedOne();
     void configuredFilesLoadOrRegister();
+    void registeredArchiveListsItsEntries();
     void clearDatabaseEmptiesEverything();
     void openReplacesAndAddKeeps();
     void recentFileEntryLoadsTheFile();
@@ -277,6 +279,26 @@ void FileRoadTest::configuredFilesLoadOrRegister()
     QCOMPARE(window->GetLoadedFiles().size(), size_t(3));
     QVERIFY(!window->GetLoadedFiles()[0].loaded);
     QCOMPARE(window->GetNetConfig()->GetDataBaseCount(), size_t(2));
+}
+
+void FileRoadTest::registeredArchiveListsItsEntries()
+{
+    auto window = MakeWindow();
+    FakeDiagnoseLib library;
+    library.pdxEntries = {"index.xml", "base.odx-d", "comparams.odx-cs"};
+    KvoTestAccess::SetDiagnoseLib(*window, &library);
+    const std::vector<std::string> excluded{"index.xml", "comparams.odx-cs"};
+    QVERIFY(window->LoadFile(Bytes(Path("archive.PDX")), 1, 1, false, &excluded));
+    const std::vector<ConfFileData> files = config_->GetFiles();
+    QCOMPARE(files.size(), size_t(1));
+    QVERIFY(!files[0].use);
+    QCOMPARE(files[0].children.size(), size_t(3));
+    const bool uses[] = {false, true, false};
+    for (size_t i = 0; i < 3; ++i) {
+        QCOMPARE(files[0].children[i].path, library.pdxEntries[i]);
+        QCOMPARE(files[0].children[i].use, uses[i]);
+    }
+    KvoTestAccess::SetDiagnoseLib(*window, nullptr);
 }
 
 void FileRoadTest::clearDatabaseEmptiesEverything()
