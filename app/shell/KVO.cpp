@@ -205,7 +205,7 @@ KVO::~KVO()
 
 bool KVO::BindLibrary()
 {
-    if (binding_.IsLoaded() || !binding_.Load()) {
+    if (!binding_.Load()) {
         return false;
     }
     root_ = binding_.CreateRoot();

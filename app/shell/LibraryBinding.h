@@ -28,7 +28,7 @@ public:
     // Loads the library and resolves both entry points; false when a module
     // is already held, the library is already loaded in the process, it
     // cannot be loaded or an entry point is missing. A failure after loading
-    // unloads it again; the reason is in GetError().
+    // unloads it again.
     bool Load();
 
     // Calls the create entry point; null when not loaded or the factory fails.
@@ -37,16 +37,14 @@ public:
     // Destroys a root made by CreateRoot through the delete entry point.
     bool DeleteRoot(IQuarvel* root);
 
-    // Forgets the entry points and unloads the library; false when nothing was loaded.
+    // Forgets the entry points and closes the library's handle; false when
+    // nothing was loaded. The library leaves the process with it.
     bool Unload();
 
     bool IsLoaded() const { return module_ != nullptr; }
-    bool HasEntryPoints() const { return create_ != nullptr && delete_ != nullptr; }
-    const std::string& GetError() const { return error_; }
 
 private:
     std::string path_;
-    std::string error_;
     platform::LibraryHandle module_ = nullptr;
     CreateQuarvelInstanceFunction create_ = nullptr;
     DeleteQuarvelInstanceFunction delete_ = nullptr;

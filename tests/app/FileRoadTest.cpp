@@ -11,6 +11,8 @@
 #include "quarvel/INetConfigLdfFile.h"
 #include "quarvel/IQuarvel.h"
 
+#include "util/Platform.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
@@ -147,9 +149,14 @@ void FileRoadTest::aSecondBindingInOneProcessIsRefused()
         QVERIFY(!second->IsLibraryBound());
         QVERIFY(log.lines.contains("ERROR: Not possible to load QuarvelLib.dll!"));
     }
+    // A released binding leaves nothing of the library in the process, so
+    // the next window binds it afresh.
     first.reset();
+    const std::string library = Bytes(QCoreApplication::applicationDirPath() + "/libQuarvel.so");
+    QVERIFY(!platform::IsLibraryLoaded(library));
     auto third = MakeWindow();
     QVERIFY(third->IsLibraryBound());
+    QVERIFY(platform::IsLibraryLoaded(library));
 }
 
 void FileRoadTest::loadsADbcFile()
