@@ -242,23 +242,7 @@ bool KVO::IsDescendantOf(QTreeWidgetItem* ancestor, QTreeWidgetItem* item)
 
 QTreeWidgetItem* KVO::FindParamInQTreeWidget(QTreeWidget* treeWidget, IParam* param)
 {
-    if (treeWidget == nullptr || param == nullptr) {
-        return nullptr;
-    }
-    for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = treeWidget->topLevelItem(i);
-        const uint64_t index = GetItemDataValue(item);
-        if (index >= paramTreeRecords_.size() || paramTreeRecords_[index].param == nullptr) {
-            continue;
-        }
-        if (paramTreeRecords_[index].param == param) {
-            return item;
-        }
-        if (QTreeWidgetItem* found = FindParamInQTreeWidgetItem(item, param)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return treeWidget != nullptr ? FindParamInQTreeWidgetItem(treeWidget->invisibleRootItem(), param) : nullptr;
 }
 
 QTreeWidgetItem* KVO::FindParamInQTreeWidgetItem(QTreeWidgetItem* treeWidget, IParam* param)
@@ -266,6 +250,7 @@ QTreeWidgetItem* KVO::FindParamInQTreeWidgetItem(QTreeWidgetItem* treeWidget, IP
     if (treeWidget == nullptr || param == nullptr) {
         return nullptr;
     }
+    // An item without a parameter record ends the descent.
     for (int i = 0; i < treeWidget->childCount(); ++i) {
         QTreeWidgetItem* item = treeWidget->child(i);
         const uint64_t index = GetItemDataValue(item);
@@ -339,22 +324,7 @@ void KVO::SetBoldForSelectedVtInParamTree(QTreeWidget* treeWidget)
         return;
     }
     for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* top = treeWidget->topLevelItem(i);
-        for (int j = 0; j < top->childCount(); ++j) {
-            QTreeWidgetItem* child = top->child(j);
-            const uint64_t index = GetItemDataValue(child);
-            if (index >= paramTreeRecords_.size()) {
-                continue;
-            }
-            if (paramTreeRecords_[index].vtabValue != nullptr) {
-                if (child->text(1) == top->text(1)) {
-                    SetItemFontBold(child);
-                    break;
-                }
-            } else {
-                SetBoldForSelectedVtInParamItem(child);
-            }
-        }
+        SetBoldForSelectedVtInParamItem(treeWidget->topLevelItem(i));
     }
 }
 
@@ -427,14 +397,10 @@ void KVO::SetCaseBoldFromParamKey(IParam* p, IUDSFunction* udsf, QTreeWidget* tr
     if (item == nullptr) {
         return;
     }
-    if (QTreeWidgetItem* parentItem = item->parent()) {
-        for (int i = 0; i < parentItem->childCount(); ++i) {
-            SetWeight(parentItem->child(i), NormalWeight);
-        }
-    } else {
-        for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) {
-            SetWeight(treeWidget->topLevelItem(i), NormalWeight);
-        }
+    // Only the selected case of its conditional stays bold.
+    QTreeWidgetItem* cases = item->parent() != nullptr ? item->parent() : treeWidget->invisibleRootItem();
+    for (int i = 0; i < cases->childCount(); ++i) {
+        SetWeight(cases->child(i), NormalWeight);
     }
     SetWeight(item, BoldWeight);
 }
