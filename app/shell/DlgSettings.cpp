@@ -5,6 +5,8 @@
 #include "NanoLogger.h"
 #include "ui_DlgSettings.h"
 
+#include "util/TextUtil.h"
+
 #include <QCheckBox>
 #include <QTreeWidget>
 
@@ -19,7 +21,7 @@ namespace {
 bool ReadDecimal(const std::string& text, int& value)
 {
     size_t position = 0;
-    while (position < text.size() && (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r'))) {
+    while (position < text.size() && IsAsciiSpace(text[position])) {
         ++position;
     }
     bool negative = false;

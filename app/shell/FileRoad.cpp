@@ -2,20 +2,11 @@
 
 #include "util/TextUtil.h"
 
-#include <algorithm>
-
 namespace {
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
-}
-
-void AddUniqueText(std::vector<std::string>& list, const std::string& text)
-{
-    if (std::find(list.begin(), list.end(), text) == list.end()) {
-        list.push_back(text);
-    }
 }
 
 } // namespace
@@ -57,22 +48,12 @@ bool IsDiagnosticFile(FileKind kind)
     return kind == FileKind::Pdx || kind == FileKind::Candela || kind == FileKind::Odx;
 }
 
-std::string UpperCaseAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
 QStringList OpenFileFilters()
 {
     std::vector<std::string> patterns;
     for (const char* pattern :
         {"*.arxml", "*.xml", "*.pdx", "*.odx", "*.cdd", "*.dbc", "*.ldf", "*.arxml", "*.arxml", "*.xzel"}) {
-        AddUniqueText(patterns, pattern);
+        AddUnique(patterns, pattern);
     }
     QString all = QStringLiteral("All supported files (");
     for (const std::string& pattern : patterns) {
@@ -91,7 +72,7 @@ std::vector<std::string> LoadFolderFormats()
 {
     std::vector<std::string> formats;
     for (const char* format : {".arxml", ".xml", ".pdx", ".odx", ".cdd", ".dbc", ".ldf", ".xzel"}) {
-        AddUniqueText(formats, format);
+        AddUnique(formats, format);
     }
     return formats;
 }

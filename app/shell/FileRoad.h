@@ -28,9 +28,6 @@ bool IsNetworkFile(FileKind kind);
 // PDX, CANdela and ODX files go to the diagnostic library.
 bool IsDiagnosticFile(FileKind kind);
 
-// The text with the ASCII letters a to z in upper case.
-std::string UpperCaseAscii(std::string text);
-
 // The open dialog's name filters: all supported files first, "All files (*)" last.
 QStringList OpenFileFilters();
 

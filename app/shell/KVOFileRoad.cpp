@@ -13,6 +13,7 @@
 #include "quarvel/IQuarvel.h"
 
 #include "util/Stopwatch.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 #include <QApplication>
@@ -171,7 +172,7 @@ bool KVO::LoadThroughLibrary(const std::string& path, const std::vector<std::str
                                                            : netConfig_->LoadArxml(path.c_str());
         // A DBC file with unresolved references counts as loaded.
         const bool result = code == NetLoadResult::Ok || code == NetLoadResult::OkWithUnresolvedReferences;
-        const std::string named = UpperCaseAscii(path) + " file: \"" + path + "\"";
+        const std::string named = ToUpper(path) + " file: \"" + path + "\"";
         if (result) {
             logger.LogInfo("Succesufully opened " + named);
             logger.LogWarning(netConfig_->GetLog());

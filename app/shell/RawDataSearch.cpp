@@ -5,58 +5,30 @@
 #include "quarvel/IUDSFunction.h"
 #include "quarvel/IUDSService.h"
 
+#include "util/TextUtil.h"
 #include "util/TextUtilDesktop.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 namespace {
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 // The first two characters as a hex number; reading stops at the first
 // character that is no hex digit.
 uint8_t FirstByte(const std::string& text)
 {
     unsigned value = 0;
-    for (size_t i = 0; i < 2 && i < text.size(); ++i) {
-        const int digit = HexDigitValue(text[i]);
-        if (digit < 0) {
-            break;
-        }
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
+    std::from_chars(text.data(), text.data() + std::min<size_t>(2, text.size()), value, 16);
     return static_cast<uint8_t>(value);
 }
 
 std::string WithoutBlanks(std::string text)
 {
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text;
-}
-
-std::string UpperCase(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    ReplaceAll(text, " ", "");
     return text;
 }
 
@@ -129,7 +101,7 @@ void RawDataSearch::ForEachServiceItem(QTreeWidget* tree, Visit visit) const
 
 bool RawDataSearch::FindDataByRaw(std::string strToFind, QTreeWidget* treeW)
 {
-    const std::string search = UpperCase(std::move(strToFind));
+    const std::string search = ToUpper(strToFind);
     const uint8_t firstByte = FirstByte(search);
     QList<QTreeWidgetItem*> candidates;
 

@@ -1,5 +1,7 @@
 #include "KvoTwItem.h"
 
+#include "util/TextUtil.h"
+
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -7,19 +9,6 @@
 #include <string>
 
 namespace {
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigitOfBase(char c, int base)
-{
-    if (base == 16) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    }
-    return c >= '0' && c < static_cast<char>('0' + base);
-}
 
 // Cell texts are numbers in ASCII; other characters only end the reading.
 std::string Ascii(const QString& text)
@@ -34,7 +23,7 @@ std::optional<uint64_t> KvoTwItem::ReadInteger(const QString& text)
     const std::string bytes = Ascii(text);
     const char* first = bytes.data();
     const char* last = bytes.data() + bytes.size();
-    while (first != last && IsSpace(*first)) {
+    while (first != last && IsAsciiSpace(*first)) {
         ++first;
     }
     bool negative = false;
@@ -43,7 +32,7 @@ std::optional<uint64_t> KvoTwItem::ReadInteger(const QString& text)
         ++first;
     }
     int base = 10;
-    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X') && IsDigitOfBase(first[2], 16)) {
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X') && IsAsciiHexDigit(first[2])) {
         base = 16;
         first += 2;
     } else if (first != last && *first == '0') {
