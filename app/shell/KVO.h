@@ -394,6 +394,9 @@ private:
     // Loads a batch through the file road under the wait cursor, then rebuilds the views.
     void LoadFileBatch(const std::vector<std::string>& paths);
 
+    // Appends the record to the main tree's list and stores its index in the item.
+    QTreeWidgetItem* AttachMainTreeRecord(QTreeWidgetItem* item, const TwData& record);
+
     // Empties the Extended view's tree with everything that points into it.
     void ClearExtendedTree();
     // Hands the network container to the DBC/LDF export dialog and shows it.
@@ -411,6 +414,9 @@ private:
     void StoreFindSetting(const char* key, const std::string& value);
 
     // Context-menu contents, built anew for every right click.
+    // Fills a menu for the item at pos of tree (null where there is none) and
+    // runs it; the menu with its actions ends when it closes.
+    void RunTreeMenu(QTreeWidget* tree, const QPoint& pos, void (KVO::*fill)(QMenu&, QTreeWidgetItem*));
     void FillMainTreeMenu(QMenu& menu, QTreeWidgetItem* item);
     void FillRawTreeMenu(QMenu& menu, QTreeWidgetItem* item);
     void FillBusCfgTreeMenu(QMenu& menu, QTreeWidgetItem* item);

@@ -25,15 +25,18 @@ void KVO::SetItemExpandedRecursive(QTreeWidgetItem* item, bool expand, uint32_t 
     }
 }
 
+void KVO::RunTreeMenu(QTreeWidget* tree, const QPoint& pos, void (KVO::*fill)(QMenu&, QTreeWidgetItem*))
+{
+    QMenu menu(this);
+    (this->*fill)(menu, tree->itemAt(pos));
+    RunMenu(menu, tree->mapToGlobal(pos));
+}
+
 void KVO::ShowContextMenuOnMainTree(const QPoint& pos)
 {
-    if (ui_.tabWidget->currentIndex() != TabUds) {
-        return;
+    if (ui_.tabWidget->currentIndex() == TabUds) {
+        RunTreeMenu(ui_.treeWidget_Main, pos, &KVO::FillMainTreeMenu);
     }
-    QTreeWidget* tree = ui_.treeWidget_Main;
-    QMenu menu(this);
-    FillMainTreeMenu(menu, tree->itemAt(pos));
-    RunMenu(menu, tree->mapToGlobal(pos));
 }
 
 void KVO::FillMainTreeMenu(QMenu& menu, QTreeWidgetItem* item)
@@ -170,10 +173,7 @@ void KVO::ShowContextMenuOnParamsTree(const QPoint& pos, int TypeOfTreeParam)
 
 void KVO::ShowContextMenuOnRawTree(const QPoint& pos)
 {
-    QTreeWidget* tree = ui_.treeWidget_Extended;
-    QMenu menu(this);
-    FillRawTreeMenu(menu, tree->itemAt(pos));
-    RunMenu(menu, tree->mapToGlobal(pos));
+    RunTreeMenu(ui_.treeWidget_Extended, pos, &KVO::FillRawTreeMenu);
 }
 
 void KVO::FillRawTreeMenu(QMenu& menu, QTreeWidgetItem* item)
@@ -218,14 +218,10 @@ void KVO::FillRawTreeMenu(QMenu& menu, QTreeWidgetItem* item)
 
 void KVO::ShowContextMenuOnBusCfgTree(const QPoint& pos)
 {
-    QTreeWidget* tree = ui_.treeWidget_NetCfg;
-    QTreeWidgetItem* item = tree->itemAt(pos);
-    if (item == nullptr) {
-        return;
+    // Only an item has a menu here.
+    if (ui_.treeWidget_NetCfg->itemAt(pos) != nullptr) {
+        RunTreeMenu(ui_.treeWidget_NetCfg, pos, &KVO::FillBusCfgTreeMenu);
     }
-    QMenu menu(tree);
-    FillBusCfgTreeMenu(menu, item);
-    RunMenu(menu, tree->mapToGlobal(pos));
 }
 
 void KVO::FillBusCfgTreeMenu(QMenu& menu, QTreeWidgetItem* item)

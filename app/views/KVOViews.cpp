@@ -243,13 +243,17 @@ QTreeWidgetItem* KVO::SetItemTextAndIcon(QTreeWidgetItem* item, const std::strin
     return item;
 }
 
-QTreeWidgetItem* KVO::AddChildItemWithTwData(QTreeWidgetItem* parent, const TwData& record, const std::string& text,
-                                             const std::string& iconKey, bool expand)
+QTreeWidgetItem* KVO::AttachMainTreeRecord(QTreeWidgetItem* item, const TwData& record)
 {
-    QTreeWidgetItem* item = AddChildItem(parent, text, iconKey, expand);
     mainTreeRecords_.push_back(record);
     item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(mainTreeRecords_.size() - 1));
     return item;
+}
+
+QTreeWidgetItem* KVO::AddChildItemWithTwData(QTreeWidgetItem* parent, const TwData& record, const std::string& text,
+                                             const std::string& iconKey, bool expand)
+{
+    return AttachMainTreeRecord(AddChildItem(parent, text, iconKey, expand), record);
 }
 
 QTreeWidgetItem* KVO::AddChildItem(QTreeWidgetItem* parent, const std::string& text, const std::string& iconKey,
@@ -262,10 +266,7 @@ QTreeWidgetItem* KVO::AddChildItem(QTreeWidgetItem* parent, const std::string& t
 QTreeWidgetItem* KVO::AddTopLevelItemWithTwData(QTreeWidget* tree, const TwData& record, const std::string& text,
                                                 const std::string& iconKey, bool expand)
 {
-    QTreeWidgetItem* item = AddTopLevelItem(tree, text, iconKey, expand);
-    mainTreeRecords_.push_back(record);
-    item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(mainTreeRecords_.size() - 1));
-    return item;
+    return AttachMainTreeRecord(AddTopLevelItem(tree, text, iconKey, expand), record);
 }
 
 QTreeWidgetItem* KVO::AddTopLevelItem(QTreeWidget* tree, const std::string& text, const std::string& iconKey,
