@@ -19,6 +19,23 @@ bool IsChecked(const QTreeWidgetItem* row)
     return row->checkState(0) == Qt::Checked;
 }
 
+// Calls visit(row, file) for every row of the tree that shows an entry of
+// files (a file or an archive entry beneath one), in tree order.
+template <typename Visit>
+void ForEachRow(QTreeWidget* tree, const std::vector<ConfFileData>& files, Visit visit)
+{
+    const int rows = std::min(tree->topLevelItemCount(), static_cast<int>(files.size()));
+    for (int i = 0; i < rows; ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        const ConfFileData& file = files[static_cast<size_t>(i)];
+        visit(row, file);
+        const int entries = std::min(row->childCount(), static_cast<int>(file.children.size()));
+        for (int j = 0; j < entries; ++j) {
+            visit(row->child(j), file.children[static_cast<size_t>(j)]);
+        }
+    }
+}
+
 } // namespace
 
 DialogFiles::DialogFiles(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::DialogFiles>())
@@ -37,8 +54,6 @@ DialogFiles::~DialogFiles() = default;
 void DialogFiles::ShowFiles(ConfigurationFile* configuration, Callback callback)
 {
     QTreeWidget* tree = ui_->treeWidget_FileInfo;
-    tree->setColumnCount(2);
-    tree->setHeaderLabels({QStringLiteral("Include"), QStringLiteral("Names")});
     // A second showing while open starts again instead of adding the rows twice.
     tree->clear();
 
@@ -77,44 +92,21 @@ QString DialogFiles::DisplayText(const ConfFileData& file) const
 
 void DialogFiles::on_checkBox_FileInfoWithPath_stateChanged(int state)
 {
+    (void)state; // DisplayText reads the box, which holds the new state
     if (configuration_ == nullptr) {
         return;
     }
-    QTreeWidget* tree = ui_->treeWidget_FileInfo;
-    const std::vector<ConfFileData> files = configuration_->GetFiles();
-    const auto text = [state](const ConfFileData& file) {
-        return TextFromBytes(state != 0 ? file.path : GetFileName(file.path));
-    };
-    const int rows = std::min(tree->topLevelItemCount(), static_cast<int>(files.size()));
-    for (int i = 0; i < rows; ++i) {
-        QTreeWidgetItem* row = tree->topLevelItem(i);
-        const ConfFileData& file = files[static_cast<size_t>(i)];
-        row->setText(1, text(file));
-        const int entries = std::min(row->childCount(), static_cast<int>(file.children.size()));
-        for (int j = 0; j < entries; ++j) {
-            row->child(j)->setText(1, text(file.children[static_cast<size_t>(j)]));
-        }
-    }
+    ForEachRow(ui_->treeWidget_FileInfo, configuration_->GetFiles(),
+        [this](QTreeWidgetItem* row, const ConfFileData& file) { row->setText(1, DisplayText(file)); });
 }
 
 bool DialogFiles::ChoiceChanged(const std::vector<ConfFileData>& files) const
 {
-    const QTreeWidget* tree = ui_->treeWidget_FileInfo;
-    const int rows = std::min(tree->topLevelItemCount(), static_cast<int>(files.size()));
-    for (int i = 0; i < rows; ++i) {
-        const QTreeWidgetItem* row = tree->topLevelItem(i);
-        const ConfFileData& file = files[static_cast<size_t>(i)];
-        if (IsChecked(row) != file.use) {
-            return true;
-        }
-        const int entries = std::min(row->childCount(), static_cast<int>(file.children.size()));
-        for (int j = 0; j < entries; ++j) {
-            if (IsChecked(row->child(j)) != file.children[static_cast<size_t>(j)].use) {
-                return true;
-            }
-        }
-    }
-    return false;
+    bool changed = false;
+    ForEachRow(ui_->treeWidget_FileInfo, files, [&changed](const QTreeWidgetItem* row, const ConfFileData& file) {
+        changed = changed || IsChecked(row) != file.use;
+    });
+    return changed;
 }
 
 void DialogFiles::on_pushButton_OK_clicked()
