@@ -42,9 +42,8 @@ void DialogLoadFolder::SetFolderChooser(FolderChooser chooser)
 void DialogLoadFolder::ShowFormats(const std::vector<std::string>& formats, Callback callback)
 {
     callback_ = std::move(callback);
-    formats_ = formats;
     filterEntries_.clear();
-    for (const std::string& format : formats_) {
+    for (const std::string& format : formats) {
         filterEntries_.push_back({format, true});
     }
     BuildFormatFilter();
@@ -54,11 +53,11 @@ void DialogLoadFolder::ShowFormats(const std::vector<std::string>& formats, Call
 void DialogLoadFolder::BuildFormatFilter()
 {
     QComboBox* combo = ui_->comboBox_Filter;
-    auto* model = new QStandardItemModel(static_cast<int>(formats_.size()), 1, combo);
-    for (size_t row = 0; row < formats_.size(); ++row) {
-        auto* item = new QStandardItem(TextFromBytes(formats_[row]));
+    auto* model = new QStandardItemModel(static_cast<int>(filterEntries_.size()), 1, combo);
+    for (size_t row = 0; row < filterEntries_.size(); ++row) {
+        auto* item = new QStandardItem(TextFromBytes(filterEntries_[row].ending));
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        item->setData(Qt::Checked, Qt::CheckStateRole);
+        item->setData(filterEntries_[row].selected ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
         model->setItem(static_cast<int>(row), 0, item);
     }
     connect(model, &QStandardItemModel::dataChanged, this,
@@ -184,7 +183,6 @@ void DialogLoadFolder::closeEvent(QCloseEvent* event)
 void DialogLoadFolder::Reset()
 {
     callback_ = nullptr;
-    formats_.clear();
     filterEntries_.clear();
     selectedFolder_.clear();
     // The combo box deletes the filter model when it is given a new one.

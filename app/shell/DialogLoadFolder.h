@@ -50,7 +50,8 @@ public:
     // Appends the paths of the ticked file items below item, depth first.
     static void CollectCheckedFiles(const QTreeWidgetItem* item, QStringList& out);
 
-    // Rebuilds the format filter of the combo box from the formats on offer.
+    // Rebuilds the format filter of the combo box from the filter entries,
+    // each row ticked as its entry is selected.
     void BuildFormatFilter();
 
     // Forgets the callback, formats, folder, tree and path field.
@@ -81,8 +82,7 @@ private:
 
     std::unique_ptr<Ui::DialogLoadFolder> ui_;  // owned
     Callback callback_;
-    std::vector<std::string> formats_;
-    std::vector<FileFormatEntry> filterEntries_;
+    std::vector<FileFormatEntry> filterEntries_; // one per format on offer
     QString selectedFolder_;
     FolderChooser folderChooser_;
 };
