@@ -51,19 +51,19 @@ public:
     double GetFactor() const override { return values_[Factor]; }
     const char* GetFactorText() const override { return GetNumberText(Factor); }
     uint8_t GetFactorPrecision() const override { return precisions_[Factor]; }
-    bool IsFactorExponential() const override { return IsExponential(Factor); }
+    bool IsFactorExponential() const override { return IsNumberExponential(Factor); }
     double GetOffset() const override { return values_[Offset]; }
     const char* GetOffsetText() const override { return GetNumberText(Offset); }
     uint8_t GetOffsetPrecision() const override { return precisions_[Offset]; }
-    bool IsOffsetExponential() const override { return IsExponential(Offset); }
+    bool IsOffsetExponential() const override { return IsNumberExponential(Offset); }
     double GetMinimum() const override { return values_[Minimum]; }
     const char* GetMinimumText() const override { return GetNumberText(Minimum); }
     uint8_t GetMinimumPrecision() const override { return precisions_[Minimum]; }
-    bool IsMinimumExponential() const override { return IsExponential(Minimum); }
+    bool IsMinimumExponential() const override { return IsNumberExponential(Minimum); }
     double GetMaximum() const override { return values_[Maximum]; }
     const char* GetMaximumText() const override { return GetNumberText(Maximum); }
     uint8_t GetMaximumPrecision() const override { return precisions_[Maximum]; }
-    bool IsMaximumExponential() const override { return IsExponential(Maximum); }
+    bool IsMaximumExponential() const override { return IsNumberExponential(Maximum); }
 
     const char* GetUnit() const override { return GetSlotText(UnitSlot); }
 
@@ -131,6 +131,9 @@ public:
     // written is left as it is.
     void SetNumber(Number which, double value, uint8_t precision, bool exponential);
     void SetNumberValue(Number which, double value) { values_[which] = value; }
+    double GetNumberValue(Number which) const { return values_[which]; }
+    uint8_t GetNumberPrecision(Number which) const { return precisions_[which]; }
+    bool IsNumberExponential(Number which) const { return (flags_ & (kExponentialFactor << which)) != 0; }
     const char* GetNumberText(Number which) const { return GetSlotText(static_cast<TextSlot>(which)); }
     void SetNumberText(Number which, std::string_view text) { SetSlotText(static_cast<TextSlot>(which), text); }
     // All four number texts as written, in one go.
@@ -174,7 +177,6 @@ private:
     static constexpr uint8_t kHasExtendedValueType = 0x02;
     static constexpr uint8_t kExponentialFactor = 0x04; // then offset, minimum, maximum
 
-    bool IsExponential(Number which) const { return (flags_ & (kExponentialFactor << which)) != 0; }
     void SetFlag(uint8_t flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
     const char* GetSlotText(TextSlot slot) const;
     std::string_view GetSlotView(TextSlot slot) const;

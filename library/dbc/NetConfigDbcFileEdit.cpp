@@ -136,31 +136,6 @@ DbcSignal* EditableSignal(NetConfigDbcFile& file, uint32_t messageId, const char
     return file.FindMessageSignal(messageId, signalName);
 }
 
-// A scaling number with everything that is written of it.
-struct NumberState {
-    double value;
-    uint8_t precision;
-    bool exponential;
-    std::string text;
-};
-
-NumberState ReadNumber(const DbcSignal& signal, DbcSignal::Number which)
-{
-    switch (which) {
-    case DbcSignal::Factor:
-        return {signal.GetFactor(), signal.GetFactorPrecision(), signal.IsFactorExponential(), signal.GetFactorText()};
-    case DbcSignal::Offset:
-        return {signal.GetOffset(), signal.GetOffsetPrecision(), signal.IsOffsetExponential(), signal.GetOffsetText()};
-    case DbcSignal::Minimum:
-        return {signal.GetMinimum(), signal.GetMinimumPrecision(), signal.IsMinimumExponential(),
-                signal.GetMinimumText()};
-    case DbcSignal::Maximum:
-    default:
-        return {signal.GetMaximum(), signal.GetMaximumPrecision(), signal.IsMaximumExponential(),
-                signal.GetMaximumText()};
-    }
-}
-
 bool SetNumber(NetConfigDbcFile& file, uint32_t messageId, const char* signalName, DbcSignal::Number which,
                double value, uint8_t precision)
 {
@@ -168,13 +143,16 @@ bool SetNumber(NetConfigDbcFile& file, uint32_t messageId, const char* signalNam
     if (!signal || !std::isfinite(value)) {
         return false;
     }
-    const NumberState old = ReadNumber(*signal, which);
+    const double oldValue = signal->GetNumberValue(which);
+    const uint8_t oldPrecision = signal->GetNumberPrecision(which);
+    const bool oldExponential = signal->IsNumberExponential(which);
+    const std::string oldText = signal->GetNumberText(which);
     signal->SetNumber(which, value, precision, false);
     // The text is the one the writer writes for the new value.
     signal->SetNumberText(which, dbc::FormatSignalNumber(value, std::string_view(), precision, false));
     return SaveOrUndo(file, [&] {
-        signal->SetNumber(which, old.value, old.precision, old.exponential);
-        signal->SetNumberText(which, old.text);
+        signal->SetNumber(which, oldValue, oldPrecision, oldExponential);
+        signal->SetNumberText(which, oldText);
     });
 }
 
