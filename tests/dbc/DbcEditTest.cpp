@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "DbcModelEquality.h"
-#include "DbcWriteTestFiles.h"
+#include "DbcModelCompare.h"
+#include "DbcTestUtil.h"
 #include "dbc/DbcAttribute.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
@@ -22,9 +22,10 @@
 
 namespace {
 
-using dbcwrite::DbcModelDifference;
-using dbcwrite::ReadBytes;
-using dbcwrite::TempFolder;
+using dbctest::DbcModelDifferences;
+using dbctest::DbcTrip;
+using dbctest::ReadBytes;
+using dbctest::TempFolder;
 
 constexpr uint32_t kExtendedId = 0x80000000u | 300u;
 
@@ -229,7 +230,7 @@ TEST_F(DbcEditTest, RefusedEditsChangeNothing)
     const std::string bytes = ReadBytes(path);
     for (const auto& c : cases) {
         EXPECT_FALSE(c.edit(file)) << c.name;
-        EXPECT_EQ(DbcModelDifference(*OnDisk(), file), "") << c.name;
+        EXPECT_EQ(DbcModelDifferences(*OnDisk(), file, DbcTrip::DbcText), "") << c.name;
         EXPECT_EQ(ReadBytes(path), bytes) << c.name;
     }
 }
@@ -261,7 +262,7 @@ TEST_F(DbcEditTest, ReadOnlyFileRefusesEveryEdit)
     const auto before = OnDisk();
     for (size_t i = 0; i < std::size(kEveryOperation); ++i) {
         EXPECT_FALSE(kEveryOperation[i](file)) << "operation " << i;
-        EXPECT_EQ(DbcModelDifference(*before, file), "") << "operation " << i;
+        EXPECT_EQ(DbcModelDifferences(*before, file, DbcTrip::DbcText), "") << "operation " << i;
     }
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_EQ(folder.Listing(), "edit.dbc\n");
@@ -274,7 +275,7 @@ TEST_F(DbcEditTest, FailedSavePutsEveryOldValueBack)
     const auto before = OnDisk();
     for (size_t i = 0; i < std::size(kEveryOperation); ++i) {
         EXPECT_FALSE(kEveryOperation[i](file)) << "operation " << i;
-        EXPECT_EQ(DbcModelDifference(*before, file), "") << "operation " << i;
+        EXPECT_EQ(DbcModelDifferences(*before, file, DbcTrip::DbcText), "") << "operation " << i;
     }
     const IDbcMessage* extended = file.FindMessageById(kExtendedId);
     ASSERT_NE(extended, nullptr);
@@ -310,7 +311,7 @@ TEST_F(DbcEditTest, SettingAnIndicatorSetsTypeAndValue)
     EXPECT_TRUE(file.FindSignal(100, "T")->IsNotMultiplexed());
     EXPECT_EQ(file.FindSignal(100, "T")->GetMultiplexValue(), -1);
     EXPECT_STREQ(file.FindSignal(100, "T")->GetMultiplexIndicator(), " ");
-    EXPECT_EQ(DbcModelDifference(*OnDisk(), file), "");
+    EXPECT_EQ(DbcModelDifferences(*OnDisk(), file, DbcTrip::DbcText), "");
 }
 
 } // namespace

@@ -66,12 +66,7 @@ TEST_P(DbcWorkspaceCorpus, ComesBackWholeThroughAWorkspace)
     auto* restored = dynamic_cast<NetConfigDbcFile*>(restoredConfig->GetDbcFile());
     ASSERT_NE(restored, nullptr);
 
-    const std::vector<std::string> differences = dbctest::CompareDbcModels(*original, *restored);
-    std::string listed;
-    for (const std::string& difference : differences) {
-        listed += difference + "\n";
-    }
-    EXPECT_TRUE(differences.empty()) << listed;
+    EXPECT_EQ(dbctest::DbcModelDifferences(*original, *restored), "");
 
     const std::string textA = folder.PathOf("a.dbc");
     const std::string textB = folder.PathOf("b.dbc");

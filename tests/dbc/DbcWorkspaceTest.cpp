@@ -4,6 +4,7 @@
 // reported while the rest is read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "DbcTestUtil.h"
 #include "DbcWorkspaceTestUtil.h"
 #include "dbc/DbcAttribute.h"
+#include "dbc/DbcBitTiming.h"
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
@@ -97,15 +99,6 @@ const char* const kFullDbc =
     "SIG_GROUP_ 2147484200 Group 1 : Mux Sub;\n"
     "SG_MUL_VAL_ 2147484200 Sub Mux 1-1;\n";
 
-std::string Listed(const std::vector<std::string>& differences)
-{
-    std::string text;
-    for (const std::string& difference : differences) {
-        text += difference + "\n";
-    }
-    return text;
-}
-
 size_t CountElements(const NanoXML& element, const std::string& name)
 {
     size_t count = element.GetName() == name ? 1 : 0;
@@ -128,7 +121,7 @@ TEST(DbcWorkspace, WholeModelComesBack)
     ElementTrip trip(*original.file, folder.PathOf("full.xml"));
     EXPECT_TRUE(trip.wellFormed);
     ASSERT_TRUE(trip.read) << trip.restored->GetLog();
-    EXPECT_EQ(Listed(dbctest::CompareDbcModels(*original.file, *trip.restored)), "");
+    EXPECT_EQ(dbctest::DbcModelDifferences(*original.file, *trip.restored), "");
 
     ASSERT_TRUE(original->SaveAs(folder.PathOf("a.dbc").c_str()));
     ASSERT_TRUE(trip.restored->SaveAs(folder.PathOf("b.dbc").c_str()));
@@ -296,7 +289,7 @@ TEST(DbcWorkspace, NumbersComeBackBitForBit)
 
         NetConfigDbcFile restored;
         ASSERT_TRUE(DbcWorkspace::ReadXml(restored, *DbcWorkspace::WriteXml(original))) << restored.GetLog();
-        EXPECT_EQ(Listed(dbctest::CompareDbcModels(original, restored)), "") << number;
+        EXPECT_EQ(dbctest::DbcModelDifferences(original, restored), "") << number;
     }
 }
 
@@ -456,7 +449,8 @@ TEST(DbcWorkspace, ComparisonSeesADifference)
     dbctest::Loaded original(kFullDbc);
     dbctest::Loaded changed(kFullDbc);
     changed.file->GetMessageList()[1]->GetSignalList()[0]->SetNumber(DbcSignal::Factor, 0.02, 2, false);
-    EXPECT_EQ(dbctest::CompareDbcModels(*original.file, *changed.file).size(), 1u);
+    const std::string differences = dbctest::DbcModelDifferences(*original.file, *changed.file);
+    EXPECT_EQ(std::count(differences.begin(), differences.end(), '\n'), 1) << differences;
 }
 
 } // namespace

@@ -1,13 +1,11 @@
-// Helpers of the DBC workspace tests: whole-file reads, the check by a
-// standard XML parser, and the trip of a database through a "DBC" element
-// saved to a file and parsed again.
+// Helpers of the DBC workspace tests: the check by a standard XML parser, and
+// the trip of a database through a "DBC" element saved to a file and parsed
+// again.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -16,12 +14,6 @@
 #include "xml/NanoXML.h"
 
 namespace dbctest {
-
-inline std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 inline bool HaveXmllint()
 {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "DbcModelEquality.h"
+#include "DbcModelCompare.h"
 #include "dbc/DbcWriter.h"
 #include "dbc/NetConfigDbcFile.h"
 
@@ -60,7 +60,7 @@ TEST_P(DbcWriterCorpus, RoundTripKeepsTheModelAndTheBytes)
     NetConfigDbcFile reread;
     ASSERT_TRUE(reread.LoadText(firstText)) << reread.GetLog();
     EXPECT_EQ(reread.GetStatus(), DbcLoadStatus::Loaded) << reread.GetLog();
-    EXPECT_EQ(dbcwrite::DbcModelDifference(original, reread), "");
+    EXPECT_EQ(dbctest::DbcModelDifferences(original, reread, dbctest::DbcTrip::DbcText), "");
 
     EXPECT_EQ(WriteDbcText(reread), firstText);
 

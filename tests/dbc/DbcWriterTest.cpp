@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "DbcModelEquality.h"
-#include "DbcWriteTestFiles.h"
+#include "DbcModelCompare.h"
+#include "DbcTestUtil.h"
 #include "dbc/DbcAttribute.h"
 #include "dbc/DbcBitTiming.h"
 #include "dbc/DbcEnvironmentVariable.h"
@@ -23,9 +23,10 @@
 
 namespace {
 
-using dbcwrite::DbcModelDifference;
-using dbcwrite::ReadBytes;
-using dbcwrite::TempFolder;
+using dbctest::DbcModelDifferences;
+using dbctest::DbcTrip;
+using dbctest::ReadBytes;
+using dbctest::TempFolder;
 
 std::vector<std::string> LinesOf(const std::string& text)
 {
@@ -436,7 +437,7 @@ TEST(DbcWriterRoundTripTest, RichDatabaseReadsBackTheSame)
     const std::string text = WriteDbcText(*original);
     const auto reread = Read(text);
     EXPECT_EQ(reread->GetStatus(), DbcLoadStatus::Loaded) << reread->GetLog();
-    EXPECT_EQ(DbcModelDifference(*original, *reread), "") << text;
+    EXPECT_EQ(DbcModelDifferences(*original, *reread, DbcTrip::DbcText), "") << text;
     EXPECT_EQ(WriteDbcText(*reread), text);
     // The numbers are written as they were read.
     EXPECT_TRUE(HasLine(text, " SG_ Tiny : 32|8@1+ (1.5E-3,0E-05) [0|1e-05] \"\" Vector__XXX")) << text;
@@ -460,7 +461,7 @@ TEST(DbcWriterRoundTripTest, EveryPrefixThatLoadsReadsBackTheSame)
         const std::string text = WriteDbcText(*original);
         const auto reread = Read(text);
         ASSERT_EQ(reread->GetStatus(), DbcLoadStatus::Loaded) << "prefix of " << length << "\n" << reread->GetLog();
-        ASSERT_EQ(DbcModelDifference(*original, *reread), "") << "prefix of " << length;
+        ASSERT_EQ(DbcModelDifferences(*original, *reread, DbcTrip::DbcText), "") << "prefix of " << length;
         ASSERT_EQ(WriteDbcText(*reread), text) << "prefix of " << length;
     }
 }
@@ -483,7 +484,7 @@ TEST(DbcWriterRoundTripTest, DifferenceNamesWhatChanged)
     for (const Change& change : changes) {
         const auto copy = Read(WriteDbcText(*original));
         change.apply(*copy);
-        const std::string difference = DbcModelDifference(*original, *copy);
+        const std::string difference = DbcModelDifferences(*original, *copy, DbcTrip::DbcText);
         EXPECT_EQ(difference.rfind(change.expected, 0), 0u) << change.expected << ": " << difference;
     }
 }
@@ -508,7 +509,7 @@ TEST(DbcWriterRoundTripTest, KeptStatementsStayAfterTheirSection)
         << text;
     EXPECT_NE(text.find("BA_DEF_  \"X\" STRING;\r\nBA_DEF_SGTYPE_ \"Y\" STRING;\r\n"), std::string::npos) << text;
     const auto reread = Read(text);
-    EXPECT_EQ(DbcModelDifference(*original, *reread), "");
+    EXPECT_EQ(DbcModelDifferences(*original, *reread, DbcTrip::DbcText), "");
     EXPECT_EQ(WriteDbcText(*reread), text);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "DbcModelEquality.h"
-#include "DbcWriteTestFiles.h"
+#include "DbcModelCompare.h"
+#include "DbcTestUtil.h"
 #include "core/NetFileFormatTable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using dbcwrite::TempFolder;
+using dbctest::TempFolder;
 
 // Adds a signal of the database to the message.
 NetSignal* AddSignal(NetDataBase& database, NetMessage& message, const std::string& name, uint16_t startBit)
@@ -218,7 +218,7 @@ TEST_F(NetToDbcTest, SecondWriteOfTheReadFileIsTheSame)
     const auto reread = WrittenAndRead();
     const auto again = std::make_unique<NetConfigDbcFile>();
     again->LoadText(WriteDbcText(*reread));
-    EXPECT_EQ(dbcwrite::DbcModelDifference(*reread, *again), "");
+    EXPECT_EQ(dbctest::DbcModelDifferences(*reread, *again, dbctest::DbcTrip::DbcText), "");
     EXPECT_EQ(WriteDbcText(*again), WriteDbcText(*reread));
 }
 
@@ -234,7 +234,7 @@ TEST(NetToDbcSaveTest, NetworkSavesReachTheDbcWriter)
     ASSERT_TRUE(config.SaveDataBaseAsDbc(viaConfig.c_str(), 0)) << config.GetLog();
     const std::string viaDatabase = folder.PathOf("database.dbc");
     ASSERT_TRUE(database->Save(viaDatabase.c_str()));
-    EXPECT_EQ(dbcwrite::ReadBytes(viaConfig), dbcwrite::ReadBytes(viaDatabase));
+    EXPECT_EQ(dbctest::ReadBytes(viaConfig), dbctest::ReadBytes(viaDatabase));
 
     NetConfigDbcFile reread;
     ASSERT_TRUE(reread.Load(viaConfig.c_str())) << reread.GetLog();
