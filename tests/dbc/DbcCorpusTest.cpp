@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DbcCorpus.h"
 #include "dbc/DbcAttribute.h"
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
@@ -20,30 +20,6 @@
 #include "dbc/NetConfigDbcFile.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<std::string> CorpusFiles()
-{
-    std::vector<std::string> files;
-    const fs::path root = fs::path(QUARVEL_CORPUS_DIR) / "dbc";
-    std::error_code error;
-    if (fs::is_directory(root, error)) {
-        for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
-            std::string extension = entry.path().extension().string();
-            std::transform(extension.begin(), extension.end(), extension.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            if (entry.is_regular_file() && extension == ".dbc") {
-                files.push_back(fs::relative(entry.path(), root).generic_string());
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
-    if (files.empty()) {
-        files.emplace_back(); // one case that reports the missing corpus
-    }
-    return files;
-}
 
 std::vector<std::string> Words(const std::string& line)
 {
@@ -186,14 +162,11 @@ std::string NameAfter(const std::string& report, const char* what)
     return name;
 }
 
-class DbcCorpusTest : public testing::TestWithParam<std::string> {};
+class DbcCorpusTest : public dbctest::DbcCorpusFileTest {};
 
 TEST_P(DbcCorpusTest, LoadsWithEveryStatementInTheModel)
 {
-    if (GetParam().empty()) {
-        GTEST_SKIP() << "no DBC corpus at " << QUARVEL_CORPUS_DIR << "/dbc";
-    }
-    const std::string path = (fs::path(QUARVEL_CORPUS_DIR) / "dbc" / GetParam()).string();
+    const std::string& path = GetParam();
     NetConfigDbcFile file;
     ASSERT_TRUE(file.Load(path.c_str())) << file.GetLog();
     const DbcLoadStatus status = file.GetStatus();
@@ -268,17 +241,7 @@ TEST_P(DbcCorpusTest, LoadsWithEveryStatementInTheModel)
     EXPECT_EQ(valueDescriptions, expectedValueDescriptions);
 }
 
-std::string CaseName(const testing::TestParamInfo<std::string>& info)
-{
-    std::string name = info.param.empty() ? "CorpusAbsent" : info.param;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, DbcCorpusTest, testing::ValuesIn(CorpusFiles()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Corpus, DbcCorpusTest, testing::ValuesIn(dbctest::CorpusDbcFiles()),
+                         dbctest::CorpusCaseName);
 
 } // namespace

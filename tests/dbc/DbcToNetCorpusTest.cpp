@@ -9,37 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <vector>
+
+#include "DbcCorpus.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<std::string> CorpusDbcFiles()
-{
-    std::vector<std::string> files;
-    const fs::path root = fs::path(QUARVEL_CORPUS_DIR) / "dbc";
-    std::error_code error;
-    if (!fs::is_directory(root, error)) {
-        return files;
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
-        std::string extension = entry.path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-        if (entry.is_regular_file(error) && extension == ".dbc") {
-            files.push_back(entry.path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-class DbcToNetCorpus : public ::testing::TestWithParam<std::string> {};
+class DbcToNetCorpus : public dbctest::DbcCorpusFileTest {};
 
 TEST_P(DbcToNetCorpus, ConvertsWithEveryMessageAndSignal)
 {
@@ -67,22 +43,7 @@ TEST_P(DbcToNetCorpus, ConvertsWithEveryMessageAndSignal)
     EXPECT_EQ(network.GetEcuCount(), file->GetNodesCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, DbcToNetCorpus, ::testing::ValuesIn(CorpusDbcFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = fs::path(info.param).stem().string() + "_" +
-                                                std::to_string(info.index);
-                             std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                                 '_');
-                             return name;
-                         });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DbcToNetCorpus);
-
-TEST(DbcToNetCorpusPresence, CorpusFolder)
-{
-    if (CorpusDbcFiles().empty()) {
-        GTEST_SKIP() << "No DBC files under " << QUARVEL_CORPUS_DIR << "/dbc; corpus conversions not run.";
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Corpus, DbcToNetCorpus, ::testing::ValuesIn(dbctest::CorpusDbcFiles()),
+                         dbctest::CorpusCaseName);
 
 } // namespace

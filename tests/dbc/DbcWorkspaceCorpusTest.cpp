@@ -5,42 +5,18 @@
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetConfig.h"
 
+#include "DbcCorpus.h"
 #include "DbcModelCompare.h"
 #include "DbcTestUtil.h"
 #include "DbcWorkspaceTestUtil.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<std::string> CorpusDbcFiles()
-{
-    std::vector<std::string> files;
-    const fs::path root = fs::path(QUARVEL_CORPUS_DIR) / "dbc";
-    std::error_code error;
-    if (!fs::is_directory(root, error)) {
-        return files;
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
-        std::string extension = entry.path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-        if (entry.is_regular_file(error) && extension == ".dbc") {
-            files.push_back(entry.path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-class DbcWorkspaceCorpus : public ::testing::TestWithParam<std::string> {};
+class DbcWorkspaceCorpus : public dbctest::DbcCorpusFileTest {};
 
 TEST_P(DbcWorkspaceCorpus, ComesBackWholeThroughAWorkspace)
 {
@@ -77,15 +53,7 @@ TEST_P(DbcWorkspaceCorpus, ComesBackWholeThroughAWorkspace)
     EXPECT_EQ(bytesA, dbctest::ReadBytes(textB));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, DbcWorkspaceCorpus, ::testing::ValuesIn(CorpusDbcFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = fs::path(info.param).stem().string() + "_" +
-                                                std::to_string(info.index);
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return name;
-                         });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DbcWorkspaceCorpus);
+INSTANTIATE_TEST_SUITE_P(Corpus, DbcWorkspaceCorpus, ::testing::ValuesIn(dbctest::CorpusDbcFiles()),
+                         dbctest::CorpusCaseName);
 
 } // namespace
