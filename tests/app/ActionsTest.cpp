@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string Bytes(const QString& path)
-{
-    return path.toUtf8().toStdString();
-}
-
 QStringList HeaderLabels(QTreeWidget* tree)
 {
     QStringList labels;
@@ -40,7 +35,7 @@ QPoint EmptySpot(QTreeWidget* tree)
 
 } // namespace
 
-class ActionsTest : public QObject {
+class ActionsTest : public QObject, public WindowTestBase {
     Q_OBJECT
 
 private slots:
@@ -69,31 +64,16 @@ private slots:
     void busCfgTreeMenu_data();
     void busCfgTreeMenu();
     void menusEndWhenTheyClose();
-
-private:
-    std::unique_ptr<TestWindow> MakeWindow(int mode = KVO::WindowMode)
-    {
-        auto window = std::make_unique<TestWindow>(config_.get(), mode, nullptr);
-        window->resize(1000, 700);
-        window->show();
-        return window;
-    }
-
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<ConfigurationFile> config_;
 };
 
 void ActionsTest::init()
 {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    config_ = std::make_unique<ConfigurationFile>(Bytes(folder_->filePath("KVO/KVO.xCfg")));
+    QVERIFY(SetUpFolder());
 }
 
 void ActionsTest::cleanup()
 {
-    config_.reset();
-    folder_.reset();
+    TearDownFolder();
 }
 
 void ActionsTest::exitQuestion_data()
@@ -108,7 +88,7 @@ void ActionsTest::exitQuestion()
 {
     QFETCH(int, answer);
     QFETCH(bool, ends);
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     window->messageBoxAnswers.enqueue(answer);
     KvoTestAccess::Form(*window).actionExit->trigger();
     QCOMPARE(window->shownMessageBoxes.size(), 1);
@@ -120,12 +100,12 @@ void ActionsTest::exitQuestion()
     QCOMPARE(buttons, (QStringList{"Yes", "No"}));
     // Yes shuts down: the configuration is saved and the library unloaded.
     QCOMPARE(!window->IsLibraryBound(), ends);
-    QCOMPARE(QFile::exists(folder_->filePath("KVO/KVO.xCfg")), ends);
+    QCOMPARE(QFile::exists(Path("KVO/KVO.xCfg")), ends);
 }
 
 void ActionsTest::exitAsksAboutUnsavedEdits()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     KvoTestAccess::SetModified(*window, true);
     window->messageBoxAnswers.enqueue(QMessageBox::Yes);
     window->messageBoxAnswers.enqueue(QMessageBox::Cancel);
@@ -142,8 +122,8 @@ void ActionsTest::exitAsksAboutUnsavedEdits()
 
 void ActionsTest::fimExportLogsTwoLines()
 {
-    auto window = MakeWindow();
-    LogLines log;
+    auto window = ShownWindow();
+    TestLogCapture log;
     KvoTestAccess::Form(*window).actionExport_FiM_to_CSV->trigger();
     QCOMPARE(log.lines, (QStringList{"FiM export started", "FiM export finished"}));
     QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Info, NanoLogger::Info}));
@@ -151,9 +131,9 @@ void ActionsTest::fimExportLogsTwoLines()
 
 void ActionsTest::actionsThatDoNothing()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
-    LogLines log;
+    TestLogCapture log;
     const QString before = window->windowTitle();
     for (QAction* action : {form.actionXML_RAW, form.actionExport_DEM_to_CSV, form.actionExport_RTE_Runnables}) {
         action->trigger();
@@ -166,7 +146,7 @@ void ActionsTest::actionsThatDoNothing()
 
 void ActionsTest::everyFormActionHasItsSlot()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     const QStringList unbound{"actionImport", "actionImport_xZEL", "actionXML_UnresolvedRefs",
         "actionXML_Merged_arxml_file", "actionMerged_arxml_file"};
     for (QAction* action : window->findChildren<QAction*>()) {
@@ -184,8 +164,8 @@ void ActionsTest::everyFormActionHasItsSlot()
 
 void ActionsTest::returnCommitsAndOtherKeysAreTaken()
 {
-    auto window = MakeWindow();
-    LogLines log;
+    auto window = ShownWindow();
+    TestLogCapture log;
     for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_A, Qt::Key_Escape}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(window.get(), &press);
@@ -205,14 +185,14 @@ void ActionsTest::shortcutsOnlyInTheWindow()
         }
         return keys;
     };
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     QCOMPARE(shortcuts(*window), (QStringList{"Ctrl+C", "Ctrl+V", "Ctrl+S"}));
     window.reset();
-    auto converter = std::make_unique<TestWindow>(config_.get(), KVO::ConverterMode, nullptr);
+    auto converter = MakeWindow(KVO::ConverterMode);
     QVERIFY(shortcuts(*converter).isEmpty());
 
     // Ctrl+C with a selected diagnostic item changes nothing.
-    auto other = MakeWindow();
+    auto other = ShownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(other.get()));
     Ui::KVOClass& form = KvoTestAccess::Form(*other);
     form.tabWidget->setCurrentIndex(KVO::TabUds);
@@ -224,7 +204,7 @@ void ActionsTest::shortcutsOnlyInTheWindow()
 
 void ActionsTest::viewSetUp()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     const QStringList parameterColumns{"Name", "Value", "Start bit[b]", "Len[b]", "Bit pos", "Byte pos", "Type",
         "Byte order", "Array"};
@@ -264,7 +244,7 @@ void ActionsTest::viewSetUp()
 
 void ActionsTest::valuesBoxFollowsTheTab()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setTabVisible(KVO::TabNrc, true);
     const std::pair<int, bool> expected[] = {{KVO::TabUds, false}, {KVO::TabNrc, true}, {KVO::TabNetConfig, false},
@@ -282,9 +262,9 @@ void ActionsTest::valuesBoxFollowsTheTab()
 
 void ActionsTest::netConfigTabWithoutLibraryLogs()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     KvoTestAccess::SetDiagnoseLib(*window, nullptr);
-    LogLines log;
+    TestLogCapture log;
     KvoTestAccess::Form(*window).tabWidget->setCurrentIndex(KVO::TabNetConfig);
     QCOMPARE(log.lines,
         QStringList{"ERROR: At least one of required libraries (DiagnoseLib or NetConfig) is not available!"});
@@ -292,7 +272,7 @@ void ActionsTest::netConfigTabWithoutLibraryLogs()
 
 void ActionsTest::dialogsOpenFromTheirActions()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     const auto visibleDialogs = []() {
         QStringList names;
@@ -379,7 +359,7 @@ void ActionsTest::mainTreeMenu()
     QFETCH(bool, sortBySid);
     QFETCH(QStringList, entries);
 
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.actionEditMode->setChecked(editMode);
@@ -415,7 +395,7 @@ void ActionsTest::mainTreeMenu()
 
 void ActionsTest::mainTreeMenuOnlyOnItsTab()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabNetConfig);
     KvoTestAccess::ShowMainTreeMenu(*window, QPoint(1, 1));
@@ -431,7 +411,7 @@ void ActionsTest::mainTreeMenuOnlyOnItsTab()
 
 void ActionsTest::mainTreeMenuExpandsAndCollapses()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabUds);
@@ -468,7 +448,7 @@ void ActionsTest::paramsTreeMenu()
     QFETCH(int, kind);
     QFETCH(bool, editMode);
     QFETCH(bool, shown);
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     KvoTestAccess::Form(*window).actionEditMode->setChecked(editMode);
     KvoTestAccess::ShowParamsTreeMenu(*window, QPoint(2, 2), kind);
     QCOMPARE(window->shownMenus.size(), shown ? 1 : 0);
@@ -479,7 +459,7 @@ void ActionsTest::paramsTreeMenu()
 
 void ActionsTest::rawTreeMenu()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabExtended);
@@ -513,7 +493,7 @@ void ActionsTest::rawTreeMenu()
 
 void ActionsTest::rawTreeMenuExpandsByDepth()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabExtended);
@@ -568,7 +548,7 @@ void ActionsTest::busCfgTreeMenu()
     QFETCH(uint, kind);
     QFETCH(int, reference);
     QFETCH(QStringList, entries);
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabNetConfig);
@@ -594,7 +574,7 @@ void ActionsTest::busCfgTreeMenu()
 
 void ActionsTest::menusEndWhenTheyClose()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.actionEditMode->setChecked(true);
     QTreeWidgetItem* netItem = new QTreeWidgetItem(form.treeWidget_NetCfg, QStringList{"Network"});

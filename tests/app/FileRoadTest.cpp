@@ -22,11 +22,6 @@ namespace {
 
 const QString SampleDbc = QStringLiteral(KVO_SAMPLE_DBC);
 
-std::string Bytes(const QString& path)
-{
-    return path.toUtf8().toStdString();
-}
-
 bool CopyFile(const QString& from, const QString& to)
 {
     QFile::remove(to);
@@ -44,7 +39,7 @@ QStringList RecentFiles(ConfigurationFile& configuration)
 
 } // namespace
 
-class FileRoadTest : public QObject {
+class FileRoadTest : public QObject, public WindowTestBase {
     Q_OBJECT
 
 private slots:
@@ -71,35 +66,21 @@ private slots:
     void closingWithUnsavedEdits();
     void exportAll();
     void saveUsesTheWorkspacePath();
-
-private:
-    std::unique_ptr<TestWindow> MakeWindow(int mode = KVO::WindowMode)
-    {
-        return std::make_unique<TestWindow>(config_.get(), mode, nullptr);
-    }
-    QString Path(const QString& name) const { return folder_->filePath(name); }
-
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<ConfigurationFile> config_;
 };
 
 void FileRoadTest::init()
 {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    config_ = std::make_unique<ConfigurationFile>(Bytes(Path("KVO/KVO.xCfg")));
+    QVERIFY(SetUpFolder());
 }
 
 void FileRoadTest::cleanup()
 {
-    KVO::SetLibraryFolder(std::string());
-    config_.reset();
-    folder_.reset();
+    TearDownFolder();
 }
 
 void FileRoadTest::startUpLogsTheVersionsInOrder()
 {
-    LogLines log;
+    TestLogCapture log;
     auto window = MakeWindow();
     QVERIFY(window->IsLibraryBound());
     const QStringList expected{"Kvoleth ver.1.82.001", "QuarvelLib.dll loaded!", "Version: 1.00.41.05",
@@ -119,7 +100,7 @@ void FileRoadTest::withoutTheLibraryTheWindowStillOpens()
 {
     QTemporaryDir empty;
     KVO::SetLibraryFolder(Bytes(empty.path()));
-    LogLines log;
+    TestLogCapture log;
     auto window = MakeWindow();
     QVERIFY(!window->IsLibraryBound());
     QCOMPARE(log.lines, QStringList{"ERROR: Not possible to load QuarvelLib.dll!"});
@@ -144,7 +125,7 @@ void FileRoadTest::aSecondBindingInOneProcessIsRefused()
     auto first = MakeWindow();
     QVERIFY(first->IsLibraryBound());
     {
-        LogLines log;
+        TestLogCapture log;
         auto second = MakeWindow();
         QVERIFY(!second->IsLibraryBound());
         QVERIFY(log.lines.contains("ERROR: Not possible to load QuarvelLib.dll!"));
@@ -162,7 +143,7 @@ void FileRoadTest::aSecondBindingInOneProcessIsRefused()
 void FileRoadTest::loadsADbcFile()
 {
     auto window = MakeWindow();
-    LogLines log;
+    TestLogCapture log;
     const std::string path = Bytes(SampleDbc);
     QVERIFY(window->LoadFile(path, 2, 3, true, nullptr));
 
@@ -195,7 +176,7 @@ void FileRoadTest::sameFileTwiceIsRefused()
 {
     auto window = MakeWindow();
     QVERIFY(window->LoadFile(Bytes(SampleDbc), 1, 2, true, nullptr));
-    LogLines log;
+    TestLogCapture log;
     QVERIFY(!window->LoadFile(Bytes(SampleDbc), 2, 2, true, nullptr));
     QCOMPARE(log.lines, QStringList{"Warning: file already added."});
     QCOMPARE(log.levels.front(), NanoLogger::Warning);
@@ -206,7 +187,7 @@ void FileRoadTest::aFailedFileIsNotLeftRegistered()
 {
     auto window = MakeWindow();
     const QString path = Path("later.dbc");
-    LogLines log;
+    TestLogCapture log;
     QVERIFY(!window->LoadFile(Bytes(path), 1, 1, true, nullptr));
     QVERIFY(log.InOrder({"Loading file 1 of 1: " + path,
         "ERROR during opening " + path.toUpper() + " file: \"" + path + "\" Error code: 4", "File processing time: ",
@@ -229,7 +210,7 @@ void FileRoadTest::extensionsIgnoreCase()
     auto window = MakeWindow();
     const QString path = Path("NETWORK.DBC");
     QVERIFY(CopyFile(SampleDbc, path));
-    LogLines log;
+    TestLogCapture log;
     QVERIFY(window->LoadFile(Bytes(path), 1, 1, true, nullptr));
     QVERIFY(log.Find("Succesufully opened " + path.toUpper()) >= 0);
     QVERIFY(KvoTestAccess::Form(*window).actionExportDbcLdf->isVisible());
@@ -240,7 +221,7 @@ void FileRoadTest::unknownExtensionIsNotLoaded()
     auto window = MakeWindow();
     const QString path = Path("model.xml");
     QVERIFY(CopyFile(SampleDbc, path));
-    LogLines log;
+    TestLogCapture log;
     QVERIFY(!window->LoadFile(Bytes(path), 1, 1, true, nullptr));
     QVERIFY(log.InOrder({"Loading file 1 of 1: " + path, "File processing time: ",
         "ERROR: Not possible to load file: " + path}));
@@ -258,7 +239,7 @@ void FileRoadTest::registeredFileGivesWayToTheLoadedOne()
 {
     auto window = MakeWindow();
     const std::string path = Bytes(SampleDbc);
-    LogLines log;
+    TestLogCapture log;
     QVERIFY(window->LoadFile(path, 1, 1, false, nullptr));
     QVERIFY(log.lines.isEmpty());
     QVERIFY(!window->LoadFile(path, 1, 1, false, nullptr));
@@ -279,7 +260,7 @@ void FileRoadTest::configuredFilesLoadOrRegister()
     auto window = MakeWindow();
     const QString second = Path("second.dbc");
     QVERIFY(CopyFile(SampleDbc, second));
-    LogLines log;
+    TestLogCapture log;
     window->OpenConfiguredFiles({{Bytes(Path("skipped.dbc")), false, {}}, {Bytes(SampleDbc), true, {}},
         {Bytes(second), true, {}}});
     QVERIFY(log.InOrder({"Loading file 1 of 3: " + SampleDbc, "Loading file 2 of 3: " + second}));
@@ -472,7 +453,7 @@ void FileRoadTest::exportAll()
 {
     auto window = MakeWindow();
     QVERIFY(window->LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr));
-    LogLines log;
+    TestLogCapture log;
     QVERIFY(!window->ExportAll(std::string()));
     QVERIFY(log.lines.isEmpty());
 
@@ -511,7 +492,7 @@ void FileRoadTest::saveUsesTheWorkspacePath()
     QVERIFY(QFile::exists(Path("ignored.xzel")));
     QCOMPARE(window->GetWorkspacePath(), Bytes(Path("ignored.xzel")));
     QFile::remove(Path("ignored.xzel"));
-    LogLines log;
+    TestLogCapture log;
     form.actionSave->trigger();
     QVERIFY(QFile::exists(Path("ignored.xzel")));
     QCOMPARE(log.lines, QStringList{"Exported All to " + Path("ignored.xzel")});

@@ -16,11 +16,6 @@ namespace {
 
 const QString SampleDbc = QStringLiteral(KVO_SAMPLE_DBC);
 
-std::string Bytes(const QString& path)
-{
-    return path.toUtf8().toStdString();
-}
-
 int Weight(QTreeWidgetItem* item)
 {
     return item->font(0).weight();
@@ -33,9 +28,26 @@ void SetWeight(QTreeWidgetItem* item, int weight)
     item->setFont(0, font);
 }
 
+// An item of a parameter tree (under parent, or at the top when null) with
+// its record appended to the window's parameter records.
+QTreeWidgetItem* AddParamItem(KVO& window, QTreeWidget* tree, QTreeWidgetItem* parent, const QString& name,
+                              const QString& value, IParam* param, IVTabValue* entry = nullptr)
+{
+    auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, name);
+    item->setText(1, value);
+    std::vector<TwData>& records = window.ParamTreeRecords();
+    TwData record;
+    record.param = param;
+    record.vtabValue = entry;
+    records.push_back(record);
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(records.size() - 1));
+    return item;
+}
+
 } // namespace
 
-class FindTest : public QObject {
+class FindTest : public QObject, public WindowTestBase {
     Q_OBJECT
 
 private slots:
@@ -60,30 +72,16 @@ private slots:
     void caseOfKeyParameter_data();
     void caseOfKeyParameter();
     void lookUps();
-
-private:
-    std::unique_ptr<TestWindow> MakeWindow()
-    {
-        auto window = std::make_unique<TestWindow>(config_.get(), KVO::WindowMode, nullptr);
-        window->show();
-        return window;
-    }
-
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<ConfigurationFile> config_;
 };
 
 void FindTest::init()
 {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    config_ = std::make_unique<ConfigurationFile>(Bytes(folder_->filePath("KVO/KVO.xCfg")));
+    QVERIFY(SetUpFolder());
 }
 
 void FindTest::cleanup()
 {
-    config_.reset();
-    folder_.reset();
+    TearDownFolder();
 }
 
 void FindTest::cellOrdering_data()
@@ -138,7 +136,7 @@ void FindTest::tableSortsByNumber()
 
 void FindTest::findBarShowsAndHides()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabExtended);
     const QList<QWidget*> bar{form.pushButton_Find, form.lineEdit_Find, form.checkBox_findByRawData,
@@ -163,7 +161,7 @@ void FindTest::findBarShowsAndHides()
 
 void FindTest::findsAndWrapsAround()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabExtended);
     QTreeWidget* tree = form.treeWidget_Extended;
@@ -212,7 +210,7 @@ void FindTest::fullMatchAndCase()
     QFETCH(bool, fullMatch);
     QFETCH(bool, caseSensitive);
     QFETCH(QStringList, found);
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabNetConfig);
     for (const char* text : {"abc", "xabcx", "ABC", "zzz"}) {
@@ -231,7 +229,7 @@ void FindTest::fullMatchAndCase()
 
 void FindTest::noMatchMarksTheFieldUntilTyping()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabNetConfig);
@@ -253,7 +251,7 @@ void FindTest::noMatchMarksTheFieldUntilTyping()
 
 void FindTest::emptyTextAndTabWithoutTree()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabNetConfig);
     window->AddTopLevelItem(form.treeWidget_NetCfg, "abc", "", false);
@@ -272,7 +270,7 @@ void FindTest::emptyTextAndTabWithoutTree()
 
 void FindTest::optionsAreStoredWhenChanged()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabNetConfig);
     window->AddTopLevelItem(form.treeWidget_NetCfg, "abc", "", false);
@@ -299,7 +297,7 @@ void FindTest::optionsAreStoredWhenChanged()
 
 void FindTest::valuesColumnAndScopedRoot()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setCurrentIndex(KVO::TabExtended);
     QTreeWidget* tree = form.treeWidget_Extended;
@@ -327,7 +325,7 @@ void FindTest::valuesColumnAndScopedRoot()
 
 void FindTest::troubleCodeTabSearchesEveryColumn()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.tabWidget->setTabVisible(KVO::TabDtc, true);
     form.tabWidget->setCurrentIndex(KVO::TabDtc);
@@ -343,7 +341,7 @@ void FindTest::troubleCodeTabSearchesEveryColumn()
 
 void FindTest::otherTabsDoNotShowServices()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     FakeService service("ReadVin", 0x22);
     TwData record;
@@ -370,9 +368,9 @@ void FindTest::otherTabsDoNotShowServices()
 
 void FindTest::findAddFileFindAgain()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
-    const QString second = folder_->filePath("second.dbc");
+    const QString second = Path("second.dbc");
     QFile::copy(SampleDbc, second);
 
     // The network tab: its items go with the rebuild after the added file.
@@ -420,7 +418,7 @@ void FindTest::findAddFileFindAgain()
 
 void FindTest::rawDataFindInTheWindow()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     FakeDiagnoseLib library;
     FakeEcu* ecu = library.AddEcu(std::make_unique<FakeEcu>("Engine"));
@@ -464,7 +462,7 @@ void FindTest::rawDataFindInTheWindow()
 
 void FindTest::boldValueTableEntryAfterRawMatch()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     QTreeWidget* tree = form.treeWidget_Req;
     FakeParam did("Did", 16, "0xF190");
@@ -472,22 +470,9 @@ void FindTest::boldValueTableEntryAfterRawMatch()
     FakeVTabValue* serial = did.AddVTabValue("Serial", 0xF18C, 0xF18C);
     FakeParam unknown("Unknown", 8, "0");
 
-    std::vector<TwData>& records = window->ParamTreeRecords();
-    const auto addItem = [&records](QTreeWidget* tree, QTreeWidgetItem* parent, const QString& name,
-                             const QString& value, IParam* param, IVTabValue* entry) {
-        auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        item->setText(0, name);
-        item->setText(1, value);
-        TwData record;
-        record.param = param;
-        record.vtabValue = entry;
-        records.push_back(record);
-        item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(records.size() - 1));
-        return item;
-    };
-    QTreeWidgetItem* didItem = addItem(tree, nullptr, "Did", "0xF190", &did, nullptr);
-    QTreeWidgetItem* serialItem = addItem(tree, didItem, "Serial", "0xF18C", &did, serial);
-    QTreeWidgetItem* vinItem = addItem(tree, didItem, "VIN", "0xF190", &did, vin);
+    QTreeWidgetItem* didItem = AddParamItem(*window, tree, nullptr, "Did", "0xF190", &did);
+    QTreeWidgetItem* serialItem = AddParamItem(*window, tree, didItem, "Serial", "0xF18C", &did, serial);
+    QTreeWidgetItem* vinItem = AddParamItem(*window, tree, didItem, "VIN", "0xF190", &did, vin);
 
     QVERIFY(!KvoTestAccess::SetBoldAfterFindAction(*window, tree, &unknown));
     QVERIFY(KvoTestAccess::SetBoldAfterFindAction(*window, tree, &did));
@@ -518,7 +503,7 @@ void FindTest::caseOfKeyParameter()
     QFETCH(QString, keyValue);
     QFETCH(int, boldCase);
 
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Req;
     FakeFunction function({0x31, 0x01});
     function.AddParam("Sid", 8, "0x31");
@@ -536,15 +521,8 @@ void FindTest::caseOfKeyParameter()
     FakeParam* key = owner != nullptr ? owner->AddChild(std::move(keyParam)) : function.AddParam(std::move(keyParam));
     FakeParam* mux = owner != nullptr ? owner->AddChild(std::move(muxParam)) : function.AddParam(std::move(muxParam));
 
-    std::vector<TwData>& records = window->ParamTreeRecords();
     const auto addItem = [&](QTreeWidgetItem* parent, IParam* param) {
-        auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        item->setText(0, QString::fromLatin1(param->GetName()));
-        TwData record;
-        record.param = param;
-        records.push_back(record);
-        item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(records.size() - 1));
-        return item;
+        return AddParamItem(*window, tree, parent, QString::fromLatin1(param->GetName()), QString(), param);
     };
     QTreeWidgetItem* parentItem = owner != nullptr ? addItem(nullptr, owner) : nullptr;
     addItem(parentItem, key);
@@ -568,7 +546,7 @@ void FindTest::caseOfKeyParameter()
 
 void FindTest::lookUps()
 {
-    auto window = MakeWindow();
+    auto window = ShownWindow();
     QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Extended;
     NanoXML root("Root", "", false);
     NanoXML* child = root.NewChild("Child", "", 0);

@@ -1,18 +1,23 @@
 // The main window as the widget tests drive it: modal steps (message boxes,
 // menus, file dialogs, modal dialogs) are answered from queues instead of by
-// a click, and the private slots are reached through KvoTestAccess.
+// a click, the private slots are reached through KvoTestAccess, and
+// WindowTestBase gives each test a private folder and configuration.
 #pragma once
 
+#include "ConfigurationFile.h"
 #include "KVO.h"
-#include "NanoLogger.h"
+#include "TestLogCapture.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMessageBox>
 #include <QQueue>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 // What one message box showed.
 struct ShownMessageBox {
@@ -150,53 +155,50 @@ public:
     static int PromptNotSavedChanges(KVO& window) { return window.PromptNotSavedChanges(); }
 };
 
-// The lines logged while it lives (through the logger's callback 3).
-class LogLines {
-public:
-    LogLines()
-    {
-        NanoLogger::Instance().SetCallback(
-            [this](const char* text, NanoLogger::LogLevel level, bool, const NanoLogger::Colour&) {
-                lines << QString::fromUtf8(text);
-                levels << level;
-            },
-            NanoLogger::ToCallback3);
-    }
-    ~LogLines() { NanoLogger::Instance().SetCallback(NanoLogger::Callback(), NanoLogger::ToCallback3); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
+// UTF-8 bytes of a path, as the window takes paths.
+inline std::string Bytes(const QString& path)
+{
+    return path.toUtf8().toStdString();
+}
 
-    void Clear()
+// The private folder of a window test and the configuration file in it, for
+// the windows that the test builds. The test's init() calls SetUpFolder and
+// its cleanup() TearDownFolder.
+class WindowTestBase {
+protected:
+    bool SetUpFolder()
     {
-        lines.clear();
-        levels.clear();
-    }
-
-    // The position of the first line from start on that begins with prefix; -1 when none.
-    int Find(const QString& prefix, int start = 0) const
-    {
-        for (int i = start; i < lines.size(); ++i) {
-            if (lines[i].startsWith(prefix)) {
-                return i;
-            }
+        folder_ = std::make_unique<QTemporaryDir>();
+        if (!folder_->isValid()) {
+            return false;
         }
-        return -1;
-    }
-
-    // True when lines beginning with the prefixes appear in this order.
-    bool InOrder(const QStringList& prefixes) const
-    {
-        int position = 0;
-        for (const QString& prefix : prefixes) {
-            position = Find(prefix, position);
-            if (position < 0) {
-                return false;
-            }
-            ++position;
-        }
+        config_ = std::make_unique<ConfigurationFile>(Bytes(Path(QStringLiteral("KVO/KVO.xCfg"))));
         return true;
     }
 
-    QStringList lines;
-    QList<NanoLogger::LogLevel> levels;
+    void TearDownFolder()
+    {
+        KVO::SetLibraryFolder(std::string());
+        config_.reset();
+        folder_.reset();
+    }
+
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+
+    // A window on the test's configuration, not shown.
+    std::unique_ptr<TestWindow> MakeWindow(int mode = KVO::WindowMode)
+    {
+        return std::make_unique<TestWindow>(config_.get(), mode, nullptr);
+    }
+
+    // A window on the test's configuration, shown.
+    std::unique_ptr<TestWindow> ShownWindow()
+    {
+        auto window = MakeWindow();
+        window->show();
+        return window;
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ConfigurationFile> config_;
 };
