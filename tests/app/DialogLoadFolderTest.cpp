@@ -105,6 +105,13 @@ struct Fixture {
         chosen = folderPath;
         Click("pushButton_Path");
     }
+    // Shows the dialog, chooses the folder and searches it.
+    void ShowAndSearch(const QString& folderPath)
+    {
+        Show();
+        Choose(folderPath);
+        Click("pushButton_Search");
+    }
 
     QTemporaryDir folder;
     QString root;
@@ -308,9 +315,7 @@ void DialogLoadFolderTest::tickingTheTopFolderAndConfirming()
 {
     Fixture f;
     QVERIFY(MakeTree(f.root));
-    f.Show();
-    f.Choose(f.root);
-    f.Click("pushButton_Search");
+    f.ShowAndSearch(f.root);
     f.tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
     for (QTreeWidgetItemIterator it(f.tree); *it != nullptr; ++it) {
         QCOMPARE((*it)->checkState(0), Qt::Checked);
@@ -331,9 +336,7 @@ void DialogLoadFolderTest::tickingTheTopFolderAndConfirming()
     QCOMPARE(f.calls, 1);
 
     // Unticking the top folder unticks everything again.
-    f.Show();
-    f.Choose(f.root);
-    f.Click("pushButton_Search");
+    f.ShowAndSearch(f.root);
     f.tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
     f.tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     for (QTreeWidgetItemIterator it(f.tree); *it != nullptr; ++it) {
@@ -345,9 +348,7 @@ void DialogLoadFolderTest::tickingAFileTicksItsFolderOnly()
 {
     Fixture f;
     QVERIFY(MakeTree(f.root));
-    f.Show();
-    f.Choose(f.root);
-    f.Click("pushButton_Search");
+    f.ShowAndSearch(f.root);
     QTreeWidgetItem* car = FindItem(f.tree, QStringLiteral("car.dbc"));
     car->setCheckState(0, Qt::Checked);
     QCOMPARE(FindItem(f.tree, QStringLiteral("a"))->checkState(0), Qt::Checked);
@@ -365,9 +366,7 @@ void DialogLoadFolderTest::confirmWithNothingTicked()
 {
     Fixture f;
     QVERIFY(MakeTree(f.root));
-    f.Show();
-    f.Choose(f.root);
-    f.Click("pushButton_Search");
+    f.ShowAndSearch(f.root);
     f.received = QStringList{"sentinel"};
     f.Click("pushButton_Select");
     QCOMPARE(f.calls, 1);
