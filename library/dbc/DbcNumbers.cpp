@@ -34,17 +34,25 @@ struct WholeNumber {
     uint64_t magnitude = 0;
 };
 
-WholeNumber ReadWhole(std::string_view text)
+// Skips leading blanks and one sign; returns the position behind them.
+size_t SkipBlanksAndSign(std::string_view text, bool& negative)
 {
-    WholeNumber result;
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) {
         ++i;
     }
+    negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        result.negative = text[i] == '-';
+        negative = text[i] == '-';
         ++i;
     }
+    return i;
+}
+
+WholeNumber ReadWhole(std::string_view text)
+{
+    WholeNumber result;
+    size_t i = SkipBlanksAndSign(text, result.negative);
     unsigned base = 10;
     if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')
         && DigitValue(text[i + 2]) < 16) {
@@ -134,15 +142,8 @@ int64_t ParseRawValue64(std::string_view text)
 
 bool ParseDecimal32(std::string_view text, uint32_t* value)
 {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
-    }
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    size_t i = SkipBlanksAndSign(text, negative);
     uint64_t magnitude = 0;
     bool digits = false;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
@@ -162,15 +163,8 @@ bool ParseDecimal32(std::string_view text, uint32_t* value)
 
 bool ParseReal(std::string_view text, double* value)
 {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
-    }
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const size_t i = SkipBlanksAndSign(text, negative);
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
     if (first == last || *first == '+' || *first == '-') {

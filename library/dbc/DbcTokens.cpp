@@ -58,19 +58,30 @@ void SplitQuoted(std::string_view text, const CharSet& delimiters, Tokens& token
     }
 }
 
+namespace {
+
+// Appends the text with every escaped quote (backslash, quote) as a quote;
+// other quotes are dropped when dropQuotes is set.
+void AppendUnescaped(std::string& out, std::string_view text, bool dropQuotes)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
+            out.push_back('"');
+            ++i;
+        } else if (c != '"' || !dropQuotes) {
+            out.push_back(c);
+        }
+    }
+}
+
+} // namespace
+
 std::string Unquote(std::string_view token)
 {
     std::string result;
     result.reserve(token.size());
-    for (size_t i = 0; i < token.size(); ++i) {
-        const char c = token[i];
-        if (c == '\\' && i + 1 < token.size() && token[i + 1] == '"') {
-            result.push_back('"');
-            ++i;
-        } else if (c != '"') {
-            result.push_back(c);
-        }
-    }
+    AppendUnescaped(result, token, true);
     return result;
 }
 
@@ -80,15 +91,7 @@ std::string_view UnquoteInto(std::string& buffer, std::string_view token)
     if (token.find('"') == std::string_view::npos) {
         return token;
     }
-    for (size_t i = 0; i < token.size(); ++i) {
-        const char c = token[i];
-        if (c == '\\' && i + 1 < token.size() && token[i + 1] == '"') {
-            buffer.push_back('"');
-            ++i;
-        } else if (c != '"') {
-            buffer.push_back(c);
-        }
-    }
+    AppendUnescaped(buffer, token, true);
     return buffer;
 }
 
@@ -96,14 +99,7 @@ std::string UnescapeQuotes(std::string_view text)
 {
     std::string result;
     result.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
-            result.push_back('"');
-            ++i;
-        } else {
-            result.push_back(text[i]);
-        }
-    }
+    AppendUnescaped(result, text, false);
     return result;
 }
 
