@@ -58,50 +58,37 @@ int32_t DbcAttribute::GetObjectType() const
     return definition_ ? definition_->GetObjectType() : -1;
 }
 
-// ---- BU_BO_REL_ ---------------------------------------------------------------
+// ---- Relation values ---------------------------------------------------------
 
-DbcNodeTxMsgRelAttribute::~DbcNodeTxMsgRelAttribute()
+template <class Target>
+void DbcRelationTarget<Target>::Link(Target* target)
 {
-    UnlinkTarget();
+    Unlink();
+    if (target) {
+        target_ = target;
+        target->AddAttribute(value_);
+    }
 }
+
+template <class Target>
+void DbcRelationTarget<Target>::Unlink()
+{
+    if (target_) {
+        Target* target = target_;
+        target_ = nullptr;
+        target->RemoveAttribute(value_);
+    }
+}
+
+template class DbcRelationTarget<DbcMessage>;
+template class DbcRelationTarget<DbcSignal>;
+template class DbcRelationTarget<DbcEnvironmentVariable>;
 
 void DbcNodeTxMsgRelAttribute::Clear()
 {
     DbcAttribute::Clear();
     nodeName_.clear();
     messageId_ = 0;
-}
-
-void DbcNodeTxMsgRelAttribute::LinkTarget(DbcMessage* message)
-{
-    UnlinkTarget();
-    if (message) {
-        target_ = message;
-        message->AddAttribute(this);
-    }
-}
-
-void DbcNodeTxMsgRelAttribute::UnlinkTarget()
-{
-    if (target_) {
-        DbcMessage* target = target_;
-        target_ = nullptr;
-        target->RemoveAttribute(this);
-    }
-}
-
-void DbcNodeTxMsgRelAttribute::ForgetTarget(const void* target)
-{
-    if (target_ == target) {
-        target_ = nullptr;
-    }
-}
-
-// ---- BU_SG_REL_ ---------------------------------------------------------------
-
-DbcNodeRxSigRelAttribute::~DbcNodeRxSigRelAttribute()
-{
-    UnlinkTarget();
 }
 
 void DbcNodeRxSigRelAttribute::Clear()
@@ -112,66 +99,9 @@ void DbcNodeRxSigRelAttribute::Clear()
     signalName_.clear();
 }
 
-void DbcNodeRxSigRelAttribute::LinkTarget(DbcSignal* signal)
-{
-    UnlinkTarget();
-    if (signal) {
-        target_ = signal;
-        signal->AddAttribute(this);
-    }
-}
-
-void DbcNodeRxSigRelAttribute::UnlinkTarget()
-{
-    if (target_) {
-        DbcSignal* target = target_;
-        target_ = nullptr;
-        target->RemoveAttribute(this);
-    }
-}
-
-void DbcNodeRxSigRelAttribute::ForgetTarget(const void* target)
-{
-    if (target_ == target) {
-        target_ = nullptr;
-    }
-}
-
-// ---- BU_EV_REL_ ---------------------------------------------------------------
-
-DbcNodeEnvVarRelAttribute::~DbcNodeEnvVarRelAttribute()
-{
-    UnlinkTarget();
-}
-
 void DbcNodeEnvVarRelAttribute::Clear()
 {
     DbcAttribute::Clear();
     nodeName_.clear();
     environmentVariableName_.clear();
-}
-
-void DbcNodeEnvVarRelAttribute::LinkTarget(DbcEnvironmentVariable* variable)
-{
-    UnlinkTarget();
-    if (variable) {
-        target_ = variable;
-        variable->AddAttribute(this);
-    }
-}
-
-void DbcNodeEnvVarRelAttribute::UnlinkTarget()
-{
-    if (target_) {
-        DbcEnvironmentVariable* target = target_;
-        target_ = nullptr;
-        target->RemoveAttribute(this);
-    }
-}
-
-void DbcNodeEnvVarRelAttribute::ForgetTarget(const void* target)
-{
-    if (target_ == target) {
-        target_ = nullptr;
-    }
 }

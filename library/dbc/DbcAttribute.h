@@ -77,11 +77,38 @@ public:
     const char* GetValue() const override { return DbcAttribute::GetValue(); }
 };
 
+// The target of a relation value: the message, signal or environment
+// variable that lists the value among its attributes without owning it.
+// The value leaves that list when it is destroyed.
+template <class Target>
+class DbcRelationTarget {
+public:
+    explicit DbcRelationTarget(DbcAttribute* value) : value_(value) {}
+    DbcRelationTarget(const DbcRelationTarget&) = delete;
+    DbcRelationTarget& operator=(const DbcRelationTarget&) = delete;
+    ~DbcRelationTarget() { Unlink(); }
+
+    Target* Get() const { return target_; }
+    // Lists the value in the target's attributes (after unlinking an earlier target).
+    void Link(Target* target);
+    // Removes the value from the target's attributes and forgets the target.
+    void Unlink();
+    // Forgets the target without touching it (a target that is being cleared).
+    void Forget(const void* target)
+    {
+        if (target_ == target) {
+            target_ = nullptr;
+        }
+    }
+
+private:
+    DbcAttribute* value_;       // not owned: the value this link belongs to
+    Target* target_ = nullptr;  // not owned
+};
+
 // BU_BO_REL_: a node and a message it sends.
 class DbcNodeTxMsgRelAttribute : public CDbcRelAttributeImpl<IDbcNodeTxMsgRelAttribute> {
 public:
-    DbcNodeTxMsgRelAttribute() = default;
-    ~DbcNodeTxMsgRelAttribute() override;
 
     void Clear() override;
     const char* GetNodeName() const override { return nodeName_.c_str(); }
@@ -89,23 +116,20 @@ public:
 
     void SetNodeName(std::string name) { nodeName_ = std::move(name); }
     void SetMessageId(uint32_t id) { messageId_ = id; }
-    DbcMessage* GetTargetMessage() const { return target_; }
-    // Lists the value in the message's attributes (after unlinking an earlier target).
-    void LinkTarget(DbcMessage* message);
-    void UnlinkTarget() override;
-    void ForgetTarget(const void* target) override;
+    DbcMessage* GetTargetMessage() const { return target_.Get(); }
+    void LinkTarget(DbcMessage* message) { target_.Link(message); }
+    void UnlinkTarget() override { target_.Unlink(); }
+    void ForgetTarget(const void* target) override { target_.Forget(target); }
 
 private:
     std::string nodeName_;
     uint32_t messageId_ = 0;
-    DbcMessage* target_ = nullptr; // not owned
+    DbcRelationTarget<DbcMessage> target_{this};
 };
 
 // BU_SG_REL_: a node and a signal it receives.
 class DbcNodeRxSigRelAttribute : public CDbcRelAttributeImpl<IDbcNodeRxSigRelAttribute> {
 public:
-    DbcNodeRxSigRelAttribute() = default;
-    ~DbcNodeRxSigRelAttribute() override;
 
     void Clear() override;
     const char* GetNodeName() const override { return nodeName_.c_str(); }
@@ -115,23 +139,21 @@ public:
     void SetNodeName(std::string name) { nodeName_ = std::move(name); }
     void SetMessageId(uint32_t id) { messageId_ = id; }
     void SetSignalName(std::string name) { signalName_ = std::move(name); }
-    DbcSignal* GetTargetSignal() const { return target_; }
-    void LinkTarget(DbcSignal* signal);
-    void UnlinkTarget() override;
-    void ForgetTarget(const void* target) override;
+    DbcSignal* GetTargetSignal() const { return target_.Get(); }
+    void LinkTarget(DbcSignal* signal) { target_.Link(signal); }
+    void UnlinkTarget() override { target_.Unlink(); }
+    void ForgetTarget(const void* target) override { target_.Forget(target); }
 
 private:
     std::string nodeName_;
     uint32_t messageId_ = 0;
     std::string signalName_;
-    DbcSignal* target_ = nullptr; // not owned
+    DbcRelationTarget<DbcSignal> target_{this};
 };
 
 // BU_EV_REL_: a node and an environment variable.
 class DbcNodeEnvVarRelAttribute : public CDbcRelAttributeImpl<IDbcNodeEnvVarRelAttribute> {
 public:
-    DbcNodeEnvVarRelAttribute() = default;
-    ~DbcNodeEnvVarRelAttribute() override;
 
     void Clear() override;
     const char* GetNodeName() const override { return nodeName_.c_str(); }
@@ -139,15 +161,15 @@ public:
 
     void SetNodeName(std::string name) { nodeName_ = std::move(name); }
     void SetEnvironmentVariableName(std::string name) { environmentVariableName_ = std::move(name); }
-    DbcEnvironmentVariable* GetTargetEnvironmentVariable() const { return target_; }
-    void LinkTarget(DbcEnvironmentVariable* variable);
-    void UnlinkTarget() override;
-    void ForgetTarget(const void* target) override;
+    DbcEnvironmentVariable* GetTargetEnvironmentVariable() const { return target_.Get(); }
+    void LinkTarget(DbcEnvironmentVariable* variable) { target_.Link(variable); }
+    void UnlinkTarget() override { target_.Unlink(); }
+    void ForgetTarget(const void* target) override { target_.Forget(target); }
 
 private:
     std::string nodeName_;
     std::string environmentVariableName_;
-    DbcEnvironmentVariable* target_ = nullptr; // not owned
+    DbcRelationTarget<DbcEnvironmentVariable> target_{this};
 };
 
 // Destroys what an attribute list owns and lets go of what it only lists:
