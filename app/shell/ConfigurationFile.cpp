@@ -49,7 +49,8 @@ std::string EncodeText(const std::string& plain)
 }
 
 // Decodes every text and attribute value below element in place, so the
-// document holds plain values. CDATA texts are plain already.
+// document holds plain values. CDATA texts are plain already; they lose the
+// CDATA mark, so that saving escapes them like every other text.
 void DecodeTree(NanoXML& root)
 {
     std::vector<NanoXML*> pending{&root};
@@ -100,7 +101,15 @@ std::string UseText(bool use)
     return use ? "true" : "false";
 }
 
-// The first child of files named "File" whose text is path.
+// Appends a "File" element with text and "Use" to parent.
+void AppendFileElement(NanoXML& parent, const std::string& text, bool use)
+{
+    NanoXML* file = parent.NewChild("File", "", 0);
+    file->SetText(text);
+    file->SetAttribute("Use", UseText(use).c_str());
+}
+
+// The first "File" child of parent whose text is path.
 NanoXML* FindFileElement(const NanoXML& parent, const std::string& path)
 {
     for (size_t i = 0; i < parent.GetChildCount(); ++i) {
@@ -270,9 +279,7 @@ bool ConfigurationFile::AddFile(const std::string& path, bool use)
     if (FindFileElement(*files, path) != nullptr) {
         return false;
     }
-    NanoXML* file = files->NewChild("File", "", 0);
-    file->SetText(path);
-    file->SetAttribute("Use", UseText(use).c_str());
+    AppendFileElement(*files, path, use);
     AddRecentFile(path);
     return true;
 }
@@ -290,9 +297,7 @@ bool ConfigurationFile::AddPdxEntry(const std::string& entryName, const std::str
             return false;
         }
     }
-    NanoXML* entry = archive->NewChild("File", "", 0);
-    entry->SetText(entryName);
-    entry->SetAttribute("Use", UseText(use).c_str());
+    AppendFileElement(*archive, entryName, use);
     archive->SetAttribute("ParentFile", "true");
     return true;
 }

@@ -38,11 +38,6 @@ FileKind FileKindFromPath(const std::string& path)
     return FileKind::Unknown;
 }
 
-bool IsNetworkFile(FileKind kind)
-{
-    return kind == FileKind::Dbc || kind == FileKind::Ldf || kind == FileKind::Arxml;
-}
-
 bool IsDiagnosticFile(FileKind kind)
 {
     return kind == FileKind::Pdx || kind == FileKind::Candela || kind == FileKind::Odx;

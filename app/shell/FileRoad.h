@@ -22,9 +22,6 @@ enum class FileKind {
 // The kind of the file by the text after the last "." of its path, lower-cased.
 FileKind FileKindFromPath(const std::string& path);
 
-// DBC, LDF and ARXML files go to the network container.
-bool IsNetworkFile(FileKind kind);
-
 // PDX, CANdela and ODX files go to the diagnostic library.
 bool IsDiagnosticFile(FileKind kind);
 

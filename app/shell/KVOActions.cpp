@@ -172,8 +172,8 @@ void KVO::keyPressEvent(QKeyEvent* event)
 
 void KVO::on_actionEditMode_triggered()
 {
-    settings_.EditMode = ui_.actionEditMode->isChecked();
-    ui_.actionCreate_ECU->setVisible(settings_.EditMode);
+    // The edit mode follows the action's toggled signal (connected in the
+    // constructor), which a trigger emits as well.
 }
 
 void KVO::on_tabWidget_currentChanged(int index)

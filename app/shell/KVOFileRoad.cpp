@@ -362,27 +362,22 @@ void KVO::ClearDatabase()
         arxmlFile_ = root_->CreateNetConfigArxmlFile();
         diagnoseLib_ = root_->CreateDiagnoseLib();
     }
-    ClearFindResults();
-    scopedFindRoot_ = nullptr;
 
+    // The trees are rebuilt from the empty library.
     BuildUdsMainTree(false);
     BuildDtcTree();
     BuildNetworkTree();
-    ClearExtendedTree();
     ui_.lineEdit_FileInfoExtended->clear();
-    ui_.treeWidget_Autosar->clear();
     ui_.textBrowser_Log->clear();
 
     NanoLogger::Instance().LogNotice("Database cleaned");
 
     ClearSourceFiles();
-    ClearDetailTable();
     ui_.tableWidget_Autosar->clear();
     ui_.tableWidget_Autosar->setRowCount(0);
     ui_.tableWidget_Autosar->setColumnCount(0);
     ui_.tableWidget_AutosarVT->hide();
     ui_.lineEdit_FileInfoAutosar->clear();
-    netObjectRefs_.clear();
     SetProgress(0);
 
     ui_.menuARXML->menuAction()->setVisible(false);

@@ -76,10 +76,10 @@ void NanoLogger::Log(const std::string& message, LogLevel level, uint8_t outputs
     if (outputs == 0) {
         outputs = outputs_;
     }
-    const std::string line = timestamps_ ? LocalTimeText() + " " + message : message;
-    if ((level & levelMask_) == 0) {
+    if ((level & LevelMask) == 0) {
         return;
     }
+    const std::string line = timestamps_ ? LocalTimeText() + " " + message : message;
     for (size_t slot = 0; slot < callbacks_.size(); ++slot) {
         const uint8_t bit = static_cast<uint8_t>(ToCallback1 << slot);
         if ((outputs & bit) != 0 && callbacks_[slot]) {

@@ -86,9 +86,11 @@ public:
     static Colour WindowColour(LogLevel level);
 
 private:
+    // The levels that are written: all of them, as the program never narrows it.
+    static constexpr uint8_t LevelMask = 0xFF;
+
     uint8_t outputs_ = 0;
     bool timestamps_ = false;
-    uint8_t levelMask_ = 0xFF;
     std::FILE* file_ = nullptr; // owned
     std::array<Callback, 4> callbacks_;
 };
