@@ -106,6 +106,9 @@ private:
     bool ReadDbcRelationAttributeDefinition(std::string_view statement);
     bool ReadDbcAttributeDefault(std::string_view statement, bool relation);
     bool KeepUnknownValueType(std::string_view statement, size_t nameIndex, int32_t objectType);
+    // Adds the definition whose name is token nameIndex, followed by its
+    // value-type keyword and its values; valueType -1 keeps the keyword as written.
+    void AddAttributeDefinition(size_t nameIndex, int32_t objectType, int32_t valueType);
     bool ReadDbcAttributeValue(std::string_view statement);
     bool ReadDbcRelationAttributeValue(std::string_view statement);
     bool ReadDbcValueDescriptions(std::string_view statement);

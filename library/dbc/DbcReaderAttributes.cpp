@@ -66,20 +66,7 @@ bool DbcReader::ReadDbcAttributeDefinition(std::string_view statement)
     if (!countOk) {
         return Fail(DbcLoadStatus::BadAttributeDefinition, "Check Dbc Attribute Definition. Line(", statement);
     }
-    auto* definition = new DbcAttributeDefinition();
-    definition->SetName(dbc::Unquote(tokens_[nameIndex]));
-    definition->SetObjectType(objectType);
-    definition->SetValueType(valueType);
-    if (valueType <= 2) {
-        definition->AddDefinitionValue(std::string(tokens_[typeIndex + 1]));
-        definition->AddDefinitionValue(std::string(tokens_[typeIndex + 2]));
-    } else if (valueType == 4) {
-        for (size_t i = typeIndex + 1; i < count; ++i) {
-            definition->AddDefinitionValue(dbc::Unquote(tokens_[i]));
-        }
-    }
-    file_.AddAttributeDefinition(definition);
-    definitionsByName_.emplace(definition->GetNameText(), definition);
+    AddAttributeDefinition(nameIndex, objectType, valueType);
     return true;
 }
 
@@ -111,20 +98,7 @@ bool DbcReader::ReadDbcRelationAttributeDefinition(std::string_view statement)
     if (!countOk) {
         return Fail(DbcLoadStatus::BadRelationAttributeDefinition, message, statement);
     }
-    auto* definition = new DbcAttributeDefinition();
-    definition->SetName(dbc::Unquote(tokens_[2]));
-    definition->SetObjectType(DbcAttributeDefinition::ObjectTypeFromKeyword(relation));
-    definition->SetValueType(valueType);
-    if (valueType <= 2) {
-        definition->AddDefinitionValue(std::string(tokens_[4]));
-        definition->AddDefinitionValue(std::string(tokens_[5]));
-    } else if (valueType == 4) {
-        for (size_t i = 4; i < count; ++i) {
-            definition->AddDefinitionValue(dbc::Unquote(tokens_[i]));
-        }
-    }
-    file_.AddAttributeDefinition(definition);
-    definitionsByName_.emplace(definition->GetNameText(), definition);
+    AddAttributeDefinition(2, DbcAttributeDefinition::ObjectTypeFromKeyword(relation), valueType);
     return true;
 }
 
@@ -133,17 +107,32 @@ bool DbcReader::KeepUnknownValueType(std::string_view statement, size_t nameInde
     // Tools write types such as BOOL: the definition is kept with its keyword
     // and its values as written, so its attribute values can be read.
     LogLine("Not supported DBC attribute value type, check this line: Line(", statement);
+    AddAttributeDefinition(nameIndex, objectType, -1);
+    return true;
+}
+
+void DbcReader::AddAttributeDefinition(size_t nameIndex, int32_t objectType, int32_t valueType)
+{
     auto* definition = new DbcAttributeDefinition();
     definition->SetName(dbc::Unquote(tokens_[nameIndex]));
     definition->SetObjectType(objectType);
-    definition->SetValueType(-1);
-    definition->SetValueTypeKeyword(std::string(tokens_[nameIndex + 1]));
-    for (size_t i = nameIndex + 2; i < tokens_.size(); ++i) {
-        definition->AddDefinitionValue(std::string(tokens_[i]));
+    definition->SetValueType(valueType);
+    const size_t typeIndex = nameIndex + 1;
+    if (valueType >= 0 && valueType <= 2) {
+        definition->AddDefinitionValue(std::string(tokens_[typeIndex + 1]));
+        definition->AddDefinitionValue(std::string(tokens_[typeIndex + 2]));
+    } else if (valueType == 4) {
+        for (size_t i = typeIndex + 1; i < tokens_.size(); ++i) {
+            definition->AddDefinitionValue(dbc::Unquote(tokens_[i]));
+        }
+    } else if (valueType < 0) {
+        definition->SetValueTypeKeyword(std::string(tokens_[typeIndex]));
+        for (size_t i = typeIndex + 1; i < tokens_.size(); ++i) {
+            definition->AddDefinitionValue(std::string(tokens_[i]));
+        }
     }
     file_.AddAttributeDefinition(definition);
     definitionsByName_.emplace(definition->GetNameText(), definition);
-    return true;
 }
 
 bool DbcReader::ReadDbcAttributeDefault(std::string_view statement, bool relation)
@@ -193,42 +182,23 @@ bool DbcReader::ReadDbcAttributeValue(std::string_view statement)
         LogMissing("Missing attribute definition: ", name, statement);
         return true;
     }
-    auto makeAttribute = [&](std::string_view valueToken) {
+    auto attach = [&](auto* owner, std::string_view missing, std::string_view ownerName, std::string_view value) {
+        if (!owner) {
+            LogMissing(missing, ownerName, statement);
+            return;
+        }
         auto* attribute = new DbcAttribute();
-        attribute->SetNameAndValue(name, dbc::UnquoteInto(valueBuffer_, valueToken));
+        attribute->SetNameAndValue(name, dbc::UnquoteInto(valueBuffer_, value));
         attribute->SetDefinition(definition);
-        return attribute;
+        owner->AddAttribute(attribute);
     };
+    const dbc::Tokens& t = tokens_;
     switch (objectType) {
-    case 1:
-        if (DbcNode* node = FindNode(tokens_[3])) {
-            node->AddAttribute(makeAttribute(tokens_[4]));
-        } else {
-            LogMissing("Missing node definition: ", tokens_[3], statement);
-        }
-        break;
-    case 2:
-        if (DbcMessage* message = FindMessage(dbc::ParseUnsigned32(tokens_[3]))) {
-            message->AddAttribute(makeAttribute(tokens_[4]));
-        } else {
-            LogMissing("Missing message definition: ", tokens_[3], statement);
-        }
-        break;
-    case 3:
-        if (DbcSignal* signal = FindSignal(dbc::ParseUnsigned32(tokens_[3]), tokens_[4])) {
-            signal->AddAttribute(makeAttribute(tokens_[5]));
-        } else {
-            LogMissing("Missing signal definition: ", tokens_[4], statement);
-        }
-        break;
-    case 4:
-        if (DbcEnvironmentVariable* variable = FindEnvironmentVariable(tokens_[3])) {
-            variable->AddAttribute(makeAttribute(tokens_[4]));
-        } else {
-            LogMissing("Missing environment variable definition: ", tokens_[3], statement);
-        }
-        break;
-    default: file_.AddAttribute(makeAttribute(tokens_[2])); break;
+    case 1: attach(FindNode(t[3]), "Missing node definition: ", t[3], t[4]); break;
+    case 2: attach(FindMessage(dbc::ParseUnsigned32(t[3])), "Missing message definition: ", t[3], t[4]); break;
+    case 3: attach(FindSignal(dbc::ParseUnsigned32(t[3]), t[4]), "Missing signal definition: ", t[4], t[5]); break;
+    case 4: attach(FindEnvironmentVariable(t[3]), "Missing environment variable definition: ", t[3], t[4]); break;
+    default: attach(&file_, "", "", t[2]); break;
     }
     return true;
 }

@@ -19,6 +19,20 @@ constexpr CharSet kVariableDelimiters(" :;,\t\r\n");
 constexpr CharSet kVariableDataDelimiters(" :;\t\r\n");
 constexpr CharSet kCommentDelimiters(" \t\n\r;");
 
+// The object forms of CM_: keyword, tokens of the statement, kind named in messages.
+struct CommentForm {
+    std::string_view keyword;
+    size_t tokens;
+    const char* kind;
+};
+
+constexpr CommentForm kCommentForms[] = {
+    {"SG_", 5, "signal"},
+    {"EV_", 4, "environment variable"},
+    {"BO_", 4, "message"},
+    {"BU_", 4, "node"},
+};
+
 bool IsQuote(std::string_view text, size_t i)
 {
     return text[i] == '"' && (i == 0 || text[i - 1] != '\\');
@@ -182,34 +196,22 @@ bool DbcReader::ReadDbcComment(std::string_view statement)
         return Fail(DbcLoadStatus::BadComment, "Malformed description field section. Line(", joined_);
     }
     const std::string_view form = tokens_[1];
-    size_t required = 2;
-    const char* kind = nullptr;
-    if (form == "SG_") {
-        required = 5;
-        kind = "signal";
-    } else if (form == "EV_") {
-        required = 4;
-        kind = "environment variable";
-    } else if (form == "BO_") {
-        required = 4;
-        kind = "message";
-    } else if (form == "BU_") {
-        required = 4;
-        kind = "node";
+    const CommentForm* target = nullptr;
+    for (const CommentForm& candidate : kCommentForms) {
+        if (form == candidate.keyword) {
+            target = &candidate;
+            break;
+        }
     }
+    const size_t required = target ? target->tokens : 2;
     if (tokens_.size() != required) {
-        if (!kind) {
+        if (!target) {
             return Fail(DbcLoadStatus::BadComment, "Malformed description field section. Line(", joined_);
         }
-        std::string prefix = "Malformed description field section. There should be ";
-        prefix += std::to_string(required);
-        prefix += " elements for ";
-        prefix += kind;
-        prefix += " description field section,";
-        prefix += " but there is: ";
-        prefix += std::to_string(tokens_.size());
-        prefix += " elements. ";
-        prefix += "Line(";
+        const std::string prefix = "Malformed description field section. There should be " +
+                                   std::to_string(required) + " elements for " + target->kind +
+                                   " description field section, but there is: " + std::to_string(tokens_.size()) +
+                                   " elements. Line(";
         return Fail(DbcLoadStatus::BadComment, prefix, joined_);
     }
     // A comment is a quoted text; anything else would store a cut text.
@@ -218,34 +220,22 @@ bool DbcReader::ReadDbcComment(std::string_view statement)
         return Fail(DbcLoadStatus::BadComment, "Malformed description field section. Line(", joined_);
     }
     std::string comment = dbc::UnescapeQuotes(text.substr(1, text.size() - 2));
+    auto store = [&](auto* owner, std::string_view missing, std::string_view ownerName) {
+        if (owner) {
+            owner->SetComment(std::move(comment));
+        } else {
+            LogMissing(missing, ownerName, joined_);
+        }
+    };
+    const dbc::Tokens& t = tokens_;
     if (form == "SG_") {
-        DbcSignal* signal = FindSignal(dbc::ParseUnsigned32(tokens_[2]), tokens_[3]);
-        if (!signal) {
-            LogMissing("Missing signal definition: ", tokens_[3], joined_);
-            return true;
-        }
-        signal->SetComment(std::move(comment));
+        store(FindSignal(dbc::ParseUnsigned32(t[2]), t[3]), "Missing signal definition: ", t[3]);
     } else if (form == "EV_") {
-        DbcEnvironmentVariable* variable = FindEnvironmentVariable(tokens_[2]);
-        if (!variable) {
-            LogMissing("Missing environment variable definition: ", tokens_[2], joined_);
-            return true;
-        }
-        variable->SetComment(std::move(comment));
+        store(FindEnvironmentVariable(t[2]), "Missing environment variable definition: ", t[2]);
     } else if (form == "BO_") {
-        DbcMessage* message = FindMessage(dbc::ParseUnsigned32(tokens_[2]));
-        if (!message) {
-            LogMissing("Missing message definition: ", tokens_[2], joined_);
-            return true;
-        }
-        message->SetComment(std::move(comment));
+        store(FindMessage(dbc::ParseUnsigned32(t[2])), "Missing message definition: ", t[2]);
     } else if (form == "BU_") {
-        DbcNode* node = FindNode(tokens_[2]);
-        if (!node) {
-            LogMissing("Missing node definition: ", tokens_[2], joined_);
-            return true;
-        }
-        node->SetComment(std::move(comment));
+        store(FindNode(t[2]), "Missing node definition: ", t[2]);
     } else {
         file_.SetComment(std::move(comment));
     }
