@@ -23,6 +23,12 @@ private slots:
 void ConverterCorpusTest::convertsEveryDbcFile_data()
 {
     QTest::addColumn<QString>("path");
+    // Without the corpus one row remains, which skips: a data function
+    // without rows would fail the test.
+    if (!QFileInfo::exists(CorpusFolder)) {
+        QTest::newRow("no corpus") << QString();
+        return;
+    }
     QDirIterator files(CorpusFolder, {QStringLiteral("*.dbc"), QStringLiteral("*.DBC")}, QDir::Files,
         QDirIterator::Subdirectories);
     QStringList paths;
@@ -38,8 +44,8 @@ void ConverterCorpusTest::convertsEveryDbcFile_data()
 void ConverterCorpusTest::convertsEveryDbcFile()
 {
     QFETCH(QString, path);
-    if (!QFileInfo::exists(CorpusFolder)) {
-        QSKIP("The corpus folder is absent");
+    if (path.isEmpty()) {
+        QSKIP(qPrintable("The corpus folder " + CorpusFolder + " is absent"));
     }
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
