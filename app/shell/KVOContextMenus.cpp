@@ -2,6 +2,8 @@
 // destroyed when they close.
 #include "KVO.h"
 
+#include "MainTreeMenu.h"
+
 #include "quarvel/INetDataBase.h"
 #include "quarvel/INetMessage.h"
 
@@ -42,100 +44,53 @@ void KVO::ShowContextMenuOnMainTree(const QPoint& pos)
 void KVO::FillMainTreeMenu(QMenu& menu, QTreeWidgetItem* item)
 {
     QTreeWidget* tree = ui_.treeWidget_Main;
-    const auto setAllExpanded = [this, tree](bool expand) {
+    const TwData record = GetTwDataPtrFromTreeWidgetItem(item);
+    MainTreeMenuRequest request;
+    request.onItem = item != nullptr;
+    request.kind = DiagnosticItemKindOf(record);
+    request.treeHasItems = tree->topLevelItemCount() > 0;
+    request.editMode = settings_.EditMode;
+    request.sortBySid = settings_.ServiceSortingSID;
+
+    const auto setAllExpanded = [tree](bool expand) {
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             SetItemExpandedRecursive(tree->topLevelItem(i), expand, NoDepthLimit, 0);
         }
     };
     // Every action belongs to the menu and ends with it.
-    auto* createEcu = new QAction(QStringLiteral("Create New Ecu"), &menu);
-    auto* importFile = new QAction(QStringLiteral("Import Entire File (xZEL)"), &menu);
-    auto* expandAll = new QAction(QStringLiteral("Expand All"), &menu);
-    auto* collapseAll = new QAction(QStringLiteral("Colapse All"), &menu);
-    connect(expandAll, &QAction::triggered, this, [setAllExpanded]() { setAllExpanded(true); });
-    connect(collapseAll, &QAction::triggered, this, [setAllExpanded]() { setAllExpanded(false); });
-
-    QAction* exportAll = nullptr;
-    if (tree->topLevelItemCount() > 0) {
-        exportAll = new QAction(QStringLiteral("Export All (xZEL)"), &menu);
-        connect(exportAll, &QAction::triggered, this, &KVO::on_actionXML_xZEL_triggered);
-    }
-
-    QAction* exportEcu = nullptr;
-    QAction* exportClass = nullptr;
-    QAction* exportService = nullptr;
-    QAction* createClass = nullptr;
-    QAction* createService = nullptr;
-    QAction* expandThis = nullptr;
-    QAction* collapseThis = nullptr;
-    if (item != nullptr) {
-        const TwData record = GetTwDataPtrFromTreeWidgetItem(item);
-        if (record.ecu != nullptr) {
-            exportEcu = new QAction(QStringLiteral("Export selected ECU (xZEL)"), &menu);
-            connect(exportEcu, &QAction::triggered, this, [this, record]() { SaveXML_xZEL_triggered(record.ecu); });
-            createClass = new QAction(QStringLiteral("Create New Function Class "), &menu);
-        } else if (record.functionalClass != nullptr) {
-            exportClass = new QAction(QStringLiteral("Export selected functional class (xZEL)"), &menu);
-            connect(exportClass, &QAction::triggered, this,
-                [this, record]() { SaveXML_xZEL_triggered(record.functionalClass); });
-            createService = new QAction(QStringLiteral("Create New Service"), &menu);
-        } else if (record.service != nullptr) {
-            exportService = new QAction(QStringLiteral("Export selected UDS Service (xZEL)"), &menu);
-            connect(exportService, &QAction::triggered, this,
-                [this, record]() { SaveXML_xZEL_triggered(record.service); });
-            createService = new QAction(QStringLiteral("Create New Service"), &menu);
+    for (const MainTreeMenuEntry entry : MainTreeMenuEntries(request)) {
+        if (entry == MainTreeMenuEntry::Separator) {
+            menu.addSeparator();
+            continue;
         }
-        const bool diagnosticObject =
-            record.ecu != nullptr || record.functionalClass != nullptr || record.service != nullptr;
-
-        expandThis = new QAction(QStringLiteral("Expand this"), &menu);
-        collapseThis = new QAction(QStringLiteral("Colapse this"), &menu);
-        connect(expandThis, &QAction::triggered, this,
-            [item]() { SetItemExpandedRecursive(item, true, NoDepthLimit, 0); });
-        connect(collapseThis, &QAction::triggered, this,
-            [item]() { SetItemExpandedRecursive(item, false, NoDepthLimit, 0); });
-
-        if (diagnosticObject) {
-            if (settings_.EditMode) {
-                connect(menu.addAction(QStringLiteral("Edit name")), &QAction::triggered, this, &KVO::on_actionEditName);
-            }
-            connect(menu.addAction(QStringLiteral("Copy to clipboard")), &QAction::triggered, this,
-                [this, record]() { CopyToClipBoard(record); });
-            connect(menu.addAction(QStringLiteral("Paste from clipboard")), &QAction::triggered, this,
-                &KVO::PasteShortcutHandler);
-        }
-    }
-
-    if (settings_.EditMode) {
-        menu.addSeparator();
-        connect(createEcu, &QAction::triggered, this, &KVO::on_actionCreateNewEcu);
-        menu.addAction(createEcu);
-        // Classes and services grouped by SID are made by the library, not by hand.
-        if (createClass != nullptr && !settings_.ServiceSortingSID) {
-            connect(createClass, &QAction::triggered, this, &KVO::on_actionCreateNewFunctionalClass);
-            menu.addAction(createClass);
-        }
-        if (createService != nullptr && !settings_.ServiceSortingSID) {
-            connect(createService, &QAction::triggered, this, &KVO::on_actionCreateNewService);
-            menu.addAction(createService);
-        }
-    }
-
-    // The import entry is offered without an action behind it.
-    menu.addSeparator();
-    menu.addAction(importFile);
-
-    menu.addSeparator();
-    for (QAction* action : {exportAll, exportEcu, exportClass, exportService}) {
-        if (action != nullptr) {
-            menu.addAction(action);
-        }
-    }
-
-    menu.addSeparator();
-    for (QAction* action : {expandAll, expandThis, collapseAll, collapseThis}) {
-        if (action != nullptr) {
-            menu.addAction(action);
+        QAction* action = menu.addAction(QString::fromLatin1(MainTreeMenuText(entry)));
+        const auto onTrigger = [this, action](auto slot) { connect(action, &QAction::triggered, this, slot); };
+        switch (entry) {
+        case MainTreeMenuEntry::Separator:
+        case MainTreeMenuEntry::ImportFile:
+            break;
+        case MainTreeMenuEntry::EditName: onTrigger(&KVO::on_actionEditName); break;
+        case MainTreeMenuEntry::CopyToClipboard: onTrigger([this, record]() { CopyToClipBoard(record); }); break;
+        case MainTreeMenuEntry::PasteFromClipboard: onTrigger(&KVO::PasteShortcutHandler); break;
+        case MainTreeMenuEntry::CreateEcu: onTrigger(&KVO::on_actionCreateNewEcu); break;
+        case MainTreeMenuEntry::CreateFunctionalClass: onTrigger(&KVO::on_actionCreateNewFunctionalClass); break;
+        case MainTreeMenuEntry::CreateService: onTrigger(&KVO::on_actionCreateNewService); break;
+        case MainTreeMenuEntry::ExportAll: onTrigger(&KVO::on_actionXML_xZEL_triggered); break;
+        case MainTreeMenuEntry::ExportEcu: onTrigger([this, record]() { SaveXML_xZEL_triggered(record.ecu); }); break;
+        case MainTreeMenuEntry::ExportFunctionalClass:
+            onTrigger([this, record]() { SaveXML_xZEL_triggered(record.functionalClass); });
+            break;
+        case MainTreeMenuEntry::ExportService:
+            onTrigger([this, record]() { SaveXML_xZEL_triggered(record.service); });
+            break;
+        case MainTreeMenuEntry::ExpandAll: onTrigger([setAllExpanded]() { setAllExpanded(true); }); break;
+        case MainTreeMenuEntry::ExpandThis:
+            onTrigger([item]() { SetItemExpandedRecursive(item, true, NoDepthLimit, 0); });
+            break;
+        case MainTreeMenuEntry::CollapseAll: onTrigger([setAllExpanded]() { setAllExpanded(false); }); break;
+        case MainTreeMenuEntry::CollapseThis:
+            onTrigger([item]() { SetItemExpandedRecursive(item, false, NoDepthLimit, 0); });
+            break;
         }
     }
 }
