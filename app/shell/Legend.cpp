@@ -48,7 +48,7 @@ Legend::Legend(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::Lege
         label->setStyleSheet(QStringLiteral("image:url(:/KVO/") + QString::fromLatin1(line.icon) +
                              QStringLiteral(");image-position:left;"));
         label->setText(QStringLiteral("       ") + QString::fromLatin1(line.text));
-        label->setGeometry(20, 20 + 24 * row, 400, 20);
+        label->setGeometry(20, 20 + 24 * row, Width, 20);
         ++row;
     }
 
@@ -56,7 +56,7 @@ Legend::Legend(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::Lege
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         centre = screen->geometry().center();
     }
-    setGeometry(centre.x() - 200, centre.y() - 150, Width, Height);
+    setGeometry(centre.x() - Width / 2, centre.y() - Height / 2, Width, Height);
     setFixedSize(Width, Height);
 }
 

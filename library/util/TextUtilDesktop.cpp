@@ -68,16 +68,13 @@ std::wstring ToUpperWide(std::wstring_view text)
 
 std::string BytesToHexSpaced(const uint8_t* bytes, size_t count)
 {
-    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string text;
     if (bytes == nullptr) {
         return text;
     }
     text.reserve(count * 3);
     for (size_t i = 0; i < count; ++i) {
-        text += Digits[bytes[i] >> 4];
-        text += Digits[bytes[i] & 0x0F];
-        text += ' ';
+        text += ByteToHex(bytes[i]);
     }
     return text;
 }
