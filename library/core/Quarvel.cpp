@@ -7,9 +7,6 @@
 #include "ldf/NetConfigLdfFile.h"
 #include "netmodel/NetConfig.h"
 #include "someip/CArxmlDatabase.h"
-#include "util/Platform.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -31,34 +28,6 @@ bool DeleteFromList(std::vector<std::unique_ptr<Object>>& list, Interface* objec
         }
     }
     return false;
-}
-
-// True when the file, trailing white space aside, ends with the end tag of its
-// document element. The parser's stop record cannot tell a document that ends
-// right after that tag from one cut off inside an element.
-bool EndsWithEndTag(const char* path, const std::string& name)
-{
-    FILE* file = platform::OpenFile(path, "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    const long tailSize = static_cast<long>(name.size()) + 4096;
-    std::string tail(static_cast<size_t>(tailSize), '\0');
-    size_t read = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        const long start = size > tailSize ? size - tailSize : 0;
-        if (size >= 0 && std::fseek(file, start, SEEK_SET) == 0) {
-            read = std::fread(&tail[0], 1, tail.size(), file);
-        }
-    }
-    std::fclose(file);
-    tail.resize(read);
-    while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\t' || tail.back() == '\r' || tail.back() == '\n')) {
-        tail.pop_back();
-    }
-    const std::string endTag = "</" + name + ">";
-    return tail.size() >= endTag.size() && tail.compare(tail.size() - endTag.size(), endTag.size(), endTag) == 0;
 }
 
 } // namespace
@@ -155,7 +124,7 @@ bool Quarvel::LoadWorkspace(const char* path)
         log_ += "ERROR: Workspace file \"" + pathText + "\" cannot be read.\n";
         result = false;
     } else {
-        if (NanoXmlParseStop::Last().state != 200 && !EndsWithEndTag(path, document.GetName())) {
+        if (!NanoXmlParseStop::Last().complete) {
             // What stands before the break is read; the result tells that it is not all.
             log_ += "ERROR: Workspace file \"" + pathText + "\" ends before its document element is complete.\n";
             result = false;

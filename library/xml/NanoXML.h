@@ -341,6 +341,10 @@ struct NanoXmlParseStop {
     uint32_t state = 0;        // parser state at the stop: 200 complete, 201 end-tag mismatch,
                                // 255 no ">" after the end tag, other values: the data ended
     bool depthExceeded = false;  // nesting deeper than NanoXML::MaxDepth stopped the parse
+    // The outermost element was closed by its end tag or "/>" (state 200, or
+    // the data ended right after that closing ">"); false when the data ended
+    // before, as in a document cut off or a content parse run to its end.
+    bool complete = false;
 
     static NanoXmlParseStop Last();
     static void Record(const NanoXmlParseStop& stop);

@@ -157,6 +157,7 @@ public:
         uint64_t position = 0;
         uint32_t state = 0;
         bool depthExceeded = false;
+        bool complete = false;
     };
 
     ParseEngine(ByteSource& source, uint64_t baseOffset, bool keepText, uint16_t sourceIndex)
@@ -866,6 +867,7 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
     if (levels_.empty()) {
         result_.state = state;
         result_.position = base_ + (state == 200 ? emit - 1 : emit);
+        result_.complete = state == 200;
         finished_ = true;
         return false;
     }
@@ -900,6 +902,10 @@ void ParseEngine::Unwind()
 // enclosing level ends after passing its open child to its callback.
 void ParseEngine::FinishAtEnd()
 {
+    // A '>' is handed out by the byte after it, so the '>' that closes the
+    // outermost element as the very last byte is still pending here.
+    result_.complete = levels_.empty() && state_ == 13 && class_ == kMarkup && pending_ + 1 == end_ &&
+                       Bytes()[pending_] == '>';
     std::string& text = element_->text;
     std::size_t from = text.size();
     if (state_ == 10)
@@ -1073,6 +1079,7 @@ void RecordStop(const ParseEngine::Result& result)
     stop.offset = result.position;
     stop.state = result.state;
     stop.depthExceeded = result.depthExceeded;
+    stop.complete = result.complete;
     NanoXmlParseStop::Record(stop);
 }
 

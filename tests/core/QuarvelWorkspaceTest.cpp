@@ -140,6 +140,8 @@ const LoadCase kLoadCases[] = {
     {"root without children", "<XZEL/>", true, true, false, 0, "has no \"Quarvel\" element"},
     {"cut off", "<XZEL><Quarvel><NetConfig>DBC</NetConfig><NetConfig><DBC><Network_name>x", true, true, false, 2,
      "ends before its document element is complete"},
+    {"cut off in the last end tag", "<XZEL><Quarvel><NetConfig>DBC</NetConfig></Quarvel></XZEL", true, true, false, 1,
+     "ends before its document element is complete"},
     {"unknown element", "<XZEL><Quarvel><Extra><x/></Extra><NetConfig>DBC</NetConfig></Quarvel></XZEL>", true,
      true, false, 1, "the element \"Extra\" is not known"},
     {"networks without configuration", "<XZEL><Quarvel><NetConfig>DBC</NetConfig></Quarvel></XZEL>", false, true,

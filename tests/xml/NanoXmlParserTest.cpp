@@ -172,6 +172,33 @@ TEST(NanoXmlParser, ParseArgumentsOutsideTheData)
     EXPECT_EQ(Describe(element), "");
 }
 
+TEST(NanoXmlParser, StopRecordTellsWhetherTheOutermostElementWasClosed)
+{
+    const struct {
+        const char* name;
+        std::string input;
+        uint32_t startState;
+        bool complete;
+    } cases[] = {
+        {"empty-element tag as the last bytes", "<a/>", 0, true},
+        {"end tag as the last bytes", "<a><b/></a>", 0, true},
+        {"blanks inside the end tag", "<a></a  >", 0, true},
+        {"bytes after the end tag", "<a></a>\r\n", 0, true},
+        {"zero byte after the end tag", std::string("<a></a>\0<b>", 11), 0, true},
+        {"cut inside a child", "<a><b></b>", 0, false},
+        {"cut inside the end tag", "<a></a", 0, false},
+        {"cut before the end tag's '>'", "<a></a ", 0, false},
+        {"end-tag mismatch at the outermost level", "<a></b>", 0, false},
+        {"no '>' after the end-tag name", "<a></a x>", 0, false},
+        {"a child's mismatched end tag takes the outermost one", "<a><b></a>", 0, false},
+        {"content parse run to its end", "x<b/>", 10, false},
+    };
+    for (const auto& c : cases) {
+        ParseText(c.input, c.startState);
+        EXPECT_EQ(NanoXmlParseStop::Last().complete, c.complete) << c.name;
+    }
+}
+
 TEST(NanoXmlParser, CallbackSeesEveryCompletedChildInnermostFirst)
 {
     NanoXML root;
@@ -224,6 +251,15 @@ TEST(NanoXmlLoadFile, FileEndingAtTheRootsGreaterThanLogsItsSize)
     NanoXML root;
     ASSERT_TRUE(root.LoadFile(path.c_str()));
     EXPECT_EQ(NanoXML::TakeLog(), "Parsed data length: 11\r\n");
+    EXPECT_TRUE(NanoXmlParseStop::Last().complete);
+
+    // A file cut off is read as far as it goes, and the stop record tells.
+    xmltest::WriteFile(path, "<r><b/></r");
+    NanoXML cut;
+    ASSERT_TRUE(cut.LoadFile(path.c_str()));
+    EXPECT_EQ(Describe(cut), "r(b)");
+    EXPECT_FALSE(NanoXmlParseStop::Last().complete);
+    NanoXML::TakeLog();
 }
 
 TEST(NanoXmlLoadFile, MissingFileLogsPathAndTime)
