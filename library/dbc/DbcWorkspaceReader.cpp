@@ -16,6 +16,7 @@
 #include "dbc/DbcBitTiming.h"
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
+#include "dbc/DbcModelLookup.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcNumbers.h"
 #include "dbc/DbcSignal.h"
@@ -48,16 +49,26 @@ struct Place {
     }
 };
 
-// The code whose word (by the given word function) is the text; fallback when none is.
-template <typename Word>
-int32_t CodeOfWord(std::string_view word, Word wordOf, int32_t first, int32_t last, int32_t fallback)
+// A code stored as its word: setCode gets the code whose word (by wordOf) the
+// child holds, else -1, and then setWord gets a word that names no code.
+template <typename WordOf, typename SetCode, typename SetWord>
+void ReadCode(const NanoXML& parent, const char* name, WordOf wordOf, int32_t last, SetCode setCode, SetWord setWord)
 {
-    for (int32_t code = first; code <= last; ++code) {
-        if (word == wordOf(code)) {
-            return code;
+    const NanoXML* child = FindChild(parent, name);
+    if (child == nullptr) {
+        return;
+    }
+    std::string word = DecodeText(*child);
+    int32_t code = -1;
+    for (int32_t candidate = 0; candidate <= last && code < 0; ++candidate) {
+        if (word == wordOf(candidate)) {
+            code = candidate;
         }
     }
-    return fallback;
+    setCode(code);
+    if (code < 0) {
+        setWord(std::move(word));
+    }
 }
 
 class DbcWorkspaceReader {
@@ -97,6 +108,9 @@ private:
     bool Real(const NanoXML& parent, const char* name, double& value, const Place& place);
     // Every child of a list must carry the given name; others are reported and skipped.
     bool IsListEntry(const NanoXML& child, const char* name, const Place& place);
+    // Calls visit with each entry of the child list; false when there is no such list.
+    template <class Visit>
+    bool ForEachEntry(const NanoXML& parent, const char* list, const char* entry, const Place& place, Visit visit);
 
     // Appends the line of a piece that was left out; the result becomes false.
     void Drop(const Place& place, const std::string& problem);
@@ -104,7 +118,6 @@ private:
 
     DbcNode* FindNode(const std::string& name) const;
     DbcAttributeDefinition* FindDefinition(std::string_view name) const;
-    static DbcSignal* FindSignal(const DbcMessage& message, std::string_view name);
 
     NetConfigDbcFile& file_;
     bool result_ = true;
@@ -212,14 +225,20 @@ DbcAttributeDefinition* DbcWorkspaceReader::FindDefinition(std::string_view name
     return found != definitionsByName_.end() ? found->second : nullptr;
 }
 
-DbcSignal* DbcWorkspaceReader::FindSignal(const DbcMessage& message, std::string_view name)
+template <class Visit>
+bool DbcWorkspaceReader::ForEachEntry(const NanoXML& parent, const char* list, const char* entry, const Place& place,
+                                      Visit visit)
 {
-    for (DbcSignal* signal : message.GetSignalList()) {
-        if (std::string_view(signal->GetNameText()) == name) {
-            return signal;
+    const NanoXML* children = FindChild(parent, list);
+    if (children == nullptr) {
+        return false;
+    }
+    for (const NanoXML* child : children->GetChildren()) {
+        if (IsListEntry(*child, entry, place)) {
+            visit(*child);
         }
     }
-    return nullptr;
+    return true;
 }
 
 template <class Set>
@@ -359,21 +378,16 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
     signal.SetNumberTexts(written[0], written[1], written[2], written[3]);
     signal.SetUnit(Text(element, "Unit"));
 
-    if (const NanoXML* receivers = FindChild(element, "Receivers")) {
-        for (const NanoXML* receiver : receivers->GetChildren()) {
-            if (!IsListEntry(*receiver, "Receiver", place)) {
-                continue;
-            }
-            const std::string nodeName = DecodeText(*receiver);
-            if (DbcNode* node = FindNode(nodeName)) {
-                signal.AddReceiver(node);
-                node->AddRxSignal(&signal);
-                node->AddRxMessage(&message);
-            } else {
-                Drop(place, "the receiver \"" + nodeName + "\" names no node");
-            }
+    ForEachEntry(element, "Receivers", "Receiver", place, [&](const NanoXML& receiver) {
+        const std::string nodeName = DecodeText(receiver);
+        if (DbcNode* node = FindNode(nodeName)) {
+            signal.AddReceiver(node);
+            node->AddRxSignal(&signal);
+            node->AddRxMessage(&message);
+        } else {
+            Drop(place, "the receiver \"" + nodeName + "\" names no node");
         }
-    }
+    });
     signal.SetComment(Text(element, "Description_text"));
     ReadValues(element, place, [&signal](int64_t value, const std::string& text) {
         signal.SetValueDescription(value, text);
@@ -416,19 +430,14 @@ void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& ele
     if (Unsigned(element, "Repetitions", 0xFFFFFFFF, repetitions, place)) {
         group->SetRepetitions(static_cast<uint32_t>(repetitions));
     }
-    if (const NanoXML* members = FindChild(element, "Signals")) {
-        for (const NanoXML* member : members->GetChildren()) {
-            if (!IsListEntry(*member, "Signal", place)) {
-                continue;
-            }
-            const std::string signalName = DecodeText(*member);
-            if (DbcSignal* signal = FindSignal(message, signalName)) {
-                group->AddSignal(signal);
-            } else {
-                Drop(place, "the member \"" + signalName + "\" names no signal of the message");
-            }
+    ForEachEntry(element, "Signals", "Signal", place, [&](const NanoXML& member) {
+        const std::string signalName = DecodeText(member);
+        if (DbcSignal* signal = dbc::FindByName(message.GetSignalList(), signalName)) {
+            group->AddSignal(signal);
+        } else {
+            Drop(place, "the member \"" + signalName + "\" names no signal of the message");
         }
-    }
+    });
     message.AddSignalGroup(group.release());
 }
 
@@ -461,33 +470,20 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
     }
     message.SetComment(Text(element, "Description_text"));
 
-    if (const NanoXML* signals = FindChild(element, "Signals")) {
-        for (const NanoXML* signal : signals->GetChildren()) {
-            if (IsListEntry(*signal, "Signal", place)) {
-                ReadSignal(message, *signal, place);
-            }
-        }
-    }
-    if (const NanoXML* groups = FindChild(element, "Signal_groups")) {
-        for (const NanoXML* group : groups->GetChildren()) {
-            if (IsListEntry(*group, "Signal_group", place)) {
-                ReadSignalGroup(message, *group, place);
-            }
-        }
-    }
-    if (const NanoXML* transmitters = FindChild(element, "Transmitters")) {
-        for (const NanoXML* transmitter : transmitters->GetChildren()) {
-            if (!IsListEntry(*transmitter, "Transmitter", place)) {
-                continue;
-            }
-            const std::string nodeName = DecodeText(*transmitter);
+    ForEachEntry(element, "Signals", "Signal", place,
+                 [&](const NanoXML& signal) { ReadSignal(message, signal, place); });
+    ForEachEntry(element, "Signal_groups", "Signal_group", place,
+                 [&](const NanoXML& group) { ReadSignalGroup(message, group, place); });
+    const bool transmittersListed =
+        ForEachEntry(element, "Transmitters", "Transmitter", place, [&](const NanoXML& transmitter) {
+            const std::string nodeName = DecodeText(transmitter);
             if (DbcNode* node = FindNode(nodeName)) {
                 message.AddTransmitter(node);
             } else {
                 Drop(place, "the transmitter \"" + nodeName + "\" names no node");
             }
-        }
-    } else if (sender != nullptr) {
+        });
+    if (!transmittersListed && sender != nullptr) {
         message.AddTransmitter(sender);
     }
 
@@ -504,14 +500,8 @@ void DbcWorkspaceReader::ReadEnvironmentVariable(const NanoXML& element)
     const std::string name = variable.GetNameText();
     const Place place{"environment variable", name, nullptr};
 
-    if (const NanoXML* type = FindChild(element, "Type")) {
-        const std::string word = DecodeText(*type);
-        const int32_t code = CodeOfWord(word, dbc::EnvVarTypeWord, 0, 2, -1);
-        variable.SetType(code);
-        if (code < 0) {
-            variable.SetTypeName(word);
-        }
-    }
+    ReadCode(element, "Type", dbc::EnvVarTypeWord, 2, [&](int32_t code) { variable.SetType(code); },
+             [&](std::string word) { variable.SetTypeName(std::move(word)); });
     double real = 0.0;
     if (Real(element, "Minimum", real, place)) {
         variable.SetMinimum(real);
@@ -526,21 +516,10 @@ void DbcWorkspaceReader::ReadEnvironmentVariable(const NanoXML& element)
     if (Unsigned(element, "ID", 0xFFFFFFFF, number, place)) {
         variable.SetId(static_cast<uint32_t>(number));
     }
-    if (const NanoXML* access = FindChild(element, "Access_type")) {
-        const std::string word = DecodeText(*access);
-        const int32_t code = CodeOfWord(word, dbc::EnvVarAccessTypeWord, 0, 3, -1);
-        variable.SetAccessType(code);
-        if (code < 0) {
-            variable.SetAccessTypeName(word);
-        }
-    }
-    if (const NanoXML* nodes = FindChild(element, "Access_nodes")) {
-        for (const NanoXML* node : nodes->GetChildren()) {
-            if (IsListEntry(*node, "Access_node", place)) {
-                variable.AddAccessNode(DecodeText(*node));
-            }
-        }
-    }
+    ReadCode(element, "Access_type", dbc::EnvVarAccessTypeWord, 3, [&](int32_t code) { variable.SetAccessType(code); },
+             [&](std::string word) { variable.SetAccessTypeName(std::move(word)); });
+    ForEachEntry(element, "Access_nodes", "Access_node", place,
+                 [&](const NanoXML& node) { variable.AddAccessNode(DecodeText(node)); });
     variable.SetComment(Text(element, "Description_text"));
     ReadValues(element, place, [&variable](int64_t value, const std::string& text) {
         variable.SetValueDescription(value, text);
@@ -567,22 +546,11 @@ void DbcWorkspaceReader::ReadAttributeDefinition(const NanoXML& element)
     const std::string name = definition.GetNameText();
     const Place place{"attribute definition", name, nullptr};
 
-    if (const NanoXML* objectType = FindChild(element, "Object_type")) {
-        const std::string word = DecodeText(*objectType);
-        const int32_t code = CodeOfWord(word, dbc::ObjectTypeWord, 0, 7, -1);
-        definition.SetObjectType(code);
-        if (code < 0) {
-            definition.SetObjectTypeName(word);
-        }
-    }
-    if (const NanoXML* valueType = FindChild(element, "Value_type")) {
-        const std::string word = DecodeText(*valueType);
-        const int32_t code = CodeOfWord(word, dbc::AttributeValueTypeWord, 0, 4, -1);
-        definition.SetValueType(code);
-        if (code < 0) {
-            definition.SetValueTypeName(word);
-        }
-    }
+    ReadCode(element, "Object_type", dbc::ObjectTypeWord, 7, [&](int32_t code) { definition.SetObjectType(code); },
+             [&](std::string word) { definition.SetObjectTypeName(std::move(word)); });
+    ReadCode(
+        element, "Value_type", dbc::AttributeValueTypeWord, 4, [&](int32_t code) { definition.SetValueType(code); },
+        [&](std::string word) { definition.SetValueTypeName(std::move(word)); });
     if (const NanoXML* keyword = FindChild(element, "Value_type_keyword")) {
         definition.SetValueTypeKeyword(DecodeText(*keyword));
     }
@@ -594,21 +562,11 @@ void DbcWorkspaceReader::ReadAttributeDefinition(const NanoXML& element)
             }
         }
     } else if (valueType == 4) {
-        if (const NanoXML* enumerators = FindChild(element, "Enumerators")) {
-            for (const NanoXML* enumerator : enumerators->GetChildren()) {
-                if (IsListEntry(*enumerator, "Enumerator", place)) {
-                    definition.AddDefinitionValue(DecodeText(*enumerator));
-                }
-            }
-        }
+        ForEachEntry(element, "Enumerators", "Enumerator", place,
+                     [&](const NanoXML& enumerator) { definition.AddDefinitionValue(DecodeText(enumerator)); });
     }
-    if (const NanoXML* rest = FindChild(element, "Definition_values")) {
-        for (const NanoXML* value : rest->GetChildren()) {
-            if (IsListEntry(*value, "Value", place)) {
-                definition.AddDefinitionValue(DecodeText(*value));
-            }
-        }
-    }
+    ForEachEntry(element, "Definition_values", "Value", place,
+                 [&](const NanoXML& value) { definition.AddDefinitionValue(DecodeText(value)); });
     if (const NanoXML* defaultValue = FindChild(element, "Default_value")) {
         definition.SetDefaultValue(DecodeText(*defaultValue));
     }
@@ -775,7 +733,7 @@ void DbcWorkspaceReader::LinkRelationValues()
         } else if (auto* rx = dynamic_cast<DbcNodeRxSigRelAttribute*>(attribute)) {
             const auto found = messagesById_.find(rx->GetMessageId());
             if (found != messagesById_.end()) {
-                rx->LinkTarget(FindSignal(*found->second, rx->GetSignalName()));
+                rx->LinkTarget(dbc::FindByName(found->second->GetSignalList(), rx->GetSignalName()));
             }
         } else if (auto* ev = dynamic_cast<DbcNodeEnvVarRelAttribute*>(attribute)) {
             const auto found = variablesByName_.find(ev->GetEnvironmentVariableName());
@@ -794,13 +752,8 @@ void DbcWorkspaceReader::ReadHeader(const NanoXML& element)
         file_.SetDbcVersion(DecodeText(*version));
     }
     const Place place{"network", file_.GetNetworkName(), nullptr};
-    if (const NanoXML* symbols = FindChild(element, "New_symbols")) {
-        for (const NanoXML* symbol : symbols->GetChildren()) {
-            if (IsListEntry(*symbol, "Symbol", place)) {
-                file_.AddNewSymbol(DecodeText(*symbol));
-            }
-        }
-    }
+    ForEachEntry(element, "New_symbols", "Symbol", place,
+                 [&](const NanoXML& symbol) { file_.AddNewSymbol(DecodeText(symbol)); });
     if (const NanoXML* timing = FindChild(element, "Bit_timing")) {
         auto bitTiming = std::make_unique<DbcBitTiming>();
         uint64_t number = 0;
@@ -815,22 +768,17 @@ void DbcWorkspaceReader::ReadHeader(const NanoXML& element)
         }
         file_.SetBitTiming(std::move(bitTiming));
     }
-    if (const NanoXML* kept = FindChild(element, "Kept_statements")) {
-        for (const NanoXML* child : kept->GetChildren()) {
-            if (!IsListEntry(*child, "Statement", place)) {
-                continue;
-            }
-            DbcKeptStatement statement;
-            statement.keyword = Text(*child, "Keyword");
-            statement.text = Text(*child, "Text");
-            uint64_t line = 0;
-            if (Unsigned(*child, "Line", UINT64_MAX, line, place)) {
-                statement.line = line;
-            }
-            statement.previousKeyword = Text(*child, "Previous_keyword");
-            file_.AddKeptStatement(std::move(statement));
+    ForEachEntry(element, "Kept_statements", "Statement", place, [&](const NanoXML& child) {
+        DbcKeptStatement statement;
+        statement.keyword = Text(child, "Keyword");
+        statement.text = Text(child, "Text");
+        uint64_t line = 0;
+        if (Unsigned(child, "Line", UINT64_MAX, line, place)) {
+            statement.line = line;
         }
-    }
+        statement.previousKeyword = Text(child, "Previous_keyword");
+        file_.AddKeptStatement(std::move(statement));
+    });
 }
 
 bool DbcWorkspaceReader::Read(const NanoXML& element)
@@ -843,42 +791,15 @@ bool DbcWorkspaceReader::Read(const NanoXML& element)
     file_.SetNetworkName(Text(element, "Network_name"));
     const Place network{"network", file_.GetNetworkName(), nullptr};
 
-    if (const NanoXML* nodes = FindChild(element, "Nodes")) {
-        for (const NanoXML* child : nodes->GetChildren()) {
-            if (IsListEntry(*child, "Node", network)) {
-                ReadNode(*child);
-            }
-        }
-    }
-    if (const NanoXML* tables = FindChild(element, "Value_tables")) {
-        for (const NanoXML* child : tables->GetChildren()) {
-            if (IsListEntry(*child, "Value_table", network)) {
-                ReadValueTable(*child);
-            }
-        }
-    }
-    if (const NanoXML* messages = FindChild(element, "Messages")) {
-        for (const NanoXML* child : messages->GetChildren()) {
-            if (IsListEntry(*child, "Message", network)) {
-                ReadMessage(*child);
-            }
-        }
-    }
-    if (const NanoXML* variables = FindChild(element, "Environment_variables")) {
-        for (const NanoXML* child : variables->GetChildren()) {
-            if (IsListEntry(*child, "Environment_variable", network)) {
-                ReadEnvironmentVariable(*child);
-            }
-        }
-    }
+    ForEachEntry(element, "Nodes", "Node", network, [this](const NanoXML& child) { ReadNode(child); });
+    ForEachEntry(element, "Value_tables", "Value_table", network,
+                 [this](const NanoXML& child) { ReadValueTable(child); });
+    ForEachEntry(element, "Messages", "Message", network, [this](const NanoXML& child) { ReadMessage(child); });
+    ForEachEntry(element, "Environment_variables", "Environment_variable", network,
+                 [this](const NanoXML& child) { ReadEnvironmentVariable(child); });
     file_.SetComment(Text(element, "Description_text"));
-    if (const NanoXML* definitions = FindChild(element, "Attribute_definitions")) {
-        for (const NanoXML* child : definitions->GetChildren()) {
-            if (IsListEntry(*child, "Attribute_definition", network)) {
-                ReadAttributeDefinition(*child);
-            }
-        }
-    }
+    ForEachEntry(element, "Attribute_definitions", "Attribute_definition", network,
+                 [this](const NanoXML& child) { ReadAttributeDefinition(child); });
 
     if (const NanoXML* attributes = FindChild(element, "Attributes")) {
         ReadNetworkAttributes(*attributes);

@@ -5,7 +5,6 @@
 // differ from the value a new object has.
 #include "dbc/DbcWorkspace.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,7 @@
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
+#include "dbc/DbcNumberFormat.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcSignalGroup.h"
 #include "dbc/DbcValueTable.h"
@@ -35,28 +35,43 @@ NanoXML* AddList(NanoXML& parent, const char* name)
     return parent.NewChild(name, "", 0);
 }
 
+std::string_view TextOf(const std::string& text)
+{
+    return text;
+}
+
+template <class Named>
+std::string_view TextOf(const Named* object)
+{
+    return object->GetNameText();
+}
+
+// A list element holding one text element per item; the mirror of the reader's ForEachEntry.
+template <class Items>
+void AddTextList(NanoXML& parent, const char* list, const char* entry, const Items& items)
+{
+    NanoXML* element = AddList(parent, list);
+    for (const auto& item : items) {
+        AddText(*element, entry, TextOf(item));
+    }
+}
+
 NanoXML* AddFlag(NanoXML& parent, const char* name, bool value)
 {
     return parent.NewChild(name, value ? "true" : "false", 0);
 }
 
-bool SameNumber(double a, double b)
-{
-    if (std::isnan(a) || std::isnan(b)) {
-        return std::isnan(a) && std::isnan(b);
-    }
-    return a == b && std::signbit(a) == std::signbit(b);
-}
-
 // A number of an SG_ statement: the text as written when it reads back as
 // the value, else the value and the written text beside it; the decimals and
 // the exponent form that the DBC writer uses go into attributes.
-void WriteNumber(NanoXML& parent, const char* name, double value, std::string_view written, uint8_t precision,
-                 bool exponential)
+void WriteNumber(NanoXML& parent, const char* name, const DbcSignal& signal, DbcSignal::Number which)
 {
+    const double value = signal.GetNumberValue(which);
+    const std::string_view written = signal.GetNumberText(which);
+    const uint8_t precision = signal.GetNumberPrecision(which);
     double parsed = 0.0;
     NanoXML* element = nullptr;
-    if (!written.empty() && workspace::ParseReal(written, parsed) && SameNumber(parsed, value)) {
+    if (!written.empty() && workspace::ParseReal(written, parsed) && dbc::IsSameNumber(parsed, value)) {
         element = AddText(parent, name, written);
     } else {
         element = AddReal(parent, name, value);
@@ -65,7 +80,7 @@ void WriteNumber(NanoXML& parent, const char* name, double value, std::string_vi
     if (precision != 0) {
         element->SetAttribute("Precision", std::to_string(precision).c_str());
     }
-    if (exponential) {
+    if (signal.IsNumberExponential(which)) {
         element->SetAttribute("Exponential", "true");
     }
 }
@@ -160,20 +175,13 @@ void WriteSignal(NanoXML& parent, const DbcSignal& signal)
         workspace::SetAttributeText(*valueType, "Character", std::string(1, signal.GetValueTypeChar()));
     }
 
-    WriteNumber(*element, "Factor", signal.GetFactor(), signal.GetFactorText(), signal.GetFactorPrecision(),
-                signal.IsFactorExponential());
-    WriteNumber(*element, "Offset", signal.GetOffset(), signal.GetOffsetText(), signal.GetOffsetPrecision(),
-                signal.IsOffsetExponential());
-    WriteNumber(*element, "Minimum", signal.GetMinimum(), signal.GetMinimumText(), signal.GetMinimumPrecision(),
-                signal.IsMinimumExponential());
-    WriteNumber(*element, "Maximum", signal.GetMaximum(), signal.GetMaximumText(), signal.GetMaximumPrecision(),
-                signal.IsMaximumExponential());
+    WriteNumber(*element, "Factor", signal, DbcSignal::Factor);
+    WriteNumber(*element, "Offset", signal, DbcSignal::Offset);
+    WriteNumber(*element, "Minimum", signal, DbcSignal::Minimum);
+    WriteNumber(*element, "Maximum", signal, DbcSignal::Maximum);
     AddText(*element, "Unit", signal.GetUnitText());
 
-    NanoXML* receivers = AddList(*element, "Receivers");
-    for (const DbcNode* node : signal.GetReceiverList()) {
-        AddText(*receivers, "Receiver", node->GetNameText());
-    }
+    AddTextList(*element, "Receivers", "Receiver", signal.GetReceiverList());
     AddText(*element, "Description_text", signal.GetCommentText());
     WriteValues(*element, signal.GetValueDescriptions());
 
@@ -206,10 +214,7 @@ void WriteSignalGroup(NanoXML& parent, const DbcSignalGroup& group)
     NanoXML* element = AddList(parent, "Signal_group");
     AddText(*element, "Name", group.GetNameText());
     AddUnsigned(*element, "Repetitions", group.GetRepetitions());
-    NanoXML* members = AddList(*element, "Signals");
-    for (const DbcSignal* signal : group.GetSignalList()) {
-        AddText(*members, "Signal", signal->GetNameText());
-    }
+    AddTextList(*element, "Signals", "Signal", group.GetSignalList());
 }
 
 void WriteMessage(NanoXML& parent, const DbcMessage& message)
@@ -239,10 +244,7 @@ void WriteMessage(NanoXML& parent, const DbcMessage& message)
     const bool onlySender = sender != nullptr ? transmitters.size() == 1 && transmitters.front() == sender
                                               : transmitters.empty();
     if (!onlySender) {
-        NanoXML* list = AddList(*element, "Transmitters");
-        for (const DbcNode* node : transmitters) {
-            AddText(*list, "Transmitter", node->GetNameText());
-        }
+        AddTextList(*element, "Transmitters", "Transmitter", transmitters);
     }
     WriteOwnedAttributes(*element, message.GetAttributeList(), false);
 }
@@ -257,10 +259,7 @@ void WriteEnvironmentVariable(NanoXML& parent, const DbcEnvironmentVariable& var
     AddReal(*element, "Initial_value", variable.GetInitialValue());
     AddUnsigned(*element, "ID", variable.GetId());
     AddText(*element, "Access_type", variable.GetAccessTypeName());
-    NanoXML* nodes = AddList(*element, "Access_nodes");
-    for (const std::string& node : variable.GetAccessNodeList()) {
-        AddText(*nodes, "Access_node", node);
-    }
+    AddTextList(*element, "Access_nodes", "Access_node", variable.GetAccessNodeList());
     AddText(*element, "Description_text", variable.GetCommentText());
     WriteValues(*element, variable.GetValueDescriptions());
 
@@ -297,10 +296,7 @@ void WriteAttributeDefinition(NanoXML& parent, const DbcAttributeDefinition& def
         }
         written = values.size() < 2 ? values.size() : 2;
     } else if (valueType == 4) {
-        NanoXML* enumerators = AddList(*element, "Enumerators");
-        for (const std::string& value : values) {
-            AddText(*enumerators, "Enumerator", value);
-        }
+        AddTextList(*element, "Enumerators", "Enumerator", values);
         written = values.size();
     }
     if (definition.HasDefaultValue()) {
@@ -367,10 +363,7 @@ std::unique_ptr<NanoXML> DbcWorkspace::WriteXml(const NetConfigDbcFile& file)
         AddText(*element, "Version", file.GetDbcVersionText());
     }
     if (!file.GetNewSymbolList().empty()) {
-        NanoXML* symbols = AddList(*element, "New_symbols");
-        for (const std::string& symbol : file.GetNewSymbolList()) {
-            AddText(*symbols, "Symbol", symbol);
-        }
+        AddTextList(*element, "New_symbols", "Symbol", file.GetNewSymbolList());
     }
     if (const DbcBitTiming* timing = file.GetBitTimingObject()) {
         NanoXML* bitTiming = AddList(*element, "Bit_timing");

@@ -2,13 +2,13 @@
 
 #include <map>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "dbc/DbcAttribute.h"
 #include "dbc/DbcAttributeDefinition.h"
 #include "dbc/DbcMessage.h"
+#include "dbc/DbcModelLookup.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/NetConfigDbcFile.h"
@@ -27,17 +27,6 @@ std::string DescriptionOf(const Element& element)
 {
     const INetAttribute* property = element.FindPropertyByName("Description text");
     return property ? Text(property->GetValue()) : std::string();
-}
-
-DbcSignal* FindSignalByName(const DbcMessage& message, const char* name)
-{
-    const std::string_view wanted = name ? name : "";
-    for (DbcSignal* signal : message.GetSignalList()) {
-        if (signal && wanted == signal->GetName()) {
-            return signal;
-        }
-    }
-    return nullptr;
 }
 
 // Builds the DBC file. Every generic attribute gets a definition (a STRING
@@ -175,7 +164,8 @@ void NetToDbcConverter::ConvertEcu(const NetEcu& ecu)
         node->AddRxMessage(message);
         if (ecu.GetRxSignalCount() == 0) {
             for (const NetSignal* signal : received->GetSignals()) {
-                if (DbcSignal* target = signal ? FindSignalByName(*message, signal->GetName()) : nullptr) {
+                DbcSignal* target = signal ? dbc::FindByName(message->GetSignalList(), signal->GetName()) : nullptr;
+                if (target) {
                     receive(target);
                 }
             }
