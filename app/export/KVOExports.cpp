@@ -68,29 +68,32 @@ void KVO::on_actionSave_triggered()
     }
 }
 
-void KVO::SaveXML_xZEL_triggered(IECU* ecu)
+template <typename Object>
+void KVO::SaveDiagnosticObject(Object* object, bool (IDiagnoseLib::*save)(const char*, Object*))
 {
     const std::string path = BytesFromText(AskSaveFileName(SaveTitle, SaveFilter));
     // A cancelled dialog writes nothing.
-    if (diagnoseLib_ != nullptr && !path.empty()) {
-        diagnoseLib_->SaveEcu(path.c_str(), ecu);
+    if (diagnoseLib_ == nullptr || path.empty()) {
+        return;
     }
+    if (!(diagnoseLib_->*save)(path.c_str(), object)) {
+        NanoLogger::Instance().LogError("Export failed");
+    }
+}
+
+void KVO::SaveXML_xZEL_triggered(IECU* ecu)
+{
+    SaveDiagnosticObject(ecu, &IDiagnoseLib::SaveEcu);
 }
 
 void KVO::SaveXML_xZEL_triggered(IFunctionalClass* functionalClass)
 {
-    const std::string path = BytesFromText(AskSaveFileName(SaveTitle, SaveFilter));
-    if (diagnoseLib_ != nullptr && !path.empty()) {
-        diagnoseLib_->SaveFunctionalClass(path.c_str(), functionalClass);
-    }
+    SaveDiagnosticObject(functionalClass, &IDiagnoseLib::SaveFunctionalClass);
 }
 
 void KVO::SaveXML_xZEL_triggered(IUDSService* udsServices)
 {
-    const std::string path = BytesFromText(AskSaveFileName(SaveTitle, SaveFilter));
-    if (diagnoseLib_ != nullptr && !path.empty()) {
-        diagnoseLib_->SaveService(path.c_str(), udsServices);
-    }
+    SaveDiagnosticObject(udsServices, &IDiagnoseLib::SaveService);
 }
 
 bool KVO::ExportMergedArxmlFile()

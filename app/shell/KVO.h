@@ -405,6 +405,10 @@ private:
     void ShowPduLayout(INetMessage* message);
     // Empties and hides the export dialogs, which hold library objects.
     void ReleaseExportViews();
+    // Asks for a workspace file and saves one diagnostic object into it
+    // through save; a cancelled dialog writes nothing, a failed save is logged.
+    template <typename Object>
+    void SaveDiagnosticObject(Object* object, bool (IDiagnoseLib::*save)(const char*, Object*));
     // Empties and hides what holds library objects outside the trees.
     void ReleaseLibraryHolders();
 

@@ -57,6 +57,7 @@ private slots:
     void mainTreeMenu();
     void mainTreeMenuOnlyOnItsTab();
     void mainTreeMenuExpandsAndCollapses();
+    void singleObjectExportFromTheMenu();
     void paramsTreeMenu_data();
     void paramsTreeMenu();
     void rawTreeMenu();
@@ -428,6 +429,43 @@ void ActionsTest::mainTreeMenuExpandsAndCollapses()
     window->menuChoice = QStringLiteral("Colapse this");
     KvoTestAccess::ShowMainTreeMenu(*window, PointOf(tree, top));
     QVERIFY(!top->isExpanded() && !child->isExpanded() && !grandChild->isExpanded());
+}
+
+void ActionsTest::singleObjectExportFromTheMenu()
+{
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    form.tabWidget->setCurrentIndex(KVO::TabUds);
+    FakeDiagnoseLib library;
+    KvoTestAccess::SetDiagnoseLib(*window, &library);
+    FakeEcu ecu("Engine");
+    TwData record;
+    record.ecu = &ecu;
+    QTreeWidget* tree = form.treeWidget_Main;
+    QTreeWidgetItem* item = window->AddTopLevelItemWithTwData(tree, record, "Engine", "ecu", false);
+    window->menuChoice = QStringLiteral("Export selected ECU (xZEL)");
+    TestLogCapture log;
+
+    // A cancelled file dialog saves nothing.
+    KvoTestAccess::ShowMainTreeMenu(*window, PointOf(tree, item));
+    QVERIFY(library.savedPaths.empty());
+
+    // A failed save is logged; a successful one is not.
+    const std::string path = Bytes(Path("engine.xzel"));
+    window->saveFileNames.enqueue(Path("engine.xzel"));
+    KvoTestAccess::ShowMainTreeMenu(*window, PointOf(tree, item));
+    QCOMPARE(library.savedPaths, std::vector<std::string>{path});
+    QCOMPARE(log.lines, QStringList{"Export failed"});
+    QCOMPARE(log.levels.front(), NanoLogger::Error);
+
+    log.Clear();
+    library.saveResult = true;
+    window->saveFileNames.enqueue(Path("engine.xzel"));
+    KvoTestAccess::ShowMainTreeMenu(*window, PointOf(tree, item));
+    QCOMPARE(library.savedPaths.size(), size_t(2));
+    QVERIFY(log.lines.isEmpty());
+    KvoTestAccess::SetDiagnoseLib(*window, nullptr);
 }
 
 void ActionsTest::paramsTreeMenu_data()

@@ -274,6 +274,9 @@ class FakeDiagnoseLib : public IDiagnoseLib {
 public:
     // The entries that every PDX archive is said to hold.
     std::vector<std::string> pdxEntries;
+    // The paths of the single-object saves asked for, and their result.
+    std::vector<std::string> savedPaths;
+    bool saveResult = false;
 
     FakeEcu* AddEcu(std::unique_ptr<FakeEcu> ecu)
     {
@@ -292,9 +295,9 @@ public:
     bool LoadFolder(const char*, bool, bool) override { return false; }
     bool Build() override { return true; }
     void SetByteOrder(uint32_t) override {}
-    bool SaveService(const char*, IUDSService*) override { return false; }
-    bool SaveFunctionalClass(const char*, IFunctionalClass*) override { return false; }
-    bool SaveEcu(const char*, IECU*) override { return false; }
+    bool SaveService(const char* path, IUDSService*) override { return Save(path); }
+    bool SaveFunctionalClass(const char* path, IFunctionalClass*) override { return Save(path); }
+    bool SaveEcu(const char* path, IECU*) override { return Save(path); }
     bool SaveAll(const char*) override { return false; }
     uint32_t GetPdxEntryCount(const char*) override { return static_cast<uint32_t>(pdxEntries.size()); }
     const char* GetPdxEntryName(const char*, uint32_t index) override
@@ -325,5 +328,11 @@ public:
     }
 
 private:
+    bool Save(const char* path)
+    {
+        savedPaths.emplace_back(path);
+        return saveResult;
+    }
+
     std::vector<std::unique_ptr<FakeEcu>> ecus_;
 };
