@@ -15,7 +15,7 @@ void NetAttribute::Clear()
 
 NetAttribute* NetAttributeList::At(size_t index) const
 {
-    return index < items_.size() ? items_[index].get() : nullptr;
+    return ElementAt(items_, index);
 }
 
 NetAttribute* NetAttributeList::Find(const char* name) const

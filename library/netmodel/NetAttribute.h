@@ -1,5 +1,6 @@
-// Name/value text pair of the generic model, and the owning list of them that
-// every generic object keeps twice (properties and attributes).
+// Name/value text pair of the generic model, the owning list of them, and the
+// base that gives every generic object its two lists (properties and
+// attributes) with the look-ups of its interface.
 #pragma once
 
 #include "quarvel/INetAttribute.h"
@@ -43,4 +44,25 @@ public:
 
 private:
     std::vector<std::unique_ptr<NetAttribute>> items_;
+};
+
+// Base of a generic object behind Interface: its properties and attributes,
+// and the six interface operations that read them.
+template <typename Interface>
+class NetAttributeOwner : public Interface {
+public:
+    size_t GetPropertyCount() const override { return properties_.Count(); }
+    INetAttribute* FindPropertyByName(const char* name) const override { return properties_.Find(name); }
+    INetAttribute* GetProperty(size_t index) const override { return properties_.At(index); }
+
+    size_t GetAttributeCount() const override { return attributes_.Count(); }
+    INetAttribute* FindAttributeByName(const char* name) const override { return attributes_.Find(name); }
+    INetAttribute* GetAttribute(size_t index) const override { return attributes_.At(index); }
+
+    NetAttributeList& Properties() { return properties_; }
+    NetAttributeList& Attributes() { return attributes_; }
+
+protected:
+    NetAttributeList properties_;
+    NetAttributeList attributes_;
 };

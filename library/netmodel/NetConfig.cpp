@@ -117,17 +117,7 @@ void NetConfig::Clear()
 
 const NetFileFormat* NetConfig::Format(NetFileType type) const
 {
-    if (formats_ == nullptr) {
-        return nullptr;
-    }
-    switch (type) {
-    case NetFileType::Dbc:
-        return &formats_->dbc;
-    case NetFileType::Ldf:
-        return &formats_->ldf;
-    default:
-        return &formats_->arxml;
-    }
+    return formats_ != nullptr ? &formats_->Of(type) : nullptr;
 }
 
 INetFile* NetConfig::KeepFile(std::unique_ptr<INetFile> file, bool loaded)
@@ -343,20 +333,9 @@ bool NetConfig::SaveDataBaseAsDbc(const char* path, size_t index)
 const char* NetConfig::DumpLastDataBase()
 {
     dumpText_.clear();
-    if (databases_.empty()) {
-        return dumpText_.c_str();
-    }
-    NetDataBase& database = *databases_.back();
-    INetFile* file = nullptr;
-    if (database.GetProtocol() == NetProtocol::Can) {
-        file = database.GetDbcFile();
-    } else if (database.GetProtocol() == NetProtocol::Lin) {
-        file = database.GetLdfFile();
-    }
-    if (file != nullptr) {
-        if (const char* dump = file->Dump()) {
-            dumpText_ = dump;
-        }
+    INetFile* file = databases_.empty() ? nullptr : databases_.back()->GetProtocolFile();
+    if (const char* dump = file != nullptr ? file->Dump() : nullptr) {
+        dumpText_ = dump;
     }
     return dumpText_.c_str();
 }
@@ -404,9 +383,5 @@ std::unique_ptr<NetDataBase> NetConfig::NewDataBase() const
 
 NetDataBase* NetConfig::AddDataBase(std::unique_ptr<NetDataBase> database)
 {
-    if (database == nullptr) {
-        return nullptr;
-    }
-    databases_.push_back(std::move(database));
-    return databases_.back().get();
+    return AppendOwned(databases_, std::move(database));
 }

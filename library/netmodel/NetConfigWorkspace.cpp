@@ -30,27 +30,20 @@ std::unique_ptr<NanoXML> NetConfig::WriteXml(std::string* lines)
     // A file that stands behind several networks is stored once.
     std::unordered_set<const INetFile*> written;
     for (const std::unique_ptr<NetDataBase>& database : databases_) {
+        const NetProtocol protocol = database->GetProtocol();
         std::string warning;
-        INetFile* file = nullptr;
-        NetFileType type = NetFileType::Dbc;
-        switch (database->GetProtocol()) {
-        case NetProtocol::Can:
-            file = database->GetDbcFile();
-            break;
-        case NetProtocol::Lin:
-            file = database->GetLdfFile();
-            type = NetFileType::Ldf;
-            break;
-        case NetProtocol::Ethernet:
+        if (protocol == NetProtocol::Ethernet) {
             warning = "Warning: Network " + Quoted(database->GetName()) +
                       " is an Ethernet network; workspace files cannot hold it and it was not saved.\n";
-            break;
-        default:
+        } else if (protocol != NetProtocol::Can && protocol != NetProtocol::Lin) {
             warning = "Warning: Network " + Quoted(database->GetName()) +
                       " is neither a CAN nor a LIN network; workspace files cannot hold it and it was not saved.\n";
-            break;
-        }
-        if (warning.empty() && (file == nullptr || written.count(file) == 0)) {
+        } else {
+            const NetFileType type = protocol == NetProtocol::Can ? NetFileType::Dbc : NetFileType::Ldf;
+            INetFile* file = database->GetProtocolFile();
+            if (file != nullptr && written.count(file) != 0) {
+                continue;
+            }
             const NetFileFormat* format = Format(type);
             std::unique_ptr<NanoXML> child;
             if (file != nullptr && format != nullptr && format->writeXml != nullptr) {

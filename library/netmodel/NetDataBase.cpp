@@ -33,23 +33,12 @@ void NetDataBase::Clear()
     ldfForm_.reset();
 }
 
-std::unique_ptr<INetFile> NetDataBase::MakeFile(NetFileType type) const
-{
-    if (formats_ == nullptr) {
-        return nullptr;
-    }
-    const NetFileFormat& format = type == NetFileType::Dbc ? formats_->dbc
-                                  : type == NetFileType::Ldf ? formats_->ldf
-                                                             : formats_->arxml;
-    return format.create != nullptr ? format.create() : nullptr;
-}
-
 std::unique_ptr<INetFile> NetDataBase::Convert(NetFileType type)
 {
     if (formats_ == nullptr) {
         return nullptr;
     }
-    const NetFileFormat& format = type == NetFileType::Dbc ? formats_->dbc : formats_->ldf;
+    const NetFileFormat& format = formats_->Of(type);
     return format.fromNet != nullptr ? format.fromNet(*this) : nullptr;
 }
 
@@ -75,6 +64,18 @@ INetConfigLdfFile* NetDataBase::GetLdfFile()
         }
     }
     return ldfFile_;
+}
+
+INetFile* NetDataBase::GetProtocolFile()
+{
+    switch (protocol_) {
+    case NetProtocol::Can:
+        return GetDbcFile();
+    case NetProtocol::Lin:
+        return GetLdfFile();
+    default:
+        return nullptr;
+    }
 }
 
 bool NetDataBase::Save(const char* path)
@@ -124,12 +125,7 @@ NetMessage* NetDataBase::FindNetMessageByName(const char* name) const
 
 INetMessage* NetDataBase::FindMessageById(uint64_t id) const
 {
-    for (const auto& message : messages_) {
-        if (message->GetId() == id) {
-            return message.get();
-        }
-    }
-    return nullptr;
+    return FindFirstById(messages_, id);
 }
 
 INetMessage* NetDataBase::GetMessage(size_t index) const
@@ -149,29 +145,17 @@ INetSignal* NetDataBase::GetSignal(size_t index) const
 
 NetEcu* NetDataBase::AddEcu(std::unique_ptr<NetEcu> ecu)
 {
-    if (ecu == nullptr) {
-        return nullptr;
-    }
-    ecus_.push_back(std::move(ecu));
-    return ecus_.back().get();
+    return AppendOwned(ecus_, std::move(ecu));
 }
 
 NetMessage* NetDataBase::AddMessage(std::unique_ptr<NetMessage> message)
 {
-    if (message == nullptr) {
-        return nullptr;
-    }
-    messages_.push_back(std::move(message));
-    return messages_.back().get();
+    return AppendOwned(messages_, std::move(message));
 }
 
 NetSignal* NetDataBase::AddSignal(std::unique_ptr<NetSignal> signal)
 {
-    if (signal == nullptr) {
-        return nullptr;
-    }
-    signals_.push_back(std::move(signal));
-    return signals_.back().get();
+    return AppendOwned(signals_, std::move(signal));
 }
 
 void NetDataBase::SetDbcFile(INetConfigDbcFile* file)

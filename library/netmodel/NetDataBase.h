@@ -15,7 +15,7 @@
 class INetFile;
 struct NetFileFormats;
 
-class NetDataBase final : public INetDataBase {
+class NetDataBase final : public NetAttributeOwner<INetDataBase> {
 public:
     // formats (not owned, may be null) supplies the DBC and LDF conversions.
     explicit NetDataBase(const NetFileFormats* formats = nullptr);
@@ -43,14 +43,6 @@ public:
     INetSignal* FindSignalByName(const char* name) const override;
     INetSignal* GetSignal(size_t index) const override;
 
-    size_t GetPropertyCount() const override { return properties_.Count(); }
-    INetAttribute* FindPropertyByName(const char* name) const override { return properties_.Find(name); }
-    INetAttribute* GetProperty(size_t index) const override { return properties_.At(index); }
-
-    size_t GetAttributeCount() const override { return attributes_.Count(); }
-    INetAttribute* FindAttributeByName(const char* name) const override { return attributes_.Find(name); }
-    INetAttribute* GetAttribute(size_t index) const override { return attributes_.At(index); }
-
     // Operations of the conversions.
     void SetName(std::string name) { name_ = std::move(name); }
     void SetProtocol(NetProtocol protocol) { protocol_ = protocol; }
@@ -59,8 +51,6 @@ public:
     NetEcu* AddEcu(std::unique_ptr<NetEcu> ecu);
     NetMessage* AddMessage(std::unique_ptr<NetMessage> message);
     NetSignal* AddSignal(std::unique_ptr<NetSignal> signal);
-    NetAttributeList& Properties() { return properties_; }
-    NetAttributeList& Attributes() { return attributes_; }
     NetEcu* FindNetEcuByName(const char* name) const;
     NetMessage* FindNetMessageByName(const char* name) const;
     const std::vector<std::unique_ptr<NetEcu>>& GetEcus() const { return ecus_; }
@@ -70,8 +60,9 @@ public:
     // network configuration and outlives the database).
     void SetDbcFile(INetConfigDbcFile* file);
     void SetLdfFile(INetConfigLdfFile* file);
-    // A new, empty file object of that format; null when it is not available.
-    std::unique_ptr<INetFile> MakeFile(NetFileType type) const;
+    // The file form of the network's protocol: GetDbcFile for CAN,
+    // GetLdfFile for LIN; null for any other protocol.
+    INetFile* GetProtocolFile();
 
 private:
     std::unique_ptr<INetFile> Convert(NetFileType type);
@@ -82,8 +73,6 @@ private:
     std::vector<std::unique_ptr<NetEcu>> ecus_;
     std::vector<std::unique_ptr<NetMessage>> messages_;
     std::vector<std::unique_ptr<NetSignal>> signals_;
-    NetAttributeList properties_;
-    NetAttributeList attributes_;
     INetConfigDbcFile* dbcFile_ = nullptr; // not owned unless it is dbcForm_
     INetConfigLdfFile* ldfFile_ = nullptr; // not owned unless it is ldfForm_
     std::unique_ptr<INetFile> dbcForm_;    // owned: made by GetDbcFile

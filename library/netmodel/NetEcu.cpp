@@ -4,36 +4,6 @@
 #include "netmodel/NetNames.h"
 #include "netmodel/NetSignal.h"
 
-#include <algorithm>
-
-namespace {
-
-// Inserts into a vector kept sorted by NetNameLess unless the name is taken.
-template <typename T>
-void InsertByName(std::vector<T*>& set, T* element)
-{
-    if (element == nullptr) {
-        return;
-    }
-    const auto position = std::lower_bound(set.begin(), set.end(), element, NetNameLess());
-    if (position != set.end() && !NetNameLess()(element, *position)) {
-        return;
-    }
-    set.insert(position, element);
-}
-
-NetMessage* FindById(const std::vector<NetMessage*>& messages, uint64_t id)
-{
-    for (NetMessage* message : messages) {
-        if (message->GetId() == id) {
-            return message;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void NetEcu::Clear()
 {
     name_.clear();
@@ -53,7 +23,7 @@ INetMessage* NetEcu::FindTxMessageByName(const char* name) const
 
 INetMessage* NetEcu::FindTxMessageById(uint64_t id) const
 {
-    return FindById(txMessages_, id);
+    return FindFirstById(txMessages_, id);
 }
 
 INetMessage* NetEcu::GetTxMessage(size_t index) const
@@ -68,7 +38,7 @@ INetMessage* NetEcu::FindRxMessageByName(const char* name) const
 
 INetMessage* NetEcu::FindRxMessageById(uint64_t id) const
 {
-    return FindById(rxMessages_, id);
+    return FindFirstById(rxMessages_, id);
 }
 
 INetMessage* NetEcu::GetRxMessage(size_t index) const
@@ -88,15 +58,15 @@ INetSignal* NetEcu::GetRxSignal(size_t index) const
 
 void NetEcu::AddTxMessage(NetMessage* message)
 {
-    InsertByName(txMessages_, message);
+    InsertSorted(txMessages_, message, NetNameLess());
 }
 
 void NetEcu::AddRxMessage(NetMessage* message)
 {
-    InsertByName(rxMessages_, message);
+    InsertSorted(rxMessages_, message, NetNameLess());
 }
 
 void NetEcu::AddRxSignal(NetSignal* signal)
 {
-    InsertByName(rxSignals_, signal);
+    InsertSorted(rxSignals_, signal, NetNameLess());
 }

@@ -11,7 +11,7 @@
 class NetMessage;
 class NetSignal;
 
-class NetEcu final : public INetEcu {
+class NetEcu final : public NetAttributeOwner<INetEcu> {
 public:
     NetEcu() = default;
     explicit NetEcu(std::string name) : name_(std::move(name)) {}
@@ -34,14 +34,6 @@ public:
     INetSignal* FindRxSignalByName(const char* name) const override;
     INetSignal* GetRxSignal(size_t index) const override;
 
-    size_t GetPropertyCount() const override { return properties_.Count(); }
-    INetAttribute* FindPropertyByName(const char* name) const override { return properties_.Find(name); }
-    INetAttribute* GetProperty(size_t index) const override { return properties_.At(index); }
-
-    size_t GetAttributeCount() const override { return attributes_.Count(); }
-    INetAttribute* FindAttributeByName(const char* name) const override { return attributes_.Find(name); }
-    INetAttribute* GetAttribute(size_t index) const override { return attributes_.At(index); }
-
     bool IsSlave() const override { return slave_ != 0; }
     bool IsMaster() const override { return master_ != 0; }
 
@@ -54,8 +46,6 @@ public:
     const std::vector<NetMessage*>& GetTxMessages() const { return txMessages_; }
     const std::vector<NetMessage*>& GetRxMessages() const { return rxMessages_; }
     const std::vector<NetSignal*>& GetRxSignals() const { return rxSignals_; }
-    NetAttributeList& Properties() { return properties_; }
-    NetAttributeList& Attributes() { return attributes_; }
     void SetMaster(bool master) { master_ = master ? 1 : 0; }
     void SetSlave(bool slave) { slave_ = slave ? 1 : 0; }
 
@@ -65,8 +55,6 @@ private:
     std::vector<NetMessage*> txMessages_;
     std::vector<NetMessage*> rxMessages_;
     std::vector<NetSignal*> rxSignals_;
-    NetAttributeList properties_;
-    NetAttributeList attributes_;
     uint8_t master_ = 0;
     uint8_t slave_ = 0;
 };

@@ -35,4 +35,10 @@ struct NetFileFormats {
     NetFileFormat ldf;
     NetFileFormat dbc;
     NetFileFormat arxml;
+
+    // The entry of a file type; ARXML for any type but DBC and LDF.
+    const NetFileFormat& Of(NetFileType type) const
+    {
+        return type == NetFileType::Dbc ? dbc : type == NetFileType::Ldf ? ldf : arxml;
+    }
 };

@@ -6,26 +6,7 @@
 
 #include "netmodel/NetNames.h"
 
-#include <algorithm>
 #include <functional>
-
-namespace {
-
-// Inserts into a vector kept sorted by address unless the pointer is there.
-template <typename T>
-void InsertByAddress(std::vector<T*>& set, T* element)
-{
-    if (element == nullptr) {
-        return;
-    }
-    const auto position = std::lower_bound(set.begin(), set.end(), element, std::less<T*>());
-    if (position != set.end() && *position == element) {
-        return;
-    }
-    set.insert(position, element);
-}
-
-} // namespace
 
 void NetFrameDiagnostic::Clear()
 {
@@ -35,7 +16,7 @@ void NetFrameDiagnostic::Clear()
 
 void NetFrameDiagnostic::AddNode(ILdfNode* node)
 {
-    InsertByAddress(nodes_, node);
+    InsertSorted(nodes_, node, std::less<ILdfNode*>());
 }
 
 void NetFrameDiagnostic::AddMasterNode(ILdfMasterNode* node)
@@ -50,7 +31,7 @@ void NetFrameDiagnostic::AddSlaveNode(ILdfSlaveNode* node)
 
 void NetFrameDiagnostic::AddFrame(ILdfFrame* frame)
 {
-    InsertByAddress(frames_, frame);
+    InsertSorted(frames_, frame, std::less<ILdfFrame*>());
 }
 
 ILdfNode* NetFrameDiagnostic::FindNodeByName(const char* name) const

@@ -12,7 +12,7 @@
 class NetEcu;
 class NetSignal;
 
-class NetMessage final : public INetMessage {
+class NetMessage final : public NetAttributeOwner<INetMessage> {
 public:
     NetMessage() = default;
     ~NetMessage() override = default;
@@ -33,14 +33,6 @@ public:
     INetSignal* FindSignalByName(const char* name) const override;
     INetSignal* GetSignal(size_t index) const override;
 
-    size_t GetPropertyCount() const override { return properties_.Count(); }
-    INetAttribute* FindPropertyByName(const char* name) const override { return properties_.Find(name); }
-    INetAttribute* GetProperty(size_t index) const override { return properties_.At(index); }
-
-    size_t GetAttributeCount() const override { return attributes_.Count(); }
-    INetAttribute* FindAttributeByName(const char* name) const override { return attributes_.Find(name); }
-    INetAttribute* GetAttribute(size_t index) const override { return attributes_.At(index); }
-
     // Setters used by the conversions.
     void SetName(std::string name) { name_ = std::move(name); }
     void SetId(uint64_t id) { id_ = id; }
@@ -54,8 +46,6 @@ public:
     void AddSignal(NetSignal* signal);
     NetSignal* FindNetSignalByName(const char* name) const;
     const std::vector<NetSignal*>& GetSignals() const { return signals_; }
-    NetAttributeList& Properties() { return properties_; }
-    NetAttributeList& Attributes() { return attributes_; }
 
 private:
     NetEcu* sender_ = nullptr;        // not owned
@@ -64,6 +54,4 @@ private:
     uint64_t id_ = 0;
     std::string name_;
     uint64_t size_ = 0;
-    NetAttributeList properties_;
-    NetAttributeList attributes_;
 };

@@ -1,7 +1,10 @@
-// Name comparison shared by the look-ups of the generic model: whole names,
-// byte for byte, case-sensitive; the first match in list order wins.
+// Look-ups and ordered sets shared by the lists of the generic model. Names
+// compare whole, byte for byte, case-sensitive; the first match in list
+// order wins.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -44,4 +47,42 @@ template <typename Pointer>
 auto ElementAt(const std::vector<Pointer>& items, size_t index) -> decltype(&*items.front())
 {
     return index < items.size() ? &*items[index] : nullptr;
+}
+
+// First element of a list of pointers whose GetId equals id; null when none.
+template <typename Pointer>
+auto FindFirstById(const std::vector<Pointer>& items, uint64_t id) -> decltype(&*items.front())
+{
+    for (const auto& item : items) {
+        if (item->GetId() == id) {
+            return &*item;
+        }
+    }
+    return nullptr;
+}
+
+// Inserts into a vector kept sorted by less unless an element that compares
+// equal is there already (the first one stays); null is ignored.
+template <typename T, typename Less>
+void InsertSorted(std::vector<T*>& set, T* element, Less less)
+{
+    if (element == nullptr) {
+        return;
+    }
+    const auto position = std::lower_bound(set.begin(), set.end(), element, less);
+    if (position != set.end() && !less(element, *position)) {
+        return;
+    }
+    set.insert(position, element);
+}
+
+// Appends an element the list then owns and returns it; null is ignored.
+template <typename T>
+T* AppendOwned(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> element)
+{
+    if (element == nullptr) {
+        return nullptr;
+    }
+    list.push_back(std::move(element));
+    return list.back().get();
 }

@@ -4,7 +4,7 @@
 #include "netmodel/NetMessage.h"
 #include "netmodel/NetNames.h"
 
-#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -21,6 +21,26 @@ template <size_t N>
 const char* NameOf(const char* const (&names)[N], uint32_t code)
 {
     return code < N ? names[code] : "";
+}
+
+// The value of get that is better than every other over the table (the
+// first of equals); false, with result unchanged, for an empty table.
+template <typename Value, typename Better>
+bool ExtremeOfTable(const std::vector<std::unique_ptr<NetVTabValue>>& table, Value (NetVTabValue::*get)() const,
+                    Better better, Value& result)
+{
+    if (table.empty()) {
+        return false;
+    }
+    Value best = (*table.front().*get)();
+    for (const auto& entry : table) {
+        const Value value = (*entry.*get)();
+        if (better(value, best)) {
+            best = value;
+        }
+    }
+    result = best;
+    return true;
 }
 
 uint64_t LowBitsMask(uint32_t bits)
@@ -188,50 +208,28 @@ void NetSignal::AddReceiver(NetEcu* ecu)
 
 void NetSignal::SetMinimumIntegerFromValueTable()
 {
-    if (valueTable_.empty()) {
-        return;
+    uint64_t smallest = 0;
+    if (ExtremeOfTable(valueTable_, &NetVTabValue::GetRangeStart, std::less<>(), smallest)) {
+        minimumInteger_ = static_cast<int64_t>(smallest);
     }
-    uint64_t smallest = valueTable_.front()->GetRangeStart();
-    for (const auto& value : valueTable_) {
-        smallest = std::min(smallest, value->GetRangeStart());
-    }
-    minimumInteger_ = static_cast<int64_t>(smallest);
 }
 
 void NetSignal::SetMaximumIntegerFromValueTable()
 {
-    if (valueTable_.empty()) {
-        return;
+    uint64_t largest = 0;
+    if (ExtremeOfTable(valueTable_, &NetVTabValue::GetRangeEnd, std::greater<>(), largest)) {
+        maximumInteger_ = static_cast<int64_t>(largest);
     }
-    uint64_t largest = valueTable_.front()->GetRangeEnd();
-    for (const auto& value : valueTable_) {
-        largest = std::max(largest, value->GetRangeEnd());
-    }
-    maximumInteger_ = static_cast<int64_t>(largest);
 }
 
 void NetSignal::SetMinimumFromValueTable()
 {
-    if (valueTable_.empty()) {
-        return;
-    }
-    double smallest = valueTable_.front()->GetMinimum();
-    for (const auto& value : valueTable_) {
-        smallest = std::min(smallest, value->GetMinimum());
-    }
-    minimum_ = smallest;
+    ExtremeOfTable(valueTable_, &NetVTabValue::GetMinimum, std::less<>(), minimum_);
 }
 
 void NetSignal::SetMaximumFromValueTable()
 {
-    if (valueTable_.empty()) {
-        return;
-    }
-    double largest = valueTable_.front()->GetMaximum();
-    for (const auto& value : valueTable_) {
-        largest = std::max(largest, value->GetMaximum());
-    }
-    maximum_ = largest;
+    ExtremeOfTable(valueTable_, &NetVTabValue::GetMaximum, std::greater<>(), maximum_);
 }
 
 bool NetSignal::Decode(const uint8_t* data, size_t size)

@@ -14,7 +14,7 @@
 class NetEcu;
 class NetMessage;
 
-class NetSignal final : public INetSignal {
+class NetSignal final : public NetAttributeOwner<INetSignal> {
 public:
     NetSignal() = default;
     ~NetSignal() override = default;
@@ -41,14 +41,6 @@ public:
     const char* GetSignTypeName() const override { return signTypeName_.c_str(); }
     INetMessage* GetMessage() const override;
     uint64_t ExtractRawValue(const uint8_t* data, size_t size) const override;
-
-    size_t GetPropertyCount() const override { return properties_.Count(); }
-    INetAttribute* FindPropertyByName(const char* name) const override { return properties_.Find(name); }
-    INetAttribute* GetProperty(size_t index) const override { return properties_.At(index); }
-
-    size_t GetAttributeCount() const override { return attributes_.Count(); }
-    INetAttribute* FindAttributeByName(const char* name) const override { return attributes_.Find(name); }
-    INetAttribute* GetAttribute(size_t index) const override { return attributes_.At(index); }
 
     size_t GetReceiverCount() const override { return receivers_.size(); }
     INetEcu* FindReceiverByName(const char* name) const override;
@@ -86,8 +78,6 @@ public:
     // The words that Decode fills; their count sets how the bits are split.
     void AddValueWord(uint16_t word) { valueWords_.push_back(word); }
     std::vector<uint16_t>& GetValueWords() { return valueWords_; }
-    NetAttributeList& Properties() { return properties_; }
-    NetAttributeList& Attributes() { return attributes_; }
     // Appends a property or attribute; null is ignored.
     void AddProperty(std::unique_ptr<NetAttribute> item) { properties_.Append(std::move(item)); }
     void AddAttribute(std::unique_ptr<NetAttribute> item) { attributes_.Append(std::move(item)); }
@@ -130,8 +120,6 @@ private:
     NetSignType signType_ = NetSignType::Undefined;
     std::string signTypeName_;
     NetMessage* message_ = nullptr; // not owned
-    NetAttributeList properties_;
-    NetAttributeList attributes_;
     std::vector<NetEcu*> receivers_; // not owned
 };
 
