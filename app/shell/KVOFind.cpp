@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int BoldWeight = 75;
@@ -142,27 +144,22 @@ void KVO::PrepareFindResult(QTreeWidget* treeW)
             }
         }
     };
+    // The trouble codes are searched in every column; the Extended and NRC
+    // views also in the value column when asked, and then only below the
+    // scoped find root when one is set.
+    const bool withValues = (tab == TabExtended || tab == TabNrc) && ui_.checkBox_FindValues->isChecked();
     if (tab == TabUds && ui_.checkBox_findByRawData->isChecked()) {
         FindDataByRaw(BytesFromText(text), treeW);
     } else if (tab != TabAutosar) {
         findResults_ = treeW->findItems(text, flags, 0);
-        if (tab == TabExtended || tab == TabNrc) {
-            if (ui_.checkBox_FindValues->isChecked()) {
-                appendNew(treeW->findItems(text, flags, 1));
-                if (scopedFindRoot_ != nullptr) {
-                    QList<QTreeWidgetItem*> scoped;
-                    for (QTreeWidgetItem* match : findResults_) {
-                        if (IsDescendantOf(scopedFindRoot_, match)) {
-                            scoped.append(match);
-                        }
-                    }
-                    findResults_ = scoped;
-                }
-            }
-        } else if (tab == TabDtc) {
-            for (int column = 1; column < ui_.treeWidget_DTCS->columnCount(); ++column) {
-                appendNew(treeW->findItems(text, flags, column));
-            }
+        const int lastColumn = tab == TabDtc ? ui_.treeWidget_DTCS->columnCount() - 1 : withValues ? 1 : 0;
+        for (int column = 1; column <= lastColumn; ++column) {
+            appendNew(treeW->findItems(text, flags, column));
+        }
+        if (withValues && scopedFindRoot_ != nullptr) {
+            findResults_.erase(std::remove_if(findResults_.begin(), findResults_.end(),
+                                   [this](QTreeWidgetItem* match) { return !IsDescendantOf(scopedFindRoot_, match); }),
+                findResults_.end());
         }
     }
     statusBar()->showMessage(QStringLiteral("Found ") + QString::number(findResults_.size()) +
