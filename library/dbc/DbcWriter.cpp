@@ -307,6 +307,22 @@ void DbcWriter::AppendAttributeValue(std::string_view value, const DbcAttributeD
     }
 }
 
+void DbcWriter::AppendSignalNumber(const DbcSignal& signal, DbcSignal::Number which)
+{
+    Append(dbc::FormatSignalNumber(signal.GetNumberValue(which), signal.GetNumberText(which),
+                                   signal.GetNumberPrecision(which), signal.IsNumberExponential(which)));
+}
+
+void DbcWriter::AppendNodeNames(const std::vector<DbcNode*>& nodes, std::string_view separator)
+{
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i > 0) {
+            Append(separator);
+        }
+        Append(nodes[i]->GetName());
+    }
+}
+
 template <class Described>
 void DbcWriter::AppendValueDescriptions(const Described& object)
 {
@@ -369,17 +385,7 @@ void DbcWriter::WriteDbcNodes()
     BeginSection(NodesSection);
     StartLine();
     Append("BU_: ");
-    bool first = true;
-    for (const DbcNode* node : file_.GetNodeList()) {
-        if (!node) {
-            continue;
-        }
-        if (!first) {
-            Append(' ');
-        }
-        first = false;
-        Append(node->GetName());
-    }
+    AppendNodeNames(file_.GetNodeList(), " ");
     EndLine();
     BlankLine();
     BlankLine();
@@ -390,12 +396,7 @@ void DbcWriter::WriteDbcNodes()
 void DbcWriter::WriteDbcValueTables()
 {
     BeginSection(ValueTablesSection);
-    bool any = false;
     for (const DbcValueTable* table : file_.GetValueTableList()) {
-        if (!table) {
-            continue;
-        }
-        any = true;
         StartLine();
         Append("VAL_TABLE_ ");
         Append(table->GetName());
@@ -404,7 +405,7 @@ void DbcWriter::WriteDbcValueTables()
         Append(';');
         EndLine();
     }
-    if (any) {
+    if (!file_.GetValueTableList().empty()) {
         BlankLine();
         BlankLine();
     }
@@ -416,9 +417,6 @@ void DbcWriter::WriteDbcMessages()
 {
     BeginSection(MessagesSection);
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (!message) {
-            continue;
-        }
         StartLine();
         Append("BO_ ");
         AppendUnsigned(message->GetId());
@@ -430,75 +428,62 @@ void DbcWriter::WriteDbcMessages()
         const DbcNode* sender = message->GetSenderNode();
         Append(sender ? std::string_view(sender->GetName()) : kNoNode);
         EndLine();
-
         for (const DbcSignal* signal : message->GetSignalList()) {
-            if (!signal) {
-                continue;
-            }
-            StartLine();
-            Append(" SG_ ");
-            Append(signal->GetName());
-            Append(' ');
-            const std::string_view indicator = signal->GetMultiplexIndicator();
-            const bool blankFree = !indicator.empty() && indicator.find_first_of(" \t") == std::string_view::npos;
-            if (signal->IsMultiplexerSwitch()) {
-                Append(blankFree && indicator.front() == 'M' ? indicator : std::string_view("M"));
-                Append("  ");
-            } else if (signal->IsMultiplexedSignal()) {
-                if (blankFree && indicator.front() != 'M'
-                    && dbc::ParseSigned32(indicator.substr(1)) == signal->GetMultiplexValue()) {
-                    Append(indicator);
-                } else {
-                    Append('m');
-                    AppendSigned(signal->GetMultiplexValue());
-                }
-                Append("  ");
-            }
-            Append(": ");
-            AppendUnsigned(signal->GetStartBit());
-            Append('|');
-            AppendUnsigned(signal->GetBitSize());
-            Append('@');
-            // A byte order or sign that DBC text cannot hold is written as
-            // little endian and unsigned, never as a raw control byte.
-            const char byteOrder = signal->GetByteOrderChar();
-            const char valueType = signal->GetValueTypeChar();
-            Append(IsLayoutChar(byteOrder) ? byteOrder : '1');
-            Append(IsLayoutChar(valueType) ? valueType : '+');
-            Append(" (");
-            Append(dbc::FormatSignalNumber(signal->GetFactor(), signal->GetFactorText(),
-                                           signal->GetFactorPrecision(), signal->IsFactorExponential()));
-            Append(',');
-            Append(dbc::FormatSignalNumber(signal->GetOffset(), signal->GetOffsetText(),
-                                           signal->GetOffsetPrecision(), signal->IsOffsetExponential()));
-            Append(") [");
-            Append(dbc::FormatSignalNumber(signal->GetMinimum(), signal->GetMinimumText(),
-                                           signal->GetMinimumPrecision(), signal->IsMinimumExponential()));
-            Append('|');
-            Append(dbc::FormatSignalNumber(signal->GetMaximum(), signal->GetMaximumText(),
-                                           signal->GetMaximumPrecision(), signal->IsMaximumExponential()));
-            Append("] ");
-            AppendQuoted(signal->GetUnit());
-            Append(' ');
-            bool anyReceiver = false;
-            for (const DbcNode* receiver : signal->GetReceiverList()) {
-                if (!receiver) {
-                    continue;
-                }
-                if (anyReceiver) {
-                    Append(',');
-                }
-                anyReceiver = true;
-                Append(receiver->GetName());
-            }
-            if (!anyReceiver) {
-                Append(kNoNode);
-            }
-            EndLine();
+            WriteDbcSignal(*signal);
         }
         BlankLine();
     }
     BlankLine();
+}
+
+void DbcWriter::WriteDbcSignal(const DbcSignal& signal)
+{
+    StartLine();
+    Append(" SG_ ");
+    Append(signal.GetName());
+    Append(' ');
+    const std::string_view indicator = signal.GetMultiplexIndicator();
+    const bool blankFree = !indicator.empty() && indicator.find_first_of(" \t") == std::string_view::npos;
+    if (signal.IsMultiplexerSwitch()) {
+        Append(blankFree && indicator.front() == 'M' ? indicator : std::string_view("M"));
+        Append("  ");
+    } else if (signal.IsMultiplexedSignal()) {
+        if (blankFree && indicator.front() != 'M'
+            && dbc::ParseSigned32(indicator.substr(1)) == signal.GetMultiplexValue()) {
+            Append(indicator);
+        } else {
+            Append('m');
+            AppendSigned(signal.GetMultiplexValue());
+        }
+        Append("  ");
+    }
+    Append(": ");
+    AppendUnsigned(signal.GetStartBit());
+    Append('|');
+    AppendUnsigned(signal.GetBitSize());
+    Append('@');
+    // A byte order or sign that DBC text cannot hold is written as little
+    // endian and unsigned, never as a raw control byte.
+    const char byteOrder = signal.GetByteOrderChar();
+    const char valueType = signal.GetValueTypeChar();
+    Append(IsLayoutChar(byteOrder) ? byteOrder : '1');
+    Append(IsLayoutChar(valueType) ? valueType : '+');
+    Append(" (");
+    AppendSignalNumber(signal, DbcSignal::Factor);
+    Append(',');
+    AppendSignalNumber(signal, DbcSignal::Offset);
+    Append(") [");
+    AppendSignalNumber(signal, DbcSignal::Minimum);
+    Append('|');
+    AppendSignalNumber(signal, DbcSignal::Maximum);
+    Append("] ");
+    AppendQuoted(signal.GetUnit());
+    Append(' ');
+    AppendNodeNames(signal.GetReceiverList(), ",");
+    if (signal.GetReceiverList().empty()) {
+        Append(kNoNode);
+    }
+    EndLine();
 }
 
 // ---- BO_TX_BU_ ----------------------------------------------------------
@@ -507,28 +492,14 @@ void DbcWriter::WriteDbcMessageTransmitters()
 {
     BeginSection(TransmittersSection);
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (!message || message->GetTransmitterList().size() < 2) {
-            continue;
-        }
-        const std::vector<DbcNode*>& transmitters = message->GetTransmitterList();
-        if (std::none_of(transmitters.begin(), transmitters.end(), [](const DbcNode* node) { return node; })) {
+        if (message->GetTransmitterList().size() < 2) {
             continue;
         }
         StartLine();
         Append("BO_TX_BU_ ");
         AppendUnsigned(message->GetId());
         Append(" :");
-        bool first = true;
-        for (const DbcNode* node : transmitters) {
-            if (!node) {
-                continue;
-            }
-            if (!first) {
-                Append(',');
-            }
-            first = false;
-            Append(node->GetName());
-        }
+        AppendNodeNames(message->GetTransmitterList(), ",");
         Append(';');
         EndLine();
     }
@@ -540,12 +511,7 @@ void DbcWriter::WriteDbcMessageTransmitters()
 void DbcWriter::WriteDbcEnvironmentVariables()
 {
     BeginSection(EnvironmentVariablesSection);
-    bool any = false;
     for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
-        if (!variable) {
-            continue;
-        }
-        any = true;
         StartLine();
         Append("EV_ ");
         Append(variable->GetName());
@@ -584,7 +550,7 @@ void DbcWriter::WriteDbcEnvironmentVariables()
         Append(';');
         EndLine();
     }
-    if (any) {
+    if (!file_.GetEnvironmentVariableList().empty()) {
         BlankLine();
     }
 }
@@ -594,7 +560,7 @@ void DbcWriter::WriteDbcEnvironmentVariableData()
     BeginSection(EnvironmentVariableDataSection);
     bool any = false;
     for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
-        if (!variable || !variable->IsDataVariable()) {
+        if (!variable->IsDataVariable()) {
             continue;
         }
         any = true;
@@ -624,7 +590,7 @@ void DbcWriter::WriteDbcComments()
         EndLine();
     }
     for (const DbcNode* node : file_.GetNodeList()) {
-        if (!node || node->GetCommentText().empty()) {
+        if (node->GetCommentText().empty()) {
             continue;
         }
         StartLine();
@@ -638,7 +604,7 @@ void DbcWriter::WriteDbcComments()
     BlankLine();
     BlankLine();
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (!message || message->GetCommentText().empty()) {
+        if (message->GetCommentText().empty()) {
             continue;
         }
         StartLine();
@@ -653,12 +619,10 @@ void DbcWriter::WriteDbcComments()
     // no list of all signals.
     uint32_t lastCommentedId = 0;
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (message) {
-            AppendMessageComments(*message, lastCommentedId);
-        }
+        AppendMessageComments(*message, lastCommentedId);
     }
     for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
-        if (!variable || variable->GetCommentText().empty()) {
+        if (variable->GetCommentText().empty()) {
             continue;
         }
         StartLine();
@@ -676,7 +640,7 @@ void DbcWriter::WriteDbcComments()
 void DbcWriter::AppendMessageComments(const DbcMessage& message, uint32_t& lastCommentedId)
 {
     for (const DbcSignal* signal : message.GetSignalList()) {
-        if (!signal || signal->GetCommentText().empty()) {
+        if (signal->GetCommentText().empty()) {
             continue;
         }
         if (message.GetId() != lastCommentedId) {
@@ -702,9 +666,6 @@ void DbcWriter::WriteDbcAttributeDefinitions()
 {
     BeginSection(DefinitionsSection);
     for (const DbcAttributeDefinition* definition : file_.GetAttributeDefinitionList()) {
-        if (!definition) {
-            continue;
-        }
         const int32_t objectType = definition->GetObjectType();
         const bool relation = definition->IsRelation();
         StartLine();
@@ -767,7 +728,7 @@ void DbcWriter::WriteDbcAttributeDefaults()
     // The reader gives a default to the first definition of its name only.
     std::unordered_set<std::string_view> names;
     for (const DbcAttributeDefinition* definition : file_.GetAttributeDefinitionList()) {
-        if (!definition || !names.insert(definition->GetName()).second || !definition->HasDefaultValue()) {
+        if (!names.insert(definition->GetName()).second || !definition->HasDefaultValue()) {
             continue;
         }
         StartLine();
@@ -785,96 +746,56 @@ void DbcWriter::WriteDbcAttributeDefaults()
 void DbcWriter::WriteDbcAttributeValues()
 {
     BeginSection(AttributeValuesSection);
-    auto writable = [](const DbcAttribute* attribute) {
-        return attribute && !attribute->IsRelationValue() && attribute->GetDefinitionObject();
-    };
-    auto startValue = [&](const DbcAttribute& attribute) {
-        StartLine();
-        Append("BA_ ");
-        AppendQuoted(attribute.GetName());
-        Append(' ');
-    };
-    auto endValue = [&](const DbcAttribute& attribute) {
-        AppendAttributeValue(attribute.GetValue(), attribute.GetDefinitionObject(), false);
-        Append(';');
-        EndLine();
-    };
-    for (const DbcAttribute* attribute : file_.GetNetworkAttributeList()) {
-        if (!writable(attribute)) {
-            continue;
-        }
-        StartLine();
-        Append("BA_  ");
-        AppendQuoted(attribute->GetName());
-        Append(' ');
-        endValue(*attribute);
-    }
-    for (const DbcNode* node : file_.GetNodeList()) {
-        if (!node) {
-            continue;
-        }
-        for (const DbcAttribute* attribute : node->GetAttributeList()) {
-            if (!writable(attribute)) {
+    // One line per own value with a definition: the keyword, the name, the
+    // object as writeObject writes it, the value.
+    auto writeValues = [this](std::string_view keyword, const std::vector<DbcAttribute*>& attributes,
+                              auto writeObject) {
+        for (const DbcAttribute* attribute : attributes) {
+            if (attribute->IsRelationValue() || !attribute->GetDefinitionObject()) {
                 continue;
             }
-            startValue(*attribute);
+            StartLine();
+            Append(keyword);
+            AppendQuoted(attribute->GetName());
+            Append(' ');
+            writeObject();
+            AppendAttributeValue(attribute->GetValue(), attribute->GetDefinitionObject(), false);
+            Append(';');
+            EndLine();
+        }
+    };
+    writeValues("BA_  ", file_.GetNetworkAttributeList(), [] {});
+    for (const DbcNode* node : file_.GetNodeList()) {
+        writeValues("BA_ ", node->GetAttributeList(), [&] {
             Append("BU_ ");
             Append(node->GetName());
             Append(' ');
-            endValue(*attribute);
-        }
+        });
     }
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (!message) {
-            continue;
-        }
-        for (const DbcAttribute* attribute : message->GetAttributeList()) {
-            if (!writable(attribute)) {
-                continue;
-            }
-            startValue(*attribute);
+        writeValues("BA_ ", message->GetAttributeList(), [&] {
             Append("BO_ ");
             AppendUnsigned(message->GetId());
             Append(' ');
-            endValue(*attribute);
-        }
+        });
     }
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (!message) {
-            continue;
-        }
         for (const DbcSignal* signal : message->GetSignalList()) {
-            if (!signal) {
-                continue;
-            }
-            for (const DbcAttribute* attribute : signal->GetAttributeList()) {
-                if (!writable(attribute)) {
-                    continue;
-                }
-                startValue(*attribute);
+            writeValues("BA_ ", signal->GetAttributeList(), [&] {
                 Append("SG_ ");
                 AppendUnsigned(message->GetId());
                 Append(' ');
                 Append(signal->GetName());
                 Append(' ');
-                endValue(*attribute);
-            }
+            });
         }
     }
     for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
-        if (!variable) {
-            continue;
-        }
-        for (const DbcAttribute* attribute : variable->GetAttributeList()) {
-            if (!writable(attribute)) {
-                continue;
-            }
-            startValue(*attribute);
+        writeValues("BA_ ", variable->GetAttributeList(), [&] {
             Append("EV_ ");
             Append(variable->GetName());
             Append(' ');
-            endValue(*attribute);
-        }
+        });
     }
 }
 
@@ -882,11 +803,8 @@ void DbcWriter::WriteDbcRelationAttributeValues()
 {
     BeginSection(RelationValuesSection);
     for (const DbcNode* node : file_.GetNodeList()) {
-        if (!node) {
-            continue;
-        }
         for (const DbcAttribute* attribute : node->GetAttributeList()) {
-            if (!attribute || !attribute->IsRelationValue() || !attribute->GetDefinitionObject()) {
+            if (!attribute->IsRelationValue() || !attribute->GetDefinitionObject()) {
                 continue;
             }
             // The target is the object the value is linked to, so renamed
@@ -947,11 +865,8 @@ void DbcWriter::WriteDbcValueDescriptions()
 {
     BeginSection(ValueDescriptionsSection);
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (!message) {
-            continue;
-        }
         for (const DbcSignal* signal : message->GetSignalList()) {
-            if (!signal || signal->IsValueDescriptionsEmpty()) {
+            if (signal->IsValueDescriptionsEmpty()) {
                 continue;
             }
             StartLine();
@@ -966,7 +881,7 @@ void DbcWriter::WriteDbcValueDescriptions()
         }
     }
     for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
-        if (!variable || variable->IsValueDescriptionsEmpty()) {
+        if (variable->IsValueDescriptionsEmpty()) {
             continue;
         }
         StartLine();
@@ -985,11 +900,8 @@ void DbcWriter::WriteDbcSignalValueTypes()
     BeginSection(ValueTypesSection);
     bool any = false;
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (!message) {
-            continue;
-        }
         for (const DbcSignal* signal : message->GetSignalList()) {
-            if (!signal || !signal->HasExtendedValueType()) {
+            if (!signal->HasExtendedValueType()) {
                 continue;
             }
             any = true;
@@ -1013,13 +925,7 @@ void DbcWriter::WriteDbcSignalGroups()
 {
     BeginSection(SignalGroupsSection);
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (!message) {
-            continue;
-        }
         for (const DbcSignalGroup* group : message->GetSignalGroupList()) {
-            if (!group) {
-                continue;
-            }
             StartLine();
             Append("SIG_GROUP_ ");
             AppendUnsigned(message->GetId());
@@ -1029,10 +935,8 @@ void DbcWriter::WriteDbcSignalGroups()
             AppendUnsigned(group->GetRepetitions());
             Append(" :");
             for (const DbcSignal* signal : group->GetSignalList()) {
-                if (signal) {
-                    Append(' ');
-                    Append(signal->GetName());
-                }
+                Append(' ');
+                Append(signal->GetName());
             }
             Append(';');
             EndLine();

@@ -11,9 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "dbc/DbcSignal.h"
+
 class DbcAttribute;
 class DbcAttributeDefinition;
 class DbcMessage;
+class DbcNode;
 class NetConfigDbcFile;
 class TextFile;
 struct DbcKeptStatement;
@@ -42,6 +45,7 @@ private:
     void WriteDbcNodes();
     void WriteDbcValueTables();
     void WriteDbcMessages();
+    void WriteDbcSignal(const DbcSignal& signal);
     void WriteDbcMessageTransmitters();
     void WriteDbcEnvironmentVariables();
     void WriteDbcEnvironmentVariableData();
@@ -82,6 +86,9 @@ private:
     template <class Described>
     void AppendValueDescriptions(const Described& object);
     void AppendMessageComments(const DbcMessage& message, uint32_t& lastCommentedId);
+    // A scaling number of SG_ as read while it still reads back to its value.
+    void AppendSignalNumber(const DbcSignal& signal, DbcSignal::Number which);
+    void AppendNodeNames(const std::vector<DbcNode*>& nodes, std::string_view separator);
 
     const NetConfigDbcFile& file_;
     TextFile* textFile_; // not owned
