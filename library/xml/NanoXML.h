@@ -525,6 +525,8 @@ public:
                        const std::string& parentName, int32_t depth) const;
     void FindAll(std::vector<NanoXML*>& out, const std::string& name, const std::string& text,
                  const std::string& parentName) const;
+    // Name "*" matches any name; the attribute and parent arguments do not
+    // influence the result.
     std::size_t FindAllWildcard(std::vector<NanoXML*>& out, const std::string& name, const std::string& text,
                                 const std::string& attributeName, const std::string& attributeValue,
                                 const std::string& parentName, uint8_t depth) const;

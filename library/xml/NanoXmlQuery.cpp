@@ -14,6 +14,12 @@ bool NameIs(const NanoXML* element, const char* name)
     return element->name == (name ? name : "");
 }
 
+// True when parentName is empty or names the element's parent.
+bool ParentNamed(const NanoXML* element, const std::string& parentName)
+{
+    return parentName.empty() || (element->parent && element->parent->name == parentName);
+}
+
 // Pre-order walk of the subtree of start (start included); visit returns true
 // to stop. Children of an element for which descend returns false are skipped.
 template <typename Visit, typename Descend>
@@ -33,6 +39,70 @@ const NanoXML* PreOrder(const NanoXML* start, Visit visit, Descend descend)
     }
     return nullptr;
 }
+
+// PreOrder over the whole subtree.
+template <typename Visit>
+const NanoXML* PreOrder(const NanoXML* start, Visit visit)
+{
+    return PreOrder(start, visit, [](const NanoXML*) { return true; });
+}
+
+// The sum of count(element) over the subtree of start (start included).
+template <typename Count>
+std::size_t SumOverSubtree(const NanoXML* start, Count count)
+{
+    std::size_t sum = 0;
+    PreOrder(start, [&](const NanoXML* element) {
+        sum += count(element);
+        return false;
+    });
+    return sum;
+}
+
+// The first element of the subtree of start named name that has a child for
+// which childMatches is true.
+template <typename ChildMatches>
+NanoXML* FindWithChild(const NanoXML* start, const std::string& name, ChildMatches childMatches)
+{
+    auto hasChild = [&](const NanoXML* element) {
+        if (element->name != name)
+            return false;
+        for (const NanoXML* child : element->children)
+            if (childMatches(child))
+                return true;
+        return false;
+    };
+    return const_cast<NanoXML*>(PreOrder(start, hasChild));
+}
+
+// The test of the attribute finders: the name matches (an empty name matches
+// any), and unless either attribute argument is empty, the attribute has
+// exactly that value (a missing attribute counts as empty).
+class NameAndAttributeTest {
+public:
+    NameAndAttributeTest(const std::string& name, const std::string& attributeName,
+                         const std::string& attributeValue)
+        : name_(name), attributeName_(attributeName), attributeValue_(attributeValue),
+          anyValue_(attributeName.empty() || attributeValue.empty())
+    {
+    }
+
+    bool operator()(const NanoXML* element) const
+    {
+        if (!name_.empty() && element->name != name_)
+            return false;
+        if (anyValue_)
+            return true;
+        const std::string* value = element->FindAttribute(attributeName_);
+        return (value ? std::string_view(*value) : std::string_view()) == attributeValue_;
+    }
+
+private:
+    const std::string& name_;
+    const std::string& attributeName_;
+    const std::string& attributeValue_;
+    bool anyValue_;
+};
 
 }  // namespace
 
@@ -122,17 +192,11 @@ NanoXML* NanoXML::FindLinkedChildByPath(const std::vector<std::string>& names) c
 NanoXML* NanoXML::FindChildByAttribute(const std::string& childName, const std::string& attributeName,
                                        const std::string& attributeValue, uint8_t recursive) const
 {
-    bool anyValue = attributeName.empty() || attributeValue.empty();
+    NameAndAttributeTest test(childName, attributeName, attributeValue);
     auto scan = [&](const NanoXML* element) -> NanoXML* {
-        for (NanoXML* child : element->children) {
-            if (!childName.empty() && child->name != childName)
-                continue;
-            if (anyValue)
+        for (NanoXML* child : element->children)
+            if (test(child))
                 return child;
-            const std::string* value = child->FindAttribute(attributeName);
-            if ((value ? *value : std::string()) == attributeValue)
-                return child;
-        }
         return nullptr;
     };
     if (NanoXML* found = scan(this))
@@ -272,7 +336,7 @@ void NanoXML::FindAllLinked(std::vector<NanoXML*>& out, const std::string& wante
         pending.pop_back();
         NanoXML* end = item.element->GetLinkEnd();
         if (end->name == wantedName && (wantedText.empty() || wantedText == end->text) &&
-            (parentName.empty() || (item.element->parent && item.element->parent->name == parentName)) &&
+            ParentNamed(item.element, parentName) &&
             !alreadyIn(end)) {
             out.push_back(end);
             collected.insert(end);
@@ -290,7 +354,7 @@ void NanoXML::FindAll(std::vector<NanoXML*>& out, const std::string& wantedName,
 {
     auto matches = [&](const NanoXML* element) {
         return element->name == wantedName && element->text == wantedText &&
-               (parentName.empty() || (element->parent && element->parent->name == parentName));
+               ParentNamed(element, parentName);
     };
     PreOrder(
         this,
@@ -330,15 +394,7 @@ std::size_t NanoXML::FindAllWildcard(std::vector<NanoXML*>& out, const std::stri
 NanoXML* NanoXML::FindDescendantByAttribute(const std::string& wantedName, const std::string& attributeName,
                                             const std::string& attributeValue, uint64_t depth) const
 {
-    bool anyValue = attributeName.empty() || attributeValue.empty();
-    auto test = [&](const NanoXML* element) {
-        if (!wantedName.empty() && element->name != wantedName)
-            return false;
-        if (anyValue)
-            return true;
-        const std::string* value = element->FindAttribute(attributeName);
-        return (value ? *value : std::string()) == attributeValue;
-    };
+    NameAndAttributeTest test(wantedName, attributeName, attributeValue);
     // Each frame is one call: the element and its children were tested when
     // it was entered; then the end of each child's link chain is searched with
     // one level less.
@@ -377,30 +433,18 @@ NanoXML* NanoXML::FindDescendantByAttribute(const std::string& wantedName, const
 NanoXML* NanoXML::FindElementWithChild(const std::string& wantedName, const std::string& childName,
                                        const std::string& childText) const
 {
-    auto hasChild = [&](const NanoXML* element) {
-        if (element->name != wantedName)
-            return false;
-        for (const NanoXML* child : element->children)
-            if (child->name == childName && child->text == childText)
-                return true;
-        return false;
-    };
-    return const_cast<NanoXML*>(PreOrder(this, hasChild, [](const NanoXML*) { return true; }));
+    return FindWithChild(this, wantedName, [&](const NanoXML* child) {
+        return child->name == childName && child->text == childText;
+    });
 }
 
 NanoXML* NanoXML::FindElementWithAnyChild(const std::string& wantedName, const std::vector<std::string>& childNames,
                                           const std::string& childText) const
 {
-    auto hasChild = [&](const NanoXML* element) {
-        if (element->name != wantedName)
-            return false;
-        for (const NanoXML* child : element->children)
-            if (child->text == childText &&
-                std::find(childNames.begin(), childNames.end(), child->name) != childNames.end())
-                return true;
-        return false;
-    };
-    return const_cast<NanoXML*>(PreOrder(this, hasChild, [](const NanoXML*) { return true; }));
+    return FindWithChild(this, wantedName, [&](const NanoXML* child) {
+        return child->text == childText &&
+               std::find(childNames.begin(), childNames.end(), child->name) != childNames.end();
+    });
 }
 
 NanoXML* NanoXML::FindFirst(const std::string& wantedName, const std::string& wantedText,
@@ -409,7 +453,7 @@ NanoXML* NanoXML::FindFirst(const std::string& wantedName, const std::string& wa
     auto qualifies = [&](const NanoXML* element) {
         return (wantedName.empty() || wantedName == element->name) &&
                (wantedText.empty() || wantedText == element->text) &&
-               (parentName.empty() || (element->parent && element->parent->name == parentName));
+               ParentNamed(element, parentName);
     };
     // The element, its subtree, then each ancestor with its other subtrees.
     const NanoXML* current = this;
@@ -419,7 +463,7 @@ NanoXML* NanoXML::FindFirst(const std::string& wantedName, const std::string& wa
         for (const NanoXML* child : current->children) {
             if (child == from)
                 continue;
-            if (const NanoXML* found = PreOrder(child, qualifies, [](const NanoXML*) { return true; }))
+            if (const NanoXML* found = PreOrder(child, qualifies))
                 return const_cast<NanoXML*>(found);
         }
         if (!current->parent || current->parent == from)
@@ -434,28 +478,12 @@ NanoXML* NanoXML::FindFirst(const std::string& wantedName, const std::string& wa
 
 std::size_t NanoXML::CountAttributesRecursive() const
 {
-    std::size_t count = 0;
-    PreOrder(
-        this,
-        [&](const NanoXML* element) {
-            count += element->attributes.size();
-            return false;
-        },
-        [](const NanoXML*) { return true; });
-    return count;
+    return SumOverSubtree(this, [](const NanoXML* element) { return element->attributes.size(); });
 }
 
 std::size_t NanoXML::CountDescendants() const
 {
-    std::size_t count = 0;
-    PreOrder(
-        this,
-        [&](const NanoXML* element) {
-            count += element->children.size();
-            return false;
-        },
-        [](const NanoXML*) { return true; });
-    return count;
+    return SumOverSubtree(this, [](const NanoXML* element) { return element->children.size(); });
 }
 
 bool NanoXML::LessByNameAttribute(const NanoXML* a, const NanoXML* b)
@@ -463,10 +491,11 @@ bool NanoXML::LessByNameAttribute(const NanoXML* a, const NanoXML* b)
     int byName = a->name.compare(b->name);
     if (byName != 0)
         return byName < 0;
-    const std::string* first = a->FindAttribute("name");
-    const std::string* second = b->FindAttribute("name");
-    static const std::string kEmpty;
-    return (first ? *first : kEmpty).compare(second ? *second : kEmpty) < 0;
+    auto nameAttribute = [](const NanoXML* element) {
+        const std::string* value = element->FindAttribute("name");
+        return value ? std::string_view(*value) : std::string_view();
+    };
+    return nameAttribute(a) < nameAttribute(b);
 }
 
 void NanoXML::SortChildren(int32_t levels)
