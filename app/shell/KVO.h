@@ -414,8 +414,9 @@ private:
 
     // The searchable tree of a tab (none for the AUTOSAR view).
     QTreeWidget* SearchableTree(int tab) const;
-    // Stores a find option in the configuration's "Find" section.
-    void StoreFindSetting(const char* key, const std::string& value);
+    // A changed find option (or text): the next find searches anew, and the
+    // value is stored in the configuration's "Find" section.
+    void FindOptionChanged(const char* key, const std::string& value);
 
     // Context-menu contents, built anew for every right click.
     // Fills a menu for the item at pos of tree (null where there is none) and

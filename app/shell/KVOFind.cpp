@@ -43,8 +43,9 @@ QTreeWidget* KVO::SearchableTree(int tab) const
     }
 }
 
-void KVO::StoreFindSetting(const char* key, const std::string& value)
+void KVO::FindOptionChanged(const char* key, const std::string& value)
 {
+    ClearFindResults();
     if (configuration_ == nullptr) {
         return;
     }
@@ -67,8 +68,7 @@ void KVO::on_actionFind_triggered()
 
 void KVO::on_lineEdit_Find_textChanged(QString arg1)
 {
-    ClearFindResults();
-    StoreFindSetting("Text", BytesFromText(arg1));
+    FindOptionChanged("Text", BytesFromText(arg1));
 }
 
 void KVO::on_lineEdit_Find_textEdited(QString arg1)
@@ -81,30 +81,22 @@ void KVO::on_lineEdit_Find_textEdited(QString arg1)
 
 void KVO::on_checkBox_FindCaseSensitive_stateChanged(int arg1)
 {
-    (void)arg1;
-    ClearFindResults();
-    StoreFindSetting("CaseSensitive", ui_.checkBox_FindCaseSensitive->isChecked() ? "1" : "0");
+    FindOptionChanged("CaseSensitive", arg1 != Qt::Unchecked ? "1" : "0");
 }
 
 void KVO::on_checkBox_FindFullMatch_stateChanged(int arg1)
 {
-    (void)arg1;
-    ClearFindResults();
-    StoreFindSetting("FullMatch", ui_.checkBox_FindFullMatch->isChecked() ? "1" : "0");
+    FindOptionChanged("FullMatch", arg1 != Qt::Unchecked ? "1" : "0");
 }
 
 void KVO::on_checkBox_FindValues_stateChanged(int arg1)
 {
-    (void)arg1;
-    ClearFindResults();
-    StoreFindSetting("Values", ui_.checkBox_FindValues->isChecked() ? "1" : "0");
+    FindOptionChanged("Values", arg1 != Qt::Unchecked ? "1" : "0");
 }
 
 void KVO::on_checkBox_findByRawData_stateChanged(int arg1)
 {
-    (void)arg1;
-    ClearFindResults();
-    StoreFindSetting("ByRawData", ui_.checkBox_findByRawData->isChecked() ? "1" : "0");
+    FindOptionChanged("ByRawData", arg1 != Qt::Unchecked ? "1" : "0");
 }
 
 void KVO::ClearFindResults()
