@@ -333,52 +333,29 @@ void KVO::CollectConfiguration()
     if (configuration_ == nullptr) {
         return;
     }
+    const std::map<std::string, std::string> values = {
+        {"Find/CaseSensitive", OnOff(ui_.checkBox_FindCaseSensitive->isChecked())},
+        {"Find/FullMatch", OnOff(ui_.checkBox_FindFullMatch->isChecked())},
+        {"Find/Values", OnOff(ui_.checkBox_FindValues->isChecked())},
+        {"Find/ByRawData", OnOff(ui_.checkBox_findByRawData->isChecked())},
+        {"Find/Text", BytesFromText(ui_.lineEdit_Find->text())},
+        {"Display/ValuesInHex", OnOff(settings_.ValuesInHex)},
+        {"Display/ShowFullPaths", OnOff(settings_.ShowFullPaths)},
+        {"Display/ShowIcons", OnOff(settings_.ShowIcons)},
+        {"Display/ShowServiceIDs", OnOff(settings_.ShowServiceIDs)},
+        {"Display/ServiceSortingSID", OnOff(settings_.ServiceSortingSID)},
+        {"Display/ShowSourceFiles", OnOff(settings_.ShowSourceFiles)},
+        {"Display/ByteOrder", std::to_string(settings_.ByteOrder)},
+        {"ExpertMode/CompactArxmls", OnOff(settings_.CompactArxmls)},
+        {"ExpertMode/ShowUnresolvedRefs", OnOff(settings_.ShowUnresolvedRefs)},
+        {"ExpertMode/UseInternalBasicTypesStub", OnOff(settings_.UseInternalBasicTypesStub)},
+        {"ExpertMode/XPath", BytesFromText(ui_.lineEdit_XPath->text())},
+        {"EditMode/EditMode", OnOff(settings_.EditMode)},
+    };
+    // Every setting of the table is written; one the window does not hold gets an empty value.
     for (const ConfigurationSetting& setting : ConfigurationFile::Settings()) {
-        const std::string section = setting.section;
-        const std::string key = setting.key;
-        std::string value;
-        if (section == "Find") {
-            if (key == "CaseSensitive") {
-                value = OnOff(ui_.checkBox_FindCaseSensitive->isChecked());
-            } else if (key == "FullMatch") {
-                value = OnOff(ui_.checkBox_FindFullMatch->isChecked());
-            } else if (key == "Values") {
-                value = OnOff(ui_.checkBox_FindValues->isChecked());
-            } else if (key == "ByRawData") {
-                value = OnOff(ui_.checkBox_findByRawData->isChecked());
-            } else if (key == "Text") {
-                value = BytesFromText(ui_.lineEdit_Find->text());
-            }
-        } else if (section == "Display") {
-            if (key == "ValuesInHex") {
-                value = OnOff(settings_.ValuesInHex);
-            } else if (key == "ShowFullPaths") {
-                value = OnOff(settings_.ShowFullPaths);
-            } else if (key == "ShowIcons") {
-                value = OnOff(settings_.ShowIcons);
-            } else if (key == "ShowServiceIDs") {
-                value = OnOff(settings_.ShowServiceIDs);
-            } else if (key == "ServiceSortingSID") {
-                value = OnOff(settings_.ServiceSortingSID);
-            } else if (key == "ShowSourceFiles") {
-                value = OnOff(settings_.ShowSourceFiles);
-            } else if (key == "ByteOrder") {
-                value = std::to_string(settings_.ByteOrder);
-            }
-        } else if (section == "ExpertMode") {
-            if (key == "CompactArxmls") {
-                value = OnOff(settings_.CompactArxmls);
-            } else if (key == "ShowUnresolvedRefs") {
-                value = OnOff(settings_.ShowUnresolvedRefs);
-            } else if (key == "UseInternalBasicTypesStub") {
-                value = OnOff(settings_.UseInternalBasicTypesStub);
-            } else if (key == "XPath") {
-                value = BytesFromText(ui_.lineEdit_XPath->text());
-            }
-        } else if (section == "EditMode" && key == "EditMode") {
-            value = OnOff(settings_.EditMode);
-        }
-        configuration_->SetSetting(setting, value);
+        const auto value = values.find(std::string(setting.section) + "/" + setting.key);
+        configuration_->SetSetting(setting, value != values.end() ? value->second : std::string());
     }
 }
 
