@@ -48,22 +48,28 @@ std::vector<std::wstring> SplitByStringW(std::wstring_view text, std::wstring_vi
     return pieces;
 }
 
-std::wstring ToLowerWide(std::wstring_view text)
+namespace {
+
+// A copy with every unit passed through one of the C library's wide case mappings.
+std::wstring MapUnits(std::wstring_view text, wint_t (*map)(wint_t))
 {
     std::wstring result(text);
     for (wchar_t& unit : result) {
-        unit = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(unit)));
+        unit = static_cast<wchar_t>(map(static_cast<wint_t>(unit)));
     }
     return result;
 }
 
+} // namespace
+
+std::wstring ToLowerWide(std::wstring_view text)
+{
+    return MapUnits(text, std::towlower);
+}
+
 std::wstring ToUpperWide(std::wstring_view text)
 {
-    std::wstring result(text);
-    for (wchar_t& unit : result) {
-        unit = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(unit)));
-    }
-    return result;
+    return MapUnits(text, std::towupper);
 }
 
 std::string BytesToHexSpaced(const uint8_t* bytes, size_t count)
