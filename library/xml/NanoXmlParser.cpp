@@ -16,6 +16,7 @@
 #include "xml/NanoXML.h"
 
 #include "util/Platform.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXmlArena.h"
 #include "xml/NanoXmlChars.h"
 
@@ -57,6 +58,22 @@ inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
     while (Has(bytes[i], nanoxml::Blank))
         ++i;
     return i;
+}
+
+// Index of the quote that closes a quoted token, searched in bytes[from, end)
+// (an apostrophe after a backslash does not close); end when there is none.
+inline std::size_t FindClosingQuote(const unsigned char* bytes, std::size_t from, std::size_t end,
+                                    unsigned char quote)
+{
+    for (std::size_t i = from;;) {
+        const void* found = std::memchr(bytes + i, quote, end - i);
+        if (!found)
+            return end;
+        i = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
+        if (quote == '"' || bytes[i - 1] != '\\')
+            return i;
+        ++i;
+    }
 }
 
 // Where the parse buffer is refilled from: memory or an open file of known size.
@@ -387,33 +404,9 @@ bool ParseEngine::NextToken(Token& token)
             token = {pending_, next_, next_};
             Classify(next_);
             return true;
-        case kDouble: {
-            const void* quote = std::memchr(bytes + next_, '"', end_ - next_);
-            if (!quote) {
-                next_ = end_;
-                if (!eof_ && Refill())
-                    continue;
-                return false;
-            }
-            std::size_t i = static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - bytes);
-            token = {pending_, i + 1, i};
-            pending_ = next_ = i + 1;
-            class_ = kEmpty;
-            return true;
-        }
+        case kDouble:
         case kSingle: {
-            std::size_t i = next_;
-            for (;;) {
-                const void* quote = std::memchr(bytes + i, '\'', end_ - i);
-                if (!quote) {
-                    i = end_;
-                    break;
-                }
-                i = static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - bytes);
-                if (bytes[i - 1] != '\\')
-                    break;
-                ++i;
-            }
+            std::size_t i = FindClosingQuote(bytes, next_, end_, class_ == kDouble ? '"' : '\'');
             if (i >= end_) {
                 next_ = end_;
                 if (!eof_ && Refill())
@@ -574,27 +567,12 @@ Fast ParseEngine::AttributesFast()
         if (!SkipBlankTokens())
             return Fast::No;
         // Quoted value.
-        std::size_t open = pending_;
-        std::size_t close;
-        if (class_ == kDouble) {
-            const void* quote = std::memchr(bytes + next_, '"', end_ - next_);
-            if (!quote)
-                return Fast::No;
-            close = static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - bytes);
-        } else if (class_ == kSingle) {
-            close = next_;
-            for (;;) {
-                const void* quote = std::memchr(bytes + close, '\'', end_ - close);
-                if (!quote)
-                    return Fast::No;
-                close = static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - bytes);
-                if (bytes[close - 1] != '\\')
-                    break;
-                ++close;
-            }
-        } else {
+        if (class_ != kDouble && class_ != kSingle)
             return Fast::No;
-        }
+        std::size_t open = pending_;
+        std::size_t close = FindClosingQuote(bytes, next_, end_, class_ == kDouble ? '"' : '\'');
+        if (close >= end_)
+            return Fast::No;
         pending_ = next_ = close + 1;
         class_ = kEmpty;
         std::string_view value = View(open + 1, close);
@@ -1105,22 +1083,31 @@ void Restore(NanoXML& element, ElementSnapshot& snapshot)
     element.flags = snapshot.flags;
 }
 
-std::string NarrowLowBytes(const wchar_t* path)
+// The size of an open file, which is then read from its start; -1 when it
+// cannot be told.
+int64_t SizeOfOpenFile(FILE* file)
 {
-    std::string narrow;
-    for (; *path; ++path)
-        narrow.push_back(static_cast<char>(static_cast<unsigned>(*path) & 0xFF));
-    return narrow;
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    int64_t size = std::ftell(file);
+    return std::fseek(file, 0, SEEK_SET) == 0 ? size : -1;
 }
 
+void LogNotOpened(const std::string& path)
+{
+    NanoXmlLog::Append("File not open:" + path + ":" + nanoxml::LocalTimeText() + "\r\n");
+    NanoXmlLog::Append("Parsed data length: 0\r\n");
+}
+
+// Parses the file (opened for reading; null when the open failed) into
+// element and closes it; path names it in the log and the source-file list.
 bool LoadOpenedFile(NanoXML& element, FILE* file, const std::string& path, bool keepText)
 {
-    int64_t size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file);
-        if (std::fseek(file, 0, SEEK_SET) != 0)
-            size = -1;
+    if (!file) {
+        LogNotOpened(path);
+        return false;
     }
+    int64_t size = SizeOfOpenFile(file);
     if (size <= 0) {
         std::fclose(file);
         NanoXmlLog::Append("Parsed data length: 0\r\n");
@@ -1153,12 +1140,6 @@ bool LoadOpenedFile(NanoXML& element, FILE* file, const std::string& path, bool 
     return !result.depthExceeded;
 }
 
-void LogNotOpened(const std::string& path)
-{
-    NanoXmlLog::Append("File not open:" + path + ":" + nanoxml::LocalTimeText() + "\r\n");
-    NanoXmlLog::Append("Parsed data length: 0\r\n");
-}
-
 }  // namespace
 
 std::size_t NanoXML::Parse(const char* data, bool keepTextAsChildren, const std::size_t& length,
@@ -1184,27 +1165,12 @@ bool NanoXML::LoadFile(const char* path)
 
 bool NanoXML::LoadFile(const char* path, bool keepTextAsChildren)
 {
-    if (!path)
-        return false;
-    FILE* file = platform::OpenFile(path, "rb");
-    if (!file) {
-        LogNotOpened(path);
-        return false;
-    }
-    return LoadOpenedFile(*this, file, path, keepTextAsChildren);
+    return path && LoadOpenedFile(*this, platform::OpenFile(path, "rb"), path, keepTextAsChildren);
 }
 
 bool NanoXML::LoadFile(const wchar_t* path)
 {
-    if (!path)
-        return false;
-    std::string narrow = NarrowLowBytes(path);
-    FILE* file = platform::OpenFile(path, "rb");
-    if (!file) {
-        LogNotOpened(narrow);
-        return false;
-    }
-    return LoadOpenedFile(*this, file, narrow, false);
+    return path && LoadOpenedFile(*this, platform::OpenFile(path, "rb"), ToNarrowString(path), false);
 }
 
 bool NanoXML::IsXmlFile(const char* path)
@@ -1214,26 +1180,18 @@ bool NanoXML::IsXmlFile(const char* path)
     FILE* file = platform::OpenFile(path, "rb");
     if (!file)
         return false;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file);
-        if (std::fseek(file, 0, SEEK_SET) != 0)
-            size = -1;
-    }
+    int64_t size = SizeOfOpenFile(file);
     if (size <= 0) {
         std::fclose(file);
         return false;
     }
-    std::size_t wanted = static_cast<std::size_t>(std::min<long>(size, 1024));
+    std::size_t wanted = static_cast<std::size_t>(std::min<int64_t>(size, 1024));
     char head[1025];
     std::size_t got = std::fread(head, 1, wanted, file);
     std::fclose(file);
     if (got < wanted)
         return false;
     head[got] = 0;
-    std::string lower(head);  // up to the first zero byte
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower.find("<?xml") != std::string::npos;
+    // Up to the first zero byte.
+    return ToLower(head).find("<?xml") != std::string::npos;
 }
