@@ -320,10 +320,7 @@ void KVO::ApplyConfiguration()
     settings_.EditMode = config.GetSettingFlag("EditMode", "EditMode", false);
     ui_.actionEditMode->setChecked(settings_.EditMode);
 
-    const bool sourceColumnHidden = ui_.treeWidget_Extended->isColumnHidden(2);
-    if (sourceColumnHidden == settings_.ShowSourceFiles) {
-        ui_.treeWidget_Extended->setColumnHidden(2, !settings_.ShowSourceFiles);
-    }
+    ui_.treeWidget_Extended->setColumnHidden(2, !settings_.ShowSourceFiles);
 
     RebuildRecentFilesMenu();
 }

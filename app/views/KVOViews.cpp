@@ -356,11 +356,9 @@ void KVO::SetupUdsView()
         {ui_.treeWidget_Neg, 3}, {ui_.treeWidget_Pos, 2}, {ui_.treeWidget_Req, 1}};
     for (const auto& [tree, kind] : parameterTrees) {
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
-        const int treeKind = kind;
+        const int treeKind = kind; // a structured binding cannot be captured
         connect(tree, &QTreeWidget::customContextMenuRequested, this,
             [this, treeKind](const QPoint& pos) { ShowContextMenuOnParamsTree(pos, treeKind); });
-    }
-    for (QTreeWidget* tree : {ui_.treeWidget_Req, ui_.treeWidget_Pos, ui_.treeWidget_Neg}) {
         connect(tree, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int column) { ValidateValueParam(item, column); });
     }
