@@ -104,47 +104,54 @@ bool RawDataSearch::FindDataByRaw(std::string strToFind, QTreeWidget* treeW)
     const std::string search = ToUpper(strToFind);
     const uint8_t firstByte = FirstByte(search);
     QList<QTreeWidgetItem*> candidates;
-
     if (treeW != nullptr && library_ != nullptr && library_->GetEcu(0) != nullptr) {
+        // A request service id searches its services' requests; any other
+        // first byte (or one that no service has) the responses of every service.
         if (library_->GetServiceName(firstByte) != nullptr) {
-            // A request service id: its services, compared by their requests.
-            ForEachServiceItem(treeW, [&](QTreeWidgetItem* item, IUDSService* service) {
-                if (service->GetServiceId() == firstByte) {
-                    candidates.append(item);
-                }
-            });
-            for (QTreeWidgetItem* candidate : candidates) {
-                IUDSService* service = RecordOf(candidate).service;
-                for (size_t i = 0; i < service->GetRequestCount(); ++i) {
-                    IUDSFunction* request = service->GetRequest(i);
-                    if (request == nullptr) {
-                        continue;
-                    }
-                    if (FormatFunctionRawData(request).substr(0, search.size()) == search) {
-                        AddResult(candidate, request->GetParam(0));
-                    }
-                }
-            }
+            candidates = MatchRequests(treeW, search, firstByte);
         }
         if (candidates.isEmpty()) {
-            // Any other first byte: the responses of every service.
-            ForEachServiceItem(treeW, [&](QTreeWidgetItem* item, IUDSService* service) {
-                for (size_t i = 0; i < service->GetPositiveResponseCount(); ++i) {
-                    CompareStringRawInFunction(service->GetPositiveResponse(i), search, item, &candidates);
-                }
-                for (size_t i = 0; i < service->GetNegativeResponseCount(); ++i) {
-                    CompareStringRawInFunction(service->GetNegativeResponse(i), search, item, &candidates);
-                }
-            });
+            candidates = MatchResponses(treeW, search);
         }
     }
-
     for (QTreeWidgetItem* candidate : candidates) {
         if (!results_.contains(candidate)) {
             BuildRawDataAndCheckFind(search, candidate);
         }
     }
     return !results_.isEmpty();
+}
+
+QList<QTreeWidgetItem*> RawDataSearch::MatchRequests(QTreeWidget* tree, const std::string& search, uint8_t serviceId)
+{
+    QList<QTreeWidgetItem*> candidates;
+    ForEachServiceItem(tree, [&](QTreeWidgetItem* item, IUDSService* service) {
+        if (service->GetServiceId() != serviceId) {
+            return;
+        }
+        candidates.append(item);
+        for (size_t i = 0; i < service->GetRequestCount(); ++i) {
+            IUDSFunction* request = service->GetRequest(i);
+            if (request != nullptr && FormatFunctionRawData(request).substr(0, search.size()) == search) {
+                AddResult(item, request->GetParam(0));
+            }
+        }
+    });
+    return candidates;
+}
+
+QList<QTreeWidgetItem*> RawDataSearch::MatchResponses(QTreeWidget* tree, const std::string& search)
+{
+    QList<QTreeWidgetItem*> candidates;
+    ForEachServiceItem(tree, [&](QTreeWidgetItem* item, IUDSService* service) {
+        for (size_t i = 0; i < service->GetPositiveResponseCount(); ++i) {
+            CompareStringRawInFunction(service->GetPositiveResponse(i), search, item, &candidates);
+        }
+        for (size_t i = 0; i < service->GetNegativeResponseCount(); ++i) {
+            CompareStringRawInFunction(service->GetNegativeResponse(i), search, item, &candidates);
+        }
+    });
+    return candidates;
 }
 
 bool RawDataSearch::BuildRawDataAndCheckFind(std::string StringToFind, QTreeWidgetItem* UdsItem)

@@ -10,6 +10,7 @@
 
 #include <QList>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ public:
 
 private:
     TwData RecordOf(QTreeWidgetItem* item) const;
+    // The service items of the tree whose service has serviceId; each whose
+    // request begins with the search is listed as a result at once.
+    QList<QTreeWidgetItem*> MatchRequests(QTreeWidget* tree, const std::string& search, uint8_t serviceId);
+    // The service items one of whose responses has the search's first byte;
+    // a response that begins with the whole search is listed as a result at once.
+    QList<QTreeWidgetItem*> MatchResponses(QTreeWidget* tree, const std::string& search);
     // Appends the service item with its parameter unless it is listed already.
     void AddResult(QTreeWidgetItem* item, IParam* parameter);
     // The message's hex digits without blanks, kept for the message last asked.
