@@ -49,31 +49,23 @@ bool KVO::IsNewFile(const std::string& path) const
 
 bool KVO::RegisterLoadedFile(const std::string& path)
 {
-    bool duplicate = false;
-    for (size_t i = 0; i < loadedFiles_.size();) {
-        if (loadedFiles_[i].path != path) {
-            ++i;
-            continue;
-        }
-        if (loadedFiles_[i].loaded) {
-            duplicate = true;
-            ++i;
-            continue;
+    // The list holds a path at most once.
+    const auto listed = std::find_if(loadedFiles_.begin(), loadedFiles_.end(),
+        [&path](const LoadedFile& file) { return file.path == path; });
+    if (listed != loadedFiles_.end()) {
+        if (listed->loaded) {
+            return false;
         }
         // A file only registered gives way to the loaded one.
-        loadedFiles_.erase(loadedFiles_.begin() + static_cast<std::ptrdiff_t>(i));
+        loadedFiles_.erase(listed);
         if (configuration_ != nullptr) {
             const std::vector<ConfFileData> files = configuration_->GetFiles();
-            for (size_t j = 0; j < files.size(); ++j) {
-                if (files[j].path == path) {
-                    configuration_->RemoveFile(j);
-                    break;
-                }
+            const auto configured = std::find_if(files.begin(), files.end(),
+                [&path](const ConfFileData& file) { return file.path == path; });
+            if (configured != files.end()) {
+                configuration_->RemoveFile(static_cast<size_t>(configured - files.begin()));
             }
         }
-    }
-    if (duplicate) {
-        return false;
     }
     loadedFiles_.push_back({path, true});
     return true;
@@ -81,11 +73,10 @@ bool KVO::RegisterLoadedFile(const std::string& path)
 
 void KVO::ForgetFailedFile(const std::string& path)
 {
-    for (auto it = loadedFiles_.rbegin(); it != loadedFiles_.rend(); ++it) {
-        if (it->path == path && it->loaded) {
-            loadedFiles_.erase(std::next(it).base());
-            return;
-        }
+    const auto listed = std::find_if(loadedFiles_.begin(), loadedFiles_.end(),
+        [&path](const LoadedFile& file) { return file.path == path && file.loaded; });
+    if (listed != loadedFiles_.end()) {
+        loadedFiles_.erase(listed);
     }
 }
 
