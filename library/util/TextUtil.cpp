@@ -58,16 +58,6 @@ size_t FindEntityEnd(std::string_view text, size_t amp)
     return std::string_view::npos;
 }
 
-int Latin1EntityByte(std::string_view name)
-{
-    for (int i = 0; i < 96; ++i) {
-        if (name == kLatin1EntityNames[i]) {
-            return 0xA0 + i;
-        }
-    }
-    return -1;
-}
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9') {
@@ -123,45 +113,6 @@ void AppendHexReference(std::string& out, unsigned char byte)
     out += ';';
 }
 
-// Length of the valid UTF-8 sequence of an XML character at p (2 to 4), or 0.
-size_t Utf8SequenceLength(const unsigned char* p, size_t available)
-{
-    const unsigned char lead = p[0];
-    size_t length = 0;
-    uint32_t minimum = 0;
-    uint32_t value = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        minimum = 0x80;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        minimum = 0x800;
-        value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        minimum = 0x10000;
-        value = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (available < length) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        value = (value << 6) | (p[i] & 0x3F);
-    }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    const bool nonCharacter = value == 0xFFFE || value == 0xFFFF; // not XML characters
-    if (value < minimum || value > 0x10FFFF || surrogate || nonCharacter) {
-        return 0;
-    }
-    return length;
-}
-
 void AppendUtf8(std::string& out, uint32_t value)
 {
     if (value < 0x800) {
@@ -179,9 +130,11 @@ void AppendUtf8(std::string& out, uint32_t value)
     }
 }
 
+// The private-use characters that stand in for control bytes (EncodeXmlText).
+constexpr uint32_t kControlByteBase = 0xE000;
+
 // Appends what the reference name (between "&" and ";") stands for in an XML
 // text; false when it is not a reference that DecodeXmlText knows.
-constexpr uint32_t kControlByteBase = 0xE000; // stand-ins for control bytes, see EncodeXmlText
 bool AppendXmlReference(std::string& out, std::string_view name)
 {
     if (name.size() >= 2 && name[0] == '#') {
@@ -251,6 +204,61 @@ void SplitByCharsInto(std::string_view text, std::string_view delimiters, std::v
 }
 
 } // namespace
+
+// ---- Characters and references -------------------------------------------------------
+
+int Latin1EntityByte(std::string_view name)
+{
+    for (int i = 0; i < 96; ++i) {
+        if (name == kLatin1EntityNames[i]) {
+            return 0xA0 + i;
+        }
+    }
+    return -1;
+}
+
+size_t Utf8CharacterLength(std::string_view text, size_t index, uint32_t* codePoint)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + index;
+    const size_t available = text.size() - index;
+    const unsigned char lead = p[0];
+    size_t length = 0;
+    uint32_t minimum = 0;
+    uint32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        minimum = 0x80;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        minimum = 0x800;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        minimum = 0x10000;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (available < length) {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    const bool nonCharacter = value == 0xFFFE || value == 0xFFFF; // not XML characters
+    if (value < minimum || value > 0x10FFFF || surrogate || nonCharacter) {
+        return 0;
+    }
+    if (codePoint != nullptr) {
+        *codePoint = value;
+    }
+    return length;
+}
 
 // ---- Conversion and files ----------------------------------------------------------
 
@@ -430,7 +438,7 @@ std::string EncodeXmlText(std::string_view text)
     while (i < text.size()) {
         const unsigned char byte = bytes[i];
         if (byte >= 0x80) {
-            const size_t length = Utf8SequenceLength(bytes + i, text.size() - i);
+            const size_t length = Utf8CharacterLength(text, i);
             if (length > 0) {
                 result.append(text.data() + i, length);
                 i += length;
@@ -936,13 +944,21 @@ std::string PadRight(std::string_view text, size_t width)
     return result;
 }
 
-void StripQuotes(std::string& text)
+std::string_view UnquotedView(std::string_view text)
 {
     if (text.size() < 2) {
-        return;
+        return text;
     }
     const char first = text.front();
     if ((first == '"' || first == '\'') && text.back() == first) {
+        return text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+void StripQuotes(std::string& text)
+{
+    if (UnquotedView(text).size() != text.size()) {
         text.pop_back();
         text.erase(0, 1);
     }

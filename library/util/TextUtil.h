@@ -82,6 +82,17 @@ constexpr bool IsHighBitSet(char c) { return static_cast<unsigned char>(c) >= 0x
 // Whitespace of TrimBoth: ASCII whitespace and every byte 0x80-0xFF.
 constexpr bool IsSpaceOrHighByte(char c) { return IsAsciiSpace(c) || IsHighBitSet(c); }
 
+// ---- Characters and references --------------------------------------------------
+
+// The byte 0xA0-0xFF for which an HTML 4 entity name stands ("auml" gives
+// 0xE4); -1 for any other name.
+int Latin1EntityByte(std::string_view name);
+
+// Length (2 to 4) of the valid UTF-8 sequence of an XML character that starts
+// at text[index]: no overlong form, surrogate, U+FFFE or U+FFFF. 0 when none
+// starts there (also for an ASCII byte). codePoint, when given, receives it.
+size_t Utf8CharacterLength(std::string_view text, size_t index, uint32_t* codePoint = nullptr);
+
 // ---- Conversion and files ------------------------------------------------------
 
 // One 16-bit unit per byte, sign-extended (0x80-0xFF become 0xFF80-0xFFFF).
@@ -132,7 +143,8 @@ std::string EncodeXmlText(std::string_view text);
 // Decodes what EncodeXmlText writes and the older forms: the five XML
 // entities, numeric references in hex (either case) or decimal, and the ISO
 // 8859-1 named entities. A reference below 0x100 gives that one byte,
-// U+E000-U+E01F the control byte 0x00-0x1F, any other its UTF-8 sequence. Anything that is not a known reference stays as it is.
+// U+E000-U+E01F the control byte 0x00-0x1F, any other its UTF-8 sequence.
+// Anything that is not a known reference stays as it is.
 std::string DecodeXmlText(std::string_view text);
 
 // ---- Splitting, joining, lists ------------------------------------------------
@@ -293,6 +305,8 @@ std::string PadRight(std::string_view text, size_t width);
 
 // Removes one pair of enclosing '"' or '\'' (text of at least 2 bytes).
 void StripQuotes(std::string& text);
+// The same as a view into text.
+std::string_view UnquotedView(std::string_view text);
 
 // ---- Base64 ------------------------------------------------------------------------
 

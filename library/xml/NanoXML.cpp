@@ -2,11 +2,10 @@
 // and the process-wide log, source-file list and parse-stop record.
 #include "xml/NanoXML.h"
 
-#include "xml/NanoXmlChars.h"
+#include "util/TextUtil.h"
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 #include <unordered_set>
 
@@ -634,10 +633,10 @@ std::string NanoXML::GetText() const
 {
     std::string result = text;
     if (!IsCData() && result.find('&') != std::string::npos) {
-        nanoxml::ReplaceAllInPlace(result, "&lt;", "<");
-        nanoxml::ReplaceAllInPlace(result, "&gt;", ">");
-        nanoxml::ReplaceAllInPlace(result, "&&lltt;;", "&lt;");
-        nanoxml::ReplaceAllInPlace(result, "&&ggtt;;", "&gt;");
+        ReplaceAll(result, "&lt;", "<");
+        ReplaceAll(result, "&gt;", ">");
+        ReplaceAll(result, "&&lltt;;", "&lt;");
+        ReplaceAll(result, "&&ggtt;;", "&gt;");
     }
     if (!result.empty())
         return result;
@@ -690,16 +689,4 @@ void NanoXML::MoveTextToChild(bool cdata)
 std::string NanoXML::TakeLog()
 {
     return NanoXmlLog::Take();
-}
-
-// ---- Helpers shared with the other NanoXML sources ------------------------------------------------
-
-std::string nanoxml::LocalTimeText()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[128];
-    std::size_t length = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-    return std::string(buffer, length);
 }

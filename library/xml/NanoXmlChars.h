@@ -67,65 +67,6 @@ inline bool Has(unsigned char c, uint16_t bits)
     return (kChars.bits[c] & bits) != 0;
 }
 
-// Removes ASCII whitespace (tab, LF, VT, FF, CR, space) at both ends.
-inline std::string_view TrimView(std::string_view text)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && Has(static_cast<unsigned char>(text[first]), TrimBlank))
-        ++first;
-    while (last > first && Has(static_cast<unsigned char>(text[last - 1]), TrimBlank))
-        --last;
-    return text.substr(first, last - first);
-}
-
-inline void TrimInPlace(std::string& text)
-{
-    std::size_t last = text.size();
-    while (last > 0 && Has(static_cast<unsigned char>(text[last - 1]), TrimBlank))
-        --last;
-    text.resize(last);
-    std::size_t first = 0;
-    while (first < last && Has(static_cast<unsigned char>(text[first]), TrimBlank))
-        ++first;
-    if (first > 0)
-        text.erase(0, first);
-}
-
-// Removes one enclosing pair of double quotes or apostrophes.
-inline std::string_view StripQuotesView(std::string_view text)
-{
-    if (text.size() >= 2 && ((text.front() == '"' && text.back() == '"') ||
-                             (text.front() == '\'' && text.back() == '\'')))
-        return text.substr(1, text.size() - 2);
-    return text;
-}
-
-// Replaces every occurrence of from by to, left to right, never rescanning
-// inserted text; returns the number of replacements.
-inline std::size_t ReplaceAllInPlace(std::string& text, std::string_view from, std::string_view to)
-{
-    if (text.empty() || from.empty())
-        return 0;
-    std::size_t position = text.find(from);
-    if (position == std::string::npos)
-        return 0;
-    std::string result;
-    result.reserve(text.size());
-    std::size_t start = 0;
-    std::size_t count = 0;
-    while (position != std::string::npos) {
-        result.append(text, start, position - start);
-        result.append(to);
-        start = position + from.size();
-        ++count;
-        position = text.find(from, start);
-    }
-    result.append(text, start, std::string::npos);
-    text.swap(result);
-    return count;
-}
-
 inline int UpperHexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -171,8 +112,5 @@ inline void DecodeByteReferences(std::string& text, std::size_t from)
     }
     text.resize(static_cast<std::size_t>(write - data));
 }
-
-// Local time now as "%Y-%m-%d %H:%M:%S".
-std::string LocalTimeText();
 
 }  // namespace nanoxml

@@ -763,10 +763,10 @@ void ParseEngine::ApplyText()
             text.append(buffer_.get() + segmentBegin_, segmentLast_ - segmentBegin_);
             if (segmentAmpersand_)
                 nanoxml::DecodeByteReferences(text, from);
-            nanoxml::TrimInPlace(text);
+            Trim(text);
         }
     } else if (!text.empty()) {
-        nanoxml::TrimInPlace(text);
+        Trim(text);
     }
     if (keep_ && !text.empty()) {
         NanoXML* child = element_->AddChild(new NanoXML());
@@ -945,7 +945,7 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
             attributeName_.append(token);
         return true;
     case 4: {
-        std::string_view value = nanoxml::StripQuotesView(token);
+        std::string_view value = UnquotedView(token);
         const std::string* existing = element_->FindAttribute(attributeName_);
         if (!existing || existing->empty())
             element_->attributes.push_back(NewAttribute(value));
@@ -1033,7 +1033,7 @@ ParseEngine::Result ParseEngine::Run(NanoXML* root, uint32_t startState)
         std::string_view trimmed = raw;
         if (!raw.empty() && (Has(static_cast<unsigned char>(raw.front()), nanoxml::TrimBlank) ||
                              Has(static_cast<unsigned char>(raw.back()), nanoxml::TrimBlank)))
-            trimmed = nanoxml::TrimView(raw);
+            trimmed = TrimmedView(raw);
         if (trimmed.empty()) {
             if (state_ == 10)
                 element_->text.append(raw);
@@ -1095,7 +1095,7 @@ int64_t SizeOfOpenFile(FILE* file)
 
 void LogNotOpened(const std::string& path)
 {
-    NanoXmlLog::Append("File not open:" + path + ":" + nanoxml::LocalTimeText() + "\r\n");
+    NanoXmlLog::Append("File not open:" + path + ":" + GetTimeText() + "\r\n");
     NanoXmlLog::Append("Parsed data length: 0\r\n");
 }
 

@@ -14,6 +14,7 @@
 #include "xml/NanoXML.h"
 
 #include "util/AtomicFileWriter.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXmlChars.h"
 
 #include <cstring>
@@ -92,52 +93,6 @@ private:
 
 // ---- Characters ----------------------------------------------------------------
 
-// Length of the valid UTF-8 sequence at text[i] that encodes an XML character,
-// or 0. Sets codePoint.
-std::size_t Utf8Length(std::string_view text, std::size_t i, uint32_t& codePoint)
-{
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    std::size_t length;
-    uint32_t value;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        unsigned char next = byte(i + k);
-        unsigned char min = k == 1 ? low : 0x80;
-        unsigned char max = k == 1 ? high : 0xBF;
-        if (next < min || next > max)
-            return 0;
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value == 0xFFFE || value == 0xFFFF)
-        return 0;
-    codePoint = value;
-    return length;
-}
-
 bool IsXmlChar(uint32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -165,7 +120,7 @@ std::size_t NameCharLength(std::string_view text, std::size_t i, bool start)
     if (c < 0x80)
         return Has(c, start ? nanoxml::NameStart : nanoxml::NameChar) ? 1 : 0;
     uint32_t codePoint = 0;
-    std::size_t length = Utf8Length(text, i, codePoint);
+    std::size_t length = Utf8CharacterLength(text, i, &codePoint);
     if (length == 0)
         return 0;
     return (start ? IsNameStartCodePoint(codePoint) : IsNameCodePoint(codePoint)) ? length : 0;
@@ -217,27 +172,6 @@ std::string RepairName(std::string_view name)
     return repaired;
 }
 
-// The HTML 4 names of the characters 0xA0-0xFF, in code order.
-const char* const kLatin1Names[96] = {
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
-    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
-    "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
-    "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
-    "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
-    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
-    "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
-    "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
-    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
-};
-
-int Latin1Code(std::string_view name)
-{
-    for (int i = 0; i < 96; ++i)
-        if (name == kLatin1Names[i])
-            return 0xA0 + i;
-    return -1;
-}
-
 void PutHexReference(Sink& out, unsigned value)
 {
     char reference[16];
@@ -284,7 +218,7 @@ std::size_t WriteReference(Sink& out, std::string_view text, std::size_t i)
                 out.Append(text.substr(i, semicolon + 1 - i));
                 return semicolon + 1 - i;
             }
-            int code = Latin1Code(body);
+            int code = Latin1EntityByte(body);
             if (code >= 0) {
                 PutHexReference(out, static_cast<unsigned>(code));
                 return semicolon + 1 - i;
@@ -304,11 +238,14 @@ std::size_t TrailingBrackets(const char* data, std::size_t size, std::size_t bef
     return count == size ? before + count : count;
 }
 
-// Text content (quote 0) or an attribute value quoted with quote.
-void WriteEscaped(Sink& out, std::string_view text, char quote)
+// Writes text: runs of bytes without attention and valid UTF-8 sequences as
+// they are, control characters left out (counted); every other byte with
+// attention goes to special(i, brackets), which writes it and returns how many
+// bytes it took. brackets counts the ']' written just before.
+template <typename Special>
+void WriteChecked(Sink& out, std::string_view text, uint16_t attention, Special special)
 {
-    uint16_t attention = quote ? nanoxml::ValueAttention : nanoxml::TextAttention;
-    std::size_t brackets = 0;  // "]]" written just before a '>' would read as the end of a CDATA section
+    std::size_t brackets = 0;
     std::size_t i = 0;
     const std::size_t size = text.size();
     while (i < size) {
@@ -327,92 +264,55 @@ void WriteEscaped(Sink& out, std::string_view text, char quote)
             ++i;
             continue;
         }
-        if (c >= 0x80) {
-            uint32_t codePoint = 0;
-            std::size_t length = Utf8Length(text, i, codePoint);
-            if (length > 0) {
-                out.Append(text.data() + i, length);
-                i += length;
-            } else {
-                PutHexReference(out, c);
-                ++i;
-            }
-        } else if (c == '<') {
-            out.Append("&lt;", 4);
-            ++i;
-        } else if (c == '&') {
-            i += WriteReference(out, text, i);
-        } else if (c == '"') {
-            if (quote == '"')
-                out.Append("&quot;", 6);
-            else
-                out.Put('"');
-            ++i;
-        } else if (c == '>') {
-            if (brackets >= 2 && !quote)
-                out.Append("&gt;", 4);
-            else
-                out.Put('>');
-            ++i;
-        } else {
-            out.Put(static_cast<char>(c));
-            ++i;
-        }
+        std::size_t length = c >= 0x80 ? Utf8CharacterLength(text, i) : 0;
+        if (length > 0)
+            out.Append(text.data() + i, length);
+        else
+            length = special(i, brackets);
+        i += length;
         brackets = 0;
     }
+}
+
+// Text content (quote 0) or an attribute value quoted with quote.
+void WriteEscaped(Sink& out, std::string_view text, char quote)
+{
+    uint16_t attention = quote ? nanoxml::ValueAttention : nanoxml::TextAttention;
+    WriteChecked(out, text, attention, [&](std::size_t i, std::size_t brackets) -> std::size_t {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80)
+            PutHexReference(out, c);
+        else if (c == '<')
+            out.Append("&lt;", 4);
+        else if (c == '&')
+            return WriteReference(out, text, i);
+        else if (c == '"' && quote == '"')
+            out.Append("&quot;", 6);
+        else if (c == '>' && brackets >= 2 && !quote)
+            out.Append("&gt;", 4);  // "]]>" would read as the end of a CDATA section
+        else
+            out.Put(static_cast<char>(c));
+        return 1;
+    });
 }
 
 void WriteCData(Sink& out, std::string_view text)
 {
     out.Append("<![CDATA[", 9);
-    std::size_t brackets = 0;
-    std::size_t i = 0;
-    const std::size_t size = text.size();
-    while (i < size) {
-        std::size_t run = i;
-        while (i < size && !Has(static_cast<unsigned char>(text[i]), nanoxml::TextAttention))
-            ++i;
-        if (i > run) {
-            out.Append(text.data() + run, i - run);
-            brackets = TrailingBrackets(text.data() + run, i - run, brackets);
-        }
-        if (i == size)
-            break;
+    WriteChecked(out, text, nanoxml::TextAttention, [&](std::size_t i, std::size_t brackets) -> std::size_t {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20) {
-            ++out.dropped;
-            ++i;
-            continue;
-        }
-        if (c == '>') {
+        if (c == '>' && brackets >= 2) {
             // "]]>" ends a section: end it after "]]" and start a new one with the '>'.
-            if (brackets >= 2)
-                out.Append("]]><![CDATA[>", 13);
-            else
-                out.Put('>');
+            out.Append("]]><![CDATA[>", 13);
         } else if (c >= 0x80) {
-            uint32_t codePoint = 0;
-            std::size_t length = Utf8Length(text, i, codePoint);
-            if (length > 0) {
-                out.Append(text.data() + i, length);
-                i += length;
-                brackets = 0;
-                continue;
-            }
             out.Append("]]>", 3);
             PutHexReference(out, c);
             out.Append("<![CDATA[", 9);
         } else {
-            out.Put(static_cast<char>(c));  // '<', '&', ']' stand as they are
-            if (c == ']') {
-                ++brackets;
-                ++i;
-                continue;
-            }
+            out.Put(static_cast<char>(c));  // '<', '&' and '>' stand as they are
         }
-        ++i;
-        brackets = 0;
-    }
+        return 1;
+    });
     out.Append("]]>", 3);
 }
 
@@ -542,7 +442,7 @@ void SerializeTo(Sink& out, const NanoXML& root, uint32_t depth, uint8_t newline
 
 bool IsBlankText(const std::string& text)
 {
-    return nanoxml::TrimView(text).empty();
+    return TrimmedView(text).empty();
 }
 
 // A document needs exactly one document element: the root itself when it is

@@ -223,6 +223,45 @@ struct DecodeCase {
     size_t count;
 };
 
+TEST(TextUtilEntities, Latin1EntityBytes)
+{
+    EXPECT_EQ(Latin1EntityByte("nbsp"), 0xA0);
+    EXPECT_EQ(Latin1EntityByte("auml"), 0xE4);
+    EXPECT_EQ(Latin1EntityByte("Auml"), 0xC4);
+    EXPECT_EQ(Latin1EntityByte("yuml"), 0xFF);
+    EXPECT_EQ(Latin1EntityByte("amp"), -1);
+    EXPECT_EQ(Latin1EntityByte("AUML"), -1);
+    EXPECT_EQ(Latin1EntityByte(""), -1);
+}
+
+TEST(TextUtilXmlText, Utf8CharacterLengths)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        size_t length;
+        uint32_t codePoint;
+    } cases[] = {
+        {"ASCII", "a", 0, 0},
+        {"two bytes", "\xC3\xA4", 2, 0xE4},
+        {"three bytes", "\xE2\x82\xAC", 3, 0x20AC},
+        {"four bytes", "\xF0\x9F\x98\x80", 4, 0x1F600},
+        {"overlong two bytes", "\xC1\xBF", 0, 0},
+        {"overlong three bytes", "\xE0\x9F\xBF", 0, 0},
+        {"surrogate", "\xED\xA0\x80", 0, 0},
+        {"U+FFFE", "\xEF\xBF\xBE", 0, 0},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 0, 0},
+        {"cut short", "\xE2\x82", 0, 0},
+        {"lone continuation byte", "\x80", 0, 0},
+    };
+    for (const auto& c : cases) {
+        uint32_t codePoint = 0;
+        EXPECT_EQ(Utf8CharacterLength(c.text, 0, &codePoint), c.length) << c.name;
+        EXPECT_EQ(codePoint, c.codePoint) << c.name;
+    }
+    EXPECT_EQ(Utf8CharacterLength("x\xC3\xA4", 1), 2u);
+}
+
 TEST(TextUtilEntities, DecodeOnlyCases)
 {
     const DecodeCase cases[] = {
@@ -682,6 +721,7 @@ TEST(TextUtilFormat, PadAndQuotes)
         std::string text = c.text;
         StripQuotes(text);
         EXPECT_EQ(text, c.expected) << c.text;
+        EXPECT_EQ(UnquotedView(c.text), c.expected) << c.text;
     }
 }
 
