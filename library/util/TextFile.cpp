@@ -32,6 +32,7 @@ void TextFile::ResetCounters()
     bufferPosition_ = 0;
     pushedBack_.clear();
     lineCount_ = 0;
+    lastLine_ = LastLine::None;
     writeError_ = false;
     error_.clear();
 }
@@ -89,9 +90,22 @@ bool TextFile::OpenReplacing(const std::string& path)
     return true;
 }
 
+void TextFile::OpenText(std::string_view text)
+{
+    Close();
+    ResetCounters();
+    carry_.assign(text.data(), text.size());
+    fileSize_ = static_cast<int64_t>(text.size());
+}
+
 bool TextFile::Close()
 {
     if (file_ == nullptr) {
+        // The lines of a text given to OpenText end here too.
+        carry_.clear();
+        carryBegin_ = 0;
+        scanned_ = 0;
+        lastLine_ = LastLine::None;
         return false;
     }
     bool ok = !writeError_;
@@ -126,6 +140,7 @@ bool TextFile::Close()
     carry_.clear();
     carryBegin_ = 0;
     scanned_ = 0;
+    lastLine_ = LastLine::None;
     return ok;
 }
 
@@ -169,6 +184,8 @@ bool TextFile::NextLine(const char*& begin, size_t& length)
         const void* lineFeed = std::memchr(data + scanned_, '\n', carry_.size() - scanned_);
         if (lineFeed != nullptr) {
             const size_t end = static_cast<size_t>(static_cast<const char*>(lineFeed) - data);
+            lastLine_ = LastLine::FromFile;
+            lastLineBegin_ = carryBegin_;
             begin = data + carryBegin_;
             length = end - carryBegin_;
             if (length > 0 && begin[length - 1] == '\r') {
@@ -185,9 +202,12 @@ bool TextFile::NextLine(const char*& begin, size_t& length)
         }
     }
     if (carryBegin_ >= carry_.size()) {
+        lastLine_ = LastLine::None;
         return false;
     }
     // The last line has no line feed.
+    lastLine_ = LastLine::FromFile;
+    lastLineBegin_ = carryBegin_;
     begin = carry_.data() + carryBegin_;
     length = carry_.size() - carryBegin_;
     carryBegin_ = carry_.size();
@@ -196,11 +216,31 @@ bool TextFile::NextLine(const char*& begin, size_t& length)
     return true;
 }
 
+std::string_view TextFile::TakePushedBack()
+{
+    viewHolder_.swap(pushedBack_);
+    pushedBack_.clear();
+    lastLine_ = LastLine::PushedBack;
+    return viewHolder_;
+}
+
+void TextFile::UnreadLine()
+{
+    if (lastLine_ == LastLine::PushedBack) {
+        pushedBack_ = viewHolder_;
+    } else if (lastLine_ == LastLine::FromFile) {
+        carryBegin_ = lastLineBegin_;
+        scanned_ = lastLineBegin_;
+        --lineCount_;
+    }
+    lastLine_ = LastLine::None;
+}
+
 bool TextFile::ReadLine(std::string& line, bool trim)
 {
     if (!pushedBack_.empty()) {
-        line.swap(pushedBack_);
-        pushedBack_.clear();
+        const std::string_view pushed = TakePushedBack();
+        line.assign(pushed.data(), pushed.size());
         return true;
     }
     const char* begin = nullptr;
@@ -219,9 +259,7 @@ bool TextFile::ReadLine(std::string& line, bool trim)
 bool TextFile::ReadLineView(std::string_view& line, bool trim)
 {
     if (!pushedBack_.empty()) {
-        viewHolder_.swap(pushedBack_);
-        pushedBack_.clear();
-        line = viewHolder_;
+        line = TakePushedBack();
         return true;
     }
     const char* begin = nullptr;

@@ -1,5 +1,6 @@
-// A text file read line by line from 4096-byte chunks, or written line by
-// line with CR LF line ends. Used by the DBC and LDF readers and writers.
+// A text file read line by line from 4096-byte chunks (or a text held in
+// memory), or written line by line with CR LF line ends. Used by the DBC and
+// LDF readers and writers.
 #pragma once
 
 #include "util/AtomicFileWriter.h"
@@ -34,6 +35,11 @@ public:
     bool OpenReplacing(const std::wstring& path);
     bool OpenReplacing(const std::string& path);
 
+    // Reads the lines of a copy of text instead of a file's (texts held in
+    // memory); closes a file still open and resets everything as Open does.
+    // Close ends the text (and returns false: no file was open).
+    void OpenText(std::string_view text);
+
     // Closes the file. False when none was open, or when a write, the flush,
     // the close or (replacing) the rename failed; GetError tells why.
     bool Close();
@@ -64,6 +70,11 @@ public:
     void PushBackLine(std::string line) { pushedBack_ = std::move(line); }
     const std::string& GetPushedBackLine() const { return pushedBack_; }
 
+    // Gives back the line just read (a reader that read one line too many):
+    // the next read returns it again and counts it again, unless it was a
+    // pushed-back line, which comes back as such. Once per line read.
+    void UnreadLine();
+
     // Writes text and CR LF when a file is open. A failure is kept: later
     // writes are skipped and Close returns false.
     void WriteLine(std::string_view text);
@@ -86,6 +97,8 @@ public:
 
 private:
     bool NextLine(const char*& begin, size_t& length);
+    // The pushed-back line, kept in viewHolder_ so that it can be given back.
+    std::string_view TakePushedBack();
     void ResetCounters();
     void RecordWriteError();
 
@@ -98,8 +111,13 @@ private:
     uint64_t bytesInBuffer_ = 0;  // count of the last read
     uint64_t bufferPosition_ = 0;
     std::string pushedBack_;
-    std::string viewHolder_;      // keeps a pushed-back line alive for ReadLineView
+    std::string viewHolder_;      // the pushed-back line last returned
     uint64_t lineCount_ = 0;
+    // The line last returned, for UnreadLine: none, from carry_ (starting at
+    // lastLineBegin_) or the pushed-back line in viewHolder_.
+    enum class LastLine { None, FromFile, PushedBack };
+    LastLine lastLine_ = LastLine::None;
+    size_t lastLineBegin_ = 0;
     bool writing_ = false;
     bool replacing_ = false;
     bool writeError_ = false;

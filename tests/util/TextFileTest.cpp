@@ -200,6 +200,72 @@ TEST(TextFileRead, ReopenStartsAfresh)
     EXPECT_FALSE(file.ReadLine(line, false));
 }
 
+TEST(TextFileRead, UnreadLineGivesBackTheLineJustRead)
+{
+    TextFile file;
+    ASSERT_TRUE(file.Open(kDataDir + "lf.txt", false));
+    std::string line;
+    ASSERT_TRUE(file.ReadLine(line, false));
+    ASSERT_TRUE(file.ReadLine(line, true));
+    EXPECT_EQ(line, "second line");
+    file.UnreadLine();
+    EXPECT_EQ(file.GetLineCount(), 1u);
+    file.UnreadLine();
+    EXPECT_EQ(file.GetLineCount(), 1u) << "one line can be given back";
+    std::string_view view;
+    ASSERT_TRUE(file.ReadLineView(view, false));
+    EXPECT_EQ(view, "  second line  ") << "read again as the new read asks";
+    EXPECT_EQ(file.GetLineCount(), 2u) << "and counted again";
+
+    file.PushBackLine("pushed");
+    ASSERT_TRUE(file.ReadLine(line, false));
+    file.UnreadLine();
+    ASSERT_TRUE(file.ReadLineView(view, false));
+    EXPECT_EQ(view, "pushed") << "a pushed-back line comes back as such";
+    EXPECT_EQ(file.GetLineCount(), 2u);
+
+    ASSERT_TRUE(file.ReadLine(line, false));
+    ASSERT_TRUE(file.ReadLine(line, false));
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(file.ReadLine(line, false));
+    file.UnreadLine();
+    EXPECT_FALSE(file.ReadLine(line, false)) << "after the end nothing is given back";
+
+    TextFile noFinalBreak;
+    ASSERT_TRUE(noFinalBreak.Open(kDataDir + "mixed_no_final_break.txt", false));
+    for (const char* expected : {"one", "two", "three"}) {
+        ASSERT_TRUE(noFinalBreak.ReadLine(line, false)) << expected;
+        EXPECT_EQ(line, expected);
+    }
+    noFinalBreak.UnreadLine();
+    ASSERT_TRUE(noFinalBreak.ReadLine(line, false)) << "the last line without a line feed comes back too";
+    EXPECT_EQ(line, "three");
+    EXPECT_EQ(noFinalBreak.GetLineCount(), 3u);
+    EXPECT_FALSE(noFinalBreak.ReadLine(line, false));
+}
+
+TEST(TextFileRead, TextHeldInMemory)
+{
+    TextFile file;
+    file.OpenText(std::string("a\r\n  b \n\nc\0d", 12));
+    EXPECT_FALSE(file.IsOpen());
+    std::string line;
+    for (const std::string& expected : {std::string("a"), std::string("b"), std::string(), std::string("c\0d", 3)}) {
+        ASSERT_TRUE(file.ReadLine(line, true)) << expected;
+        EXPECT_EQ(line, expected);
+    }
+    EXPECT_EQ(file.GetLineCount(), 4u);
+    EXPECT_FALSE(file.ReadLine(line, true));
+
+    file.OpenText("first\nsecond\n");
+    ASSERT_TRUE(file.ReadLine(line, false));
+    EXPECT_FALSE(file.Close()) << "no file was open";
+    EXPECT_FALSE(file.ReadLine(line, false)) << "Close ends the text";
+    ASSERT_TRUE(file.Open(kDataDir + "crlf.txt", false));
+    ASSERT_TRUE(file.ReadLine(line, false));
+    EXPECT_EQ(line, "a");
+}
+
 TEST(TextFileRead, ClosedAndMissing)
 {
     TextFile file;
