@@ -8,7 +8,6 @@
 #include "dbc/DbcAttributeDefinition.h"
 #include "dbc/DbcBitTiming.h"
 #include "dbc/DbcEnvironmentVariable.h"
-#include "dbc/DbcLineSource.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcNumbers.h"
@@ -16,6 +15,7 @@
 #include "dbc/DbcValueTable.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "util/Stopwatch.h"
+#include "util/TextFile.h"
 #include "util/TextUtil.h"
 
 using dbc::CharSet;
@@ -131,8 +131,8 @@ bool IsRefusedDbcKeyword(std::string_view line)
 
 bool NetConfigDbcFile::Load(const wchar_t* path)
 {
-    DbcLineSource lines;
-    if (!lines.Open(path)) {
+    TextFile lines;
+    if (!path || !lines.Open(std::wstring(path), false)) {
         status_ = DbcLoadStatus::FileNotOpened;
         lastLoadResult_ = false;
         return false;
@@ -167,7 +167,7 @@ bool NetConfigDbcFile::Load(const char* path)
 
 bool NetConfigDbcFile::LoadText(std::string_view text)
 {
-    DbcLineSource lines;
+    TextFile lines;
     lines.OpenText(text);
     Clear();
     DbcReader reader(*this, lines);
@@ -182,7 +182,7 @@ bool NetConfigDbcFile::LoadText(std::string_view text)
 
 // ---- Driver ----------------------------------------------------------------------
 
-DbcReader::DbcReader(NetConfigDbcFile& file, DbcLineSource& lines) : file_(file), lines_(lines)
+DbcReader::DbcReader(NetConfigDbcFile& file, TextFile& lines) : file_(file), lines_(lines)
 {
     tokens_.reserve(64);
     pieces_.reserve(16);
@@ -192,7 +192,7 @@ bool DbcReader::ReadStatements()
 {
     bool result = true;
     std::string_view line;
-    while (lines_.ReadLine(line)) {
+    while (NextLine(line)) {
         if (line.empty()) {
             continue;
         }
@@ -235,20 +235,33 @@ bool DbcReader::ReadStatements()
     return result;
 }
 
+// ---- Lines ----------------------------------------------------------------------
+
+bool DbcReader::NextLine(std::string_view& line)
+{
+    std::string_view raw;
+    if (!lines_.ReadLineView(raw, false)) {
+        return false;
+    }
+    lineIndented_ = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
+    line = TrimmedView(raw);
+    return true;
+}
+
 // ---- Joining ----------------------------------------------------------------------
 
 bool DbcReader::JoinDbcStatement(std::string& statement)
 {
     std::string_view line;
     while (!statement.empty() && statement.back() != ';') {
-        if (!lines_.ReadLine(line)) {
+        if (!NextLine(line)) {
             return false;
         }
         if (line.empty()) {
             continue;
         }
         if (ClassifyDbcStatement(line).kind != DbcStatementKind::Unknown) {
-            lines_.Unread(line);
+            lines_.UnreadLine();
             return true;
         }
         statement += ' ';
@@ -263,7 +276,7 @@ void DbcReader::LogLine(std::string_view prefix, std::string_view statement, std
 {
     char number[24];
     const int length = std::snprintf(number, sizeof number, "%llu",
-                                     static_cast<unsigned long long>(lines_.GetLineNumber()));
+                                     static_cast<unsigned long long>(lines_.GetLineCount()));
     message_.clear();
     message_.append(prefix);
     message_.append(number, static_cast<size_t>(length));
@@ -478,7 +491,7 @@ bool DbcReader::ReadDbcNewSymbols(std::string_view statement)
     }
     // Then the indented lines below it, or lines that hold known symbols only.
     std::string_view line;
-    while (lines_.ReadLine(line)) {
+    while (NextLine(line)) {
         if (line.empty()) {
             return true;
         }
@@ -488,9 +501,9 @@ bool DbcReader::ReadDbcNewSymbols(std::string_view statement)
             symbolsOnly = symbolsOnly && IsKnownNewSymbol(token);
         }
         const bool statementStart = ClassifyDbcStatement(line).kind != DbcStatementKind::Unknown;
-        const bool symbolLine = symbolsOnly || (lines_.WasIndented() && !statementStart);
+        const bool symbolLine = symbolsOnly || (lineIndented_ && !statementStart);
         if (!symbolLine) {
-            lines_.Unread(line);
+            lines_.UnreadLine();
             return true;
         }
         for (std::string_view token : tokens_) {
@@ -556,17 +569,17 @@ bool DbcReader::KeepStatement(std::string_view statement, std::string_view keywo
     LogLine("Not supported DBC keyword, check this line: Line(", statement);
     DbcKeptStatement kept;
     kept.keyword.assign(keyword.data(), keyword.size());
-    kept.line = lines_.GetLineNumber();
+    kept.line = lines_.GetLineCount();
     kept.previousKeyword = previousKeyword_;
     kept.text.assign(statement.data(), statement.size());
     // A statement without its ";" runs on over lines that start no statement.
     std::string_view line;
-    while (!kept.text.empty() && kept.text.back() != ';' && lines_.ReadLine(line)) {
+    while (!kept.text.empty() && kept.text.back() != ';' && NextLine(line)) {
         if (line.empty()) {
             break;
         }
         if (ClassifyDbcStatement(line).kind != DbcStatementKind::Unknown) {
-            lines_.Unread(line);
+            lines_.UnreadLine();
             break;
         }
         kept.text += "\r\n";
@@ -580,7 +593,7 @@ bool DbcReader::KeepLineComment(std::string_view statement)
 {
     DbcKeptStatement kept;
     kept.keyword = "//";
-    kept.line = lines_.GetLineNumber();
+    kept.line = lines_.GetLineCount();
     kept.previousKeyword = previousKeyword_;
     kept.text.assign(statement.data(), statement.size());
     file_.AddKeptStatement(std::move(kept));

@@ -17,11 +17,11 @@
 
 class DbcAttributeDefinition;
 class DbcEnvironmentVariable;
-class DbcLineSource;
 class DbcMessage;
 class DbcNode;
 class DbcSignal;
 class NetConfigDbcFile;
+class TextFile;
 
 // Statement kinds in the order the driver tests their keywords.
 enum class DbcStatementKind {
@@ -83,7 +83,7 @@ private:
 
 class DbcReader {
 public:
-    DbcReader(NetConfigDbcFile& file, DbcLineSource& lines);
+    DbcReader(NetConfigDbcFile& file, TextFile& lines);
 
     // Reads every line; the result of the last statement reader (false when
     // a statement stopped the reading).
@@ -117,6 +117,11 @@ private:
     bool KeepStatement(std::string_view statement, std::string_view keyword);
     bool KeepLineComment(std::string_view statement);
 
+    // ---- Lines ----
+    // The next line, trimmed; notes whether it began with a blank or a tab.
+    // False at the end of the file.
+    bool NextLine(std::string_view& line);
+
     // ---- Joining statements over lines ----
     // Appends following lines (one blank before each) until the statement
     // ends with ";"; a line that begins with a statement keyword ends the
@@ -148,7 +153,8 @@ private:
     void NoteSignalName(const DbcMessage* message, std::string_view name);
 
     NetConfigDbcFile& file_;
-    DbcLineSource& lines_;
+    TextFile& lines_;
+    bool lineIndented_ = false; // the line last read by NextLine began with a blank or a tab
     dbc::Tokens tokens_;
     dbc::Tokens pieces_;
     std::string joined_;

@@ -2,13 +2,13 @@
 #include <string>
 
 #include "dbc/DbcEnvironmentVariable.h"
-#include "dbc/DbcLineSource.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcNumbers.h"
 #include "dbc/DbcReader.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "util/TextFile.h"
 #include "util/TextUtil.h"
 
 using dbc::CharSet;
@@ -129,7 +129,7 @@ bool DbcReader::JoinDbcComment(std::string& statement)
         if (!quoted && statement[i] == ';' && i + 1 < statement.size()) {
             const std::string_view rest = TrimmedView(std::string_view(statement).substr(i + 1));
             if (!rest.empty()) {
-                lines_.PushBack(rest);
+                lines_.PushBackLine(std::string(rest));
             }
             statement.resize(i);
             return true;
@@ -140,7 +140,7 @@ bool DbcReader::JoinDbcComment(std::string& statement)
     while (quoted || endsOnClosingQuote) {
         // Inside the quoted text lines are taken as they stand, empty ones too.
         const bool lineStartsQuoted = quoted;
-        result = quoted ? lines_.ReadRawLine(line) : lines_.ReadLine(line);
+        result = quoted ? lines_.ReadLineView(line, false) : NextLine(line);
         if (!result) {
             break;
         }
@@ -149,7 +149,7 @@ bool DbcReader::JoinDbcComment(std::string& statement)
                 continue;
             }
             if (ClassifyDbcStatement(line).kind != DbcStatementKind::Unknown) {
-                lines_.Unread(line);
+                lines_.UnreadLine();
                 break;
             }
         }
@@ -165,7 +165,7 @@ bool DbcReader::JoinDbcComment(std::string& statement)
                 if (!quoted && c == ';' && j + 1 < line.size()) {
                     const std::string_view rest = TrimmedView(line.substr(j + 1));
                     if (!rest.empty()) {
-                        lines_.PushBack(rest);
+                        lines_.PushBackLine(std::string(rest));
                     }
                     ended = true;
                     break;
