@@ -2,35 +2,12 @@
 
 #include "arxml/NetConfigArxmlFile.h"
 #include "core/NetFileFormatTable.h"
+#include "core/OwnedList.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "diag/CDiagnoseLib.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "netmodel/NetConfig.h"
 #include "someip/CArxmlDatabase.h"
-
-namespace {
-
-// Destroys the object of the list that is the given interface pointer. The
-// pointer is only compared, never followed, so a stranger or an object
-// already gone is not touched.
-template <typename Interface, typename Object>
-bool DeleteFromList(std::vector<std::unique_ptr<Object>>& list, Interface* object)
-{
-    if (object == nullptr) {
-        return false;
-    }
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (static_cast<Interface*>(it->get()) == object) {
-            // Out of the list before its destructor runs.
-            std::unique_ptr<Object> doomed = std::move(*it);
-            list.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 Quarvel::Quarvel()
 {
@@ -174,42 +151,36 @@ bool Quarvel::SaveWorkspace(const char* path)
 
 INetConfig* Quarvel::CreateNetConfig()
 {
-    netConfigs_.push_back(std::make_unique<NetConfig>(&StandardNetFileFormats()));
-    NetConfig* config = netConfigs_.back().get();
+    NetConfig* config = AppendNew(netConfigs_, &StandardNetFileFormats());
     element_.AddChild(&config->GetElement());
     return config;
 }
 
 INetConfigDbcFile* Quarvel::CreateNetConfigDbcFile()
 {
-    dbcFiles_.push_back(std::make_unique<NetConfigDbcFile>());
-    return dbcFiles_.back().get();
+    return AppendNew(dbcFiles_);
 }
 
 INetConfigLdfFile* Quarvel::CreateNetConfigLdfFile()
 {
-    ldfFiles_.push_back(std::make_unique<NetConfigLdfFile>());
-    return ldfFiles_.back().get();
+    return AppendNew(ldfFiles_);
 }
 
 INetConfigArxmlFile* Quarvel::CreateNetConfigArxmlFile()
 {
-    arxmlFiles_.push_back(std::make_unique<NetConfigArxmlFile>());
-    return arxmlFiles_.back().get();
+    return AppendNew(arxmlFiles_);
 }
 
 IDiagnoseLib* Quarvel::CreateDiagnoseLib()
 {
-    diagnoseLibs_.push_back(std::make_unique<CDiagnoseLib>());
-    CDiagnoseLib* library = diagnoseLibs_.back().get();
+    CDiagnoseLib* library = AppendNew(diagnoseLibs_);
     element_.AddChild(&library->GetSourceElement());
     return library;
 }
 
 IArxmlDatabase* Quarvel::CreateArxmlDatabase()
 {
-    arxmlDatabases_.push_back(std::make_unique<CArxmlDatabase>());
-    return arxmlDatabases_.back().get();
+    return AppendNew(arxmlDatabases_);
 }
 
 bool Quarvel::DeleteNetConfig(INetConfig* object)

@@ -1,5 +1,6 @@
 #include "core/QuarvelInstances.h"
 
+#include "core/OwnedList.h"
 #include "core/Quarvel.h"
 #include "xml/NanoXML.h"
 
@@ -40,23 +41,9 @@ public:
     QuarvelInstances(const QuarvelInstances&) = delete;
     QuarvelInstances& operator=(const QuarvelInstances&) = delete;
 
-    IQuarvel* Create()
-    {
-        roots_.push_back(std::make_unique<Quarvel>());
-        return roots_.back().get();
-    }
+    IQuarvel* Create() { return AppendNew(roots_); }
 
-    bool Delete(IQuarvel* instance)
-    {
-        for (auto it = roots_.begin(); it != roots_.end(); ++it) {
-            if (static_cast<IQuarvel*>(it->get()) == instance) {
-                std::unique_ptr<Quarvel> root = std::move(*it);
-                roots_.erase(it);
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Delete(IQuarvel* instance) { return DeleteFromList(roots_, instance); }
 
 private:
     std::vector<std::unique_ptr<Quarvel>> roots_;
