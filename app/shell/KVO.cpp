@@ -227,12 +227,7 @@ void KVO::UnloadLibrary()
         return;
     }
     // Nothing of the views may point into the library once it is gone.
-    ClearFindResults();
-    scopedFindRoot_ = nullptr;
-    mainTreeRecords_.clear();
-    paramTreeRecords_.clear();
-    netObjectRefs_.clear();
-    shownRequest_ = shownPositiveResponse_ = shownNegativeResponse_ = nullptr;
+    ReleaseLibraryHolders();
     netConfig_ = nullptr;
     dbcFile_ = nullptr;
     ldfFile_ = nullptr;

@@ -409,7 +409,8 @@ private:
     // through save; a cancelled dialog writes nothing, a failed save is logged.
     template <typename Object>
     void SaveDiagnosticObject(Object* object, bool (IDiagnoseLib::*save)(const char*, Object*));
-    // Empties and hides what holds library objects outside the trees.
+    // Empties the find state, the trees with their records and the dialogs
+    // that hold library objects, before those objects go.
     void ReleaseLibraryHolders();
 
     // The searchable tree of a tab (none for the AUTOSAR view).
