@@ -14,11 +14,6 @@ std::unique_ptr<INetFile> CreateArxmlFile()
 
 } // namespace
 
-NetConfigArxmlFile::~NetConfigArxmlFile()
-{
-    Clear();
-}
-
 void NetConfigArxmlFile::Clear()
 {
     log_.clear();

@@ -13,7 +13,6 @@
 class NetConfigArxmlFile final : public INetConfigArxmlFile {
 public:
     NetConfigArxmlFile() = default;
-    ~NetConfigArxmlFile() override;
 
     void Clear() override;
     const char* GetLog() const override { return log_.c_str(); }

@@ -33,7 +33,6 @@ void CDiagnoseLib::Clear()
     source_.SetAttribute("Version", GetVersion());
     source_.SetAttribute("BuildDate", kBuildDate);
     log_.clear();
-    scannedFiles_.clear();
 }
 
 const char* CDiagnoseLib::GetBuildDate() const

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class CDiagnoseLib final : public IDiagnoseLib {
 public:
@@ -78,7 +77,6 @@ private:
 
     std::string log_;
     std::string sourceFormat_;
-    std::vector<std::string> scannedFiles_;
     std::string pdxEntryName_;
     NanoXML source_;
 };

@@ -31,11 +31,6 @@ bool ReadLdfFileXml(INetFile& file, const NanoXML& element)
 
 } // namespace
 
-NetConfigLdfFile::~NetConfigLdfFile()
-{
-    Clear();
-}
-
 void NetConfigLdfFile::Clear()
 {
     errorCode_ = kLdfErrorNotSet;

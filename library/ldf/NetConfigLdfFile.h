@@ -16,7 +16,6 @@ class NanoXML;
 class NetConfigLdfFile final : public INetConfigLdfFile {
 public:
     NetConfigLdfFile() = default;
-    ~NetConfigLdfFile() override;
 
     // Empties the database and the path; keeps the log and dump texts.
     void Clear() override;

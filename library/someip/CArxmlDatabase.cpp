@@ -4,12 +4,6 @@ CArxmlDatabase::CArxmlDatabase() : context_(std::make_unique<ArxmlReaderContext>
 {
 }
 
-CArxmlDatabase::~CArxmlDatabase()
-{
-    Clear();
-    context_.reset();
-}
-
 const char* CArxmlDatabase::GetBuildDate() const
 {
     return "Jun  1 2022";
@@ -24,9 +18,6 @@ void CArxmlDatabase::Clear()
 
 bool CArxmlDatabase::Load(const char* const* paths, size_t count)
 {
-    if (context_ == nullptr) {
-        return false;
-    }
     bool result = true;
     for (size_t i = 0; i < count; ++i) {
         const char* path = paths != nullptr && paths[i] != nullptr ? paths[i] : "";

@@ -14,7 +14,6 @@
 class CArxmlDatabase final : public IArxmlDatabase {
 public:
     CArxmlDatabase();
-    ~CArxmlDatabase() override;
 
     CArxmlDatabase(const CArxmlDatabase&) = delete;
     CArxmlDatabase& operator=(const CArxmlDatabase&) = delete;
