@@ -52,65 +52,69 @@ const GeneratedFile& Input()
     return file;
 }
 
-void BM_ReadLine(benchmark::State& state)
+// Reads the whole generated file once per iteration with a new Reader:
+// open(reader) opens it, readAll(reader) reads it and returns a count that is
+// kept from being optimised away.
+template <typename Reader, typename Open, typename ReadAll>
+void ReadWholeFile(benchmark::State& state, Open open, ReadAll readAll)
 {
-    const bool trim = state.range(0) != 0;
     Input();
     for (auto _ : state) {
-        TextFile file;
-        if (!file.Open(Input().Path(), false)) {
+        Reader reader;
+        if (!open(reader)) {
             state.SkipWithError("cannot open the generated file");
             return;
         }
+        benchmark::DoNotOptimize(readAll(reader));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Input().Size()));
+}
+
+bool OpenTextFile(TextFile& file)
+{
+    return file.Open(Input().Path(), false);
+}
+
+void BM_ReadLine(benchmark::State& state)
+{
+    const bool trim = state.range(0) != 0;
+    ReadWholeFile<TextFile>(state, OpenTextFile, [trim](TextFile& file) {
         std::string line;
         size_t lines = 0;
         while (file.ReadLine(line, trim)) {
             ++lines;
         }
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Input().Size()));
+        return lines;
+    });
 }
 BENCHMARK(BM_ReadLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLineView(benchmark::State& state)
 {
-    Input();
-    for (auto _ : state) {
-        TextFile file;
-        if (!file.Open(Input().Path(), false)) {
-            state.SkipWithError("cannot open the generated file");
-            return;
-        }
+    ReadWholeFile<TextFile>(state, OpenTextFile, [](TextFile& file) {
         std::string_view line;
         size_t bytes = 0;
         while (file.ReadLineView(line, true)) {
             bytes += line.size();
         }
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Input().Size()));
+        return bytes;
+    });
 }
 BENCHMARK(BM_ReadLineView)->Unit(benchmark::kMillisecond);
 
 void BM_LineReader(benchmark::State& state)
 {
-    Input();
-    for (auto _ : state) {
-        LineReader reader;
-        if (!reader.Open(Input().Path())) {
-            state.SkipWithError("cannot open the generated file");
-            return;
-        }
-        std::string line;
-        LineReader::Parts parts;
-        size_t lines = 0;
-        while (reader.ReadLine(line, parts, true, true)) {
-            ++lines;
-        }
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Input().Size()));
+    ReadWholeFile<LineReader>(
+        state, [](LineReader& reader) { return reader.Open(Input().Path()); },
+        [](LineReader& reader) {
+            std::string line;
+            LineReader::Parts parts;
+            size_t lines = 0;
+            while (reader.ReadLine(line, parts, true, true)) {
+                ++lines;
+            }
+            return lines;
+        });
 }
 BENCHMARK(BM_LineReader)->Unit(benchmark::kMillisecond);
 

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -65,7 +66,10 @@ void Record(benchmark::State& state, uint64_t bytes)
         benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_NanoXmlLoadFile(benchmark::State& state)
+// Times loading the input into a new Document with load(document, path);
+// freeing the document is not timed.
+template <typename Document, typename Load>
+void TimeLoad(benchmark::State& state, Load load)
 {
     uint64_t bytes = PrepareInput();
     if (bytes == 0) {
@@ -74,73 +78,68 @@ void BM_NanoXmlLoadFile(benchmark::State& state)
     }
     std::string path = InputPath();
     for (auto _ : state) {
-        NanoXML* root = new NanoXML();
-        bool loaded = root->LoadFile(path.c_str());
-        benchmark::DoNotOptimize(loaded);
+        auto document = std::make_unique<Document>();
+        benchmark::DoNotOptimize(load(*document, path));
         state.PauseTiming();
-        DeleteNanoXML(root);
+        document.reset();
         NanoXML::TakeLog();
         state.ResumeTiming();
     }
     Record(state, bytes);
 }
 
-void BM_NanoXmlSaveFile(benchmark::State& state)
+// Loads the input once, then times writing it to out with save(document, out);
+// the rate counts the bytes written.
+template <typename Document, typename Load, typename Save>
+void TimeSave(benchmark::State& state, const std::string& out, Load load, Save save)
 {
-    uint64_t bytes = PrepareInput();
-    if (bytes == 0) {
+    if (PrepareInput() == 0) {
         state.SkipWithError("no input file");
         return;
     }
-    NanoXML root;
-    root.LoadFile(InputPath().c_str());
-    std::string out = "/tmp/quarvel_bench_xml_written.xml";
-    for (auto _ : state) {
-        bool saved = root.SaveFile(out.c_str());
-        benchmark::DoNotOptimize(saved);
-    }
+    auto document = std::make_unique<Document>();
+    load(*document, InputPath());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(save(*document, out));
     uint64_t written = FileSize(out);
     std::remove(out.c_str());
     Record(state, written);
 }
 
+bool NanoXmlLoad(NanoXML& root, const std::string& path)
+{
+    return root.LoadFile(path.c_str());
+}
+
+void BM_NanoXmlLoadFile(benchmark::State& state)
+{
+    TimeLoad<NanoXML>(state, NanoXmlLoad);
+}
+
+void BM_NanoXmlSaveFile(benchmark::State& state)
+{
+    TimeSave<NanoXML>(state, "/tmp/quarvel_bench_xml_written.xml", NanoXmlLoad,
+                      [](const NanoXML& root, const std::string& out) { return root.SaveFile(out.c_str()); });
+}
+
 #ifdef QUARVEL_HAVE_PUGIXML
+bool PugixmlLoad(pugi::xml_document& document, const std::string& path)
+{
+    return static_cast<bool>(document.load_file(path.c_str()));
+}
+
 void BM_PugixmlLoadFile(benchmark::State& state)
 {
-    uint64_t bytes = PrepareInput();
-    if (bytes == 0) {
-        state.SkipWithError("no input file");
-        return;
-    }
-    std::string path = InputPath();
-    for (auto _ : state) {
-        auto* document = new pugi::xml_document();
-        pugi::xml_parse_result result = document->load_file(path.c_str());
-        benchmark::DoNotOptimize(result);
-        state.PauseTiming();
-        delete document;
-        state.ResumeTiming();
-    }
-    Record(state, bytes);
+    TimeLoad<pugi::xml_document>(state, PugixmlLoad);
 }
 
 void BM_PugixmlSaveFile(benchmark::State& state)
 {
-    uint64_t bytes = PrepareInput();
-    if (bytes == 0) {
-        state.SkipWithError("no input file");
-        return;
-    }
-    pugi::xml_document document;
-    document.load_file(InputPath().c_str());
-    std::string out = "/tmp/quarvel_bench_xml_pugixml.xml";
-    for (auto _ : state) {
-        bool saved = document.save_file(out.c_str(), "   ", pugi::format_default, pugi::encoding_utf8);
-        benchmark::DoNotOptimize(saved);
-    }
-    uint64_t written = FileSize(out);
-    std::remove(out.c_str());
-    Record(state, written);
+    TimeSave<pugi::xml_document>(
+        state, "/tmp/quarvel_bench_xml_pugixml.xml", PugixmlLoad,
+        [](const pugi::xml_document& document, const std::string& out) {
+            return document.save_file(out.c_str(), "   ", pugi::format_default, pugi::encoding_utf8);
+        });
 }
 #endif
 
