@@ -1,4 +1,7 @@
-// The text, path and file functions of the program's build of the utilities.
+// The text, path and file functions of the program's build of the utilities,
+// and the conversion of library bytes to the texts the program shows.
+#include "LibraryText.h"
+
 #include "util/TextUtilDesktop.h"
 #include "xml/NanoXmlDesktop.h"
 
@@ -15,6 +18,8 @@ private slots:
     void ensureDirectory();
     void writeStringToFile();
     void arxmlTextChildNames();
+    void libraryText_data();
+    void libraryText();
 };
 
 void DesktopUtilTest::fileName()
@@ -109,6 +114,42 @@ void DesktopUtilTest::arxmlTextChildNames()
 {
     const std::map<std::string, std::string> expected{{"COMPU-CONST", "VT"}, {"DESC", "L-2"}, {"LONG-NAME", "L-4"}};
     QVERIFY(ArxmlTextChildNames == expected);
+}
+
+void DesktopUtilTest::libraryText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("abc") << true << QStringLiteral("abc");
+    QTest::newRow("two-byte") << QByteArray("\xC2\xB0" "C") << true << QStringLiteral("\u00B0C");
+    QTest::newRow("three-byte") << QByteArray("\xE2\x82\xAC") << true << QStringLiteral("\u20AC");
+    QTest::newRow("four-byte") << QByteArray("\xF0\x9F\x98\x80") << true << QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("U+FFFE is UTF-8") << QByteArray("\xEF\xBF\xBE") << true << QString(QChar(0xFFFE));
+    QTest::newRow("Windows-1252 degree") << QByteArray("\xB0" "C") << false << QStringLiteral("\u00B0C");
+    QTest::newRow("Windows-1252 euro and unassigned") << QByteArray("\x80\x81") << false
+                                                      << QStringLiteral("\u20AC\u0081");
+    QTest::newRow("overlong two-byte") << QByteArray("\xC0\x80") << false << QStringLiteral("\u00C0\u20AC");
+    QTest::newRow("overlong three-byte") << QByteArray("\xE0\x80\x80") << false
+                                         << QStringLiteral("\u00E0\u20AC\u20AC");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false << QStringLiteral("\u00ED\u00A0\u20AC");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false
+                                     << QStringLiteral("\u00F4\u0090\u20AC\u20AC");
+    QTest::newRow("cut sequence") << QByteArray("a\xE2\x82") << false << QStringLiteral("a\u00E2\u201A");
+}
+
+void DesktopUtilTest::libraryText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QFETCH(QString, text);
+    const std::string_view view(bytes.constData(), static_cast<size_t>(bytes.size()));
+    QCOMPARE(IsValidUtf8(view), utf8);
+    QCOMPARE(TextFromBytes(view), text);
+    // Valid UTF-8 goes back as the same bytes.
+    if (utf8) {
+        QCOMPARE(BytesFromText(text), bytes.toStdString());
+    }
 }
 
 QTEST_GUILESS_MAIN(DesktopUtilTest)
