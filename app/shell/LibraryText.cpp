@@ -1,5 +1,7 @@
 #include "LibraryText.h"
 
+#include "util/TextUtil.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -20,39 +22,18 @@ constexpr char16_t Windows1252High[32] = {
 bool IsValidUtf8(std::string_view bytes)
 {
     size_t i = 0;
-    const size_t size = bytes.size();
-    while (i < size) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
+    while (i < bytes.size()) {
+        if (!IsHighBitSet(bytes[i])) {
             ++i;
             continue;
         }
-        size_t length = 0;
-        uint32_t codePoint = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            codePoint = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
+        size_t length = Utf8CharacterLength(bytes, i);
+        // U+FFFE and U+FFFF are no XML characters, but valid UTF-8.
+        if (length == 0 && bytes.substr(i, 2) == "\xEF\xBF" && i + 2 < bytes.size() &&
+            (bytes[i + 2] == '\xBE' || bytes[i + 2] == '\xBF')) {
             length = 3;
-            codePoint = lead & 0x0Fu;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            codePoint = lead & 0x07u;
-        } else {
-            return false;
         }
-        if (size - i < length) {
-            return false;
-        }
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0u) != 0x80u) {
-                return false;
-            }
-            codePoint = (codePoint << 6) | (next & 0x3Fu);
-        }
-        if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000) || codePoint > 0x10FFFF
-            || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        if (length == 0) {
             return false;
         }
         i += length;
