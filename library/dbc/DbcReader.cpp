@@ -140,29 +140,18 @@ bool NetConfigDbcFile::Load(const wchar_t* path)
     Clear();
     Stopwatch stopwatch;
     SetPath(path);
-    DbcReader reader(*this, lines);
-    const bool result = reader.ReadStatements();
+    const bool result = DbcReader(*this, lines).ReadStatements();
     stopwatch.Stop();
     log_ += "Dbc parser measured time: ";
     log_ += stopwatch.GetElapsedText();
     log_ += "\n";
-    if (status_ == DbcLoadStatus::NotLoaded) {
-        status_ = DbcLoadStatus::Loaded;
-    }
-    lastLoadResult_ = result;
-    UpdateNetworkName();
-    return result;
+    return FinishLoad(result);
 }
 
 bool NetConfigDbcFile::Load(const char* path)
 {
-    if (!path) {
-        status_ = DbcLoadStatus::FileNotOpened;
-        lastLoadResult_ = false;
-        return false;
-    }
-    const std::wstring widePath = ToWideString(path);
-    return Load(widePath.c_str());
+    // A null path fails as a file that cannot be opened.
+    return path ? Load(ToWideString(path).c_str()) : Load(static_cast<const wchar_t*>(nullptr));
 }
 
 bool NetConfigDbcFile::LoadText(std::string_view text)
@@ -170,8 +159,11 @@ bool NetConfigDbcFile::LoadText(std::string_view text)
     TextFile lines;
     lines.OpenText(text);
     Clear();
-    DbcReader reader(*this, lines);
-    const bool result = reader.ReadStatements();
+    return FinishLoad(DbcReader(*this, lines).ReadStatements());
+}
+
+bool NetConfigDbcFile::FinishLoad(bool result)
+{
     if (status_ == DbcLoadStatus::NotLoaded) {
         status_ = DbcLoadStatus::Loaded;
     }

@@ -38,6 +38,25 @@ bool IsQuote(std::string_view text, size_t i)
     return text[i] == '"' && (i == 0 || text[i - 1] != '\\');
 }
 
+// Follows the quotes of a comment line on from the state it is given; the
+// position of a ";" outside quotes that is not the last character, which
+// ends the statement, else npos.
+size_t ScanCommentLine(std::string_view line, bool& quoted, bool& endsOnClosingQuote)
+{
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (IsQuote(line, i)) {
+            quoted = !quoted;
+            endsOnClosingQuote = !quoted;
+            continue;
+        }
+        endsOnClosingQuote = false;
+        if (!quoted && line[i] == ';' && i + 1 < line.size()) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // True when the token is a whole quoted text.
 bool IsQuotedText(std::string_view token)
 {
@@ -115,25 +134,21 @@ bool DbcReader::ReadDbcEnvironmentVariableData(std::string_view statement)
 
 bool DbcReader::JoinDbcComment(std::string& statement)
 {
-    // The first line: a ";" outside quotes that is not its last character
-    // ends the statement; the rest of the line is read as the next line.
+    // A ";" outside quotes that is not the last character of its line ends
+    // the statement; the rest of that line is read as the next line.
+    auto pushBackRest = [this](std::string_view rest) {
+        rest = TrimmedView(rest);
+        if (!rest.empty()) {
+            lines_.PushBackLine(std::string(rest));
+        }
+    };
     bool quoted = false;
     bool endsOnClosingQuote = false;
-    for (size_t i = 0; i < statement.size(); ++i) {
-        if (IsQuote(statement, i)) {
-            quoted = !quoted;
-            endsOnClosingQuote = !quoted;
-            continue;
-        }
-        endsOnClosingQuote = false;
-        if (!quoted && statement[i] == ';' && i + 1 < statement.size()) {
-            const std::string_view rest = TrimmedView(std::string_view(statement).substr(i + 1));
-            if (!rest.empty()) {
-                lines_.PushBackLine(std::string(rest));
-            }
-            statement.resize(i);
-            return true;
-        }
+    const size_t firstEnd = ScanCommentLine(statement, quoted, endsOnClosingQuote);
+    if (firstEnd != std::string_view::npos) {
+        pushBackRest(std::string_view(statement).substr(firstEnd + 1));
+        statement.resize(firstEnd);
+        return true;
     }
     bool result = true;
     std::string_view line;
@@ -153,35 +168,15 @@ bool DbcReader::JoinDbcComment(std::string& statement)
                 break;
             }
         }
-        bool lineBreakWritten = false;
-        bool ended = false;
-        for (size_t j = 0; j < line.size(); ++j) {
-            const char c = line[j];
-            if (IsQuote(line, j)) {
-                quoted = !quoted;
-                endsOnClosingQuote = !quoted;
-            } else {
-                endsOnClosingQuote = false;
-                if (!quoted && c == ';' && j + 1 < line.size()) {
-                    const std::string_view rest = TrimmedView(line.substr(j + 1));
-                    if (!rest.empty()) {
-                        lines_.PushBackLine(std::string(rest));
-                    }
-                    ended = true;
-                    break;
-                }
-            }
-            if (!lineBreakWritten) {
-                statement += "\r\n";
-                lineBreakWritten = true;
-            }
-            statement += c;
-        }
-        if (ended) {
-            break;
-        }
-        if (!lineBreakWritten && lineStartsQuoted) {
+        const size_t end = ScanCommentLine(line, quoted, endsOnClosingQuote);
+        const std::string_view taken = line.substr(0, end);
+        if (!taken.empty() || lineStartsQuoted) {
             statement += "\r\n";
+        }
+        statement.append(taken.data(), taken.size());
+        if (end != std::string_view::npos) {
+            pushBackRest(line.substr(end + 1));
+            break;
         }
     }
     return result;

@@ -40,6 +40,23 @@ void SplitPair(std::string_view token, char separator, char close, std::string_v
     second = end == std::string_view::npos ? rest : rest.substr(0, end);
 }
 
+// "start|size@orderSign": start bit, bit size, byte-order and sign characters.
+void ReadSignalLayout(DbcSignal& signal, std::string_view layout)
+{
+    const size_t bar = layout.find('|');
+    const size_t at = layout.find('@');
+    const std::string_view startText = layout.substr(0, bar == std::string_view::npos ? at : bar);
+    std::string_view sizeText;
+    if (bar != std::string_view::npos && (at == std::string_view::npos || at > bar)) {
+        sizeText = layout.substr(bar + 1, at == std::string_view::npos ? std::string_view::npos : at - bar - 1);
+    }
+    signal.SetStartBit(static_cast<uint16_t>(dbc::ParseUnsigned32(startText)));
+    signal.SetBitSize(static_cast<uint16_t>(dbc::ParseUnsigned32(sizeText)));
+    const bool hasAt = at != std::string_view::npos;
+    signal.SetByteOrderChar(hasAt && at + 1 < layout.size() ? layout[at + 1] : '\0');
+    signal.SetValueTypeChar(hasAt && at + 2 < layout.size() ? layout[at + 2] : '\0');
+}
+
 // Converts a number text; on failure the value is 0. True when it converted.
 bool ConvertNumber(DbcSignal& signal, DbcSignal::Number which, std::string_view text)
 {
@@ -135,28 +152,15 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
         malformed("Malformed signal section. Line(", "\n");
     } else {
         // A layout written with a blank before the "@" is taken as one token.
-        std::string layoutJoined;
-        std::string_view layout = tokens_[0];
         size_t next = 1;
-        if (layout.find('@') == std::string_view::npos) {
-            layoutJoined.assign(layout.data(), layout.size());
-            layoutJoined.append(tokens_[1].data(), tokens_[1].size());
-            layout = layoutJoined;
+        if (tokens_[0].find('@') == std::string_view::npos) {
+            std::string layout(tokens_[0]);
+            layout.append(tokens_[1].data(), tokens_[1].size());
+            ReadSignalLayout(*signal, layout);
             next = 2;
+        } else {
+            ReadSignalLayout(*signal, tokens_[0]);
         }
-        const size_t bar = layout.find('|');
-        const size_t at = layout.find('@');
-        const std::string_view startText = layout.substr(0, bar == std::string_view::npos ? at : bar);
-        std::string_view sizeText;
-        if (bar != std::string_view::npos && (at == std::string_view::npos || at > bar)) {
-            sizeText = layout.substr(bar + 1, at == std::string_view::npos ? std::string_view::npos : at - bar - 1);
-        }
-        signal->SetStartBit(static_cast<uint16_t>(dbc::ParseUnsigned32(startText)));
-        signal->SetBitSize(static_cast<uint16_t>(dbc::ParseUnsigned32(sizeText)));
-        const char byteOrder = at != std::string_view::npos && at + 1 < layout.size() ? layout[at + 1] : '\0';
-        const char valueType = at != std::string_view::npos && at + 2 < layout.size() ? layout[at + 2] : '\0';
-        signal->SetByteOrderChar(byteOrder);
-        signal->SetValueTypeChar(valueType);
 
         auto token = [&](size_t index) { return index < tokens_.size() ? tokens_[index] : std::string_view(); };
         SplitPair(token(next), ',', ')', factorText, offsetText);

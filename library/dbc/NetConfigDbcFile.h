@@ -169,6 +169,10 @@ public:
     void SetLastLoadResult(bool result) { lastLoadResult_ = result; }
 
 private:
+    // The end of every load: status 1 when nothing set another, the result
+    // kept, the network name set.
+    bool FinishLoad(bool result);
+
     std::string log_;
     std::string dumpText_;
     std::string networkName_;
