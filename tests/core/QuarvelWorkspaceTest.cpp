@@ -12,53 +12,26 @@
 #include "quarvel/INetMessage.h"
 #include "quarvel/IDiagnoseLib.h"
 #include "quarvel/INetConfigDbcFile.h"
+#include "xml/XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / ("quarvel_ws_" + std::to_string(::getpid()) + "_" +
-                                             info->test_suite_name() + "_" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+using TempFolder = xmltest::TemporaryFolder;
 
-    std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream out(path_ / name, std::ios::binary);
-        out << bytes;
-        return PathOf(name);
-    }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadBytes(const std::string& path)
+// Writes the bytes into a new file of the folder; returns its path.
+std::string WriteFile(const TempFolder& folder, const std::string& name, const std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string path = folder.File(name);
+    xmltest::WriteFile(path, bytes);
+    return path;
 }
 
 bool WellFormed(const std::string& path)
@@ -91,9 +64,9 @@ TEST(QuarvelWorkspace, EmptyRootExactBytes)
 {
     TempFolder folder;
     Quarvel root;
-    const std::string path = folder.PathOf("empty.xzel");
+    const std::string path = folder.File("empty.xzel");
     ASSERT_TRUE(root.SaveWorkspace(path.c_str()));
-    EXPECT_EQ(ReadBytes(path), std::string(kDeclaration) + "<XZEL>\r\n   <Quarvel/>\r\n</XZEL>");
+    EXPECT_EQ(xmltest::ReadFile(path), std::string(kDeclaration) + "<XZEL>\r\n   <Quarvel/>\r\n</XZEL>");
     EXPECT_TRUE(WellFormed(path));
 }
 
@@ -102,9 +75,9 @@ TEST(QuarvelWorkspace, RootWithOneEmptyConfigurationExactBytes)
     TempFolder folder;
     Quarvel root;
     root.CreateNetConfig();
-    const std::string path = folder.PathOf("config.xzel");
+    const std::string path = folder.File("config.xzel");
     ASSERT_TRUE(root.SaveWorkspace(path.c_str()));
-    EXPECT_EQ(ReadBytes(path), std::string(kDeclaration) +
+    EXPECT_EQ(xmltest::ReadFile(path), std::string(kDeclaration) +
                                    "<XZEL>\r\n   <Quarvel>\r\n      <NetConfig/>\r\n   </Quarvel>\r\n</XZEL>");
     EXPECT_STREQ(root.GetLog(), "");
 }
@@ -113,10 +86,10 @@ TEST(QuarvelWorkspace, SaveIntoAMissingFolderFails)
 {
     TempFolder folder;
     Quarvel root;
-    const std::string path = folder.PathOf("missing/x.xzel");
+    const std::string path = folder.File("missing/x.xzel");
     EXPECT_FALSE(root.SaveWorkspace(path.c_str()));
     EXPECT_TRUE(Contains(root.GetLog(), "could not be written")) << root.GetLog();
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(root.SaveWorkspace(nullptr));
 }
 
@@ -188,7 +161,7 @@ TEST(QuarvelWorkspace, LoadResults)
             root.CreateDiagnoseLib();
         }
         const std::string path =
-            test.content != nullptr ? folder.Write("case.xzel", WithDbc(test.content)) : folder.PathOf("none.xzel");
+            test.content != nullptr ? WriteFile(folder, "case.xzel", WithDbc(test.content)) : folder.File("none.xzel");
         EXPECT_EQ(root.LoadWorkspace(path.c_str()), test.result) << test.name << ": " << root.GetLog();
         if (test.logged[0] == '\0') {
             EXPECT_STREQ(root.GetLog(), "") << test.name;
@@ -212,7 +185,7 @@ TEST(QuarvelWorkspace, PiecesGoToTheNewestConfigurationAndChangeOwner)
     Quarvel root;
     NetConfig& older = NewConfig(root);
     NetConfig& newest = NewConfig(root);
-    const std::string path = folder.Write(
+    const std::string path = WriteFile(folder, 
         "two.xzel", Workspace(std::string("<NetConfig>") + kDbcElement + "</NetConfig><NetConfig>" + kDbcElement +
                               "</NetConfig>"));
     ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
@@ -238,7 +211,7 @@ TEST(QuarvelWorkspace, DiagnosticLibraryTakesItsChildrenAndSavesThemAgain)
     TempFolder folder;
     Quarvel root;
     auto* library = static_cast<CDiagnoseLib*>(root.CreateDiagnoseLib());
-    const std::string path = folder.Write(
+    const std::string path = WriteFile(folder, 
         "diag.xzel", Workspace("<DiagnoseLib version=\"03.10\"><ECU name=\"Engine\"><DTC/></ECU></DiagnoseLib>"));
     ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
     NanoXML& source = library->GetSourceElement();
@@ -248,9 +221,9 @@ TEST(QuarvelWorkspace, DiagnosticLibraryTakesItsChildrenAndSavesThemAgain)
     // The element's own attributes are not taken.
     EXPECT_EQ(source.GetAttribute("version"), "");
 
-    const std::string saved = folder.PathOf("saved.xzel");
+    const std::string saved = folder.File("saved.xzel");
     ASSERT_TRUE(root.SaveWorkspace(saved.c_str()));
-    EXPECT_TRUE(Contains(ReadBytes(saved), "<ECU name=\"Engine\">")) << ReadBytes(saved);
+    EXPECT_TRUE(Contains(xmltest::ReadFile(saved), "<ECU name=\"Engine\">")) << xmltest::ReadFile(saved);
 }
 
 TEST(QuarvelWorkspace, FailedLoadIsReportedInTheDiagnosticLog)
@@ -258,7 +231,7 @@ TEST(QuarvelWorkspace, FailedLoadIsReportedInTheDiagnosticLog)
     TempFolder folder;
     Quarvel root;
     IDiagnoseLib* library = root.CreateDiagnoseLib();
-    EXPECT_FALSE(root.LoadWorkspace(folder.PathOf("none.xzel").c_str()));
+    EXPECT_FALSE(root.LoadWorkspace(folder.File("none.xzel").c_str()));
     EXPECT_TRUE(Contains(library->GetLog(), "cannot be read")) << library->GetLog();
 }
 
@@ -276,7 +249,7 @@ TEST(QuarvelWorkspace, NetworksAWorkspaceCannotHoldAreReported)
     other->SetProtocol(NetProtocol::FlexRay);
     config.AddDataBase(std::move(other));
 
-    const std::string path = folder.PathOf("lost.xzel");
+    const std::string path = folder.File("lost.xzel");
     ASSERT_TRUE(root.SaveWorkspace(path.c_str()));
     EXPECT_STREQ(root.GetLog(),
                  "Warning: Network \"Eth\" is an Ethernet network; workspace files cannot hold it and it was not "
@@ -284,7 +257,7 @@ TEST(QuarvelWorkspace, NetworksAWorkspaceCannotHoldAreReported)
                  "Warning: Network \"Ring\" is neither a CAN nor a LIN network; workspace files cannot hold it and "
                  "it was not saved.\n");
     EXPECT_TRUE(Contains(config.GetLog(), "\"Eth\""));
-    EXPECT_EQ(ReadBytes(path), std::string(kDeclaration) +
+    EXPECT_EQ(xmltest::ReadFile(path), std::string(kDeclaration) +
                                    "<XZEL>\r\n   <Quarvel>\r\n      <NetConfig/>\r\n   </Quarvel>\r\n</XZEL>");
 }
 
@@ -311,9 +284,9 @@ TEST(QuarvelWorkspace, CanNetworkFromArxmlIsSavedAsDbc)
     message->AddSignal(added);
     database.AddMessage(std::move(message));
 
-    const std::string path = folder.PathOf("arxml.xzel");
+    const std::string path = folder.File("arxml.xzel");
     ASSERT_TRUE(first.SaveWorkspace(path.c_str())) << first.GetLog();
-    EXPECT_TRUE(Contains(ReadBytes(path), "<DBC Format=\"2\">"));
+    EXPECT_TRUE(Contains(xmltest::ReadFile(path), "<DBC Format=\"2\">"));
 
     Quarvel second;
     NetConfig& restored = NewConfig(second);
@@ -332,12 +305,12 @@ TEST(QuarvelWorkspace, DbcNetworkComesBackWithItsComment)
 {
     TempFolder folder;
     const std::string comment = "Temperatur \xE4 < 5 & \"hot\"";
-    const std::string dbc = folder.Write(
+    const std::string dbc = WriteFile(folder, 
         "net.dbc", "VERSION \"\"\n\nBU_: A\n\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" A\n\nCM_ SG_ 1 S \"" +
                        comment + "\";\n");
     Quarvel first;
     ASSERT_EQ(NewConfig(first).LoadDbc(dbc.c_str()), NetLoadResult::Ok);
-    const std::string path = folder.PathOf("net.xzel");
+    const std::string path = folder.File("net.xzel");
     ASSERT_TRUE(first.SaveWorkspace(path.c_str()));
     EXPECT_TRUE(WellFormed(path));
 

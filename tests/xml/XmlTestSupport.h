@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace xmltest {
 
@@ -83,14 +84,16 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& cont
     out << content;
 }
 
-// A fresh folder below the system's temporary folder, removed at the end.
+// A fresh folder below the system's temporary folder, removed at the end. Its
+// name holds the process id, so that builds testing at the same time never
+// share it.
 class TemporaryFolder {
 public:
     TemporaryFolder()
     {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("quarvel_xml_") + (test ? test->test_suite_name() : "suite") + "_" +
-                           (test ? test->name() : "test");
+        std::string name = "quarvel_test_" + std::to_string(::getpid()) + "_" +
+                           (test ? test->test_suite_name() : "suite") + "_" + (test ? test->name() : "test");
         for (char& c : name)
             if (c == '/')
                 c = '_';
