@@ -1,20 +1,9 @@
 #include "NanoLogger.h"
 
 #include "util/Platform.h"
-
-#include <ctime>
+#include "util/TextUtil.h"
 
 namespace {
-
-std::string LocalTimeText()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    const size_t length = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-    return std::string(buffer, length);
-}
 
 // The console colour of a line: the level's colour, or the nearest one to an
 // explicit red/green/blue (each channel counts from 100 upward).
@@ -79,7 +68,7 @@ void NanoLogger::Log(const std::string& message, LogLevel level, uint8_t outputs
     if ((level & LevelMask) == 0) {
         return;
     }
-    const std::string line = timestamps_ ? LocalTimeText() + " " + message : message;
+    const std::string line = timestamps_ ? GetTimeText() + " " + message : message;
     for (size_t slot = 0; slot < callbacks_.size(); ++slot) {
         const uint8_t bit = static_cast<uint8_t>(ToCallback1 << slot);
         if ((outputs & bit) != 0 && callbacks_[slot]) {
