@@ -7,6 +7,7 @@
 #include "util/TextUtilDesktop.h"
 #include "xml/NanoXML.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -21,14 +22,8 @@ constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standal
 std::string EncodeText(const std::string& plain)
 {
     std::string encoded = EncodeXmlText(plain);
-    size_t first = 0;
-    while (first < encoded.size() && IsAsciiSpace(encoded[first])) {
-        ++first;
-    }
-    size_t last = encoded.size();
-    while (last > first && IsAsciiSpace(encoded[last - 1])) {
-        --last;
-    }
+    const size_t first = FindFirstNonSpace(encoded);
+    const size_t last = std::max(first, FindLastNonSpace(encoded));
     if (first == 0 && last == encoded.size()) {
         return encoded;
     }
@@ -171,11 +166,7 @@ std::string ConfigurationFile::DefaultPath()
     if (folder.empty()) {
         return std::string();
     }
-    for (char& c : folder) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
+    ReplaceAll(folder, "\\", "/");
     return folder + "/KVO/KVO.xCfg";
 }
 

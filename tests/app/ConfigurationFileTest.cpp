@@ -125,6 +125,7 @@ void ConfigurationFileTest::textsSurviveSaveAndLoad_data()
     QTest::newRow("doubled entities") << QByteArray("&&lltt;;x&&ggtt;;");
     QTest::newRow("cdata end") << QByteArray("]]> <![CDATA[");
     QTest::newRow("blanks at the ends") << QByteArray("  two blanks  ");
+    QTest::newRow("blanks only") << QByteArray(" \t ");
     QTest::newRow("tab and line break") << QByteArray("a\tb\r\nc");
     QTest::newRow("utf-8") << QByteArray("\xC2\xB0" "C \xE2\x82\xAC");
     QTest::newRow("latin-1 byte") << QByteArray("caf\xE9");
