@@ -10,12 +10,6 @@ namespace workspace {
 
 namespace {
 
-// The bytes that the parser trims from both ends of an element text.
-bool IsTrimmedByte(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 void AppendProtected(std::string& out, char c)
 {
     switch (c) {
@@ -35,17 +29,6 @@ void AppendProtected(std::string& out, char c)
         out += EncodeXmlText(std::string_view(&c, 1));
         break;
     }
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsAsciiSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsAsciiSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 template <typename Number>
@@ -68,14 +51,9 @@ bool ParseWhole(std::string_view text, int base, Number& value)
 
 std::string EncodeText(std::string_view text)
 {
-    size_t first = 0;
-    while (first < text.size() && IsTrimmedByte(text[first])) {
-        ++first;
-    }
-    size_t last = text.size();
-    while (last > first && IsTrimmedByte(text[last - 1])) {
-        --last;
-    }
+    // The parser trims ASCII whitespace from both ends of an element text.
+    const size_t last = FindLastNonSpace(text);
+    const size_t first = FindFirstNonSpace(text.substr(0, last));
     std::string out;
     for (size_t i = 0; i < first; ++i) {
         AppendProtected(out, text[i]);
@@ -159,7 +137,7 @@ std::string FormatReal(double value)
 
 bool ParseReal(std::string_view text, double& value)
 {
-    text = Trimmed(text);
+    text = TrimmedView(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-') {
@@ -192,7 +170,7 @@ bool ParseReal(std::string_view text, double& value)
 
 bool ParseUnsigned(std::string_view text, uint64_t& value)
 {
-    text = Trimmed(text);
+    text = TrimmedView(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
@@ -207,7 +185,7 @@ bool ParseUnsigned(std::string_view text, uint64_t& value)
 
 bool ParseSigned(std::string_view text, int64_t& value)
 {
-    text = Trimmed(text);
+    text = TrimmedView(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-') {

@@ -59,8 +59,7 @@ bool LineReader::ReadLine(std::string& line, Parts& parts, bool trim, bool trimB
         if (trimBoth) {
             TrimBoth(parts.first);
         } else {
-            TrimLeft(parts.first);
-            TrimRight(parts.first);
+            Trim(parts.first);
         }
     }
     return true;

@@ -441,9 +441,8 @@ NanoXML* NanoXML::InsertChild(NanoXML* child, std::size_t index)
 NanoXML* NanoXML::FindChild(const char* childName, bool create)
 {
     std::string_view wanted(childName ? childName : "");
-    for (NanoXML* child : children)
-        if (child->name == wanted)
-            return child;
+    if (NanoXML* found = FindChild(wanted))
+        return found;
     if (!create)
         return nullptr;
     NanoXML* child = new NanoXML();
@@ -453,7 +452,7 @@ NanoXML* NanoXML::FindChild(const char* childName, bool create)
     return child;
 }
 
-NanoXML* NanoXML::FindChild(const std::string& childName) const
+NanoXML* NanoXML::FindChild(std::string_view childName) const
 {
     for (NanoXML* child : children)
         if (child->name == childName)
@@ -669,9 +668,7 @@ void NanoXML::SetText(const std::string& value)
 
 void NanoXML::ClearText()
 {
-    DeleteTextChildren(children);
-    text.clear();
-    ClearFlags(NanoXmlFlags::CData);
+    SetText(std::string());
 }
 
 void NanoXML::MoveTextToChild(bool cdata)

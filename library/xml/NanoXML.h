@@ -416,7 +416,7 @@ public:
     // First child with that name; with create, a missing child is appended.
     NanoXML* FindChild(const char* name, bool create);
     NanoXML* FindChild(const std::string& name, bool create) { return FindChild(name.c_str(), create); }
-    NanoXML* FindChild(const std::string& name) const;
+    NanoXML* FindChild(std::string_view name) const;
     // Child at index (or the end of its link chain); null when out of range.
     NanoXML* GetChild(std::size_t index, bool followLink = false) const;
     // True when a child has a non-empty name.
