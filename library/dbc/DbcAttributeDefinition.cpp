@@ -47,13 +47,6 @@ void DbcAttributeDefinition::SetValueType(int32_t code)
     valueTypeKeyword_ = ValueTypeToKeyword(code);
 }
 
-void DbcAttributeDefinition::AddDefinitionValue(const char* value)
-{
-    if (value) {
-        definitionValues_.emplace_back(value);
-    }
-}
-
 void DbcAttributeDefinition::SetDefaultValue(std::string value)
 {
     defaultValue_ = std::move(value);

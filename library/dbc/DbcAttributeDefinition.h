@@ -36,10 +36,7 @@ public:
     const std::string& GetValueTypeKeyword() const { return valueTypeKeyword_; }
     void SetValueTypeKeyword(std::string keyword) { valueTypeKeyword_ = std::move(keyword); }
     void SetValueTypeName(std::string word) { valueTypeName_ = std::move(word); }
-    // Appends a copy; null is ignored.
-    void AddDefinitionValue(const char* value);
     void AddDefinitionValue(std::string value) { definitionValues_.push_back(std::move(value)); }
-    std::vector<std::string> GetDefinitionValues() const { return definitionValues_; }
     const std::vector<std::string>& GetDefinitionValueList() const { return definitionValues_; }
     // Sets the default and marks it as given (an empty default is a default too).
     void SetDefaultValue(std::string value);

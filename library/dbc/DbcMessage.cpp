@@ -20,7 +20,6 @@ DbcMessage::~DbcMessage()
 void DbcMessage::Clear()
 {
     id_ = 0;
-    canId_ = 0;
     name_.clear();
     size_ = 0;
     sender_ = nullptr;
@@ -117,12 +116,6 @@ IDbcSignalGroup* DbcMessage::GetSignalGroup(size_t index) const
 IDbcSignalGroup* DbcMessage::FindSignalGroupByName(const char* name) const
 {
     return dbc::FindByName(signalGroups_, name);
-}
-
-void DbcMessage::SetId(uint32_t id)
-{
-    id_ = id;
-    canId_ = GetCanIdOf(id);
 }
 
 void DbcMessage::AddSignal(DbcSignal* signal)

@@ -22,7 +22,7 @@ public:
 
     void Clear() override;
     uint32_t GetId() const override { return id_; }
-    uint32_t GetCanId() const override { return canId_; }
+    uint32_t GetCanId() const override { return GetCanIdOf(id_); }
     bool IsExtendedId() const override { return IsExtended(id_); }
     bool IsStandardId() const override { return !IsExtended(id_); }
     const char* GetName() const override { return name_.c_str(); }
@@ -52,8 +52,8 @@ public:
 
     // ---- Setters of the readers, the workspace reader and the converters ----
 
-    // Sets the identifier as written and the CAN identifier (bit 31 cleared) together.
-    void SetId(uint32_t id);
+    // The identifier as written, with the extended flag in bit 31.
+    void SetId(uint32_t id) { id_ = id; }
     const std::string& GetNameText() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     void SetSize(uint8_t size) { size_ = size; }
@@ -90,7 +90,6 @@ public:
 
 private:
     uint32_t id_ = 0;
-    uint32_t canId_ = 0;
     std::string name_;
     uint8_t size_ = 0;
     DbcNode* sender_ = nullptr; // not owned

@@ -155,7 +155,6 @@ public:
 
     // Appends a non-null pointer; null is ignored.
     void AddReceiver(DbcNode* node);
-    std::vector<DbcNode*> GetReceivers() const { return receivers_; }
     const std::vector<DbcNode*>& GetReceiverList() const { return receivers_; }
 
     // Appends a non-null attribute (owned unless it is a relation value).

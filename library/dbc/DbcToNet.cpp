@@ -199,8 +199,12 @@ std::unique_ptr<INetFile> CreateDbcFile()
 
 uint8_t DbcFileToNet(NetConfig& config, INetFile& file)
 {
-    ConvertDbcToNet(&config, dynamic_cast<NetConfigDbcFile*>(&file));
-    return 0;
+    auto* dbc = dynamic_cast<NetConfigDbcFile*>(&file);
+    if (dbc == nullptr) {
+        return static_cast<uint8_t>(NetLoadResult::Failed);
+    }
+    ConvertDbcToNet(&config, dbc);
+    return static_cast<uint8_t>(NetLoadResult::Ok);
 }
 
 } // namespace

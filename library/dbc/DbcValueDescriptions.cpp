@@ -139,16 +139,6 @@ void DbcValueDescriptions::Assign(std::vector<Entry> entries)
     storage_ = std::move(storage);
 }
 
-std::vector<DbcValueDescriptions::Entry> DbcValueDescriptions::CopyEntries() const
-{
-    std::vector<Entry> copy;
-    copy.reserve(GetCount());
-    for (size_t i = 0; i < GetCount(); ++i) {
-        copy.emplace_back(GetValue(i), std::string(GetTextView(i)));
-    }
-    return copy;
-}
-
 const char* DbcValueDescriptions::FindText64(int64_t value) const
 {
     if (IsEmpty()) {

@@ -36,8 +36,6 @@ public:
     // Replaces all entries; for a value given twice the later text wins.
     void Assign(std::vector<Entry> entries);
     void Clear() { storage_.reset(); }
-    // A copy of the entries in ascending value order.
-    std::vector<Entry> CopyEntries() const;
 
     // Text stored for exactly that value; null when none.
     const char* FindText64(int64_t value) const;

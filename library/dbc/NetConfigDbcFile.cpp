@@ -5,6 +5,7 @@
 #include "dbc/DbcAttribute.h"
 #include "dbc/DbcAttributeDefinition.h"
 #include "dbc/DbcBitTiming.h"
+#include "dbc/DbcDump.h"
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcModelLookup.h"
@@ -69,6 +70,12 @@ void NetConfigDbcFile::Clear()
     lastLoadResult_ = true;
     path_.clear();
     keptStatements_.clear();
+}
+
+const char* NetConfigDbcFile::Dump()
+{
+    dumpText_ = DumpDbcFile(*this);
+    return dumpText_.c_str();
 }
 
 void NetConfigDbcFile::SetPath(const wchar_t* path)

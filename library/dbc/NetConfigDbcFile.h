@@ -159,14 +159,12 @@ public:
     const std::vector<DbcKeptStatement>& GetKeptStatements() const { return keptStatements_; }
     const std::string& GetCommentText() const { return comment_; }
     const std::string& GetDbcVersionText() const { return dbcVersion_; }
-    const std::string& GetLogText() const { return log_; }
     // Result of the last Load: false after an open failure or a stopping error.
     bool GetLastLoadResult() const { return lastLoadResult_; }
 
     // ---- Load state, set by the reader ----
     void AppendLog(std::string_view text) { log_.append(text); }
     void SetStatus(DbcLoadStatus status) { status_ = status; }
-    void SetLastLoadResult(bool result) { lastLoadResult_ = result; }
 
 private:
     // The end of every load: status 1 when nothing set another, the result

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -244,6 +245,15 @@ TEST(DbcToNet, SaveFlagFollowsTheLastLoad)
     ConvertDbcToNet(&config, nullptr);
     ConvertDbcToNet(nullptr, &file);
     EXPECT_EQ(config.GetDataBaseCount(), 1u);
+}
+
+TEST(DbcToNet, FormatEntryRefusesAFileOfAnotherKind)
+{
+    NetConfig config(&StandardNetFileFormats());
+    const std::unique_ptr<INetFile> ldf = StandardNetFileFormats().ldf.create();
+    ASSERT_NE(ldf, nullptr);
+    EXPECT_EQ(DbcNetFileFormat().toNet(config, *ldf), static_cast<uint8_t>(NetLoadResult::Failed));
+    EXPECT_EQ(config.GetDataBaseCount(), 0u);
 }
 
 } // namespace
