@@ -111,7 +111,7 @@ TEST(DbcDump, PlainSignalsHaveAnEmptyIndicator)
     EXPECT_NE(dump.find("Msg[3]: Orphan\n\tID: 300\n\tByte length: 1\n\tSignals:\n"), std::string::npos);
 }
 
-TEST(DbcDump, RepeatedDumpsReuseTheBuffer)
+TEST(DbcDump, RepeatedDumpsGiveTheSameText)
 {
     NetConfigDbcFile file;
     ASSERT_TRUE(file.Load(Fixture("network.dbc").c_str()));

@@ -26,11 +26,12 @@ size_t Touch(const char* text)
     return length;
 }
 
-size_t WalkAttributes(size_t count, IDbcAttribute* (*get)(const void*, size_t), const void* owner)
+template <class Owner>
+size_t WalkAttributes(const Owner& owner)
 {
     size_t sum = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const IDbcAttribute* attribute = get(owner, i);
+    for (size_t i = 0; i < owner.GetAttributesCount(); ++i) {
+        const IDbcAttribute* attribute = owner.GetAttribute(i);
         sum += Touch(attribute->GetName()) + Touch(attribute->GetValue());
         sum += static_cast<size_t>(attribute->GetObjectType() + attribute->IsRelation());
         if (const IDbcAttributeDefinition* definition = attribute->GetDefinition()) {
@@ -56,9 +57,7 @@ size_t WalkSignal(const IDbcSignal* signal)
     }
     const uint8_t payload[8] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
     sum += static_cast<size_t>(signal->ExtractRawValue(payload, sizeof payload));
-    sum += WalkAttributes(
-        signal->GetAttributesCount(),
-        [](const void* owner, size_t i) { return static_cast<const IDbcSignal*>(owner)->GetAttribute(i); }, signal);
+    sum += WalkAttributes(*signal);
     return sum;
 }
 
@@ -69,16 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NetConfigDbcFile file;
     file.LoadText(std::string_view(reinterpret_cast<const char*>(data), size));
     size_t sum = Touch(file.GetLog()) + Touch(file.GetNetworkName()) + Touch(file.GetDbcVersion());
-    sum += static_cast<size_t>(file.GetBaudrate()) + file.GetSignalGroupsCount();
+    sum += static_cast<size_t>(file.GetBaudrate()) + file.GetSignalGroupsCount() + WalkAttributes(file);
     for (size_t i = 0; i < file.GetNewSymbolsCount(); ++i) {
         sum += Touch(file.GetNewSymbol(i));
     }
     for (size_t i = 0; i < file.GetNodesCount(); ++i) {
         const IDbcNode* node = file.GetNode(i);
         sum += Touch(node->GetName()) + Touch(node->GetComment()) + node->GetRxMessagesCount();
-        sum += WalkAttributes(
-            node->GetAttributesCount(),
-            [](const void* owner, size_t j) { return static_cast<const IDbcNode*>(owner)->GetAttribute(j); }, node);
+        sum += WalkAttributes(*node);
     }
     for (size_t i = 0; i < file.GetValueTablesCount(); ++i) {
         const IDbcValueTable* table = file.GetValueTable(i);
@@ -100,14 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 sum += Touch(group->GetSignal(k)->GetName());
             }
         }
-        sum += WalkAttributes(
-            message->GetAttributesCount(),
-            [](const void* owner, size_t j) { return static_cast<const IDbcMessage*>(owner)->GetAttribute(j); },
-            message);
+        sum += WalkAttributes(*message);
     }
     for (size_t i = 0; i < file.GetEnvironmentVariablesCount(); ++i) {
         const IDbcEnvironmentVariable* variable = file.GetEnvironmentVariable(i);
         sum += Touch(variable->GetName()) + Touch(variable->GetUnit()) + Touch(variable->GetAccessTypeKeyword());
+        sum += WalkAttributes(*variable);
         for (size_t j = 0; j < variable->GetAccessNodesCount(); ++j) {
             sum += Touch(variable->GetAccessNode(j));
         }
