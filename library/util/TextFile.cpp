@@ -29,7 +29,6 @@ void TextFile::ResetCounters()
     carryBegin_ = 0;
     scanned_ = 0;
     bytesInBuffer_ = 0;
-    bufferPosition_ = 0;
     pushedBack_.clear();
     lineCount_ = 0;
     lastLine_ = LastLine::None;
@@ -149,7 +148,7 @@ int64_t TextFile::GetPosition() const
     if (fileSize_ <= 0 || consumed_ == 0) {
         return 0;
     }
-    return static_cast<int64_t>(consumed_ - bytesInBuffer_ + bufferPosition_);
+    return static_cast<int64_t>(consumed_ - bytesInBuffer_);
 }
 
 bool TextFile::FillBuffer()
@@ -172,7 +171,6 @@ bool TextFile::FillBuffer()
     }
     consumed_ += count;
     bytesInBuffer_ = count;
-    bufferPosition_ = 0;
     // Every byte of the chunk is kept, NUL bytes too, so lines stay whole.
     return true;
 }

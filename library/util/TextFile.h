@@ -109,7 +109,6 @@ private:
     size_t carryBegin_ = 0;
     size_t scanned_ = 0;          // carry_ holds no LF between carryBegin_ and here
     uint64_t bytesInBuffer_ = 0;  // count of the last read
-    uint64_t bufferPosition_ = 0;
     std::string pushedBack_;
     std::string viewHolder_;      // the pushed-back line last returned
     uint64_t lineCount_ = 0;
