@@ -582,82 +582,68 @@ void DbcWriter::WriteDbcEnvironmentVariableData()
 void DbcWriter::WriteDbcComments()
 {
     BeginSection(CommentsSection);
-    if (!file_.GetCommentText().empty()) {
-        StartLine();
-        Append("CM_ ");
-        AppendQuoted(file_.GetCommentText(), true);
-        Append(';');
-        EndLine();
-    }
+    WriteComment(file_.GetCommentText(), [] {});
     for (const DbcNode* node : file_.GetNodeList()) {
-        if (node->GetCommentText().empty()) {
-            continue;
-        }
-        StartLine();
-        Append("CM_ BU_ ");
-        Append(node->GetName());
-        Append(' ');
-        AppendQuoted(node->GetCommentText(), true);
-        Append(';');
-        EndLine();
+        WriteComment(node->GetCommentText(), [&] {
+            Append("BU_ ");
+            Append(node->GetName());
+            Append(' ');
+        });
     }
     BlankLine();
     BlankLine();
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (message->GetCommentText().empty()) {
-            continue;
-        }
-        StartLine();
-        Append("CM_ BO_ ");
-        AppendUnsigned(message->GetId());
-        Append(' ');
-        AppendQuoted(message->GetCommentText(), true);
-        Append(';');
-        EndLine();
+        WriteComment(message->GetCommentText(), [&] {
+            Append("BO_ ");
+            AppendUnsigned(message->GetId());
+            Append(' ');
+        });
     }
     // Signals through their messages: a file restored from a workspace keeps
     // no list of all signals.
     uint32_t lastCommentedId = 0;
     for (const DbcMessage* message : file_.GetMessageList()) {
-        AppendMessageComments(*message, lastCommentedId);
+        for (const DbcSignal* signal : message->GetSignalList()) {
+            if (signal->GetCommentText().empty()) {
+                continue;
+            }
+            if (message->GetId() != lastCommentedId) {
+                BlankLine();
+                BlankLine();
+                lastCommentedId = message->GetId();
+            }
+            WriteComment(signal->GetCommentText(), [&] {
+                Append("SG_ ");
+                AppendUnsigned(message->GetId());
+                Append(' ');
+                Append(signal->GetName());
+                Append(' ');
+            });
+        }
     }
     for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
-        if (variable->GetCommentText().empty()) {
-            continue;
-        }
-        StartLine();
-        Append("CM_ EV_ ");
-        Append(variable->GetName());
-        Append(' ');
-        AppendQuoted(variable->GetCommentText(), true);
-        Append(';');
-        EndLine();
+        WriteComment(variable->GetCommentText(), [&] {
+            Append("EV_ ");
+            Append(variable->GetName());
+            Append(' ');
+        });
     }
     BlankLine();
     BlankLine();
 }
 
-void DbcWriter::AppendMessageComments(const DbcMessage& message, uint32_t& lastCommentedId)
+template <class WriteObject>
+void DbcWriter::WriteComment(std::string_view comment, WriteObject writeObject)
 {
-    for (const DbcSignal* signal : message.GetSignalList()) {
-        if (signal->GetCommentText().empty()) {
-            continue;
-        }
-        if (message.GetId() != lastCommentedId) {
-            BlankLine();
-            BlankLine();
-            lastCommentedId = message.GetId();
-        }
-        StartLine();
-        Append("CM_ SG_ ");
-        AppendUnsigned(message.GetId());
-        Append(' ');
-        Append(signal->GetName());
-        Append(' ');
-        AppendQuoted(signal->GetCommentText(), true);
-        Append(';');
-        EndLine();
+    if (comment.empty()) {
+        return;
     }
+    StartLine();
+    Append("CM_ ");
+    writeObject();
+    AppendQuoted(comment, true);
+    Append(';');
+    EndLine();
 }
 
 // ---- BA_DEF_, BA_DEF_REL_, BA_DEF_DEF_, BA_DEF_DEF_REL_ --------------------------------

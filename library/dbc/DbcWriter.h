@@ -85,7 +85,9 @@ private:
     // " value "text"" for every entry in ascending value order, each followed by a blank.
     template <class Described>
     void AppendValueDescriptions(const Described& object);
-    void AppendMessageComments(const DbcMessage& message, uint32_t& lastCommentedId);
+    // A CM_ line unless the comment is empty; writeObject writes what it describes.
+    template <class WriteObject>
+    void WriteComment(std::string_view comment, WriteObject writeObject);
     // A scaling number of SG_ as read while it still reads back to its value.
     void AppendSignalNumber(const DbcSignal& signal, DbcSignal::Number which);
     void AppendNodeNames(const std::vector<DbcNode*>& nodes, std::string_view separator);
