@@ -58,20 +58,6 @@ size_t FindEntityEnd(std::string_view text, size_t amp)
     return std::string_view::npos;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // The byte that one entity name of EncodeXmlEntities stands for, or -1.
 int WorkspaceEntityByte(std::string_view name)
 {
@@ -81,7 +67,7 @@ int WorkspaceEntityByte(std::string_view name)
         const char low = name[3];
         const bool lowOk = (low >= '0' && low <= '9') || (low >= 'A' && low <= 'F');
         if ((high == '8' || high == '9') && lowOk) {
-            return (HexValue(high) << 4) | HexValue(low);
+            return (HexDigitValue(high) << 4) | HexDigitValue(low);
         }
         return -1;
     }
@@ -206,6 +192,20 @@ void SplitByCharsInto(std::string_view text, std::string_view delimiters, std::v
 } // namespace
 
 // ---- Characters and references -------------------------------------------------------
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
 
 int Latin1EntityByte(std::string_view name)
 {

@@ -84,6 +84,9 @@ constexpr bool IsSpaceOrHighByte(char c) { return IsAsciiSpace(c) || IsHighBitSe
 
 // ---- Characters and references --------------------------------------------------
 
+// The value 0-15 of a hex digit of either case; -1 for any other byte.
+int HexDigitValue(char c);
+
 // The byte 0xA0-0xFF for which an HTML 4 entity name stands ("auml" gives
 // 0xE4); -1 for any other name.
 int Latin1EntityByte(std::string_view name);

@@ -3,11 +3,11 @@
 // Objects are cut one after the other from 64 KB blocks aligned to their
 // size; each block counts its live objects (plus one while a cursor still
 // cuts from it) and is freed when the count drops to zero. A large parse cuts
-// from a cursor of its own; everything else shares one cursor under a lock. Freed space is not
-// reused before its whole block is free: a parsed document is freed as a
-// whole, and per-object frees then cost one atomic decrement. A parse makes
-// millions of small objects without ever freeing one, which is where a
-// general-purpose allocator is slowest.
+// from a cursor of its own; everything else shares one cursor under a lock.
+// Freed space is not reused before its whole block is free: a parsed document
+// is freed as a whole, and per-object frees then cost one atomic decrement. A
+// parse makes millions of small objects without ever freeing one, which is
+// where a general-purpose allocator is slowest.
 #include "xml/NanoXmlArena.h"
 
 #include <atomic>

@@ -196,14 +196,8 @@ std::size_t WriteReference(Sink& out, std::string_view text, std::size_t i)
             uint32_t value = 0;
             bool valid = !digits.empty() && digits.size() <= 8;
             for (char c : digits) {
-                int digit = -1;
-                if (c >= '0' && c <= '9')
-                    digit = c - '0';
-                else if (base == 16 && c >= 'a' && c <= 'f')
-                    digit = c - 'a' + 10;
-                else if (base == 16 && c >= 'A' && c <= 'F')
-                    digit = c - 'A' + 10;
-                if (digit < 0) {
+                int digit = HexDigitValue(c);
+                if (digit < 0 || digit >= base) {
                     valid = false;
                     break;
                 }

@@ -625,6 +625,17 @@ TEST(TextUtilLiterals, Cases)
     }
 }
 
+TEST(TextUtilLiterals, HexDigitValueOfEveryByte)
+{
+    const std::string digits = "0123456789abcdef";
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const size_t position = digits.find(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte));
+        const int expected = position == std::string::npos ? -1 : static_cast<int>(position);
+        EXPECT_EQ(HexDigitValue(c), expected) << byte;
+    }
+}
+
 TEST(TextUtilBool, ConversionNeverThrows)
 {
     bool valid = false;
