@@ -42,28 +42,27 @@ std::unique_ptr<INetFile> NetDataBase::Convert(NetFileType type)
     return format.fromNet != nullptr ? format.fromNet(*this) : nullptr;
 }
 
-INetConfigDbcFile* NetDataBase::GetDbcFile()
+template <typename File>
+File* NetDataBase::KeptForm(File*& file, std::unique_ptr<INetFile>& form, NetProtocol protocol, NetFileType type)
 {
-    if (dbcFile_ == nullptr && protocol_ == NetProtocol::Can) {
-        std::unique_ptr<INetFile> form = Convert(NetFileType::Dbc);
-        if (auto* file = dynamic_cast<INetConfigDbcFile*>(form.get())) {
-            dbcForm_ = std::move(form);
-            dbcFile_ = file;
+    if (file == nullptr && protocol_ == protocol) {
+        std::unique_ptr<INetFile> made = Convert(type);
+        if (auto* madeFile = dynamic_cast<File*>(made.get())) {
+            form = std::move(made);
+            file = madeFile;
         }
     }
-    return dbcFile_;
+    return file;
+}
+
+INetConfigDbcFile* NetDataBase::GetDbcFile()
+{
+    return KeptForm(dbcFile_, dbcForm_, NetProtocol::Can, NetFileType::Dbc);
 }
 
 INetConfigLdfFile* NetDataBase::GetLdfFile()
 {
-    if (ldfFile_ == nullptr && protocol_ == NetProtocol::Lin) {
-        std::unique_ptr<INetFile> form = Convert(NetFileType::Ldf);
-        if (auto* file = dynamic_cast<INetConfigLdfFile*>(form.get())) {
-            ldfForm_ = std::move(form);
-            ldfFile_ = file;
-        }
-    }
-    return ldfFile_;
+    return KeptForm(ldfFile_, ldfForm_, NetProtocol::Lin, NetFileType::Ldf);
 }
 
 INetFile* NetDataBase::GetProtocolFile()

@@ -66,6 +66,10 @@ public:
 
 private:
     std::unique_ptr<INetFile> Convert(NetFileType type);
+    // file, or, when it is null and the network has that protocol, a form
+    // converted from the network, then kept in form (owned) and file.
+    template <typename File>
+    File* KeptForm(File*& file, std::unique_ptr<INetFile>& form, NetProtocol protocol, NetFileType type);
 
     std::string name_;
     NetProtocol protocol_ = NetProtocol::None;

@@ -31,6 +31,20 @@ void AppendProtected(std::string& out, char c)
     }
 }
 
+// The text without blanks around it and without one leading "+"; false when
+// a "-" follows that "+".
+bool TrimSignPlus(std::string_view& text)
+{
+    text = TrimmedView(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
 template <typename Number>
 bool ParseWhole(std::string_view text, int base, Number& value)
 {
@@ -137,14 +151,7 @@ std::string FormatReal(double value)
 
 bool ParseReal(std::string_view text, double& value)
 {
-    text = TrimmedView(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return false;
-        }
-    }
-    if (text.empty()) {
+    if (!TrimSignPlus(text) || text.empty()) {
         return false;
     }
     double parsed = 0.0;
@@ -170,9 +177,8 @@ bool ParseReal(std::string_view text, double& value)
 
 bool ParseUnsigned(std::string_view text, uint64_t& value)
 {
-    text = TrimmedView(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
+    if (!TrimSignPlus(text)) {
+        return false;
     }
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         return ParseWhole(text.substr(2), 16, value);
@@ -185,14 +191,7 @@ bool ParseUnsigned(std::string_view text, uint64_t& value)
 
 bool ParseSigned(std::string_view text, int64_t& value)
 {
-    text = TrimmedView(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return false;
-        }
-    }
-    return ParseWhole(text, 10, value);
+    return TrimSignPlus(text) && ParseWhole(text, 10, value);
 }
 
 } // namespace workspace

@@ -40,6 +40,30 @@ const NanoXML* PreOrder(const NanoXML* start, Visit visit, Descend descend)
     return nullptr;
 }
 
+// Pre-order walk of the subtree of start to the given depth (start has it,
+// each level below one less; the children of an element are walked while its
+// depth is at least 1). visit(element) handles an element and returns the one
+// whose children come next.
+template <typename Depth, typename Visit>
+void PreOrderToDepth(const NanoXML* start, Depth depth, Visit visit)
+{
+    struct Item {
+        const NanoXML* element;
+        Depth depth;
+    };
+    std::vector<Item> pending{{start, depth}};
+    while (!pending.empty()) {
+        Item item = pending.back();
+        pending.pop_back();
+        const NanoXML* next = visit(item.element);
+        if (item.depth < 1)
+            continue;
+        const auto& children = next->children;
+        for (std::size_t i = children.size(); i > 0; --i)
+            pending.push_back({children[i - 1], static_cast<Depth>(item.depth - 1)});
+    }
+}
+
 // PreOrder over the whole subtree.
 template <typename Visit>
 const NanoXML* PreOrder(const NanoXML* start, Visit visit)
@@ -326,27 +350,16 @@ void NanoXML::FindAllLinked(std::vector<NanoXML*>& out, const std::string& wante
         }
         return collected.count(element) != 0;
     };
-    struct Item {
-        const NanoXML* element;
-        int32_t depth;
-    };
-    std::vector<Item> pending{{this, depth}};
-    while (!pending.empty()) {
-        Item item = pending.back();
-        pending.pop_back();
-        NanoXML* end = item.element->GetLinkEnd();
+    // The walk goes on below the end of each element's link chain.
+    PreOrderToDepth(this, depth, [&](const NanoXML* element) {
+        NanoXML* end = element->GetLinkEnd();
         if (end->name == wantedName && (wantedText.empty() || wantedText == end->text) &&
-            ParentNamed(item.element, parentName) &&
-            !alreadyIn(end)) {
+            ParentNamed(element, parentName) && !alreadyIn(end)) {
             out.push_back(end);
             collected.insert(end);
         }
-        if (item.depth >= 1) {
-            const auto& children = end->children;
-            for (std::size_t i = children.size(); i > 0; --i)
-                pending.push_back({children[i - 1], item.depth - 1});
-        }
-    }
+        return end;
+    });
 }
 
 void NanoXML::FindAll(std::vector<NanoXML*>& out, const std::string& wantedName, const std::string& wantedText,
@@ -371,23 +384,11 @@ std::size_t NanoXML::FindAllWildcard(std::vector<NanoXML*>& out, const std::stri
                                      const std::string& attributeValue, const std::string& parentName,
                                      uint8_t depth) const
 {
-    struct Item {
-        const NanoXML* element;
-        uint8_t depth;
-    };
-    std::vector<Item> pending{{this, depth}};
-    while (!pending.empty()) {
-        Item item = pending.back();
-        pending.pop_back();
-        const NanoXML* element = item.element;
+    PreOrderToDepth(this, depth, [&](const NanoXML* element) {
         if ((wantedName == "*" || element->name == wantedName) && (wantedText.empty() || wantedText == element->text))
             out.push_back(const_cast<NanoXML*>(element));
-        if (item.depth == 0)
-            continue;
-        const auto& children = element->children;
-        for (std::size_t i = children.size(); i > 0; --i)
-            pending.push_back({children[i - 1], static_cast<uint8_t>(item.depth - 1)});
-    }
+        return element;
+    });
     return out.size();
 }
 
