@@ -69,6 +69,7 @@ TEST(WorkspaceXml, NumberTexts)
         {"abc", false, 0, false, 0},
         {"", false, 0, false, 0},
         {"-1", true, -1, false, 0},
+        {"+-1", false, 0, false, 0},
         {"18446744073709551616", true, 18446744073709551616.0, false, 0},
     };
     for (const Case& test : cases) {
