@@ -61,20 +61,13 @@ protected:
     DeleteQuarvelInstanceFunction delete_ = nullptr;
 };
 
-std::vector<std::pair<std::string, std::string>> Properties(INetMessage& message)
+// The name/value pairs of a message's or signal's properties, in order.
+template <typename Object>
+std::vector<std::pair<std::string, std::string>> Properties(Object& object)
 {
     std::vector<std::pair<std::string, std::string>> list;
-    for (size_t i = 0; i < message.GetPropertyCount(); ++i) {
-        list.emplace_back(message.GetProperty(i)->GetName(), message.GetProperty(i)->GetValue());
-    }
-    return list;
-}
-
-std::vector<std::pair<std::string, std::string>> Properties(INetSignal& signal)
-{
-    std::vector<std::pair<std::string, std::string>> list;
-    for (size_t i = 0; i < signal.GetPropertyCount(); ++i) {
-        list.emplace_back(signal.GetProperty(i)->GetName(), signal.GetProperty(i)->GetValue());
+    for (size_t i = 0; i < object.GetPropertyCount(); ++i) {
+        list.emplace_back(object.GetProperty(i)->GetName(), object.GetProperty(i)->GetValue());
     }
     return list;
 }
