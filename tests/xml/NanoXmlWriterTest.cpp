@@ -85,6 +85,8 @@ const RepairCase kTextRepairs[] = {
     {"CDATA with a byte that is not UTF-8", "a\xFF" "b", NanoXmlFlags::CData,
      "<e><![CDATA[a]]>&#xFF;<![CDATA[b]]></e>"},
     {"CDATA control character", "x\x02", NanoXmlFlags::CData, "<e><![CDATA[x]]></e>"},
+    {"CDATA markup and UTF-8 as they are", "<&>\xC3\xA9", NanoXmlFlags::CData, "<e><![CDATA[<&>\xC3\xA9]]></e>"},
+    {"a character between ]] and > ends the bracket run", "]]\xC3\xA9>", 0, "<e>]]\xC3\xA9></e>"},
 };
 
 class TextRepairs : public ::testing::TestWithParam<RepairCase> {};
