@@ -222,49 +222,44 @@ bool DbcReader::ReadDbcRelationAttributeValue(std::string_view statement)
     }
     const std::string_view nodeName = tokens_[3];
     DbcNode* node = FindNode(nodeName);
+    // The node owns the value; its target lists it.
+    auto attach = [&](auto* value, auto* target) -> DbcAttribute* {
+        value->SetNodeName(std::string(nodeName));
+        node->AddAttribute(value);
+        value->LinkTarget(target);
+        return value;
+    };
     DbcAttribute* attribute = nullptr;
     std::string missingTarget;
     if (txMessage) {
         const uint32_t id = dbc::ParseUnsigned32(tokens_[4]);
-        if (DbcMessage* message = FindMessage(id)) {
-            if (node) {
-                auto* value = new DbcNodeTxMsgRelAttribute();
-                value->SetNodeName(std::string(nodeName));
-                value->SetMessageId(id);
-                node->AddAttribute(value);
-                value->LinkTarget(message);
-                attribute = value;
-            }
-        } else {
+        DbcMessage* message = FindMessage(id);
+        if (!message) {
             missingTarget = "message: " + std::to_string(id);
+        } else if (node) {
+            auto* value = new DbcNodeTxMsgRelAttribute();
+            value->SetMessageId(id);
+            attribute = attach(value, message);
         }
     } else if (environmentVariable) {
-        if (DbcEnvironmentVariable* variable = FindEnvironmentVariable(tokens_[4])) {
-            if (node) {
-                auto* value = new DbcNodeEnvVarRelAttribute();
-                value->SetNodeName(std::string(nodeName));
-                value->SetEnvironmentVariableName(std::string(tokens_[4]));
-                node->AddAttribute(value);
-                value->LinkTarget(variable);
-                attribute = value;
-            }
-        } else {
+        DbcEnvironmentVariable* variable = FindEnvironmentVariable(tokens_[4]);
+        if (!variable) {
             missingTarget = "environment variable: " + std::string(tokens_[4]);
+        } else if (node) {
+            auto* value = new DbcNodeEnvVarRelAttribute();
+            value->SetEnvironmentVariableName(std::string(tokens_[4]));
+            attribute = attach(value, variable);
         }
     } else {
         const uint32_t id = dbc::ParseUnsigned32(tokens_[5]);
-        if (DbcSignal* signal = FindSignal(id, tokens_[6])) {
-            if (node) {
-                auto* value = new DbcNodeRxSigRelAttribute();
-                value->SetNodeName(std::string(nodeName));
-                value->SetMessageId(id);
-                value->SetSignalName(std::string(tokens_[6]));
-                node->AddAttribute(value);
-                value->LinkTarget(signal);
-                attribute = value;
-            }
-        } else {
+        DbcSignal* signal = FindSignal(id, tokens_[6]);
+        if (!signal) {
             missingTarget = "signal: " + std::string(tokens_[6]);
+        } else if (node) {
+            auto* value = new DbcNodeRxSigRelAttribute();
+            value->SetMessageId(id);
+            value->SetSignalName(std::string(tokens_[6]));
+            attribute = attach(value, signal);
         }
     }
     if (attribute) {
