@@ -788,59 +788,54 @@ void DbcWriter::WriteDbcAttributeValues()
 void DbcWriter::WriteDbcRelationAttributeValues()
 {
     BeginSection(RelationValuesSection);
+    // One line per value: the name, the relation, the node, the target as
+    // writeTarget writes it, the value.
+    auto writeValue = [this](const DbcNode& node, const DbcAttribute& attribute, std::string_view relation,
+                             auto writeTarget) {
+        StartLine();
+        Append("BA_REL_ ");
+        AppendQuoted(attribute.GetName());
+        Append(relation);
+        Append(node.GetName());
+        writeTarget();
+        Append(' ');
+        AppendAttributeValue(attribute.GetValue(), attribute.GetDefinitionObject(), false);
+        Append(';');
+        EndLine();
+    };
     for (const DbcNode* node : file_.GetNodeList()) {
         for (const DbcAttribute* attribute : node->GetAttributeList()) {
             if (!attribute->IsRelationValue() || !attribute->GetDefinitionObject()) {
                 continue;
             }
             // The target is the object the value is linked to, so renamed
-            // signals and changed identifiers are written as they are now.
+            // signals and changed identifiers are written as they are now;
+            // a value without a target is not written.
             if (const auto* txMessage = dynamic_cast<const DbcNodeTxMsgRelAttribute*>(attribute)) {
-                const DbcMessage* message = txMessage->GetTargetMessage();
-                if (!message) {
-                    continue;
+                if (const DbcMessage* message = txMessage->GetTargetMessage()) {
+                    writeValue(*node, *attribute, " BU_BO_REL_ ", [&] {
+                        Append(' ');
+                        AppendUnsigned(message->GetId());
+                    });
                 }
-                StartLine();
-                Append("BA_REL_ ");
-                AppendQuoted(attribute->GetName());
-                Append(" BU_BO_REL_ ");
-                Append(node->GetName());
-                Append(' ');
-                AppendUnsigned(message->GetId());
             } else if (const auto* rxSignal = dynamic_cast<const DbcNodeRxSigRelAttribute*>(attribute)) {
                 const DbcSignal* signal = rxSignal->GetTargetSignal();
-                const DbcMessage* message = signal ? signal->GetMessageObject() : nullptr;
-                if (!message) {
-                    continue;
+                if (const DbcMessage* message = signal ? signal->GetMessageObject() : nullptr) {
+                    writeValue(*node, *attribute, " BU_SG_REL_ ", [&] {
+                        Append(" SG_ ");
+                        AppendUnsigned(message->GetId());
+                        Append(' ');
+                        Append(signal->GetName());
+                    });
                 }
-                StartLine();
-                Append("BA_REL_ ");
-                AppendQuoted(attribute->GetName());
-                Append(" BU_SG_REL_ ");
-                Append(node->GetName());
-                Append(" SG_ ");
-                AppendUnsigned(message->GetId());
-                Append(' ');
-                Append(signal->GetName());
             } else if (const auto* variableValue = dynamic_cast<const DbcNodeEnvVarRelAttribute*>(attribute)) {
-                const DbcEnvironmentVariable* variable = variableValue->GetTargetEnvironmentVariable();
-                if (!variable) {
-                    continue;
+                if (const DbcEnvironmentVariable* variable = variableValue->GetTargetEnvironmentVariable()) {
+                    writeValue(*node, *attribute, " BU_EV_REL_ ", [&] {
+                        Append(' ');
+                        Append(variable->GetName());
+                    });
                 }
-                StartLine();
-                Append("BA_REL_ ");
-                AppendQuoted(attribute->GetName());
-                Append(" BU_EV_REL_ ");
-                Append(node->GetName());
-                Append(' ');
-                Append(variable->GetName());
-            } else {
-                continue;
             }
-            Append(' ');
-            AppendAttributeValue(attribute->GetValue(), attribute->GetDefinitionObject(), false);
-            Append(';');
-            EndLine();
         }
     }
 }
