@@ -5,6 +5,7 @@
 
 #include "quarvel/IQuarvel.h"
 
+#include "util/BuildInfo.h"
 #include "xml/NanoXML.h"
 
 #include <memory>
@@ -46,7 +47,7 @@ public:
     bool DeleteArxmlDatabase(IArxmlDatabase* object) override;
 
     const char* GetVersion() const override { return "1.00.41.05"; }
-    const char* GetBuildDate() const override { return "Jun  1 2022"; }
+    const char* GetBuildDate() const override { return QuarvelBuildDate; }
 
     // The root element "Quarvel".
     const NanoXML& GetElement() const { return element_; }

@@ -1,10 +1,9 @@
 #include "diag/CDiagnoseLib.h"
 
+#include "util/BuildInfo.h"
 #include "util/StaticTables.h"
 
 namespace {
-
-const char* const kBuildDate = "Jun  1 2022";
 
 std::string PathText(const char* path)
 {
@@ -31,13 +30,13 @@ void CDiagnoseLib::Clear()
     source_.Clear();
     source_.name = "DiagnoseLib";
     source_.SetAttribute("Version", GetVersion());
-    source_.SetAttribute("BuildDate", kBuildDate);
+    source_.SetAttribute("BuildDate", QuarvelBuildDate);
     log_.clear();
 }
 
 const char* CDiagnoseLib::GetBuildDate() const
 {
-    return kBuildDate;
+    return QuarvelBuildDate;
 }
 
 bool CDiagnoseLib::RefuseLoad(const char* kind, const char* path)

@@ -1,12 +1,14 @@
 #include "someip/CArxmlDatabase.h"
 
+#include "util/BuildInfo.h"
+
 CArxmlDatabase::CArxmlDatabase() : context_(std::make_unique<ArxmlReaderContext>(*this))
 {
 }
 
 const char* CArxmlDatabase::GetBuildDate() const
 {
-    return "Jun  1 2022";
+    return QuarvelBuildDate;
 }
 
 void CArxmlDatabase::Clear()
