@@ -218,6 +218,13 @@ void DbcWriter::BlankLine()
     }
 }
 
+void DbcWriter::BlankLineIfWritten()
+{
+    if (sectionHasLines_) {
+        Append(kLineEnd);
+    }
+}
+
 void DbcWriter::WriteKeptUpTo(int section)
 {
     while (keptWritten_ < kept_.size() && kept_[keptWritten_].first < section) {
@@ -550,20 +557,16 @@ void DbcWriter::WriteDbcEnvironmentVariables()
         Append(';');
         EndLine();
     }
-    if (!file_.GetEnvironmentVariableList().empty()) {
-        BlankLine();
-    }
+    BlankLineIfWritten();
 }
 
 void DbcWriter::WriteDbcEnvironmentVariableData()
 {
     BeginSection(EnvironmentVariableDataSection);
-    bool any = false;
     for (const DbcEnvironmentVariable* variable : file_.GetEnvironmentVariableList()) {
         if (!variable->IsDataVariable()) {
             continue;
         }
-        any = true;
         StartLine();
         Append("ENVVAR_DATA_ ");
         Append(variable->GetName());
@@ -572,9 +575,7 @@ void DbcWriter::WriteDbcEnvironmentVariableData()
         Append(';');
         EndLine();
     }
-    if (any) {
-        BlankLine();
-    }
+    BlankLineIfWritten();
 }
 
 // ---- CM_ ----------------------------------------------------------
@@ -879,13 +880,11 @@ void DbcWriter::WriteDbcValueDescriptions()
 void DbcWriter::WriteDbcSignalValueTypes()
 {
     BeginSection(ValueTypesSection);
-    bool any = false;
     for (const DbcMessage* message : file_.GetMessageList()) {
         for (const DbcSignal* signal : message->GetSignalList()) {
             if (!signal->HasExtendedValueType()) {
                 continue;
             }
-            any = true;
             StartLine();
             Append("SIG_VALTYPE_ ");
             AppendUnsigned(message->GetId());
@@ -897,9 +896,7 @@ void DbcWriter::WriteDbcSignalValueTypes()
             EndLine();
         }
     }
-    if (any) {
-        BlankLine();
-    }
+    BlankLineIfWritten();
 }
 
 void DbcWriter::WriteDbcSignalGroups()

@@ -67,6 +67,8 @@ private:
     void StartLine();
     void EndLine();
     void BlankLine();
+    // A blank line after the section, only when it wrote a statement.
+    void BlankLineIfWritten();
     void WriteKeptUpTo(int section);
     void WriteKept(const DbcKeptStatement& statement);
     void Flush(bool always);
