@@ -1,30 +1,13 @@
 #include "dbc/DbcNumbers.h"
 
+#include "util/TextUtil.h"
+
 #include <charconv>
 #include <limits>
 
 namespace dbc {
 
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return 99;
-}
 
 // Reads sign and magnitude; the magnitude saturates at the 64-bit maximum.
 struct WholeNumber {
@@ -38,7 +21,7 @@ struct WholeNumber {
 size_t SkipBlanksAndSign(std::string_view text, bool& negative)
 {
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
+    while (i < text.size() && IsAsciiSpace(text[i])) {
         ++i;
     }
     negative = false;
@@ -55,13 +38,13 @@ WholeNumber ReadWhole(std::string_view text)
     size_t i = SkipBlanksAndSign(text, result.negative);
     unsigned base = 10;
     if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')
-        && DigitValue(text[i + 2]) < 16) {
+        && HexDigitValue(text[i + 2]) >= 0) {
         base = 16;
         i += 2;
     }
     for (; i < text.size(); ++i) {
-        const int digit = DigitValue(text[i]);
-        if (digit >= static_cast<int>(base)) {
+        const int digit = HexDigitValue(text[i]);
+        if (digit < 0 || digit >= static_cast<int>(base)) {
             break;
         }
         result.digits = true;
