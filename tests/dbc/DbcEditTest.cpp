@@ -265,12 +265,12 @@ TEST_F(DbcEditTest, ReadOnlyFileRefusesEveryEdit)
         EXPECT_EQ(DbcModelDifferences(*before, file, DbcTrip::DbcText), "") << "operation " << i;
     }
     EXPECT_EQ(ReadBytes(path), bytes);
-    EXPECT_EQ(folder.Listing(), "edit.dbc\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"edit.dbc"}));
 }
 
 TEST_F(DbcEditTest, FailedSavePutsEveryOldValueBack)
 {
-    const std::string missing = folder.PathOf("gone/edit.dbc");
+    const std::string missing = folder.File("gone/edit.dbc");
     file.SetPath(std::wstring(missing.begin(), missing.end()).c_str());
     const auto before = OnDisk();
     for (size_t i = 0; i < std::size(kEveryOperation); ++i) {

@@ -60,7 +60,7 @@ TEST(DbcReaderDriverTest, MissingFileChangesNothing)
     const std::string path = folder.Write("a.dbc", "BU_: A\nBO_ 1 M: 8 A\n");
     ASSERT_TRUE(file.Load(path.c_str()));
     const std::string log = file.GetLog();
-    EXPECT_FALSE(file.Load(folder.PathOf("missing.dbc").c_str()));
+    EXPECT_FALSE(file.Load(folder.File("missing.dbc").c_str()));
     EXPECT_EQ(file.GetStatus(), DbcLoadStatus::FileNotOpened);
     EXPECT_FALSE(file.GetLastLoadResult());
     EXPECT_EQ(file.GetMessagesCount(), 1u);

@@ -30,7 +30,7 @@ TEST_P(DbcWorkspaceCorpus, ComesBackWholeThroughAWorkspace)
     ASSERT_NE(original, nullptr);
 
     dbctest::TempFolder folder;
-    const std::string workspace = folder.PathOf("all.xzel");
+    const std::string workspace = folder.File("all.xzel");
     ASSERT_TRUE(first.SaveWorkspace(workspace.c_str())) << first.GetLog();
     EXPECT_STREQ(first.GetLog(), "");
     EXPECT_TRUE(dbctest::WellFormed(workspace)) << workspace;
@@ -44,8 +44,8 @@ TEST_P(DbcWorkspaceCorpus, ComesBackWholeThroughAWorkspace)
 
     EXPECT_EQ(dbctest::DbcModelDifferences(*original, *restored), "");
 
-    const std::string textA = folder.PathOf("a.dbc");
-    const std::string textB = folder.PathOf("b.dbc");
+    const std::string textA = folder.File("a.dbc");
+    const std::string textB = folder.File("b.dbc");
     ASSERT_TRUE(original->SaveAs(textA.c_str()));
     ASSERT_TRUE(restored->SaveAs(textB.c_str()));
     const std::string bytesA = dbctest::ReadBytes(textA);

@@ -118,21 +118,21 @@ TEST(DbcWorkspace, WholeModelComesBack)
     dbctest::Loaded original(kFullDbc);
     ASSERT_TRUE(original.result) << original.Log();
     TempFolder folder;
-    ElementTrip trip(*original.file, folder.PathOf("full.xml"));
+    ElementTrip trip(*original.file, folder.File("full.xml"));
     EXPECT_TRUE(trip.wellFormed);
     ASSERT_TRUE(trip.read) << trip.restored->GetLog();
     EXPECT_EQ(dbctest::DbcModelDifferences(*original.file, *trip.restored), "");
 
-    ASSERT_TRUE(original->SaveAs(folder.PathOf("a.dbc").c_str()));
-    ASSERT_TRUE(trip.restored->SaveAs(folder.PathOf("b.dbc").c_str()));
-    EXPECT_EQ(dbctest::ReadBytes(folder.PathOf("a.dbc")), dbctest::ReadBytes(folder.PathOf("b.dbc")));
+    ASSERT_TRUE(original->SaveAs(folder.File("a.dbc").c_str()));
+    ASSERT_TRUE(trip.restored->SaveAs(folder.File("b.dbc").c_str()));
+    EXPECT_EQ(dbctest::ReadBytes(folder.File("a.dbc")), dbctest::ReadBytes(folder.File("b.dbc")));
 }
 
 TEST(DbcWorkspace, FieldsTheOlderFormLostComeBack)
 {
     dbctest::Loaded original(kFullDbc);
     TempFolder folder;
-    ElementTrip trip(*original.file, folder.PathOf("full.xml"));
+    ElementTrip trip(*original.file, folder.File("full.xml"));
     ASSERT_TRUE(trip.read);
     const NetConfigDbcFile& restored = *trip.restored;
 
@@ -253,7 +253,7 @@ TEST(DbcWorkspace, TextsOfAnyBytesComeBackEqual)
         table->SetValueDescription(7, text);
         original.AddValueTable(table);
 
-        ElementTrip trip(original, folder.PathOf("text" + std::to_string(i) + ".xml"));
+        ElementTrip trip(original, folder.File("text" + std::to_string(i) + ".xml"));
         EXPECT_TRUE(trip.wellFormed) << "case " << i;
         ASSERT_TRUE(trip.read) << "case " << i << ": " << trip.restored->GetLog();
         EXPECT_EQ(trip.restored->GetCommentText(), text) << "case " << i;

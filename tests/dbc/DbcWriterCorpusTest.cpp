@@ -33,7 +33,7 @@ TEST_P(DbcWriterCorpus, RoundTripKeepsTheModelAndTheBytes)
 
     // SaveAs writes exactly that text.
     dbctest::TempFolder folder;
-    const std::string target = folder.PathOf("saved.dbc");
+    const std::string target = folder.File("saved.dbc");
     ASSERT_TRUE(original.SaveAs(target.c_str())) << original.GetLog();
     EXPECT_EQ(dbctest::ReadBytes(target), firstText);
 }

@@ -527,20 +527,20 @@ TEST(DbcWriterSaveTest, SaveAsWritesTheTextAndKeepsThePath)
 {
     TempFolder folder;
     const auto file = Read(kRichDbc);
-    const std::string wide = folder.PathOf("wide.dbc");
-    const std::string narrow = folder.PathOf("narrow.dbc");
+    const std::string wide = folder.File("wide.dbc");
+    const std::string narrow = folder.File("narrow.dbc");
     ASSERT_TRUE(file->SaveAs(std::wstring(wide.begin(), wide.end()).c_str())) << file->GetLog();
     ASSERT_TRUE(file->SaveAs(narrow.c_str())) << file->GetLog();
     EXPECT_EQ(ReadBytes(wide), WriteDbcText(*file));
     EXPECT_EQ(ReadBytes(narrow), ReadBytes(wide));
     EXPECT_STREQ(file->GetPath(), L"");
-    EXPECT_EQ(folder.Listing(), "narrow.dbc\nwide.dbc\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"narrow.dbc", "wide.dbc"}));
 }
 
 TEST(DbcWriterSaveTest, ASecondSaveReplacesTheWholeFile)
 {
     TempFolder folder;
-    const std::string path = folder.PathOf("a.dbc");
+    const std::string path = folder.File("a.dbc");
     const auto big = Read(kRichDbc);
     ASSERT_TRUE(big->SaveAs(path.c_str()));
     NetConfigDbcFile empty;
@@ -555,13 +555,13 @@ TEST(DbcWriterSaveTest, FailedSavesLeaveTheFileAndTellWhy)
     EXPECT_FALSE(file.Save());
     EXPECT_NE(std::string(file.GetLog()).find("ERROR: DBC file not saved"), std::string::npos) << file.GetLog();
 
-    const std::string missing = folder.PathOf("no/such/folder/x.dbc");
+    const std::string missing = folder.File("no/such/folder/x.dbc");
     EXPECT_FALSE(file.SaveAs(missing.c_str()));
     EXPECT_FALSE(std::filesystem::exists(missing));
 
-    const std::string folderItself = folder.PathOf("");
+    const std::string folderItself = folder.File("");
     EXPECT_FALSE(file.SaveAs(folderItself.c_str()));
-    EXPECT_EQ(folder.Listing(), "");
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST(DbcWriterSaveTest, FileWhoseLoadStoppedEarlyIsNotSaved)
@@ -573,9 +573,9 @@ TEST(DbcWriterSaveTest, FileWhoseLoadStoppedEarlyIsNotSaved)
     ASSERT_EQ(file.GetStatus(), DbcLoadStatus::UndefinedTag);
     const std::string before = ReadBytes(path);
     EXPECT_FALSE(file.Save());
-    EXPECT_FALSE(file.SaveAs(folder.PathOf("other.dbc").c_str()));
+    EXPECT_FALSE(file.SaveAs(folder.File("other.dbc").c_str()));
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(folder.Listing(), "cut.dbc\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"cut.dbc"}));
     EXPECT_NE(std::string(file.GetLog()).find("ERROR: DBC file not saved, its load stopped early with status 4: "),
               std::string::npos)
         << file.GetLog();
@@ -590,7 +590,7 @@ TEST(DbcWriterSaveTest, ReadOnlyFileIsNotReplaced)
     ASSERT_TRUE(file.Load(path.c_str()));
     EXPECT_FALSE(file.Save());
     EXPECT_EQ(ReadBytes(path), "VERSION \"old\"\n");
-    EXPECT_EQ(folder.Listing(), "ro.dbc\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"ro.dbc"}));
     EXPECT_NE(std::string(file.GetLog()).find("ERROR: DBC file not saved, the file is read-only: " + path),
               std::string::npos)
         << file.GetLog();

@@ -117,7 +117,7 @@ protected:
 TEST_F(NetToDbcTest, FactorAndMinimumReadBackFromTheFile)
 {
     TempFolder folder;
-    const std::string path = folder.PathOf("body.dbc");
+    const std::string path = folder.File("body.dbc");
     ASSERT_TRUE(file->SaveAs(path.c_str())) << file->GetLog();
     NetConfigDbcFile reread;
     ASSERT_TRUE(reread.Load(path.c_str())) << reread.GetLog();
@@ -230,9 +230,9 @@ TEST(NetToDbcSaveTest, NetworkSavesReachTheDbcWriter)
     FillNetwork(*owned);
     NetDataBase* database = config.AddDataBase(std::move(owned));
 
-    const std::string viaConfig = folder.PathOf("config.dbc");
+    const std::string viaConfig = folder.File("config.dbc");
     ASSERT_TRUE(config.SaveDataBaseAsDbc(viaConfig.c_str(), 0)) << config.GetLog();
-    const std::string viaDatabase = folder.PathOf("database.dbc");
+    const std::string viaDatabase = folder.File("database.dbc");
     ASSERT_TRUE(database->Save(viaDatabase.c_str()));
     EXPECT_EQ(dbctest::ReadBytes(viaConfig), dbctest::ReadBytes(viaDatabase));
 
@@ -241,7 +241,7 @@ TEST(NetToDbcSaveTest, NetworkSavesReachTheDbcWriter)
     EXPECT_EQ(reread.GetMessagesCount(), 2u);
     EXPECT_EQ(reread.GetSignalsCount(), 6u);
 
-    EXPECT_FALSE(config.SaveDataBaseAsDbc(folder.PathOf("missing/x.dbc").c_str(), 0));
+    EXPECT_FALSE(config.SaveDataBaseAsDbc(folder.File("missing/x.dbc").c_str(), 0));
 }
 
 TEST(NetToDbcSaveTest, NullDatabaseGivesNoFile)

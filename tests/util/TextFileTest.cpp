@@ -1,3 +1,4 @@
+#include "support/TemporaryFolder.h"
 #include "util/AtomicFileWriter.h"
 #include "util/TextFile.h"
 #include "util/TextUtil.h"
@@ -23,34 +24,7 @@ std::string ReadAll(const fs::path& path)
     return content.str();
 }
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-            ("quarvel-textfile-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& Path() const { return path_; }
-
-    // Names in the folder, to show that no temporary file is left behind.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testsupport::TemporaryFolder;
 
 void WriteBytes(const fs::path& path, const std::string& content)
 {
@@ -171,10 +145,10 @@ TEST(TextFileRead, LinesAcrossChunkBoundaries)
         expected.push_back("line " + std::to_string(i));
         content += expected.back() + (i % 2 ? "\r\n" : "\n");
     }
-    WriteBytes(folder / "chunks.txt", content);
+    WriteBytes(folder.Path() / "chunks.txt", content);
 
     TextFile file;
-    ASSERT_TRUE(file.Open((folder / "chunks.txt").string(), false));
+    ASSERT_TRUE(file.Open((folder.Path() / "chunks.txt").string(), false));
     std::string line;
     for (size_t i = 0; i < expected.size(); ++i) {
         ASSERT_TRUE(file.ReadLine(line, false)) << i;
@@ -280,7 +254,7 @@ TEST(TextFileRead, ClosedAndMissing)
 TEST(TextFileWrite, LinesEndWithCrLf)
 {
     TempFolder folder;
-    const fs::path path = folder / "out.txt";
+    const fs::path path = folder.Path() / "out.txt";
     TextFile file;
     ASSERT_TRUE(file.Open(path.string(), true));
     file.WriteLine("VERSION \"\"");
@@ -318,7 +292,7 @@ TEST(TextFileWrite, WriteErrorsAreStickyAndReportedByClose)
 TEST(TextFileWrite, ReplacingWritesOnlyOnClose)
 {
     TempFolder folder;
-    const fs::path path = folder / "network.dbc";
+    const fs::path path = folder.Path() / "network.dbc";
     WriteBytes(path, "old content");
 
     TextFile file;
@@ -334,7 +308,7 @@ TEST(TextFileWrite, ReplacingWritesOnlyOnClose)
 TEST(TextFileWrite, ReplacingWithoutCloseKeepsTheOldFile)
 {
     TempFolder folder;
-    const fs::path path = folder / "network.dbc";
+    const fs::path path = folder.Path() / "network.dbc";
     WriteBytes(path, "old content");
     {
         TextFile file;
@@ -349,7 +323,7 @@ TEST(TextFileWrite, ReplacingInMissingFolderFails)
 {
     TempFolder folder;
     TextFile file;
-    EXPECT_FALSE(file.OpenReplacing((folder / "missing" / "x.dbc").string()));
+    EXPECT_FALSE(file.OpenReplacing((folder.Path() / "missing" / "x.dbc").string()));
     EXPECT_FALSE(file.GetError().empty());
     EXPECT_FALSE(file.IsOpen());
 }
@@ -357,7 +331,7 @@ TEST(TextFileWrite, ReplacingInMissingFolderFails)
 TEST(AtomicFileWriter, CommitReplacesAndKeepsPermissions)
 {
     TempFolder folder;
-    const fs::path path = folder / "work.xzel";
+    const fs::path path = folder.Path() / "work.xzel";
     WriteBytes(path, "old");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
@@ -377,7 +351,7 @@ TEST(AtomicFileWriter, CommitReplacesAndKeepsPermissions)
 TEST(AtomicFileWriter, NewFileAndDiscard)
 {
     TempFolder folder;
-    const fs::path path = folder / "new.ldf";
+    const fs::path path = folder.Path() / "new.ldf";
     {
         AtomicFileWriter writer;
         ASSERT_TRUE(writer.Open(path.string()));
@@ -401,14 +375,14 @@ TEST(AtomicFileWriter, NewFileAndDiscard)
 TEST(AtomicFileWriter, SymbolicLinkReplacesItsTarget)
 {
     TempFolder folder;
-    WriteBytes(folder / "real.dbc", "old");
-    fs::create_symlink(folder / "real.dbc", folder / "link.dbc");
+    WriteBytes(folder.Path() / "real.dbc", "old");
+    fs::create_symlink(folder.Path() / "real.dbc", folder.Path() / "link.dbc");
     AtomicFileWriter writer;
-    ASSERT_TRUE(writer.Open((folder / "link.dbc").string()));
+    ASSERT_TRUE(writer.Open((folder.Path() / "link.dbc").string()));
     writer.Write("new");
     ASSERT_TRUE(writer.Commit());
-    EXPECT_TRUE(fs::is_symlink(folder / "link.dbc"));
-    EXPECT_EQ(ReadAll(folder / "real.dbc"), "new");
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "link.dbc"));
+    EXPECT_EQ(ReadAll(folder.Path() / "real.dbc"), "new");
 }
 
 TEST(AtomicFileWriter, RefusedTargets)
@@ -418,7 +392,7 @@ TEST(AtomicFileWriter, RefusedTargets)
     EXPECT_FALSE(writer.Open(std::string()));
     EXPECT_FALSE(writer.Open(folder.Path().string()));
     EXPECT_NE(writer.GetError().find("directory"), std::string::npos) << writer.GetError();
-    EXPECT_FALSE(writer.Open((folder / "no" / "such.txt").string()));
+    EXPECT_FALSE(writer.Open((folder.Path() / "no" / "such.txt").string()));
     EXPECT_FALSE(writer.Open(std::wstring(L"/tmp/\x20AC.txt")));
     EXPECT_FALSE(writer.Write("x"));
     EXPECT_TRUE(folder.Names().empty());

@@ -1,3 +1,4 @@
+#include "support/TemporaryFolder.h"
 #include "util/TextUtil.h"
 
 #include <gtest/gtest.h>
@@ -55,21 +56,9 @@ TEST(TextUtilConvert, EveryByteRoundTrips)
 
 class TextUtilFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("quarvel-textutil-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    std::string Write(const std::string& name, const std::string& content) { return folder_.Write(name, content); }
 
-    std::string Write(const std::string& name, const std::string& content)
-    {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
-    fs::path folder_;
+    testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(TextUtilFiles, ReadFileContentsWholeAndPart)
@@ -96,7 +85,7 @@ TEST_F(TextUtilFiles, ReadFileContentsWholeAndPart)
 TEST_F(TextUtilFiles, ReadFileContentsMissingLeavesSize)
 {
     size_t size = 7;
-    EXPECT_FALSE(ReadFileContents((folder_ / "missing").string(), size));
+    EXPECT_FALSE(ReadFileContents(folder_.File("missing"), size));
     EXPECT_EQ(size, 7u);
 }
 

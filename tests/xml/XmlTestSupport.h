@@ -2,6 +2,7 @@
 // of a tree for tables of expected results, and temporary folders.
 #pragma once
 
+#include "support/TemporaryFolder.h"
 #include "xml/NanoXML.h"
 
 #include <gtest/gtest.h>
@@ -84,33 +85,6 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& cont
     out << content;
 }
 
-// A fresh folder below the system's temporary folder, removed at the end. Its
-// name holds the process id, so that builds testing at the same time never
-// share it.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "quarvel_test_" + std::to_string(::getpid()) + "_" +
-                           (test ? test->test_suite_name() : "suite") + "_" + (test ? test->name() : "test");
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using TemporaryFolder = testsupport::TemporaryFolder;
 
 }  // namespace xmltest
