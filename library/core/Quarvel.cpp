@@ -97,11 +97,12 @@ bool Quarvel::LoadWorkspace(const char* path)
     const std::string pathText = path;
     NanoXML document;
     bool result = true;
-    if (!document.LoadFile(path)) {
+    NanoXmlParseResult parse;
+    if (!document.LoadFile(path, false, parse)) {
         log_ += "ERROR: Workspace file \"" + pathText + "\" cannot be read.\n";
         result = false;
     } else {
-        if (!NanoXmlParseStop::Last().complete) {
+        if (!parse.Complete()) {
             // What stands before the break is read; the result tells that it is not all.
             log_ += "ERROR: Workspace file \"" + pathText + "\" ends before its document element is complete.\n";
             result = false;

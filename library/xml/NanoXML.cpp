@@ -1,5 +1,5 @@
 // NanoXML element: construction, tree and attribute operations, text rules,
-// and the process-wide log, source-file list and parse-stop record.
+// and the process-wide log and source-file list.
 #include "xml/NanoXML.h"
 
 #include "util/TextUtil.h"
@@ -33,17 +33,6 @@ struct SourceFileRecord {
 SourceFileRecord& SourceFiles()
 {
     static SourceFileRecord record;
-    return record;
-}
-
-struct ParseStopRecord {
-    std::mutex lock;
-    NanoXmlParseStop stop;
-};
-
-ParseStopRecord& ParseStop()
-{
-    static ParseStopRecord record;
     return record;
 }
 
@@ -158,22 +147,6 @@ void ClearSourceFiles()
     NanoXmlSourceFiles::Clear();
 }
 #endif
-
-// ---- NanoXmlParseStop --------------------------------------------------------
-
-NanoXmlParseStop NanoXmlParseStop::Last()
-{
-    ParseStopRecord& record = ParseStop();
-    std::lock_guard<std::mutex> guard(record.lock);
-    return record.stop;
-}
-
-void NanoXmlParseStop::Record(const NanoXmlParseStop& stop)
-{
-    ParseStopRecord& record = ParseStop();
-    std::lock_guard<std::mutex> guard(record.lock);
-    record.stop = stop;
-}
 
 // ---- NanoXmlSourceSet ----------------------------------------------------------
 

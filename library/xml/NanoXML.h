@@ -335,19 +335,36 @@ public:
     static void Clear();
 };
 
-// The process-wide record of where and why the last parse stopped.
-struct NanoXmlParseStop {
-    uint64_t offset = 0;       // the parse result (offset where the parse stopped)
-    uint32_t state = 0;        // parser state at the stop: 200 complete, 201 end-tag mismatch,
-                               // 255 no ">" after the end tag, other values: the data ended
-    bool depthExceeded = false;  // nesting deeper than NanoXML::MaxDepth stopped the parse
-    // The outermost element was closed by its end tag or "/>" (state 200, or
-    // the data ended right after that closing ">"); false when the data ended
-    // before, as in a document cut off or a content parse run to its end.
-    bool complete = false;
+// Why a parse call stopped.
+enum class NanoXmlParseStatus : uint8_t {
+    Complete,        // the outermost element was closed by its end tag or "/>"
+    DataEnded,       // the data (or a zero byte in it) ended before that; also every content parse
+    EndTagMismatch,  // the outermost element's end tag names another element (parser state 201)
+    EndTagUnclosed,  // the outermost element's end-tag name is not followed by ">" (parser state 255)
+    DepthExceeded,   // nesting deeper than NanoXML::MaxDepth stopped the parse
+    FileNotOpened,   // LoadFile: the file could not be opened
+    FileNotRead,     // LoadFile: the file is empty or could not be read completely
+    NoData,          // Parse: no data at the position, or an unknown start state
+};
 
-    static NanoXmlParseStop Last();
-    static void Record(const NanoXmlParseStop& stop);
+// The outcome of one parse call, filled by the LoadFile and Parse overloads
+// that take it. It belongs to that call alone, so parses on several threads
+// never see each other's outcome.
+struct NanoXmlParseResult {
+    NanoXmlParseStatus status = NanoXmlParseStatus::NoData;
+    // Offset at which the parse stopped (the value LoadFile logs as "Parsed data length").
+    uint64_t offset = 0;
+    // Parser state at the stop: 200 complete, 201 and 255 as in status, any
+    // other value the state in which the data ended.
+    uint32_t state = 0;
+
+    bool Complete() const { return status == NanoXmlParseStatus::Complete; }
+    bool DepthExceeded() const { return status == NanoXmlParseStatus::DepthExceeded; }
+    // True when the file or data was read and parsed (whether or not complete).
+    bool Parsed() const;
+    explicit operator bool() const { return Complete(); }
+    // The status in words, for log lines ("complete", "the data ended before the document element closed", ...).
+    const char* Description() const;
 };
 
 class NanoXML {
@@ -473,11 +490,17 @@ public:
     bool LoadFile(const char* path);
     bool LoadFile(const char* path, bool keepTextAsChildren);
     bool LoadFile(const wchar_t* path);
+    // As above; result receives the outcome of this call.
+    bool LoadFile(const char* path, bool keepTextAsChildren, NanoXmlParseResult& result);
+    bool LoadFile(const wchar_t* path, bool keepTextAsChildren, NanoXmlParseResult& result);
     // Parses data[position, length) into this element starting in the given
     // parser state (0 document, 2 start tag after the name, 10 content);
     // returns the offset at which the parse stopped.
     std::size_t Parse(const char* data, bool keepTextAsChildren, const std::size_t& length,
                       std::size_t position, uint32_t startState);
+    // As above; result receives the outcome of this call.
+    std::size_t Parse(const char* data, bool keepTextAsChildren, const std::size_t& length,
+                      std::size_t position, uint32_t startState, NanoXmlParseResult& result);
     // True when the first 1024 bytes of the file, lower-cased, hold "<?xml".
     static bool IsXmlFile(const char* path);
 

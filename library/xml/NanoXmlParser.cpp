@@ -1051,14 +1051,22 @@ bool ValidStartState(uint32_t state)
     return state <= 4 || (state >= 10 && state <= 13) || (state >= 20 && state <= 22);
 }
 
-void RecordStop(const ParseEngine::Result& result)
+NanoXmlParseResult ToParseResult(const ParseEngine::Result& run)
 {
-    NanoXmlParseStop stop;
-    stop.offset = result.position;
-    stop.state = result.state;
-    stop.depthExceeded = result.depthExceeded;
-    stop.complete = result.complete;
-    NanoXmlParseStop::Record(stop);
+    NanoXmlParseResult result;
+    result.offset = run.position;
+    result.state = run.state;
+    if (run.depthExceeded)
+        result.status = NanoXmlParseStatus::DepthExceeded;
+    else if (run.complete)
+        result.status = NanoXmlParseStatus::Complete;
+    else if (run.state == 201)
+        result.status = NanoXmlParseStatus::EndTagMismatch;
+    else if (run.state == 255)
+        result.status = NanoXmlParseStatus::EndTagUnclosed;
+    else
+        result.status = NanoXmlParseStatus::DataEnded;
+    return result;
 }
 
 // What LoadFile restores when the file turns out unreadable half way.
@@ -1093,6 +1101,13 @@ int64_t SizeOfOpenFile(FILE* file)
     return std::fseek(file, 0, SEEK_SET) == 0 ? size : -1;
 }
 
+NanoXmlParseResult NotParsed(NanoXmlParseStatus status)
+{
+    NanoXmlParseResult result;
+    result.status = status;
+    return result;
+}
+
 void LogNotOpened(const std::string& path)
 {
     NanoXmlLog::Append("File not open:" + path + ":" + GetTimeText() + "\r\n");
@@ -1101,16 +1116,19 @@ void LogNotOpened(const std::string& path)
 
 // Parses the file (opened for reading; null when the open failed) into
 // element and closes it; path names it in the log and the source-file list.
-bool LoadOpenedFile(NanoXML& element, FILE* file, const std::string& path, bool keepText)
+bool LoadOpenedFile(NanoXML& element, FILE* file, const std::string& path, bool keepText,
+                    NanoXmlParseResult& result)
 {
     if (!file) {
         LogNotOpened(path);
+        result = NotParsed(NanoXmlParseStatus::FileNotOpened);
         return false;
     }
     int64_t size = SizeOfOpenFile(file);
     if (size <= 0) {
         std::fclose(file);
         NanoXmlLog::Append("Parsed data length: 0\r\n");
+        result = NotParsed(NanoXmlParseStatus::FileNotRead);
         return false;
     }
     bool saturated = false;
@@ -1123,28 +1141,78 @@ bool LoadOpenedFile(NanoXML& element, FILE* file, const std::string& path, bool 
     ByteSource source;
     source.file = file;
     source.remaining = static_cast<uint64_t>(size);
-    ParseEngine::Result result;
+    ParseEngine::Result run;
     {
         ParseEngine engine(source, 0, keepText, index);
-        result = engine.Run(&element, 0);
+        run = engine.Run(&element, 0);
     }
     source.Drain();
     std::fclose(file);
     if (source.failed) {
         Restore(element, snapshot);
         NanoXmlLog::Append("Parsed data length: 0\r\n");
+        result = NotParsed(NanoXmlParseStatus::FileNotRead);
         return false;
     }
-    RecordStop(result);
-    NanoXmlLog::Append("Parsed data length: " + std::to_string(result.position) + "\r\n");
-    return !result.depthExceeded;
+    result = ToParseResult(run);
+    NanoXmlLog::Append("Parsed data length: " + std::to_string(result.offset) + "\r\n");
+    return !result.DepthExceeded();
 }
 
 }  // namespace
 
+bool NanoXmlParseResult::Parsed() const
+{
+    switch (status) {
+    case NanoXmlParseStatus::Complete:
+    case NanoXmlParseStatus::DataEnded:
+    case NanoXmlParseStatus::EndTagMismatch:
+    case NanoXmlParseStatus::EndTagUnclosed:
+    case NanoXmlParseStatus::DepthExceeded:
+        return true;
+    case NanoXmlParseStatus::FileNotOpened:
+    case NanoXmlParseStatus::FileNotRead:
+    case NanoXmlParseStatus::NoData:
+        break;
+    }
+    return false;
+}
+
+const char* NanoXmlParseResult::Description() const
+{
+    switch (status) {
+    case NanoXmlParseStatus::Complete:
+        return "complete";
+    case NanoXmlParseStatus::DataEnded:
+        return "the data ended before the document element was closed";
+    case NanoXmlParseStatus::EndTagMismatch:
+        return "the end tag of the document element names another element";
+    case NanoXmlParseStatus::EndTagUnclosed:
+        return "the end tag of the document element is not closed by '>'";
+    case NanoXmlParseStatus::DepthExceeded:
+        return "the elements are nested too deeply";
+    case NanoXmlParseStatus::FileNotOpened:
+        return "the file could not be opened";
+    case NanoXmlParseStatus::FileNotRead:
+        return "the file is empty or could not be read completely";
+    case NanoXmlParseStatus::NoData:
+        break;
+    }
+    return "no data was parsed";
+}
+
 std::size_t NanoXML::Parse(const char* data, bool keepTextAsChildren, const std::size_t& length,
                            std::size_t position, uint32_t startState)
 {
+    NanoXmlParseResult result;
+    return Parse(data, keepTextAsChildren, length, position, startState, result);
+}
+
+std::size_t NanoXML::Parse(const char* data, bool keepTextAsChildren, const std::size_t& length,
+                           std::size_t position, uint32_t startState, NanoXmlParseResult& result)
+{
+    result = NotParsed(NanoXmlParseStatus::NoData);
+    result.offset = position;
     if (!data || length == 0 || data[0] == 0 || position >= length || data[position] == 0)
         return position;
     if (!ValidStartState(startState))
@@ -1153,9 +1221,8 @@ std::size_t NanoXML::Parse(const char* data, bool keepTextAsChildren, const std:
     source.memory = data + position;
     source.remaining = length - position;
     ParseEngine engine(source, position, keepTextAsChildren, NanoXmlSourceFiles::LastIndex());
-    ParseEngine::Result result = engine.Run(this, startState);
-    RecordStop(result);
-    return static_cast<std::size_t>(result.position);
+    result = ToParseResult(engine.Run(this, startState));
+    return static_cast<std::size_t>(result.offset);
 }
 
 bool NanoXML::LoadFile(const char* path)
@@ -1165,12 +1232,32 @@ bool NanoXML::LoadFile(const char* path)
 
 bool NanoXML::LoadFile(const char* path, bool keepTextAsChildren)
 {
-    return path && LoadOpenedFile(*this, platform::OpenFile(path, "rb"), path, keepTextAsChildren);
+    NanoXmlParseResult result;
+    return LoadFile(path, keepTextAsChildren, result);
 }
 
 bool NanoXML::LoadFile(const wchar_t* path)
 {
-    return path && LoadOpenedFile(*this, platform::OpenFile(path, "rb"), ToNarrowString(path), false);
+    NanoXmlParseResult result;
+    return LoadFile(path, false, result);
+}
+
+bool NanoXML::LoadFile(const char* path, bool keepTextAsChildren, NanoXmlParseResult& result)
+{
+    if (!path) {
+        result = NotParsed(NanoXmlParseStatus::FileNotOpened);
+        return false;
+    }
+    return LoadOpenedFile(*this, platform::OpenFile(path, "rb"), path, keepTextAsChildren, result);
+}
+
+bool NanoXML::LoadFile(const wchar_t* path, bool keepTextAsChildren, NanoXmlParseResult& result)
+{
+    if (!path) {
+        result = NotParsed(NanoXmlParseStatus::FileNotOpened);
+        return false;
+    }
+    return LoadOpenedFile(*this, platform::OpenFile(path, "rb"), ToNarrowString(path), keepTextAsChildren, result);
 }
 
 bool NanoXML::IsXmlFile(const char* path)

@@ -172,30 +172,72 @@ TEST(NanoXmlParser, ParseArgumentsOutsideTheData)
     EXPECT_EQ(Describe(element), "");
 }
 
-TEST(NanoXmlParser, StopRecordTellsWhetherTheOutermostElementWasClosed)
+TEST(NanoXmlParser, ResultTellsWhetherAndWhereTheOutermostElementWasClosed)
 {
+    using Status = NanoXmlParseStatus;
     const struct {
         const char* name;
         std::string input;
         uint32_t startState;
-        bool complete;
+        Status status;
+        uint32_t state;  // of the innermost level: a '>' as the last byte is not handed out yet
+        uint64_t offset;
     } cases[] = {
-        {"empty-element tag as the last bytes", "<a/>", 0, true},
-        {"end tag as the last bytes", "<a><b/></a>", 0, true},
-        {"blanks inside the end tag", "<a></a  >", 0, true},
-        {"bytes after the end tag", "<a></a>\r\n", 0, true},
-        {"zero byte after the end tag", std::string("<a></a>\0<b>", 11), 0, true},
-        {"cut inside a child", "<a><b></b>", 0, false},
-        {"cut inside the end tag", "<a></a", 0, false},
-        {"cut before the end tag's '>'", "<a></a ", 0, false},
-        {"end-tag mismatch at the outermost level", "<a></b>", 0, false},
-        {"no '>' after the end-tag name", "<a></a x>", 0, false},
-        {"a child's mismatched end tag takes the outermost one", "<a><b></a>", 0, false},
-        {"content parse run to its end", "x<b/>", 10, false},
+        {"empty-element tag as the last bytes", "<a/>", 0, Status::Complete, 13, 4},
+        {"end tag as the last bytes", "<a><b/></a>", 0, Status::Complete, 13, 11},
+        {"blanks inside the end tag", "<a></a  >", 0, Status::Complete, 13, 9},
+        {"bytes after the end tag", "<a></a>\r\n", 0, Status::Complete, 200, 6},
+        {"zero byte after the end tag", std::string("<a></a>\0<b>", 11), 0, Status::Complete, 13, 7},
+        {"cut inside a child", "<a><b></b>", 0, Status::DataEnded, 13, 10},
+        {"cut inside the end tag", "<a></a", 0, Status::DataEnded, 12, 6},
+        {"cut before the end tag's '>'", "<a></a ", 0, Status::DataEnded, 13, 7},
+        {"end-tag mismatch at the outermost level", "<a></b>", 0, Status::EndTagMismatch, 201, 6},
+        {"no '>' after the end-tag name", "<a></a x>", 0, Status::EndTagUnclosed, 255, 8},
+        {"a child's mismatched end tag takes the outermost one", "<a><b></a>", 0, Status::DataEnded, 10, 10},
+        {"content parse run to its end", "x<b/>", 10, Status::DataEnded, 13, 5},
     };
     for (const auto& c : cases) {
-        ParseText(c.input, c.startState);
-        EXPECT_EQ(NanoXmlParseStop::Last().complete, c.complete) << c.name;
+        NanoXML root;
+        NanoXmlParseResult result;
+        std::size_t length = c.input.size();
+        std::size_t end = root.Parse(c.input.data(), false, length, 0, c.startState, result);
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.Description();
+        EXPECT_EQ(result.Complete(), c.status == Status::Complete) << c.name;
+        EXPECT_EQ(static_cast<bool>(result), c.status == Status::Complete) << c.name;
+        EXPECT_TRUE(result.Parsed()) << c.name;
+        EXPECT_FALSE(result.DepthExceeded()) << c.name;
+        EXPECT_EQ(result.state, c.state) << c.name;
+        EXPECT_EQ(result.offset, c.offset) << c.name;
+        EXPECT_EQ(result.offset, end) << c.name;  // the same offset as the return value
+    }
+}
+
+TEST(NanoXmlParser, ResultOfAParseThatReadNothing)
+{
+    std::string data = "<a/>";
+    std::size_t length = data.size();
+    std::size_t zero = 0;
+    const struct {
+        const char* name;
+        const char* data;
+        const std::size_t& length;
+        std::size_t position;
+        uint32_t startState;
+    } cases[] = {
+        {"null data", nullptr, length, 2, 0},
+        {"position past the end", data.data(), length, 9, 0},
+        {"no bytes", data.data(), zero, 0, 0},
+        {"unknown start state", data.data(), length, 0, 7},
+    };
+    for (const auto& c : cases) {
+        NanoXML root;
+        NanoXmlParseResult result;
+        result.status = NanoXmlParseStatus::Complete;  // overwritten by the call
+        EXPECT_EQ(root.Parse(c.data, false, c.length, c.position, c.startState, result), c.position) << c.name;
+        EXPECT_EQ(result.status, NanoXmlParseStatus::NoData) << c.name;
+        EXPECT_EQ(result.offset, c.position) << c.name;
+        EXPECT_FALSE(result.Parsed()) << c.name;
+        EXPECT_STREQ(result.Description(), "no data was parsed") << c.name;
     }
 }
 
@@ -249,16 +291,50 @@ TEST(NanoXmlLoadFile, FileEndingAtTheRootsGreaterThanLogsItsSize)
     xmltest::WriteFile(path, "<r><b/></r>");
     NanoXML::TakeLog();
     NanoXML root;
-    ASSERT_TRUE(root.LoadFile(path.c_str()));
+    NanoXmlParseResult result;
+    ASSERT_TRUE(root.LoadFile(path.c_str(), false, result));
     EXPECT_EQ(NanoXML::TakeLog(), "Parsed data length: 11\r\n");
-    EXPECT_TRUE(NanoXmlParseStop::Last().complete);
+    EXPECT_TRUE(result.Complete());
+    EXPECT_EQ(result.offset, 11u);
 
-    // A file cut off is read as far as it goes, and the stop record tells.
+    // A file cut off is read as far as it goes, and the result tells.
     xmltest::WriteFile(path, "<r><b/></r");
     NanoXML cut;
-    ASSERT_TRUE(cut.LoadFile(path.c_str()));
+    ASSERT_TRUE(cut.LoadFile(path.c_str(), false, result));
     EXPECT_EQ(Describe(cut), "r(b)");
-    EXPECT_FALSE(NanoXmlParseStop::Last().complete);
+    EXPECT_EQ(result.status, NanoXmlParseStatus::DataEnded);
+    EXPECT_STREQ(result.Description(), "the data ended before the document element was closed");
+    EXPECT_EQ(result.offset, 10u);
+    NanoXML::TakeLog();
+}
+
+TEST(NanoXmlLoadFile, ResultOfAFileThatWasNotRead)
+{
+    xmltest::TemporaryFolder folder;
+    std::string empty = folder.File("empty.xml");
+    xmltest::WriteFile(empty, "");
+    const struct {
+        const char* name;
+        const char* path;
+        NanoXmlParseStatus status;
+        const char* description;
+    } cases[] = {
+        {"missing file", "/nonexistent/quarvel/doc.xml", NanoXmlParseStatus::FileNotOpened,
+         "the file could not be opened"},
+        {"null path", nullptr, NanoXmlParseStatus::FileNotOpened, "the file could not be opened"},
+        {"empty file", empty.c_str(), NanoXmlParseStatus::FileNotRead,
+         "the file is empty or could not be read completely"},
+    };
+    for (const auto& c : cases) {
+        NanoXML root;
+        NanoXmlParseResult result;
+        result.status = NanoXmlParseStatus::Complete;  // overwritten by the call
+        EXPECT_FALSE(root.LoadFile(c.path, false, result)) << c.name;
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.offset, 0u) << c.name;
+        EXPECT_FALSE(result.Parsed()) << c.name;
+        EXPECT_STREQ(result.Description(), c.description) << c.name;
+    }
     NanoXML::TakeLog();
 }
 
@@ -304,6 +380,14 @@ TEST(NanoXmlLoadFile, WidePath)
     EXPECT_TRUE(root.LoadFile(wide.c_str()));
     EXPECT_EQ(root.name, "r");
     NanoXML::TakeLog();
+    // The form with a result, keeping text as children.
+    xmltest::WriteFile(path, "<r>a<b/>c</r>");
+    NanoXML kept;
+    NanoXmlParseResult result;
+    EXPECT_TRUE(kept.LoadFile(wide.c_str(), true, result));
+    EXPECT_EQ(Describe(kept), "r('a',b,'c')");
+    EXPECT_TRUE(result.Complete());
+    NanoXML::TakeLog();
     // A unit that stands for no byte makes the path unopenable.
     std::wstring unrepresentable = wide + L"\x263A";
     EXPECT_FALSE(root.LoadFile(unrepresentable.c_str()));
@@ -335,11 +419,14 @@ TEST(NanoXmlLoadFile, NestingDeeperThanTheLimitStopsTheParse)
     xmltest::WriteFile(path, text);
     NanoXML::TakeLog();
     auto root = std::make_unique<NanoXML>();
-    EXPECT_FALSE(root->LoadFile(path.c_str()));
+    NanoXmlParseResult result;
+    EXPECT_FALSE(root->LoadFile(path.c_str(), false, result));
     std::string log = NanoXML::TakeLog();
     EXPECT_NE(log.find("NanoXML::Parse error: nesting deeper than 4096 elements at offset "), std::string::npos)
         << log;
-    EXPECT_TRUE(NanoXmlParseStop::Last().depthExceeded);
+    EXPECT_TRUE(result.DepthExceeded());
+    EXPECT_TRUE(result.Parsed());
+    EXPECT_EQ(result.offset, 4096u * 3 + 2);  // the '>' that ended the name of the 4097th element
     std::size_t levels = 1;
     for (const NanoXML* e = root.get(); !e->children.empty(); e = e->children[0])
         ++levels;
@@ -354,8 +441,8 @@ TEST(NanoXmlLoadFile, NestingDeeperThanTheLimitStopsTheParse)
         text += "</e>";
     xmltest::WriteFile(path, text);
     NanoXML limit;
-    EXPECT_TRUE(limit.LoadFile(path.c_str()));
-    EXPECT_FALSE(NanoXmlParseStop::Last().depthExceeded);
+    EXPECT_TRUE(limit.LoadFile(path.c_str(), false, result));
+    EXPECT_TRUE(result.Complete());
     EXPECT_EQ(limit.CountDescendants(), NanoXML::MaxDepth - 1);
 }
 
