@@ -32,7 +32,11 @@ ByteOrderManager::Runs::const_iterator ByteOrderManager::FindRunIterator(uint32_
 
 bool ByteOrderManager::IsOccupied(uint32_t bit) const
 {
-    return FindRunIterator(bit) != runs_.end();
+    if (bit >= kIndexedBits) {
+        return FindRunIterator(bit) != runs_.end();
+    }
+    const size_t word = bit / 64;
+    return word < occupiedWords_.size() && ((occupiedWords_[word] >> (bit % 64)) & 1u) != 0;
 }
 
 void ByteOrderManager::Insert(std::unique_ptr<BitRun> run)
@@ -41,6 +45,15 @@ void ByteOrderManager::Insert(std::unique_ptr<BitRun> run)
     const auto at = std::upper_bound(runs_.begin(), runs_.end(), run,
         [this](const std::unique_ptr<BitRun>& a, const std::unique_ptr<BitRun>& b) { return order_(*a, *b); });
     const uint32_t highest = run->GetHighestBit();
+    const uint32_t indexedEnd = std::min(highest, kIndexedBits - 1);
+    if (occupiedWords_.size() <= indexedEnd / 64) {
+        occupiedWords_.resize(size_t(indexedEnd / 64) + 1, 0);
+    }
+    for (const uint32_t position : run->GetPositions()) {
+        if (position < kIndexedBits) {
+            occupiedWords_[position / 64] |= uint64_t(1) << (position % 64);
+        }
+    }
     runs_.insert(at, std::move(run));
     nextFreeBit_ = std::max(nextFreeBit_, highest + 1);
 }
@@ -101,12 +114,19 @@ ByteOrderManager::FreeBits ByteOrderManager::FindFreeBits(uint32_t count, bool l
     }
     uint32_t start = nextFreeBit_;
     uint32_t freeInRow = 0;
-    for (uint32_t bit = 0; bit < nextFreeBit_; ++bit) {
-        freeInRow = IsOccupied(bit) ? 0 : freeInRow + 1;
+    for (uint64_t bit = 0; bit < nextFreeBit_;) {
+        // Whole words of taken bits are passed over at once.
+        if (bit % 64 == 0 && bit / 64 < occupiedWords_.size() && occupiedWords_[bit / 64] == ~uint64_t(0)) {
+            freeInRow = 0;
+            bit += 64;
+            continue;
+        }
+        freeInRow = IsOccupied(static_cast<uint32_t>(bit)) ? 0 : freeInRow + 1;
         if (freeInRow == count) {
-            start = bit - count + 1;
+            start = static_cast<uint32_t>(bit - count + 1);
             break;
         }
+        ++bit;
     }
     if (count - 1 >= std::numeric_limits<uint32_t>::max() - start) {
         return {0, 0, 0, false};
@@ -139,6 +159,7 @@ void ByteOrderManager::ForEachBit(const std::function<void(uint32_t, uint32_t, s
 void ByteOrderManager::Clear()
 {
     runs_.clear();
+    occupiedWords_.clear();
     nextFreeBit_ = 0;
 }
 

@@ -75,9 +75,15 @@ public:
 private:
     void Insert(std::unique_ptr<BitRun> run);
 
+    // Bits below this are looked up in occupiedWords_, higher ones in the runs.
+    static constexpr uint32_t kIndexedBits = uint32_t(1) << 24;
+
     RunOrder order_;
     Runs runs_;
     uint32_t nextFreeBit_ = 0;
+    // One bit per position below kIndexedBits up to the highest taken one,
+    // set when a run holds it, so that an occupancy test does not walk the runs.
+    std::vector<uint64_t> occupiedWords_;
 };
 
 // True when no run of the occupancy contains the bit.

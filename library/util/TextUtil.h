@@ -295,6 +295,9 @@ std::string ToHexByteText(uint64_t value);
 // "0x" and the low 32 bits in upper-case hex, at least 4 digits ("0x0007").
 std::string ToHexText(uint64_t value);
 
+// ToHexText of a 32-bit value: 5 gives "0x0005", 0xF190 gives "0xF190".
+inline std::string BytesToHex(uint32_t value) { return ToHexText(value); }
+
 // Fixed notation with precision digits after the point, or scientific
 // notation ("1.5e-03") when exponential is exactly 1; the C locale always.
 std::string DoubleToString(double value, uint8_t precision, uint8_t exponential);

@@ -113,6 +113,9 @@ TEST(ByteOrderManager, FindFreeBits)
         {"gap too small", {{0, 4}, {6, 4}}, 4, true, 10, 10, 13, 14},
         {"big endian in an empty payload", {}, 12, false, 7, 8, 7, 12},
         {"big endian after a byte", {{0, 8}}, 8, false, 15, 8, 15, 16},
+        {"gap after whole words", {{0, 128}, {130, 10}}, 2, true, 128, 128, 129, 140},
+        {"gap too small after whole words", {{0, 64}, {65, 64}}, 2, true, 129, 129, 130, 131},
+        {"gap inside a word", {{0, 70}, {72, 60}}, 2, true, 70, 70, 71, 132},
     };
     for (const FreeCase& c : cases) {
         ByteOrderManager occupancy;
@@ -127,6 +130,24 @@ TEST(ByteOrderManager, FindFreeBits)
         EXPECT_EQ(occupancy.GetNextFreeBit(), c.nextFreeBit) << c.name;
         EXPECT_EQ(occupancy.GetRuns().size(), c.taken.size() + 1) << c.name << ": the search reserves its find";
     }
+}
+
+TEST(ByteOrderManager, BitsFarOut)
+{
+    ByteOrderManager occupancy;
+    const uint32_t far = (uint32_t(1) << 26) + 3;
+    ASSERT_TRUE(occupancy.Occupy(4, true, far));
+    EXPECT_TRUE(occupancy.IsOccupied(far));
+    EXPECT_TRUE(occupancy.IsOccupied(far + 3));
+    EXPECT_FALSE(occupancy.IsOccupied(far + 4));
+    EXPECT_FALSE(occupancy.IsOccupied(far - 1));
+    EXPECT_FALSE(occupancy.IsOccupied(0));
+    EXPECT_FALSE(occupancy.Occupy(2, true, far + 2));
+    EXPECT_EQ(occupancy.FindFreeBits(8, true).startBit, 0u);
+    EXPECT_EQ(occupancy.GetNextFreeBit(), far + 4);
+    occupancy.Clear();
+    EXPECT_FALSE(occupancy.IsOccupied(far));
+    EXPECT_FALSE(occupancy.IsOccupied(0));
 }
 
 TEST(ByteOrderManager, FindFreeBitsOfZeroFindsNothing)

@@ -666,6 +666,10 @@ TEST(TextUtilFormat, HexCases)
     }
     EXPECT_EQ(ByteToHex(0x0A), "0A ");
     EXPECT_EQ(ByteToHex(0xFF), "FF ");
+    EXPECT_EQ(BytesToHex(5), "0x0005");
+    EXPECT_EQ(BytesToHex(0xF190), "0xF190");
+    EXPECT_EQ(BytesToHex(0x12345), "0x12345");
+    EXPECT_EQ(BytesToHex(0), "0x0000");
 }
 
 struct DoubleCase {

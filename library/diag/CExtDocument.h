@@ -1,0 +1,47 @@
+// A document carried inside a CANdela file (a job file or shared data), with
+// its content bytes.
+#pragma once
+
+#include "quarvel/IExtDocument.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class CExtDocument final : public IExtDocument {
+public:
+    // Every text empty, no content.
+    CExtDocument() = default;
+    CExtDocument(const CExtDocument&) = delete;
+    CExtDocument& operator=(const CExtDocument&) = delete;
+    ~CExtDocument() override = default;
+
+    const char* GetFileName() const override { return fileName.c_str(); }
+    bool IsJobFile() const override { return isJobFile; }
+    const char* GetCreationDateTime() const override { return creationDateTime.c_str(); }
+    const char* GetChangedDateTime() const override { return changedDateTime.c_str(); }
+    const char* GetSyntax() const override { return syntax.c_str(); }
+    const char* GetVersion() const override { return version.c_str(); }
+    const char* GetUsage() const override { return usage.c_str(); }
+    size_t GetContentLength() const override { return content_ ? contentLength_ : 0; }
+    const unsigned char* GetContent() const override { return content_.get(); }
+    const char* GetId() const override { return id.c_str(); }
+
+    // Takes the content buffer of length bytes; a null buffer or length 0
+    // leaves the document without content.
+    void SetContent(std::unique_ptr<unsigned char[]> content, size_t length);
+
+    // Fields the readers fill directly.
+    std::string fileName;
+    std::string creationDateTime;
+    std::string changedDateTime;
+    std::string syntax;
+    std::string version;
+    std::string usage;
+    std::string id;
+    bool isJobFile = false;
+
+private:
+    size_t contentLength_ = 0;
+    std::unique_ptr<unsigned char[]> content_;
+};

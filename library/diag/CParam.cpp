@@ -1,0 +1,511 @@
+#include "diag/CParam.h"
+
+#include "diag/DiagLimits.h"
+#include "diag/MessageWriter.h"
+#include "diag/RemoveFromList.h"
+#include "quarvel/DiagTypes.h"
+#include "util/TextUtil.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// The number of a text: 0 when it is no literal; masked to 32 bits.
+uint32_t MaskedValue(std::string_view text, uint32_t mask)
+{
+    return static_cast<uint32_t>(ParseParamValueText(text) & mask);
+}
+
+// Saturates a 64-bit length to the 32 bits of a parameter's length.
+uint32_t ClampToLength(uint64_t bits)
+{
+    return static_cast<uint32_t>(std::min<uint64_t>(bits, std::numeric_limits<uint32_t>::max()));
+}
+
+uint64_t ComputeBitLengthAt(const CParam& param, uint32_t depth)
+{
+    if (param.bitLength != 0 || depth >= diag_limits::MaxParamNesting) {
+        return param.bitLength;
+    }
+    uint64_t sum = 0;
+    for (const auto& child : param.GetChildren()) {
+        sum += ComputeBitLengthAt(*child, depth + 1);
+    }
+    return sum;
+}
+
+struct DataTypeRule {
+    const char* text;   // searched in the upper-cased type name
+    bool exact;         // the whole name instead of a part of it
+    ParamDataType code;
+    uint32_t defaultBits; // 0: none
+    bool isSigned;
+};
+
+// In the order of the tests; the first that holds decides.
+constexpr DataTypeRule kDataTypeRules[] = {
+    {"UINT8", false, ParamDataType::Uint8, 8, false},
+    {"INT8", false, ParamDataType::Int8, 8, true},
+    {"UINT16", false, ParamDataType::Uint16, 16, false},
+    {"INT16", false, ParamDataType::Int16, 16, true},
+    {"UINT32", false, ParamDataType::Uint32, 32, false},
+    {"INT32", false, ParamDataType::Int32, 32, true},
+    {"UINT64", false, ParamDataType::Uint64, 64, false},
+    {"INT64", false, ParamDataType::Int64, 64, true},
+    {"ASCII", false, ParamDataType::Ascii, 8, true},
+    {"ASC", true, ParamDataType::Ascii, 8, true},
+    {"BYTEFIELD", false, ParamDataType::ByteField, 8, false},
+    {"UINT", true, ParamDataType::ByteField, 8, false},
+    {"UTF8STRING", false, ParamDataType::Utf8String, 8, true},
+    {"UTF", true, ParamDataType::Utf8String, 8, true},
+    {"UTF16STRING", false, ParamDataType::Utf16String, 16, true},
+    {"FLOAT32", false, ParamDataType::Float32, 32, true},
+    {"FLOAT64", false, ParamDataType::Float64, 64, true},
+    {"FLOAT", false, ParamDataType::Float32, 32, true},
+    {"DOUBLE", false, ParamDataType::Float64, 64, true},
+    {"STRUCT", false, ParamDataType::Struct, 0, false},
+};
+
+} // namespace
+
+// ---- Construction ------------------------------------------------------------------
+
+CParam::CParam(CUDSFunction* owner, CParam* parent, std::string paramName)
+    : name(std::move(paramName)), parent_(parent), owner_(owner)
+{
+}
+
+CParam::~CParam() = default;
+
+std::unique_ptr<CParam> CParam::Copy(const CParam& source)
+{
+    auto copy = std::make_unique<CParam>(nullptr, nullptr, source.name);
+    copy->semantic = source.semantic;
+    copy->dataType = source.dataType;
+    copy->baseDataType = source.baseDataType;
+    copy->type = source.type;
+    copy->valueStr = source.valueStr;
+    copy->defaultValueStr = source.defaultValueStr;
+    copy->dtrefId = source.dtrefId;
+    copy->qualifier = source.qualifier;
+    copy->xmlLocation = source.xmlLocation;
+    copy->unit = source.unit;
+    copy->bitLength = source.bitLength;
+    copy->bitPosition = source.bitPosition;
+    copy->bytePosition = source.bytePosition;
+    copy->startBit = source.startBit;
+    copy->bitMask = source.bitMask;
+    copy->arraySizeMin = source.arraySizeMin;
+    copy->arraySizeMax = source.arraySizeMax;
+    copy->isVisible = source.isVisible;
+    copy->isSigned = source.isSigned;
+    copy->isKey = source.isKey;
+    copy->isConditional = source.isConditional;
+    copy->isValid = source.isValid;
+    copy->isOptional = source.isOptional;
+    copy->factor = source.factor;
+    copy->divisor = source.divisor;
+    copy->offset = source.offset;
+    copy->linearConversion = source.linearConversion;
+    copy->lowerLimit = source.lowerLimit;
+    copy->upperLimit = source.upperLimit;
+    copy->dataTypeCode = source.dataTypeCode;
+    copy->byteOrder = source.byteOrder;
+    copy->displayFormat = source.displayFormat;
+    for (const auto& child : source.children_) {
+        copy->AddChild(Copy(*child));
+    }
+    for (const auto& selected : source.cases_) {
+        copy->AddCase(Copy(*selected));
+    }
+    for (const auto& entry : source.vtab_) {
+        copy->AddVTabValue(std::make_unique<CVTabValue>(*entry));
+    }
+    return copy;
+}
+
+// ---- Lists ---------------------------------------------------------------------------
+
+IParam* CParam::GetParent() const
+{
+    return parent_;
+}
+
+IParam* CParam::GetChild(size_t index) const
+{
+    return ElementAt(children_, index);
+}
+
+CParam* CParam::GetCase(size_t index) const
+{
+    return ElementAt(cases_, index);
+}
+
+IVTabValue* CParam::GetVTabValue(size_t index) const
+{
+    return ElementAt(vtab_, index);
+}
+
+CParam* CParam::AddChild(std::unique_ptr<CParam> child)
+{
+    if (!child) {
+        return nullptr;
+    }
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
+CParam* CParam::AddCase(std::unique_ptr<CParam> selected)
+{
+    if (!selected) {
+        return nullptr;
+    }
+    selected->parent_ = this;
+    cases_.push_back(std::move(selected));
+    return cases_.back().get();
+}
+
+CVTabValue* CParam::AddVTabValue(std::unique_ptr<CVTabValue> entry)
+{
+    if (!entry) {
+        return nullptr;
+    }
+    vtab_.push_back(std::move(entry));
+    return vtab_.back().get();
+}
+
+bool CParam::RemoveCase(const CParam* selected)
+{
+    return TakeFromList(cases_, selected) != nullptr;
+}
+
+bool CParam::RemoveVTabValue(const CVTabValue* entry)
+{
+    return TakeFromList(vtab_, entry) != nullptr;
+}
+
+// ---- Cases and value tables -----------------------------------------------------------
+
+size_t CParam::GetCaseCount() const
+{
+    if (isKey) {
+        return vtab_.size();
+    }
+    return isConditional ? cases_.size() : 0;
+}
+
+IParam* CParam::SelectCase(size_t index)
+{
+    if (isKey) {
+        if (index < vtab_.size()) {
+            valueStr = std::to_string(vtab_[index]->rangeStart);
+        }
+        return this;
+    }
+    if (isConditional && index < cases_.size()) {
+        bitLength = cases_[index]->bitLength;
+        return cases_[index].get();
+    }
+    return this;
+}
+
+const char* CParam::FindVTabText(uint32_t value, bool* found)
+{
+    const char* text = nullptr;
+    for (const auto& entry : vtab_) {
+        if (entry->Holds(value)) {
+            text = entry->text.c_str();
+        }
+    }
+    if (found != nullptr) {
+        *found = text != nullptr;
+    }
+    return text;
+}
+
+// ---- Values ----------------------------------------------------------------------------
+
+void CParam::RefreshValueText()
+{
+    if (children_.size() == 1 && children_.front().get() != this) {
+        valueStr = children_.front()->valueStr;
+    }
+    if (valueStr.empty() && !vtab_.empty()) {
+        valueStr = std::to_string(vtab_.front()->rangeStart);
+    }
+}
+
+const char* CParam::GetValueStr()
+{
+    RefreshValueText();
+    return valueStr.c_str();
+}
+
+uint32_t CParam::GetValue(size_t)
+{
+    RefreshValueText();
+    return MaskedValue(valueStr, GetBitMask());
+}
+
+uint32_t CParam::GetDefaultValue() const
+{
+    return MaskedValue(defaultValueStr, GetBitMask());
+}
+
+uint32_t CParam::GetBitMask() const
+{
+    if (bitMask != 0 || bitLength == 0) {
+        return bitMask;
+    }
+    bitMask = static_cast<uint32_t>(LowBitsMask(std::min<uint32_t>(bitLength, 32)));
+    return bitMask;
+}
+
+void CParam::SetName(const char* newName)
+{
+    name = newName != nullptr ? newName : "";
+}
+
+void CParam::SetValueStr(const char* text)
+{
+    valueStr = text != nullptr ? text : "";
+}
+
+uint32_t CParam::GetLinearScaling(double* factorOut, double* divisorOut, double* offsetOut) const
+{
+    if (linearConversion == 1) {
+        if (factorOut != nullptr) {
+            *factorOut = factor;
+        }
+        if (divisorOut != nullptr) {
+            *divisorOut = divisor;
+        }
+        if (offsetOut != nullptr) {
+            *offsetOut = offset;
+        }
+    }
+    return linearConversion;
+}
+
+bool CParam::GetRangeLimits(uint32_t* lower, uint32_t* upper) const
+{
+    if (lowerLimit == 0 || upperLimit == 0) {
+        return false;
+    }
+    if (lower != nullptr) {
+        *lower = lowerLimit;
+    }
+    if (upper != nullptr) {
+        *upper = upperLimit;
+    }
+    return true;
+}
+
+uint64_t ParseParamValueText(std::string_view text)
+{
+    int base = 0;
+    if (IsHexLiteral(text)) {
+        text.remove_prefix(2);
+        base = 16;
+    } else if (IsIntegerLiteral(text)) {
+        base = 10;
+    } else {
+        return 0;
+    }
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    uint64_t number = 0;
+    // The digits end at a suffix such as "UL".
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    if (result.ec != std::errc()) {
+        return 0;
+    }
+    return negative ? uint64_t(0) - number : number;
+}
+
+// ---- Data types ------------------------------------------------------------------------
+
+uint32_t ParseParamDataType(CParam& param, std::string_view text)
+{
+    const std::string upper = ToUpper(text);
+    for (const DataTypeRule& rule : kDataTypeRules) {
+        const bool holds = rule.exact ? upper == rule.text : upper.find(rule.text) != std::string::npos;
+        if (!holds) {
+            continue;
+        }
+        if (rule.defaultBits != 0 && param.bitLength == 0) {
+            param.bitLength = rule.defaultBits;
+            param.isSigned = rule.isSigned;
+        }
+        return static_cast<uint32_t>(rule.code);
+    }
+    return static_cast<uint32_t>(ParamDataType::None);
+}
+
+uint32_t CParam::ComputeBitLength() const
+{
+    return ClampToLength(ComputeBitLengthAt(*this, 0));
+}
+
+void CParam::CompleteDataType()
+{
+    if (bitLength == 0) {
+        bitLength = ComputeBitLength();
+    }
+    if (static_cast<int32_t>(bitLength) <= 0) {
+        return;
+    }
+    if (baseDataType.empty()) {
+        baseDataType = isSigned ? "INT" : "UINT";
+        if (bitLength <= 8) {
+            baseDataType += "8";
+        } else if (bitLength <= 16) {
+            baseDataType += "16";
+        } else if (bitLength <= 32) {
+            baseDataType += "32";
+        } else if (bitLength <= 64) {
+            baseDataType += "64";
+        }
+    }
+    if (dataTypeCode == 0) {
+        dataTypeCode = ParseParamDataType(*this, baseDataType);
+    }
+    dataType = baseDataType;
+    if (arraySizeMax > 1) {
+        dataType += "[" + std::to_string(arraySizeMax) + "]";
+    }
+}
+
+void CParam::SumChildBitLengths()
+{
+    uint64_t sum = 0;
+    for (const auto& child : children_) {
+        const bool noSize = child->arraySizeMin == 0 || child->arraySizeMax == 0;
+        sum += uint64_t(child->bitLength) * (noSize ? 1 : diag_limits::ArrayFactor(child->arraySizeMin));
+    }
+    bitLength = ClampToLength(sum);
+    CompleteDataType();
+}
+
+void CParam::ResolveProxy()
+{
+    ResolveProxyAt(0);
+}
+
+void CParam::ResolveProxyAt(uint32_t depth)
+{
+    if (depth >= diag_limits::MaxParamNesting) {
+        return;
+    }
+    if (ToUpper(type).find("PROXY") != std::string::npos) {
+        baseDataType = "PROXY";
+        dataTypeCode = static_cast<uint32_t>(ParamDataType::Proxy);
+    }
+    for (const auto& child : children_) {
+        child->ResolveProxyAt(depth + 1);
+    }
+    for (const auto& selected : cases_) {
+        selected->ResolveProxyAt(depth + 1);
+    }
+}
+
+// ---- Placement ------------------------------------------------------------------------
+
+void CParam::PlaceAfter(const CParam* previous, bool dataTypeMode)
+{
+    if (previous == nullptr) {
+        if (bitPosition < 1) {
+            bitPosition = 0;
+        }
+        if (bytePosition <= 0) {
+            bytePosition = 0;
+        }
+        return;
+    }
+    // In 64 bits: lengths and array sizes come from the file.
+    const int64_t previousBit = previous->bitPosition;
+    const int64_t previousByte = previous->bytePosition;
+    const int64_t previousLength = previous->bitLength;
+    int64_t bit = bitPosition;
+    int64_t byte = bytePosition;
+    if (bit < 0 || (bit == 0 && dataTypeMode)) {
+        bit = previousBit + previousLength;
+        if (previous->arraySizeMin > 1) {
+            bit += previousLength * int64_t(diag_limits::ArrayFactor(previous->arraySizeMin) - 1);
+        }
+        if (byte >= 0 && !dataTypeMode) {
+            bit &= 7;
+        }
+    }
+    if (byte < 0 || (byte == 0 && dataTypeMode)) {
+        byte = 0;
+        bit += previousByte * 8;
+    }
+    if ((byte == 0 && bit == 0) || byte < previousByte) {
+        byte = previousByte;
+        bit = previousBit + previousLength;
+    }
+    if (bit >= 8) {
+        byte += bit / 8;
+        bit %= 8;
+    }
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    bytePosition = static_cast<int32_t>(std::clamp(byte, kMin, kMax));
+    bitPosition = static_cast<int32_t>(std::clamp(bit, kMin, kMax));
+}
+
+// ---- Encoding --------------------------------------------------------------------------
+
+void CParam::WriteValue(MessageWriter& writer, uint32_t value) const
+{
+    writer.WriteField(uint64_t(GetBitMask() & value), bitLength, static_cast<uint32_t>(bitPosition),
+        byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh));
+}
+
+void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t depth)
+{
+    if (depth >= diag_limits::MaxParamNesting) {
+        return;
+    }
+    if (!children_.empty()) {
+        for (uint64_t i = 0; i < repeats; ++i) {
+            for (const auto& child : children_) {
+                if (!writer.TakeStep()) {
+                    return;
+                }
+                child->EncodeRepeated(writer, diag_limits::ArrayFactor(child->arraySizeMin), depth + 1);
+            }
+        }
+        return;
+    }
+    RefreshValueText();
+    const bool noValue = valueStr.empty();
+    const uint32_t value = noValue ? 0 : GetValue(0);
+    for (uint64_t i = 0; i < repeats; ++i) {
+        if (!writer.TakeStep()) {
+            return;
+        }
+        if (noValue) {
+            writer.SkipField(bitLength, static_cast<uint32_t>(bitPosition));
+        } else {
+            WriteValue(writer, value);
+        }
+    }
+}
+
+void CParam::Encode(unsigned char* buffer, size_t* byteIndex, size_t size)
+{
+    if (buffer == nullptr || byteIndex == nullptr || size == 0) {
+        return;
+    }
+    MessageWriter writer(buffer, size, *byteIndex);
+    EncodeRepeated(writer, 1, 0);
+    *byteIndex = writer.GetIndex();
+}

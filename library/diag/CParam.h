@@ -1,0 +1,199 @@
+// One parameter of a diagnostic message: a field with its position and
+// length in bits, its data type, its current value as text and optionally a
+// value table, child parameters (a structure) and cases (a multiplexed
+// field). The readers fill the fields directly; the lists keep the parent
+// links of their members.
+#pragma once
+
+#include "diag/CVTabValue.h"
+#include "quarvel/IParam.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CUDSFunction;
+class MessageWriter;
+
+class CParam final : public IParam {
+public:
+    using ParamList = std::vector<std::unique_ptr<CParam>>;
+    using VTabList = std::vector<std::unique_ptr<CVTabValue>>;
+
+    // The defaults of the model: every text empty, positions and lengths 0,
+    // array sizes 1, visible and valid, scaling 1.0 each, byte order 1.
+    CParam(CUDSFunction* owner, CParam* parent, std::string name);
+    CParam(const CParam&) = delete;
+    CParam& operator=(const CParam&) = delete;
+    ~CParam() override;
+
+    // A deep copy: every field, the children and cases (each naming the copy
+    // as parent) and the value table. Parent and owner of the copy are null.
+    static std::unique_ptr<CParam> Copy(const CParam& source);
+
+    // ---- IParam ----------------------------------------------------------------
+    IParam* GetParent() const override;
+    size_t GetChildCount() const override { return children_.size(); }
+    IParam* GetChild(size_t index) const override;
+    bool IsKey() const override { return isKey; }
+    bool IsConditional() const override { return isConditional; }
+    size_t GetCaseCount() const override;
+    // A key: sets the value text to the start of value-table entry index and
+    // returns this parameter. A conditional parameter: takes the bit length of
+    // case index and returns that case. Otherwise, and for an index out of
+    // range, this parameter.
+    IParam* SelectCase(size_t index) override;
+    const char* GetName() const override { return name.c_str(); }
+    const char* GetSemantic() const override { return semantic.c_str(); }
+    uint32_t GetBytePosition() const override { return static_cast<uint32_t>(bytePosition); }
+    uint32_t GetBitPosition() const override { return static_cast<uint32_t>(bitPosition); }
+    uint64_t GetStartBit() const override { return startBit; }
+    uint32_t GetBitLength() const override { return bitLength; }
+    uint32_t GetByteOrder() const override { return byteOrder; }
+    uint32_t GetDataTypeCode() const override { return dataTypeCode; }
+    uint32_t GetDisplayFormat() const override { return displayFormat; }
+    const char* GetBaseDataType() const override { return baseDataType.c_str(); }
+    const char* GetDataType() const override { return dataType.c_str(); }
+    const char* GetType() const override { return type.c_str(); }
+    const char* GetUnit() const override { return unit.c_str(); }
+    // Refreshes the value text first: the text of an only child, else the
+    // start of the first value-table entry when the text is empty.
+    const char* GetValueStr() override;
+    void Encode(unsigned char* buffer, size_t* byteIndex, size_t size) override;
+    // The refreshed value text as a number, masked; 0 when it is no literal.
+    uint32_t GetValue(size_t index) override;
+    const char* GetDefaultValueStr() const override { return defaultValueStr.c_str(); }
+    // The default value text as a number, masked; nothing is refreshed.
+    uint32_t GetDefaultValue() const override;
+    // The stored mask; when none is stored yet, the mask of the bit length,
+    // which is then kept (0, not kept, for a length of 0).
+    uint32_t GetBitMask() const override;
+    uint32_t GetArraySizeMin() const override { return arraySizeMin; }
+    uint32_t GetArraySizeMax() const override { return arraySizeMax; }
+    const char* GetQualifier() const override { return qualifier.c_str(); }
+    bool IsVisible() const override { return isVisible; }
+    bool IsVariableLength() const override { return arraySizeMin != arraySizeMax; }
+    bool IsOptional() const override { return isOptional; }
+    uint32_t GetLinearScaling(double* factorOut, double* divisorOut, double* offsetOut) const override;
+    bool GetRangeLimits(uint32_t* lower, uint32_t* upper) const override;
+    void SetBitMask(uint32_t mask) override { bitMask = mask; }
+    // The bit mask stays as it is.
+    void SetBitLength(uint32_t length) override { bitLength = length; }
+    size_t GetVTabValueCount() const override { return vtab_.size(); }
+    IVTabValue* GetVTabValue(size_t index) const override;
+    // The text of the last entry whose range holds value; null when none does.
+    // found, when given, tells whether one did.
+    const char* FindVTabText(uint32_t value, bool* found) override;
+    const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
+    void SetName(const char* newName) override;
+    void SetValueStr(const char* text) override;
+
+    // ---- Structure ----------------------------------------------------------------
+    CParam* GetParentParam() const { return parent_; }
+    CUDSFunction* GetOwner() const { return owner_; }
+    void SetOwner(CUDSFunction* owner) { owner_ = owner; }
+
+    // Each appends and returns the added object, a child or case naming this
+    // parameter as its parent; null is ignored (null returned).
+    CParam* AddChild(std::unique_ptr<CParam> child);
+    CParam* AddCase(std::unique_ptr<CParam> selected);
+    CVTabValue* AddVTabValue(std::unique_ptr<CVTabValue> entry);
+    // Removes the case or entry and destroys it; false when it is not listed.
+    bool RemoveCase(const CParam* selected);
+    bool RemoveVTabValue(const CVTabValue* entry);
+    CParam* GetCase(size_t index) const;
+
+    const ParamList& GetChildren() const { return children_; }
+    const ParamList& GetCases() const { return cases_; }
+    const VTabList& GetVTab() const { return vtab_; }
+    // The lists for reordering in place (the layout's sort, the readers).
+    ParamList& Children() { return children_; }
+    ParamList& Cases() { return cases_; }
+    VTabList& VTabValues() { return vtab_; }
+
+    void SetStartBit(uint64_t bit) { startBit = bit; }
+    void SetByteOrder(uint32_t code) { byteOrder = code; }
+
+    // ---- Data types -----------------------------------------------------------------
+    // Completes length, base type, type code and type text once children and
+    // sizes are known.
+    void CompleteDataType();
+    // The bit length, or the sum over the children when it is 0; stores nothing.
+    uint32_t ComputeBitLength() const;
+    // Bit length := sum over the children of length × minimum array size;
+    // then CompleteDataType.
+    void SumChildBitLengths();
+    // Marks a proxy (type text containing "PROXY") with base type "PROXY" and
+    // code 15, and does the same below.
+    void ResolveProxy();
+
+    // ---- Layout and encoding ------------------------------------------------------
+    // Derives byte and bit position from the parameter placed before (null
+    // for the first). dataTypeMode: the CANdela document being read has a
+    // data-type section.
+    void PlaceAfter(const CParam* previous, bool dataTypeMode);
+    // Writes this parameter repeats times at the writer's index: its children
+    // (each as often as its own array size) when it has any, else its value,
+    // or only the room of its field when its value text is empty.
+    void EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t depth);
+    // Writes the value with the parameter's length, position and byte order.
+    void WriteValue(MessageWriter& writer, uint32_t value) const;
+
+    // ---- Fields the readers fill directly -------------------------------------------
+    std::string name;
+    std::string semantic;
+    std::string dataType;       // display type: base type, "[max]" for arrays
+    std::string baseDataType;   // the name ParseParamDataType classifies
+    std::string type;           // kind in the source file; "PROXY" in it marks a proxy
+    std::string valueStr;       // decimal digits, or "0x" and hex digits
+    std::string defaultValueStr;
+    std::string dtrefId;
+    std::string qualifier;
+    std::string xmlLocation;
+    std::string unit;
+    uint32_t bitLength = 0;     // of one element
+    int32_t bitPosition = 0;    // in the start byte, 0 least significant; negative: not given
+    int32_t bytePosition = 0;   // negative: not given
+    uint64_t startBit = 0;      // computed by the layout
+    mutable uint32_t bitMask = 0; // 0: not computed yet
+    uint32_t arraySizeMin = 1;
+    uint32_t arraySizeMax = 1;
+    bool isVisible = true;
+    bool isSigned = false;
+    bool isKey = false;
+    bool isConditional = false;
+    bool isValid = true;        // the CANdela reader drops invalid components
+    bool isOptional = false;
+    double factor = 1.0;
+    double divisor = 1.0;
+    double offset = 1.0;
+    uint32_t linearConversion = 0; // 1 once a reader set factor, divisor or offset
+    uint32_t lowerLimit = 0;
+    uint32_t upperLimit = 0;
+    uint32_t dataTypeCode = 0;  // ParamDataType
+    uint32_t byteOrder = 1;     // ParamByteOrder
+    uint32_t displayFormat = 0; // ParamDisplayFormat
+
+private:
+    // The value text refresh of GetValueStr.
+    void RefreshValueText();
+    void ResolveProxyAt(uint32_t depth);
+
+    CParam* parent_ = nullptr;     // not owned
+    ParamList children_;
+    ParamList cases_;
+    VTabList vtab_;
+    CUDSFunction* owner_ = nullptr; // not owned
+};
+
+// Classifies a data-type text (ASCII letters upper-cased) and returns its
+// ParamDataType code; stores the type's default bit length and signedness in
+// param when its bit length is still 0.
+uint32_t ParseParamDataType(CParam& param, std::string_view text);
+
+// The number of a value text before any mask: decimal digits with an
+// optional "-" and integer suffix, or "0x" and hex digits. A "-" negates
+// modulo 2^64. 0 for any other text and for a number beyond 64 bits.
+uint64_t ParseParamValueText(std::string_view text);

@@ -1,0 +1,158 @@
+#include "diag/CUDSFunction.h"
+
+#include "diag/CUDSService.h"
+#include "diag/DiagLimits.h"
+#include "diag/MessageWriter.h"
+#include "diag/RemoveFromList.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The case index that the key parameters choose: for each key with a value
+// table, in order, its first entry that holds its value; a later key with
+// such an entry overrides an earlier one. 0 when none has one.
+size_t ChooseCaseIndex(const CParam::ParamList& params)
+{
+    size_t caseIndex = 0;
+    for (const auto& param : params) {
+        if (!param->isKey || param->GetVTab().empty()) {
+            continue;
+        }
+        const uint32_t value = param->GetValue(0);
+        const auto& vtab = param->GetVTab();
+        for (size_t i = 0; i < vtab.size(); ++i) {
+            if (vtab[i]->Holds(value)) {
+                caseIndex = i;
+                break;
+            }
+        }
+    }
+    return caseIndex;
+}
+
+} // namespace
+
+CUDSFunction::CUDSFunction(CUDSService* owner) : owner_(owner) {}
+
+CUDSFunction::~CUDSFunction() = default;
+
+std::unique_ptr<CUDSFunction> CUDSFunction::Copy(CUDSService* owner, const CUDSFunction& source)
+{
+    auto copy = std::make_unique<CUDSFunction>(owner);
+    copy->type = source.type;
+    copy->name = source.name;
+    copy->description = source.description;
+    copy->odxId = source.odxId;
+    copy->qualifier = source.qualifier;
+    copy->xmlLocation = source.xmlLocation;
+    for (const auto& param : source.params_) {
+        copy->AddParam(CParam::Copy(*param));
+    }
+    return copy;
+}
+
+IParam* CUDSFunction::GetParam(size_t index) const
+{
+    return ElementAt(params_, index);
+}
+
+IParam* CUDSFunction::FindParamByName(const char* paramName) const
+{
+    if (paramName == nullptr) {
+        return nullptr;
+    }
+    for (const auto& param : params_) {
+        if (param->name == paramName) {
+            return param.get();
+        }
+    }
+    return nullptr;
+}
+
+CParam* CUDSFunction::AddParam(std::unique_ptr<CParam> param)
+{
+    if (!param) {
+        return nullptr;
+    }
+    param->SetOwner(this);
+    params_.push_back(std::move(param));
+    return params_.back().get();
+}
+
+bool CUDSFunction::FindVTabRangeByText(const std::string& text, uint32_t& start, uint32_t& end) const
+{
+    if (owner_ == nullptr) {
+        return false;
+    }
+    for (const auto& request : owner_->GetRequests()) {
+        for (const auto& param : request->params_) {
+            for (const auto& entry : param->GetVTab()) {
+                if (entry->text == text) {
+                    start = entry->rangeStart;
+                    end = entry->rangeEnd;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+size_t CUDSFunction::Encode(unsigned char* buffer, size_t size)
+{
+    if (params_.empty()) {
+        return 0;
+    }
+    const size_t caseIndex = ChooseCaseIndex(params_);
+    std::vector<CParam*> effective;
+    effective.reserve(params_.size());
+    for (const auto& param : params_) {
+        if (param->isConditional) {
+            // SelectCase returns the case itself or, out of range, the parameter.
+            effective.push_back(static_cast<CParam*>(param->SelectCase(caseIndex)));
+        } else {
+            effective.push_back(param.get());
+        }
+    }
+
+    // The length: each field after the one before, or at its byte position
+    // when that lies further on. Saturates at the cap instead of overflowing.
+    uint64_t totalBits = 0;
+    for (const CParam* param : effective) {
+        // Signed: a negative byte position names no byte.
+        const int64_t bytePosition = param->bytePosition;
+        if (bytePosition > 0 && totalBits < uint64_t(bytePosition) * 8) {
+            totalBits = uint64_t(bytePosition) * 8;
+        }
+        totalBits += uint64_t(param->bitLength) * diag_limits::ArrayFactor(param->arraySizeMin);
+        totalBits = std::min(totalBits, diag_limits::MaxMessageBits + 8);
+    }
+    const size_t length = static_cast<size_t>(
+        std::min<uint64_t>((totalBits + 7) / 8, diag_limits::MaxEncodedMessageBytes));
+    if (buffer == nullptr) {
+        return length;
+    }
+
+    const size_t limit = size == 0 ? length : std::min(size, length);
+    std::memset(buffer, 0, limit);
+    MessageWriter writer(buffer, limit, 0);
+    for (CParam* param : effective) {
+        const int64_t bytePosition = param->bytePosition;
+        if (bytePosition > 0) {
+            writer.MoveTo(uint64_t(bytePosition));
+        }
+        const uint32_t value = param->GetValue(0);
+        const uint64_t repeats = diag_limits::ArrayFactor(param->arraySizeMin);
+        if (value == 0 && param->GetValueStr()[0] == '\0') {
+            param->EncodeRepeated(writer, repeats, 0);
+            continue;
+        }
+        for (uint64_t i = 0; i < repeats && writer.TakeStep(); ++i) {
+            param->WriteValue(writer, value);
+        }
+    }
+    return length;
+}

@@ -1,0 +1,83 @@
+// One message of a UDS service (a request, a positive or a negative
+// response): an ordered list of parameters with its bit layout and encoder.
+#pragma once
+
+#include "diag/CParam.h"
+#include "quarvel/IUDSFunction.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CUDSService;
+
+class CUDSFunction final : public IUDSFunction {
+public:
+    // Every text empty, no parameters; owner is the service whose list will
+    // hold the function.
+    explicit CUDSFunction(CUDSService* owner);
+    CUDSFunction(const CUDSFunction&) = delete;
+    CUDSFunction& operator=(const CUDSFunction&) = delete;
+    ~CUDSFunction() override;
+
+    // A deep copy of source that names owner as its owner; each parameter
+    // copy names the new function.
+    static std::unique_ptr<CUDSFunction> Copy(CUDSService* owner, const CUDSFunction& source);
+
+    // ---- IUDSFunction ----------------------------------------------------------------
+    const char* GetType() const override { return type.c_str(); }
+    const char* GetName() const override { return name.c_str(); }
+    const char* GetDescription() const override { return description.c_str(); }
+    const char* GetQualifier() const override { return qualifier.c_str(); }
+    size_t GetParamCount() const override { return params_.size(); }
+    IParam* GetParam(size_t index) const override;
+    IParam* FindParamByName(const char* paramName) const override;
+    // The message length in bytes, at most diag_limits::MaxEncodedMessageBytes;
+    // with a buffer also the bytes, never more than size (or the length when
+    // size is 0) and never past the length. Refreshes value texts and selects
+    // the case of every conditional parameter.
+    size_t Encode(unsigned char* buffer, size_t size) override;
+    const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
+
+    // ---- Parameters ---------------------------------------------------------------------
+    // Appends the parameter and makes this function its owner; null is
+    // ignored (null returned).
+    CParam* AddParam(std::unique_ptr<CParam> param);
+    const CParam::ParamList& GetParams() const { return params_; }
+    CParam::ParamList& Params() { return params_; }
+    CUDSService* GetOwner() const { return owner_; }
+    void SetOwner(CUDSService* owner) { owner_ = owner; }
+
+    // The first value-table entry named text among the parameters of the
+    // owning service's requests (requests, parameters and entries in order):
+    // its range in start and end, and true; false without owner or match.
+    bool FindVTabRangeByText(const std::string& text, uint32_t& start, uint32_t& end) const;
+
+    // ---- Layout (CUDSFunctionLayout.cpp) --------------------------------------------------
+    // Orders the parameters, and the children and cases at every depth, by
+    // byte position × 8 + bit position; equal positions keep their order.
+    void SortParamsByPosition();
+    // Sorts, then computes the start bit of every parameter, child and case.
+    void ComputeLayout();
+    // Gives every top-level parameter the byte order code, then ComputeLayout.
+    void SetByteOrder(uint32_t code);
+
+    // Fields the readers fill directly.
+    std::string type;
+    std::string name;
+    std::string description;
+    std::string odxId;
+    std::string qualifier;
+    std::string xmlLocation;
+
+private:
+    CParam::ParamList params_;
+    CUDSService* owner_; // not owned
+};
+
+// Lays out the children of param at their declared positions, in an
+// occupancy of their own, then the children and cases below them; a child
+// whose bits are taken keeps its start bit. Under a first child named
+// "MuxSwitchKey" every other child takes that child's start bit.
+void ComputeChildLayout(CParam& param);

@@ -1,0 +1,95 @@
+// One UDS service: its requests, positive and negative responses and the
+// diagnostic sessions it may run in.
+#pragma once
+
+#include "diag/CUDSFunction.h"
+#include "quarvel/IUDSService.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CUDSService final : public IUDSService {
+public:
+    using FunctionList = std::vector<std::unique_ptr<CUDSFunction>>;
+
+    // The name; every other text empty, id cache 0, the three flags true, no
+    // functions and no sessions.
+    explicit CUDSService(std::string serviceName);
+    CUDSService& operator=(const CUDSService&) = delete;
+    ~CUDSService() override;
+
+    // A deep copy: the texts, the id cache, the flags and the sessions, and a
+    // copy of every function naming the new service as its owner.
+    static std::unique_ptr<CUDSService> Copy(const CUDSService& source);
+
+    // ---- IUDSService -------------------------------------------------------------------
+    const char* GetName() const override { return name.c_str(); }
+    const char* GetLongName() const override { return longName.c_str(); }
+    const char* GetType() const override { return type.c_str(); }
+    const char* GetDescription() const override { return description.c_str(); }
+    const char* GetQualifier() const override { return qualifier.c_str(); }
+    const char* GetSecurityExecLevels() const override { return securityExecLevels.c_str(); }
+    bool IsMandatory() const override { return isMandatory; }
+    bool IsActive() const override { return isActive; }
+    // The low byte of the value of request 0's first parameter, computed once
+    // it is not 0 and then kept; 0 while there is none.
+    uint8_t GetServiceId() override;
+    size_t GetRequestCount() const override { return requests_.size(); }
+    IUDSFunction* GetRequest(size_t index) const override;
+    size_t GetPositiveResponseCount() const override { return positiveResponses_.size(); }
+    IUDSFunction* GetPositiveResponse(size_t index) const override;
+    size_t GetNegativeResponseCount() const override { return negativeResponses_.size(); }
+    IUDSFunction* GetNegativeResponse(size_t index) const override;
+    uint8_t GetAllowedSession(size_t index) const override;
+    size_t GetAllowedSessionCount() const override { return allowedSessions.size(); }
+    bool IsSessionAllowed(uint8_t sessionId) const override;
+    const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
+    void SetName(const char* newName) override;
+
+    // ---- Functions ----------------------------------------------------------------------
+    // Each appends a function and makes this service its owner; null is
+    // ignored (null returned).
+    CUDSFunction* AddRequest(std::unique_ptr<CUDSFunction> function);
+    CUDSFunction* AddPositiveResponse(std::unique_ptr<CUDSFunction> function);
+    CUDSFunction* AddNegativeResponse(std::unique_ptr<CUDSFunction> function);
+    const FunctionList& GetRequests() const { return requests_; }
+    const FunctionList& GetPositiveResponses() const { return positiveResponses_; }
+    const FunctionList& GetNegativeResponses() const { return negativeResponses_; }
+
+    // Calls visit for every request, positive and negative response, in that order.
+    template <typename Visit>
+    void ForEachFunction(Visit&& visit) const
+    {
+        for (const FunctionList* list : {&requests_, &positiveResponses_, &negativeResponses_}) {
+            for (const auto& function : *list) {
+                visit(*function);
+            }
+        }
+    }
+
+    // Fields the readers fill directly.
+    std::string name;
+    std::string longName;
+    std::string description;
+    std::string type;
+    std::string odxIdRef;
+    std::string qualifier;
+    std::string xmlLocation;
+    std::string securityExecLevels;
+    uint8_t serviceIdCache = 0; // 0: not computed yet
+    bool isMandatory = true;
+    bool isActive = true;
+    bool requestSeen = true;    // scratch flag of the ODX reader
+    std::vector<uint8_t> allowedSessions; // in the order read; duplicates stay
+
+private:
+    CUDSService(const CUDSService& source);
+
+    CUDSFunction* Append(FunctionList& list, std::unique_ptr<CUDSFunction> function);
+
+    FunctionList requests_;
+    FunctionList positiveResponses_;
+    FunctionList negativeResponses_;
+};

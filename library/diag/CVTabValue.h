@@ -1,0 +1,36 @@
+// One value-table entry of a diagnostic parameter: a text for one raw value
+// (start equal to end) or for a range of raw values.
+#pragma once
+
+#include "quarvel/IVTabValue.h"
+
+#include <cstdint>
+#include <string>
+
+class CVTabValue final : public IVTabValue {
+public:
+    // Empty text, range 0 to 0.
+    CVTabValue() = default;
+    // The text and the range; the XML location stays empty.
+    CVTabValue(std::string text, uint32_t start, uint32_t end);
+    // Copies all four fields.
+    CVTabValue(const CVTabValue& source) = default;
+    CVTabValue& operator=(const CVTabValue&) = delete;
+    ~CVTabValue() override = default;
+
+    const char* GetText() const override { return text.c_str(); }
+    uint32_t GetRangeStart() const override { return rangeStart; }
+    uint32_t GetRangeEnd() const override { return rangeEnd; }
+    const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
+    void SetText(const char* newText) override;
+    void SetRange(uint32_t start, uint32_t end) override;
+
+    // True when the range holds value (start at most, end at least the value).
+    bool Holds(uint32_t value) const { return rangeStart <= value && value <= rangeEnd; }
+
+    // Fields the readers fill directly.
+    std::string text;
+    uint32_t rangeStart = 0;
+    uint32_t rangeEnd = 0;
+    std::string xmlLocation;
+};

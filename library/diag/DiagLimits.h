@@ -1,0 +1,34 @@
+// Bounds that keep sizes read from description files from exhausting memory
+// or time in the diagnostic model. The readers clamp what they read to them;
+// the layout and the encoders never go beyond them whatever the model holds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace diag_limits {
+
+// Longest message that IUDSFunction::Encode reports and writes, in bytes.
+inline constexpr size_t MaxEncodedMessageBytes = size_t(1) << 20;
+
+// The same in bits: the end of the bit layout of one message.
+inline constexpr uint64_t MaxMessageBits = uint64_t(MaxEncodedMessageBytes) * 8;
+
+// Largest array size that multiplies a length or repeats a field.
+inline constexpr uint32_t MaxArraySize = 65535;
+
+// Deepest nesting of child and case parameters that the layout, the sort, the
+// value texts and the encoders walk; the readers nest far less.
+inline constexpr uint32_t MaxParamNesting = 128;
+
+// Field writes (values and skipped fields) of one Encode call; a message of
+// MaxEncodedMessageBytes has at most this many fields of one bit.
+inline constexpr uint64_t MaxEncodeSteps = MaxMessageBits;
+
+// An array size as it multiplies: at least 1, at most MaxArraySize.
+constexpr uint64_t ArrayFactor(uint32_t arraySize)
+{
+    return arraySize < 1 ? 1 : arraySize > MaxArraySize ? MaxArraySize : arraySize;
+}
+
+} // namespace diag_limits

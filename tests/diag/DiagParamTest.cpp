@@ -1,0 +1,552 @@
+// Parameters, value texts, value tables and data types.
+#include "DiagTestModel.h"
+
+#include "diag/CParam.h"
+#include "diag/CUDSService.h"
+#include "quarvel/DiagTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using diagtest::MakeParam;
+
+std::unique_ptr<CParam> NewParam(const char* name = "P")
+{
+    return std::make_unique<CParam>(nullptr, nullptr, name);
+}
+
+TEST(DiagParam, Defaults)
+{
+    CParam param(nullptr, nullptr, "P");
+    EXPECT_STREQ(param.GetName(), "P");
+    EXPECT_EQ(param.GetParent(), nullptr);
+    EXPECT_EQ(param.GetBitLength(), 0u);
+    EXPECT_EQ(param.GetBytePosition(), 0u);
+    EXPECT_EQ(param.GetBitPosition(), 0u);
+    EXPECT_EQ(param.GetStartBit(), 0u);
+    EXPECT_EQ(param.GetBitMask(), 0u);
+    EXPECT_EQ(param.GetArraySizeMin(), 1u);
+    EXPECT_EQ(param.GetArraySizeMax(), 1u);
+    EXPECT_TRUE(param.IsVisible());
+    EXPECT_FALSE(param.isSigned);
+    EXPECT_FALSE(param.IsKey());
+    EXPECT_FALSE(param.IsConditional());
+    EXPECT_TRUE(param.isValid);
+    EXPECT_FALSE(param.IsOptional());
+    EXPECT_EQ(param.factor, 1.0);
+    EXPECT_EQ(param.divisor, 1.0);
+    EXPECT_EQ(param.offset, 1.0) << "offset 1.0 as constructed";
+    EXPECT_EQ(param.linearConversion, 0u);
+    EXPECT_EQ(param.GetDataTypeCode(), 0u);
+    EXPECT_EQ(param.GetByteOrder(), 1u);
+    EXPECT_EQ(param.GetDisplayFormat(), 0u);
+    for (const char* text : {param.GetSemantic(), param.GetBaseDataType(), param.GetDataType(), param.GetType(),
+             param.GetUnit(), param.GetDefaultValueStr(), param.GetQualifier(), param.GetXmlLocation()}) {
+        EXPECT_STREQ(text, "");
+    }
+    EXPECT_STREQ(param.GetValueStr(), "");
+    EXPECT_EQ(param.GetCaseCount(), 0u);
+    EXPECT_EQ(param.GetChild(0), nullptr);
+    EXPECT_EQ(param.GetVTabValue(0), nullptr);
+    EXPECT_EQ(param.GetCase(0), nullptr);
+}
+
+struct ValueCase {
+    const char* text;
+    uint32_t bitLength;
+    uint32_t value;
+};
+
+TEST(DiagParam, ValueOfAText)
+{
+    const ValueCase cases[] = {
+        {"0x1F", 8, 31},
+        {"31", 8, 31},
+        {"31UL", 8, 31},
+        {"31ull", 8, 31},
+        {"1F", 8, 0},
+        {"", 8, 0},
+        {"0x1F", 4, 15},
+        {"-1", 8, 255},
+        {"-1", 32, 0xFFFFFFFF},
+        {"-1", 40, 0xFFFFFFFF},
+        {"-", 8, 0},
+        {"0x", 8, 0},
+        {"0X1F", 8, 0},
+        {"18446744073709551615", 32, 0xFFFFFFFF},
+        {"18446744073709551616", 32, 0},
+        {"0x10000000000000000", 32, 0},
+        {"0xFFFFFFFFFFFFFFFF", 16, 0xFFFF},
+        {" 31", 8, 0},
+        {"31 ", 8, 0},
+        {"4294967296", 32, 0},
+        {"4294967297", 32, 1},
+        {"0x1F", 0, 0},
+    };
+    for (const ValueCase& c : cases) {
+        CParam param(nullptr, nullptr, "P");
+        param.bitLength = c.bitLength;
+        param.valueStr = c.text;
+        param.defaultValueStr = c.text;
+        EXPECT_EQ(param.GetValue(0), c.value) << '"' << c.text << "\" with " << c.bitLength << " bits";
+        EXPECT_EQ(param.GetDefaultValue(), c.value) << '"' << c.text << "\" as default";
+    }
+}
+
+TEST(DiagParam, BitMask)
+{
+    const struct {
+        uint32_t bitLength;
+        uint32_t mask;
+    } cases[] = {{0, 0}, {1, 1}, {4, 15}, {31, 0x7FFFFFFF}, {32, 0xFFFFFFFF}, {33, 0xFFFFFFFF}, {64, 0xFFFFFFFF}};
+    for (const auto& c : cases) {
+        CParam param(nullptr, nullptr, "P");
+        param.bitLength = c.bitLength;
+        EXPECT_EQ(param.GetBitMask(), c.mask) << c.bitLength << " bits";
+    }
+
+    CParam param(nullptr, nullptr, "P");
+    param.SetBitLength(4);
+    EXPECT_EQ(param.GetBitMask(), 15u);
+    param.SetBitLength(8);
+    EXPECT_EQ(param.GetBitMask(), 15u) << "a stored mask stays";
+    param.SetBitMask(0);
+    EXPECT_EQ(param.GetBitMask(), 255u) << "no stored mask: computed anew";
+    param.SetBitMask(0xF0);
+    param.valueStr = "0xFF";
+    EXPECT_EQ(param.GetValue(0), 0xF0u);
+}
+
+TEST(DiagParam, ValueTextRefresh)
+{
+    // One child: the child's text, even after the parameter's own was set.
+    CParam structure(nullptr, nullptr, "S");
+    structure.bitLength = 8;
+    CParam* child = structure.AddChild(MakeParam({"C", 8, 0, 0, 1, "0x12"}));
+    EXPECT_EQ(child->GetParentParam(), &structure);
+    structure.SetValueStr("7");
+    EXPECT_STREQ(structure.GetValueStr(), "0x12");
+    EXPECT_EQ(structure.GetValue(0), 0x12u);
+
+    // Two children: the parameter's own text.
+    structure.AddChild(MakeParam({"D", 8, 1, 0, 1, "3"}));
+    structure.SetValueStr("7");
+    EXPECT_STREQ(structure.GetValueStr(), "7");
+
+    // An empty text with a value table: the first entry's start.
+    CParam keyed(nullptr, nullptr, "K");
+    keyed.bitLength = 4;
+    keyed.AddVTabValue(std::make_unique<CVTabValue>("a", 0x1F, 0x20));
+    keyed.AddVTabValue(std::make_unique<CVTabValue>("b", 3, 3));
+    EXPECT_STREQ(keyed.GetValueStr(), "31");
+    EXPECT_EQ(keyed.GetValue(0), 15u) << "masked";
+    keyed.SetValueStr("3");
+    EXPECT_STREQ(keyed.GetValueStr(), "3");
+    EXPECT_STREQ(keyed.GetDefaultValueStr(), "") << "the default text is not refreshed";
+}
+
+TEST(DiagParam, FindVTabTextTakesTheLastMatch)
+{
+    CParam param(nullptr, nullptr, "P");
+    param.AddVTabValue(std::make_unique<CVTabValue>("low", 0, 9));
+    param.AddVTabValue(std::make_unique<CVTabValue>("five", 5, 5));
+    EXPECT_EQ(param.AddVTabValue(nullptr), nullptr);
+    const struct {
+        uint32_t value;
+        const char* text;
+    } cases[] = {{5, "five"}, {0, "low"}, {9, "low"}, {10, nullptr}, {0xFFFFFFFF, nullptr}};
+    for (const auto& c : cases) {
+        bool found = !c.text;
+        const char* text = param.FindVTabText(c.value, &found);
+        EXPECT_EQ(found, c.text != nullptr) << c.value;
+        if (c.text != nullptr) {
+            EXPECT_STREQ(text, c.text) << c.value;
+        } else {
+            EXPECT_EQ(text, nullptr) << c.value;
+        }
+    }
+    EXPECT_STREQ(param.FindVTabText(5, nullptr), "five");
+}
+
+TEST(DiagParam, SelectCase)
+{
+    CParam key(nullptr, nullptr, "Key");
+    key.isKey = true;
+    key.AddVTabValue(std::make_unique<CVTabValue>("a", 0x10, 0x10));
+    key.AddVTabValue(std::make_unique<CVTabValue>("b", 0x20, 0x2F));
+    EXPECT_EQ(key.GetCaseCount(), 2u);
+    EXPECT_EQ(key.SelectCase(1), &key);
+    EXPECT_STREQ(key.GetValueStr(), "32");
+    EXPECT_EQ(key.SelectCase(2), &key);
+    EXPECT_STREQ(key.GetValueStr(), "32") << "out of range changes nothing";
+
+    CParam mux(nullptr, nullptr, "Mux");
+    mux.isConditional = true;
+    mux.bitLength = 8;
+    CParam* first = mux.AddCase(MakeParam({"A", 16, 0, 0, 1, ""}));
+    CParam* second = mux.AddCase(MakeParam({"B", 24, 0, 0, 1, ""}));
+    EXPECT_EQ(mux.AddCase(nullptr), nullptr);
+    EXPECT_EQ(first->GetParentParam(), &mux);
+    EXPECT_EQ(mux.GetCaseCount(), 2u);
+    EXPECT_EQ(mux.SelectCase(1), second);
+    EXPECT_EQ(mux.GetBitLength(), 24u);
+    EXPECT_EQ(mux.SelectCase(0), first);
+    EXPECT_EQ(mux.GetBitLength(), 16u);
+    EXPECT_EQ(mux.SelectCase(5), &mux);
+    EXPECT_EQ(mux.GetBitLength(), 16u);
+
+    EXPECT_TRUE(mux.RemoveCase(first));
+    EXPECT_FALSE(mux.RemoveCase(first));
+    EXPECT_EQ(mux.GetCase(0), second);
+
+    CParam plain(nullptr, nullptr, "Plain");
+    EXPECT_EQ(plain.SelectCase(0), &plain);
+    EXPECT_EQ(plain.GetCaseCount(), 0u);
+}
+
+TEST(DiagParam, ParseParamDataType)
+{
+    const struct {
+        const char* text;
+        ParamDataType code;
+        uint32_t defaultBits;
+        bool isSigned;
+    } cases[] = {
+        {"A_UINT32", ParamDataType::Uint32, 32, false},
+        {"A_INT16", ParamDataType::Int16, 16, true},
+        {"uint", ParamDataType::ByteField, 8, false},
+        {"asc", ParamDataType::Ascii, 8, true},
+        {"A_FLOAT64", ParamDataType::Float64, 64, true},
+        {"A_UNICODE2STRING", ParamDataType::None, 0, false},
+        {"STRUCT", ParamDataType::Struct, 0, false},
+        {"a_uint8", ParamDataType::Uint8, 8, false},
+        {"A_INT8", ParamDataType::Int8, 8, true},
+        {"A_UINT16", ParamDataType::Uint16, 16, false},
+        {"A_INT32", ParamDataType::Int32, 32, true},
+        {"A_UINT64", ParamDataType::Uint64, 64, false},
+        {"A_INT64", ParamDataType::Int64, 64, true},
+        {"A_ASCIISTRING", ParamDataType::Ascii, 8, true},
+        {"ascii", ParamDataType::Ascii, 8, true},
+        {"ascx", ParamDataType::None, 0, false},
+        {"A_BYTEFIELD", ParamDataType::ByteField, 8, false},
+        {"A_UTF8STRING", ParamDataType::Utf8String, 8, true},
+        {"Utf", ParamDataType::Utf8String, 8, true},
+        {"A_UTF16STRING", ParamDataType::Utf16String, 16, true},
+        {"A_FLOAT32", ParamDataType::Float32, 32, true},
+        {"float", ParamDataType::Float32, 32, true},
+        {"double", ParamDataType::Float64, 64, true},
+        {"", ParamDataType::None, 0, false},
+    };
+    for (const auto& c : cases) {
+        CParam param(nullptr, nullptr, "P");
+        EXPECT_EQ(ParseParamDataType(param, c.text), static_cast<uint32_t>(c.code)) << c.text;
+        EXPECT_EQ(param.bitLength, c.defaultBits) << c.text;
+        EXPECT_EQ(param.isSigned, c.isSigned) << c.text;
+
+        CParam sized(nullptr, nullptr, "P");
+        sized.bitLength = 12;
+        EXPECT_EQ(ParseParamDataType(sized, c.text), static_cast<uint32_t>(c.code)) << c.text;
+        EXPECT_EQ(sized.bitLength, 12u) << c.text << ": a length already set stays";
+        EXPECT_FALSE(sized.isSigned) << c.text << ": and so does the signed flag";
+    }
+}
+
+TEST(DiagParam, CompleteDataType)
+{
+    const struct {
+        const char* name;
+        uint32_t bitLength;
+        bool isSigned;
+        uint32_t arraySizeMax;
+        const char* baseDataType; // before
+        const char* expectedBase;
+        uint32_t code;
+        const char* dataType;
+    } cases[] = {
+        {"unsigned 12 bits", 12, false, 1, "", "UINT16", 3, "UINT16"},
+        {"array of 4", 12, false, 4, "", "UINT16", 3, "UINT16[4]"},
+        {"signed 8", 8, true, 1, "", "INT8", 2, "INT8"},
+        {"unsigned 1", 1, false, 1, "", "UINT8", 1, "UINT8"},
+        {"signed 33", 33, true, 1, "", "INT64", 8, "INT64"},
+        {"longer than 64", 65, false, 1, "", "UINT", 16, "UINT"},
+        {"base type kept", 8, false, 2, "A_ASCIISTRING", "A_ASCIISTRING", 11, "A_ASCIISTRING[2]"},
+        {"no length", 0, false, 4, "", "", 0, ""},
+        {"negative as signed", 0x80000000u, false, 1, "", "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        CParam param(nullptr, nullptr, "P");
+        param.bitLength = c.bitLength;
+        param.isSigned = c.isSigned;
+        param.arraySizeMax = c.arraySizeMax;
+        param.baseDataType = c.baseDataType;
+        param.CompleteDataType();
+        EXPECT_EQ(param.baseDataType, c.expectedBase) << c.name;
+        EXPECT_EQ(param.dataTypeCode, c.code) << c.name;
+        EXPECT_EQ(param.dataType, c.dataType) << c.name;
+    }
+
+    // A code already set stays; the length comes from the children.
+    CParam structure(nullptr, nullptr, "S");
+    structure.dataTypeCode = 14;
+    structure.AddChild(MakeParam({"A", 8, 0, 0, 1, ""}));
+    CParam* inner = structure.AddChild(MakeParam({"B", 0, 1, 0, 1, ""}));
+    inner->AddChild(MakeParam({"C", 4, 0, 0, 1, ""}));
+    inner->AddChild(MakeParam({"D", 4, 0, 4, 1, ""}));
+    EXPECT_EQ(structure.ComputeBitLength(), 16u);
+    EXPECT_EQ(structure.bitLength, 0u) << "ComputeBitLength stores nothing";
+    structure.CompleteDataType();
+    EXPECT_EQ(structure.bitLength, 16u);
+    EXPECT_EQ(structure.dataTypeCode, 14u);
+    EXPECT_EQ(structure.dataType, "UINT16");
+}
+
+TEST(DiagParam, SumChildBitLengths)
+{
+    CParam structure(nullptr, nullptr, "S");
+    structure.bitLength = 99;
+    structure.AddChild(MakeParam({"A", 8, 0, 0, 1, ""}))->arraySizeMin = 3;
+    structure.AddChild(MakeParam({"B", 4, 0, 0, 1, ""}))->arraySizeMin = 0;
+    CParam* noMax = structure.AddChild(MakeParam({"C", 2, 0, 0, 1, ""}));
+    noMax->arraySizeMin = 5;
+    noMax->arraySizeMax = 0;
+    structure.SumChildBitLengths();
+    EXPECT_EQ(structure.bitLength, 8u * 3 + 4 + 2);
+    EXPECT_EQ(structure.baseDataType, "UINT32");
+
+    // Sizes from a file: 64-bit arithmetic, array sizes capped, length saturated.
+    CParam huge(nullptr, nullptr, "H");
+    huge.AddChild(MakeParam({"A", 0xFFFFFFFF, 0, 0, 1, ""}))->arraySizeMin = 0xFFFFFFFF;
+    huge.SumChildBitLengths();
+    EXPECT_EQ(huge.bitLength, std::numeric_limits<uint32_t>::max());
+}
+
+TEST(DiagParam, ScalingLimitsAndSizes)
+{
+    CParam param(nullptr, nullptr, "P");
+    double factor = 7;
+    double divisor = 7;
+    double offset = 7;
+    EXPECT_EQ(param.GetLinearScaling(&factor, &divisor, &offset), 0u);
+    EXPECT_EQ(factor, 7.0) << "nothing written without the flag";
+    param.linearConversion = 1;
+    param.factor = 2;
+    param.divisor = 4;
+    param.offset = -1;
+    EXPECT_EQ(param.GetLinearScaling(&factor, &divisor, &offset), 1u);
+    EXPECT_EQ(factor, 2.0);
+    EXPECT_EQ(divisor, 4.0);
+    EXPECT_EQ(offset, -1.0);
+    EXPECT_EQ(param.GetLinearScaling(nullptr, nullptr, nullptr), 1u);
+
+    uint32_t lower = 99;
+    uint32_t upper = 99;
+    param.upperLimit = 10;
+    EXPECT_FALSE(param.GetRangeLimits(&lower, &upper));
+    EXPECT_EQ(lower, 99u);
+    EXPECT_EQ(upper, 99u);
+    param.lowerLimit = 1;
+    EXPECT_TRUE(param.GetRangeLimits(&lower, &upper));
+    EXPECT_EQ(lower, 1u);
+    EXPECT_EQ(upper, 10u);
+
+    EXPECT_FALSE(param.IsVariableLength()) << "(1, 1)";
+    param.arraySizeMax = 8;
+    EXPECT_TRUE(param.IsVariableLength()) << "(1, 8)";
+}
+
+TEST(DiagParam, ResolveProxy)
+{
+    CParam param(nullptr, nullptr, "P");
+    param.type = "ShProxy";
+    param.baseDataType = "UINT8";
+    CParam* child = param.AddChild(NewParam("C"));
+    child->type = "PROXYCOMP";
+    CParam* plain = param.AddChild(NewParam("D"));
+    plain->type = "CONSTCOMP";
+    plain->baseDataType = "UINT8";
+    CParam* selected = param.AddCase(NewParam("K"));
+    selected->type = "proxy";
+    param.ResolveProxy();
+    for (const CParam* proxy : std::vector<const CParam*>{&param, child, selected}) {
+        EXPECT_EQ(proxy->baseDataType, "PROXY") << proxy->name;
+        EXPECT_EQ(proxy->dataTypeCode, 15u) << proxy->name;
+    }
+    EXPECT_EQ(plain->baseDataType, "UINT8");
+    EXPECT_EQ(plain->dataTypeCode, 0u);
+}
+
+TEST(DiagParam, CopyIsDeep)
+{
+    auto source = NewParam("Src");
+    source->semantic = "SEM";
+    source->dataType = "UINT8[2]";
+    source->baseDataType = "UINT8";
+    source->type = "T";
+    source->valueStr = "5";
+    source->defaultValueStr = "6";
+    source->dtrefId = "DT";
+    source->qualifier = "Q";
+    source->xmlLocation = "X";
+    source->unit = "km";
+    source->bitLength = 8;
+    source->bitPosition = 3;
+    source->bytePosition = 4;
+    source->startBit = 35;
+    source->bitMask = 0x7F;
+    source->arraySizeMin = 2;
+    source->arraySizeMax = 3;
+    source->isVisible = false;
+    source->isSigned = true;
+    source->isKey = true;
+    source->isConditional = true;
+    source->isValid = false;
+    source->isOptional = true;
+    source->factor = 2;
+    source->divisor = 3;
+    source->offset = 4;
+    source->linearConversion = 1;
+    source->lowerLimit = 5;
+    source->upperLimit = 6;
+    source->dataTypeCode = 1;
+    source->byteOrder = 2;
+    source->displayFormat = 2;
+    CParam* child = source->AddChild(NewParam("Child"));
+    child->AddChild(NewParam("Grandchild"));
+    source->AddCase(NewParam("Case"));
+    CVTabValue* entry = source->AddVTabValue(std::make_unique<CVTabValue>("t", 1, 2));
+    entry->xmlLocation = "L";
+
+    std::unique_ptr<CParam> copy = CParam::Copy(*source);
+    source.reset();
+    EXPECT_EQ(copy->GetParentParam(), nullptr);
+    EXPECT_EQ(copy->GetOwner(), nullptr);
+    EXPECT_EQ(copy->name, "Src");
+    EXPECT_EQ(copy->semantic, "SEM");
+    EXPECT_EQ(copy->dataType, "UINT8[2]");
+    EXPECT_EQ(copy->baseDataType, "UINT8");
+    EXPECT_EQ(copy->type, "T");
+    EXPECT_EQ(copy->valueStr, "5");
+    EXPECT_EQ(copy->defaultValueStr, "6");
+    EXPECT_EQ(copy->dtrefId, "DT");
+    EXPECT_EQ(copy->qualifier, "Q");
+    EXPECT_EQ(copy->xmlLocation, "X");
+    EXPECT_EQ(copy->unit, "km");
+    EXPECT_EQ(copy->bitLength, 8u);
+    EXPECT_EQ(copy->bitPosition, 3);
+    EXPECT_EQ(copy->bytePosition, 4);
+    EXPECT_EQ(copy->startBit, 35u);
+    EXPECT_EQ(copy->bitMask, 0x7Fu);
+    EXPECT_EQ(copy->arraySizeMin, 2u);
+    EXPECT_EQ(copy->arraySizeMax, 3u);
+    EXPECT_FALSE(copy->isVisible);
+    EXPECT_TRUE(copy->isSigned);
+    EXPECT_TRUE(copy->isKey);
+    EXPECT_TRUE(copy->isConditional);
+    EXPECT_FALSE(copy->isValid);
+    EXPECT_TRUE(copy->isOptional);
+    EXPECT_EQ(copy->factor, 2.0);
+    EXPECT_EQ(copy->divisor, 3.0);
+    EXPECT_EQ(copy->offset, 4.0);
+    EXPECT_EQ(copy->linearConversion, 1u);
+    EXPECT_EQ(copy->lowerLimit, 5u);
+    EXPECT_EQ(copy->upperLimit, 6u);
+    EXPECT_EQ(copy->dataTypeCode, 1u);
+    EXPECT_EQ(copy->byteOrder, 2u);
+    EXPECT_EQ(copy->displayFormat, 2u);
+    ASSERT_EQ(copy->GetChildCount(), 1u);
+    const CParam* copiedChild = copy->GetChildren().front().get();
+    EXPECT_EQ(copiedChild->name, "Child");
+    EXPECT_EQ(copiedChild->GetParentParam(), copy.get());
+    ASSERT_EQ(copiedChild->GetChildCount(), 1u);
+    EXPECT_EQ(copiedChild->GetChildren().front()->GetParentParam(), copiedChild);
+    ASSERT_EQ(copy->GetCases().size(), 1u);
+    EXPECT_EQ(copy->GetCase(0)->GetParentParam(), copy.get());
+    ASSERT_EQ(copy->GetVTabValueCount(), 1u);
+    EXPECT_STREQ(copy->GetVTabValue(0)->GetText(), "t");
+    EXPECT_EQ(copy->GetVTabValue(0)->GetRangeStart(), 1u);
+    EXPECT_EQ(copy->GetVTabValue(0)->GetRangeEnd(), 2u);
+    EXPECT_STREQ(copy->GetVTabValue(0)->GetXmlLocation(), "L");
+}
+
+TEST(DiagParam, FunctionCopyNamesItsOwner)
+{
+    CUDSService owner("S");
+    auto source = std::make_unique<CUDSFunction>(nullptr);
+    source->type = "T";
+    source->name = "N";
+    source->description = "D";
+    source->odxId = "I";
+    source->qualifier = "Q";
+    source->xmlLocation = "X";
+    source->AddParam(MakeParam({"A", 8, 0, 0, 1, "1"}));
+    source->AddParam(MakeParam({"B", 8, 1, 0, 1, "2"}));
+    std::unique_ptr<CUDSFunction> copy = CUDSFunction::Copy(&owner, *source);
+    source.reset();
+    EXPECT_EQ(copy->GetOwner(), &owner);
+    EXPECT_STREQ(copy->GetType(), "T");
+    EXPECT_STREQ(copy->GetName(), "N");
+    EXPECT_STREQ(copy->GetDescription(), "D");
+    EXPECT_EQ(copy->odxId, "I");
+    EXPECT_STREQ(copy->GetQualifier(), "Q");
+    EXPECT_STREQ(copy->GetXmlLocation(), "X");
+    ASSERT_EQ(copy->GetParamCount(), 2u);
+    EXPECT_STREQ(copy->GetParam(1)->GetName(), "B");
+    EXPECT_EQ(copy->GetParams().front()->GetOwner(), copy.get());
+}
+
+TEST(DiagParam, FindVTabRangeByText)
+{
+    CUDSService service("S");
+    CUDSFunction* first = service.AddRequest(std::make_unique<CUDSFunction>(nullptr));
+    first->AddParam(MakeParam({"SID", 8, 0, 0, 1, "0x22"}));
+    CParam* identifier = first->AddParam(MakeParam({"DID", 16, 1, 0, 1, ""}));
+    identifier->AddVTabValue(std::make_unique<CVTabValue>("VIN", 0xF190, 0xF190));
+    CUDSFunction* second = service.AddRequest(std::make_unique<CUDSFunction>(nullptr));
+    second->AddParam(MakeParam({"X", 8, 0, 0, 1, ""}))
+        ->AddVTabValue(std::make_unique<CVTabValue>("VIN", 1, 2));
+    second->AddParam(MakeParam({"Y", 8, 0, 0, 1, ""}))
+        ->AddVTabValue(std::make_unique<CVTabValue>("Serial", 3, 4));
+    CUDSFunction* response = service.AddPositiveResponse(std::make_unique<CUDSFunction>(nullptr));
+
+    uint32_t start = 0;
+    uint32_t end = 0;
+    EXPECT_TRUE(response->FindVTabRangeByText("VIN", start, end));
+    EXPECT_EQ(start, 0xF190u) << "the first request wins";
+    EXPECT_EQ(end, 0xF190u);
+    EXPECT_TRUE(response->FindVTabRangeByText("Serial", start, end));
+    EXPECT_EQ(start, 3u);
+    EXPECT_EQ(end, 4u);
+    start = end = 77;
+    EXPECT_FALSE(response->FindVTabRangeByText("vin", start, end));
+    EXPECT_EQ(start, 77u);
+
+    CUDSFunction orphan(nullptr);
+    EXPECT_FALSE(orphan.FindVTabRangeByText("VIN", start, end));
+}
+
+TEST(DiagParam, ValueTableEdits)
+{
+    CParam param(nullptr, nullptr, "P");
+    CVTabValue* a = param.AddVTabValue(std::make_unique<CVTabValue>());
+    EXPECT_STREQ(a->GetText(), "");
+    EXPECT_EQ(a->GetRangeStart(), 0u);
+    EXPECT_EQ(a->GetRangeEnd(), 0u);
+    a->SetText("x");
+    a->SetRange(4, 9);
+    EXPECT_STREQ(param.GetVTabValue(0)->GetText(), "x");
+    EXPECT_EQ(param.GetVTabValue(0)->GetRangeEnd(), 9u);
+    a->SetText(nullptr);
+    EXPECT_STREQ(a->GetText(), "");
+    EXPECT_TRUE(param.RemoveVTabValue(a));
+    EXPECT_FALSE(param.RemoveVTabValue(a));
+    EXPECT_EQ(param.GetVTabValueCount(), 0u);
+    param.SetName("Q");
+    EXPECT_STREQ(param.GetName(), "Q");
+    param.SetValueStr(nullptr);
+    EXPECT_STREQ(param.GetValueStr(), "");
+}
+
+} // namespace
