@@ -56,6 +56,9 @@ void ByteOrderManager::Insert(std::unique_ptr<BitRun> run)
     }
     runs_.insert(at, std::move(run));
     nextFreeBit_ = std::max(nextFreeBit_, highest + 1);
+    while (firstMaybeFree_ < nextFreeBit_ && IsOccupied(firstMaybeFree_)) {
+        ++firstMaybeFree_;
+    }
 }
 
 bool ByteOrderManager::Occupy(uint32_t count, bool lowToHigh, uint32_t startBit)
@@ -114,7 +117,8 @@ ByteOrderManager::FreeBits ByteOrderManager::FindFreeBits(uint32_t count, bool l
     }
     uint32_t start = nextFreeBit_;
     uint32_t freeInRow = 0;
-    for (uint64_t bit = 0; bit < nextFreeBit_;) {
+    // Every bit below firstMaybeFree_ is taken.
+    for (uint64_t bit = firstMaybeFree_; bit < nextFreeBit_;) {
         // Whole words of taken bits are passed over at once.
         if (bit % 64 == 0 && bit / 64 < occupiedWords_.size() && occupiedWords_[bit / 64] == ~uint64_t(0)) {
             freeInRow = 0;
@@ -160,6 +164,7 @@ void ByteOrderManager::Clear()
 {
     runs_.clear();
     occupiedWords_.clear();
+    firstMaybeFree_ = 0;
     nextFreeBit_ = 0;
 }
 

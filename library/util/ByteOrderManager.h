@@ -84,6 +84,8 @@ private:
     // One bit per position below kIndexedBits up to the highest taken one,
     // set when a run holds it, so that an occupancy test does not walk the runs.
     std::vector<uint64_t> occupiedWords_;
+    // No free bit lies below it: where the search for free bits starts.
+    uint32_t firstMaybeFree_ = 0;
 };
 
 // True when no run of the occupancy contains the bit.

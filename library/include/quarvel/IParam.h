@@ -24,7 +24,9 @@ public:
     virtual bool IsConditional() const = 0;
     // A key: its value-table entries; a conditional parameter: its cases; else 0.
     virtual size_t GetCaseCount() const = 0;
-    // The parameter that stands for case index; null when there is none.
+    // A key takes the value of entry index and stands for itself; a
+    // conditional parameter gives case index. Otherwise, and out of range,
+    // the parameter itself.
     virtual IParam* SelectCase(size_t index) = 0;
     virtual const char* GetName() const = 0;
     virtual const char* GetSemantic() const = 0;
