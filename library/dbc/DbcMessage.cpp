@@ -23,6 +23,7 @@ void DbcMessage::Clear()
     name_.clear();
     size_ = 0;
     sender_ = nullptr;
+    undeclaredSender_.clear();
     comment_.clear();
     for (DbcSignal* signal : signals_) {
         delete signal;

@@ -59,6 +59,10 @@ public:
     void SetSize(uint8_t size) { size_ = size; }
     DbcNode* GetSenderNode() const { return sender_; }
     void SetSender(DbcNode* sender) { sender_ = sender; }
+    // The sender as BO_ names it when BU_ does not declare it: no node, but
+    // written back in place of the sender; empty otherwise.
+    const std::string& GetUndeclaredSender() const { return undeclaredSender_; }
+    void SetUndeclaredSender(std::string name) { undeclaredSender_ = std::move(name); }
     const std::string& GetCommentText() const { return comment_; }
     void SetComment(std::string comment) { comment_ = std::move(comment); }
     // The file whose definitions give the attribute defaults; not owned.
@@ -99,4 +103,5 @@ private:
     std::vector<DbcNode*> transmitters_;         // not owned
     std::vector<DbcSignalGroup*> signalGroups_;  // owned
     NetConfigDbcFile* file_ = nullptr;           // not owned
+    std::string undeclaredSender_;
 };

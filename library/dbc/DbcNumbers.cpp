@@ -15,6 +15,7 @@ struct WholeNumber {
     bool digits = false;
     bool overflow = false;
     uint64_t magnitude = 0;
+    size_t end = 0; // position behind the last digit read
 };
 
 // Skips leading blanks and one sign; returns the position behind them.
@@ -58,6 +59,7 @@ WholeNumber ReadWhole(std::string_view text)
         }
         result.magnitude = result.magnitude * base + static_cast<uint64_t>(digit);
     }
+    result.end = i;
     return result;
 }
 
@@ -121,6 +123,19 @@ int64_t ParseRawValue64(std::string_view text)
     }
     const uint64_t bits = number.negative ? 0ull - number.magnitude : number.magnitude;
     return static_cast<int64_t>(bits);
+}
+
+bool ParseWholeField(std::string_view text, uint32_t max, uint32_t* value)
+{
+    if (text.empty() || !IsAsciiDigit(text.front())) {
+        return false;
+    }
+    const WholeNumber number = ReadWhole(text);
+    if (!number.digits || number.end != text.size() || number.overflow || number.magnitude > max) {
+        return false;
+    }
+    *value = static_cast<uint32_t>(number.magnitude);
+    return true;
 }
 
 bool ParseDecimal32(std::string_view text, uint32_t* value)

@@ -20,6 +20,11 @@ int32_t ParseSigned32(std::string_view text);
 // a minus negates, so "-1" is -1 and "18446744073709551615" is its bit pattern.
 int64_t ParseRawValue64(std::string_view text);
 
+// A field that must be a whole number: digits (hex after "0x") filling the
+// whole text, without blanks or sign; false for any other text or a value
+// above max.
+bool ParseWholeField(std::string_view text, uint32_t max, uint32_t* value);
+
 // Decimal digits only (after blanks and an optional sign); false when the text
 // does not begin with a digit or the value does not fit 32 bits.
 bool ParseDecimal32(std::string_view text, uint32_t* value);

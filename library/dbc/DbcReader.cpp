@@ -237,6 +237,7 @@ bool DbcReader::NextLine(std::string_view& line)
     }
     lineIndented_ = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
     line = TrimmedView(raw);
+    lineTail_ = raw.substr(static_cast<size_t>(line.data() - raw.data()) + line.size());
     return true;
 }
 
@@ -523,12 +524,26 @@ bool DbcReader::ReadDbcNodes(std::string_view statement)
     if (!dbc::StartsWith(statement, "BU_:") && !dbc::StartsWith(statement, "BU_ :")) {
         return Fail(DbcLoadStatus::BadNodes, "Malformed CAN-Nodes section. Line(", statement);
     }
+    auto addNodes = [this](size_t first) {
+        for (size_t i = first; i < tokens_.size(); ++i) {
+            auto* node = new DbcNode(file_.MakeRelationAttributeHandler());
+            node->SetName(std::string(tokens_[i]));
+            file_.AddNode(node);
+            nodesByName_.emplace(node->GetNameText(), node);
+        }
+    };
     dbc::SplitByChars(statement, kNodeDelimiters, tokens_);
-    for (size_t i = 1; i < tokens_.size(); ++i) {
-        auto* node = new DbcNode(file_.MakeRelationAttributeHandler());
-        node->SetName(std::string(tokens_[i]));
-        file_.AddNode(node);
-        nodesByName_.emplace(node->GetNameText(), node);
+    addNodes(1);
+    // Blanks and line ends separate names alike: indented lines below that
+    // start no statement continue the list, as they continue NS_.
+    std::string_view line;
+    while (NextLine(line)) {
+        if (line.empty() || !lineIndented_ || ClassifyDbcStatement(line).kind != DbcStatementKind::Unknown) {
+            lines_.UnreadLine();
+            break;
+        }
+        dbc::SplitByChars(line, kNodeDelimiters, tokens_);
+        addNodes(0);
     }
     return true;
 }
@@ -579,6 +594,22 @@ bool DbcReader::KeepStatement(std::string_view statement, std::string_view keywo
     }
     file_.AddKeptStatement(std::move(kept));
     return true;
+}
+
+void DbcReader::KeepUnresolved(std::string_view statement, std::string_view keyword, uint64_t firstLine)
+{
+    DbcKeptStatement kept;
+    kept.keyword.assign(keyword.data(), keyword.size());
+    kept.line = firstLine;
+    kept.previousKeyword = previousKeyword_;
+    kept.unresolved = true;
+    kept.text.assign(statement.data(), statement.size());
+    // A statement that ended at the next statement, or whose ";" the
+    // comment joiner took off, is written back with it.
+    if (kept.text.empty() || kept.text.back() != ';') {
+        kept.text += ';';
+    }
+    file_.AddKeptStatement(std::move(kept));
 }
 
 bool DbcReader::KeepLineComment(std::string_view statement)

@@ -116,6 +116,9 @@ private:
     bool ReadDbcSignalGroup(std::string_view statement);
     bool KeepStatement(std::string_view statement, std::string_view keyword);
     bool KeepLineComment(std::string_view statement);
+    // Keeps a statement about an object the file lacks, to be written back
+    // in its section; firstLine is the number of its first line.
+    void KeepUnresolved(std::string_view statement, std::string_view keyword, uint64_t firstLine);
 
     // ---- Lines ----
     // The next line, trimmed; notes whether it began with a blank or a tab.
@@ -128,8 +131,11 @@ private:
     // statement without being taken. False at the end of the file.
     bool JoinDbcStatement(std::string& statement);
     // Completes a comment: lines inside its quoted text are taken whole
-    // (empty lines and indentation included) and joined with CR LF.
-    bool JoinDbcComment(std::string& statement);
+    // (empty lines, indentation and blanks at their ends included) and joined
+    // with CR LF. A comment complete on its first line is that whole line,
+    // up to a "//" line comment behind its ";". lineTail is what trimming
+    // took off the end of the first line.
+    bool JoinDbcComment(std::string& statement, std::string_view lineTail);
 
     // ---- Reporting ----
     // Appends prefix (ending with "Line(") + line + ") " + statement + ending.
@@ -155,6 +161,7 @@ private:
     NetConfigDbcFile& file_;
     TextFile& lines_;
     bool lineIndented_ = false; // the line last read by NextLine began with a blank or a tab
+    std::string_view lineTail_; // what trimming took off the end of that line; valid until the next read
     dbc::Tokens tokens_;
     dbc::Tokens pieces_;
     std::string joined_;

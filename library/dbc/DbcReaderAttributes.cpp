@@ -11,6 +11,7 @@
 #include "dbc/DbcReader.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "util/TextFile.h"
 
 using dbc::CharSet;
 
@@ -176,15 +177,18 @@ bool DbcReader::ReadDbcAttributeValue(std::string_view statement)
             return Fail(DbcLoadStatus::BadAttribute, malformed, statement);
         }
     }
+    // A value of an attribute or for an object that the file lacks is kept as written.
     const std::string_view name = dbc::UnquoteInto(nameBuffer_, tokens_[1]);
     DbcAttributeDefinition* definition = FindDefinition(name);
     if (!definition) {
         LogMissing("Missing attribute definition: ", name, statement);
+        KeepUnresolved(statement, "BA_", lines_.GetLineCount());
         return true;
     }
     auto attach = [&](auto* owner, std::string_view missing, std::string_view ownerName, std::string_view value) {
         if (!owner) {
             LogMissing(missing, ownerName, statement);
+            KeepUnresolved(statement, "BA_", lines_.GetLineCount());
             return;
         }
         auto* attribute = new DbcAttribute();

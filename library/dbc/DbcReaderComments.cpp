@@ -38,10 +38,10 @@ bool IsQuote(std::string_view text, size_t i)
     return text[i] == '"' && (i == 0 || text[i - 1] != '\\');
 }
 
-// Follows the quotes of a comment line on from the state it is given; the
-// position of a ";" outside quotes that is not the last character, which
-// ends the statement, else npos.
-size_t ScanCommentLine(std::string_view line, bool& quoted, bool& endsOnClosingQuote)
+// Follows the quotes of a comment line on from the state it is given. With
+// stopAtSemicolon, the position of a ";" outside quotes that is not the last
+// character, which ends the statement; else (and without one) npos.
+size_t ScanCommentLine(std::string_view line, bool& quoted, bool& endsOnClosingQuote, bool stopAtSemicolon)
 {
     for (size_t i = 0; i < line.size(); ++i) {
         if (IsQuote(line, i)) {
@@ -50,8 +50,26 @@ size_t ScanCommentLine(std::string_view line, bool& quoted, bool& endsOnClosingQ
             continue;
         }
         endsOnClosingQuote = false;
-        if (!quoted && line[i] == ';' && i + 1 < line.size()) {
+        if (stopAtSemicolon && !quoted && line[i] == ';' && i + 1 < line.size()) {
             return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The position of a ";" outside quotes behind which, after blanks, a "//"
+// line comment follows; npos when there is none.
+size_t FindLineCommentBehindStatement(std::string_view line)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (IsQuote(line, i)) {
+            quoted = !quoted;
+        } else if (!quoted && line[i] == ';') {
+            const std::string_view rest = TrimmedView(line.substr(i + 1));
+            if (rest.size() >= 2 && rest[0] == '/' && rest[1] == '/') {
+                return i;
+            }
         }
     }
     return std::string_view::npos;
@@ -132,23 +150,30 @@ bool DbcReader::ReadDbcEnvironmentVariableData(std::string_view statement)
     return true;
 }
 
-bool DbcReader::JoinDbcComment(std::string& statement)
+bool DbcReader::JoinDbcComment(std::string& statement, std::string_view lineTail)
 {
-    // A ";" outside quotes that is not the last character of its line ends
-    // the statement; the rest of that line is read as the next line.
+    // A ";" outside quotes that is not the last character of a later line
+    // ends the statement; the rest of that line is read as the next line.
     auto pushBackRest = [this](std::string_view rest) {
         rest = TrimmedView(rest);
         if (!rest.empty()) {
             lines_.PushBackLine(std::string(rest));
         }
     };
+    // The first line counts whole, also behind a ";", except for a line
+    // comment there, which is read as a line of its own.
+    const size_t lineComment = FindLineCommentBehindStatement(statement);
+    if (lineComment != std::string_view::npos) {
+        pushBackRest(std::string_view(statement).substr(lineComment + 1));
+        statement.resize(lineComment);
+        return true;
+    }
     bool quoted = false;
     bool endsOnClosingQuote = false;
-    const size_t firstEnd = ScanCommentLine(statement, quoted, endsOnClosingQuote);
-    if (firstEnd != std::string_view::npos) {
-        pushBackRest(std::string_view(statement).substr(firstEnd + 1));
-        statement.resize(firstEnd);
-        return true;
+    ScanCommentLine(statement, quoted, endsOnClosingQuote, false);
+    if (quoted) {
+        // Blanks at the end of the line belong to the quoted text.
+        statement.append(lineTail.data(), lineTail.size());
     }
     bool result = true;
     std::string_view line;
@@ -168,7 +193,7 @@ bool DbcReader::JoinDbcComment(std::string& statement)
                 break;
             }
         }
-        const size_t end = ScanCommentLine(line, quoted, endsOnClosingQuote);
+        const size_t end = ScanCommentLine(line, quoted, endsOnClosingQuote, true);
         const std::string_view taken = line.substr(0, end);
         if (!taken.empty() || lineStartsQuoted) {
             statement += "\r\n";
@@ -184,8 +209,9 @@ bool DbcReader::JoinDbcComment(std::string& statement)
 
 bool DbcReader::ReadDbcComment(std::string_view statement)
 {
+    const uint64_t firstLine = lines_.GetLineCount();
     joined_.assign(statement.data(), statement.size());
-    JoinDbcComment(joined_);
+    JoinDbcComment(joined_, lineTail_);
     dbc::SplitQuoted(joined_, kCommentDelimiters, tokens_);
     if (tokens_.size() < 2) {
         return Fail(DbcLoadStatus::BadComment, "Malformed description field section. Line(", joined_);
@@ -215,11 +241,13 @@ bool DbcReader::ReadDbcComment(std::string_view statement)
         return Fail(DbcLoadStatus::BadComment, "Malformed description field section. Line(", joined_);
     }
     std::string comment = dbc::UnescapeQuotes(text.substr(1, text.size() - 2));
+    // A comment about an object the file lacks is kept as written.
     auto store = [&](auto* owner, std::string_view missing, std::string_view ownerName) {
         if (owner) {
             owner->SetComment(std::move(comment));
         } else {
             LogMissing(missing, ownerName, joined_);
+            KeepUnresolved(joined_, "CM_", firstLine);
         }
     };
     const dbc::Tokens& t = tokens_;

@@ -41,7 +41,9 @@ void SplitPair(std::string_view token, char separator, char close, std::string_v
 }
 
 // "start|size@orderSign": start bit, bit size, byte-order and sign characters.
-void ReadSignalLayout(DbcSignal& signal, std::string_view layout)
+// False when the start bit or the bit size is no whole number of 16 bits;
+// that field is then 0.
+bool ReadSignalLayout(DbcSignal& signal, std::string_view layout)
 {
     const size_t bar = layout.find('|');
     const size_t at = layout.find('@');
@@ -50,11 +52,16 @@ void ReadSignalLayout(DbcSignal& signal, std::string_view layout)
     if (bar != std::string_view::npos && (at == std::string_view::npos || at > bar)) {
         sizeText = layout.substr(bar + 1, at == std::string_view::npos ? std::string_view::npos : at - bar - 1);
     }
-    signal.SetStartBit(static_cast<uint16_t>(dbc::ParseUnsigned32(startText)));
-    signal.SetBitSize(static_cast<uint16_t>(dbc::ParseUnsigned32(sizeText)));
+    uint32_t startBit = 0;
+    uint32_t bitSize = 0;
+    const bool startOk = dbc::ParseWholeField(startText, 0xFFFF, &startBit);
+    const bool sizeOk = dbc::ParseWholeField(sizeText, 0xFFFF, &bitSize);
+    signal.SetStartBit(static_cast<uint16_t>(startOk ? startBit : 0));
+    signal.SetBitSize(static_cast<uint16_t>(sizeOk ? bitSize : 0));
     const bool hasAt = at != std::string_view::npos;
     signal.SetByteOrderChar(hasAt && at + 1 < layout.size() ? layout[at + 1] : '\0');
     signal.SetValueTypeChar(hasAt && at + 2 < layout.size() ? layout[at + 2] : '\0');
+    return startOk && sizeOk;
 }
 
 // Converts a number text; on failure the value is 0. True when it converted.
@@ -92,6 +99,7 @@ bool DbcReader::ReadDbcMessage(std::string_view statement)
         sender->AddTxMessage(message);
     } else if (senderName != kNoNode) {
         LogMissing("Missing node definition: ", senderName, statement);
+        message->SetUndeclaredSender(std::string(senderName));
     }
     file_.AddMessage(message);
     messagesById_.Add(message->GetId(), message);
@@ -153,13 +161,17 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
     } else {
         // A layout written with a blank before the "@" is taken as one token.
         size_t next = 1;
+        bool layoutOk = true;
         if (tokens_[0].find('@') == std::string_view::npos) {
             std::string layout(tokens_[0]);
             layout.append(tokens_[1].data(), tokens_[1].size());
-            ReadSignalLayout(*signal, layout);
+            layoutOk = ReadSignalLayout(*signal, layout);
             next = 2;
         } else {
-            ReadSignalLayout(*signal, tokens_[0]);
+            layoutOk = ReadSignalLayout(*signal, tokens_[0]);
+        }
+        if (!layoutOk) {
+            malformed("Malformed signal section. Line(", "\n");
         }
 
         auto token = [&](size_t index) { return index < tokens_.size() ? tokens_[index] : std::string_view(); };
@@ -195,6 +207,7 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
                     node->AddRxMessageOfCurrent(message);
                 } else if (name != kNoNode) {
                     LogMissing("Missing node definition: ", name, statement);
+                    signal->AddUndeclaredReceiver(std::string(name));
                 }
             }
         }

@@ -11,6 +11,7 @@
 #include "dbc/DbcSignalGroup.h"
 #include "dbc/DbcValueDescriptions.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "util/TextFile.h"
 
 using dbc::CharSet;
 
@@ -24,6 +25,7 @@ constexpr CharSet kGroupDelimiters(" :;\t\r\n");
 
 bool DbcReader::ReadDbcValueDescriptions(std::string_view statement)
 {
+    const uint64_t firstLine = lines_.GetLineCount();
     joined_.assign(statement.data(), statement.size());
     JoinDbcStatement(joined_);
     dbc::SplitQuoted(joined_, kValueDelimiters, tokens_);
@@ -45,6 +47,7 @@ bool DbcReader::ReadDbcValueDescriptions(std::string_view statement)
     if (!signal && !variable) {
         LogLine("Missing signal or environment variable definition. Line(", joined_);
         SetUnresolved();
+        KeepUnresolved(joined_, "VAL_", firstLine);
         return true;
     }
     if ((tokens_.size() - first) % 2 != 0) {

@@ -34,7 +34,7 @@ void DbcSignal::Clear()
         start = 0;
     }
     texts_.clear();
-    receivers_.clear();
+    ClearReceivers();
     comment_.clear();
     valueDescriptions_.Clear();
     DestroyOwnedAttributes(attributes_, this);
@@ -263,6 +263,26 @@ void DbcSignal::AddReceiver(DbcNode* node)
     if (node) {
         receivers_.push_back(node);
     }
+}
+
+void DbcSignal::ClearReceivers()
+{
+    receivers_.clear();
+    undeclaredReceivers_.reset();
+}
+
+void DbcSignal::AddUndeclaredReceiver(std::string name)
+{
+    if (!undeclaredReceivers_) {
+        undeclaredReceivers_ = std::make_unique<std::vector<UndeclaredReceiver>>();
+    }
+    undeclaredReceivers_->push_back(UndeclaredReceiver{receivers_.size(), std::move(name)});
+}
+
+const std::vector<DbcSignal::UndeclaredReceiver>& DbcSignal::GetUndeclaredReceiverList() const
+{
+    static const std::vector<UndeclaredReceiver> none;
+    return undeclaredReceivers_ ? *undeclaredReceivers_ : none;
 }
 
 void DbcSignal::AddAttribute(DbcAttribute* attribute)

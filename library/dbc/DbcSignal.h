@@ -5,16 +5,17 @@
 // the next change of one of these texts.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dbc/DbcNode.h"
 #include "dbc/DbcValueDescriptions.h"
 #include "quarvel/IDbcSignal.h"
 
 class DbcAttribute;
 class DbcMessage;
-class DbcNode;
 
 class DbcSignal : public IDbcSignal {
 public:
@@ -72,7 +73,7 @@ public:
     IDbcNode* FindReceiverByName(const char* name) const override;
     bool HasReceiver(IDbcNode* node) const override;
     bool HasReceiverByName(const char* name) const override;
-    void ClearReceivers() override { receivers_.clear(); }
+    void ClearReceivers() override;
 
     const char* GetComment() const override { return comment_.c_str(); }
 
@@ -157,6 +158,34 @@ public:
     void AddReceiver(DbcNode* node);
     const std::vector<DbcNode*>& GetReceiverList() const { return receivers_; }
 
+    // A receiver that BU_ does not declare: no node, but kept by name and
+    // written back before the declared receiver at index `before` (after the
+    // last one when `before` is past the end).
+    struct UndeclaredReceiver {
+        size_t before;
+        std::string name;
+    };
+    // Appends such a name behind the receivers given so far.
+    void AddUndeclaredReceiver(std::string name);
+    const std::vector<UndeclaredReceiver>& GetUndeclaredReceiverList() const;
+    // Calls visit(name, declared) for every receiver in written order: the
+    // declared ones with the undeclared names at their places.
+    template <class Visit>
+    void ForEachReceiverName(Visit visit) const
+    {
+        const std::vector<UndeclaredReceiver>& undeclared = GetUndeclaredReceiverList();
+        size_t next = 0;
+        for (size_t i = 0; i < receivers_.size(); ++i) {
+            for (; next < undeclared.size() && undeclared[next].before <= i; ++next) {
+                visit(std::string_view(undeclared[next].name), false);
+            }
+            visit(std::string_view(receivers_[i]->GetNameText()), true);
+        }
+        for (; next < undeclared.size(); ++next) {
+            visit(std::string_view(undeclared[next].name), false);
+        }
+    }
+
     // Appends a non-null attribute (owned unless it is a relation value).
     void AddAttribute(DbcAttribute* attribute);
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
@@ -207,4 +236,6 @@ private:
     uint8_t valueType_ = 0;
     int8_t extendedValueType_ = -1;
     uint8_t flags_ = 0; // kHasEncoding, kHasExtendedValueType, exponent form of each number
+    // Rare, so held apart: null while every receiver is a declared node.
+    std::unique_ptr<std::vector<UndeclaredReceiver>> undeclaredReceivers_;
 };

@@ -71,6 +71,18 @@ void ReadCode(const NanoXML& parent, const char* name, WordOf wordOf, int32_t la
     }
 }
 
+// A sender or receiver name that BU_ does not declare, marked so.
+bool IsUndeclared(const NanoXML& element)
+{
+    return element.GetAttribute("Declared") == "false";
+}
+
+// A name that stays one name in a BO_ or SG_ statement.
+bool IsNodeNameToken(std::string_view name)
+{
+    return !name.empty() && name.find_first_of(" \t\r\n,:;\"") == std::string_view::npos;
+}
+
 class DbcWorkspaceReader {
 public:
     explicit DbcWorkspaceReader(NetConfigDbcFile& file) : file_(file) {}
@@ -380,7 +392,13 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
 
     ForEachEntry(element, "Receivers", "Receiver", place, [&](const NanoXML& receiver) {
         const std::string nodeName = DecodeText(receiver);
-        if (DbcNode* node = FindNode(nodeName)) {
+        if (IsUndeclared(receiver)) {
+            if (IsNodeNameToken(nodeName)) {
+                signal.AddUndeclaredReceiver(nodeName);
+            } else {
+                Drop(place, "the undeclared receiver \"" + nodeName + "\" is no name");
+            }
+        } else if (DbcNode* node = FindNode(nodeName)) {
             signal.AddReceiver(node);
             node->AddRxSignal(&signal);
             node->AddRxMessage(&message);
@@ -459,7 +477,14 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
     }
     const std::string senderName = Text(element, "Transmitter");
     DbcNode* sender = nullptr;
-    if (!senderName.empty()) {
+    const NanoXML* transmitter = FindChild(element, "Transmitter");
+    if (transmitter != nullptr && IsUndeclared(*transmitter)) {
+        if (IsNodeNameToken(senderName)) {
+            message.SetUndeclaredSender(senderName);
+        } else {
+            Drop(place, "the undeclared transmitter \"" + senderName + "\" is no name");
+        }
+    } else if (!senderName.empty()) {
         sender = FindNode(senderName);
         if (sender != nullptr) {
             message.SetSender(sender);
@@ -777,6 +802,7 @@ void DbcWorkspaceReader::ReadHeader(const NanoXML& element)
             statement.line = line;
         }
         statement.previousKeyword = Text(child, "Previous_keyword");
+        statement.unresolved = Text(child, "Unresolved") == "true";
         file_.AddKeptStatement(std::move(statement));
     });
 }

@@ -181,7 +181,14 @@ void WriteSignal(NanoXML& parent, const DbcSignal& signal)
     WriteNumber(*element, "Maximum", signal, DbcSignal::Maximum);
     AddText(*element, "Unit", signal.GetUnitText());
 
-    AddTextList(*element, "Receivers", "Receiver", signal.GetReceiverList());
+    // A name that BU_ does not declare stands at its place, marked.
+    NanoXML* receivers = AddList(*element, "Receivers");
+    signal.ForEachReceiverName([&](std::string_view name, bool declared) {
+        NanoXML* receiver = AddText(*receivers, "Receiver", name);
+        if (!declared) {
+            receiver->SetAttribute("Declared", "false");
+        }
+    });
     AddText(*element, "Description_text", signal.GetCommentText());
     WriteValues(*element, signal.GetValueDescriptions());
 
@@ -227,7 +234,11 @@ void WriteMessage(NanoXML& parent, const DbcMessage& message)
     AddText(*element, "Name", message.GetNameText());
     AddUnsigned(*element, "Size", message.GetSize());
     const DbcNode* sender = message.GetSenderNode();
-    AddText(*element, "Transmitter", sender != nullptr ? std::string_view(sender->GetNameText()) : "");
+    if (sender == nullptr && !message.GetUndeclaredSender().empty()) {
+        AddText(*element, "Transmitter", message.GetUndeclaredSender())->SetAttribute("Declared", "false");
+    } else {
+        AddText(*element, "Transmitter", sender != nullptr ? std::string_view(sender->GetNameText()) : "");
+    }
     AddText(*element, "Description_text", message.GetCommentText());
 
     NanoXML* signals = AddList(*element, "Signals");
@@ -321,6 +332,9 @@ void WriteKeptStatement(NanoXML& parent, const DbcKeptStatement& statement)
     AddText(*element, "Text", statement.text);
     AddUnsigned(*element, "Line", statement.line);
     AddText(*element, "Previous_keyword", statement.previousKeyword);
+    if (statement.unresolved) {
+        AddFlag(*element, "Unresolved", true);
+    }
 }
 
 } // namespace

@@ -147,13 +147,16 @@ std::string WriteDbcText(const NetConfigDbcFile& file)
 
 DbcWriter::DbcWriter(const NetConfigDbcFile& file, TextFile* textFile) : file_(file), textFile_(textFile)
 {
-    const std::vector<DbcKeptStatement>& kept = file_.GetKeptStatements();
-    kept_.reserve(kept.size());
-    for (const DbcKeptStatement& statement : kept) {
-        kept_.emplace_back(DbcWriterSectionOfKeyword(statement.previousKeyword), &statement);
+    for (const DbcKeptStatement& statement : file_.GetKeptStatements()) {
+        if (statement.unresolved) {
+            unresolved_.emplace_back(DbcWriterSectionOfKeyword(statement.keyword), &statement);
+        } else {
+            kept_.emplace_back(DbcWriterSectionOfKeyword(statement.previousKeyword), &statement);
+        }
     }
-    std::stable_sort(kept_.begin(), kept_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto bySection = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(kept_.begin(), kept_.end(), bySection);
+    std::stable_sort(unresolved_.begin(), unresolved_.end(), bySection);
 }
 
 std::string DbcWriter::WriteAll()
@@ -176,6 +179,7 @@ std::string DbcWriter::WriteAll()
     WriteDbcValueDescriptions();
     WriteDbcSignalValueTypes();
     WriteDbcSignalGroups();
+    WriteUnresolvedUpTo(SignalGroupsSection);
     WriteKeptUpTo(SignalGroupsSection + 1);
     for (; pendingBlankLines_ > 0; --pendingBlankLines_) {
         Append(kLineEnd);
@@ -237,6 +241,15 @@ void DbcWriter::WriteKept(const DbcKeptStatement& statement)
 {
     Append(statement.text);
     EndLine();
+}
+
+void DbcWriter::WriteUnresolvedUpTo(int section)
+{
+    for (; unresolvedWritten_ < unresolved_.size() && unresolved_[unresolvedWritten_].first <= section;
+         ++unresolvedWritten_) {
+        StartLine();
+        WriteKept(*unresolved_[unresolvedWritten_].second);
+    }
 }
 
 void DbcWriter::Flush(bool always)
@@ -327,6 +340,21 @@ void DbcWriter::AppendNodeNames(const std::vector<DbcNode*>& nodes, std::string_
             Append(separator);
         }
         Append(nodes[i]->GetName());
+    }
+}
+
+void DbcWriter::AppendReceivers(const DbcSignal& signal)
+{
+    bool first = true;
+    signal.ForEachReceiverName([&](std::string_view name, bool) {
+        if (!first) {
+            Append(',');
+        }
+        Append(name);
+        first = false;
+    });
+    if (first) {
+        Append(kNoNode);
     }
 }
 
@@ -432,8 +460,12 @@ void DbcWriter::WriteDbcMessages()
         Append(": ");
         AppendUnsigned(message->GetSize());
         Append(' ');
-        const DbcNode* sender = message->GetSenderNode();
-        Append(sender ? std::string_view(sender->GetName()) : kNoNode);
+        if (const DbcNode* sender = message->GetSenderNode()) {
+            Append(sender->GetName());
+        } else {
+            const std::string& undeclared = message->GetUndeclaredSender();
+            Append(undeclared.empty() ? kNoNode : std::string_view(undeclared));
+        }
         EndLine();
         for (const DbcSignal* signal : message->GetSignalList()) {
             WriteDbcSignal(*signal);
@@ -486,10 +518,7 @@ void DbcWriter::WriteDbcSignal(const DbcSignal& signal)
     Append("] ");
     AppendQuoted(signal.GetUnit());
     Append(' ');
-    AppendNodeNames(signal.GetReceiverList(), ",");
-    if (signal.GetReceiverList().empty()) {
-        Append(kNoNode);
-    }
+    AppendReceivers(signal);
     EndLine();
 }
 
@@ -629,6 +658,7 @@ void DbcWriter::WriteDbcComments()
             Append(' ');
         });
     }
+    WriteUnresolvedUpTo(CommentsSection);
     BlankLine();
     BlankLine();
 }
@@ -784,6 +814,7 @@ void DbcWriter::WriteDbcAttributeValues()
             Append(' ');
         });
     }
+    WriteUnresolvedUpTo(AttributeValuesSection);
 }
 
 void DbcWriter::WriteDbcRelationAttributeValues()
@@ -874,6 +905,7 @@ void DbcWriter::WriteDbcValueDescriptions()
         Append(';');
         EndLine();
     }
+    WriteUnresolvedUpTo(ValueDescriptionsSection);
     BlankLine();
 }
 

@@ -2,8 +2,9 @@
 // called in the fixed section order. Every line ends with CR LF. What it
 // writes reads back into the same model: texts are quoted with their quotes
 // escaped, numbers read back to the same doubles, and the statements that the
-// reader kept unread are written back unchanged after the section of the
-// statement that stood before them.
+// reader kept unread are written back unchanged: a refused statement after
+// the section of the statement that stood before it, one about an object the
+// file lacks at the end of its own section.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +72,8 @@ private:
     void BlankLineIfWritten();
     void WriteKeptUpTo(int section);
     void WriteKept(const DbcKeptStatement& statement);
+    // The statements about missing objects of the sections up to this one.
+    void WriteUnresolvedUpTo(int section);
     void Flush(bool always);
 
     // ---- Pieces of lines ----
@@ -93,6 +96,9 @@ private:
     // A scaling number of SG_ as read while it still reads back to its value.
     void AppendSignalNumber(const DbcSignal& signal, DbcSignal::Number which);
     void AppendNodeNames(const std::vector<DbcNode*>& nodes, std::string_view separator);
+    // The receivers of SG_, undeclared names at their places, separated by
+    // commas; "Vector__XXX" when there is none.
+    void AppendReceivers(const DbcSignal& signal);
 
     const NetConfigDbcFile& file_;
     TextFile* textFile_; // not owned
@@ -103,4 +109,7 @@ private:
     // The kept statements ordered by the section they follow.
     std::vector<std::pair<int, const DbcKeptStatement*>> kept_;
     size_t keptWritten_ = 0;
+    // The statements about missing objects ordered by the section they end.
+    std::vector<std::pair<int, const DbcKeptStatement*>> unresolved_;
+    size_t unresolvedWritten_ = 0;
 };

@@ -73,6 +73,18 @@ std::string Positions(const std::vector<T*>& all, const std::vector<T*>& listed)
     return text;
 }
 
+// The receiver names in written order, undeclared ones marked with "?".
+std::string ReceiverNames(const DbcSignal& signal)
+{
+    std::string text;
+    signal.ForEachReceiverName([&text](std::string_view name, bool declared) {
+        text += declared ? "" : "?";
+        text.append(name.data(), name.size());
+        text += ',';
+    });
+    return text;
+}
+
 // Everything an attribute value holds, its links as positions in its file.
 std::string Describe(const NetConfigDbcFile& file, const DbcAttribute& attribute)
 {
@@ -298,6 +310,7 @@ private:
         Same(where + " encoding", a.HasEncoding(), b.HasEncoding());
         SameText(where + " receivers", Positions(a_.GetNodeList(), a.GetReceiverList()),
                  Positions(b_.GetNodeList(), b.GetReceiverList()));
+        SameText(where + " receiver names", ReceiverNames(a), ReceiverNames(b));
         SameText(where + " comment", a.GetCommentText(), b.GetCommentText());
         CompareValues(where, a.GetValueDescriptions(), b.GetValueDescriptions());
         CompareTargetAttributes(where, a.GetAttributeList(), b.GetAttributeList());
@@ -315,6 +328,7 @@ private:
         Same(where + " size", static_cast<int>(a.GetSize()), static_cast<int>(b.GetSize()));
         Same(where + " sender", IndexIn(a_.GetNodeList(), a.GetSenderNode()),
              IndexIn(b_.GetNodeList(), b.GetSenderNode()));
+        SameText(where + " undeclared sender", a.GetUndeclaredSender(), b.GetUndeclaredSender());
         SameText(where + " comment", a.GetCommentText(), b.GetCommentText());
         SameText(where + " transmitters", Positions(a_.GetNodeList(), a.GetTransmitterList()),
                  Positions(b_.GetNodeList(), b.GetTransmitterList()));
@@ -383,7 +397,7 @@ private:
             auto collection = [](const std::vector<DbcKeptStatement>& kept) {
                 std::vector<std::string> texts;
                 for (const DbcKeptStatement& statement : kept) {
-                    texts.push_back(statement.keyword + " " + statement.text);
+                    texts.push_back(statement.keyword + (statement.unresolved ? " unresolved " : " ") + statement.text);
                 }
                 std::sort(texts.begin(), texts.end());
                 return Join(texts);
@@ -398,6 +412,7 @@ private:
             SameText(where + " text", a[i].text, b[i].text);
             Same(where + " line", a[i].line, b[i].line);
             SameText(where + " previous keyword", a[i].previousKeyword, b[i].previousKeyword);
+            Same(where + " unresolved", a[i].unresolved, b[i].unresolved);
         }
     }
 

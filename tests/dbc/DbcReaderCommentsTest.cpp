@@ -144,6 +144,54 @@ TEST(DbcReaderCommentTest, JoinedOverLines)
     EXPECT_STREQ(open->GetMessage(0)->GetComment(), "m");
 }
 
+TEST(DbcReaderCommentTest, BlanksAtTheEndsOfItsLinesStay)
+{
+    Loaded loaded(std::string(kCommentBase) + "CM_ SG_ 100 S \"first line \t\n"
+                                              "second  \r\n"
+                                              "  third\";  \n"
+                                              "CM_ BO_ 100 \"one line \"  \n");
+    ASSERT_TRUE(loaded.result) << loaded.Log();
+    EXPECT_EQ(loaded.Status(), DbcLoadStatus::Loaded) << loaded.Log();
+    EXPECT_STREQ(loaded->GetSignal(0)->GetComment(), "first line \t\r\nsecond  \r\n  third");
+    EXPECT_STREQ(loaded->GetMessage(0)->GetComment(), "one line ");
+}
+
+TEST(DbcReaderCommentTest, OneLineStatementCountsTheWholeLine)
+{
+    struct Case {
+        const char* name;
+        const char* statement;
+        DbcLoadStatus status;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"words behind the semicolon", "CM_ BO_ 100 \"m\"; junk", DbcLoadStatus::BadComment,
+         "Malformed description field section. There should be 4 elements for message description field section, "
+         "but there is: 5 elements. Line(7) CM_ BO_ 100 \"m\"; junk.\n"},
+        {"a second statement behind the semicolon", "CM_ BO_ 100 \"m\"; CM_ SG_ 100 S \"s\";",
+         DbcLoadStatus::BadComment,
+         "Malformed description field section. There should be 4 elements for message description field section, "
+         "but there is: 9 elements. Line(7) CM_ BO_ 100 \"m\"; CM_ SG_ 100 S \"s\";.\n"},
+        {"network comment with a word behind", "CM_ \"n\"; x", DbcLoadStatus::BadComment,
+         "Malformed description field section. Line(7) CM_ \"n\"; x.\n"},
+        {"line comment behind the semicolon", "CM_ BO_ 100 \"m\"; // note; \"q\"", DbcLoadStatus::Loaded, ""},
+        {"semicolon inside the text", "CM_ BO_ 100 \"a; b\";", DbcLoadStatus::Loaded, ""},
+    };
+    for (const Case& c : cases) {
+        Loaded loaded(std::string(kCommentBase) + c.statement + "\nCM_ SG_ 100 S \"next\";\n");
+        EXPECT_EQ(loaded.Status(), c.status) << c.name;
+        EXPECT_EQ(loaded.Log(), c.log) << c.name;
+        const bool read = c.status == DbcLoadStatus::Loaded;
+        EXPECT_EQ(loaded.result, read) << c.name;
+        // Reading stops at a malformed statement, before the next line.
+        EXPECT_STREQ(loaded->GetSignal(0)->GetComment(), read ? "next" : "") << c.name;
+    }
+    Loaded noted(std::string(kCommentBase) + "CM_ BO_ 100 \"a; b\"; // note\n");
+    EXPECT_STREQ(noted->GetMessage(0)->GetComment(), "a; b");
+    ASSERT_EQ(noted->GetKeptStatements().size(), 1u);
+    EXPECT_EQ(noted->GetKeptStatements()[0].text, "// note");
+}
+
 TEST(DbcReaderCommentTest, Malformed)
 {
     struct Case {
@@ -187,6 +235,10 @@ TEST(DbcReaderCommentTest, MissingTargets)
         EXPECT_TRUE(loaded.result) << c.statement;
         EXPECT_EQ(loaded.Status(), DbcLoadStatus::UnresolvedReference) << c.statement;
         EXPECT_EQ(loaded.Log(), c.log) << c.statement;
+        // Kept as written, to be written back.
+        ASSERT_EQ(loaded->GetKeptStatements().size(), 1u) << c.statement;
+        EXPECT_EQ(loaded->GetKeptStatements()[0].text, c.statement);
+        EXPECT_TRUE(loaded->GetKeptStatements()[0].unresolved);
     }
     Loaded hex(std::string(kCommentBase) + "CM_ BO_ 0x64 \"hex\";\n");
     EXPECT_STREQ(hex->GetMessage(0)->GetComment(), "hex");

@@ -126,7 +126,12 @@ TEST(DbcReaderDriverTest, RefusedStatementsAreKeptAsText)
     EXPECT_TRUE(loaded.result);
     EXPECT_EQ(loaded.Status(), DbcLoadStatus::UnresolvedReference); // BA_ "X" has no definition
     const std::vector<DbcKeptStatement>& kept = loaded->GetKeptStatements();
-    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_FALSE(kept[0].unresolved);
+    // The value of the undefined attribute is kept too, for its own section.
+    EXPECT_EQ(kept[3].keyword, "BA_");
+    EXPECT_EQ(kept[3].text, "BA_ \"X\" 1;");
+    EXPECT_TRUE(kept[3].unresolved);
     EXPECT_EQ(kept[0].keyword, "SG_MUL_VAL_");
     EXPECT_EQ(kept[0].text, "SG_MUL_VAL_ 1 S Mux 1-1, 3-5;");
     EXPECT_EQ(kept[0].line, 7u);
@@ -236,6 +241,37 @@ TEST(DbcReaderHeaderTest, Nodes)
     }
     Loaded tag("BU_X\n");
     EXPECT_EQ(tag.Status(), DbcLoadStatus::UndefinedTag);
+}
+
+TEST(DbcReaderHeaderTest, NodesOverSeveralLines)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> names;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"three lines", "BU_:\n    A B\n\tC\nBO_ 1 M: 8 C\n", {"A", "B", "C"}, 1},
+        {"names on the first line too", "BU_: A\n  B\n\n  \nBO_ 1 M: 8 B\n", {"A", "B"}, 1},
+        {"an indented statement ends the list", "BU_: A\n BO_ 1 M: 8 A\n", {"A"}, 1},
+        {"a line that is not indented ends the list", "BU_: A\nBO_ 1 M: 8 A\n", {"A"}, 1},
+        {"an empty line ends the list", "BU_: A\n\nBO_ 1 M: 8 A\n", {"A"}, 1},
+    };
+    for (const Case& c : cases) {
+        Loaded loaded(c.text);
+        EXPECT_TRUE(loaded.result) << c.name;
+        EXPECT_EQ(loaded.Status(), DbcLoadStatus::Loaded) << c.name << "\n" << loaded.Log();
+        ASSERT_EQ(loaded->GetNodesCount(), c.names.size()) << c.name;
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(loaded->GetNode(i)->GetName(), c.names[i]) << c.name;
+        }
+        EXPECT_EQ(loaded->GetMessagesCount(), c.messages) << c.name;
+    }
+    // A name below an empty line is no continuation.
+    Loaded apart("BU_: A\n\n  B\n");
+    EXPECT_EQ(apart.Status(), DbcLoadStatus::UndefinedTag);
+    EXPECT_EQ(apart.Log(), "Possible undefined tag, check this line: Line(3) B.\n");
 }
 
 TEST(DbcReaderHeaderTest, ValueTables)
@@ -454,6 +490,46 @@ TEST(DbcReaderSignalTest, MalformedSignals)
     Loaded failed(WithNodes("", "BO_ 1 M: 8 Vector__XXX\n SG_ S : 0|8@1+ (abc,5) [0|1] \"\" Vector__XXX\n"));
     EXPECT_DOUBLE_EQ(failed->GetSignal(0)->GetFactor(), 0.0);
     EXPECT_DOUBLE_EQ(failed->GetSignal(0)->GetOffset(), 0.0);
+}
+
+TEST(DbcReaderSignalTest, StartBitAndBitSizeMustBeNumbersOfSixteenBits)
+{
+    struct Case {
+        const char* layout;
+        bool accepted;
+        uint16_t startBit;
+        uint16_t bitSize;
+    };
+    const Case cases[] = {
+        {"7|8@1+", true, 7, 8},
+        {"0x10|0x8@1+", true, 16, 8},
+        {"65535|1600@1+", true, 65535, 1600},
+        {"70000|8@1+", false, 0, 8},
+        {"x|8@1+", false, 0, 8},
+        {"|8@1+", false, 0, 8},
+        {"-1|8@1+", false, 0, 8},
+        {"7x|8@1+", false, 0, 8},
+        {"7|70000@1+", false, 7, 0},
+        {"7|y@1+", false, 7, 0},
+        {"8@1+", false, 8, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string line = " SG_ S : " + std::string(c.layout) + " (1,0) [0|1] \"\" Vector__XXX";
+        Loaded loaded(WithNodes("", "BO_ 1 M: 8 Vector__XXX\n" + line + "\nBO_ 2 N: 8 Vector__XXX\n"));
+        EXPECT_EQ(loaded.result, c.accepted) << c.layout;
+        ASSERT_EQ(loaded->GetSignalsCount(), 1u) << c.layout;
+        EXPECT_EQ(loaded->GetSignal(0)->GetStartBit(), c.startBit) << c.layout;
+        EXPECT_EQ(loaded->GetSignal(0)->GetBitSize(), c.bitSize) << c.layout;
+        if (c.accepted) {
+            EXPECT_EQ(loaded.Status(), DbcLoadStatus::Loaded) << c.layout;
+            EXPECT_EQ(loaded->GetMessagesCount(), 2u) << c.layout;
+        } else {
+            // As any other malformed layout: status 12 and the statement, reading stops.
+            EXPECT_EQ(loaded.Status(), DbcLoadStatus::BadSignal) << c.layout;
+            EXPECT_EQ(loaded.Log(), "Malformed signal section. Line(5) " + line.substr(1) + "\n") << c.layout;
+            EXPECT_EQ(loaded->GetMessagesCount(), 1u) << c.layout;
+        }
+    }
 }
 
 TEST(DbcReaderSignalTest, HugeNumbersReadAsInfinity)

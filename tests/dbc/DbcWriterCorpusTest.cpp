@@ -26,7 +26,10 @@ TEST_P(DbcWriterCorpus, RoundTripKeepsTheModelAndTheBytes)
 
     NetConfigDbcFile reread;
     ASSERT_TRUE(reread.LoadText(firstText)) << reread.GetLog();
-    EXPECT_EQ(reread.GetStatus(), DbcLoadStatus::Loaded) << reread.GetLog();
+    // Names that the file does not declare are written back and missed again;
+    // a file that loaded without a miss reads back without one.
+    EXPECT_LE(static_cast<uint32_t>(reread.GetStatus()), static_cast<uint32_t>(original.GetStatus()))
+        << reread.GetLog();
     EXPECT_EQ(dbctest::DbcModelDifferences(original, reread, dbctest::DbcTrip::DbcText), "");
 
     EXPECT_EQ(WriteDbcText(reread), firstText);

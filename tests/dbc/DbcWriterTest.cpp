@@ -180,7 +180,7 @@ const LineCase kLineCases[] = {
     {"value table of -1", "VAL_TABLE_ T -1 \"none\" ;\n", "VAL_TABLE_ T -1 \"none\" ;"},
     {"message", "BU_: E\nBO_ 100 M: 8 E\n", "BO_ 100 M: 8 E"},
     {"extended message", "BO_ 2147483940 X: 8 Vector__XXX\n", "BO_ 2147483940 X: 8 Vector__XXX"},
-    {"message of an undefined sender", "BO_ 5 M: 1 Nobody\n", "BO_ 5 M: 1 Vector__XXX"},
+    {"message of an undeclared sender", "BO_ 5 M: 1 Nobody\n", "BO_ 5 M: 1 Nobody"},
     {"signal", "BU_: Dash Gateway\nBO_ 1 M: 8 Vector__XXX\n SG_ Speed : 0|16@1+ (0.01,0) [0|655.35] \"km/h\" Dash,Gateway\n",
      " SG_ Speed : 0|16@1+ (0.01,0) [0|655.35] \"km/h\" Dash,Gateway"},
     {"multiplexer switch", "BO_ 1 M: 8 Vector__XXX\n SG_ Mux M : 0|2@1+ (1,0) [0|3] \"\" Vector__XXX\n",
@@ -460,7 +460,10 @@ TEST(DbcWriterRoundTripTest, EveryPrefixThatLoadsReadsBackTheSame)
         }
         const std::string text = WriteDbcText(*original);
         const auto reread = Read(text);
-        ASSERT_EQ(reread->GetStatus(), DbcLoadStatus::Loaded) << "prefix of " << length << "\n" << reread->GetLog();
+        // A cut inside BU_ leaves names undeclared, which are written back and
+        // missed again; a file that loaded without a miss reads back without one.
+        ASSERT_LE(static_cast<uint32_t>(reread->GetStatus()), static_cast<uint32_t>(original->GetStatus()))
+            << "prefix of " << length << "\n" << reread->GetLog();
         ASSERT_EQ(DbcModelDifferences(*original, *reread, DbcTrip::DbcText), "") << "prefix of " << length;
         ASSERT_EQ(WriteDbcText(*reread), text) << "prefix of " << length;
     }
