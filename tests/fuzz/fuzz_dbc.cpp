@@ -1,9 +1,12 @@
 // Fuzz target of the DBC reader: any bytes, read as DBC text, then every
-// part of the model walked through its interfaces.
+// part of the model walked through its interfaces, and the model written as
+// DBC text and read again.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "dbc/DbcWriter.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "quarvel/IDbcAttribute.h"
 #include "quarvel/IDbcAttributeDefinition.h"
@@ -114,6 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         sum += Touch(definition->GetDefaultValue());
     }
+    // What the writer makes of any model reads again.
+    const std::string written = WriteDbcText(file);
+    NetConfigDbcFile reread;
+    reread.LoadText(written);
+    sum += written.size() + reread.GetMessagesCount() + Touch(reread.GetLog());
     // Destroying a node first must leave no relation value behind in its targets.
     if (file.GetNodesCount() > 0) {
         file.GetNode(0)->Clear();
