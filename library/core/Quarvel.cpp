@@ -145,6 +145,10 @@ bool Quarvel::SaveWorkspace(const char* path)
     }
     if (!document.SaveFile(path)) {
         log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written.\n";
+        // As after a failed load, the desktop program reports the diagnostic library's log.
+        if (!diagnoseLibs_.empty()) {
+            diagnoseLibs_.back()->AppendLog(log_);
+        }
         return false;
     }
     return true;

@@ -235,6 +235,18 @@ TEST(QuarvelWorkspace, FailedLoadIsReportedInTheDiagnosticLog)
     EXPECT_TRUE(Contains(library->GetLog(), "cannot be read")) << library->GetLog();
 }
 
+TEST(QuarvelWorkspace, FailedSaveIsReportedInTheDiagnosticLog)
+{
+    TempFolder folder;
+    Quarvel root;
+    IDiagnoseLib* library = root.CreateDiagnoseLib();
+    const std::string path = folder.File("missing/saved.xzel");
+    EXPECT_FALSE(root.SaveWorkspace(path.c_str()));
+    const std::string line = "ERROR: Workspace file \"" + path + "\" could not be written.\n";
+    EXPECT_EQ(root.GetLog(), line);
+    EXPECT_EQ(library->GetLog(), line);
+}
+
 TEST(QuarvelWorkspace, NetworksAWorkspaceCannotHoldAreReported)
 {
     TempFolder folder;
