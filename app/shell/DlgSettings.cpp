@@ -175,10 +175,10 @@ void DlgSettings::AddSettingRow(NanoXML* element, QTreeWidgetItem* parent, int k
 
 NanoXML* DlgSettings::RowElement(const QTreeWidgetItem* item) const
 {
-    const QVariant data = item->data(0, Qt::UserRole);
+    const QVariant stored = item->data(0, Qt::UserRole);
     bool valid = false;
-    const int index = data.toInt(&valid);
-    if (!data.isValid() || !valid || index < 0 || static_cast<size_t>(index) >= rowElements_.size()) {
+    const int index = stored.toInt(&valid);
+    if (!stored.isValid() || !valid || index < 0 || static_cast<size_t>(index) >= rowElements_.size()) {
         return nullptr;
     }
     return rowElements_[static_cast<size_t>(index)];
