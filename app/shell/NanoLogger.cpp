@@ -3,50 +3,6 @@
 #include "util/Platform.h"
 #include "util/TextUtil.h"
 
-namespace {
-
-// The console colour of a line: the level's colour, or the nearest one to an
-// explicit red/green/blue (each channel counts from 100 upward).
-platform::ConsoleColour ConsoleColourOf(NanoLogger::LogLevel level, bool useColour, const NanoLogger::Colour& colour)
-{
-    using platform::ConsoleColour;
-    if (useColour) {
-        const bool red = colour[0] >= 100;
-        const bool green = colour[1] >= 100;
-        const bool blue = colour[2] >= 100;
-        if (red && green && blue) {
-            return ConsoleColour::Default;
-        }
-        if (red && green) {
-            return ConsoleColour::Yellow;
-        }
-        if (red && blue) {
-            return ConsoleColour::Magenta;
-        }
-        if (red) {
-            return ConsoleColour::Red;
-        }
-        if (green && !blue) {
-            return ConsoleColour::Green;
-        }
-        if (green || blue) {
-            return ConsoleColour::Cyan;
-        }
-        return ConsoleColour::Grey;
-    }
-    switch (level) {
-    case NanoLogger::Notice: return ConsoleColour::Cyan;
-    case NanoLogger::Debug: return ConsoleColour::Green;
-    case NanoLogger::Info: return ConsoleColour::Default;
-    case NanoLogger::Warning: return ConsoleColour::Yellow;
-    case NanoLogger::Error: return ConsoleColour::Red;
-    case NanoLogger::Critical: return ConsoleColour::Magenta;
-    }
-    return ConsoleColour::Default;
-}
-
-} // namespace
-
 NanoLogger& NanoLogger::Instance()
 {
     static NanoLogger logger;
@@ -76,8 +32,11 @@ void NanoLogger::Log(const std::string& message, LogLevel level, uint8_t outputs
         }
     }
     if ((outputs & ToConsole) != 0) {
-        const char* colourCode = platform::ConsoleColourCode(ConsoleColourOf(level, useColour, colour));
-        const char* resetCode = *colourCode != '\0' ? platform::ConsoleColourCode(platform::ConsoleColour::Default) : "";
+        const int attribute = ConsoleAttribute(level, useColour, colour);
+        const char* colourCode = attribute != NoConsoleAttribute
+                                     ? platform::ConsoleColourCode(static_cast<uint8_t>(attribute))
+                                     : "";
+        const char* resetCode = *colourCode != '\0' ? platform::ConsoleResetCode() : "";
         std::fputs(colourCode, stdout);
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputs(resetCode, stdout);
@@ -173,6 +132,23 @@ const char* NanoLogger::LevelTag(LogLevel level)
     case Critical: return "CRI";
     }
     return "";
+}
+
+int NanoLogger::ConsoleAttribute(LogLevel level, bool useColour, const Colour& colour)
+{
+    if (useColour) {
+        return 8 | (colour[0] >= 100 ? 4 : 0) | (colour[1] >= 100 ? 2 : 0) | (colour[2] >= 100 ? 1 : 0);
+    }
+    switch (level) {
+    case Notice: return 9;
+    case Debug: return 10;
+    case Info: return 7;
+    case Warning: return 14;
+    case Error: return 4;
+    case Critical: return 5;
+    }
+    // A value between the levels is bright white; one outside them leaves the colour alone.
+    return level > Notice && level < Critical ? 15 : NoConsoleAttribute;
 }
 
 NanoLogger::Colour NanoLogger::WindowColour(LogLevel level)

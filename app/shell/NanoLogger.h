@@ -82,6 +82,16 @@ public:
     // The three-letter tag written before a file line ("" for other levels).
     static const char* LevelTag(LogLevel level);
 
+    // What ConsoleAttribute gives when the line keeps the console's colour.
+    static constexpr int NoConsoleAttribute = -1;
+
+    // The console character attribute of a line (1 blue, 2 green, 4 red, 8
+    // intensity): the level's own (Notice 9, Debug 10, Info 7, Warning 14,
+    // Error 4, Critical 5, another value between them 15), or with useColour
+    // 8 plus each channel of colour that reaches 100. NoConsoleAttribute for a
+    // level outside 2 to 64.
+    static int ConsoleAttribute(LogLevel level, bool useColour, const Colour& colour);
+
     // The colour in which the log window shows a line of this level.
     static Colour WindowColour(LogLevel level);
 

@@ -108,21 +108,25 @@ bool StdoutIsTerminal()
     return isatty(STDOUT_FILENO) == 1;
 }
 
-const char* ConsoleColourCode(ConsoleColour colour)
+const char* AnsiColourCode(uint8_t attribute)
 {
-    if (!StdoutIsTerminal()) {
-        return "";
-    }
-    switch (colour) {
-    case ConsoleColour::Grey: return "\033[90m";
-    case ConsoleColour::Green: return "\033[32m";
-    case ConsoleColour::Cyan: return "\033[36m";
-    case ConsoleColour::Yellow: return "\033[33m";
-    case ConsoleColour::Red: return "\033[31m";
-    case ConsoleColour::Magenta: return "\033[35m";
-    case ConsoleColour::Default: break;
-    }
-    return "\033[0m";
+    // Indexed by the attribute; ANSI numbers red 1, green 2, blue 4, the
+    // console attribute blue 1, green 2, red 4.
+    static constexpr const char* Codes[16] = {
+        "\033[30m", "\033[34m", "\033[32m", "\033[36m", "\033[31m", "\033[35m", "\033[33m", "\033[37m",
+        "\033[90m", "\033[94m", "\033[92m", "\033[96m", "\033[91m", "\033[95m", "\033[93m", "\033[97m",
+    };
+    return Codes[attribute & 0x0F];
+}
+
+const char* ConsoleColourCode(uint8_t attribute)
+{
+    return StdoutIsTerminal() ? AnsiColourCode(attribute) : "";
+}
+
+const char* ConsoleResetCode()
+{
+    return StdoutIsTerminal() ? "\033[0m" : "";
 }
 
 std::string GetApplicationDataFolder()

@@ -40,11 +40,17 @@ void HideConsole();
 // True when standard output is a terminal (colour escapes are only sent then).
 bool StdoutIsTerminal();
 
-enum class ConsoleColour { Default, Grey, Green, Cyan, Yellow, Red, Magenta };
+// The ANSI escape sequence of a console character attribute (its low four
+// bits: 1 blue, 2 green, 4 red, 8 intensity): the colours 30-37, and with the
+// intensity bit the bright colours 90-97. Sent to a terminal or not.
+const char* AnsiColourCode(uint8_t attribute);
 
-// The ANSI escape sequence that selects the colour, or "" when standard
-// output is not a terminal.
-const char* ConsoleColourCode(ConsoleColour colour);
+// AnsiColourCode of the attribute, or "" when standard output is not a terminal.
+const char* ConsoleColourCode(uint8_t attribute);
+
+// The sequence back to the terminal's own colours, or "" when standard output
+// is not a terminal.
+const char* ConsoleResetCode();
 
 // ---- Folders -----------------------------------------------------------------
 

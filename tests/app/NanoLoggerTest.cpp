@@ -4,8 +4,12 @@
 
 #include <QtTest>
 
+#include "util/Platform.h"
+
 #include <cstdio>
 #include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +59,69 @@ private:
     int saved_ = -1;
 };
 
+// Sends standard output to a pseudo terminal for one scope, so that the
+// logger writes its colour codes, and reads back what arrived.
+class CapturedTerminal {
+public:
+    CapturedTerminal()
+    {
+        termios raw{};
+        cfmakeraw(&raw);
+        if (openpty(&master_, &slave_, nullptr, &raw, nullptr) != 0) {
+            master_ = slave_ = -1;
+            return;
+        }
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        dup2(slave_, STDOUT_FILENO);
+    }
+    ~CapturedTerminal()
+    {
+        Restore();
+        if (master_ >= 0) {
+            close(master_);
+        }
+    }
+
+    bool IsOpen() const { return master_ >= 0; }
+
+    // Restores standard output and returns what was written meanwhile.
+    QByteArray Take()
+    {
+        Restore();
+        QByteArray received;
+        if (master_ < 0) {
+            return received;
+        }
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = read(master_, buffer, sizeof buffer)) > 0) {
+            received.append(buffer, static_cast<int>(count));
+        }
+        return received;
+    }
+
+private:
+    void Restore()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stdout);
+            dup2(saved_, STDOUT_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+        if (slave_ >= 0) {
+            close(slave_);
+            slave_ = -1;
+        }
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    int saved_ = -1;
+};
+
 } // namespace
 
 class NanoLoggerTest : public QObject {
@@ -67,6 +134,9 @@ private slots:
     void everyLevelHasItsTag();
     void openingEmptiesOrAppends();
     void consoleOutputHasNoEscapeCodesWhenNotATerminal();
+    void consoleAttributes_data();
+    void consoleAttributes();
+    void terminalLinesCarryTheirColour();
     void unwritableLogPathStillPrintsToTheConsole();
     void callbacksReceiveLineLevelAndColour();
     void callbackBitsAreChecked();
@@ -151,6 +221,77 @@ void NanoLoggerTest::consoleOutputHasNoEscapeCodesWhenNotATerminal()
     logger.LogWarning("yellow line");
     logger.Log("custom", NanoLogger::Info, 0, true, {200, 0, 200});
     QCOMPARE(captured.Take(), QByteArray("red line\nyellow line\ncustom\n"));
+}
+
+void NanoLoggerTest::consoleAttributes_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("useColour");
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("green");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<QByteArray>("code");
+    QTest::newRow("notice: bright blue") << 2 << false << 0 << 0 << 0 << 9 << QByteArray("\033[94m");
+    QTest::newRow("debug: bright green") << 4 << false << 0 << 0 << 0 << 10 << QByteArray("\033[92m");
+    QTest::newRow("info: grey") << 8 << false << 0 << 0 << 0 << 7 << QByteArray("\033[37m");
+    QTest::newRow("warning: bright yellow") << 16 << false << 0 << 0 << 0 << 14 << QByteArray("\033[93m");
+    QTest::newRow("error: red") << 32 << false << 0 << 0 << 0 << 4 << QByteArray("\033[31m");
+    QTest::newRow("critical: magenta") << 64 << false << 0 << 0 << 0 << 5 << QByteArray("\033[35m");
+    QTest::newRow("between the levels: bright white") << 3 << false << 0 << 0 << 0 << 15 << QByteArray("\033[97m");
+    QTest::newRow("level 1: no colour") << 1 << false << 0 << 0 << 0 << NanoLogger::NoConsoleAttribute
+                                        << QByteArray();
+    QTest::newRow("level 128: no colour") << 128 << false << 0 << 0 << 0 << NanoLogger::NoConsoleAttribute
+                                          << QByteArray();
+    QTest::newRow("given red") << 8 << true << 255 << 0 << 0 << 12 << QByteArray("\033[91m");
+    QTest::newRow("given green") << 8 << true << 0 << 100 << 0 << 10 << QByteArray("\033[92m");
+    QTest::newRow("given blue") << 8 << true << 0 << 0 << 200 << 9 << QByteArray("\033[94m");
+    QTest::newRow("given yellow") << 32 << true << 200 << 200 << 0 << 14 << QByteArray("\033[93m");
+    QTest::newRow("given magenta") << 8 << true << 200 << 0 << 200 << 13 << QByteArray("\033[95m");
+    QTest::newRow("given cyan") << 8 << true << 0 << 200 << 200 << 11 << QByteArray("\033[96m");
+    QTest::newRow("given white") << 8 << true << 100 << 100 << 100 << 15 << QByteArray("\033[97m");
+    QTest::newRow("given dark: intensity only") << 8 << true << 99 << 99 << 99 << 8 << QByteArray("\033[90m");
+}
+
+void NanoLoggerTest::consoleAttributes()
+{
+    QFETCH(int, level);
+    QFETCH(bool, useColour);
+    QFETCH(int, red);
+    QFETCH(int, green);
+    QFETCH(int, blue);
+    QFETCH(int, attribute);
+    QFETCH(QByteArray, code);
+    const NanoLogger::Colour colour{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)};
+    QCOMPARE(NanoLogger::ConsoleAttribute(static_cast<NanoLogger::LogLevel>(level), useColour, colour), attribute);
+    if (attribute != NanoLogger::NoConsoleAttribute) {
+        QCOMPARE(QByteArray(platform::AnsiColourCode(static_cast<uint8_t>(attribute))), code);
+    }
+
+    // On a terminal the line comes out in that colour and the colour is reset after it.
+    NanoLogger logger;
+    logger.SetConsoleOutput(true);
+    CapturedTerminal terminal;
+    if (!terminal.IsOpen()) {
+        QSKIP("no pseudo terminal can be opened here");
+    }
+    logger.Log("m", static_cast<NanoLogger::LogLevel>(level), 0, useColour, colour);
+    const QByteArray expected = code.isEmpty() ? QByteArray("m\n") : code + "m\033[0m\n";
+    QCOMPARE(terminal.Take(), expected);
+}
+
+void NanoLoggerTest::terminalLinesCarryTheirColour()
+{
+    NanoLogger logger;
+    logger.SetConsoleOutput(true);
+    CapturedTerminal terminal;
+    if (!terminal.IsOpen()) {
+        QSKIP("no pseudo terminal can be opened here");
+    }
+    logger.LogNotice("notice");
+    logger.LogInfo("info");
+    logger.LogWarning("warning");
+    QCOMPARE(terminal.Take(), QByteArray("\033[94mnotice\033[0m\n\033[37minfo\033[0m\n\033[93mwarning\033[0m\n"));
 }
 
 void NanoLoggerTest::unwritableLogPathStillPrintsToTheConsole()

@@ -118,9 +118,33 @@ TEST(PlatformConsole, NoEscapesWithoutTerminal)
     if (platform::StdoutIsTerminal()) {
         GTEST_SKIP() << "standard output is a terminal";
     }
-    EXPECT_STREQ(platform::ConsoleColourCode(platform::ConsoleColour::Red), "");
+    EXPECT_STREQ(platform::ConsoleColourCode(4), "");
+    EXPECT_STREQ(platform::ConsoleResetCode(), "");
     platform::ShowConsole();
     platform::HideConsole();
+}
+
+TEST(PlatformConsole, AttributesMapToAnsiColours)
+{
+    // Console attribute bits: 1 blue, 2 green, 4 red, 8 intensity.
+    const struct {
+        uint8_t attribute;
+        const char* name;
+        const char* code;
+    } cases[] = {
+        {0, "black", "\033[30m"},          {1, "blue", "\033[34m"},
+        {2, "green", "\033[32m"},          {3, "cyan", "\033[36m"},
+        {4, "red", "\033[31m"},            {5, "magenta", "\033[35m"},
+        {6, "yellow", "\033[33m"},         {7, "grey", "\033[37m"},
+        {8, "dark grey", "\033[90m"},      {9, "bright blue", "\033[94m"},
+        {10, "bright green", "\033[92m"},  {11, "bright cyan", "\033[96m"},
+        {12, "bright red", "\033[91m"},    {13, "bright magenta", "\033[95m"},
+        {14, "bright yellow", "\033[93m"}, {15, "bright white", "\033[97m"},
+        {0x1E, "background bits ignored", "\033[93m"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(platform::AnsiColourCode(c.attribute), c.code) << c.name;
+    }
 }
 
 TEST(PlatformFolders, ApplicationDataFolderOrder)
