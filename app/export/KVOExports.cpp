@@ -6,7 +6,6 @@
 #include "LibraryText.h"
 
 #include "quarvel/IDiagnoseLib.h"
-#include "quarvel/IQuarvel.h"
 
 #include <QApplication>
 
@@ -22,19 +21,11 @@ bool KVO::ExportAll(const std::string& path)
     if (path.empty()) {
         return false;
     }
-    bool result = false;
-    if (root_ != nullptr) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        result = root_->SaveWorkspace(path.c_str());
-        QApplication::restoreOverrideCursor();
-    }
-    workspacePath_ = path;
-    NanoLogger& logger = NanoLogger::Instance();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool result = session_.ExportAll(path);
+    QApplication::restoreOverrideCursor();
     if (result) {
-        logger.LogInfo("Exported All to " + path);
         UpdateWindowTitle(false);
-    } else {
-        logger.LogError("Export failed");
     }
     return result;
 }
@@ -61,10 +52,10 @@ void KVO::on_actionSave_triggered()
     if (ui_.treeWidget_Main->topLevelItemCount() == 0) {
         return;
     }
-    if (workspacePath_.empty()) {
+    if (GetWorkspacePath().empty()) {
         ExportXZEL();
     } else {
-        ExportAll(workspacePath_);
+        ExportAll(GetWorkspacePath());
     }
 }
 
@@ -72,11 +63,12 @@ template <typename Object>
 void KVO::SaveDiagnosticObject(Object* object, bool (IDiagnoseLib::*save)(const char*, Object*))
 {
     const std::string path = BytesFromText(AskSaveFileName(SaveTitle, SaveFilter));
+    IDiagnoseLib* library = session_.GetDiagnoseLib();
     // A cancelled dialog writes nothing.
-    if (diagnoseLib_ == nullptr || path.empty()) {
+    if (library == nullptr || path.empty()) {
         return;
     }
-    if (!(diagnoseLib_->*save)(path.c_str(), object)) {
+    if (!(library->*save)(path.c_str(), object)) {
         NanoLogger::Instance().LogError("Export failed");
     }
 }

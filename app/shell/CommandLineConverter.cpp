@@ -1,13 +1,18 @@
 #include "CommandLineConverter.h"
 
-#include "KVO.h"
+#include "ConfigurationFile.h"
+#include "KvoSession.h"
 #include "NanoLogger.h"
 
+#include "quarvel/IDiagnoseLib.h"
+
 #include "util/Platform.h"
+#include "util/Stopwatch.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 const char* const ConverterHelpText =
@@ -28,6 +33,35 @@ bool IsSameFile(const std::string& first, const std::string& second)
 {
     std::error_code error;
     return first == second || std::filesystem::equivalent(first, second, error);
+}
+
+// What the window's rebuild of the views does to the library before a save,
+// with the same log lines, though no view exists: the diagnostic parameters
+// are sorted and the services grouped and ordered as the configuration says.
+void PrepareForViews(KvoSession& session)
+{
+    NanoLogger& logger = NanoLogger::Instance();
+    IDiagnoseLib* library = session.GetDiagnoseLib();
+    if (library == nullptr) {
+        logger.LogError("ERROR: DiagnoseLib.dll is required!");
+        return;
+    }
+    bool groupBySid = false;
+    int32_t byteOrder = 0;
+    if (ConfigurationFile* configuration = session.GetConfiguration()) {
+        groupBySid = configuration->GetSettingFlag("Display", "ServiceSortingSID", false);
+        configuration->GetByteOrderSetting(byteOrder);
+    }
+    library->SortParams();
+    Stopwatch stopwatch;
+    // The library's codes: 1 high-low (Motorola), 2 low-high (Intel).
+    library->SetGroupingAndByteOrder(groupBySid, byteOrder != 0 ? 2 : 1);
+    stopwatch.Stop();
+    logger.LogInfo("UDS View build time: " + stopwatch.GetElapsedText());
+    // The network view has no library side: nothing is built.
+    if (session.GetNetConfig() != nullptr) {
+        logger.LogInfo("NetConfig View build time: 0ms");
+    }
 }
 
 // What one run found; processing stops at the first error.
@@ -104,7 +138,7 @@ struct ConverterRun {
         }
     }
 
-    void LoadInputs(KVO& window)
+    void LoadInputs(KvoSession& session)
     {
         const size_t count = inputPositions.size();
         for (size_t k = 0; k < count; ++k) {
@@ -120,21 +154,21 @@ struct ConverterRun {
                 return;
             }
             std::fclose(test);
-            if (!window.LoadFile(path, k + 1, count, true, nullptr)) {
+            if (!session.LoadFile(path, k + 1, count, true, nullptr).loaded) {
                 Fail("Unknown error while loading a file\n", false);
                 return;
             }
         }
     }
 
-    void Save(KVO& window)
+    void Save(KvoSession& session)
     {
         if (!HasOutputPath()) {
             Fail(NoOutputPath, true);
             return;
         }
-        window.RebuildViews();
-        if (window.ExportAll(OutputPath())) {
+        PrepareForViews(session);
+        if (session.ExportAll(OutputPath())) {
             NanoLogger::Instance().LogInfo("The file was saved correctly");
         } else {
             Fail("Unknown Error while saving .xzel file\n", false);
@@ -144,7 +178,7 @@ struct ConverterRun {
 
 } // namespace
 
-int RunCommandLineConverter(KVO& window, const std::vector<std::string>& arguments)
+int RunCommandLineConverter(KvoSession& session, const std::vector<std::string>& arguments)
 {
     ConverterRun run(arguments);
     run.ReadOptions();
@@ -152,10 +186,10 @@ int RunCommandLineConverter(KVO& window, const std::vector<std::string>& argumen
         run.RefuseOutputAmongInputs();
     }
     if (!run.error) {
-        run.LoadInputs(window);
+        run.LoadInputs(session);
     }
     if (!run.error) {
-        run.Save(window);
+        run.Save(session);
     }
 
     NanoLogger& logger = NanoLogger::Instance();
@@ -168,4 +202,19 @@ int RunCommandLineConverter(KVO& window, const std::vector<std::string>& argumen
 
     const bool helpOnly = !arguments.empty() && std::all_of(arguments.begin(), arguments.end(), IsHelp);
     return run.error && !helpOnly ? 1 : 0;
+}
+
+int RunConverterProgram(const std::vector<std::string>& arguments)
+{
+    const auto configuration = std::make_unique<ConfigurationFile>();
+
+    NanoLogger& logger = NanoLogger::Instance();
+    logger.SetTimestamps(true);
+    logger.SetConsoleOutput(true);
+    logger.OpenLogFile("KVO.log", false);
+
+    KvoSession session(configuration.get());
+    session.BindAndReport();
+    platform::ShowConsole();
+    return RunCommandLineConverter(session, arguments);
 }

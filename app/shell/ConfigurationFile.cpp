@@ -8,10 +8,44 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+// A whole number with its base told by its prefix: "0x" hexadecimal, a
+// leading "0" octal, else decimal; an optional sign. False unless the whole
+// text is the number.
+bool ParseWholeNumber(const std::string& text, int64_t& value)
+{
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    bool negative = false;
+    if (first != last && (*first == '-' || *first == '+')) {
+        negative = *first == '-';
+        ++first;
+    }
+    int base = 10;
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+        base = 16;
+        first += 2;
+    } else if (last - first > 1 && first[0] == '0') {
+        base = 8;
+        ++first;
+    }
+    if (first == last) {
+        return false;
+    }
+    uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(first, last, magnitude, base);
+    if (error != std::errc() || end != last || magnitude > static_cast<uint64_t>(INT64_MAX)) {
+        return false;
+    }
+    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
 
 constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
@@ -251,6 +285,17 @@ bool ConfigurationFile::GetSettingFlag(const std::string& section, const std::st
         return defaultValue;
     }
     return text == "1";
+}
+
+bool ConfigurationFile::GetByteOrderSetting(int32_t& byteOrder)
+{
+    // Only the two known byte orders are taken; any other text is ignored.
+    int64_t value = 0;
+    if (!ParseWholeNumber(GetSettingText("Display", "ByteOrder"), value) || (value != 0 && value != 1)) {
+        return false;
+    }
+    byteOrder = static_cast<int32_t>(value);
+    return true;
 }
 
 void ConfigurationFile::SetSetting(const ConfigurationSetting& setting, const std::string& value)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,11 @@ public:
     // An on/off setting: an empty text gives defaultValue, exactly "1" on,
     // anything else off (created empty when missing).
     bool GetSettingFlag(const std::string& section, const std::string& key, bool defaultValue);
+
+    // The Display/ByteOrder setting (0 Motorola, 1 Intel) when its text is
+    // the whole number 0 or 1 ("0x" hexadecimal, a leading "0" octal); false
+    // and byteOrder unchanged otherwise (created empty when missing).
+    bool GetByteOrderSetting(int32_t& byteOrder);
 
     // Sets the value of a setting and (re)sets its "Description", "Type" and
     // "Name" attributes, creating the element when missing.

@@ -2,47 +2,6 @@
 
 #include "util/TextUtil.h"
 
-namespace {
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
-} // namespace
-
-FileKind FileKindFromPath(const std::string& path)
-{
-    const std::string extension = ToLower(GetFileExtension(path));
-    if (extension == "pdx") {
-        return FileKind::Pdx;
-    }
-    if (extension == "cdd") {
-        return FileKind::Candela;
-    }
-    if (StartsWith(extension, "odx")) {
-        return FileKind::Odx;
-    }
-    if (extension == "xzel") {
-        return FileKind::Workspace;
-    }
-    if (extension == "ldf") {
-        return FileKind::Ldf;
-    }
-    if (extension == "dbc") {
-        return FileKind::Dbc;
-    }
-    if (StartsWith(extension, "arxml")) {
-        return FileKind::Arxml;
-    }
-    return FileKind::Unknown;
-}
-
-bool IsDiagnosticFile(FileKind kind)
-{
-    return kind == FileKind::Pdx || kind == FileKind::Candela || kind == FileKind::Odx;
-}
-
 QStringList OpenFileFilters()
 {
     std::vector<std::string> patterns;

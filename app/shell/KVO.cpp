@@ -34,49 +34,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <charconv>
 #include <cstdint>
 
 namespace {
-
-// The folder the library is bound from; empty: the program's own folder.
-std::string& LibraryFolder()
-{
-    static std::string folder;
-    return folder;
-}
-
-// A whole number with its base told by its prefix: "0x" hexadecimal, a
-// leading "0" octal, else decimal; an optional sign. False unless the whole
-// text is the number.
-bool ParseWholeNumber(const std::string& text, int64_t& value)
-{
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    bool negative = false;
-    if (first != last && (*first == '-' || *first == '+')) {
-        negative = *first == '-';
-        ++first;
-    }
-    int base = 10;
-    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
-        base = 16;
-        first += 2;
-    } else if (last - first > 1 && first[0] == '0') {
-        base = 8;
-        ++first;
-    }
-    if (first == last) {
-        return false;
-    }
-    uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(first, last, magnitude, base);
-    if (error != std::errc() || end != last || magnitude > static_cast<uint64_t>(INT64_MAX)) {
-        return false;
-    }
-    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    return true;
-}
 
 const char* OnOff(bool on)
 {
@@ -106,7 +66,7 @@ KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
       loadFolderDialog_(std::make_unique<DialogLoadFolder>()),
       filesDialog_(std::make_unique<DialogFiles>()),
       settingsDialog_(std::make_unique<DlgSettings>()),
-      binding_(LibraryFolder()),
+      session_(configuration),
       configuration_(configuration),
       launchMode_(launchMode),
       dtcHeader_{QStringLiteral("Name"), QStringLiteral("DTC"), QStringLiteral("Display"), QStringLiteral("Level"),
@@ -125,11 +85,9 @@ KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
     ApplyConfiguration();
     setWindowTitle(WindowTitle(false));
 
-    if (BindLibrary()) {
-        LogLibraryVersions();
-    } else {
-        NanoLogger::Instance().LogError("ERROR: Not possible to load QuarvelLib.dll!");
-    }
+    session_.BindAndReport();
+    // While a file is read, the window shows which one.
+    session_.SetBeforeReadCallback([this]() { RepaintNow(); });
 
     // The parts that need no library are set up in any case, so that the
     // trees, the find and the progress bar behave alike with and without it.
@@ -205,57 +163,22 @@ KVO::~KVO()
 
 bool KVO::BindLibrary()
 {
-    if (!binding_.Load()) {
-        return false;
-    }
-    root_ = binding_.CreateRoot();
-    if (root_ == nullptr) {
-        binding_.Unload();
-        return false;
-    }
-    netConfig_ = root_->CreateNetConfig();
-    dbcFile_ = root_->CreateNetConfigDbcFile();
-    ldfFile_ = root_->CreateNetConfigLdfFile();
-    arxmlFile_ = root_->CreateNetConfigArxmlFile();
-    diagnoseLib_ = root_->CreateDiagnoseLib();
-    return true;
+    return session_.Bind();
 }
 
 void KVO::UnloadLibrary()
 {
-    if (!binding_.IsLoaded()) {
+    if (!session_.IsBound()) {
         return;
     }
     // Nothing of the views may point into the library once it is gone.
     ReleaseLibraryHolders();
-    netConfig_ = nullptr;
-    dbcFile_ = nullptr;
-    ldfFile_ = nullptr;
-    arxmlFile_ = nullptr;
-    diagnoseLib_ = nullptr;
-    // The root's objects live in the library's code: they end before it is unloaded.
-    binding_.DeleteRoot(root_);
-    root_ = nullptr;
-    binding_.Unload();
+    session_.Unbind();
 }
 
 void KVO::SetLibraryFolder(const std::string& folder)
 {
-    LibraryFolder() = folder;
-}
-
-void KVO::LogLibraryVersions()
-{
-    NanoLogger& logger = NanoLogger::Instance();
-    logger.LogInfo(ProgramTitle());
-    logger.LogInfo("QuarvelLib.dll loaded!");
-    logger.LogInfo(std::string("Version: ") + root_->GetVersion());
-    logger.LogInfo(std::string("Build date: ") + root_->GetBuildDate());
-    logger.LogInfo(std::string("- NetConfig v.") + netConfig_->GetVersion());
-    logger.LogInfo(std::string("- NetConfig DBC v.") + dbcFile_->GetVersion());
-    logger.LogInfo(std::string("- NetConfig LDF v.") + ldfFile_->GetVersion());
-    logger.LogInfo(std::string("- NetConfig ARXML v.") + arxmlFile_->GetVersion());
-    logger.LogInfo(std::string("- DiagnoseLib v.") + diagnoseLib_->GetVersion());
+    KvoSession::SetLibraryFolder(folder);
 }
 
 void KVO::CreateProgressBar()
@@ -293,14 +216,12 @@ void KVO::ApplyConfiguration()
     settings_.ShowServiceIDs = config.GetSettingFlag("Display", "ShowServiceIDs", true);
     settings_.ShowSourceFiles = config.GetSettingFlag("Display", "ShowSourceFiles", false);
 
-    // Only the two known byte orders are taken; any other text is ignored.
-    int64_t byteOrder = 0;
-    if (ParseWholeNumber(config.GetSettingText("Display", "ByteOrder"), byteOrder) && (byteOrder == 0 || byteOrder == 1) &&
-        byteOrder != settings_.ByteOrder) {
-        settings_.ByteOrder = static_cast<int32_t>(byteOrder);
-        if (diagnoseLib_ != nullptr) {
+    int32_t byteOrder = 0;
+    if (config.GetByteOrderSetting(byteOrder) && byteOrder != settings_.ByteOrder) {
+        settings_.ByteOrder = byteOrder;
+        if (IDiagnoseLib* library = session_.GetDiagnoseLib()) {
             // The library's codes: 1 high-low (Motorola), 2 low-high (Intel).
-            diagnoseLib_->SetByteOrder(settings_.ByteOrder == 1 ? 2 : 1);
+            library->SetByteOrder(settings_.ByteOrder == 1 ? 2 : 1);
             BuildUdsMainTree(false);
         }
     }
@@ -367,7 +288,7 @@ void KVO::SetServiceSortingBySid(bool on)
     }
     settings_.ServiceSortingSID = on;
     ClearFindResults();
-    if (diagnoseLib_ != nullptr) {
+    if (session_.GetDiagnoseLib() != nullptr) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         BuildUdsMainTree(false);
         QApplication::restoreOverrideCursor();
@@ -392,7 +313,7 @@ bool KVO::ConfirmUnsavedEdits()
     case QMessageBox::SaveAll:
         return ExportXZEL();
     case QMessageBox::Save:
-        return ExportAll(workspacePath_);
+        return ExportAll(session_.GetWorkspacePath());
     default:
         return false;
     }
@@ -402,7 +323,7 @@ int KVO::PromptNotSavedChanges()
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("UDS tree modified"),
         QStringLiteral("UDS tree modified, you will lost all not exported changes"), QMessageBox::NoButton, this);
-    if (workspacePath_.empty()) {
+    if (session_.GetWorkspacePath().empty()) {
         box.setStandardButtons(QMessageBox::SaveAll | QMessageBox::Ok | QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::SaveAll | QMessageBox::Save | QMessageBox::Ok);

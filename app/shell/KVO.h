@@ -1,11 +1,12 @@
-// The program's main window: owner of the form, the binding of the library
-// with its root object and the five objects asked from it, the file road,
-// the configuration's window side, the find in the trees and the log window.
-// In the command-line converter it is built but never shown.
+// The program's main window: owner of the form, of the session with the
+// library (binding, root object and the five objects asked from it, loaded
+// files), the window side of the file road and of the configuration, the
+// find in the trees and the log window. The command-line converter works on
+// a session of its own and builds no window.
 #pragma once
 
 #include "ConfigurationFile.h"
-#include "LibraryBinding.h"
+#include "KvoSession.h"
 #include "NanoLogger.h"
 #include "ui_KVO.h"
 #include "views/NetObjectRef.h"
@@ -18,6 +19,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,12 +73,6 @@ struct KvoDisplaySettings {
     bool ServiceSortingSID = false;
 };
 
-// One file that passed the file road.
-struct LoadedFile {
-    std::string path;    // UTF-8 bytes as the library takes them
-    bool loaded = false; // false for a file that is only registered
-};
-
 class KVO : public QMainWindow {
     Q_OBJECT
     friend class KvoTestAccess; // the widget tests reach the private slots
@@ -106,13 +102,13 @@ public:
     // The folder the library is bound from; empty means the program's folder.
     static void SetLibraryFolder(const std::string& folder);
 
-    bool IsLibraryBound() const { return root_ != nullptr; }
-    IQuarvel* GetRoot() const { return root_; }
-    INetConfig* GetNetConfig() const { return netConfig_; }
-    INetConfigDbcFile* GetDbcFile() const { return dbcFile_; }
-    INetConfigLdfFile* GetLdfFile() const { return ldfFile_; }
-    INetConfigArxmlFile* GetArxmlFile() const { return arxmlFile_; }
-    IDiagnoseLib* GetDiagnoseLib() const { return diagnoseLib_; }
+    bool IsLibraryBound() const { return session_.IsBound(); }
+    IQuarvel* GetRoot() const { return session_.GetRoot(); }
+    INetConfig* GetNetConfig() const { return session_.GetNetConfig(); }
+    INetConfigDbcFile* GetDbcFile() const { return session_.GetDbcFile(); }
+    INetConfigLdfFile* GetLdfFile() const { return session_.GetLdfFile(); }
+    INetConfigArxmlFile* GetArxmlFile() const { return session_.GetArxmlFile(); }
+    IDiagnoseLib* GetDiagnoseLib() const { return session_.GetDiagnoseLib(); }
 
     // ---- Window state -----------------------------------------------------------
 
@@ -148,10 +144,11 @@ public:
 
     // ---- File road ----------------------------------------------------------------
 
-    // Loads one file by its extension (number and count only name it in the
-    // log), or with load false only registers it. False when the library is
-    // not bound, the file is listed already, or the library refused it; a file
-    // that failed is not left registered.
+    // Loads one file through the session (number and count only name it in
+    // the log), or with load false only registers it, then shows the view the
+    // file asks for and the menus of the loaded files. False when the library
+    // is not bound, the file is listed already, or the library refused it; a
+    // file that failed is not left registered.
     bool LoadFile(const std::string& path, size_t number, size_t count, bool load,
                   const std::vector<std::string>* exclusions);
 
@@ -190,7 +187,7 @@ public:
     // Empties the library and every view, find state and file list.
     void ClearDatabase();
 
-    const std::vector<LoadedFile>& GetLoadedFiles() const { return loadedFiles_; }
+    const std::vector<LoadedFile>& GetLoadedFiles() const { return session_.GetLoadedFiles(); }
 
     // Asks, when there are unsaved diagnostic edits, whether to drop, export
     // or keep them; true when the caller may go on.
@@ -251,7 +248,7 @@ public:
     bool ExportAll(const std::string& path);
 
     // The workspace file last written or tried; empty after ClearDatabase.
-    const std::string& GetWorkspacePath() const { return workspacePath_; }
+    const std::string& GetWorkspacePath() const { return session_.GetWorkspacePath(); }
 
     // Exports one network to DBC, LDF or a session configuration.
     void ExportBusNetwork(INetDataBase* dataBase);
@@ -375,24 +372,25 @@ private:
     // shows it in the status bar.
     void AppendLogLine(const char* text, NanoLogger::LogLevel level, bool useColour, const NanoLogger::Colour& colour);
 
-    // Construction steps after a successful binding.
-    void LogLibraryVersions();
+    // Construction steps.
     void CreateProgressBar();
     void SetupUdsView();
     void SetupNetConfigView();
     void SetupAutosarView();
     void SetupExtendedView();
 
-    // The road of one file through the library by its kind; result of the library.
-    bool LoadThroughLibrary(const std::string& path, const std::vector<std::string>* exclusions);
-    // Records the PDX archive's entries in the configuration (excluded ones not in use).
-    void RecordPdxEntries(const std::string& path, const std::vector<std::string>* exclusions);
     // Makes the menus, actions and tabs that the loaded files call for visible.
     void ShowMenusForLoadedFiles();
-    // Takes a file that failed to load out of the loaded-files list and the configuration.
-    void ForgetFailedFile(const std::string& path);
-    // Loads a batch through the file road under the wait cursor, then rebuilds the views.
+    // Selects the tab of the view a load asked for.
+    void ShowLoadedView(FileView view);
+    // Loads count files, loadOne(i) the one at index i, under the wait
+    // cursor: the progress bar starts at 0 and moves after every file, the
+    // window repaints between files, and the views are rebuilt at the end.
+    void LoadBatch(size_t count, const std::function<void(size_t index)>& loadOne);
+    // Loads the paths in order through the file road as one batch.
     void LoadFileBatch(const std::vector<std::string>& paths);
+    // Paints the shown window at once, while long work keeps the event loop waiting.
+    void RepaintNow();
 
     // Appends the record to the main tree's list and stores its index in the item.
     QTreeWidgetItem* AttachMainTreeRecord(QTreeWidgetItem* item, const TwData& record);
@@ -438,15 +436,8 @@ private:
     QTreeWidget* trees_[9] = {}; // not owned; the form's trees, used by the find
     QProgressBar* progressBar_ = nullptr; // not owned; a child of the status bar
 
-    LibraryBinding binding_;
-    IQuarvel* root_ = nullptr;                  // not owned; destroyed through the binding
-    INetConfig* netConfig_ = nullptr;           // not owned
-    INetConfigDbcFile* dbcFile_ = nullptr;      // not owned
-    INetConfigLdfFile* ldfFile_ = nullptr;      // not owned
-    INetConfigArxmlFile* arxmlFile_ = nullptr;  // not owned
-    IDiagnoseLib* diagnoseLib_ = nullptr;       // not owned
+    KvoSession session_;
 
-    std::string workspacePath_;
     std::vector<TwData> mainTreeRecords_;
     std::vector<TwData> paramTreeRecords_;
     std::vector<NetObjectRef> netObjectRefs_;
@@ -467,6 +458,5 @@ private:
     int launchMode_ = WindowMode;
     KvoDisplaySettings settings_;
     bool modified_ = false;
-    std::vector<LoadedFile> loadedFiles_;
     QStringList dtcHeader_;
 };

@@ -190,7 +190,7 @@ void KVO::on_tabWidget_currentChanged(int index)
         showValues = true;
         break;
     case TabNetConfig:
-        if (netConfig_ == nullptr || diagnoseLib_ == nullptr) {
+        if (GetNetConfig() == nullptr || GetDiagnoseLib() == nullptr) {
             NanoLogger::Instance().LogError(
                 "ERROR: At least one of required libraries (DiagnoseLib or NetConfig) is not available!");
         }

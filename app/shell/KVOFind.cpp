@@ -396,7 +396,7 @@ void KVO::SetCaseBoldFromParamKey(IParam* p, IUDSFunction* udsf, QTreeWidget* tr
 
 bool KVO::FindDataByRaw(std::string strToFind, QTreeWidget* treeW)
 {
-    RawDataSearch search(diagnoseLib_, mainTreeRecords_, findResults_, rawDataParams_);
+    RawDataSearch search(GetDiagnoseLib(), mainTreeRecords_, findResults_, rawDataParams_);
     return search.FindDataByRaw(std::move(strToFind), treeW);
 }
 

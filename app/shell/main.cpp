@@ -1,5 +1,6 @@
 // Entry of the desktop program: without arguments the window (splash screen,
-// main window, event loop); with arguments the command-line converter.
+// main window, event loop); with arguments the command-line converter, which
+// needs no display and starts no Qt application.
 #include "CommandLineConverter.h"
 #include "ConfigurationFile.h"
 #include "KVO.h"
@@ -14,7 +15,6 @@
 #include <QSplashScreen>
 #include <QTimer>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,32 +42,21 @@ int RunWindow(QApplication& application, ConfigurationFile* configuration)
     return application.exec();
 }
 
-int RunConverter(int argc, char** argv, ConfigurationFile* configuration)
-{
-    auto* window = new KVO(configuration, KVO::ConverterMode, nullptr);
-    platform::ShowConsole();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const int status = RunCommandLineConverter(*window, arguments);
-    delete window;
-    delete configuration;
-    return status;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The converter shows nothing: it needs no display, and a display that is
-    // named but cannot be reached must not stop it.
-    if (argc >= 2 && std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (argc >= 2) {
+        return RunConverterProgram(std::vector<std::string>(argv + 1, argv + argc));
     }
+
     QApplication application(argc, argv);
     // Slots named after objects that the form does not have (the context
     // menus' entries) are bound by hand; the by-name binding need not say so.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qmetaobject.connectslotsbyname=false"));
     InitKvoResources();
 
+    // Not deleted: the window saves it when it closes, and it lives until the process ends.
     auto* configuration = new ConfigurationFile();
 
     NanoLogger& logger = NanoLogger::Instance();
@@ -75,8 +64,5 @@ int main(int argc, char** argv)
     logger.SetConsoleOutput(true);
     logger.OpenLogFile("KVO.log", false);
 
-    if (argc < 2) {
-        return RunWindow(application, configuration);
-    }
-    return RunConverter(argc, argv, configuration);
+    return RunWindow(application, configuration);
 }

@@ -61,11 +61,12 @@ void StyleTable(QTableWidget* table)
 void KVO::RebuildViews()
 {
     NanoLogger& logger = NanoLogger::Instance();
-    if (diagnoseLib_ == nullptr) {
+    IDiagnoseLib* library = GetDiagnoseLib();
+    if (library == nullptr) {
         logger.LogError("ERROR: DiagnoseLib.dll is required!");
         return;
     }
-    diagnoseLib_->SortParams();
+    library->SortParams();
 
     Stopwatch stopwatch;
     BuildUdsMainTree(false);
@@ -80,7 +81,7 @@ void KVO::RebuildViews()
         logger.LogInfo("Expert View build time: " + stopwatch.GetElapsedText());
     }
 
-    if (netConfig_ != nullptr) {
+    if (GetNetConfig() != nullptr) {
         stopwatch.Start();
         BuildNetworkTree();
         stopwatch.Stop();
@@ -95,11 +96,12 @@ void KVO::BuildUdsMainTree(bool expand)
     ClearFindResults();
     ui_.treeWidget_Main->clear();
     mainTreeRecords_.clear();
-    if (diagnoseLib_ == nullptr) {
+    IDiagnoseLib* library = GetDiagnoseLib();
+    if (library == nullptr) {
         return;
     }
     // The library's codes: 1 high-low (Motorola), 2 low-high (Intel).
-    diagnoseLib_->SetGroupingAndByteOrder(settings_.ServiceSortingSID, settings_.ByteOrder != 0 ? 2 : 1);
+    library->SetGroupingAndByteOrder(settings_.ServiceSortingSID, settings_.ByteOrder != 0 ? 2 : 1);
 }
 
 void KVO::BuildDtcTree()

@@ -18,9 +18,10 @@ struct ConverterResult {
     QString console;       // standard output and error together
 };
 
-// Runs program with arguments in folder (the working directory).
+// Runs program with arguments in folder (the working directory), with the
+// variables of settings ("NAME=value") set in its environment.
 inline ConverterResult RunConverter(const QString& program, const QStringList& arguments, const QString& folder,
-                                    int timeoutMs = 120000)
+                                    const QStringList& settings = QStringList(), int timeoutMs = 120000)
 {
     QProcess process;
     process.setProgram(program);
@@ -32,6 +33,10 @@ inline ConverterResult RunConverter(const QString& program, const QStringList& a
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const QString& setting : settings) {
+        const int equals = setting.indexOf(QLatin1Char('='));
+        environment.insert(setting.left(equals), setting.mid(equals + 1));
+    }
     process.setProcessEnvironment(environment);
     process.start();
     ConverterResult result;

@@ -1,11 +1,17 @@
 // The program as a command-line converter: a run that saves a workspace,
-// every error of the argument reading with its log text and exit status, and
-// a program without its library.
+// every error of the argument reading with its log text and exit status, a
+// program without its library, the library's reason for a failed save, and a
+// run that builds no window and starts no Qt application.
+#include "CommandLineConverter.h"
 #include "ConverterProcess.h"
+#include "NanoLogger.h"
 
 #include <QtTest>
+#include <QtWidgets>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +37,10 @@ private slots:
     void refusesToOverwriteAnInput();
     void everyStartEmptiesTheLog();
     void withoutTheLibrary();
+    void failedSaveCarriesTheLibrarysReason();
+    void folderWithoutWritePermission();
+    void startsNoGuiApplication();
+    void buildsNoWindowAndNoWidget();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -206,6 +216,107 @@ void ConverterTest::withoutTheLibrary()
     QVERIFY(HasLogEntry(run.log, "ERR", "ERROR: DiagnoseLib.dll is required!"));
     QVERIFY(HasLogEntry(run.log, "ERR", "Unknown error while loading a file\n"));
     QVERIFY(!QFile::exists(out));
+}
+
+void ConverterTest::failedSaveCarriesTheLibrarysReason()
+{
+    const QString out = Path("no/such/folder/out.xzel");
+    const ConverterResult run = RunConverter(Program, {"-i", SampleDbc, "-o", out}, folder_->path());
+    QCOMPARE(run.exitCode, 1);
+    const QStringList texts = LogTexts(run.log);
+    const int failed = texts.indexOf("Export failed");
+    QVERIFY2(failed >= 0, qPrintable(run.log));
+    QCOMPARE(texts.mid(failed, 3), (QStringList{"Export failed", "ERROR: Workspace file \"" + out +
+                                                                        "\" could not be written.",
+                                       "Unknown Error while saving .xzel file"}));
+    QVERIFY(HasLogEntry(run.log, "ERR", "ERROR: Workspace file \"" + out + "\" could not be written."));
+    // The console shows it as well.
+    QVERIFY(run.console.contains("ERROR: Workspace file \"" + out + "\" could not be written."));
+}
+
+void ConverterTest::folderWithoutWritePermission()
+{
+    const QString locked = Path("locked");
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QFile probe(locked + "/probe");
+    const bool writable = probe.open(QIODevice::WriteOnly);
+    probe.remove();
+    if (writable) {
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QSKIP("the folder stays writable for this user (the superuser ignores permissions)");
+    }
+    const QString out = locked + "/out.xzel";
+    const ConverterResult run = RunConverter(Program, {"-i", SampleDbc, "-o", out}, folder_->path());
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(run.exitCode, 1);
+    const QStringList texts = LogTexts(run.log);
+    const int failed = texts.indexOf("Export failed");
+    QVERIFY2(failed >= 0, qPrintable(run.log));
+    QCOMPARE(texts.value(failed + 1), "ERROR: Workspace file \"" + out + "\" could not be written.");
+    QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void ConverterTest::startsNoGuiApplication()
+{
+    // A Qt application would stop the process on a platform that does not exist.
+    const QString out = Path("out.xzel");
+    const ConverterResult run = RunConverter(Program, {"-i", SampleDbc, "-o", out}, folder_->path(),
+        {QStringLiteral("QT_QPA_PLATFORM=no-such-platform")});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFile::exists(out));
+    QVERIFY(!run.console.contains("platform plugin"));
+}
+
+void ConverterTest::buildsNoWindowAndNoWidget()
+{
+    // The converter mode as main runs it, in this process: at every line it
+    // logs, no widget exists.
+    QVERIFY(QApplication::allWidgets().isEmpty());
+    int lines = 0;
+    QStringList widgetsSeen;
+    NanoLogger& logger = NanoLogger::Instance();
+    logger.SetCallback(
+        [&](const char*, NanoLogger::LogLevel, bool, const NanoLogger::Colour&) {
+            ++lines;
+            for (QWidget* widget : QApplication::allWidgets()) {
+                widgetsSeen << QString::fromLatin1(widget->metaObject()->className());
+            }
+        },
+        NanoLogger::ToCallback3);
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    const QString out = Path("in-process.xzel");
+    const int status = RunConverterProgram({"-i", SampleDbc.toStdString(), "-o", out.toStdString()});
+    QDir::setCurrent(previous);
+    logger.SetCallback(NanoLogger::Callback(), NanoLogger::ToCallback3);
+    logger.CloseLogFile();
+    logger.SetConsoleOutput(false);
+    logger.SetTimestamps(false);
+
+    QCOMPARE(status, 0);
+    QVERIFY(QFile::exists(out));
+    QVERIFY(lines > 10);
+    QCOMPARE(widgetsSeen, QStringList());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+
+    QFile log(Path("KVO.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList texts = LogTexts(QString::fromUtf8(log.readAll()));
+    QCOMPARE(texts.mid(0, 3), (QStringList{"Kvoleth ver.1.82.001", "QuarvelLib.dll loaded!", "Version: 1.00.41.05"}));
+    const QStringList expected{"Loading file 1 of 1: " + SampleDbc,
+        "Succesufully opened " + SampleDbc.toUpper() + " file: \"" + SampleDbc + "\"", "File processing time: ",
+        "UDS View build time: ", "NetConfig View build time: ", "Exported All to " + out,
+        "The file was saved correctly"};
+    int position = 0;
+    for (const QString& prefix : expected) {
+        while (position < texts.size() && !texts[position].startsWith(prefix)) {
+            ++position;
+        }
+        QVERIFY2(position < texts.size(), qPrintable(prefix + "\n--- log:\n" + texts.join('\n')));
+        ++position;
+    }
 }
 
 QTEST_MAIN(ConverterTest)

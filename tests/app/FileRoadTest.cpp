@@ -65,6 +65,8 @@ private slots:
     void unsavedEditsAreAskedAboutBeforeNewAndAdd();
     void closingWithUnsavedEdits();
     void exportAll();
+    void exportToAFolderWithoutWritePermission();
+    void progressMovesAsTheFilesAreRead();
     void saveUsesTheWorkspacePath();
 };
 
@@ -471,8 +473,11 @@ void FileRoadTest::exportAll()
     log.Clear();
     const QString unwritable = Path("missing/folder/all.xzel");
     QVERIFY(!window->ExportAll(Bytes(unwritable)));
-    QCOMPARE(log.lines, QStringList{"Export failed"});
-    QCOMPARE(log.levels.front(), NanoLogger::Error);
+    // The library's reason follows, in the log window too.
+    const QString reason = "ERROR: Workspace file \"" + unwritable + "\" could not be written.";
+    QCOMPARE(log.lines, (QStringList{"Export failed", reason}));
+    QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Error, NanoLogger::Error}));
+    QVERIFY(KvoTestAccess::Form(*window).textBrowser_Log->toPlainText().endsWith("Export failed\n" + reason));
     QCOMPARE(window->GetWorkspacePath(), Bytes(unwritable));
     QVERIFY(!QFile::exists(unwritable));
 }
@@ -501,6 +506,97 @@ void FileRoadTest::saveUsesTheWorkspacePath()
     log.Clear();
     form.actionXML_xZEL->trigger();
     QVERIFY(log.lines.isEmpty());
+}
+
+void FileRoadTest::exportToAFolderWithoutWritePermission()
+{
+    const QString locked = Path("locked");
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString target = locked + "/all.xzel";
+    QFile probe(locked + "/probe");
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QSKIP("the folder stays writable for this user (the superuser ignores permissions)");
+    }
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr));
+    TestLogCapture log;
+    QVERIFY(!window->ExportAll(Bytes(target)));
+    QCOMPARE(log.lines,
+        (QStringList{"Export failed", "ERROR: Workspace file \"" + target + "\" could not be written."}));
+    QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Records the progress bar's value at each of its paints, and the status
+// bar's message at each paint of the status bar.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder(QProgressBar* bar, QStatusBar* status) : bar_(bar), status_(status)
+    {
+        bar_->installEventFilter(this);
+        status_->installEventFilter(this);
+    }
+
+    QList<int> values;
+    QStringList messages;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (watched == bar_ && (values.isEmpty() || values.back() != bar_->value())) {
+                values << bar_->value();
+            }
+            if (watched == status_ && (messages.isEmpty() || messages.back() != status_->currentMessage())) {
+                messages << status_->currentMessage();
+            }
+        }
+        return false;
+    }
+
+private:
+    QProgressBar* bar_;
+    QStatusBar* status_;
+};
+
+void FileRoadTest::progressMovesAsTheFilesAreRead()
+{
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QProgressBar* bar = KvoTestAccess::ProgressBar(*window);
+    QStringList paths{SampleDbc};
+    for (const char* name : {"second.dbc", "third.dbc"}) {
+        QVERIFY(CopyFile(SampleDbc, Path(name)));
+        paths << Path(name);
+    }
+    QList<int> values;
+    connect(bar, &QProgressBar::valueChanged, this, [&values](int value) { values << value; });
+    PaintRecorder painted(bar, window->statusBar());
+
+    // Nothing of the event loop runs during the batch: what shows was painted at once.
+    window->OpenFileList(paths);
+    QCOMPARE(values, (QList<int>{33, 66, 100}));
+    QCOMPARE(painted.values.mid(painted.values.indexOf(33)), (QList<int>{33, 66, 100}));
+    // While a file is read, the status bar names it.
+    QStringList reading;
+    for (const QString& message : painted.messages) {
+        if (message.contains("Loading file ")) {
+            reading << message.mid(message.indexOf("Loading file "));
+        }
+    }
+    QCOMPARE(reading, (QStringList{"Loading file 1 of 3: " + paths[0], "Loading file 2 of 3: " + paths[1],
+                          "Loading file 3 of 3: " + paths[2]}));
+    QCOMPARE(bar->value(), 100);
+
+    // The next batch starts again from 0; clearing sets 0 as well.
+    values.clear();
+    window->OpenFileList({Path("missing.dbc")});
+    QCOMPARE(values, (QList<int>{0, 100}));
+    window->ClearDatabase();
+    QCOMPARE(bar->value(), 0);
 }
 
 QTEST_MAIN(FileRoadTest)

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QQueue>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -114,9 +115,11 @@ private:
 class KvoTestAccess {
 public:
     static Ui::KVOClass& Form(KVO& window) { return window.ui_; }
-    static void SetDiagnoseLib(KVO& window, IDiagnoseLib* library) { window.diagnoseLib_ = library; }
+    static void SetDiagnoseLib(KVO& window, IDiagnoseLib* library) { SetDiagnoseLib(window.session_, library); }
+    static void SetDiagnoseLib(KvoSession& session, IDiagnoseLib* library) { session.diagnoseLib_ = library; }
     static void SetModified(KVO& window, bool modified) { window.UpdateWindowTitle(modified); }
-    static void SetWorkspacePath(KVO& window, const std::string& path) { window.workspacePath_ = path; }
+    static void SetWorkspacePath(KVO& window, const std::string& path) { window.session_.workspacePath_ = path; }
+    static QProgressBar* ProgressBar(KVO& window) { return window.progressBar_; }
     static void SetScopedFindRoot(KVO& window, QTreeWidgetItem* item) { window.scopedFindRoot_ = item; }
     static void SetShownFunctions(KVO& window, IUDSFunction* request, IUDSFunction* positive, IUDSFunction* negative)
     {

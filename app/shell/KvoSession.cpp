@@ -1,0 +1,392 @@
+#include "KvoSession.h"
+
+#include "ConfigurationFile.h"
+#include "NanoLogger.h"
+#include "ProgramInfo.h"
+
+#include "quarvel/IDiagnoseLib.h"
+#include "quarvel/INetConfig.h"
+#include "quarvel/INetConfigArxmlFile.h"
+#include "quarvel/INetConfigDbcFile.h"
+#include "quarvel/INetConfigLdfFile.h"
+#include "quarvel/IQuarvel.h"
+
+#include "util/Stopwatch.h"
+#include "util/TextUtil.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The folder the library is bound from; empty: the program's own folder.
+std::string& LibraryFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+bool IsExcluded(const std::vector<std::string>* exclusions, const std::string& name)
+{
+    return exclusions != nullptr && std::find(exclusions->begin(), exclusions->end(), name) != exclusions->end();
+}
+
+// The text without the line ends at its end.
+std::string WithoutTrailingLineEnds(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+// ---- Loaders ---------------------------------------------------------------------------
+
+LoadOutcome LoadPdx(KvoSession& session, const std::string& path, const std::vector<std::string>* exclusions)
+{
+    std::vector<const char*> names;
+    if (exclusions != nullptr) {
+        for (const std::string& name : *exclusions) {
+            names.push_back(name.c_str());
+        }
+    }
+    IDiagnoseLib* library = session.GetDiagnoseLib();
+    return {library != nullptr && library->LoadPdxFile(path.c_str(), true, names.data(), names.size()),
+        FileView::Diagnostics};
+}
+
+LoadOutcome LoadCandela(KvoSession& session, const std::string& path, const std::vector<std::string>*)
+{
+    IDiagnoseLib* library = session.GetDiagnoseLib();
+    return {library != nullptr && library->LoadCandelaFile(path.c_str(), true), FileView::Diagnostics};
+}
+
+LoadOutcome LoadOdx(KvoSession& session, const std::string& path, const std::vector<std::string>*)
+{
+    IDiagnoseLib* library = session.GetDiagnoseLib();
+    return {library != nullptr && library->LoadOdxFile(path.c_str(), true), FileView::Diagnostics};
+}
+
+LoadOutcome LoadWorkspace(KvoSession& session, const std::string& path, const std::vector<std::string>*)
+{
+    return {session.GetRoot()->LoadWorkspace(path.c_str()), FileView::None};
+}
+
+// A network file through the container's reader of its kind: loaded when the
+// code is 0 or 1 (a DBC file with unresolved references counts as loaded);
+// the outcome is logged with the container's log text.
+LoadOutcome LoadNetworkFile(KvoSession& session, const std::string& path,
+                            NetLoadResult (*read)(INetConfig& config, const char* path))
+{
+    INetConfig* config = session.GetNetConfig();
+    if (config == nullptr) {
+        return {};
+    }
+    const NetLoadResult code = read(*config, path.c_str());
+    const bool loaded = code == NetLoadResult::Ok || code == NetLoadResult::OkWithUnresolvedReferences;
+    NanoLogger& logger = NanoLogger::Instance();
+    const std::string named = ToUpper(path) + " file: \"" + path + "\"";
+    if (loaded) {
+        logger.LogInfo("Succesufully opened " + named);
+        logger.LogWarning(config->GetLog());
+        return {true, FileView::Network};
+    }
+    logger.LogError("ERROR during opening " + named + " Error code: " + std::to_string(static_cast<unsigned>(code)));
+    logger.LogError(config->GetLog());
+    return {};
+}
+
+LoadOutcome LoadLdf(KvoSession& session, const std::string& path, const std::vector<std::string>*)
+{
+    return LoadNetworkFile(session, path, [](INetConfig& config, const char* file) { return config.LoadLdf(file); });
+}
+
+LoadOutcome LoadDbc(KvoSession& session, const std::string& path, const std::vector<std::string>*)
+{
+    return LoadNetworkFile(session, path, [](INetConfig& config, const char* file) { return config.LoadDbc(file); });
+}
+
+LoadOutcome LoadArxml(KvoSession& session, const std::string& path, const std::vector<std::string>*)
+{
+    return LoadNetworkFile(session, path, [](INetConfig& config, const char* file) { return config.LoadArxml(file); });
+}
+
+} // namespace
+
+bool IsDiagnosticFile(FileKind kind)
+{
+    return kind == FileKind::Pdx || kind == FileKind::Candela || kind == FileKind::Odx;
+}
+
+KvoSession::KvoSession(ConfigurationFile* configuration)
+    : configuration_(configuration), binding_(LibraryFolder())
+{
+}
+
+KvoSession::~KvoSession()
+{
+    Unbind();
+}
+
+void KvoSession::SetLibraryFolder(const std::string& folder)
+{
+    LibraryFolder() = folder;
+}
+
+// ---- Library binding ------------------------------------------------------------------------
+
+bool KvoSession::Bind()
+{
+    if (!binding_.Load()) {
+        return false;
+    }
+    root_ = binding_.CreateRoot();
+    if (root_ == nullptr) {
+        binding_.Unload();
+        return false;
+    }
+    AskRootForObjects();
+    return true;
+}
+
+bool KvoSession::BindAndReport()
+{
+    NanoLogger& logger = NanoLogger::Instance();
+    if (!Bind()) {
+        logger.LogError("ERROR: Not possible to load QuarvelLib.dll!");
+        return false;
+    }
+    logger.LogInfo(std::string(KvoProductName) + " ver." + KvoVersion);
+    logger.LogInfo("QuarvelLib.dll loaded!");
+    logger.LogInfo(std::string("Version: ") + root_->GetVersion());
+    logger.LogInfo(std::string("Build date: ") + root_->GetBuildDate());
+    logger.LogInfo(std::string("- NetConfig v.") + netConfig_->GetVersion());
+    logger.LogInfo(std::string("- NetConfig DBC v.") + dbcFile_->GetVersion());
+    logger.LogInfo(std::string("- NetConfig LDF v.") + ldfFile_->GetVersion());
+    logger.LogInfo(std::string("- NetConfig ARXML v.") + arxmlFile_->GetVersion());
+    logger.LogInfo(std::string("- DiagnoseLib v.") + diagnoseLib_->GetVersion());
+    return true;
+}
+
+void KvoSession::Unbind()
+{
+    if (!binding_.IsLoaded()) {
+        return;
+    }
+    netConfig_ = nullptr;
+    dbcFile_ = nullptr;
+    ldfFile_ = nullptr;
+    arxmlFile_ = nullptr;
+    diagnoseLib_ = nullptr;
+    // The root's objects live in the library's code: they end before it is unloaded.
+    binding_.DeleteRoot(root_);
+    root_ = nullptr;
+    binding_.Unload();
+}
+
+void KvoSession::AskRootForObjects()
+{
+    netConfig_ = root_->CreateNetConfig();
+    dbcFile_ = root_->CreateNetConfigDbcFile();
+    ldfFile_ = root_->CreateNetConfigLdfFile();
+    arxmlFile_ = root_->CreateNetConfigArxmlFile();
+    diagnoseLib_ = root_->CreateDiagnoseLib();
+}
+
+// ---- Loader table ---------------------------------------------------------------------------
+
+const std::vector<FileLoader>& KvoSession::Loaders()
+{
+    static const std::vector<FileLoader> loaders = {
+        {"pdx", false, FileKind::Pdx, true, LoadPdx},
+        {"cdd", false, FileKind::Candela, false, LoadCandela},
+        {"odx", true, FileKind::Odx, false, LoadOdx}, // odx, odx-d, odx-c ...
+        {"xzel", false, FileKind::Workspace, false, LoadWorkspace},
+        {"ldf", false, FileKind::Ldf, false, LoadLdf},
+        {"dbc", false, FileKind::Dbc, false, LoadDbc},
+        {"arxml", true, FileKind::Arxml, false, LoadArxml},
+    };
+    return loaders;
+}
+
+const FileLoader* KvoSession::FindLoader(const std::string& path)
+{
+    const std::string extension = ToLower(GetFileExtension(path));
+    for (const FileLoader& loader : Loaders()) {
+        const bool matches = loader.endingIsPrefix ? extension.rfind(loader.ending, 0) == 0 : extension == loader.ending;
+        if (matches) {
+            return &loader;
+        }
+    }
+    return nullptr;
+}
+
+FileKind KvoSession::KindOf(const std::string& path)
+{
+    const FileLoader* loader = FindLoader(path);
+    return loader != nullptr ? loader->kind : FileKind::Unknown;
+}
+
+// ---- File road -------------------------------------------------------------------------------
+
+void KvoSession::SetBeforeReadCallback(std::function<void()> callback)
+{
+    beforeRead_ = std::move(callback);
+}
+
+bool KvoSession::IsNewFile(const std::string& path) const
+{
+    return std::none_of(loadedFiles_.begin(), loadedFiles_.end(),
+        [&path](const LoadedFile& file) { return file.path == path; });
+}
+
+bool KvoSession::RegisterLoadedFile(const std::string& path)
+{
+    // The list holds a path at most once.
+    const auto listed = std::find_if(loadedFiles_.begin(), loadedFiles_.end(),
+        [&path](const LoadedFile& file) { return file.path == path; });
+    if (listed != loadedFiles_.end()) {
+        if (listed->loaded) {
+            return false;
+        }
+        // A file only registered gives way to the loaded one.
+        loadedFiles_.erase(listed);
+        if (configuration_ != nullptr) {
+            const std::vector<ConfFileData> files = configuration_->GetFiles();
+            const auto configured = std::find_if(files.begin(), files.end(),
+                [&path](const ConfFileData& file) { return file.path == path; });
+            if (configured != files.end()) {
+                configuration_->RemoveFile(static_cast<size_t>(configured - files.begin()));
+            }
+        }
+    }
+    loadedFiles_.push_back({path, true});
+    return true;
+}
+
+void KvoSession::ForgetFailedFile(const std::string& path)
+{
+    const auto listed = std::find_if(loadedFiles_.begin(), loadedFiles_.end(),
+        [&path](const LoadedFile& file) { return file.path == path && file.loaded; });
+    if (listed != loadedFiles_.end()) {
+        loadedFiles_.erase(listed);
+    }
+}
+
+void KvoSession::RecordArchiveEntries(const std::string& path, const std::vector<std::string>* exclusions)
+{
+    if (configuration_ == nullptr || diagnoseLib_ == nullptr) {
+        return;
+    }
+    const uint32_t count = diagnoseLib_->GetPdxEntryCount(path.c_str());
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* name = diagnoseLib_->GetPdxEntryName(path.c_str(), i);
+        const std::string entry = name != nullptr ? name : "";
+        configuration_->AddPdxEntry(entry, path, !IsExcluded(exclusions, entry));
+    }
+}
+
+LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t count, bool load,
+                                 const std::vector<std::string>* exclusions)
+{
+    const FileLoader* loader = FindLoader(path);
+    if (!load) {
+        if (!IsNewFile(path)) {
+            return {};
+        }
+        if (configuration_ != nullptr) {
+            configuration_->AddFile(path, false);
+        }
+        loadedFiles_.push_back({path, false});
+        if (loader != nullptr && loader->archive) {
+            RecordArchiveEntries(path, exclusions);
+        }
+        return {true, FileView::None};
+    }
+
+    NanoLogger& logger = NanoLogger::Instance();
+    if (root_ == nullptr) {
+        logger.LogError("ERROR: DiagnoseLib.dll is required!");
+        return {};
+    }
+    if (!RegisterLoadedFile(path)) {
+        logger.LogWarning("Warning: file already added.");
+        return {};
+    }
+
+    Stopwatch stopwatch;
+    LoadOutcome outcome;
+    if (!path.empty()) {
+        logger.LogInfo("Loading file " + std::to_string(number) + " of " + std::to_string(count) + ": " + path);
+        if (beforeRead_) {
+            beforeRead_();
+        }
+        if (loader != nullptr) {
+            outcome = loader->load(*this, path, exclusions);
+        }
+        stopwatch.Stop();
+        logger.LogInfo("File processing time: " + stopwatch.GetElapsedText());
+    }
+
+    if (!outcome.loaded) {
+        logger.LogError("ERROR: Not possible to load file: " + path);
+        logger.LogError(diagnoseLib_ != nullptr ? diagnoseLib_->GetLog() : "");
+        // Not left registered: a second try after mending the file works, and
+        // the recent files only list what loaded.
+        ForgetFailedFile(path);
+        return outcome;
+    }
+    if (configuration_ != nullptr) {
+        configuration_->AddFile(path, true);
+        if (loader->archive) {
+            RecordArchiveEntries(path, exclusions);
+        }
+        configuration_->AddRecentFile(path);
+    }
+    return outcome;
+}
+
+void KvoSession::Clear()
+{
+    if (root_ != nullptr) {
+        root_->Clear();
+        AskRootForObjects();
+    }
+    loadedFiles_.clear();
+    workspacePath_.clear();
+    if (configuration_ != nullptr) {
+        configuration_->ClearFiles();
+    }
+}
+
+// ---- Export -------------------------------------------------------------------------------------
+
+bool KvoSession::ExportAll(const std::string& path)
+{
+    if (path.empty()) {
+        return false;
+    }
+    bool result = false;
+    std::string reason;
+    if (root_ != nullptr) {
+        // The library hands the reason of a failed save to the diagnostic
+        // library's log, after what that log already holds.
+        const size_t logged = diagnoseLib_ != nullptr ? std::strlen(diagnoseLib_->GetLog()) : 0;
+        result = root_->SaveWorkspace(path.c_str());
+        if (!result && diagnoseLib_ != nullptr) {
+            const std::string log = diagnoseLib_->GetLog();
+            reason = WithoutTrailingLineEnds(log.size() > logged ? log.substr(logged) : std::string());
+        }
+    }
+    workspacePath_ = path;
+    NanoLogger& logger = NanoLogger::Instance();
+    if (result) {
+        logger.LogInfo("Exported All to " + path);
+    } else {
+        logger.LogError("Export failed");
+        if (!reason.empty()) {
+            logger.LogError(reason);
+        }
+    }
+    return result;
+}

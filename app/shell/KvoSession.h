@@ -1,0 +1,173 @@
+// The program's work with the library, apart from any window: the binding of
+// libQuarvel.so with its root object and the five objects asked from it, the
+// list of loaded files, the table of loaders by file-name ending and the
+// workspace export. The main window and the command-line converter both work
+// through one session; it uses no widget and no Qt object, so a conversion
+// costs start-up, load and save and nothing else.
+#pragma once
+
+#include "LibraryBinding.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+class ConfigurationFile;
+class IDiagnoseLib;
+class INetConfig;
+class INetConfigArxmlFile;
+class INetConfigDbcFile;
+class INetConfigLdfFile;
+class IQuarvel;
+class KvoSession;
+
+// The kinds of file that the file road reads.
+enum class FileKind {
+    Unknown,
+    Pdx,       // "pdx"
+    Candela,   // "cdd"
+    Odx,       // an extension that begins with "odx" (odx, odx-d, odx-c ...)
+    Workspace, // "xzel"
+    Ldf,       // "ldf"
+    Dbc,       // "dbc"
+    Arxml,     // an extension that begins with "arxml"
+};
+
+// PDX, CANdela and ODX files go to the diagnostic library.
+bool IsDiagnosticFile(FileKind kind);
+
+// One file that passed the file road.
+struct LoadedFile {
+    std::string path;    // UTF-8 bytes as the library takes them
+    bool loaded = false; // false for a file that is only registered
+};
+
+// The view that a load asks the window to show.
+enum class FileView { None, Diagnostics, Network };
+
+// What one load gave.
+struct LoadOutcome {
+    bool loaded = false;
+    FileView view = FileView::None;
+};
+
+// One row of the loader table: the files whose extension (the text after the
+// last ".", lower-cased) is ending, or begins with ending when endingIsPrefix.
+struct FileLoader {
+    const char* ending;
+    bool endingIsPrefix;
+    FileKind kind;
+    bool archive; // its entries are listed in the configuration beneath it
+    // Reads the file into the session's library objects and logs the outcome
+    // where the kind of file has lines of its own.
+    LoadOutcome (*load)(KvoSession& session, const std::string& path, const std::vector<std::string>* exclusions);
+};
+
+class KvoSession {
+    friend class KvoTestAccess; // the widget tests put a model of their own in place
+
+public:
+    // Works on configuration (not owned, may be null) for the file list and
+    // the recent files; nothing is bound yet.
+    explicit KvoSession(ConfigurationFile* configuration);
+    ~KvoSession();
+    KvoSession(const KvoSession&) = delete;
+    KvoSession& operator=(const KvoSession&) = delete;
+
+    // The folder the library is bound from; empty means the program's folder.
+    static void SetLibraryFolder(const std::string& folder);
+
+    // ---- Library binding ------------------------------------------------------
+
+    // Loads libQuarvel.so, creates the root object and asks it for the five
+    // objects; false (and nothing bound) on failure.
+    bool Bind();
+
+    // Bind, then the start-up lines: the program title, the loaded line and
+    // the versions of the root and its objects; on failure the one error line.
+    bool BindAndReport();
+
+    // Destroys the root object, forgets the five objects and unloads the
+    // library. Whatever points into the library must be released first.
+    void Unbind();
+
+    bool IsBound() const { return root_ != nullptr; }
+    IQuarvel* GetRoot() const { return root_; }
+    INetConfig* GetNetConfig() const { return netConfig_; }
+    INetConfigDbcFile* GetDbcFile() const { return dbcFile_; }
+    INetConfigLdfFile* GetLdfFile() const { return ldfFile_; }
+    INetConfigArxmlFile* GetArxmlFile() const { return arxmlFile_; }
+    IDiagnoseLib* GetDiagnoseLib() const { return diagnoseLib_; }
+    ConfigurationFile* GetConfiguration() const { return configuration_; }
+
+    // ---- Loader table -------------------------------------------------------------
+
+    // Every kind of file the program reads, one row each.
+    static const std::vector<FileLoader>& Loaders();
+
+    // The row that reads the file at path (by its extension, compared
+    // without case); null when no row does.
+    static const FileLoader* FindLoader(const std::string& path);
+
+    // The kind of the file at path; FileKind::Unknown when no row reads it.
+    static FileKind KindOf(const std::string& path);
+
+    // ---- File road ------------------------------------------------------------------
+
+    // Loads one file through its row (number and count only name it in the
+    // log) and records it in the configuration, or with load false only
+    // registers it. Not loaded when the library is not bound, the file is
+    // listed already, no row reads it or the library refused it; a file that
+    // failed is not left registered.
+    LoadOutcome LoadFile(const std::string& path, size_t number, size_t count, bool load,
+                         const std::vector<std::string>* exclusions);
+
+    // Called after a load has logged which file it reads and before the
+    // library reads it (the window repaints there); empty: nothing.
+    void SetBeforeReadCallback(std::function<void()> callback);
+
+    // Lists the path as loaded; false for a path that is loaded already (an
+    // entry only registered is replaced).
+    bool RegisterLoadedFile(const std::string& path);
+
+    // True when the path is not in the loaded-files list.
+    bool IsNewFile(const std::string& path) const;
+
+    const std::vector<LoadedFile>& GetLoadedFiles() const { return loadedFiles_; }
+
+    // Empties the library (and asks the root for the five objects again), the
+    // loaded-files list, the workspace path and the configuration's file list.
+    void Clear();
+
+    // ---- Export -----------------------------------------------------------------------
+
+    // Saves everything as one workspace file and remembers the path (also on
+    // failure); logs "Exported All to " and the path, or "Export failed"
+    // followed by the library's reason. False for an empty path.
+    bool ExportAll(const std::string& path);
+
+    // The workspace file last written or tried; empty after Clear.
+    const std::string& GetWorkspacePath() const { return workspacePath_; }
+
+private:
+    // Takes a file that failed to load out of the loaded-files list.
+    void ForgetFailedFile(const std::string& path);
+    // Records the archive's entries in the configuration (excluded ones not in use).
+    void RecordArchiveEntries(const std::string& path, const std::vector<std::string>* exclusions);
+    // Asks the root for the network container, the three file objects and
+    // the diagnostic library, in this order.
+    void AskRootForObjects();
+
+    ConfigurationFile* configuration_ = nullptr; // not owned
+    LibraryBinding binding_;
+    IQuarvel* root_ = nullptr;                 // not owned; destroyed through the binding
+    INetConfig* netConfig_ = nullptr;          // not owned
+    INetConfigDbcFile* dbcFile_ = nullptr;     // not owned
+    INetConfigLdfFile* ldfFile_ = nullptr;     // not owned
+    INetConfigArxmlFile* arxmlFile_ = nullptr; // not owned
+    IDiagnoseLib* diagnoseLib_ = nullptr;      // not owned
+    std::vector<LoadedFile> loadedFiles_;
+    std::string workspacePath_;
+    std::function<void()> beforeRead_;
+};

@@ -1,0 +1,286 @@
+// The session with the library, without a window: the loader table by file
+// ending, the file road's lines and lists, registering, clearing and the
+// workspace export with the library's reason for a failure.
+#include "ConfigurationFile.h"
+#include "FakeDiagnosticModel.h"
+#include "KvoSession.h"
+#include "TestLogCapture.h"
+#include "TestWindow.h"
+
+#include "quarvel/IDiagnoseLib.h"
+#include "quarvel/INetConfig.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+
+namespace {
+
+const QString SampleDbc = QStringLiteral(KVO_SAMPLE_DBC);
+
+} // namespace
+
+class KvoSessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void loaderTable_data();
+    void loaderTable();
+    void everyKindHasOneRow();
+    void loadsADbcFileWithoutAnyWidget();
+    void unboundSessionRefusesFiles();
+    void failedAndUnknownFilesAreNotKept();
+    void diagnosticFilesAskForTheirView();
+    void registeredArchiveListsItsEntries();
+    void beforeReadCallbackRunsBeforeTheLibraryReads();
+    void clearEmptiesEverything();
+    void exportAllAndTheReasonOfAFailure();
+
+private:
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ConfigurationFile> config_;
+};
+
+void KvoSessionTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    config_ = std::make_unique<ConfigurationFile>(Bytes(Path("KVO/KVO.xCfg")));
+}
+
+void KvoSessionTest::cleanup()
+{
+    KvoSession::SetLibraryFolder(std::string());
+    config_.reset();
+    folder_.reset();
+}
+
+void KvoSessionTest::loaderTable_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("archive");
+    QTest::newRow("dbc") << "/data/body.dbc" << int(FileKind::Dbc) << false;
+    QTest::newRow("DBC in capitals") << "/data/BODY.DBC" << int(FileKind::Dbc) << false;
+    QTest::newRow("ldf") << "comfort.ldf" << int(FileKind::Ldf) << false;
+    QTest::newRow("Ldf mixed case") << "comfort.Ldf" << int(FileKind::Ldf) << false;
+    QTest::newRow("arxml") << "system.arxml" << int(FileKind::Arxml) << false;
+    QTest::newRow("arxml with a suffix") << "system.ARXML_old" << int(FileKind::Arxml) << false;
+    QTest::newRow("xzel") << "project.xzel" << int(FileKind::Workspace) << false;
+    QTest::newRow("pdx") << "ecu.PDX" << int(FileKind::Pdx) << true;
+    QTest::newRow("cdd") << "ecu.cdd" << int(FileKind::Candela) << false;
+    QTest::newRow("odx") << "ecu.odx" << int(FileKind::Odx) << false;
+    QTest::newRow("odx-d") << "ecu.odx-d" << int(FileKind::Odx) << false;
+    QTest::newRow("ODX-C") << "ecu.ODX-C" << int(FileKind::Odx) << false;
+    QTest::newRow("xml is not read") << "model.xml" << int(FileKind::Unknown) << false;
+    QTest::newRow("dbc as a prefix only") << "body.dbcx" << int(FileKind::Unknown) << false;
+    QTest::newRow("no extension") << "/data/dbc" << int(FileKind::Unknown) << false;
+    QTest::newRow("only the last extension counts") << "body.dbc.txt" << int(FileKind::Unknown) << false;
+    QTest::newRow("empty") << "" << int(FileKind::Unknown) << false;
+}
+
+void KvoSessionTest::loaderTable()
+{
+    QFETCH(QString, path);
+    QFETCH(int, kind);
+    QFETCH(bool, archive);
+    QCOMPARE(int(KvoSession::KindOf(Bytes(path))), kind);
+    const FileLoader* loader = KvoSession::FindLoader(Bytes(path));
+    QCOMPARE(loader != nullptr, kind != int(FileKind::Unknown));
+    if (loader != nullptr) {
+        QCOMPARE(loader->archive, archive);
+        QVERIFY(loader->load != nullptr);
+    }
+}
+
+void KvoSessionTest::everyKindHasOneRow()
+{
+    std::vector<FileKind> kinds;
+    for (const FileLoader& loader : KvoSession::Loaders()) {
+        QVERIFY(std::find(kinds.begin(), kinds.end(), loader.kind) == kinds.end());
+        kinds.push_back(loader.kind);
+    }
+    QCOMPARE(kinds.size(), size_t(7));
+}
+
+void KvoSessionTest::loadsADbcFileWithoutAnyWidget()
+{
+    TestLogCapture log;
+    KvoSession session(config_.get());
+    QVERIFY(session.BindAndReport());
+    QCOMPARE(log.lines.mid(0, 2), (QStringList{"Kvoleth ver.1.82.001", "QuarvelLib.dll loaded!"}));
+    QCOMPARE(log.lines.size(), 9);
+
+    log.Clear();
+    const LoadOutcome outcome = session.LoadFile(Bytes(SampleDbc), 2, 3, true, nullptr);
+    QVERIFY(outcome.loaded);
+    QCOMPARE(int(outcome.view), int(FileView::Network));
+    QVERIFY(log.InOrder({"Loading file 2 of 3: " + SampleDbc,
+        "Succesufully opened " + SampleDbc.toUpper() + " file: \"" + SampleDbc + "\"", "File processing time: "}));
+    QCOMPARE(log.levels[log.Find("Succesufully opened ") + 1], NanoLogger::Warning);
+    QCOMPARE(session.GetLoadedFiles().size(), size_t(1));
+    QVERIFY(session.GetLoadedFiles().front().loaded);
+    QCOMPARE(session.GetNetConfig()->GetDataBaseCount(), size_t(1));
+    QCOMPARE(config_->GetRecentFiles(), std::vector<std::string>{Bytes(SampleDbc)});
+    QCOMPARE(config_->GetFiles().size(), size_t(1));
+    QVERIFY(config_->GetFiles().front().use);
+
+    // The same file again is refused.
+    log.Clear();
+    QVERIFY(!session.LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr).loaded);
+    QCOMPARE(log.lines, QStringList{"Warning: file already added."});
+    QVERIFY(QApplication::allWidgets().isEmpty());
+}
+
+void KvoSessionTest::unboundSessionRefusesFiles()
+{
+    QTemporaryDir empty;
+    KvoSession::SetLibraryFolder(Bytes(empty.path()));
+    KvoSession session(config_.get());
+    TestLogCapture log;
+    QVERIFY(!session.BindAndReport());
+    QCOMPARE(log.lines, QStringList{"ERROR: Not possible to load QuarvelLib.dll!"});
+    log.Clear();
+    QVERIFY(!session.LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr).loaded);
+    QCOMPARE(log.lines, QStringList{"ERROR: DiagnoseLib.dll is required!"});
+    log.Clear();
+    QVERIFY(!session.ExportAll(Bytes(Path("out.xzel"))));
+    QCOMPARE(log.lines, QStringList{"Export failed"});
+    QVERIFY(!QFile::exists(Path("out.xzel")));
+    QVERIFY(session.GetLoadedFiles().empty());
+}
+
+void KvoSessionTest::failedAndUnknownFilesAreNotKept()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    TestLogCapture log;
+    const QString missing = Path("missing.dbc");
+    const LoadOutcome failed = session.LoadFile(Bytes(missing), 1, 1, true, nullptr);
+    QVERIFY(!failed.loaded);
+    QCOMPARE(int(failed.view), int(FileView::None));
+    QVERIFY(log.InOrder({"Loading file 1 of 1: " + missing,
+        "ERROR during opening " + missing.toUpper() + " file: \"" + missing + "\" Error code: 4",
+        "File processing time: ", "ERROR: Not possible to load file: " + missing}));
+    QVERIFY(session.GetLoadedFiles().empty());
+    QVERIFY(config_->GetRecentFiles().empty());
+
+    log.Clear();
+    const QString text = Path("notes.xml");
+    QVERIFY(QFile::copy(SampleDbc, text));
+    QVERIFY(!session.LoadFile(Bytes(text), 1, 1, true, nullptr).loaded);
+    QVERIFY(log.InOrder({"Loading file 1 of 1: " + text, "File processing time: ",
+        "ERROR: Not possible to load file: " + text}));
+    QCOMPARE(log.Find("ERROR during opening"), -1);
+    QVERIFY(session.GetLoadedFiles().empty());
+
+    // An empty path has no time line.
+    log.Clear();
+    QVERIFY(!session.LoadFile(std::string(), 1, 1, true, nullptr).loaded);
+    QCOMPARE(log.Find("File processing time: "), -1);
+    QCOMPARE(log.lines.front(), QStringLiteral("ERROR: Not possible to load file: "));
+}
+
+void KvoSessionTest::diagnosticFilesAskForTheirView()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    TestLogCapture log;
+    for (const char* name : {"ecu.odx-d", "ecu.cdd", "ecu.pdx"}) {
+        const LoadOutcome outcome = session.LoadFile(Bytes(Path(name)), 1, 1, true, nullptr);
+        // Shown whether the library read it or not.
+        QCOMPARE(int(outcome.view), int(FileView::Diagnostics));
+    }
+    const LoadOutcome workspace = session.LoadFile(Bytes(Path("missing.xzel")), 1, 1, true, nullptr);
+    QVERIFY(!workspace.loaded);
+    QCOMPARE(int(workspace.view), int(FileView::None));
+}
+
+void KvoSessionTest::registeredArchiveListsItsEntries()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    FakeDiagnoseLib library;
+    library.pdxEntries = {"index.xml", "base.odx-d"};
+    KvoTestAccess::SetDiagnoseLib(session, &library);
+    const std::vector<std::string> excluded{"index.xml"};
+    const LoadOutcome outcome = session.LoadFile(Bytes(Path("archive.pdx")), 1, 1, false, &excluded);
+    QVERIFY(outcome.loaded);
+    QCOMPARE(session.GetLoadedFiles().size(), size_t(1));
+    QVERIFY(!session.GetLoadedFiles().front().loaded);
+    const std::vector<ConfFileData> files = config_->GetFiles();
+    QCOMPARE(files.size(), size_t(1));
+    QCOMPARE(files[0].children.size(), size_t(2));
+    QVERIFY(!files[0].children[0].use);
+    QVERIFY(files[0].children[1].use);
+    // Registered once only.
+    QVERIFY(!session.LoadFile(Bytes(Path("archive.pdx")), 1, 1, false, &excluded).loaded);
+    KvoTestAccess::SetDiagnoseLib(session, nullptr);
+}
+
+void KvoSessionTest::beforeReadCallbackRunsBeforeTheLibraryReads()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    TestLogCapture log;
+    QStringList seen;
+    session.SetBeforeReadCallback([&]() { seen << log.lines.join(QLatin1Char('|')); });
+    QVERIFY(session.LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr).loaded);
+    QCOMPARE(seen, QStringList{"Loading file 1 of 1: " + SampleDbc});
+    // Nothing is read for a file already listed, or for an empty path.
+    QVERIFY(!session.LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr).loaded);
+    QVERIFY(!session.LoadFile(std::string(), 1, 1, true, nullptr).loaded);
+    QCOMPARE(seen.size(), 1);
+}
+
+void KvoSessionTest::clearEmptiesEverything()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    QVERIFY(session.LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr).loaded);
+    QVERIFY(session.ExportAll(Bytes(Path("saved.xzel"))));
+    session.Clear();
+    QVERIFY(session.GetLoadedFiles().empty());
+    QVERIFY(session.GetWorkspacePath().empty());
+    QVERIFY(config_->FindSection("Files", false) == nullptr);
+    QCOMPARE(config_->GetRecentFiles().size(), size_t(1));
+    QVERIFY(session.GetNetConfig() != nullptr);
+    QVERIFY(session.GetDiagnoseLib() != nullptr);
+    QCOMPARE(session.GetNetConfig()->GetDataBaseCount(), size_t(0));
+    QVERIFY(session.LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr).loaded);
+}
+
+void KvoSessionTest::exportAllAndTheReasonOfAFailure()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    QVERIFY(session.LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr).loaded);
+    TestLogCapture log;
+    QVERIFY(!session.ExportAll(std::string()));
+    QVERIFY(log.lines.isEmpty());
+
+    const QString target = Path("all.xzel");
+    QVERIFY(session.ExportAll(Bytes(target)));
+    QCOMPARE(log.lines, QStringList{"Exported All to " + target});
+    QCOMPARE(session.GetWorkspacePath(), Bytes(target));
+
+    // Each failure reports its own reason once, not those of earlier failures.
+    for (const char* name : {"missing/first.xzel", "missing/second.xzel"}) {
+        log.Clear();
+        const QString unwritable = Path(name);
+        QVERIFY(!session.ExportAll(Bytes(unwritable)));
+        QCOMPARE(log.lines,
+            (QStringList{"Export failed", "ERROR: Workspace file \"" + unwritable + "\" could not be written."}));
+        QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Error, NanoLogger::Error}));
+        QCOMPARE(session.GetWorkspacePath(), Bytes(unwritable));
+        QVERIFY(!QFile::exists(unwritable));
+    }
+}
+
+QTEST_MAIN(KvoSessionTest)
+#include "KvoSessionTest.moc"
