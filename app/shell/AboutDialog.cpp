@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTextDocument>
+#include <QWindow>
 
 namespace {
 
@@ -27,9 +28,26 @@ constexpr char LogoFile[] = "Graphics/KVO_Desktop_Yellow_128x128.png";
 // The compiler's date, "Mmm dd yyyy" with the day padded by a blank.
 constexpr char BuildDate[] = __DATE__;
 
+// The file dialog is a window of its own rather than a child of parent, so
+// that the About style sheet (which the dialog's children inherit) stays off
+// it; it is modal, stands over parent and is centred on it.
 QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    QFileDialog dialog(nullptr, caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (parent != nullptr) {
+        dialog.winId();
+        if (QWindow* over = parent->window()->windowHandle()) {
+            dialog.windowHandle()->setTransientParent(over);
+        }
+        dialog.adjustSize();
+        dialog.move(parent->window()->frameGeometry().center() - dialog.rect().center());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace

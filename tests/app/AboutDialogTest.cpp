@@ -9,6 +9,8 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -50,6 +52,37 @@ const QString ExpectedExport = QStringLiteral(
     "Build date : %1\n"
     "Website : https://quarvel.example/kvo/README.md\n");
 
+// The relative luminance of a colour (sRGB).
+double Luminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// The contrast ratio of two colours, from 1 (equal) to 21 (black and white).
+double ContrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Puts the shipped style sheet and the program's pictures into folder, where
+// the dialog looks for them after the program's own folder.
+bool PlaceProgramFiles(const QString& folder)
+{
+    const QString pictures = QStringLiteral(KVO_PROGRAM_FOLDER "/Graphics/");
+    return QDir(folder).mkpath(QStringLiteral("Graphics")) &&
+           QFile::copy(QStringLiteral(KVO_SOURCE_DIR "/app/resources/styles/AboutDialogStyle.qss"),
+               folder + QStringLiteral("/AboutDialogStyle.qss")) &&
+           QFile::copy(pictures + QStringLiteral("Splash_1920x1080_Transparent.png"),
+               folder + QStringLiteral("/Graphics/Splash_1920x1080_Transparent.png")) &&
+           QFile::copy(pictures + QStringLiteral("KVO_Desktop_Yellow_128x128.png"),
+               folder + QStringLiteral("/Graphics/KVO_Desktop_Yellow_128x128.png"));
+}
+
 } // namespace
 
 class AboutDialogTest : public QObject {
@@ -68,6 +101,8 @@ private slots:
     void styleSheetOnlyWhenTheFileExists();
     void programFilesAreFoundBesideTheProgramFirst();
     void missingPictureShowsNothing();
+    void pictureStandsOutFromTheBackground();
+    void fileDialogKeepsItsOwnLook();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -266,6 +301,101 @@ void AboutDialogTest::missingPictureShowsNothing()
     QCOMPARE(Label(dialog, "aboutIconImg")->pixmap(Qt::ReturnByValue).size(), QSize(740, 370));
     dialog.SetLogo(path);
     QCOMPARE(Label(dialog, "companyLogo")->pixmap(Qt::ReturnByValue).size(), QSize(64, 32));
+}
+
+void AboutDialogTest::pictureStandsOutFromTheBackground()
+{
+    QVERIFY(PlaceProgramFiles(folder_->path()));
+    WorkingDirectory here(folder_->path());
+    AboutDialog dialog;
+    dialog.ShowAbout();
+    QVERIFY(!dialog.styleSheet().isEmpty());
+    const QImage shown = dialog.grab().toImage();
+    // Left of the picture, below nothing but the dialog itself.
+    const QColor background = shown.pixelColor(2, 200);
+    QVERIFY(ContrastRatio(background, Qt::white) > 3.0);
+
+    // Every fully drawn pixel of the picture, its letters and lines included,
+    // stands out from the dialog's background at least 3 to 1.
+    const QImage picture =
+        QImage(QStringLiteral("Graphics/Splash_1920x1080_Transparent.png")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!picture.isNull());
+    int drawn = 0;
+    QStringList faint;
+    for (int y = 0; y < picture.height(); y += 2) {
+        for (int x = 0; x < picture.width(); x += 2) {
+            const QColor colour = picture.pixelColor(x, y);
+            if (colour.alpha() < 250) {
+                continue;
+            }
+            ++drawn;
+            if (ContrastRatio(colour, background) < 3.0 && faint.size() < 5) {
+                faint << QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(colour.name());
+            }
+        }
+    }
+    QVERIFY(drawn > 10000);
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+
+    // The picture as shown: its left part, where the first letter stands, is
+    // not all background.
+    int letterPixels = 0;
+    for (int y = 60; y < 260; ++y) {
+        for (int x = 180; x < 300; ++x) {
+            letterPixels += ContrastRatio(shown.pixelColor(x, y), background) >= 3.0 ? 1 : 0;
+        }
+    }
+    QVERIFY2(letterPixels > 1000, qPrintable(QString::number(letterPixels)));
+    dialog.close();
+}
+
+void AboutDialogTest::fileDialogKeepsItsOwnLook()
+{
+    QVERIFY(PlaceProgramFiles(folder_->path()));
+    WorkingDirectory here(folder_->path());
+    AboutDialog dialog;
+    dialog.ShowAbout();
+    // The dialog's own labels take the style sheet's white.
+    QCOMPARE(Label(dialog, "softwareVersion")->palette().color(QPalette::Active, QPalette::WindowText),
+        QColor(Qt::white));
+
+    bool seen = false;
+    QColor labelColour;
+    QColor buttonColour;
+    bool modal = false;
+    QPoint centre;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&]() {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (chooser == nullptr || !chooser->isVisible()) {
+            return;
+        }
+        seen = true;
+        modal = chooser->isModal();
+        centre = chooser->frameGeometry().center();
+        const QList<QLabel*> labels = chooser->findChildren<QLabel*>();
+        if (!labels.isEmpty()) {
+            labelColour = labels.front()->palette().color(QPalette::Active, QPalette::WindowText);
+        }
+        const QList<QPushButton*> buttons = chooser->findChildren<QPushButton*>();
+        if (!buttons.isEmpty()) {
+            buttonColour = buttons.front()->palette().color(QPalette::Active, QPalette::ButtonText);
+        }
+        chooser->reject();
+    });
+    poll.start(20);
+    dialog.findChild<QPushButton*>(QStringLiteral("Export_Button"))->click();
+    poll.stop();
+
+    QVERIFY(seen);
+    QVERIFY(modal);
+    QVERIFY(labelColour.isValid());
+    QCOMPARE(labelColour, QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+    QCOMPARE(buttonColour, QApplication::palette().color(QPalette::Active, QPalette::ButtonText));
+    // It stands over the About dialog.
+    QVERIFY2((centre - dialog.frameGeometry().center()).manhattanLength() < 40,
+        qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(AboutDialogTest)

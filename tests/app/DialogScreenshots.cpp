@@ -24,15 +24,18 @@
 
 namespace {
 
-// Waits for the window to paint, then saves the screen area it covers.
+// Waits for the window to paint, then saves the screen area it covers; where
+// the screen cannot be read (the offscreen platform), the window's own picture.
 bool Capture(QWidget& window, const QString& path)
 {
     QEventLoop loop;
     QTimer::singleShot(700, &loop, &QEventLoop::quit);
     loop.exec();
     const QRect frame = window.frameGeometry();
-    const QPixmap picture =
-        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    QPixmap picture = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (picture.isNull() || picture.toImage().allGray()) {
+        picture = window.grab();
+    }
     return picture.save(path, "PNG");
 }
 
