@@ -1,48 +1,14 @@
-// Entry of the desktop program: without arguments the window (splash screen,
-// main window, event loop); with arguments the command-line converter, which
-// needs no display and starts no Qt application.
+// Entry of the desktop program: with arguments the command-line converter,
+// which loads no Qt library and needs no display; without arguments the
+// window, from the window module beside the program.
 #include "CommandLineConverter.h"
-#include "ConfigurationFile.h"
-#include "KVO.h"
-#include "NanoLogger.h"
-#include "ProgramInfo.h"
-#include "Resources.h"
+#include "WindowMain.h"
 
 #include "util/Platform.h"
 
-#include <QApplication>
-#include <QLoggingCategory>
-#include <QSplashScreen>
-#include <QTimer>
-
+#include <cstdio>
 #include <string>
 #include <vector>
-
-namespace {
-
-constexpr int SplashMilliseconds = 2000;
-
-int RunWindow(QApplication& application, ConfigurationFile* configuration)
-{
-    // Neither is deleted: both live until the process ends.
-    auto* splash = new QSplashScreen(QPixmap(QStringLiteral(":KVO/KVO-splash")));
-    platform::HideConsole();
-    splash->show();
-    splash->showMessage(QStringLiteral("version ") + QString::fromLatin1(KvoVersion), Qt::AlignRight | Qt::AlignTop,
-        Qt::black);
-
-    auto* window = new KVO(configuration, KVO::WindowMode, nullptr);
-
-    // A timer rather than a sleep, so that the splash keeps painting.
-    QTimer::singleShot(SplashMilliseconds, window, [window, splash]() {
-        window->setWindowState(Qt::WindowMaximized);
-        window->show();
-        splash->finish(window);
-    });
-    return application.exec();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,19 +16,17 @@ int main(int argc, char** argv)
         return RunConverterProgram(std::vector<std::string>(argv + 1, argv + argc));
     }
 
-    QApplication application(argc, argv);
-    // Slots named after objects that the form does not have (the context
-    // menus' entries) are bound by hand; the by-name binding need not say so.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qmetaobject.connectslotsbyname=false"));
-    InitKvoResources();
-
-    // Not deleted: the window saves it when it closes, and it lives until the process ends.
-    auto* configuration = new ConfigurationFile();
-
-    NanoLogger& logger = NanoLogger::Instance();
-    logger.SetTimestamps(true);
-    logger.SetConsoleOutput(true);
-    logger.OpenLogFile("KVO.log", false);
-
-    return RunWindow(application, configuration);
+    // Kept loaded until the process ends.
+    const std::string path = platform::GetExecutableFolder() + "/" + KvoWindowModuleName;
+    std::string error;
+    platform::LibraryHandle module = platform::LoadLibrary(path, &error);
+    const auto run = module != nullptr
+                         ? reinterpret_cast<RunKvoWindowFunction>(platform::LookUpSymbol(module, KvoWindowEntryName))
+                         : nullptr;
+    if (run == nullptr) {
+        std::fprintf(stderr, "KVO: the window module %s cannot be loaded: %s\n", path.c_str(),
+            error.empty() ? "it has no window entry" : error.c_str());
+        return 1;
+    }
+    return run(argc, argv);
 }

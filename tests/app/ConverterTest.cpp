@@ -40,6 +40,7 @@ private slots:
     void failedSaveCarriesTheLibrarysReason();
     void folderWithoutWritePermission();
     void startsNoGuiApplication();
+    void loadsNoQtLibrary();
     void buildsNoWindowAndNoWidget();
 
 private:
@@ -216,6 +217,13 @@ void ConverterTest::withoutTheLibrary()
     QVERIFY(HasLogEntry(run.log, "ERR", "ERROR: DiagnoseLib.dll is required!"));
     QVERIFY(HasLogEntry(run.log, "ERR", "Unknown error while loading a file\n"));
     QVERIFY(!QFile::exists(out));
+
+    // Without arguments the program needs its window module, which is not there either.
+    const ConverterResult window = RunConverter(alone, {}, folder_->path());
+    QVERIFY(window.finished);
+    QCOMPARE(window.exitCode, 1);
+    QVERIFY2(window.console.startsWith("KVO: the window module " + Path("libKvoWindow.so") + " cannot be loaded: "),
+        qPrintable(window.console));
 }
 
 void ConverterTest::failedSaveCarriesTheLibrarysReason()
@@ -267,6 +275,22 @@ void ConverterTest::startsNoGuiApplication()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFile::exists(out));
     QVERIFY(!run.console.contains("platform plugin"));
+}
+
+void ConverterTest::loadsNoQtLibrary()
+{
+    // The dynamic loader lists every library the process loads.
+    const ConverterResult run = RunConverter(Program, {"-i", SampleDbc, "-o", Path("out.xzel")}, folder_->path(),
+        {QStringLiteral("LD_DEBUG=files"), QStringLiteral("LD_DEBUG_OUTPUT=") + Path("loader")});
+    QCOMPARE(run.exitCode, 0);
+    QString loaded;
+    for (const QString& name : QDir(folder_->path()).entryList({QStringLiteral("loader*")}, QDir::Files)) {
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        loaded += QString::fromUtf8(file.readAll());
+    }
+    QVERIFY2(loaded.contains("libQuarvel.so"), qPrintable(loaded.left(2000)));
+    QVERIFY2(!loaded.contains("libQt5"), qPrintable(loaded.left(2000)));
 }
 
 void ConverterTest::buildsNoWindowAndNoWidget()

@@ -8,7 +8,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_
 if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(file bin/KVO bin/libQuarvel.so bin/AboutDialogStyle.qss bin/Graphics/KVO_Desktop_Yellow_128x128.png
+foreach(file bin/KVO bin/libQuarvel.so bin/libKvoWindow.so bin/AboutDialogStyle.qss bin/Graphics/KVO_Desktop_Yellow_128x128.png
              bin/Graphics/Splash_1920x1080_Transparent.png)
   if(NOT EXISTS ${WORK_DIR}/prefix/${file})
     message(FATAL_ERROR "not installed: ${file}")

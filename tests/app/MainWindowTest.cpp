@@ -3,6 +3,9 @@
 #include "ConfigurationFile.h"
 #include "KVO.h"
 #include "NanoLogger.h"
+#include "WindowMain.h"
+
+#include "util/Platform.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -53,6 +56,7 @@ private slots:
     void logInfoTogglesTheDock();
     void closingSavesTheConfiguration();
     void destroyedWindowLeavesNoSink();
+    void windowModuleBesideTheProgramHasItsEntry();
 
 private:
     QString configPath() const { return folder_->filePath("KVO/KVO.xCfg"); }
@@ -372,6 +376,18 @@ void MainWindowTest::destroyedWindowLeavesNoSink()
     window.reset();
     QCOMPARE(NanoLogger::Instance().GetOutputs() & NanoLogger::ToCallback1, 0);
     NanoLogger::Instance().LogInfo("nobody listens");
+}
+
+void MainWindowTest::windowModuleBesideTheProgramHasItsEntry()
+{
+    const std::string path = std::string(KVO_PROGRAM_FOLDER "/") + KvoWindowModuleName;
+    std::string error;
+    platform::LibraryHandle module = platform::LoadLibrary(path, &error);
+    QVERIFY2(module != nullptr, error.c_str());
+    QVERIFY(platform::LookUpSymbol(module, KvoWindowEntryName) != nullptr);
+    // Nothing else of the window leaves the module.
+    QVERIFY(platform::LookUpSymbol(module, "_ZN10NanoLogger8InstanceEv") == nullptr);
+    QVERIFY(platform::UnloadLibrary(module));
 }
 
 QTEST_MAIN(MainWindowTest)
