@@ -1,13 +1,20 @@
-// Every DBC file of the shared corpus converts from the command line: the
-// program ends by itself with status 0 or 1, and a workspace it reports as
-// saved is well-formed XML.
+// Every DBC file of the shared corpus goes through the command-line converter:
+// the conversion ends with status 0 or 1, and every workspace it reports as
+// saved is well-formed XML. The files run through the converter in this
+// process, on one session bound once and emptied before each file, and one
+// xmllint checks all the workspaces at the end, so that a hundred files cost
+// no hundred process starts (each a copy of the sanitizers' memory); the
+// process as a whole is tested by the converter's own tests.
 #include "ConverterProcess.h"
+#include "KvoSession.h"
+#include "TestLogCapture.h"
 
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
-const QString Program = QStringLiteral(KVO_PROGRAM_PATH);
 const QString CorpusFolder = QStringLiteral(QUARVEL_CORPUS_DIR "/dbc");
 
 } // namespace
@@ -16,9 +23,29 @@ class ConverterCorpusTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void convertsEveryDbcFile_data();
     void convertsEveryDbcFile();
+    void everyWorkspaceIsWellFormed();
+
+private:
+    std::unique_ptr<KvoSession> session_;
+    QTemporaryDir outputs_;
+    QMap<QString, QString> saved_; // workspace written -> the corpus file it came from
 };
+
+void ConverterCorpusTest::initTestCase()
+{
+    QVERIFY(outputs_.isValid());
+    session_ = std::make_unique<KvoSession>(nullptr);
+    QVERIFY(session_->Bind());
+}
+
+void ConverterCorpusTest::cleanupTestCase()
+{
+    session_.reset();
+}
 
 void ConverterCorpusTest::convertsEveryDbcFile_data()
 {
@@ -47,20 +74,45 @@ void ConverterCorpusTest::convertsEveryDbcFile()
     if (path.isEmpty()) {
         QSKIP(qPrintable("The corpus folder " + CorpusFolder + " is absent"));
     }
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString out = folder.filePath("out.xzel");
-    const ConverterResult run = RunConverter(Program, {"-i", path, "-o", out}, folder.path());
-    QVERIFY2(run.finished, "the converter crashed or hung");
-    QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(QString::number(run.exitCode)));
-    if (run.exitCode != 0) {
+    const QString out = outputs_.filePath(QStringLiteral("%1.xzel").arg(saved_.size() + 1, 3, 10, QLatin1Char('0')));
+    QVERIFY(!QFile::exists(out));
+    session_->Clear();
+    TestLogCapture log;
+    const int status = RunCommandLineConverter(*session_, {"-i", path.toStdString(), "-o", out.toStdString()});
+    QVERIFY2(status == 0 || status == 1, qPrintable(QString::number(status)));
+    if (status != 0) {
         QVERIFY(!QFile::exists(out));
         QWARN(qPrintable("not converted: " + path));
         return;
     }
-    QVERIFY(run.log.contains("The file was saved correctly"));
-    QString messages;
-    QVERIFY2(PassesXmllint(out, &messages), qPrintable(messages));
+    QVERIFY(log.lines.contains("The file was saved correctly"));
+    QVERIFY(log.InOrder({"Loading file 1 of 1: " + path, "File processing time: ", "Exported All to " + out}));
+    saved_.insert(out, path);
+}
+
+void ConverterCorpusTest::everyWorkspaceIsWellFormed()
+{
+    if (saved_.isEmpty()) {
+        QSKIP("no workspace was written");
+    }
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty()) {
+        QSKIP("xmllint is not installed");
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(xmllint, QStringList{QStringLiteral("--noout")} + saved_.keys());
+    QVERIFY(process.waitForFinished(300000));
+    const QString messages = QString::fromUtf8(process.readAll());
+    // Each message begins with the file it is about.
+    QStringList refused;
+    for (auto saved = saved_.cbegin(); saved != saved_.cend(); ++saved) {
+        if (messages.contains(saved.key() + QLatin1Char(':'))) {
+            refused << saved.value();
+        }
+    }
+    QVERIFY2(refused.isEmpty(), qPrintable("not well-formed: " + refused.join(QStringLiteral(", ")) + "\n" + messages));
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_MAIN(ConverterCorpusTest)

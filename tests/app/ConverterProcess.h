@@ -1,15 +1,27 @@
-// Runs the built program as a command-line converter in a folder of its own
-// and reads back what it logged there.
+// Runs the command-line converter in a folder of its own and reads back what
+// it logged there: as the built program in a process of its own, or as the
+// program's converter mode (what main runs) in the test's own process, which
+// costs no process start and no second binding of the sanitizer runtime.
 #pragma once
+
+#include "CommandLineConverter.h"
+#include "NanoLogger.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 struct ConverterResult {
     bool finished = false; // ended by itself, not by a signal or the time-out
@@ -48,6 +60,47 @@ inline ConverterResult RunConverter(const QString& program, const QStringList& a
     result.finished = process.exitStatus() == QProcess::NormalExit;
     result.exitCode = process.exitCode();
     result.console = QString::fromUtf8(process.readAll());
+    QFile log(QDir(folder).filePath(QStringLiteral("KVO.log")));
+    if (log.open(QIODevice::ReadOnly)) {
+        result.log = QString::fromUtf8(log.readAll());
+    }
+    return result;
+}
+
+// Runs the converter mode with arguments in this process, with folder as the
+// working directory; its console output is collected instead of shown. The
+// logger is left as a test finds it: no file, no console, no time stamps.
+inline ConverterResult RunConverterHere(const QStringList& arguments, const QString& folder)
+{
+    std::vector<std::string> given;
+    for (const QString& argument : arguments) {
+        given.push_back(argument.toUtf8().toStdString());
+    }
+    QTemporaryFile console;
+    ConverterResult result;
+    if (!console.open()) {
+        return result;
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
+    std::fflush(stdout);
+    const int savedStdout = dup(STDOUT_FILENO);
+    dup2(console.handle(), STDOUT_FILENO);
+
+    result.exitCode = RunConverterProgram(given);
+    result.finished = true;
+
+    std::fflush(stdout);
+    dup2(savedStdout, STDOUT_FILENO);
+    close(savedStdout);
+    NanoLogger& logger = NanoLogger::Instance();
+    logger.CloseLogFile();
+    logger.SetConsoleOutput(false);
+    logger.SetTimestamps(false);
+    QDir::setCurrent(previous);
+
+    console.seek(0);
+    result.console = QString::fromUtf8(console.readAll());
     QFile log(QDir(folder).filePath(QStringLiteral("KVO.log")));
     if (log.open(QIODevice::ReadOnly)) {
         result.log = QString::fromUtf8(log.readAll());

@@ -1,7 +1,10 @@
 // The program as a command-line converter: a run that saves a workspace,
 // every error of the argument reading with its log text and exit status, a
 // program without its library, the library's reason for a failed save, and a
-// run that builds no window and starts no Qt application.
+// run that builds no window, starts no Qt application and loads no Qt library.
+// What concerns the process as a whole runs the built program; the argument
+// cases run the converter mode in this process, which is the same code
+// without a process start each.
 #include "CommandLineConverter.h"
 #include "ConverterProcess.h"
 #include "NanoLogger.h"
@@ -86,7 +89,7 @@ void ConverterTest::convertsADbcFile()
 void ConverterTest::helpAfterASuccessfulRun()
 {
     const QString out = Path("out.xzel");
-    const ConverterResult run = RunConverter(Program, {"-i", SampleDbc, "-o", out, "-h"}, folder_->path());
+    const ConverterResult run = RunConverterHere({"-i", SampleDbc, "-o", out, "-h"}, folder_->path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFile::exists(out));
     QVERIFY(HasLogEntry(run.log, "TRC", HelpText));
@@ -96,7 +99,7 @@ void ConverterTest::helpAfterASuccessfulRun()
 void ConverterTest::outputMayComeFirst()
 {
     const QString out = Path("first.xzel");
-    const ConverterResult run = RunConverter(Program, {"-o", out, "-i", SampleDbc}, folder_->path());
+    const ConverterResult run = RunConverterHere({"-o", out, "-i", SampleDbc}, folder_->path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFile::exists(out));
 }
@@ -139,7 +142,7 @@ void ConverterTest::errors()
     arguments.replaceInStrings("{out}", out);
     arguments.replaceInStrings("{txt}", text);
 
-    const ConverterResult run = RunConverter(Program, arguments, folder_->path());
+    const ConverterResult run = RunConverterHere(arguments, folder_->path());
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(HasLogEntry(run.log, "ERR", error), qPrintable(run.log));
@@ -179,7 +182,7 @@ void ConverterTest::refusesToOverwriteAnInput()
     original.close();
 
     for (const QString& output : {input, folder_->path() + "/./network.dbc"}) {
-        const ConverterResult run = RunConverter(Program, {"-i", input, "-o", output}, folder_->path());
+        const ConverterResult run = RunConverterHere({"-i", input, "-o", output}, folder_->path());
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(HasLogEntry(run.log, "ERR", "Error(s): \nThe output file " + output + " is one of the input files\n"),
             qPrintable(run.log));
@@ -196,7 +199,7 @@ void ConverterTest::everyStartEmptiesTheLog()
     QVERIFY(log.open(QIODevice::WriteOnly));
     log.write("left from an earlier run\n");
     log.close();
-    const ConverterResult run = RunConverter(Program, {"-h"}, folder_->path());
+    const ConverterResult run = RunConverterHere({"-h"}, folder_->path());
     QVERIFY(!run.log.contains("left from an earlier run"));
     QVERIFY(run.log.startsWith("INF "));
 }
@@ -309,25 +312,17 @@ void ConverterTest::buildsNoWindowAndNoWidget()
             }
         },
         NanoLogger::ToCallback3);
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder_->path()));
     const QString out = Path("in-process.xzel");
-    const int status = RunConverterProgram({"-i", SampleDbc.toStdString(), "-o", out.toStdString()});
-    QDir::setCurrent(previous);
+    const ConverterResult run = RunConverterHere({"-i", SampleDbc, "-o", out}, folder_->path());
     logger.SetCallback(NanoLogger::Callback(), NanoLogger::ToCallback3);
-    logger.CloseLogFile();
-    logger.SetConsoleOutput(false);
-    logger.SetTimestamps(false);
 
-    QCOMPARE(status, 0);
+    QCOMPARE(run.exitCode, 0);
     QVERIFY(QFile::exists(out));
     QVERIFY(lines > 10);
     QCOMPARE(widgetsSeen, QStringList());
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 
-    QFile log(Path("KVO.log"));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QStringList texts = LogTexts(QString::fromUtf8(log.readAll()));
+    const QStringList texts = LogTexts(run.log);
     QCOMPARE(texts.mid(0, 3), (QStringList{"Kvoleth ver.1.82.001", "QuarvelLib.dll loaded!", "Version: 1.00.41.05"}));
     const QStringList expected{"Loading file 1 of 1: " + SampleDbc,
         "Succesufully opened " + SampleDbc.toUpper() + " file: \"" + SampleDbc + "\"", "File processing time: ",
