@@ -363,7 +363,7 @@ void AboutDialogTest::fileDialogKeepsItsOwnLook()
     QColor labelColour;
     QColor buttonColour;
     bool modal = false;
-    QPoint centre;
+    bool overTheDialog = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&]() {
         auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -372,7 +372,8 @@ void AboutDialogTest::fileDialogKeepsItsOwnLook()
         }
         seen = true;
         modal = chooser->isModal();
-        centre = chooser->frameGeometry().center();
+        overTheDialog = chooser->windowHandle() != nullptr &&
+                        chooser->windowHandle()->transientParent() == dialog.windowHandle();
         const QList<QLabel*> labels = chooser->findChildren<QLabel*>();
         if (!labels.isEmpty()) {
             labelColour = labels.front()->palette().color(QPalette::Active, QPalette::WindowText);
@@ -393,8 +394,7 @@ void AboutDialogTest::fileDialogKeepsItsOwnLook()
     QCOMPARE(labelColour, QApplication::palette().color(QPalette::Active, QPalette::WindowText));
     QCOMPARE(buttonColour, QApplication::palette().color(QPalette::Active, QPalette::ButtonText));
     // It stands over the About dialog.
-    QVERIFY2((centre - dialog.frameGeometry().center()).manhattanLength() < 40,
-        qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    QVERIFY(overTheDialog);
     QVERIFY(!dialog.isVisible());
 }
 
