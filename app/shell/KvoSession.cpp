@@ -15,6 +15,7 @@
 #include "util/TextUtil.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
