@@ -183,6 +183,50 @@ TEST_F(LineReaderTest, TrimBothRemovesHighBytes)
     EXPECT_EQ(parts.first, "name\xE4");
 }
 
+TEST_F(LineReaderTest, WideTrimLeavesTheCommentPartWhole)
+{
+    Open("\xE4 Nodes { /* open\n \xE4 still */ \xE4\n");
+    std::string line;
+    LineReader::Parts parts;
+    ASSERT_TRUE(reader_.ReadLine(line, parts, true, true));
+    EXPECT_EQ(line, "\xE4 Nodes { /* open");
+    EXPECT_EQ(parts.first, "Nodes {");
+    EXPECT_EQ(parts.second, "/* open\r\n");
+    ASSERT_TRUE(reader_.ReadLine(line, parts, true, true));
+    EXPECT_EQ(line, "\xE4 still */ \xE4");
+    EXPECT_EQ(parts.first, "") << "blanks and high bytes alone are trimmed away";
+    EXPECT_EQ(parts.second, "\xE4 still */");
+}
+
+TEST_F(LineReaderTest, LastLineWithoutLineFeedIsCounted)
+{
+    Open("a\nb");
+    std::string line;
+    LineReader::Parts parts;
+    ASSERT_TRUE(reader_.ReadLine(line, parts, true, true));
+    ASSERT_TRUE(reader_.ReadLine(line, parts, true, true));
+    EXPECT_EQ(line, "b");
+    EXPECT_EQ(reader_.GetLineNumber(), 2u);
+    EXPECT_FALSE(reader_.ReadLine(line, parts, true, true));
+}
+
+// The text file and the lexer that every line reader starts from.
+TEST(LineReader, PartsStartEmpty)
+{
+    TextFile file;
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.GetLineCount(), 0u);
+    EXPECT_EQ(file.GetPosition(), 0);
+    EXPECT_EQ(file.GetPushedBackLine(), "");
+    SourceLexer lexer;
+    EXPECT_EQ(lexer.GetState(), SourceLexer::CodeState);
+    EXPECT_EQ(lexer.GetCurrentToken(), "");
+    EXPECT_GE(lexer.GetCurrentToken().capacity(), 1024u);
+    LineReader reader;
+    EXPECT_EQ(reader.GetLineNumber(), 0u);
+    EXPECT_FALSE(reader.GetTextFile().IsOpen());
+}
+
 TEST(LineReader, MissingFile)
 {
     LineReader reader;

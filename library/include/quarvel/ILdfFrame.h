@@ -3,12 +3,13 @@
 
 #include <cstdint>
 
-// Kind of an LDF frame.
-enum class LdfFrameType : uint32_t {
+// Kind of an LDF frame; None after Clear.
+enum class LdfFrameType : uint8_t {
     Unconditional = 0,
     Sporadic = 1,
     EventTriggered = 2,
     Diagnostic = 3,
+    None = 255,
 };
 
 class ILdfFrame {

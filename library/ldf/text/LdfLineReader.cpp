@@ -1,0 +1,67 @@
+#include "ldf/text/LdfLineReader.h"
+
+#include "util/Platform.h"
+
+#include <cstdio>
+
+namespace {
+
+// True when the file's last byte is a line feed, or when it has none.
+bool EndsWithLineFeed(const std::wstring& path)
+{
+    FILE* file = platform::OpenFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        return true;
+    }
+    bool lineFeed = true;
+    if (std::fseek(file, -1, SEEK_END) == 0) {
+        lineFeed = std::fgetc(file) == '\n';
+    }
+    std::fclose(file);
+    return lineFeed;
+}
+
+} // namespace
+
+bool LdfLineReader::Open(const std::wstring& path)
+{
+    lineNumber_ = 0;
+    if (!reader_.Open(path)) {
+        return false;
+    }
+    endsWithLineFeed_ = EndsWithLineFeed(path);
+    return true;
+}
+
+void LdfLineReader::OpenText(std::string_view text)
+{
+    lineNumber_ = 0;
+    reader_.GetLexer().Reset();
+    reader_.GetTextFile().OpenText(text);
+    endsWithLineFeed_ = text.empty() || text.back() == '\n';
+}
+
+bool LdfLineReader::ReadLine(std::string& raw, std::string& code, bool trim)
+{
+    if (!reader_.ReadLine(raw, parts_, trim, true)) {
+        code.clear();
+        return false;
+    }
+    code.swap(parts_.first);
+    lineNumber_ = reader_.GetLineNumber();
+    if (!endsWithLineFeed_ && lineNumber_ > 0 && AtEnd()) {
+        --lineNumber_;
+    }
+    return true;
+}
+
+bool LdfLineReader::AtEnd()
+{
+    TextFile& file = reader_.GetTextFile();
+    std::string_view next;
+    if (!file.ReadLineView(next, false)) {
+        return true;
+    }
+    file.UnreadLine();
+    return false;
+}

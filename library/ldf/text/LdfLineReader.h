@@ -1,0 +1,45 @@
+// The line reader of one LDF read: each physical line as its raw text, its
+// code part and its comment part, split by a lexer whose state runs on from
+// line to line, and the number of the line read last. A last line without a
+// line end is read but not counted: its number is that of the line before.
+#pragma once
+
+#include "util/LineReader.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class LdfLineReader {
+public:
+    LdfLineReader() = default;
+    LdfLineReader(const LdfLineReader&) = delete;
+    LdfLineReader& operator=(const LdfLineReader&) = delete;
+
+    // Opens the file for reading; false when it cannot be opened.
+    bool Open(const std::wstring& path);
+    // Reads the lines of a copy of the text instead of a file's.
+    void OpenText(std::string_view text);
+
+    // Reads the next line into raw (without CR and LF; trimmed of white space
+    // when trim) and its code part into code (without CR and LF; when trim,
+    // also trimmed of bytes 0x80-0xFF). False at the end of the file, with
+    // raw unchanged and code empty.
+    bool ReadLine(std::string& raw, std::string& code, bool trim = true);
+
+    // The comment part of the line read last, markers included; a line
+    // comment, and a block comment that runs on, keeps its CR LF.
+    const std::string& GetCommentPart() const { return parts_.second; }
+
+    // Number of the line read last: 1 for the first line, 0 before any.
+    uint64_t GetLineNumber() const { return lineNumber_; }
+
+private:
+    // True when no line follows the one read last.
+    bool AtEnd();
+
+    LineReader reader_;
+    LineReader::Parts parts_;
+    bool endsWithLineFeed_ = true;
+    uint64_t lineNumber_ = 0;
+};
