@@ -1,0 +1,27 @@
+// The LDF files of the shared corpus, for the parameterised corpus tests: one
+// test case per file, named after the file, skipped when the corpus is absent.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ldftest {
+
+// Full paths of the LDF files below the corpus folder (extension in any
+// case), sorted; a single empty path when there are none, so that a suite
+// reports the absent corpus as one skipped case.
+std::vector<std::string> CorpusLdfFiles();
+
+// Name of a case: the path below the corpus folder with every character other
+// than a letter or digit made '_'; "CorpusAbsent" for the empty path.
+std::string CorpusCaseName(const testing::TestParamInfo<std::string>& info);
+
+// Fixture of a corpus test; the parameter is the file's path.
+class LdfCorpusFileTest : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override;
+};
+
+} // namespace ldftest

@@ -1,0 +1,318 @@
+// The LDF reader driver: keywords, line kinds, line numbers, its own
+// statements and messages, the placeholder for later sections, and the
+// frame of a load (path, timing, status, log).
+#include "ldf/LdfConfiguration.h"
+#include "ldf/LdfMasterNode.h"
+#include "ldf/NetConfigLdfFile.h"
+#include "ldf/text/LdfLineReader.h"
+#include "ldf/text/LdfReader.h"
+#include "ldf/text/LdfSectionReaders.h"
+#include "support/TemporaryFolder.h"
+#include "LdfTestUtil.h"
+#include "util/TextUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ldftest::Lines;
+using ldftest::WithoutTiming;
+
+TEST(LdfReader, KeywordsInTestOrder)
+{
+    const std::pair<const char*, size_t> expected[] = {
+        {"LIN_description_file", 20},
+        {"LIN_sig_byte_order_big_endian", 29},
+        {"node_capability_file", 20},
+        {"LIN_protocol_version", 20},
+        {"LIN_language_version", 20},
+        {"LDF_file_revision", 17},
+        {"LIN_speed", 9},
+        {"Channel_name", 12},
+        {"Nodes", 5},
+        {"composite", 9},
+        {"Diagnostic_addresses", 20},
+        {"dynamic_frames", 14},
+        {"Signals", 7},
+        {"Diagnostic_signals", 18},
+        {"Frames", 6},
+        {"Sporadic_frames", 15},
+        {"Event_triggered_frames", 22},
+        {"Diagnostic_frames", 17},
+        {"Node_attributes", 15},
+        {"Schedule_tables", 15},
+        {"Signal_groups", 13},
+        {"Signal_encoding_types", 21},
+        {"Signal_representation", 21},
+    };
+    ASSERT_EQ(LdfKeywordTable.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(LdfKeywordTable[i].text, expected[i].first) << i;
+        EXPECT_EQ(LdfKeywordTable[i].text.size(), expected[i].second) << i;
+    }
+    EXPECT_TRUE(StartsWithLdfKeyword("Signals_x {"));
+    EXPECT_TRUE(StartsWithLdfKeyword("Nodes"));
+    EXPECT_FALSE(StartsWithLdfKeyword("Node"));
+    EXPECT_FALSE(StartsWithLdfKeyword("signals {"));
+    EXPECT_FALSE(StartsWithLdfKeyword(" Nodes"));
+    EXPECT_FALSE(StartsWithLdfKeyword(""));
+    EXPECT_EQ(FindLdfKeyword("Signal_groups {")->section, LdfSection::SignalGroups)
+        << "Signals is not a prefix of Signal_groups";
+}
+
+struct DriverCase {
+    const char* name;
+    std::string text;
+    bool result;
+    std::string log;
+    LdfSection section;
+};
+
+TEST(LdfReader, LineKindsAndTheDriversOwnStatements)
+{
+    const DriverCase cases[] = {
+        {"empty text", "", true, "", LdfSection::None},
+        {"description file", Lines({"LIN_description_file;"}), true, "", LdfSection::DescriptionFile},
+        {"redundant closing bracket", Lines({"LIN_description_file;", "}", "LIN_description_file;"}), true,
+            "Redundant bracket. Line(2) }.\r\n", LdfSection::DescriptionFile},
+        {"redundant opening bracket", Lines({"", "  { x"}), true, "Redundant bracket. Line(2) { x.\r\n",
+            LdfSection::None},
+        {"undefined tag", Lines({"LIN_description_file;", "  Foo = 1; // note", "Nodes {"}), false,
+            "Possible undefined tag, check this line: Line(2) Foo = 1; // note\r\n", LdfSection::UndefinedTag},
+        {"node capability file", Lines({"LIN_description_file;", "node_capability_file;"}), false,
+            "Node capability file format not supported. Line(2) node_capability_file;.\r\n",
+            LdfSection::DescriptionFile},
+        {"keyword inside a block comment begun earlier", Lines({"/* open", "Foo = 1;", "LIN_speed = fast;", "*/"}),
+            true, "", LdfSection::Comment},
+        {"line comment alone", Lines({"// Foo = 1;"}), true, "", LdfSection::None},
+        {"end-of-file mark", Lines({"LIN_description_file;", "\x1A"}), true, "", LdfSection::DescriptionFile},
+        {"comment line before code", Lines({"/* c */ Foo {"}), true, "", LdfSection::Comment},
+        {"last line without line end", Lines({"LIN_description_file;", "Nodes { }"}) + "Foo", false,
+            "Possible undefined tag, check this line: Line(2) Foo\r\n", LdfSection::UndefinedTag},
+        {"only line without line end", "Foo", false, "Possible undefined tag, check this line: Line(0) Foo\r\n",
+            LdfSection::UndefinedTag},
+    };
+    for (const DriverCase& c : cases) {
+        NetConfigLdfFile file;
+        EXPECT_EQ(file.LoadText(c.text), c.result) << c.name;
+        EXPECT_EQ(file.GetLog(), c.log) << c.name;
+        EXPECT_EQ(file.GetErrorCode(), 0) << c.name;
+        EXPECT_EQ(file.IsLoaded(), c.result) << c.name;
+        EXPECT_EQ(file.GetSection(), c.section) << c.name;
+    }
+}
+
+TEST(LdfReader, LastLineWithoutLineEndKeepsTheNumberOfTheLineBefore)
+{
+    NetConfigLdfFile file;
+    EXPECT_FALSE(file.LoadText(Lines({"LIN_description_file;", ""}) + "LIN_speed = fast;"));
+    EXPECT_STREQ(file.GetLog(), "Malformed LDF speed. Line(2) LIN_speed = fast;.\r\n");
+
+    LdfLineReader lines;
+    lines.OpenText("a\r\nb\nc");
+    std::string raw;
+    std::string code;
+    std::vector<uint64_t> numbers;
+    while (lines.ReadLine(raw, code)) {
+        numbers.push_back(lines.GetLineNumber());
+    }
+    EXPECT_EQ(numbers, (std::vector<uint64_t>{1, 2, 2}));
+    EXPECT_EQ(lines.GetLineNumber(), 2u);
+}
+
+TEST(LdfReader, CommentsAndTheNetworkName)
+{
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(Lines({"/* Network: BodyLin */", "// not kept", "/* first", " * second",
+        "   end */", "/* Network: Later */"})));
+    ASSERT_EQ(file.GetCommentsCount(), 4u);
+    EXPECT_STREQ(file.GetComment(0), "/* Network: BodyLin */");
+    EXPECT_STREQ(file.GetComment(1), "/* first\r\n");
+    EXPECT_STREQ(file.GetComment(2), "* second\r\n");
+    EXPECT_STREQ(file.GetComment(3), "/* Network: Later */");
+    EXPECT_EQ(file.GetComment(4), nullptr);
+    EXPECT_STREQ(file.GetNetworkName(), "Later") << "a later Network: comment names the network";
+    EXPECT_EQ(file.GetSection(), LdfSection::Comment);
+
+    NetConfigLdfFile one;
+    ASSERT_TRUE(one.LoadText(Lines({"/* Network: BodyLin */"})));
+    EXPECT_STREQ(one.GetNetworkName(), "BodyLin");
+    NetConfigLdfFile bare;
+    ASSERT_TRUE(bare.LoadText(Lines({"/*Network:*/"})));
+    EXPECT_STREQ(bare.GetNetworkName(), "") << "one piece names nothing";
+}
+
+TEST(LdfReader, ByteOrderAndSectionFlags)
+{
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(Lines({"LIN_sig_byte_order_big_endian;", "Diagnostic_signals {", "}"})));
+    EXPECT_TRUE(file.HasBigEndianSignals());
+    EXPECT_TRUE(file.HasDiagnosticSignals());
+    EXPECT_FALSE(file.HasDiagnosticAddresses());
+    ASSERT_TRUE(file.LoadText(Lines({"Diagnostic_addresses { }"})));
+    EXPECT_FALSE(file.HasBigEndianSignals()) << "each load starts empty";
+    EXPECT_TRUE(file.HasDiagnosticAddresses());
+}
+
+TEST(LdfReader, SectionsReadLaterAreConsumedWhole)
+{
+    const std::string text = Lines({
+        "Signals",
+        "{",
+        "  S1: 8, {1, 2}, M, S;",
+        "}",
+        "Signal_encoding_types {",
+        "  E { logical_value, 0, \"a } b\"; }",
+        "  E2 {",
+        "    logical_value, 1, \"{\";",
+        "  }",
+        "}",
+        "Signal_groups { }",
+        "Schedule_tables {",
+        "  T { F1 delay 10 ms; }",
+        "}",
+    });
+    NetConfigLdfFile file;
+    EXPECT_TRUE(file.LoadText(text));
+    EXPECT_STREQ(file.GetLog(), "");
+    EXPECT_EQ(file.GetSection(), LdfSection::ScheduleTables);
+    EXPECT_EQ(file.GetSignalsCount(), 0u);
+
+    EXPECT_FALSE(file.LoadText(Lines({"Frames {", "  F1: 1, M {"}))) << "end of the file inside a section";
+    EXPECT_EQ(file.GetErrorCode(), 0);
+    EXPECT_STREQ(file.GetLog(), "");
+}
+
+TEST(LdfReader, NadWarningBeforeScheduleTables)
+{
+    const std::string warning =
+        "WARNING. No NAD applied to slave node. Master request and slave response are handled by schedule table.\n";
+    const struct {
+        const char* version;
+        bool addresses;
+        std::string log;
+    } cases[] = {
+        {"2.2", false, warning},
+        {"1.3", false, warning},
+        {"2.1", false, ""},
+        {"2.0", false, ""},
+        {"2.2", true, ""},
+        {"2.2 ", false, warning},
+    };
+    for (const auto& c : cases) {
+        std::string text = "LIN_protocol_version = \"" + std::string(c.version) + "\";\r\n";
+        if (c.addresses) {
+            text += Lines({"Diagnostic_addresses {", "  S1: 0x01;", "}"});
+        }
+        text += Lines({"Schedule_tables {", "}"});
+        NetConfigLdfFile file;
+        EXPECT_TRUE(file.LoadText(text)) << c.version;
+        EXPECT_EQ(file.GetLog(), c.log) << c.version << (c.addresses ? " with addresses" : "");
+    }
+}
+
+TEST(LdfReader, ReadsTheFixtureThroughBothPaths)
+{
+    const std::string path = ldftest::FixturePath("body.ldf");
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.Load(path.c_str())) << file.GetLog();
+    EXPECT_EQ(file.GetErrorCode(), 0);
+    EXPECT_EQ(WithoutTiming(file.GetLog()), "");
+    EXPECT_EQ(file.GetPath(), ToWideString(path));
+    EXPECT_STREQ(file.GetNetworkName(), "BodyLin");
+    EXPECT_STREQ(file.GetProtocolVersion(), "2.1");
+    EXPECT_STREQ(file.GetLanguageVersion(), "2.1");
+    EXPECT_STREQ(file.GetFileRevision(), "1.4");
+    EXPECT_EQ(file.GetSpeed(), 19.2);
+    EXPECT_STREQ(file.GetChannelName(), "BodyLin");
+    ASSERT_EQ(file.GetNodesCount(), 4u);
+    EXPECT_STREQ(file.GetMasterNode()->GetName(), "BCM");
+    EXPECT_EQ(file.GetMasterNode()->GetTimeBase(), 10.0);
+    EXPECT_EQ(file.GetMasterNode()->GetJitter(), 0.5);
+    EXPECT_EQ(file.GetMasterNode()->GetBitLength(), 48u);
+    EXPECT_EQ(file.GetMasterNode()->GetTolerant(), 40);
+    ASSERT_EQ(file.GetSlaveNodesCount(), 3u);
+    EXPECT_STREQ(file.GetSlaveNode(2)->GetName(), "Seat");
+    ASSERT_EQ(file.GetConfigurationsCount(), 1u);
+    EXPECT_EQ(file.GetConfiguration(0)->GetCompositeNodeGroup(0)->GetLogicalNodesCount(), 2u);
+    EXPECT_EQ(file.GetSection(), LdfSection::SignalRepresentation);
+    EXPECT_EQ(file.GetCommentsCount(), 1u);
+
+    NetConfigLdfFile wide;
+    ASSERT_TRUE(wide.Load(ToWideString(path).c_str()));
+    EXPECT_EQ(wide.GetNodesCount(), 4u);
+}
+
+TEST(LdfReader, MissingAndEmptyFiles)
+{
+    testsupport::TemporaryFolder folder;
+    NetConfigLdfFile file;
+    const std::string missing = folder.File("bus.ldf");
+    EXPECT_FALSE(file.Load(missing.c_str()));
+    EXPECT_EQ(file.GetErrorCode(), 254);
+    EXPECT_EQ(WithoutTiming(file.GetLog()), "") << "the log holds the timing only: " << file.GetLog();
+    EXPECT_FALSE(file.IsLoaded());
+    EXPECT_EQ(file.GetPath(), ToWideString(missing));
+    EXPECT_STREQ(file.GetNetworkName(), "bus");
+
+    EXPECT_TRUE(file.Load(folder.Write("empty.ldf", "").c_str()));
+    EXPECT_EQ(file.GetErrorCode(), 0);
+    EXPECT_TRUE(file.IsLoaded());
+    EXPECT_EQ(WithoutTiming(file.GetLog()), "");
+
+    EXPECT_FALSE(file.Load(static_cast<const char*>(nullptr)));
+    EXPECT_EQ(file.GetErrorCode(), 254);
+    EXPECT_FALSE(file.Load(static_cast<const wchar_t*>(nullptr)));
+    EXPECT_FALSE(file.Load(L"/nonexistent/\u016E.ldf")) << "a unit that stands for no byte names no file";
+    EXPECT_EQ(file.GetErrorCode(), 254);
+}
+
+TEST(LdfReader, NarrowPathWithUtf8Bytes)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.Write("T\xC3\xBCren.ldf", Lines({"Nodes {", "  Slaves: Left, Right;", "}"}));
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.Load(path.c_str())) << file.GetLog();
+    EXPECT_EQ(file.GetSlaveNodesCount(), 2u);
+    const std::wstring wide = file.GetPath();
+    EXPECT_EQ(wide.substr(wide.size() - 10), std::wstring(L"T\xFFC3\xFFBCren.ldf"));
+    EXPECT_STREQ(file.GetNetworkName(), "T\xC3\xBCren");
+}
+
+TEST(LdfReader, EachLoadStartsWithAnEmptyLog)
+{
+    testsupport::TemporaryFolder folder;
+    NetConfigLdfFile file;
+    EXPECT_TRUE(file.Load(folder.Write("a.ldf", Lines({"}"})).c_str()));
+    EXPECT_EQ(WithoutTiming(file.GetLog()), "Redundant bracket. Line(1) }.\r\n");
+    EXPECT_TRUE(file.Load(folder.Write("b.ldf", Lines({"", "{"})).c_str()));
+    EXPECT_EQ(WithoutTiming(file.GetLog()), "Redundant bracket. Line(2) {.\r\n");
+    file.Clear();
+    EXPECT_EQ(WithoutTiming(file.GetLog()), "Redundant bracket. Line(2) {.\r\n") << "Clear keeps the log";
+    EXPECT_TRUE(file.LoadText(""));
+    EXPECT_STREQ(file.GetLog(), "");
+}
+
+TEST(LdfReader, TruncatedFixtureReadsWithoutCrash)
+{
+    std::string text;
+    size_t size = 0;
+    const auto bytes = ReadFileContents(ldftest::FixturePath("body.ldf"), size);
+    ASSERT_NE(bytes, nullptr);
+    text.assign(bytes.get(), size);
+    NetConfigLdfFile file;
+    size_t loaded = 0;
+    for (size_t length = 0; length <= text.size(); ++length) {
+        const bool result = file.LoadText(std::string_view(text).substr(0, length));
+        loaded += result ? 1 : 0;
+        EXPECT_EQ(file.IsLoaded(), result) << length;
+        EXPECT_NE(file.GetErrorCode(), 255) << length;
+    }
+    EXPECT_TRUE(file.IsLoaded()) << "the whole fixture";
+    EXPECT_GT(loaded, 0u);
+}
+
+} // namespace
