@@ -2,6 +2,8 @@
 // the library only through the two exports and the interfaces.
 #include "quarvel/IArxmlDatabase.h"
 #include "quarvel/IDiagnoseLib.h"
+#include "quarvel/ILdfMasterNode.h"
+#include "quarvel/ILdfSlaveNode.h"
 #include "quarvel/INetAttribute.h"
 #include "quarvel/INetConfig.h"
 #include "quarvel/INetConfigArxmlFile.h"
@@ -211,6 +213,43 @@ TEST_F(Host, DbcFileBecomesAGenericNetwork)
 
     const std::string fileDump = config->GetDataBase(1)->GetDbcFile()->Dump();
     EXPECT_EQ(config->DumpLastDataBase(), fileDump);
+    EXPECT_TRUE(delete_(root));
+}
+
+// The desktop program tells LDF nodes apart by casting the ILdfNode it gets
+// to the interface of its kind.
+TEST_F(Host, LdfNodesReachTheirKindsByCasts)
+{
+    IQuarvel* root = create_();
+    INetConfigLdfFile* ldf = root->CreateNetConfigLdfFile();
+    ASSERT_NE(ldf, nullptr);
+    const std::string path = std::string(QUARVEL_TEST_DATA_DIR) + "/ldf/body.ldf";
+    ASSERT_TRUE(ldf->Load(path.c_str())) << ldf->GetLog();
+    EXPECT_EQ(ldf->GetErrorCode(), 0);
+    EXPECT_STREQ(ldf->GetNetworkName(), "BodyLin");
+    ASSERT_EQ(ldf->GetNodesCount(), 4u);
+
+    ILdfNode* first = ldf->GetNode(0);
+    auto* master = dynamic_cast<ILdfMasterNode*>(first);
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(dynamic_cast<ILdfSlaveNode*>(first), nullptr);
+    EXPECT_EQ(master, ldf->GetMasterNode());
+    EXPECT_STREQ(master->GetName(), "BCM");
+    EXPECT_EQ(master->GetTimeBase(), 10.0);
+    EXPECT_EQ(master->GetBitLength(), 48u);
+
+    std::vector<std::string> slaves;
+    for (size_t i = 1; i < ldf->GetNodesCount(); ++i) {
+        auto* slave = dynamic_cast<ILdfSlaveNode*>(ldf->GetNode(i));
+        ASSERT_NE(slave, nullptr) << i;
+        EXPECT_EQ(dynamic_cast<ILdfMasterNode*>(ldf->GetNode(i)), nullptr) << i;
+        EXPECT_EQ(slave, ldf->GetSlaveNode(i - 1)) << i;
+        EXPECT_EQ(slave->GetP2Min(), 50.0) << i;
+        slaves.emplace_back(slave->GetName());
+    }
+    EXPECT_EQ(slaves, (std::vector<std::string>{"DoorFL", "DoorFR", "Seat"}));
+    EXPECT_EQ(ldf->GetNodeIndex(ldf->GetSlaveNode(2)), 3);
+    EXPECT_TRUE(root->DeleteNetConfigLdfFile(ldf));
     EXPECT_TRUE(delete_(root));
 }
 

@@ -107,6 +107,7 @@ TEST(LdfNodesReader, Sections)
             "WARNING. Entries on the keyword line of a section are not read. Line(1) Nodes { Slaves: S0;.\r\n",
             {"S1"}},
         {"empty braces on the keyword line", Lines({"Nodes { }"}), true, 0, "", {}},
+        {"indented keyword line", Lines({"   Nodes {", "  Slaves: A;", "   }"}), true, 0, "", {"A"}},
     };
     for (const NodesCase& c : cases) {
         NetConfigLdfFile file;

@@ -89,7 +89,9 @@ TEST(LdfReader, LineKindsAndTheDriversOwnStatements)
             true, "", LdfSection::Comment},
         {"line comment alone", Lines({"// Foo = 1;"}), true, "", LdfSection::None},
         {"end-of-file mark", Lines({"LIN_description_file;", "\x1A"}), true, "", LdfSection::DescriptionFile},
-        {"comment line before code", Lines({"/* c */ Foo {"}), true, "", LdfSection::Comment},
+        {"comment line before a keyword", Lines({"/* c */ Nodes {"}), true, "", LdfSection::Comment},
+        {"keyword with further letters", Lines({"Signals_x {", "  S1: 8, 0, M;", "}"}), true, "",
+            LdfSection::Signals},
         {"last line without line end", Lines({"LIN_description_file;", "Nodes { }"}) + "Foo", false,
             "Possible undefined tag, check this line: Line(2) Foo\r\n", LdfSection::UndefinedTag},
         {"only line without line end", "Foo", false, "Possible undefined tag, check this line: Line(0) Foo\r\n",
@@ -121,6 +123,37 @@ TEST(LdfReader, LastLineWithoutLineEndKeepsTheNumberOfTheLineBefore)
     }
     EXPECT_EQ(numbers, (std::vector<uint64_t>{1, 2, 2}));
     EXPECT_EQ(lines.GetLineNumber(), 2u);
+}
+
+TEST(LdfReader, StatementsJoinedOverLines)
+{
+    const struct {
+        const char* name;
+        std::string statement;
+        std::string following;
+        bool result;
+        std::string joined;
+        std::string line;
+    } cases[] = {
+        {"complete", "S1: 8, 0, M;", Lines({"next"}), true, "S1: 8, 0, M;", "buffer"},
+        {"empty", "", Lines({"next"}), true, "", "buffer"},
+        {"opening brace", "F1: 1, M {", Lines({"next"}), true, "F1: 1, M {", "buffer"},
+        {"closing brace", "A }", Lines({"next"}), true, "A }", "buffer"},
+        {"glued without a separator", "Slaves: A, B", Lines({"  C; // last", "next"}), true, "Slaves: A, BC;",
+            "C; // last"},
+        {"comment lines between", "S1: 8,", Lines({"// none", "/* c */", "  0, M;"}), true, "S1: 8,0, M;",
+            "0, M;"},
+        {"end of the file", "S1: 8,", Lines({"  0, M"}), false, "S1: 8,0, M", "0, M"},
+    };
+    for (const auto& c : cases) {
+        LdfLineReader lines;
+        lines.OpenText(c.following);
+        std::string line = "buffer";
+        std::string statement = c.statement;
+        EXPECT_EQ(ReadLdfStatement(line, statement, lines), c.result) << c.name;
+        EXPECT_EQ(statement, c.joined) << c.name;
+        EXPECT_EQ(line, c.line) << c.name;
+    }
 }
 
 TEST(LdfReader, CommentsAndTheNetworkName)
@@ -267,6 +300,8 @@ TEST(LdfReader, MissingAndEmptyFiles)
     EXPECT_EQ(file.GetErrorCode(), 254);
     EXPECT_FALSE(file.Load(static_cast<const wchar_t*>(nullptr)));
     EXPECT_FALSE(file.Load(L"/nonexistent/\u016E.ldf")) << "a unit that stands for no byte names no file";
+    EXPECT_EQ(file.GetErrorCode(), 254);
+    EXPECT_FALSE(file.Load(folder.Path().c_str())) << "a folder is no file to read";
     EXPECT_EQ(file.GetErrorCode(), 254);
 }
 

@@ -56,7 +56,7 @@ TEST_F(NetConfigTest, LoadResults)
         {"dbc missing", dbc, Fixture("missing.dbc"), NetLoadResult::FileNotOpened, 1, 0},
         {"dbc undefined tag", dbc, Fixture("undefined_tag.dbc"), NetLoadResult::UndefinedTag, 1, 0},
         {"ldf missing", ldf, Fixture("missing.ldf"), NetLoadResult::FileNotOpened, 1, 0},
-        {"ldf not readable yet", ldf, Fixture("network.dbc"), NetLoadResult::Failed, 1, 0},
+        {"ldf with an undefined tag", ldf, Fixture("network.dbc"), NetLoadResult::Failed, 1, 0},
         {"arxml missing", arxml, Fixture("missing.arxml"), NetLoadResult::Failed, 0, 0},
         {"other format", other, Fixture("network.dbc"), NetLoadResult::NotSupported, 0, 0},
     };

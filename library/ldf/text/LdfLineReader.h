@@ -16,7 +16,7 @@ public:
     LdfLineReader(const LdfLineReader&) = delete;
     LdfLineReader& operator=(const LdfLineReader&) = delete;
 
-    // Opens the file for reading; false when it cannot be opened.
+    // Opens the file for reading; false when it cannot be opened or is a folder.
     bool Open(const std::wstring& path);
     // Reads the lines of a copy of the text instead of a file's.
     void OpenText(std::string_view text);
