@@ -5,6 +5,7 @@
 #include "ldf/text/LdfSectionReaders.h"
 #include "util/TextUtil.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -36,18 +37,22 @@ void AppendLineNumber(NetConfigLdfFile& file, const LdfLineReader& lines)
     file.AppendLog(std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
-// The driver's own statements: nothing stored, the byte-order flag, and the
-// refused reference to a node capability file.
+// The driver's own statements: LIN_description_file (nothing stored),
+// LIN_sig_byte_order_big_endian (the byte-order flag) and
+// node_capability_file (refused: such files are not read).
 bool RunDriverStatement(NetConfigLdfFile& file, const LdfKeyword& keyword, const LdfLineReader& lines,
     std::string_view raw)
 {
-    if (keyword.section == LdfSection::ByteOrder) {
+    switch (keyword.section) {
+    case LdfSection::DescriptionFile:
+        return true;
+    case LdfSection::ByteOrder:
         file.SetBigEndianSignals();
-    } else if (keyword.section == LdfSection::None) {
+        return true;
+    default:
         LogLdfLine(file, "Node capability file format not supported. Line(", lines, raw);
         return false;
     }
-    return true;
 }
 
 } // namespace
