@@ -373,8 +373,12 @@ public:
     static constexpr std::size_t MaxDepth = 4096;
 
     // ---- Fields (this order is the element layout shared by both builds) ----
+    // A parsed element's text is its content before its first child element;
+    // the text after each child (mixed content) is an unnamed text child in
+    // that position, so that the writer puts every text back in order. In
+    // keep-text mode every text segment is such a text child.
     std::string name;                          // tag name; empty for a text child
-    std::string text;                          // character content as stored (raw)
+    std::string text;                          // character content as stored (raw); see below
     NanoXML* parent = nullptr;                 // not owned
     NanoXML* link = nullptr;                   // not owned; target of a reference element
     NanoXmlPtrList<NanoXML> children;          // owned, document order, never null

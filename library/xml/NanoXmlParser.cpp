@@ -11,6 +11,11 @@
 // the next '<', the body of comments and declarations); the parse levels are
 // kept on an explicit stack, so nesting depth costs no machine stack.
 //
+// Text after a child element is kept in its position as an unnamed text
+// child (mixed content such as "<P>one <B>two</B> three</P>"); an element
+// without such text reads exactly as an element whose text segments are
+// joined, so a document without mixed content is written back unchanged.
+//
 // The input is read in chunks into one buffer with a zero sentinel after the
 // data; a zero byte in the data ends it like the end of the data.
 #include "xml/NanoXML.h"
@@ -223,11 +228,15 @@ private:
     {
         if (!segmentActive_ || segmentFirst_ >= segmentLast_) {
             segmentActive_ = false;
-            if (element_->text.empty() && !keep_)
+            if (element_->text.size() == (tailFrom_ == kNoTail ? 0 : tailFrom_) && !keep_)
                 return;
         }
         ApplyText();
     }
+    // The text collected after the last child (element_->text from tailFrom_
+    // on) becomes a text child in that position; element_->text is left with
+    // the text before the first child.
+    void MoveTailToChild(bool trim);
     bool OpenChild(std::string_view name, std::size_t emit);
     void ReadCData(std::size_t start);
     bool EndLevel(uint32_t state, std::size_t emit);
@@ -283,6 +292,14 @@ private:
     bool segmentAmpersand_ = false;  // the segment holds an ampersand
     bool keep_;
     uint16_t sourceIndex_;
+
+    // Once the innermost element has a child, the text after each child is
+    // kept in that position: element_->text up to tailFrom_ is the text
+    // before the first child, what follows is the text after the last child
+    // so far. kNoTail while the element has no child (and in keep-text mode,
+    // where every text segment becomes a text child anyway).
+    static constexpr std::size_t kNoTail = ~std::size_t(0);
+    std::size_t tailFrom_ = kNoTail;
 
     bool finished_ = false;
     Result result_;
@@ -747,9 +764,43 @@ Fast ParseEngine::SkipFast()
 
 // Applies the content text collected before a '<' (trimmed at both ends)
 // and, in keep-text mode, moves it into a text child.
+void ParseEngine::MoveTailToChild(bool trim)
+{
+    std::string& text = element_->text;
+    std::string tail(text, tailFrom_);
+    text.resize(tailFrom_);
+    if (trim)
+        Trim(tail);
+    if (tail.empty())
+        return;
+    NanoXML* child = element_->AddChild(new NanoXML());
+    child->text.swap(tail);
+}
+
 void ParseEngine::ApplyText()
 {
     std::string& text = element_->text;
+    if (tailFrom_ != kNoTail) {
+        // Text after a child: its own text child, trimmed like every segment.
+        if (segmentActive_) {
+            segmentActive_ = false;
+            if (text.size() == tailFrom_) {
+                if (segmentFirst_ < segmentLast_) {
+                    NanoXML* child = element_->AddChild(new NanoXML());
+                    child->text.assign(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
+                    if (segmentAmpersand_)
+                        nanoxml::DecodeByteReferences(child->text, 0);
+                }
+                return;
+            }
+            std::size_t from = text.size();
+            text.append(buffer_.get() + segmentBegin_, segmentLast_ - segmentBegin_);
+            if (segmentAmpersand_)
+                nanoxml::DecodeByteReferences(text, from);
+        }
+        MoveTailToChild(true);
+        return;
+    }
     if (segmentActive_) {
         segmentActive_ = false;
         if (text.empty()) {
@@ -789,6 +840,7 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit)
     child->sourceFiles.insert(sourceIndex_);
     levels_.push_back(element_);
     element_ = child;
+    tailFrom_ = kNoTail;
     state_ = 2;
     // The child's level starts with a fresh tokenizer at the byte that ended its name.
     pending_ = next_ = emit;
@@ -824,13 +876,24 @@ void ParseEngine::ReadCData(std::size_t start)
             break;
         }
     }
-    element_->ClearFlags(NanoXmlFlags::CData);
-    if (!keep_) {
+    if (tailFrom_ != kNoTail) {
+        // After a child: a text child of its own, as in keep-text mode; the
+        // element's CDATA mark belongs to its text before the first child.
+        if (text.size() > tailFrom_) {
+            NanoXML* child = element_->AddChild(new NanoXML());
+            child->text.assign(text, tailFrom_, std::string::npos);
+            child->SetFlags(NanoXmlFlags::CData);
+            text.resize(tailFrom_);
+        }
+    } else if (!keep_) {
         element_->SetFlags(NanoXmlFlags::CData);
-    } else if (!text.empty()) {
-        NanoXML* child = element_->AddChild(new NanoXML());
-        child->text.swap(text);
-        child->SetFlags(NanoXmlFlags::CData);
+    } else {
+        element_->ClearFlags(NanoXmlFlags::CData);
+        if (!text.empty()) {
+            NanoXML* child = element_->AddChild(new NanoXML());
+            child->text.swap(text);
+            child->SetFlags(NanoXmlFlags::CData);
+        }
     }
     pending_ = next_ = i;
     class_ = kEmpty;
@@ -862,6 +925,7 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
     inTag_ = false;
     state_ = 10;
     dropGreater_ = state != 200;
+    tailFrom_ = keep_ ? kNoTail : element_->text.size();
     return true;
 }
 
@@ -891,6 +955,8 @@ void ParseEngine::FinishAtEnd()
     else if (state_ == 11 && segmentActive_)
         text.append(View(segmentBegin_, segmentEnd_));
     nanoxml::DecodeByteReferences(text, from);
+    if (tailFrom_ != kNoTail && text.size() > tailFrom_)
+        MoveTailToChild(false);  // untrimmed, like the text of an element cut by the end of the data
     segmentActive_ = false;
     result_.state = state_;
     result_.position = base_ + end_;

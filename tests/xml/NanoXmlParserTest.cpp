@@ -40,9 +40,17 @@ const ParseCase kParseCases[] = {
     {"apostrophe after backslash stays in the value", "<a b='it\\'s'/>", 0, false, "a[b=it\\'s]", kAny},
     {"first of two same-named attributes wins", "<a x=\"1\" x=\"2\"/>", 0, false, "a[x=1]", kAny},
     {"empty first value lets a second record in", "<a x=\"\" x=\"2\"/>", 0, false, "a[x= x=2]", kAny},
-    {"text around a child", "<a> x <b/> y </a>", 0, false, "a'x y'(b)", kAny},
+    {"text after a child stays in its position", "<a> x <b/> y </a>", 0, false, "a'x'(b,'y')", kAny},
     {"text around a child kept as text children", "<a> x <b/> y </a>", 0, true, "a('x',b,'y')", kAny},
-    {"text segments joined", "<a>t<b/>u<c/>v</a>", 0, false, "a'tuv'(b,c)", kAny},
+    {"text before the first child and after each child", "<a>t<b/>u<c/>v</a>", 0, false, "a't'(b,'u',c,'v')", kAny},
+    {"text segments before the first child joined", "<a>t<!-- c -->u<b/></a>", 0, false, "a'tu'(b)", kAny},
+    {"blank text after a child is no text child", "<a>\r\n <b/>\r\n <c/>\r\n</a>", 0, false, "a(b,c)", kAny},
+    {"mixed content", "<P>one <B>two</B> three <I>four</I>.</P>", 0, false, "P'one'(B'two','three',I'four','.')", kAny},
+    {"text after a child in a nested child", "<a><b><c/>x</b>y</a>", 0, false, "a(b(c,'x'),'y')", kAny},
+    {"CDATA after a child", "<a>t<b/><![CDATA[<x> ]]>y</a>", 0, false, "a't'(b,'<x> '#4,'y')", kAny},
+    {"CDATA before the first child marks the element", "<a><![CDATA[x]]><b/>y</a>", 0, false, "a'x'#4(b,'y')", kAny},
+    {"text after a child split by a comment", "<a><b/>x<!-- c -->y</a>", 0, false, "a(b,'x','y')", kAny},
+    {"text after a child cut by the end of the data", "<a><b/> x ", 0, false, "a(b,' x ')", kAny},
     {"quotes in content are text", "<a>say \"hi\"</a>", 0, false, "a'say \"hi\"'", kAny},
     {"CDATA", "<a><![CDATA[<b>]]></a>", 0, false, "a'<b>'#4", kAny},
     {"CDATA trimmed at the end tag", "<a><![CDATA[ x ]]></a>", 0, false, "a'x'#4", kAny},
@@ -54,8 +62,8 @@ const ParseCase kParseCases[] = {
     {"declaration and DOCTYPE skipped", "<?xml version=\"1.0\"?><!DOCTYPE r><r/>", 0, false, "r", kAny},
     {"processing instruction in content", "<a><?pi x?>t</a>", 0, false, "a't'", kAny},
     {"mismatched end tag ends the child", "<a><b></c></a>", 0, false, "a(b)", 14},
-    {"the '>' of a broken end tag is dropped", "<a><b></c >x</a>", 0, false, "a'x'(b)", kAny},
-    {"apostrophe after a child", "<a><b/>it's</a>", 0, false, "a'it's'(b)", kAny},
+    {"the '>' of a broken end tag is dropped", "<a><b></c >x</a>", 0, false, "a(b,'x')", kAny},
+    {"apostrophe after a child", "<a><b/>it's</a>", 0, false, "a(b,'it's')", kAny},
     {"]]> in content", "<a>x]]>y</a>", 0, false, "a'x]]>y'", kAny},
     {"the writer's byte references read back as bytes",
      "<a b=\"&#xE4;&#xe4;\">&#xFC; &#x7F; &#xfc; &#252; &#xFC</a>", 0, false,
@@ -69,7 +77,7 @@ const ParseCase kParseCases[] = {
     {"root end-tag mismatch", "<a></b>", 0, false, "a", 6},
     {"no '>' after the end-tag name", "<a></a x>", 0, false, "a", 8},
     {"stop offset is the root's '>'", "<a/>\n", 0, false, "a", 3},
-    {"content parse of a constructor", "x<b/>y", 10, false, "'xy'(b)", kAny},
+    {"content parse of a constructor", "x<b/>y", 10, false, "'x'(b,'y')", kAny},
     {"content parse stops at an end tag that is not its own", "x</>y", 10, false, "'x'", 4},
 };
 
@@ -142,7 +150,7 @@ TEST(NanoXmlParser, ConstructorModes)
     NanoXML asText("a", "<b/>", 0);
     EXPECT_EQ(Describe(asText), "a'<b/>'");
     NanoXML parsed("a", " x <b c='1'/> y ", 1);
-    EXPECT_EQ(Describe(parsed), "a'x y '(b[c=1])");  // the last segment ends with the data: untrimmed
+    EXPECT_EQ(Describe(parsed), "a'x'(b[c=1],' y ')");  // the last segment ends with the data: untrimmed
     NanoXML kept("a", " x <b/>y</a>", 2);
     EXPECT_EQ(Describe(kept), "a('x',b,'y')");
     NanoXML otherMode("a", "<b/>", 7);

@@ -60,6 +60,34 @@ TEST(NanoXmlWriter, TextChildrenAreWrittenInPlace)
     EXPECT_EQ(unnamed.Serialize(0, 0, 0), "\r\n   <r/>");
 }
 
+TEST(NanoXmlWriter, MixedContentIsWrittenInDocumentOrder)
+{
+    const struct {
+        const char* name;
+        const char* input;
+        const char* written;  // Serialize (0, 0, 0) of the parsed document
+    } cases[] = {
+        {"text after each child", "<P>one <B>two</B> three <I>four</I>.</P>",
+         "<P>one\r\n\r\n   <B>two</B>\r\n   three\r\n   <I>four</I>\r\n   .\r\n</P>"},
+        {"no text before the first child", "<P><B>two</B> three</P>", "<P>\r\n   <B>two</B>\r\n   three\r\n</P>"},
+        {"nested", "<a><p>x <b>y</b> z</p></a>",
+         "<a>\r\n   <p>   x\r\n\r\n      <b>y</b>\r\n      z\r\n   </p>\r\n</a>"},
+        {"CDATA after a child", "<a><b/><![CDATA[<x>]]></a>", "<a>\r\n   <b/>\r\n   <![CDATA[<x>]]>\r\n</a>"},
+        // Without text after a child the layout is the one of every other document.
+        {"text before the first child only", "<e>t<c/></e>", "<e>t\r\n\r\n   <c/>\r\n</e>"},
+        {"blank text between children", "<r>\r\n  <a>x</a>\r\n  <b/>\r\n</r>", "<r>\r\n   <a>x</a>\r\n   <b/>\r\n</r>"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ParseText(c.input);
+        std::string written = parsed->Serialize(0, 0, 0);
+        EXPECT_EQ(written, c.written) << c.name;
+        // Read back, every text stands where it stood.
+        auto reread = ParseText(written);
+        EXPECT_EQ(reference::TreeDifference(*parsed, *reread), "") << c.name;
+        EXPECT_EQ(Describe(*reread), Describe(*parsed)) << c.name;
+    }
+}
+
 struct RepairCase {
     const char* name;
     std::string text;

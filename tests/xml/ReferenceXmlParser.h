@@ -9,7 +9,8 @@
 // broken end tag); a CDATA section ends at its own "]]>"; a zero byte ends
 // the data of every level; nesting stops at NanoXML::MaxDepth; the writer's
 // references "&#xHH;" for bytes 0x80-0xFF are read back into their bytes in
-// each piece of text and in attribute values.
+// each piece of text and in attribute values; outside keep-text mode the
+// text after a child is a text child in that position.
 #pragma once
 
 #include "xml/NanoXML.h"
@@ -83,9 +84,26 @@ struct LevelEnd {
     uint32_t state;
 };
 
-inline void MoveTextToChildIfKept(Run& run, NanoXML* element)
+// Once an element has a child (outside keep-text mode), its text collects
+// only the text after the last child, and each such segment becomes a text
+// child in its position; lead keeps the text before the first child, which
+// becomes the element's text again when its level ends.
+struct Tail {
+    bool active = false;
+    std::string lead;
+};
+
+inline void MoveTextToChildIfKept(Run& run, NanoXML* element, const Tail& tail)
 {
     element->text = Trim(element->text);
+    if (tail.active) {
+        if (!element->text.empty()) {
+            NanoXML* child = element->AddChild(new NanoXML());
+            child->text = element->text;
+            element->text.clear();
+        }
+        return;
+    }
     if (run.keep && !element->text.empty()) {
         NanoXML* child = element->AddChild(new NanoXML());
         child->text = element->text;
@@ -103,6 +121,20 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
     std::string out;
     uint32_t state = startState;
     bool dropGreater = false;
+    Tail tail;
+    // Every way out of this level: the text after the last child that the
+    // end of the data cut (untrimmed) is a text child too, and the element
+    // gets back its text before the first child.
+    auto end = [&](LevelEnd levelEnd) {
+        if (tail.active) {
+            if (!element->text.empty()) {
+                NanoXML* child = element->AddChild(new NanoXML());
+                child->text = element->text;
+            }
+            element->text = tail.lead;
+        }
+        return levelEnd;
+    };
     while (position < run.length) {
         unsigned char c = static_cast<unsigned char>(run.data[position]);
         if (tokenizer.PutChar(static_cast<char>(c), out)) {
@@ -164,7 +196,7 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                     break;
                 case 11:
                     tokenizer.EnterTag();
-                    MoveTextToChildIfKept(run, element);
+                    MoveTextToChildIfKept(run, element, tail);
                     if (token == "/") {
                         state = 12;
                     } else if (token.compare(0, 3, "!--") == 0) {
@@ -188,14 +220,18 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                         }
                         if (!ended)
                             position = run.length - 1;
-                        element->ClearFlags(NanoXmlFlags::CData);
-                        if (!run.keep) {
+                        if (!run.keep && !tail.active) {
                             element->SetFlags(NanoXmlFlags::CData);
-                        } else if (!element->text.empty()) {
-                            NanoXML* child = element->AddChild(new NanoXML());
-                            child->text = element->text;
-                            child->SetFlags(NanoXmlFlags::CData);
-                            element->text.clear();
+                        } else {
+                            // The element's own mark belongs to its text before the first child.
+                            if (!tail.active)
+                                element->ClearFlags(NanoXmlFlags::CData);
+                            if (!element->text.empty()) {
+                                NanoXML* child = element->AddChild(new NanoXML());
+                                child->text = element->text;
+                                child->SetFlags(NanoXmlFlags::CData);
+                                element->text.clear();
+                            }
                         }
                         tokenizer.Reset();
                         tokenizer.LeaveTag();
@@ -204,27 +240,32 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                         if (depth + 1 > NanoXML::MaxDepth) {
                             run.stopped = true;
                             run.depthExceeded = true;
-                            return {position, 11};
+                            return end({position, 11});
                         }
                         NanoXML* child = element->NewChild(token.c_str(), "", 0);
                         child->name = token;
                         child->AddSourceFile(run.sourceIndex);
                         tokenizer.token.clear();
-                        LevelEnd end = ParseLevel(run, child, position, 2, depth + 1);
+                        LevelEnd childEnd = ParseLevel(run, child, position, 2, depth + 1);
                         if (element->callback)
                             element->callback(child);
                         if (run.stopped)
-                            return {end.position, state};
-                        position = end.position;
+                            return end({childEnd.position, state});
+                        position = childEnd.position;
                         tokenizer.Reset();
                         tokenizer.LeaveTag();
                         state = 10;
-                        dropGreater = end.state == 201 || end.state == 255;
+                        dropGreater = childEnd.state == 201 || childEnd.state == 255;
+                        if (!run.keep && !tail.active) {
+                            tail.active = true;
+                            tail.lead = element->text;
+                            element->text.clear();
+                        }
                     }
                     break;
                 case 12:
                     if (token == element->name) {
-                        MoveTextToChildIfKept(run, element);
+                        MoveTextToChildIfKept(run, element, tail);
                         state = 13;
                     } else {
                         state = 201;
@@ -253,14 +294,14 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
             }
             preceding = raw;
             if (state >= 200)
-                return {state == 200 ? position - 1 : position, state};
+                return end({state == 200 ? position - 1 : position, state});
         }
         ++position;
     }
     if (state == 10)
         element->text += DecodeByteReferences(tokenizer.token);
     run.stopped = true;
-    return {run.length, state};
+    return end({run.length, state});
 }
 
 // Parses like NanoXML::Parse; returns the parse result.
