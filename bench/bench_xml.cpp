@@ -1,12 +1,25 @@
-// XML parse and write throughput of NanoXML, with pugixml as the reference
-// when it is installed, on a large generated AUTOSAR-like file.
+// XML parse and write speed of NanoXML, with pugixml (the fastest in-place DOM
+// parser packaged here) measured in the same run when it is installed, on a
+// large generated AUTOSAR-like file.
 //
-//   bench_xml                         Google Benchmark run; prints MB/s of each
-//                                     benchmark and the NanoXML/pugixml ratios
-//   bench_xml --parse-once FILE       one NanoXML LoadFile of FILE (for
-//                                     valgrind --tool=callgrind or /usr/bin/time -v)
+//   bench_xml                         both parts below, one after the other
+//   bench_xml --whole-process [RUNS]  only the whole-process part
+//   bench_xml --parse-once FILE       one NanoXML LoadFile of FILE and the
+//                                     release of the tree (for valgrind
+//                                     --tool=callgrind or /usr/bin/time -v)
 //   bench_xml --pugixml-once FILE     the same with pugixml
 //   bench_xml --write-once FILE       NanoXML LoadFile, then SaveFile to FILE.written.xml
+//
+// In-process part (Google Benchmark): every iteration parses the file and
+// releases the tree, for both parsers alike, so both are measured equally
+// warm; the save benchmarks write a loaded tree. Prints MB/s and the
+// NanoXML/pugixml ratios.
+// Whole-process part: a fresh process per parse and release (this program's
+// --parse-once and --pugixml-once), the two parsers interleaved, RUNS times
+// each (QUARVEL_BENCH_RUNS, default 5; 0 leaves this part out of the plain
+// run), once with the default allocator and
+// once with huge pages (GLIBC_TUNABLES=glibc.malloc.hugetlb=1). Prints the
+// median wall time, CPU time and peak RSS of each, and the ratios.
 //
 // The input is QUARVEL_BENCH_XML_FILE when set; otherwise
 // /tmp/quarvel_bench_<MB>mb.arxml, generated once by gen_arxml.py with
@@ -20,13 +33,22 @@
 #include <pugixml.hpp>
 #endif
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -66,10 +88,10 @@ void Record(benchmark::State& state, uint64_t bytes)
         benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Times loading the input into a new Document with load(document, path);
-// freeing the document is not timed.
+// Times loading the input into a new Document with load(document, path) and
+// releasing the document again.
 template <typename Document, typename Load>
-void TimeLoad(benchmark::State& state, Load load)
+void TimeLoadAndRelease(benchmark::State& state, Load load)
 {
     uint64_t bytes = PrepareInput();
     if (bytes == 0) {
@@ -80,11 +102,9 @@ void TimeLoad(benchmark::State& state, Load load)
     for (auto _ : state) {
         auto document = std::make_unique<Document>();
         benchmark::DoNotOptimize(load(*document, path));
-        state.PauseTiming();
         document.reset();
-        NanoXML::TakeLog();
-        state.ResumeTiming();
     }
+    NanoXML::TakeLog();
     Record(state, bytes);
 }
 
@@ -111,9 +131,9 @@ bool NanoXmlLoad(NanoXML& root, const std::string& path)
     return root.LoadFile(path.c_str());
 }
 
-void BM_NanoXmlLoadFile(benchmark::State& state)
+void BM_NanoXmlParseAndRelease(benchmark::State& state)
 {
-    TimeLoad<NanoXML>(state, NanoXmlLoad);
+    TimeLoadAndRelease<NanoXML>(state, NanoXmlLoad);
 }
 
 void BM_NanoXmlSaveFile(benchmark::State& state)
@@ -128,9 +148,9 @@ bool PugixmlLoad(pugi::xml_document& document, const std::string& path)
     return static_cast<bool>(document.load_file(path.c_str()));
 }
 
-void BM_PugixmlLoadFile(benchmark::State& state)
+void BM_PugixmlParseAndRelease(benchmark::State& state)
 {
-    TimeLoad<pugi::xml_document>(state, PugixmlLoad);
+    TimeLoadAndRelease<pugi::xml_document>(state, PugixmlLoad);
 }
 
 void BM_PugixmlSaveFile(benchmark::State& state)
@@ -167,13 +187,134 @@ private:
     std::map<std::string, double> rates_;
 };
 
+// ---- Whole process ------------------------------------------------------------------------
+
+struct ProcessRun {
+    bool ok = false;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;  // user + system
+    double peakMegabytes = 0;
+};
+
+// Runs this program with mode and the input, with GLIBC_TUNABLES set to
+// tunables (left out when empty).
+ProcessRun RunProcess(const char* mode, const std::string& input, const std::string& tunables)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "GLIBC_TUNABLES=", 15) != 0)
+            environment.emplace_back(*entry);
+    if (!tunables.empty())
+        environment.push_back("GLIBC_TUNABLES=" + tunables);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string modeText = mode;
+    std::string inputText = input;
+    char* argv[] = {self.data(), modeText.data(), inputText.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ProcessRun run;
+    auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child)
+        return run;
+    auto end = std::chrono::steady_clock::now();
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.wallSeconds = std::chrono::duration<double>(end - start).count();
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;
+    return run;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Medians {
+    std::string name;
+    double wall = 0;
+    double cpu = 0;
+    double peak = 0;
+    int failed = 0;
+};
+
+// Interleaves the parsers run by run, so that load on the machine meets both alike.
+void CompareWholeProcess(int runs)
+{
+    if (runs == 0)
+        return;
+    if (PrepareInput() == 0) {
+        std::printf("whole process: no input file\n");
+        return;
+    }
+    std::vector<std::pair<std::string, const char*>> parsers = {{"NanoXML", "--parse-once"}};
+#ifdef QUARVEL_HAVE_PUGIXML
+    parsers.push_back({"pugixml", "--pugixml-once"});
+#endif
+    const std::pair<const char*, std::string> allocators[] = {{"default allocator", ""},
+                                                             {"huge pages", "glibc.malloc.hugetlb=1"}};
+    std::printf("\nWhole process, parse and release of %s (%.1f MB), median of %d runs each:\n",
+                InputPath().c_str(), static_cast<double>(FileSize(InputPath())) / 1e6, runs);
+    for (const auto& [label, tunables] : allocators) {
+        std::vector<std::vector<ProcessRun>> results(parsers.size());
+        for (int run = 0; run < runs; ++run)
+            for (std::size_t p = 0; p < parsers.size(); ++p)
+                results[p].push_back(RunProcess(parsers[p].second, InputPath(), tunables));
+        std::vector<Medians> medians;
+        for (std::size_t p = 0; p < parsers.size(); ++p) {
+            Medians m;
+            m.name = parsers[p].first;
+            std::vector<double> wall, cpu, peak;
+            for (const ProcessRun& r : results[p]) {
+                if (!r.ok) {
+                    ++m.failed;
+                    continue;
+                }
+                wall.push_back(r.wallSeconds);
+                cpu.push_back(r.cpuSeconds);
+                peak.push_back(r.peakMegabytes);
+            }
+            m.wall = Median(wall);
+            m.cpu = Median(cpu);
+            m.peak = Median(peak);
+            medians.push_back(m);
+        }
+        std::printf("  %s%s%s:\n", label, tunables.empty() ? "" : ", GLIBC_TUNABLES=", tunables.c_str());
+        for (const Medians& m : medians)
+            std::printf("    %-8s wall %7.3f s   cpu %7.3f s   peak RSS %7.1f MB%s\n", m.name.c_str(), m.wall, m.cpu,
+                        m.peak, m.failed ? "   (some runs failed)" : "");
+        if (medians.size() == 2 && medians[1].wall > 0 && medians[1].cpu > 0)
+            std::printf("    NanoXML/pugixml: wall %.2f, cpu %.2f, peak RSS %.2f\n", medians[0].wall / medians[1].wall,
+                        medians[0].cpu / medians[1].cpu, medians[0].peak / medians[1].peak);
+    }
+}
+
 int RunOnce(const char* mode, const char* path)
 {
     if (std::strcmp(mode, "--parse-once") == 0) {
-        NanoXML root;
-        bool loaded = root.LoadFile(path);
-        std::printf("NanoXML: %s, %zu elements below the root\n", loaded ? "loaded" : "failed",
-                    root.CountDescendants());
+        bool loaded;
+        {
+            NanoXML root;
+            loaded = root.LoadFile(path);
+        }
+        std::printf("NanoXML: %s\n", loaded ? "loaded and released" : "failed");
         return loaded ? 0 : 1;
     }
     if (std::strcmp(mode, "--write-once") == 0) {
@@ -186,22 +327,34 @@ int RunOnce(const char* mode, const char* path)
     }
 #ifdef QUARVEL_HAVE_PUGIXML
     if (std::strcmp(mode, "--pugixml-once") == 0) {
-        pugi::xml_document document;
-        pugi::xml_parse_result result = document.load_file(path);
-        std::printf("pugixml: %s\n", result.description());
-        return result ? 0 : 1;
+        bool loaded;
+        {
+            pugi::xml_document document;
+            pugi::xml_parse_result result = document.load_file(path);
+            loaded = static_cast<bool>(result);
+            std::printf("pugixml: %s\n", result.description());
+        }
+        return loaded ? 0 : 1;
     }
 #endif
     std::fprintf(stderr, "unknown mode %s\n", mode);
     return 2;
 }
 
+int Runs(int argc, char** argv)
+{
+    if (argc >= 3)
+        return std::max(1, std::atoi(argv[2]));
+    const char* runs = std::getenv("QUARVEL_BENCH_RUNS");
+    return runs ? std::max(0, std::atoi(runs)) : 5;
+}
+
 }  // namespace
 
-BENCHMARK(BM_NanoXmlLoadFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NanoXmlParseAndRelease)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NanoXmlSaveFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 #ifdef QUARVEL_HAVE_PUGIXML
-BENCHMARK(BM_PugixmlLoadFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PugixmlParseAndRelease)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PugixmlSaveFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 #endif
 
@@ -209,21 +362,26 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strncmp(argv[1], "--", 2) == 0 && std::strstr(argv[1], "-once"))
         return RunOnce(argv[1], argv[2]);
+    if (argc >= 2 && std::strcmp(argv[1], "--whole-process") == 0) {
+        CompareWholeProcess(Runs(argc, argv));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double nanoParse = reporter.Rate("BM_NanoXmlLoadFile");
+    double nanoParse = reporter.Rate("BM_NanoXmlParseAndRelease");
     double nanoWrite = reporter.Rate("BM_NanoXmlSaveFile");
     std::printf("input: %s (%.1f MB)\n", InputPath().c_str(), static_cast<double>(FileSize(InputPath())) / 1e6);
-    std::printf("NanoXML parse %.1f MB/s, write %.1f MB/s\n", nanoParse, nanoWrite);
+    std::printf("NanoXML parse and release %.1f MB/s, write %.1f MB/s\n", nanoParse, nanoWrite);
 #ifdef QUARVEL_HAVE_PUGIXML
-    double pugiParse = reporter.Rate("BM_PugixmlLoadFile");
+    double pugiParse = reporter.Rate("BM_PugixmlParseAndRelease");
     double pugiWrite = reporter.Rate("BM_PugixmlSaveFile");
-    std::printf("pugixml parse %.1f MB/s, write %.1f MB/s\n", pugiParse, pugiWrite);
-    if (nanoParse > 0 && nanoWrite > 0)
-        std::printf("NanoXML/pugixml throughput ratio: parse %.2f, write %.2f\n", nanoParse / pugiParse,
+    std::printf("pugixml parse and release %.1f MB/s, write %.1f MB/s\n", pugiParse, pugiWrite);
+    if (nanoParse > 0 && pugiParse > 0 && nanoWrite > 0 && pugiWrite > 0)
+        std::printf("NanoXML/pugixml throughput ratio: parse and release %.2f, write %.2f\n", nanoParse / pugiParse,
                     nanoWrite / pugiWrite);
 #endif
     benchmark::Shutdown();
+    CompareWholeProcess(Runs(0, nullptr));
     return 0;
 }

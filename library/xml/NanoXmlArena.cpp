@@ -1,13 +1,17 @@
 // Storage of elements, attribute records and small child lists.
 //
-// Objects are cut one after the other from 64 KB blocks aligned to their
-// size; each block counts its live objects (plus one while a cursor still
-// cuts from it) and is freed when the count drops to zero. A large parse cuts
-// from a cursor of its own; everything else shares one cursor under a lock.
-// Freed space is not reused before its whole block is free: a parsed document
-// is freed as a whole, and per-object frees then cost one atomic decrement. A
-// parse makes millions of small objects without ever freeing one, which is
-// where a general-purpose allocator is slowest.
+// Objects are cut one after the other from large chunks taken from the C
+// library, each twice the size of the one before up to a limit, so a large
+// document costs a few dozen allocations instead of one per 64 KB. A chunk is
+// divided into 64 KB pages aligned to their size; an object never crosses a
+// page, and the start of each page names its chunk, so an object finds its
+// chunk by masking its address. Each chunk counts its live objects and is
+// given back when the count drops to zero. A large parse cuts from a cursor of
+// its own; everything else shares one cursor under a lock. Freed space is not
+// reused before its whole chunk is free: a parsed document is freed as a
+// whole, and per-object frees then cost one atomic decrement. A parse makes
+// millions of small objects without ever freeing one, which is where a
+// general-purpose allocator is slowest.
 #include "xml/NanoXmlArena.h"
 
 #include <atomic>
@@ -37,58 +41,116 @@ namespace nanoxml {
 
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t(1) << 16;
-constexpr std::size_t kHeaderSize = 16;
+constexpr std::size_t kPageSize = std::size_t(1) << 16;
+// The page header: the chunk the page belongs to, padded to 16 bytes.
+constexpr std::size_t kPageHeader = 16;
+// Added to a chunk's count while a cursor cuts from it, so that objects
+// freed meanwhile never bring it to zero.
+constexpr uint64_t kHeld = uint64_t(1) << 62;
 
-struct BlockHeader {
-    std::atomic<uint32_t> live;  // live objects, plus one while a cursor cuts from the block
-};
+static_assert(kSmallObjectMax + kPageHeader + 64 <= kPageSize, "a page holds the largest small object");
 
-BlockHeader* BlockOf(const void* pointer)
+std::size_t WholePages(std::size_t size)
 {
-    return reinterpret_cast<BlockHeader*>(reinterpret_cast<uintptr_t>(pointer) & ~(kBlockSize - 1));
-}
-
-void Release(BlockHeader* block) noexcept
-{
-    if (block && block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        NANOXML_UNPOISON(block, kBlockSize);
-        block->~BlockHeader();
-        std::free(block);
-    }
+    size = (size + kPageSize - 1) & ~(kPageSize - 1);
+    return size < kPageSize ? kPageSize : size;
 }
 
 }  // namespace
 
+// Lives at the start of the chunk's first page, after its page header.
+struct Chunk {
+    std::atomic<uint64_t> live;  // objects cut and not freed, plus kHeld while a cursor cuts from it
+    std::size_t size;
+};
+
+namespace {
+
+constexpr std::size_t kFirstObject = (kPageHeader + sizeof(Chunk) + 15) & ~std::size_t(15);
+
+Chunk*& PageChunk(void* page)
+{
+    return *static_cast<Chunk**>(page);
+}
+
+Chunk* ChunkOf(const void* pointer)
+{
+    return PageChunk(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(pointer) & ~(kPageSize - 1)));
+}
+
+std::atomic<std::size_t> liveChunks{0};
+
+void FreeChunk(Chunk* chunk) noexcept
+{
+    liveChunks.fetch_sub(1, std::memory_order_relaxed);
+    void* memory = reinterpret_cast<char*>(chunk) - kPageHeader;
+    NANOXML_UNPOISON(memory, chunk->size);
+    chunk->~Chunk();
+    std::free(memory);
+}
+
+}  // namespace
+
+std::size_t LiveChunks() noexcept
+{
+    return liveChunks.load(std::memory_order_relaxed);
+}
+
+ArenaCursor::ArenaCursor(std::size_t firstChunk, std::size_t maxChunk)
+    : nextChunk_(WholePages(firstChunk)), maxChunk_(WholePages(maxChunk))
+{
+    if (maxChunk_ < nextChunk_)
+        maxChunk_ = nextChunk_;
+}
+
 ArenaCursor::~ArenaCursor()
 {
-    Release(static_cast<BlockHeader*>(block_));
+    LeaveChunk();
 }
 
-void ArenaCursor::NewBlock()
+void ArenaCursor::Unpoison(void* address, std::size_t size) noexcept
 {
-    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
-    if (!memory)
-        throw std::bad_alloc();
-    BlockHeader* block = new (memory) BlockHeader{};
-    block->live.store(1, std::memory_order_relaxed);
-    Release(static_cast<BlockHeader*>(block_));
-    block_ = block;
-    next_ = static_cast<char*>(memory) + kHeaderSize;
-    end_ = static_cast<char*>(memory) + kBlockSize;
-    NANOXML_POISON(next_, static_cast<std::size_t>(end_ - next_));
+    NANOXML_UNPOISON(address, size);
+    (void)address;
+    (void)size;
 }
 
-void* ArenaCursor::Allocate(std::size_t size)
+void ArenaCursor::LeaveChunk() noexcept
 {
-    size = (size + 7) & ~std::size_t(7);
-    if (static_cast<std::size_t>(end_ - next_) < size)
-        NewBlock();
-    char* object = next_;
-    next_ += size;
-    static_cast<BlockHeader*>(block_)->live.fetch_add(1, std::memory_order_relaxed);
-    NANOXML_UNPOISON(object, size);
-    return object;
+    if (!chunk_)
+        return;
+    uint64_t release = kHeld - cut_;
+    if (chunk_->live.fetch_sub(release, std::memory_order_acq_rel) == release)
+        FreeChunk(chunk_);
+    chunk_ = nullptr;
+    cut_ = 0;
+}
+
+// Moves to the next page of the chunk, or to a new chunk when it is used up.
+void ArenaCursor::NextPage()
+{
+    char* page = pageEnd_;
+    if (!chunk_ || page == chunkEnd_) {
+        std::size_t size = nextChunk_;
+        void* memory = std::aligned_alloc(kPageSize, size);
+        if (!memory)
+            throw std::bad_alloc();
+        liveChunks.fetch_add(1, std::memory_order_relaxed);
+        LeaveChunk();
+        page = static_cast<char*>(memory);
+        // The headers stay addressable; objects are unpoisoned as they are cut.
+        NANOXML_POISON(page + kFirstObject, size - kFirstObject);
+        chunk_ = new (page + kPageHeader) Chunk{{kHeld}, size};
+        chunkEnd_ = page + size;
+        nextChunk_ = size * 2 <= maxChunk_ ? size * 2 : maxChunk_;
+        PageChunk(page) = chunk_;
+        next_ = page + kFirstObject;
+    } else {
+        NANOXML_UNPOISON(page, kPageHeader);
+        PageChunk(page) = chunk_;
+        next_ = page + kPageHeader;
+    }
+    pageEnd_ = page + kPageSize;
 }
 
 namespace {
@@ -130,8 +192,8 @@ void* AllocateSmall(std::size_t size)
     if (ArenaCursor* cursor = parseCursor)
         return cursor->Allocate(size);
     if (globalDestroyed) {
-        // Objects made while the process ends: a block each.
-        ArenaCursor single;
+        // Objects made while the process ends: a chunk each.
+        ArenaCursor single(kPageSize, kPageSize);
         return single.Allocate(size);
     }
     GlobalCursor& global = Global();
@@ -145,7 +207,9 @@ void FreeSmall(void* pointer, std::size_t size) noexcept
         return;
     NANOXML_POISON(pointer, (size + 7) & ~std::size_t(7));
     (void)size;
-    Release(BlockOf(pointer));
+    Chunk* chunk = ChunkOf(pointer);
+    if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        FreeChunk(chunk);
 }
 
 }  // namespace nanoxml

@@ -38,6 +38,9 @@ constexpr std::size_t kChunkSize = std::size_t(1) << 20;
 // Input size from which a parse cuts its elements from blocks of its own
 // instead of the shared, locked cursor.
 constexpr uint64_t kOwnCursorSize = 1 << 16;
+// The first and the largest chunk of such a parse's storage.
+constexpr uint64_t kLargestFirstChunk = uint64_t(16) << 20;
+constexpr std::size_t kLargestChunk = std::size_t(64) << 20;
 // Bytes after the data that may be read: the zero sentinel and room for
 // reading 8 bytes at once from any data position.
 constexpr std::size_t kPadding = 16;
@@ -189,7 +192,10 @@ public:
         capacity_ = static_cast<std::size_t>(std::max<uint64_t>(wanted, 64));
         buffer_.reset(new char[capacity_ + kPadding]());
         if (source.remaining >= kOwnCursorSize) {
-            ownCursor_ = std::make_unique<nanoxml::ArenaCursor>();
+            // A parse needs a few times its input in elements: chunks start
+            // near that size and grow from there.
+            std::size_t first = static_cast<std::size_t>(std::min<uint64_t>(source.remaining, kLargestFirstChunk));
+            ownCursor_ = std::make_unique<nanoxml::ArenaCursor>(first, kLargestChunk);
             cursorScope_ = std::make_unique<nanoxml::ScopedParseCursor>(*ownCursor_);
         }
     }

@@ -1,0 +1,111 @@
+// The storage of elements: objects cut from chunks that grow up to a limit,
+// never across a 64 KB page, each chunk given back once its last object is
+// freed, from whichever thread.
+#include "xml/NanoXML.h"
+#include "xml/NanoXmlArena.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kPage = std::size_t(1) << 16;
+
+struct Cut {
+    char* pointer;
+    std::size_t size;
+};
+
+TEST(NanoXmlArena, ChunksGrowToTheLimitAndObjectsStayInsideTheirPage)
+{
+    const std::size_t before = nanoxml::LiveChunks();
+    std::vector<Cut> cuts;
+    std::size_t total = 0;
+    {
+        // 256 KB, 512 KB, then 1 MB chunks: 12 MB of objects take 14 chunks.
+        nanoxml::ArenaCursor cursor(std::size_t(256) << 10, std::size_t(1) << 20);
+        std::mt19937 random(7);
+        std::uniform_int_distribution<std::size_t> size(1, nanoxml::kSmallObjectMax);
+        while (total < (std::size_t(12) << 20)) {
+            std::size_t bytes = cuts.size() % 500 == 0 ? nanoxml::kSmallObjectMax : size(random) % 200 + 1;
+            char* pointer = static_cast<char*>(cursor.Allocate(bytes));
+            std::memset(pointer, static_cast<int>(cuts.size() & 0xFF), bytes);
+            cuts.push_back({pointer, bytes});
+            total += bytes;
+        }
+        EXPECT_LE(nanoxml::LiveChunks() - before, 16u);
+        EXPECT_GE(nanoxml::LiveChunks() - before, 12u);
+    }
+    // The chunks outlive the cursor while their objects live.
+    EXPECT_GE(nanoxml::LiveChunks() - before, 12u);
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const Cut& cut = cuts[i];
+        uintptr_t first = reinterpret_cast<uintptr_t>(cut.pointer);
+        ASSERT_EQ(first % 8, 0u) << i;
+        ASSERT_EQ(first / kPage, (first + cut.size - 1) / kPage) << "object " << i << " crosses a page";
+        ASSERT_TRUE(std::all_of(cut.pointer, cut.pointer + cut.size,
+                                [&](char c) { return c == static_cast<char>(i & 0xFF); }))
+            << "object " << i << " was overwritten";
+    }
+    // Freed in random order, half of them on another thread.
+    std::shuffle(cuts.begin(), cuts.end(), std::mt19937(11));
+    std::size_t half = cuts.size() / 2;
+    std::thread other([&] {
+        for (std::size_t i = 0; i < half; ++i)
+            nanoxml::FreeSmall(cuts[i].pointer, cuts[i].size);
+    });
+    for (std::size_t i = half; i < cuts.size(); ++i)
+        nanoxml::FreeSmall(cuts[i].pointer, cuts[i].size);
+    other.join();
+    EXPECT_EQ(nanoxml::LiveChunks(), before);
+}
+
+TEST(NanoXmlArena, AChunkIsGivenBackWhenTheLastObjectGoesAfterTheCursor)
+{
+    const std::size_t before = nanoxml::LiveChunks();
+    void* survivor = nullptr;
+    {
+        nanoxml::ArenaCursor cursor;
+        void* freedEarly = cursor.Allocate(64);
+        survivor = cursor.Allocate(64);
+        nanoxml::FreeSmall(freedEarly, 64);  // the cursor still cuts from the chunk
+        EXPECT_EQ(nanoxml::LiveChunks(), before + 1);
+    }
+    EXPECT_EQ(nanoxml::LiveChunks(), before + 1);
+    nanoxml::FreeSmall(survivor, 64);
+    EXPECT_EQ(nanoxml::LiveChunks(), before);
+
+    {
+        nanoxml::ArenaCursor unused;  // takes no chunk before its first object
+    }
+    EXPECT_EQ(nanoxml::LiveChunks(), before);
+}
+
+TEST(NanoXmlArena, ALargeParseTakesFewChunksAndGivesThemAllBack)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 40000; ++i)
+        text += "<element-with-a-long-name id=\"" + std::to_string(i) + "\"><v>" + std::to_string(i) +
+                "</v></element-with-a-long-name>";
+    text += "</r>";
+    auto root = std::make_unique<NanoXML>();  // the root comes from the shared cursor
+    const std::size_t before = nanoxml::LiveChunks();
+    std::size_t length = text.size();
+    NanoXmlParseResult result;
+    root->Parse(text.data(), false, length, 0, 0, result);
+    ASSERT_TRUE(result.Complete());
+    ASSERT_EQ(root->GetChildCount(), 40000u);
+    // About 80 000 elements and 40 000 attributes in a handful of chunks,
+    // not one per 64 KB.
+    EXPECT_LE(nanoxml::LiveChunks() - before, 4u);
+    root->DeleteChildren();
+    EXPECT_EQ(nanoxml::LiveChunks(), before);
+}
+
+}  // namespace
