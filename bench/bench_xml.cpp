@@ -46,6 +46,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -215,14 +216,28 @@ ProcessRun RunProcess(const char* mode, const std::string& input, const std::str
     std::string inputText = input;
     char* argv[] = {self.data(), modeText.data(), inputText.data(), nullptr};
 
+    // The child reports its own peak RSS on its standard output: the
+    // maximum that wait4 gives also counts this process's memory, which a
+    // spawned child shares until it runs the new program.
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     ProcessRun run;
     auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[512];
+    ssize_t got;
+    while (spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
     if (spawned != 0)
         return run;
     int status = 0;
@@ -234,7 +249,9 @@ ProcessRun RunProcess(const char* mode, const std::string& input, const std::str
     run.wallSeconds = std::chrono::duration<double>(end - start).count();
     run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;
+    std::size_t at = output.find("peak RSS kB ");
+    if (at != std::string::npos)
+        run.peakMegabytes = std::strtod(output.c_str() + at + 12, nullptr) * 1024.0 / 1e6;
     return run;
 }
 
@@ -306,6 +323,21 @@ void CompareWholeProcess(int runs)
     }
 }
 
+// The peak resident memory of this process (VmHWM) in kB; 0 when unknown.
+long PeakResidentKilobytes()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long kilobytes = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kilobytes = std::strtol(line + 6, nullptr, 10);
+    std::fclose(status);
+    return kilobytes;
+}
+
 int RunOnce(const char* mode, const char* path)
 {
     if (std::strcmp(mode, "--parse-once") == 0) {
@@ -314,7 +346,8 @@ int RunOnce(const char* mode, const char* path)
             NanoXML root;
             loaded = root.LoadFile(path);
         }
-        std::printf("NanoXML: %s\n", loaded ? "loaded and released" : "failed");
+        std::printf("NanoXML: %s, peak RSS kB %ld\n", loaded ? "loaded and released" : "failed",
+                    PeakResidentKilobytes());
         return loaded ? 0 : 1;
     }
     if (std::strcmp(mode, "--write-once") == 0) {
@@ -332,8 +365,9 @@ int RunOnce(const char* mode, const char* path)
             pugi::xml_document document;
             pugi::xml_parse_result result = document.load_file(path);
             loaded = static_cast<bool>(result);
-            std::printf("pugixml: %s\n", result.description());
+            std::printf("pugixml: %s", result.description());
         }
+        std::printf(", peak RSS kB %ld\n", PeakResidentKilobytes());
         return loaded ? 0 : 1;
     }
 #endif
