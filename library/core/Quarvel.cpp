@@ -62,8 +62,10 @@ bool Quarvel::ReadWorkspacePiece(NanoXML* piece, const std::string& path)
             return false;
         }
         // Its children change owner one by one; the library builds its model
-        // from them when asked.
-        return diagnoseLibs_.back()->AdoptDiagnoseLibElement(piece);
+        // from them at once, so the ECUs show and a later save writes them.
+        CDiagnoseLib& library = *diagnoseLibs_.back();
+        library.AdoptDiagnoseLibElement(piece);
+        return library.Build();
     }
     if (name == "NetConfig") {
         if (netConfigs_.empty()) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class NanoXML;
+
 class CDTC final : public IDTC {
 public:
     // Every text empty, code and level 0, no entries.
@@ -28,6 +30,12 @@ public:
     // Appends an entry; null is ignored.
     void AddStatusFlag(std::unique_ptr<CDTCStatusFlag> flag);
     const std::vector<std::unique_ptr<CDTCStatusFlag>>& GetStatusFlags() const { return statusFlags_; }
+
+    // A new "DTC" element with "SDG" and its "SD" entries; the caller owns it.
+    std::unique_ptr<NanoXML> WriteXml() const;
+    // Reads a "DTC" element and appends its special data (not emptied
+    // first); false, and nothing changed, for null or another name.
+    bool ReadXml(const NanoXML* element);
 
     // Fields the readers fill directly.
     std::string name;

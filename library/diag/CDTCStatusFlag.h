@@ -3,7 +3,10 @@
 
 #include "quarvel/IDTCStatusFlag.h"
 
+#include <memory>
 #include <string>
+
+class NanoXML;
 
 class CDTCStatusFlag final : public IDTCStatusFlag {
 public:
@@ -15,6 +18,11 @@ public:
 
     const char* GetName() const override { return name.c_str(); }
     const char* GetDescription() const override { return description.c_str(); }
+
+    // A new "SD" element; the caller owns it.
+    std::unique_ptr<NanoXML> WriteXml() const;
+    // Reads an "SD" element; false, and nothing changed, for null or another name.
+    bool ReadXml(const NanoXML* element);
 
     // Fields the readers fill directly.
     std::string name;

@@ -1,7 +1,11 @@
 #include "diag/CDiagnoseLib.h"
 
+#include "diag/DiagnoseLibXml.h"
 #include "util/BuildInfo.h"
+#include "util/Platform.h"
 #include "util/StaticTables.h"
+
+#include <utility>
 
 namespace {
 
@@ -10,9 +14,17 @@ std::string PathText(const char* path)
     return path != nullptr ? std::string(path) : std::string();
 }
 
+// The model object behind an interface pointer; null for null and for an
+// object this library did not make.
+template <typename Model, typename Interface>
+Model* ModelOf(Interface* object)
+{
+    return dynamic_cast<Model*>(object);
+}
+
 } // namespace
 
-CDiagnoseLib::CDiagnoseLib()
+CDiagnoseLib::CDiagnoseLib() : version_(DiagnoseLibVersionText())
 {
     Clear();
 }
@@ -22,16 +34,35 @@ CDiagnoseLib::~CDiagnoseLib()
     Clear();
 }
 
+// ---- Clearing ---------------------------------------------------------------------------------
+
+void CDiagnoseLib::ResetSourceElement()
+{
+    // NanoXML::Clear would also empty the XML layer's log, which holds lines
+    // of every other reader of the process.
+    source_.DeleteChildren();
+    source_.DeleteAttributes();
+    source_.text.clear();
+    source_.flags = 0;
+    source_.link = nullptr;
+    source_.name = "DiagnoseLib";
+    source_.SetAttribute("Version", version_.c_str());
+    source_.SetAttribute("BuildDate", QuarvelBuildDate);
+}
+
 void CDiagnoseLib::Clear()
 {
     if (NanoXML* parent = source_.GetParent()) {
         parent->RemoveChild(&source_);
     }
-    source_.Clear();
-    source_.name = "DiagnoseLib";
-    source_.SetAttribute("Version", GetVersion());
-    source_.SetAttribute("BuildDate", QuarvelBuildDate);
+    ResetSourceElement();
     log_.clear();
+    scannedFiles_.clear();
+    timeOdx_ = 0;
+    timeCdd_ = 0;
+    timeXml_ = 0;
+    ecus_.clear();
+    extDocuments_.clear();
 }
 
 const char* CDiagnoseLib::GetBuildDate() const
@@ -39,91 +70,189 @@ const char* CDiagnoseLib::GetBuildDate() const
     return QuarvelBuildDate;
 }
 
-bool CDiagnoseLib::RefuseLoad(const char* kind, const char* path)
+// ---- Parking -------------------------------------------------------------------------------
+
+bool CDiagnoseLib::ParkDocument(std::unique_ptr<NanoXML> document, const NanoXmlParseResult& parse, const char* kind,
+                                const std::string& path)
 {
-    log_ += "ERROR: ";
-    log_ += kind;
-    log_ += " files cannot be read yet: \"" + PathText(path) + "\".\r\n";
-    return false;
+    if (!parse.Complete()) {
+        log_ += "ERROR: malformed XML in file: \"" + path + "\"\r\n";
+        return false;
+    }
+    if (document->GetName() != kind) {
+        log_ += std::string("ERROR: no ") + kind + " element in file: \"" + path + "\"\r\n";
+        return false;
+    }
+    // An existing non-empty "DiagnoseLibSrc" stays.
+    document->AddAttribute("DiagnoseLibSrc", path.c_str(), 0);
+    source_.AddChild(document.release());
+    return true;
 }
 
-bool CDiagnoseLib::LoadOdxFile(const char* path, bool)
+bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
 {
-    return RefuseLoad("ODX", path);
+    if (path == nullptr) {
+        return false;
+    }
+    const uint32_t start = platform::GetTickCount();
+    // The document element becomes this element.
+    auto document = std::make_unique<NanoXML>();
+    NanoXmlParseResult parse;
+    document->LoadFile(path, false, parse);
+    if (!parse.Parsed()) {
+        // The XML layer logs the file it could not open or read.
+        return false;
+    }
+    timeXml_ += platform::GetTickCount() - start;
+    if (!ParkDocument(std::move(document), parse, kind, path)) {
+        return false;
+    }
+    return build ? Build() : true;
 }
 
-bool CDiagnoseLib::LoadPdxFile(const char* path, bool, const char* const*, size_t)
+bool CDiagnoseLib::LoadOdxFile(const char* path, bool build)
 {
-    return RefuseLoad("PDX", path);
+    return ParkFile(path, "ODX", build);
 }
 
-bool CDiagnoseLib::LoadCandelaFile(const char* path, bool)
+bool CDiagnoseLib::LoadCandelaFile(const char* path, bool build)
 {
-    return RefuseLoad("CANdela", path);
+    return ParkFile(path, "CANDELA", build);
 }
 
-bool CDiagnoseLib::LoadFolder(const char* searchPattern, bool, bool)
-{
-    return RefuseLoad("Diagnostic", searchPattern);
-}
+// ---- Building ----------------------------------------------------------------------------
 
-bool CDiagnoseLib::Build()
+bool CDiagnoseLib::ProcessOdxDocuments()
 {
     return true;
 }
 
-void CDiagnoseLib::SetByteOrder(uint32_t)
+bool CDiagnoseLib::ProcessCandelaDocuments()
 {
-}
-
-bool CDiagnoseLib::SaveService(const char*, IUDSService*)
-{
+    for (const NanoXML* child : source_.GetChildren()) {
+        if (child->GetName() == "CANDELA") {
+            return true;
+        }
+    }
     return false;
 }
 
-bool CDiagnoseLib::SaveFunctionalClass(const char*, IFunctionalClass*)
+bool CDiagnoseLib::Build()
 {
-    return false;
+    ecus_.clear();
+    extDocuments_.clear();
+    // All three steps run, in this order.
+    bool result = odxStep_ ? odxStep_(*this) : ProcessOdxDocuments();
+    result = (candelaStep_ ? candelaStep_(*this) : ProcessCandelaDocuments()) || result;
+    result = ProcessDiagnoseLibDocuments(*this, &source_) || result;
+    for (const auto& ecu : ecus_) {
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            for (const auto& service : functionalClass->GetServices()) {
+                for (const auto& request : service->GetRequests()) {
+                    for (const auto& param : request->GetParams()) {
+                        param->ResolveProxy();
+                    }
+                }
+            }
+        }
+    }
+    if (result) {
+        RecomputeParamLayouts();
+    }
+    return result;
 }
 
-bool CDiagnoseLib::SaveEcu(const char*, IECU*)
+void CDiagnoseLib::RecomputeParamLayouts()
 {
-    return false;
+    for (const auto& ecu : ecus_) {
+        ecu->ComputeParamLayouts();
+    }
 }
 
-bool CDiagnoseLib::SaveAll(const char* path)
+CECU* CDiagnoseLib::AppendEcu(std::unique_ptr<CECU> ecu)
 {
-    log_ += "ERROR: DiagnoseLib files cannot be written yet: \"" + PathText(path) + "\".\r\n";
-    return false;
+    if (!ecu) {
+        return nullptr;
+    }
+    ecus_.push_back(std::move(ecu));
+    return ecus_.back().get();
 }
 
-uint32_t CDiagnoseLib::GetPdxEntryCount(const char*)
+CExtDocument* CDiagnoseLib::AppendExtDocument(std::unique_ptr<CExtDocument> document)
 {
-    return 0;
+    if (!document) {
+        return nullptr;
+    }
+    extDocuments_.push_back(std::move(document));
+    return extDocuments_.back().get();
 }
 
-const char* CDiagnoseLib::GetPdxEntryName(const char*, uint32_t)
+// ---- Settings ----------------------------------------------------------------------------
+
+void CDiagnoseLib::SetByteOrder(uint32_t byteOrder)
 {
-    pdxEntryName_.clear();
-    return pdxEntryName_.c_str();
+    for (const auto& ecu : ecus_) {
+        ecu->SetByteOrder(byteOrder);
+    }
+}
+
+void CDiagnoseLib::SetGroupingAndByteOrder(bool groupBySid, uint32_t byteOrder)
+{
+    for (const auto& ecu : ecus_) {
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            functionalClass->SetByteOrder(byteOrder);
+        }
+        ecu->groupBySid = groupBySid;
+        if (groupBySid) {
+            ecu->GroupServicesBySid(this);
+        }
+    }
+}
+
+void CDiagnoseLib::SetGroupBySid(bool groupBySid)
+{
+    for (const auto& ecu : ecus_) {
+        ecu->groupBySid = groupBySid;
+        if (groupBySid) {
+            ecu->GroupServicesBySid(this);
+        }
+    }
 }
 
 void CDiagnoseLib::SortParams()
 {
+    for (const auto& ecu : ecus_) {
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            for (const auto& service : functionalClass->GetServices()) {
+                service->ForEachFunction([](CUDSFunction& function) { function.SortParamsByPosition(); });
+            }
+        }
+    }
 }
 
-void CDiagnoseLib::SetGroupingAndByteOrder(bool, uint32_t)
+// ---- Walking and adding --------------------------------------------------------------------
+
+IECU* CDiagnoseLib::GetEcu(size_t index) const
 {
+    return index < ecus_.size() ? ecus_[index].get() : nullptr;
 }
 
-void CDiagnoseLib::SetGroupBySid(bool)
+IExtDocument* CDiagnoseLib::GetExtDocument(size_t index) const
 {
+    return index < extDocuments_.size() ? extDocuments_[index].get() : nullptr;
 }
 
 bool CDiagnoseLib::AddEcu(const char* name)
 {
-    log_ += "ERROR: ECUs cannot be created yet: \"" + PathText(name) + "\".\r\n";
-    return false;
+    CECU* ecu = AppendEcu(std::make_unique<CECU>(PathText(name)));
+    std::unique_ptr<NanoXML> element = ecu->WriteXml();
+    if (!element) {
+        return false;
+    }
+    std::unique_ptr<NanoXML> document = CreateDiagnoseLibElement();
+    document->AddChild(element.release());
+    source_.AddChild(document.release());
+    return true;
 }
 
 const char* CDiagnoseLib::GetServiceName(uint8_t serviceId) const
@@ -145,17 +274,72 @@ bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element)
     return true;
 }
 
-std::unique_ptr<NanoXML> CDiagnoseLib::CreateDiagnoseLibXml() const
+// ---- Saving -------------------------------------------------------------------------------
+
+std::unique_ptr<NanoXML> CDiagnoseLib::WrapInDocument(std::unique_ptr<NanoXML> element)
 {
-    auto element = std::make_unique<NanoXML>();
-    element->name = "DiagnoseLib";
-    element->SetAttribute("version", GetVersion());
-    for (const NanoXML* child : source_.GetChildren()) {
-        if (child->GetName() == "ECU" || child->GetName() == "ExtDocument") {
-            auto copy = std::make_unique<NanoXML>();
-            copy->CopyFrom(child);
-            element->AddChild(copy.release());
-        }
+    if (!element) {
+        return nullptr;
     }
-    return element;
+    std::unique_ptr<NanoXML> document = CreateDiagnoseLibElement();
+    document->AddChild(element.release());
+    AddDiagnoseLibStatistics(*this, document.get());
+    return document;
+}
+
+std::unique_ptr<NanoXML> CDiagnoseLib::CreateDiagnoseLibXml()
+{
+    std::unique_ptr<NanoXML> document = CreateDiagnoseLibElement();
+    for (const auto& ecu : ecus_) {
+        document->AddChild(ecu->WriteXml().release());
+    }
+    for (const auto& extDocument : extDocuments_) {
+        document->AddChild(extDocument->WriteXml().release());
+    }
+    AddDiagnoseLibStatistics(*this, document.get());
+    return document;
+}
+
+std::unique_ptr<NanoXML> CDiagnoseLib::CreateEcuXml(IECU* ecu)
+{
+    CECU* model = ModelOf<CECU>(ecu);
+    return model != nullptr ? WrapInDocument(model->WriteXml()) : nullptr;
+}
+
+std::unique_ptr<NanoXML> CDiagnoseLib::CreateFunctionalClassXml(IFunctionalClass* functionalClass)
+{
+    CFunctionalClass* model = ModelOf<CFunctionalClass>(functionalClass);
+    return model != nullptr ? WrapInDocument(model->WriteXml()) : nullptr;
+}
+
+std::unique_ptr<NanoXML> CDiagnoseLib::CreateServiceXml(IUDSService* service)
+{
+    CUDSService* model = ModelOf<CUDSService>(service);
+    return model != nullptr ? WrapInDocument(model->WriteXml()) : nullptr;
+}
+
+bool CDiagnoseLib::SaveDocument(const char* path, std::unique_ptr<NanoXML> document)
+{
+    // The XML layer logs a write that fails.
+    return document && path != nullptr && document->SaveFile(path);
+}
+
+bool CDiagnoseLib::SaveService(const char* path, IUDSService* service)
+{
+    return SaveDocument(path, CreateServiceXml(service));
+}
+
+bool CDiagnoseLib::SaveFunctionalClass(const char* path, IFunctionalClass* functionalClass)
+{
+    return SaveDocument(path, CreateFunctionalClassXml(functionalClass));
+}
+
+bool CDiagnoseLib::SaveEcu(const char* path, IECU* ecu)
+{
+    return SaveDocument(path, CreateEcuXml(ecu));
+}
+
+bool CDiagnoseLib::SaveAll(const char* path)
+{
+    return SaveDocument(path, CreateDiagnoseLibXml());
 }

@@ -1,82 +1,184 @@
-// The diagnostic library object. It owns its source element "DiagnoseLib",
-// under which loaded descriptions are parked, and the diagnostic model built
-// from them. The description readers come with the diagnostics subsystem;
-// until then every load reports failure with a log line and the model stays
-// empty.
+// The diagnostic library object. A load parks the "ODX" or "CANDELA" element
+// of a description file under the object's own source element "DiagnoseLib";
+// Build turns everything parked into the diagnostic model (ECUs and external
+// documents), which the save operations write as DiagnoseLib XML.
 #pragma once
 
+#include "diag/CECU.h"
+#include "diag/CExtDocument.h"
+#include "diag/DiagLimits.h"
+#include "diag/PdxArchive.h"
 #include "quarvel/IDiagnoseLib.h"
+#include "util/TextUtil.h"
 
 #include "xml/NanoXML.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CDiagnoseLib final : public IDiagnoseLib {
 public:
+    using EcuList = std::vector<std::unique_ptr<CECU>>;
+    using ExtDocumentList = std::vector<std::unique_ptr<CExtDocument>>;
+    // A reader step of Build: reads the parked documents of its kind into the
+    // library's lists; true when it read what the step reports (ODX: always).
+    using BuildStep = std::function<bool(CDiagnoseLib&)>;
+
+    // The bounds of one PDX load, in bytes.
+    struct PdxLimits {
+        uint64_t entryBytes = diag_limits::MaxPdxEntryBytes;
+        uint64_t archiveBytes = diag_limits::MaxPdxContentBytes;
+    };
+
     CDiagnoseLib();
+    // Runs Clear, so the source element leaves the root's element.
     ~CDiagnoseLib() override;
 
     CDiagnoseLib(const CDiagnoseLib&) = delete;
     CDiagnoseLib& operator=(const CDiagnoseLib&) = delete;
 
+    // ---- IDiagnoseLib, in the interface's order -----------------------------------------
     // Detaches the source element from its parent and resets it; empties the
-    // log and the model. The source-format text stays.
+    // log, the scanned-file list, the times and the model. The source-format
+    // text and the PDX entry name stay; the XML layer's log is not touched.
     void Clear() override;
     const char* GetLog() const override { return log_.c_str(); }
     const char* GetSourceFormatVersion() const override { return sourceFormat_.c_str(); }
-    const char* GetVersion() const override { return "03.10"; }
+    const char* GetVersion() const override { return version_.c_str(); }
     const char* GetBuildDate() const override;
 
+    // Parks the "ODX" element of the file, then builds when asked. False,
+    // with nothing parked, for a file that cannot be read, is malformed or
+    // holds no "ODX" element (the last two with a log line).
     bool LoadOdxFile(const char* path, bool build) override;
+    // Parks the "ODX" element of every ODX entry that is not skipped; false
+    // when an entry could not be taken (each is logged). The entries taken
+    // are built when build is true, also then.
     bool LoadPdxFile(const char* path, bool build, const char* const* skipNames, size_t skipCount) override;
+    // As LoadOdxFile, for the "CANDELA" element of a CANdela file.
     bool LoadCandelaFile(const char* path, bool build) override;
+    // Scans the pattern's folder for ODX files and parks those this scan
+    // added to the scanned-file list; builds when asked.
     bool LoadFolder(const char* searchPattern, bool recursive, bool build) override;
-    // Nothing is parked that could be built: true, and the model stays empty.
+    // Makes the ECUs and external documents anew from everything parked:
+    // ODX step, CANdela step, DiagnoseLib step, then the parameter layouts.
     bool Build() override;
     void SetByteOrder(uint32_t byteOrder) override;
 
+    // False for a null or foreign object and when the file cannot be written.
     bool SaveService(const char* path, IUDSService* service) override;
     bool SaveFunctionalClass(const char* path, IFunctionalClass* functionalClass) override;
     bool SaveEcu(const char* path, IECU* ecu) override;
     bool SaveAll(const char* path) override;
 
     uint32_t GetPdxEntryCount(const char* path) override;
+    // Valid until the next call; empty when the archive or the entry is missing.
     const char* GetPdxEntryName(const char* path, uint32_t index) override;
 
     void SortParams() override;
     void SetGroupingAndByteOrder(bool groupBySid, uint32_t byteOrder) override;
     void SetGroupBySid(bool groupBySid) override;
 
-    size_t GetEcuCount() const override { return 0; }
-    IECU* GetEcu(size_t) const override { return nullptr; }
+    size_t GetEcuCount() const override { return ecus_.size(); }
+    IECU* GetEcu(size_t index) const override;
+    // An empty ECU of that name, kept until the next Build or Clear.
     bool AddEcu(const char* name) override;
-    size_t GetExtDocumentCount() const override { return 0; }
-    IExtDocument* GetExtDocument(size_t) const override { return nullptr; }
+    size_t GetExtDocumentCount() const override { return extDocuments_.size(); }
+    IExtDocument* GetExtDocument(size_t index) const override;
 
     const char* GetServiceName(uint8_t serviceId) const override;
 
-    // The source element; the root object hangs it under its own element.
-    NanoXML& GetSourceElement() { return source_; }
+    // ---- Documents of the model ----------------------------------------------------------
+    // A new DiagnoseLib document of the whole model, owned by the caller.
+    std::unique_ptr<NanoXML> CreateDiagnoseLibXml();
+    // The documents the single saves write; null for a null or foreign object.
+    std::unique_ptr<NanoXML> CreateEcuXml(IECU* ecu);
+    std::unique_ptr<NanoXML> CreateFunctionalClassXml(IFunctionalClass* functionalClass);
+    std::unique_ptr<NanoXML> CreateServiceXml(IUDSService* service);
+
     // Moves the children of a "DiagnoseLib" element, first child first, under
     // the source element; its attributes are not taken. Always true.
     bool AdoptDiagnoseLibElement(NanoXML* element);
-    // A new "DiagnoseLib" workspace element, owned by the caller. Until the
-    // diagnostic model is built from parked documents it holds copies of the
-    // parked "ECU" and "ExtDocument" elements, so that a workspace read and
-    // saved again keeps them.
-    std::unique_ptr<NanoXML> CreateDiagnoseLibXml() const;
-    // Appends lines of a caller's operation that concern this library (the
-    // workspace load) to the log.
+    // The layout step that ends Build, on its own.
+    void RecomputeParamLayouts();
+    // The source element; the root object hangs it under its own element.
+    NanoXML& GetSourceElement() { return source_; }
+    const NanoXML& GetSourceElement() const { return source_; }
+
+    // ---- Build steps -----------------------------------------------------------------------
+    // The ODX step: true in every case. The ODX reader is not part of this
+    // build, so it reads nothing yet.
+    bool ProcessOdxDocuments();
+    // The CANdela step: true when a "CANDELA" element is parked. The CANdela
+    // reader is not part of this build, so it reads nothing yet.
+    bool ProcessCandelaDocuments();
+    // Replaces the ODX or the CANdela step (tests stand in for the readers
+    // with it); an empty function restores the step.
+    void SetOdxStep(BuildStep step) { odxStep_ = std::move(step); }
+    void SetCandelaStep(BuildStep step) { candelaStep_ = std::move(step); }
+
+    // What the steps fill.
+    CECU* AppendEcu(std::unique_ptr<CECU> ecu);
+    CExtDocument* AppendExtDocument(std::unique_ptr<CExtDocument> document);
+    const EcuList& GetEcus() const { return ecus_; }
+    const ExtDocumentList& GetExtDocuments() const { return extDocuments_; }
+    void SetSourceFormatVersion(std::string text) { sourceFormat_ = std::move(text); }
+    void AddTimeOdx(uint32_t milliseconds) { timeOdx_ += milliseconds; }
+    void AddTimeCdd(uint32_t milliseconds) { timeCdd_ += milliseconds; }
+    uint32_t GetTimeXml() const { return timeXml_; }
+    uint32_t GetTimeOdx() const { return timeOdx_; }
+    uint32_t GetTimeCdd() const { return timeCdd_; }
+    // Appends lines of a step or of a caller's operation that concerns this
+    // library (the workspace load) to the log.
     void AppendLog(std::string_view text) { log_.append(text); }
 
+    // ---- PDX archives and folders (CDiagnoseLibFiles.cpp) ---------------------------------
+    // LoadPdxFile on an archive already opened; path names it in the log and
+    // in "DiagnoseLibSrc".
+    bool LoadPdxArchive(PdxArchive& archive, const std::string& path, bool build, const char* const* skipNames,
+                        size_t skipCount);
+    // The bounds of later PDX loads (tests lower them).
+    void SetPdxLimits(const PdxLimits& limits) { pdxLimits_ = limits; }
+    // Adds the ODX files the pattern finds to list, logging each; true when
+    // the pattern found anything. Directory links are not followed.
+    bool ScanFolder(const std::string& pattern, StringList& list, bool recursive);
+    const StringList& GetScannedFiles() const { return scannedFiles_; }
+
 private:
-    // Appends the line of a load that this build cannot do; false.
-    bool RefuseLoad(const char* kind, const char* path);
+    // Parks the document element of the file at path when it is named kind.
+    bool ParkFile(const char* path, const char* kind, bool build);
+    // Parks the parsed document element when parse is complete and the
+    // element is named kind; otherwise logs why and returns false.
+    bool ParkDocument(std::unique_ptr<NanoXML> document, const NanoXmlParseResult& parse, const char* kind,
+                      const std::string& path);
+    // Parks one ODX entry of an archive (LoadPdxArchive's step for an entry).
+    // contentBytes sums the stated sizes of the entries extracted so far.
+    bool ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxArchive::Entry& entry, const std::string& path,
+                      uint64_t& contentBytes);
+    bool ScanFolderAt(const std::string& pattern, StringList& list, bool recursive, uint32_t depth);
+    // Resets the source element to its empty form without emptying the XML log.
+    void ResetSourceElement();
+    // Writes the document to path; false when it is null or the write fails.
+    bool SaveDocument(const char* path, std::unique_ptr<NanoXML> document);
+    // A DiagnoseLib root holding element, with its statistics; null for null.
+    std::unique_ptr<NanoXML> WrapInDocument(std::unique_ptr<NanoXML> element);
 
     std::string log_;
     std::string sourceFormat_;
+    StringList scannedFiles_;
     std::string pdxEntryName_;
     NanoXML source_;
+    EcuList ecus_;
+    ExtDocumentList extDocuments_;
+    uint32_t timeOdx_ = 0;
+    uint32_t timeCdd_ = 0;
+    uint32_t timeXml_ = 0;
+    std::string version_;
+    BuildStep odxStep_;
+    BuildStep candelaStep_;
+    PdxLimits pdxLimits_;
 };

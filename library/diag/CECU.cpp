@@ -90,3 +90,11 @@ void CECU::ComputeParamLayouts()
         }
     }
 }
+
+void CECU::GroupServicesBySid(CDiagnoseLib* library)
+{
+    if (library == nullptr) {
+        return;
+    }
+    groupedClasses_.clear();
+}

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class CDiagnoseLib;
+class NanoXML;
+
 class CECU final : public IECU {
 public:
     using ClassList = std::vector<std::unique_ptr<CFunctionalClass>>;
@@ -54,6 +57,19 @@ public:
     // then of the classes as read.
     void SetByteOrder(uint32_t code);
     void ComputeParamLayouts();
+
+    // Empties the grouped classes for a grouping by service identifier,
+    // which fills them; null leaves them as they are.
+    void GroupServicesBySid(CDiagnoseLib* library);
+
+    // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
+    // A new "ECU" element with the classes as read, then the trouble codes;
+    // the caller owns it.
+    std::unique_ptr<NanoXML> WriteXml();
+    // Reads the attributes and replaces the classes as read, the grouped
+    // classes and the trouble codes by those of the element (of any name).
+    // False, and nothing changed, for null.
+    bool ReadXml(const NanoXML* element);
 
     // Fields the readers fill directly.
     std::string shortName;

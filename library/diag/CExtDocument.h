@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+class NanoXML;
+
 class CExtDocument final : public IExtDocument {
 public:
     // Every text empty, no content.
@@ -30,6 +32,14 @@ public:
     // Takes the content buffer of length bytes; a null buffer or length 0
     // leaves the document without content.
     void SetContent(std::unique_ptr<unsigned char[]> content, size_t length);
+
+    // A new "ExtDocument" element whose text is the content in Base64; the
+    // caller owns it. The id is not written.
+    std::unique_ptr<NanoXML> WriteXml() const;
+    // Reads an "ExtDocument" element: its attributes and, from its Base64
+    // text, the content (its length is what the text decodes to). False, and
+    // nothing changed, for null or another name.
+    bool ReadXml(const NanoXML* element);
 
     // Fields the readers fill directly.
     std::string fileName;

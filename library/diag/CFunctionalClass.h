@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class NanoXML;
+
 class CFunctionalClass final : public IFunctionalClass {
 public:
     using ServiceList = std::vector<std::unique_ptr<CUDSService>>;
@@ -46,6 +48,13 @@ public:
     // negative response of every service, in list order.
     void SetByteOrder(uint32_t code);
     void ComputeParamLayouts();
+
+    // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
+    // A new "FunctionalClass" element with its services; the caller owns it.
+    std::unique_ptr<NanoXML> WriteXml();
+    // Reads a "FunctionalClass" element, replacing the services; false, and
+    // nothing changed, for null or another name.
+    bool ReadXml(const NanoXML* element);
 
     // Fields the readers fill directly.
     std::string name;

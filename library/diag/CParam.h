@@ -16,6 +16,7 @@
 
 class CUDSFunction;
 class MessageWriter;
+class NanoXML;
 
 class CParam final : public IParam {
 public:
@@ -141,6 +142,18 @@ public:
     // Writes the value with the parameter's length, position and byte order.
     void WriteValue(MessageWriter& writer, uint32_t value) const;
 
+    // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
+    // A new "Param" element: "ValueTable", the children, then
+    // "ConditionalParams" when there are cases; the caller owns it. Each case
+    // is selected (SelectCase) before it is written; the bit length and the
+    // value text of the parameter are as before once the cases are written.
+    // Nesting deeper than diag_limits::MaxParamNesting is not written.
+    std::unique_ptr<NanoXML> WriteXml();
+    // Reads a "Param" element, replacing the children, the value table and
+    // the cases; false, and nothing changed, for null or another name.
+    // Nesting deeper than diag_limits::MaxParamNesting is not read.
+    bool ReadXml(const NanoXML* element);
+
     // ---- Fields the readers fill directly -------------------------------------------
     std::string name;
     std::string semantic;
@@ -180,6 +193,8 @@ private:
     // The value text refresh of GetValueStr.
     void RefreshValueText();
     void ResolveProxyAt(uint32_t depth);
+    std::unique_ptr<NanoXML> WriteXmlAt(uint32_t depth);
+    bool ReadXmlAt(const NanoXML* element, uint32_t depth);
 
     CParam* parent_ = nullptr;     // not owned
     ParamList children_;

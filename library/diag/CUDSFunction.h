@@ -11,6 +11,7 @@
 #include <vector>
 
 class CUDSService;
+class NanoXML;
 
 class CUDSFunction final : public IUDSFunction {
 public:
@@ -53,6 +54,13 @@ public:
     // owning service's requests (requests, parameters and entries in order):
     // its range in start and end, and true; false without owner or match.
     bool FindVTabRangeByText(const std::string& text, uint32_t& start, uint32_t& end) const;
+
+    // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
+    // A new "Function" element with its parameters; the caller owns it.
+    std::unique_ptr<NanoXML> WriteXml();
+    // Reads a "Function" element, replacing the parameters; false, and
+    // nothing changed, for null or another name.
+    bool ReadXml(const NanoXML* element);
 
     // ---- Layout (CUDSFunctionLayout.cpp) --------------------------------------------------
     // Orders the parameters, and the children and cases at every depth, by

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class NanoXML;
+
 class CUDSService final : public IUDSService {
 public:
     using FunctionList = std::vector<std::unique_ptr<CUDSFunction>>;
@@ -57,6 +59,18 @@ public:
     const FunctionList& GetRequests() const { return requests_; }
     const FunctionList& GetPositiveResponses() const { return positiveResponses_; }
     const FunctionList& GetNegativeResponses() const { return negativeResponses_; }
+
+    // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
+    // A new "Service" element: "Requests", "PositiveResponses" and
+    // "NegativeResponses" when not empty, then "SessionsAllowed"; the caller
+    // owns it.
+    std::unique_ptr<NanoXML> WriteXml();
+    // A new "SessionsAllowed" element with one "Session" per allowed session.
+    std::unique_ptr<NanoXML> WriteSessionsAllowedXml() const;
+    // Reads a "Service" element, replacing the functions (and the sessions
+    // when it has "SessionsAllowed"); false, and nothing changed, for null or
+    // another name.
+    bool ReadXml(const NanoXML* element);
 
     // Calls visit for every request, positive and negative response, in that order.
     template <typename Visit>

@@ -5,7 +5,10 @@
 #include "quarvel/IVTabValue.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class NanoXML;
 
 class CVTabValue final : public IVTabValue {
 public:
@@ -27,6 +30,11 @@ public:
 
     // True when the range holds value (start at most, end at least the value).
     bool Holds(uint32_t value) const { return rangeStart <= value && value <= rangeEnd; }
+
+    // A new "Value" element; the caller owns it.
+    std::unique_ptr<NanoXML> WriteXml() const;
+    // Reads a "Value" element; false, and nothing changed, for null or another name.
+    bool ReadXml(const NanoXML* element);
 
     // Fields the readers fill directly.
     std::string text;

@@ -25,6 +25,15 @@ inline constexpr uint32_t MaxParamNesting = 128;
 // MaxEncodedMessageBytes has at most this many fields of one bit.
 inline constexpr uint64_t MaxEncodeSteps = MaxMessageBits;
 
+// Largest ODX entry of a PDX archive that is extracted, in bytes.
+inline constexpr uint64_t MaxPdxEntryBytes = uint64_t(256) << 20;
+
+// Largest sum of the ODX entries extracted from one PDX archive, in bytes.
+inline constexpr uint64_t MaxPdxContentBytes = uint64_t(1) << 30;
+
+// Deepest folder nesting that a recursive folder scan descends into.
+inline constexpr uint32_t MaxFolderScanDepth = 64;
+
 // An array size as it multiplies: at least 1, at most MaxArraySize.
 constexpr uint64_t ArrayFactor(uint32_t arraySize)
 {

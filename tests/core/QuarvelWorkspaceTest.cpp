@@ -12,12 +12,15 @@
 #include "quarvel/INetMessage.h"
 #include "quarvel/IDiagnoseLib.h"
 #include "quarvel/INetConfigDbcFile.h"
+#include "diag/DiagModelCompare.h"
+#include "diag/DiagSampleModel.h"
 #include "xml/XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 namespace {
@@ -212,7 +215,7 @@ TEST(QuarvelWorkspace, DiagnosticLibraryTakesItsChildrenAndSavesThemAgain)
     Quarvel root;
     auto* library = static_cast<CDiagnoseLib*>(root.CreateDiagnoseLib());
     const std::string path = WriteFile(folder, 
-        "diag.xzel", Workspace("<DiagnoseLib version=\"03.10\"><ECU name=\"Engine\"><DTC/></ECU></DiagnoseLib>"));
+        "diag.xzel", Workspace("<DiagnoseLib version=\"03.10\"><ECU shortName=\"Engine\"><DTC/></ECU></DiagnoseLib>"));
     ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
     NanoXML& source = library->GetSourceElement();
     ASSERT_EQ(source.GetChildCount(), 1u);
@@ -220,10 +223,54 @@ TEST(QuarvelWorkspace, DiagnosticLibraryTakesItsChildrenAndSavesThemAgain)
     EXPECT_EQ(source.GetChild(0)->GetParent(), &source);
     // The element's own attributes are not taken.
     EXPECT_EQ(source.GetAttribute("version"), "");
+    // The library is built at once.
+    ASSERT_EQ(library->GetEcuCount(), 1u);
+    EXPECT_STREQ(library->GetEcu(0)->GetName(), "Engine");
+    EXPECT_EQ(library->GetEcu(0)->GetDTCCount(), 1u);
 
     const std::string saved = folder.File("saved.xzel");
     ASSERT_TRUE(root.SaveWorkspace(saved.c_str()));
-    EXPECT_TRUE(Contains(xmltest::ReadFile(saved), "<ECU name=\"Engine\">")) << xmltest::ReadFile(saved);
+    EXPECT_TRUE(Contains(xmltest::ReadFile(saved), "<ECU shortName=\"Engine\" isJobFile=\"0\">"))
+        << xmltest::ReadFile(saved);
+}
+
+// The "DiagnoseLib" part of a saved workspace with the date and the times blanked.
+std::string DiagnosticPart(const std::string& path)
+{
+    static const std::regex variable(R"re((dateCreated|timeXml|timeCdd|timeOdx)="[^"]*")re");
+    const std::string text = xmltest::ReadFile(path);
+    const size_t start = text.find("<DiagnoseLib");
+    const size_t end = text.rfind("</DiagnoseLib>");
+    if (start == std::string::npos || end == std::string::npos) {
+        return std::string();
+    }
+    return std::regex_replace(text.substr(start, end - start), variable, "$1=\"\"");
+}
+
+TEST(QuarvelWorkspace, OpenedWorkspaceShowsAndKeepsItsDiagnostics)
+{
+    TempFolder folder;
+    Quarvel first;
+    auto* library = static_cast<CDiagnoseLib*>(first.CreateDiagnoseLib());
+    diagtest::FillSampleModel(*library);
+    const std::string saved = folder.File("first.xzel");
+    ASSERT_TRUE(first.SaveWorkspace(saved.c_str())) << first.GetLog();
+    EXPECT_TRUE(WellFormed(saved));
+
+    Quarvel second;
+    auto* restored = static_cast<CDiagnoseLib*>(second.CreateDiagnoseLib());
+    ASSERT_TRUE(second.LoadWorkspace(saved.c_str())) << second.GetLog();
+    // The ECUs and the external document are there without another load.
+    EXPECT_EQ(diagtest::DiffLibraries(*library, *restored), "");
+    ASSERT_EQ(restored->GetEcuCount(), 1u);
+    EXPECT_EQ(restored->GetExtDocumentCount(), 1u);
+
+    const std::string again = folder.File("second.xzel");
+    ASSERT_TRUE(second.SaveWorkspace(again.c_str())) << second.GetLog();
+    const std::string part = DiagnosticPart(saved);
+    EXPECT_NE(part.find("<ECU "), std::string::npos);
+    EXPECT_NE(part.find("<ExtDocument "), std::string::npos);
+    EXPECT_EQ(DiagnosticPart(again), part);
 }
 
 TEST(QuarvelWorkspace, FailedLoadIsReportedInTheDiagnosticLog)

@@ -1,8 +1,59 @@
+// The diagnostic library object: a new object, parking and building, the
+// load results, Clear, the settings, AddEcu, the service names, the saves.
 #include "diag/CDiagnoseLib.h"
+
+#include "DiagTestModel.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
+
+using testsupport::TemporaryFolder;
+
+// Stands in for the ODX reader: one ECU per "ECU-VARIANT" child of every
+// parked "ODX" element, named after its "name" attribute.
+bool FixtureOdxStep(CDiagnoseLib& library)
+{
+    for (const NanoXML* document : library.GetSourceElement().GetChildren()) {
+        if (document->GetName() != "ODX") {
+            continue;
+        }
+        for (const NanoXML* variant : document->GetChildren()) {
+            if (variant->GetName() == "ECU-VARIANT") {
+                library.AppendEcu(std::make_unique<CECU>(variant->GetAttribute("name")));
+            }
+        }
+        library.SetSourceFormatVersion("ODX_" + document->GetAttribute("MODEL-VERSION"));
+    }
+    return true;
+}
+
+std::vector<std::string> EcuNames(const CDiagnoseLib& library)
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < library.GetEcuCount(); ++i) {
+        names.push_back(library.GetEcu(i)->GetName());
+    }
+    return names;
+}
+
+std::vector<std::string> ParkedSources(const CDiagnoseLib& library)
+{
+    std::vector<std::string> sources;
+    for (const NanoXML* child : library.GetSourceElement().GetChildren()) {
+        sources.push_back(child->GetName() + " " + child->GetAttribute("DiagnoseLibSrc"));
+    }
+    return sources;
+}
+
+const char* const kOdxA =
+    "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><ECU-VARIANT name=\"A1\"/><ECU-VARIANT name=\"A2\"/></ODX>";
+const char* const kOdxB = "<ODX MODEL-VERSION=\"2.0.1\"><ECU-VARIANT name=\"B1\"/></ODX>";
 
 TEST(CDiagnoseLib, NewObject)
 {
@@ -12,13 +63,18 @@ TEST(CDiagnoseLib, NewObject)
     EXPECT_EQ(library.GetEcuCount(), 0u);
     EXPECT_EQ(library.GetEcu(0), nullptr);
     EXPECT_EQ(library.GetExtDocumentCount(), 0u);
+    EXPECT_EQ(library.GetExtDocument(0), nullptr);
     EXPECT_STREQ(library.GetLog(), "");
     EXPECT_STREQ(library.GetSourceFormatVersion(), "");
-    EXPECT_TRUE(library.Build());
     NanoXML& source = library.GetSourceElement();
     EXPECT_EQ(source.GetName(), "DiagnoseLib");
     EXPECT_EQ(source.GetAttribute("Version"), "03.10");
     EXPECT_EQ(source.GetAttribute("BuildDate"), "Jun  1 2022");
+    EXPECT_EQ(source.GetChildCount(), 0u);
+
+    EXPECT_TRUE(library.Build());
+    EXPECT_EQ(library.GetEcuCount(), 0u);
+    EXPECT_EQ(library.GetExtDocumentCount(), 0u);
 }
 
 TEST(CDiagnoseLib, ServiceNamesFromTheUdsTable)
@@ -28,6 +84,7 @@ TEST(CDiagnoseLib, ServiceNamesFromTheUdsTable)
         uint8_t id;
         const char* name;
     } cases[] = {
+        {0x22, "Read Data By Identifier"},
         {0x10, "Diagnostic Session Control"},
         {0x3E, "Tester Present"},
         {0x87, "Link Control"},
@@ -45,20 +102,136 @@ TEST(CDiagnoseLib, ServiceNamesFromTheUdsTable)
     }
 }
 
-TEST(CDiagnoseLib, LoadsReportFailureWithALogLine)
+TEST(CDiagnoseLib, TwoOdxFilesBuiltOneAfterTheOtherGiveEachEcuOnce)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    library.SetOdxStep(FixtureOdxStep);
+    const std::string a = folder.Write("a.odx", kOdxA);
+    const std::string b = folder.Write("b.odx-d", kOdxB);
+    ASSERT_TRUE(library.LoadOdxFile(a.c_str(), true)) << library.GetLog();
+    EXPECT_EQ(EcuNames(library), (std::vector<std::string>{"A1", "A2"}));
+    ASSERT_TRUE(library.LoadOdxFile(b.c_str(), true)) << library.GetLog();
+    EXPECT_EQ(EcuNames(library), (std::vector<std::string>{"A1", "A2", "B1"}));
+    EXPECT_EQ(ParkedSources(library), (std::vector<std::string>{"ODX " + a, "ODX " + b}));
+    EXPECT_STREQ(library.GetSourceFormatVersion(), "ODX_2.0.1");
+    EXPECT_STREQ(library.GetLog(), "");
+
+    // Clear keeps the source-format text and empties the rest.
+    library.AppendLog("line\r\n");
+    library.Clear();
+    EXPECT_STREQ(library.GetSourceFormatVersion(), "ODX_2.0.1");
+    EXPECT_STREQ(library.GetLog(), "");
+    EXPECT_EQ(library.GetEcuCount(), 0u);
+    EXPECT_EQ(library.GetSourceElement().GetChildCount(), 0u);
+    EXPECT_EQ(library.GetSourceElement().GetAttribute("Version"), "03.10");
+}
+
+TEST(CDiagnoseLib, BuildRunsTheThreeStepsInOrder)
 {
     CDiagnoseLib library;
-    EXPECT_FALSE(library.LoadOdxFile("a.odx", true));
-    EXPECT_FALSE(library.LoadPdxFile("b.pdx", true, nullptr, 0));
-    EXPECT_FALSE(library.LoadCandelaFile("c.cdd", true));
-    EXPECT_STREQ(library.GetLog(), "ERROR: ODX files cannot be read yet: \"a.odx\".\r\n"
-                                   "ERROR: PDX files cannot be read yet: \"b.pdx\".\r\n"
-                                   "ERROR: CANdela files cannot be read yet: \"c.cdd\".\r\n");
-    EXPECT_FALSE(library.SaveEcu("x.xml", nullptr));
-    EXPECT_EQ(library.GetPdxEntryCount("b.pdx"), 0u);
-    EXPECT_STREQ(library.GetPdxEntryName("b.pdx", 0), "");
+    std::vector<std::string> steps;
+    library.SetOdxStep([&steps](CDiagnoseLib& lib) {
+        steps.push_back("odx");
+        lib.AppendEcu(std::make_unique<CECU>("FromOdx"));
+        return false;
+    });
+    library.SetCandelaStep([&steps](CDiagnoseLib& lib) {
+        steps.push_back("candela");
+        lib.AppendExtDocument(std::make_unique<CExtDocument>());
+        return false;
+    });
+    NanoXML saved("DiagnoseLib", "", 0);
+    saved.AddChild(new NanoXML("ECU", "", 0))->SetAttribute("shortName", "Saved");
+    library.AdoptDiagnoseLibElement(&saved);
+    EXPECT_TRUE(library.Build());
+    EXPECT_EQ(steps, (std::vector<std::string>{"odx", "candela"}));
+    EXPECT_EQ(EcuNames(library), (std::vector<std::string>{"FromOdx", "Saved"}));
+    EXPECT_EQ(library.GetExtDocumentCount(), 1u);
+    // Every build makes the lists anew.
+    EXPECT_TRUE(library.Build());
+    EXPECT_EQ(EcuNames(library), (std::vector<std::string>{"FromOdx", "Saved"}));
+    EXPECT_EQ(library.GetExtDocumentCount(), 1u);
+
+    // With no step reporting anything the result is false and no layout runs.
+    CDiagnoseLib quiet;
+    quiet.SetOdxStep([](CDiagnoseLib&) { return false; });
+    EXPECT_FALSE(quiet.Build());
+    // The real steps: the ODX step is true in every case.
+    quiet.SetOdxStep(nullptr);
+    EXPECT_TRUE(quiet.Build());
+}
+
+struct LoadCase {
+    const char* name;
+    const char* fileName;
+    const char* content;    // null: no file
+    bool candela;           // LoadCandelaFile instead of LoadOdxFile
+    bool result;
+    size_t parked;
+    const char* logged;     // the library's log after the load, with PATH for the path
+};
+
+const LoadCase kLoadCases[] = {
+    {"ODX file", "a.odx", "<ODX MODEL-VERSION=\"2.2.0\"/>", false, true, 1, ""},
+    {"another root", "b.odx", "<?xml version=\"1.0\"?><CATALOG><ODX/></CATALOG>", false, false, 0,
+     "ERROR: no ODX element in file: \"PATH\"\r\n"},
+    {"root of another case", "c.odx", "<odx/>", false, false, 0, "ERROR: no ODX element in file: \"PATH\"\r\n"},
+    {"cut off", "d.odx", "<ODX><DIAG-LAYER-CONTAINER>", false, false, 0,
+     "ERROR: malformed XML in file: \"PATH\"\r\n"},
+    {"end tag of another element", "e.odx", "<ODX></X>", false, false, 0,
+     "ERROR: malformed XML in file: \"PATH\"\r\n"},
+    {"plain text", "f.odx", "no markup at all", false, false, 0, "ERROR: malformed XML in file: \"PATH\"\r\n"},
+    {"empty file", "g.odx", "", false, false, 0, ""},
+    {"missing file", "missing.odx", nullptr, false, false, 0, ""},
+    {"CANdela file", "a.cdd", "<?xml version=\"1.0\"?><CANDELA dtdvers=\"2.0.5\"/>", true, true, 1, ""},
+    {"ODX given as CANdela", "h.cdd", "<ODX/>", true, false, 0, "ERROR: no CANDELA element in file: \"PATH\"\r\n"},
+    {"malformed CANdela", "i.cdd", "<CANDELA><", true, false, 0, "ERROR: malformed XML in file: \"PATH\"\r\n"},
+};
+
+TEST(CDiagnoseLib, LoadResults)
+{
+    TemporaryFolder folder;
+    for (const LoadCase& test : kLoadCases) {
+        for (const bool build : {false, true}) {
+            CDiagnoseLib library;
+            const std::string path =
+                test.content != nullptr ? folder.Write(test.fileName, test.content) : folder.File(test.fileName);
+            const bool result = test.candela ? library.LoadCandelaFile(path.c_str(), build)
+                                             : library.LoadOdxFile(path.c_str(), build);
+            EXPECT_EQ(result, test.result) << test.name << " build " << build;
+            EXPECT_EQ(library.GetSourceElement().GetChildCount(), test.parked) << test.name;
+            std::string expected = test.logged;
+            const size_t at = expected.find("PATH");
+            if (at != std::string::npos) {
+                expected.replace(at, 4, path);
+            }
+            EXPECT_EQ(library.GetLog(), expected) << test.name;
+        }
+    }
+}
+
+TEST(CDiagnoseLib, ParkedElementKeepsItsSourceAttribute)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    const std::string path = folder.Write("a.odx", "<ODX DiagnoseLibSrc=\"earlier.pdx/a.odx\"/>");
+    ASSERT_TRUE(library.LoadOdxFile(path.c_str(), false));
+    EXPECT_EQ(ParkedSources(library), (std::vector<std::string>{"ODX earlier.pdx/a.odx"}));
+    const std::string empty = folder.Write("b.odx", "<ODX DiagnoseLibSrc=\"\"/>");
+    ASSERT_TRUE(library.LoadOdxFile(empty.c_str(), false));
+    EXPECT_EQ(library.GetSourceElement().GetChild(1)->GetAttribute("DiagnoseLibSrc"), "");
+    EXPECT_EQ(library.GetSourceElement().GetChild(1)->GetAttributeCount(), 2u);
+    EXPECT_FALSE(library.LoadOdxFile(nullptr, true));
+}
+
+TEST(CDiagnoseLib, ClearKeepsTheLinesOfOtherXmlReaders)
+{
+    NanoXML::TakeLog();
+    NanoXmlLog::Append("a line of another reader\r\n");
+    CDiagnoseLib library;
     library.Clear();
-    EXPECT_STREQ(library.GetLog(), "");
+    EXPECT_EQ(NanoXML::TakeLog(), "a line of another reader\r\n");
 }
 
 TEST(CDiagnoseLib, ClearDetachesTheSourceElement)
@@ -94,6 +267,116 @@ TEST(CDiagnoseLib, AdoptsTheChildrenOfASavedElement)
     EXPECT_TRUE(library.AdoptDiagnoseLibElement(&other));
     EXPECT_EQ(other.GetChildCount(), 1u);
     EXPECT_TRUE(library.AdoptDiagnoseLibElement(nullptr));
+}
+
+TEST(CDiagnoseLib, AddEcuLastsUntilTheNextBuild)
+{
+    CDiagnoseLib library;
+    EXPECT_TRUE(library.AddEcu("New ECU"));
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    EXPECT_STREQ(library.GetEcu(0)->GetName(), "New ECU");
+    // A "DiagnoseLib" element holding the ECU's element is left in the source element.
+    const NanoXML& source = library.GetSourceElement();
+    ASSERT_EQ(source.GetChildCount(), 1u);
+    EXPECT_EQ(source.GetChild(0)->GetName(), "DiagnoseLib");
+    ASSERT_EQ(source.GetChild(0)->GetChildCount(), 1u);
+    EXPECT_EQ(source.GetChild(0)->GetChild(0)->GetName(), "ECU");
+    EXPECT_EQ(source.GetChild(0)->GetChild(0)->GetAttribute("shortName"), "New ECU");
+    EXPECT_TRUE(library.Build());
+    EXPECT_EQ(library.GetEcuCount(), 0u);
+    EXPECT_TRUE(library.AddEcu(nullptr));
+    EXPECT_STREQ(library.GetEcu(0)->GetName(), "");
+}
+
+TEST(CDiagnoseLib, SavesOfNothingWriteNothing)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    const std::string path = folder.File("ecu.xml");
+    EXPECT_FALSE(library.SaveEcu(path.c_str(), nullptr));
+    EXPECT_FALSE(library.SaveFunctionalClass(path.c_str(), nullptr));
+    EXPECT_FALSE(library.SaveService(path.c_str(), nullptr));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(library.CreateEcuXml(nullptr), nullptr);
+    EXPECT_EQ(library.CreateFunctionalClassXml(nullptr), nullptr);
+    EXPECT_EQ(library.CreateServiceXml(nullptr), nullptr);
+    EXPECT_FALSE(library.SaveAll(nullptr));
+    NanoXML::TakeLog();
+    EXPECT_FALSE(library.SaveAll(folder.File("missing/all.xml").c_str()));
+    EXPECT_NE(NanoXML::TakeLog().find("NanoXML::SaveFile error nr "), std::string::npos);
+    EXPECT_STREQ(library.GetLog(), "");
+}
+
+// A library with one ECU of one class and one service whose request holds
+// the parameters given, in that order, each of 8 bits.
+CUDSService& AddServiceWith(CDiagnoseLib& library, const std::vector<diagtest::FieldSpec>& specs)
+{
+    CECU* ecu = library.AppendEcu(std::make_unique<CECU>("E"));
+    CFunctionalClass* functionalClass = ecu->AddFunctionalClass(std::make_unique<CFunctionalClass>("C"));
+    CUDSService* service = functionalClass->AddService(std::make_unique<CUDSService>("S"));
+    CUDSFunction* request = service->AddRequest(std::make_unique<CUDSFunction>(service));
+    for (const diagtest::FieldSpec& spec : specs) {
+        request->AddParam(diagtest::MakeParam(spec));
+    }
+    service->AddPositiveResponse(std::make_unique<CUDSFunction>(service))
+        ->AddParam(diagtest::MakeParam({"R", 8, 0, 0, 1, "98"}));
+    return *service;
+}
+
+TEST(CDiagnoseLib, SettingsActOnTheEcusThatExist)
+{
+    CDiagnoseLib library;
+    CUDSService& service = AddServiceWith(library, {{"B", 8, 1, 0, 1, "2"}, {"A", 8, 0, 0, 1, "1"}});
+    const CUDSFunction& request = *service.GetRequests().front();
+    CECU& ecu = *library.GetEcus().front();
+
+    library.SortParams();
+    EXPECT_EQ(request.GetParams()[0]->name, "A");
+    EXPECT_EQ(request.GetParams()[1]->name, "B");
+
+    library.SetByteOrder(2);
+    EXPECT_EQ(request.GetParams()[0]->byteOrder, 2u);
+    EXPECT_EQ(service.GetPositiveResponses().front()->GetParams()[0]->byteOrder, 2u);
+
+    library.SetGroupingAndByteOrder(false, 1);
+    EXPECT_EQ(request.GetParams()[0]->byteOrder, 1u);
+    EXPECT_FALSE(ecu.groupBySid);
+    EXPECT_EQ(ecu.GetFunctionalClassCount(), 1u);
+
+    // The grouping itself is not part of this build: the grouped list stays empty.
+    library.SetGroupBySid(true);
+    EXPECT_TRUE(ecu.groupBySid);
+    EXPECT_EQ(ecu.GetGroupedClasses().size(), 0u);
+    library.SetGroupingAndByteOrder(false, 2);
+    EXPECT_FALSE(ecu.groupBySid);
+    EXPECT_EQ(ecu.GetFunctionalClassCount(), 1u);
+    EXPECT_EQ(request.GetParams()[1]->byteOrder, 2u);
+}
+
+TEST(CDiagnoseLib, BuildResolvesProxiesOfRequestsAndLaysOutParameters)
+{
+    CDiagnoseLib library;
+    NanoXML saved("DiagnoseLib", "", 0);
+    NanoXML* ecu = saved.AddChild(new NanoXML("ECU", "", 0));
+    NanoXML* service = ecu->AddChild(new NanoXML("FunctionalClass", "", 0))->AddChild(new NanoXML("Service", "", 0));
+    for (const char* container : {"Requests", "PositiveResponses"}) {
+        NanoXML* function = service->AddChild(new NanoXML(container, "", 0))->AddChild(new NanoXML("Function", "", 0));
+        NanoXML* first = function->AddChild(new NanoXML("Param", "", 0));
+        first->SetAttribute("type", "ShProxy");
+        first->SetAttribute("bitLength", "8");
+        NanoXML* second = function->AddChild(new NanoXML("Param", "", 0));
+        second->SetAttribute("bitLength", "8");
+        second->SetAttribute("bytePosition", "1");
+    }
+    library.AdoptDiagnoseLibElement(&saved);
+    ASSERT_TRUE(library.Build());
+    const CUDSService& built = *library.GetEcus()[0]->GetClassesAsRead()[0]->GetServices()[0];
+    const CParam& requestProxy = *built.GetRequests()[0]->GetParams()[0];
+    const CParam& responseProxy = *built.GetPositiveResponses()[0]->GetParams()[0];
+    EXPECT_EQ(requestProxy.baseDataType, "PROXY");
+    EXPECT_EQ(responseProxy.baseDataType, "");
+    EXPECT_EQ(built.GetRequests()[0]->GetParams()[1]->GetStartBit(), 8u);
+    EXPECT_EQ(built.GetPositiveResponses()[0]->GetParams()[1]->GetStartBit(), 8u);
 }
 
 } // namespace

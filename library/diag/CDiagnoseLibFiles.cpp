@@ -1,0 +1,308 @@
+// The diagnostic library's many-file loads: the ODX entries of a PDX archive
+// and the ODX files of a folder.
+#include "diag/CDiagnoseLib.h"
+
+#include "diag/PdxArchive.h"
+#include "util/Platform.h"
+#include "util/TextUtil.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+std::string PathText(const char* path)
+{
+    return path != nullptr ? std::string(path) : std::string();
+}
+
+std::string Width10(uint64_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%10" PRIu64, value);
+    return text;
+}
+
+// An ODX entry: the extension (after the last ".", the whole name without
+// one), lower-cased, begins with "odx".
+bool IsOdxEntryName(const std::string& name)
+{
+    return ToLower(GetFileExtension(name)).compare(0, 3, "odx") == 0;
+}
+
+bool IsSkipped(const std::string& name, const char* const* skipNames, size_t skipCount)
+{
+    if (skipNames == nullptr) {
+        return false;
+    }
+    for (size_t i = 0; i < skipCount; ++i) {
+        if (skipNames[i] != nullptr && name == skipNames[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name after the last '/' or '\'.
+std::string LastComponent(const std::string& path)
+{
+    const size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+bool HasWildcard(const std::string& text)
+{
+    return text.find_first_of("*?") != std::string::npos;
+}
+
+char FoldCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The platform file search's name test: '*' any run of bytes, '?' one byte,
+// ASCII letters in either case; "*.*" matches every name.
+bool MatchesPattern(const std::string& pattern, const std::string& name)
+{
+    if (pattern == "*.*") {
+        return true;
+    }
+    size_t p = 0;
+    size_t n = 0;
+    size_t star = std::string::npos;
+    size_t resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+// A scanned file qualifies when its extension, upper-cased, holds "ODX" and
+// it is an XML file.
+bool IsOdxFile(const std::string& path)
+{
+    return ToUpper(GetFileExtension(LastComponent(path))).find("ODX") != std::string::npos &&
+           NanoXML::IsXmlFile(path.c_str());
+}
+
+// One name the search found.
+struct FoundEntry {
+    std::string name;
+    bool directory = false;     // a directory that is not a link
+    bool linkedFolder = false;  // a link to a directory; not followed
+};
+
+} // namespace
+
+// ---- PDX archives -------------------------------------------------------------------------
+
+bool CDiagnoseLib::LoadPdxFile(const char* path, bool build, const char* const* skipNames, size_t skipCount)
+{
+    PdxArchive archive;
+    if (!archive.OpenFile(path)) {
+        log_ += "ERROR: unable to open zip file " + PathText(path);
+        return false;
+    }
+    return LoadPdxArchive(archive, PathText(path), build, skipNames, skipCount);
+}
+
+bool CDiagnoseLib::LoadPdxArchive(PdxArchive& archive, const std::string& path, bool build,
+                                  const char* const* skipNames, size_t skipCount)
+{
+    bool result = true;
+    uint64_t odxEntries = 0;
+    uint64_t contentBytes = 0;
+    const uint64_t count = archive.GetEntryCount();
+    for (uint64_t index = 0; index < count; ++index) {
+        PdxArchive::Entry entry;
+        if (!archive.Stat(index, entry)) {
+            log_ += "ERROR: Invalid file status of PDX content!\n";
+            result = false;
+            break;
+        }
+        if (entry.directory || IsSkipped(entry.name, skipNames, skipCount) || !IsOdxEntryName(entry.name)) {
+            continue;
+        }
+        log_ += "Decompressing ODX out of PDX: \"" + entry.name + "\"\r\nUncompressed: " + Width10(entry.size) +
+                "   Compressed: " + Width10(entry.compressedSize) + "\r\n";
+        ++odxEntries;
+        if (entry.size == 0) {
+            continue;
+        }
+        if (!ParkPdxEntry(archive, index, entry, path, contentBytes)) {
+            result = false;
+        }
+    }
+    log_ += "ODX count in PDX file: " + std::to_string(odxEntries) + "\r\n";
+    archive.Close();
+    // What was taken is built, also when an entry failed.
+    if (build) {
+        Build();
+    }
+    return result;
+}
+
+bool CDiagnoseLib::ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxArchive::Entry& entry,
+                                const std::string& path, uint64_t& contentBytes)
+{
+    const bool withinBounds = entry.size <= pdxLimits_.entryBytes &&
+                              entry.size <= pdxLimits_.archiveBytes - std::min(contentBytes, pdxLimits_.archiveBytes);
+    std::string content;
+    if (withinBounds) {
+        contentBytes += entry.size;
+    }
+    if (!withinBounds || archive.Read(index, entry, content) != PdxArchive::ReadStatus::Ok) {
+        log_ += "ERROR during extracting ODX file from PDX: \"" + entry.name + "\" \t\t Uncompressed: " +
+                std::to_string(entry.size) + "\t\t Compressed: " + std::to_string(entry.compressedSize) + "\r\n";
+        return false;
+    }
+    // The content ends at its first zero byte.
+    const void* zero = std::memchr(content.data(), 0, content.size());
+    if (zero != nullptr) {
+        content.resize(static_cast<size_t>(static_cast<const char*>(zero) - content.data()));
+    }
+    const uint32_t start = platform::GetTickCount();
+    auto document = std::make_unique<NanoXML>();
+    NanoXmlParseResult parse;
+    document->Parse(content.data(), false, content.size(), 0, 0, parse);
+    timeXml_ += platform::GetTickCount() - start;
+    return ParkDocument(std::move(document), parse, "ODX", path + "/" + entry.name);
+}
+
+uint32_t CDiagnoseLib::GetPdxEntryCount(const char* path)
+{
+    PdxArchive archive;
+    if (!archive.OpenFile(path)) {
+        log_ += "ERROR: unable to open file " + PathText(path) + " to count content";
+        return 0;
+    }
+    return static_cast<uint32_t>(std::min<uint64_t>(archive.GetEntryCount(), std::numeric_limits<uint32_t>::max()));
+}
+
+const char* CDiagnoseLib::GetPdxEntryName(const char* path, uint32_t index)
+{
+    pdxEntryName_.clear();
+    PdxArchive archive;
+    if (archive.OpenFile(path) && index < archive.GetEntryCount()) {
+        PdxArchive::Entry entry;
+        if (archive.Stat(index, entry)) {
+            pdxEntryName_ = entry.name;
+        } else {
+            log_ += "ERROR: Invalid file status of PDX content!\n";
+        }
+    }
+    return pdxEntryName_.c_str();
+}
+
+// ---- Folders ---------------------------------------------------------------------------------
+
+bool CDiagnoseLib::LoadFolder(const char* searchPattern, bool recursive, bool build)
+{
+    const size_t before = scannedFiles_.size();
+    bool result = ScanFolder(PathText(searchPattern), scannedFiles_, recursive);
+    // Only what this scan added: the files of an earlier scan are parked already.
+    for (size_t i = before; i < scannedFiles_.size(); ++i) {
+        if (!LoadOdxFile(scannedFiles_[i].c_str(), false)) {
+            result = false;
+        }
+    }
+    return build ? Build() : result;
+}
+
+bool CDiagnoseLib::ScanFolder(const std::string& pattern, StringList& list, bool recursive)
+{
+    return ScanFolderAt(pattern, list, recursive, 0);
+}
+
+bool CDiagnoseLib::ScanFolderAt(const std::string& pattern, StringList& list, bool recursive, uint32_t depth)
+{
+    namespace fs = std::filesystem;
+    log_ += "Analysing folder: " + pattern + "\r\n";
+    const std::string folder = GetDirectory(pattern);
+    const std::string last = LastComponent(pattern);
+    if (last.empty()) {
+        return false;
+    }
+    std::vector<FoundEntry> found;
+    std::error_code error;
+    if (HasWildcard(last)) {
+        const fs::path searched = folder.empty() ? fs::path(".") : fs::path(folder);
+        fs::directory_iterator it(searched, error);
+        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (!MatchesPattern(last, name)) {
+                continue;
+            }
+            std::error_code typeError;
+            const bool link = it->is_symlink(typeError);
+            const bool directory = it->is_directory(typeError);
+            found.push_back({name, directory && !link, directory && link});
+        }
+        if (error) {
+            log_ += "ERROR: unable to read folder: \"" + folder + "\"\r\n";
+            if (found.empty()) {
+                return false;
+            }
+        }
+    } else {
+        const fs::path searched(folder + last);
+        const fs::file_status status = fs::symlink_status(searched, error);
+        if (error || !fs::exists(status)) {
+            return false;
+        }
+        const bool link = fs::is_symlink(status);
+        const bool directory = fs::is_directory(link ? fs::status(searched, error) : status);
+        found.push_back({last, directory && !link, directory && link});
+    }
+    if (found.empty()) {
+        return false;
+    }
+    // The platform search lists names in a stable order; so does this scan.
+    std::sort(found.begin(), found.end(),
+              [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
+    for (const FoundEntry& entry : found) {
+        if (entry.name == "." || entry.name == ".." || entry.linkedFolder) {
+            continue;
+        }
+        if (entry.directory) {
+            if (!recursive) {
+                continue;
+            }
+            if (depth + 1 >= diag_limits::MaxFolderScanDepth) {
+                log_ += "Warning: folder nested too deeply, not scanned: \"" + folder + entry.name + "\"\r\n";
+                continue;
+            }
+            ScanFolderAt(folder + entry.name + "/*.*", list, recursive, depth + 1);
+            continue;
+        }
+        const std::string path = folder + entry.name;
+        if (!IsOdxFile(path)) {
+            continue;
+        }
+        if (AddUnique(list, path)) {
+            log_ += "Added file: " + path + "\r\n";
+        } else {
+            log_ += "File already on list: " + path + "\r\n";
+        }
+    }
+    return true;
+}

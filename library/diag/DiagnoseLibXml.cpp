@@ -1,0 +1,699 @@
+// The DiagnoseLib XML writers and readers of the diagnostic model, each
+// writer beside the reader of the same element.
+#include "diag/DiagnoseLibXml.h"
+
+#include "diag/CDTC.h"
+#include "diag/CDTCStatusFlag.h"
+#include "diag/CDiagnoseLib.h"
+#include "diag/CECU.h"
+#include "diag/CExtDocument.h"
+#include "diag/CFunctionalClass.h"
+#include "diag/CParam.h"
+#include "diag/CUDSFunction.h"
+#include "diag/CUDSService.h"
+#include "diag/CVTabValue.h"
+#include "diag/DiagLimits.h"
+#include "util/TextUtil.h"
+#include "xml/NanoXML.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+using namespace diaglibxml;
+
+namespace {
+
+std::unique_ptr<NanoXML> NewElement(const char* name)
+{
+    auto element = std::make_unique<NanoXML>();
+    element->name = name;
+    return element;
+}
+
+bool IsNamed(const NanoXML* element, std::string_view name)
+{
+    return element != nullptr && element->GetName() == name;
+}
+
+// The C library's blanks: what strtol skips before a number.
+bool IsCBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Leading blanks, an optional sign and decimal digits, as the C conversions
+// read them. The magnitude saturates at 2^64 - 1; overflow tells when it did.
+struct ParsedNumber {
+    bool negative = false;
+    uint64_t magnitude = 0;
+    bool overflow = false;
+};
+
+ParsedNumber ParseDecimal(std::string_view text)
+{
+    ParsedNumber number;
+    size_t i = 0;
+    while (i < text.size() && IsCBlank(text[i])) {
+        ++i;
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        number.negative = text[i] == '-';
+        ++i;
+    }
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const auto digit = static_cast<uint64_t>(text[i] - '0');
+        if (number.magnitude > (kMax - digit) / 10) {
+            number.overflow = true;
+            number.magnitude = kMax;
+            continue;
+        }
+        number.magnitude = number.magnitude * 10 + digit;
+    }
+    return number;
+}
+
+// The sort of the statistics step, stable so that a document of one model is
+// written the same way every time.
+void SortStable(NanoXML& element, int32_t levels)
+{
+    auto& children = element.children;
+    std::stable_sort(children.begin(), children.end(), &NanoXML::LessByNameAttribute);
+    if (levels <= 1) {
+        return;
+    }
+    for (NanoXML* child : children) {
+        SortStable(*child, levels - 1);
+    }
+}
+
+} // namespace
+
+// ---- Value forms ------------------------------------------------------------------------
+
+namespace diaglibxml {
+
+void AddText(NanoXML& element, const char* name, std::string_view value)
+{
+    if (!value.empty()) {
+        element.AddAttribute(name, EncodeXmlText(value).c_str(), 0);
+    }
+}
+
+void AddFlag(NanoXML& element, const char* name, bool value)
+{
+    element.AddAttribute(name, value ? "1" : "0", 0);
+}
+
+void AddNumber(NanoXML& element, const char* name, int64_t value)
+{
+    element.AddAttribute(name, std::to_string(value).c_str(), 0);
+}
+
+void AddUnsigned(NanoXML& element, const char* name, uint64_t value)
+{
+    element.AddAttribute(name, std::to_string(value).c_str(), 0);
+}
+
+std::string ReadText(const NanoXML& element, const char* name)
+{
+    const std::string* value = element.FindAttribute(name);
+    return value != nullptr ? DecodeXmlText(*value) : std::string();
+}
+
+bool ReadFlag(const NanoXML& element, const char* name)
+{
+    const std::string* value = element.FindAttribute(name);
+    return value != nullptr && *value == "1";
+}
+
+int32_t ParseSigned32(std::string_view text)
+{
+    const ParsedNumber number = ParseDecimal(text);
+    constexpr uint64_t kMaxPositive = uint64_t(std::numeric_limits<int32_t>::max());
+    if (number.negative) {
+        return number.magnitude > kMaxPositive + 1 ? std::numeric_limits<int32_t>::min()
+                                                    : static_cast<int32_t>(-static_cast<int64_t>(number.magnitude));
+    }
+    return number.magnitude > kMaxPositive ? std::numeric_limits<int32_t>::max()
+                                           : static_cast<int32_t>(number.magnitude);
+}
+
+uint32_t ParseUnsigned32(std::string_view text)
+{
+    const ParsedNumber number = ParseDecimal(text);
+    if (number.overflow || number.magnitude > std::numeric_limits<uint32_t>::max()) {
+        return std::numeric_limits<uint32_t>::max();
+    }
+    const auto value = static_cast<uint32_t>(number.magnitude);
+    return number.negative ? uint32_t(0) - value : value;
+}
+
+int32_t ReadSigned32(const NanoXML& element, const char* name)
+{
+    const std::string* value = element.FindAttribute(name);
+    return value != nullptr ? ParseSigned32(*value) : 0;
+}
+
+uint32_t ReadUnsigned32(const NanoXML& element, const char* name)
+{
+    const std::string* value = element.FindAttribute(name);
+    return value != nullptr ? ParseUnsigned32(*value) : 0;
+}
+
+} // namespace diaglibxml
+
+// ---- The document ----------------------------------------------------------------------
+
+std::string DiagnoseLibVersionText()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d", 3, 10);
+    return text;
+}
+
+std::unique_ptr<NanoXML> CreateDiagnoseLibElement()
+{
+    std::unique_ptr<NanoXML> root = NewElement("DiagnoseLib");
+    root->SetAttribute("version", DiagnoseLibVersionText().c_str());
+    root->SetAttribute("dateCreated", GetTimeText().c_str());
+    return root;
+}
+
+bool AddDiagnoseLibStatistics(const CDiagnoseLib& library, NanoXML* root)
+{
+    if (root == nullptr) {
+        return false;
+    }
+    uint64_t elements = root->GetChildCount();
+    for (const NanoXML* child : root->GetChildren()) {
+        elements += child->CountDescendants();
+    }
+    AddUnsigned(*root, "totalSubCount", elements);
+    uint64_t attributes = root->GetAttributeCount();
+    for (const NanoXML* child : root->GetChildren()) {
+        attributes += child->CountAttributesRecursive();
+    }
+    AddUnsigned(*root, "totalParamsCount", attributes);
+    AddUnsigned(*root, "timeXml", library.GetTimeXml());
+    AddUnsigned(*root, "timeCdd", library.GetTimeCdd());
+    AddUnsigned(*root, "timeOdx", library.GetTimeOdx());
+    SortStable(*root, 1);
+    for (NanoXML* child : root->GetChildren()) {
+        SortStable(*child, 2);
+    }
+    return true;
+}
+
+bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element)
+{
+    if (!IsNamed(element, "DiagnoseLib") || element->GetChildCount() == 0) {
+        return false;
+    }
+    bool read = false;
+    for (const NanoXML* child : element->GetChildren()) {
+        if (child->GetName() == "ECU") {
+            auto ecu = std::make_unique<CECU>(ReadText(*child, "shortName"));
+            if (ecu->ReadXml(child)) {
+                library.AppendEcu(std::move(ecu));
+                read = true;
+            }
+        } else if (child->GetName() == "ExtDocument") {
+            auto document = std::make_unique<CExtDocument>();
+            if (document->ReadXml(child)) {
+                library.AppendExtDocument(std::move(document));
+            }
+        }
+    }
+    return read;
+}
+
+// ---- ECU ------------------------------------------------------------------------------------
+
+std::unique_ptr<NanoXML> CECU::WriteXml()
+{
+    std::unique_ptr<NanoXML> element = NewElement("ECU");
+    AddText(*element, "shortName", shortName);
+    AddText(*element, "longName", longName);
+    AddText(*element, "variantName", variantName);
+    AddFlag(*element, "isJobFile", isBaseVariant);
+    AddText(*element, "qual", qualifier);
+    for (const auto& functionalClass : classesAsRead_) {
+        element->AddChild(functionalClass->WriteXml().release());
+    }
+    for (const auto& dtc : dtcs_) {
+        element->AddChild(dtc->WriteXml().release());
+    }
+    return element;
+}
+
+bool CECU::ReadXml(const NanoXML* element)
+{
+    if (element == nullptr) {
+        return false;
+    }
+    shortName = ReadText(*element, "shortName");
+    longName = ReadText(*element, "longName");
+    variantName = ReadText(*element, "variantName");
+    qualifier = ReadText(*element, "qual");
+    isBaseVariant = ReadFlag(*element, "isJobFile");
+    xmlLocation = ReadText(*element, "xmlLocation");
+    classesAsRead_.clear();
+    groupedClasses_.clear();
+    dtcs_.clear();
+    for (const NanoXML* child : element->GetChildren()) {
+        if (child->GetName() == "FunctionalClass") {
+            auto functionalClass = std::make_unique<CFunctionalClass>(ReadText(*child, "name"));
+            if (functionalClass->ReadXml(child)) {
+                classesAsRead_.push_back(std::move(functionalClass));
+            }
+        } else if (child->GetName() == "DTC") {
+            auto dtc = std::make_unique<CDTC>();
+            if (dtc->ReadXml(child)) {
+                dtcs_.push_back(std::move(dtc));
+            }
+        }
+    }
+    return true;
+}
+
+// ---- Functional class ----------------------------------------------------------------------
+
+std::unique_ptr<NanoXML> CFunctionalClass::WriteXml()
+{
+    std::unique_ptr<NanoXML> element = NewElement("FunctionalClass");
+    AddText(*element, "name", name);
+    AddText(*element, "desc", description);
+    AddText(*element, "odxId", odxId);
+    AddText(*element, "qual", qualifier);
+    for (const auto& service : services_) {
+        element->AddChild(service->WriteXml().release());
+    }
+    return element;
+}
+
+bool CFunctionalClass::ReadXml(const NanoXML* element)
+{
+    if (!IsNamed(element, "FunctionalClass")) {
+        return false;
+    }
+    name = ReadText(*element, "name");
+    description = ReadText(*element, "desc");
+    odxId = ReadText(*element, "odxId");
+    qualifier = ReadText(*element, "qual");
+    xmlLocation = ReadText(*element, "xmlLocation");
+    services_.clear();
+    for (const NanoXML* child : element->GetChildren()) {
+        if (child->GetName() != "Service") {
+            continue;
+        }
+        auto service = std::make_unique<CUDSService>(ReadText(*child, "name"));
+        if (service->ReadXml(child)) {
+            services_.push_back(std::move(service));
+        }
+    }
+    return true;
+}
+
+// ---- Service -------------------------------------------------------------------------------
+
+namespace {
+
+// The container of one function list, or null when the list is empty.
+std::unique_ptr<NanoXML> WriteFunctionsXml(const char* name, const CUDSService::FunctionList& functions)
+{
+    if (functions.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<NanoXML> container = NewElement(name);
+    for (const auto& function : functions) {
+        container->AddChild(function->WriteXml().release());
+    }
+    return container;
+}
+
+} // namespace
+
+std::unique_ptr<NanoXML> CUDSService::WriteXml()
+{
+    std::unique_ptr<NanoXML> element = NewElement("Service");
+    AddText(*element, "name", name);
+    AddText(*element, "longName", longName);
+    AddText(*element, "desc", description);
+    AddText(*element, "type", type);
+    AddText(*element, "qual", qualifier);
+    AddFlag(*element, "isMandatory", isMandatory);
+    AddFlag(*element, "isActive", isActive);
+    AddText(*element, "securityExecLevels", securityExecLevels);
+    AddText(*element, "odxIdRef", odxIdRef);
+    element->AddChild(WriteFunctionsXml("Requests", requests_).release());
+    element->AddChild(WriteFunctionsXml("PositiveResponses", positiveResponses_).release());
+    element->AddChild(WriteFunctionsXml("NegativeResponses", negativeResponses_).release());
+    element->AddChild(WriteSessionsAllowedXml().release());
+    return element;
+}
+
+std::unique_ptr<NanoXML> CUDSService::WriteSessionsAllowedXml() const
+{
+    std::unique_ptr<NanoXML> element = NewElement("SessionsAllowed");
+    for (const uint8_t session : allowedSessions) {
+        std::unique_ptr<NanoXML> entry = NewElement("Session");
+        AddUnsigned(*entry, "id", session);
+        element->AddChild(entry.release());
+    }
+    return element;
+}
+
+bool CUDSService::ReadXml(const NanoXML* element)
+{
+    if (!IsNamed(element, "Service")) {
+        return false;
+    }
+    name = ReadText(*element, "name");
+    longName = ReadText(*element, "longName");
+    description = ReadText(*element, "desc");
+    type = ReadText(*element, "type");
+    qualifier = ReadText(*element, "qual");
+    isMandatory = ReadFlag(*element, "isMandatory");
+    isActive = ReadFlag(*element, "isActive");
+    securityExecLevels = ReadText(*element, "securityExecLevels");
+    odxIdRef = ReadText(*element, "odxIdRef");
+    xmlLocation = ReadText(*element, "xmlLocation");
+    requests_.clear();
+    positiveResponses_.clear();
+    negativeResponses_.clear();
+    for (const NanoXML* child : element->GetChildren()) {
+        FunctionList* list = nullptr;
+        if (child->GetName() == "Requests") {
+            list = &requests_;
+        } else if (child->GetName() == "PositiveResponses") {
+            list = &positiveResponses_;
+        } else if (child->GetName() == "NegativeResponses") {
+            list = &negativeResponses_;
+        } else if (child->GetName() == "SessionsAllowed") {
+            allowedSessions.clear();
+            for (const NanoXML* session : child->GetChildren()) {
+                // Only the low byte of the conversion is kept.
+                allowedSessions.push_back(static_cast<uint8_t>(ReadSigned32(*session, "id") & 0xFF));
+            }
+            continue;
+        } else {
+            continue;
+        }
+        for (const NanoXML* entry : child->GetChildren()) {
+            auto function = std::make_unique<CUDSFunction>(this);
+            if (function->ReadXml(entry)) {
+                Append(*list, std::move(function));
+            }
+        }
+    }
+    return true;
+}
+
+// ---- Request or response ------------------------------------------------------------------
+
+std::unique_ptr<NanoXML> CUDSFunction::WriteXml()
+{
+    std::unique_ptr<NanoXML> element = NewElement("Function");
+    AddText(*element, "name", name);
+    AddText(*element, "desc", description);
+    AddText(*element, "type", type);
+    AddText(*element, "qual", qualifier);
+    AddText(*element, "odxId", odxId);
+    for (const auto& param : params_) {
+        element->AddChild(param->WriteXml().release());
+    }
+    return element;
+}
+
+bool CUDSFunction::ReadXml(const NanoXML* element)
+{
+    if (!IsNamed(element, "Function")) {
+        return false;
+    }
+    name = ReadText(*element, "name");
+    description = ReadText(*element, "desc");
+    type = ReadText(*element, "type");
+    qualifier = ReadText(*element, "qual");
+    odxId = ReadText(*element, "odxId");
+    xmlLocation = ReadText(*element, "xmlLocation");
+    params_.clear();
+    for (const NanoXML* child : element->GetChildren()) {
+        if (child->GetName() != "Param") {
+            continue;
+        }
+        auto param = std::make_unique<CParam>(this, nullptr, ReadText(*child, "name"));
+        if (param->ReadXml(child)) {
+            AddParam(std::move(param));
+        }
+    }
+    return true;
+}
+
+// ---- Parameter ------------------------------------------------------------------------------
+
+std::unique_ptr<NanoXML> CParam::WriteXml()
+{
+    return WriteXmlAt(0);
+}
+
+std::unique_ptr<NanoXML> CParam::WriteXmlAt(uint32_t depth)
+{
+    std::unique_ptr<NanoXML> element = NewElement("Param");
+    AddText(*element, "name", name);
+    AddText(*element, "semantic", semantic);
+    AddText(*element, "dataType", dataType);
+    AddText(*element, "baseDataType", baseDataType);
+    AddText(*element, "type", type);
+    AddText(*element, "valueStr", valueStr);
+    AddText(*element, "qual", qualifier);
+    AddNumber(*element, "bitLength", static_cast<int32_t>(GetBitLength()));
+    AddNumber(*element, "bitPosition", bitPosition);
+    AddNumber(*element, "bytePosition", bytePosition);
+    AddUnsigned(*element, "bitMask", GetBitMask());
+    AddUnsigned(*element, "arraySizeMin", arraySizeMin);
+    AddUnsigned(*element, "arraySizeMax", arraySizeMax);
+    AddFlag(*element, "typeSigned", isSigned);
+    AddFlag(*element, "isVisible", isVisible);
+    AddFlag(*element, "isKey", isKey);
+    AddFlag(*element, "isConditional", isConditional);
+    AddFlag(*element, "isVariableLength", IsVariableLength());
+    AddText(*element, "dtrefId", dtrefId);
+    AddText(*element, "unit", unit);
+    AddFlag(*element, "isOptional", isOptional);
+
+    std::unique_ptr<NanoXML> valueTable = NewElement("ValueTable");
+    for (const auto& entry : vtab_) {
+        valueTable->AddChild(entry->WriteXml().release());
+    }
+    element->AddChild(valueTable.release());
+    if (depth + 1 >= diag_limits::MaxParamNesting) {
+        return element;
+    }
+    for (const auto& child : children_) {
+        element->AddChild(child->WriteXmlAt(depth + 1).release());
+    }
+    if (!cases_.empty()) {
+        // Selecting a case sets this parameter's bit length (or, for a key,
+        // its value text); a save leaves both as they were.
+        const uint32_t keptBitLength = bitLength;
+        const std::string keptValue = valueStr;
+        std::unique_ptr<NanoXML> conditional = NewElement("ConditionalParams");
+        for (size_t i = 0; i < cases_.size(); ++i) {
+            SelectCase(i);
+            conditional->AddChild(cases_[i]->WriteXmlAt(depth + 1).release());
+        }
+        bitLength = keptBitLength;
+        valueStr = keptValue;
+        element->AddChild(conditional.release());
+    }
+    return element;
+}
+
+bool CParam::ReadXml(const NanoXML* element)
+{
+    return ReadXmlAt(element, 0);
+}
+
+bool CParam::ReadXmlAt(const NanoXML* element, uint32_t depth)
+{
+    if (!IsNamed(element, "Param")) {
+        return false;
+    }
+    name = ReadText(*element, "name");
+    semantic = ReadText(*element, "semantic");
+    dataType = ReadText(*element, "dataType");
+    baseDataType = ReadText(*element, "baseDataType");
+    type = ReadText(*element, "type");
+    valueStr = ReadText(*element, "valueStr");
+    qualifier = ReadText(*element, "qual");
+    bitLength = static_cast<uint32_t>(ReadSigned32(*element, "bitLength"));
+    bitPosition = ReadSigned32(*element, "bitPosition");
+    bytePosition = ReadSigned32(*element, "bytePosition");
+    bitMask = ReadUnsigned32(*element, "bitMask");
+    arraySizeMin = ReadUnsigned32(*element, "arraySizeMin");
+    arraySizeMax = ReadUnsigned32(*element, "arraySizeMax");
+    isSigned = ReadFlag(*element, "typeSigned");
+    isVisible = ReadFlag(*element, "isVisible");
+    isKey = ReadFlag(*element, "isKey");
+    isConditional = ReadFlag(*element, "isConditional");
+    dtrefId = ReadText(*element, "dtrefId");
+    unit = ReadText(*element, "unit");
+    isOptional = ReadFlag(*element, "isOptional");
+    xmlLocation = ReadText(*element, "xmlLocation");
+    children_.clear();
+    vtab_.clear();
+    cases_.clear();
+    const bool nestedRead = depth + 1 < diag_limits::MaxParamNesting;
+    for (const NanoXML* child : element->GetChildren()) {
+        if (child->GetName() == "Param" && nestedRead) {
+            auto nested = std::make_unique<CParam>(owner_, this, ReadText(*child, "name"));
+            if (nested->ReadXmlAt(child, depth + 1)) {
+                AddChild(std::move(nested));
+            }
+        } else if (child->GetName() == "ValueTable") {
+            for (const NanoXML* value : child->GetChildren()) {
+                auto entry = std::make_unique<CVTabValue>();
+                if (entry->ReadXml(value)) {
+                    AddVTabValue(std::move(entry));
+                }
+            }
+        } else if (child->GetName() == "ConditionalParams" && nestedRead) {
+            for (const NanoXML* selected : child->GetChildren()) {
+                auto nested = std::make_unique<CParam>(owner_, this, ReadText(*selected, "name"));
+                if (nested->ReadXmlAt(selected, depth + 1)) {
+                    AddCase(std::move(nested));
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// ---- Value-table entry ----------------------------------------------------------------------
+
+std::unique_ptr<NanoXML> CVTabValue::WriteXml() const
+{
+    std::unique_ptr<NanoXML> element = NewElement("Value");
+    AddText(*element, "text", text);
+    AddUnsigned(*element, "rangeStart", rangeStart);
+    AddUnsigned(*element, "rangeEnd", rangeEnd);
+    return element;
+}
+
+bool CVTabValue::ReadXml(const NanoXML* element)
+{
+    if (!IsNamed(element, "Value")) {
+        return false;
+    }
+    text = ReadText(*element, "text");
+    rangeStart = ReadUnsigned32(*element, "rangeStart");
+    rangeEnd = ReadUnsigned32(*element, "rangeEnd");
+    xmlLocation = ReadText(*element, "xmlLocation");
+    return true;
+}
+
+// ---- Trouble code ----------------------------------------------------------------------------
+
+std::unique_ptr<NanoXML> CDTC::WriteXml() const
+{
+    std::unique_ptr<NanoXML> element = NewElement("DTC");
+    AddText(*element, "text", text);
+    AddText(*element, "name", name);
+    AddText(*element, "disp", displayTroubleCode);
+    AddUnsigned(*element, "value", troubleCode);
+    AddUnsigned(*element, "level", level);
+    std::unique_ptr<NanoXML> group = NewElement("SDG");
+    for (const auto& flag : statusFlags_) {
+        group->AddChild(flag->WriteXml().release());
+    }
+    element->AddChild(group.release());
+    return element;
+}
+
+bool CDTC::ReadXml(const NanoXML* element)
+{
+    if (!IsNamed(element, "DTC")) {
+        return false;
+    }
+    name = ReadText(*element, "name");
+    text = ReadText(*element, "text");
+    displayTroubleCode = ReadText(*element, "disp");
+    troubleCode = ReadUnsigned32(*element, "value");
+    level = static_cast<uint8_t>(ReadUnsigned32(*element, "level") & 0xFF);
+    for (const NanoXML* group : element->GetChildren()) {
+        if (group->GetName() != "SDG") {
+            continue;
+        }
+        for (const NanoXML* entry : group->GetChildren()) {
+            if (entry->GetName() != "SD") {
+                continue;
+            }
+            auto flag = std::make_unique<CDTCStatusFlag>();
+            if (flag->ReadXml(entry)) {
+                AddStatusFlag(std::move(flag));
+            }
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<NanoXML> CDTCStatusFlag::WriteXml() const
+{
+    std::unique_ptr<NanoXML> element = NewElement("SD");
+    AddText(*element, "name", name);
+    AddText(*element, "descr", description);
+    return element;
+}
+
+bool CDTCStatusFlag::ReadXml(const NanoXML* element)
+{
+    if (!IsNamed(element, "SD")) {
+        return false;
+    }
+    description = ReadText(*element, "descr");
+    name = ReadText(*element, "name");
+    return true;
+}
+
+// ---- External document ----------------------------------------------------------------------
+
+std::unique_ptr<NanoXML> CExtDocument::WriteXml() const
+{
+    std::unique_ptr<NanoXML> element = NewElement("ExtDocument");
+    AddText(*element, "fileName", fileName);
+    AddText(*element, "creationDateTime", creationDateTime);
+    AddText(*element, "changedDateTime", changedDateTime);
+    AddText(*element, "syntax", syntax);
+    AddText(*element, "version", version);
+    AddText(*element, "usage", usage);
+    AddFlag(*element, "isJobFile", isJobFile);
+    AddUnsigned(*element, "contentLength", GetContentLength());
+    if (GetContent() != nullptr && GetContentLength() > 0) {
+        element->SetText(Base64Encode(GetContent(), GetContentLength()));
+    }
+    return element;
+}
+
+bool CExtDocument::ReadXml(const NanoXML* element)
+{
+    if (!IsNamed(element, "ExtDocument")) {
+        return false;
+    }
+    fileName = ReadText(*element, "fileName");
+    creationDateTime = ReadText(*element, "creationDateTime");
+    changedDateTime = ReadText(*element, "changedDateTime");
+    syntax = ReadText(*element, "syntax");
+    version = ReadText(*element, "version");
+    usage = ReadText(*element, "usage");
+    isJobFile = ReadFlag(*element, "isJobFile");
+    std::string encoded = element->GetText();
+    encoded.erase(std::remove_if(encoded.begin(), encoded.end(),
+                                 [](char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; }),
+                  encoded.end());
+    size_t length = 0;
+    std::unique_ptr<unsigned char[]> content = Base64Decode(encoded, length);
+    SetContent(std::move(content), length);
+    return true;
+}

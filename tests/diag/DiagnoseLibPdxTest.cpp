@@ -1,0 +1,364 @@
+// PDX archives: which entries are parked, what is logged, the entry list,
+// and the entries that are refused (encrypted, too large, lying about their
+// size) while the others are taken.
+#include "diag/CDiagnoseLib.h"
+
+#include "PdxTestArchive.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using diagtest::ArchiveEntry;
+using testsupport::TemporaryFolder;
+using Kind = ArchiveEntry::Kind;
+
+std::vector<std::string> ParkedSources(const CDiagnoseLib& library)
+{
+    std::vector<std::string> sources;
+    for (const NanoXML* child : library.GetSourceElement().GetChildren()) {
+        sources.push_back(child->GetName() + " " + child->GetAttribute("DiagnoseLibSrc"));
+    }
+    return sources;
+}
+
+std::string Odx(const std::string& id)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX MODEL-VERSION=\"2.2.0\" ID=\"" + id + "\"/>\n";
+}
+
+std::string Decompressing(const std::string& name, const char* sizes)
+{
+    return "Decompressing ODX out of PDX: \"" + name + "\"\r\n" + sizes + "\r\n";
+}
+
+// The four entries of the standard example.
+std::vector<ArchiveEntry> FourEntries()
+{
+    return {{"a.odx-d", Odx("a"), Kind::Stored},
+            {"B.ODX-C", Odx("b"), Kind::Deflated},
+            {"readme.txt", "not an ODX file", Kind::Deflated},
+            {"x/", "", Kind::Directory}};
+}
+
+TEST(DiagnoseLibPdx, OdxEntriesAreParkedInArchiveOrder)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("four.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(path, FourEntries()));
+    const std::string a = Odx("a");
+    const std::string b = Odx("b");
+
+    CDiagnoseLib library;
+    ASSERT_TRUE(library.LoadPdxFile(path.c_str(), false, nullptr, 0)) << library.GetLog();
+    EXPECT_EQ(ParkedSources(library),
+              (std::vector<std::string>{"ODX " + path + "/a.odx-d", "ODX " + path + "/B.ODX-C"}));
+    EXPECT_EQ(library.GetSourceElement().GetChild(1)->GetAttribute("ID"), "b");
+    const std::string log = library.GetLog();
+    const std::string stored = std::to_string(a.size());
+    EXPECT_EQ(log.substr(0, log.find("Decompressing", 10)),
+              Decompressing("a.odx-d", ("Uncompressed: " + std::string(10 - stored.size(), ' ') + stored +
+                                        "   Compressed: " + std::string(10 - stored.size(), ' ') + stored)
+                                           .c_str()));
+    EXPECT_NE(log.find("Decompressing ODX out of PDX: \"B.ODX-C\"\r\nUncompressed:         " +
+                       std::to_string(b.size()) + "   Compressed: "),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.substr(log.size() - 26), "ODX count in PDX file: 2\r\n");
+
+    EXPECT_EQ(library.GetPdxEntryCount(path.c_str()), 4u);
+    const char* const names[] = {"a.odx-d", "B.ODX-C", "readme.txt", "x/"};
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), i), names[i]);
+    }
+    EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 4), "");
+}
+
+TEST(DiagnoseLibPdx, SkippedEntriesAreLeftOut)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("four.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(path, FourEntries()));
+    const struct {
+        const char* name;
+        std::vector<const char*> skip;
+        size_t count;
+        std::vector<std::string> parked;
+    } cases[] = {
+        {"first skipped", {"a.odx-d"}, 1, {"B.ODX-C"}},
+        {"count 0 skips nothing", {"a.odx-d"}, 0, {"a.odx-d", "B.ODX-C"}},
+        {"other case not skipped", {"A.ODX-D"}, 1, {"a.odx-d", "B.ODX-C"}},
+        {"prefix not skipped", {"a.odx"}, 1, {"a.odx-d", "B.ODX-C"}},
+        {"null names skipped over", {nullptr, "B.ODX-C"}, 2, {"a.odx-d"}},
+        {"both", {"B.ODX-C", "a.odx-d"}, 2, {}},
+    };
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        EXPECT_TRUE(library.LoadPdxFile(path.c_str(), false, c.skip.data(), c.count)) << c.name;
+        std::vector<std::string> expected;
+        for (const std::string& entry : c.parked) {
+            expected.push_back("ODX " + path + "/" + entry);
+        }
+        EXPECT_EQ(ParkedSources(library), expected) << c.name;
+        EXPECT_NE(std::string(library.GetLog()).find("ODX count in PDX file: " + std::to_string(c.parked.size())),
+                  std::string::npos)
+            << c.name;
+    }
+}
+
+TEST(DiagnoseLibPdx, EmptyArchive)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("empty.pdx");
+    // libzip writes no file for an archive without entries; this is the
+    // end-of-central-directory record alone.
+    diagtest::WriteBytes(path, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    for (const bool build : {false, true}) {
+        CDiagnoseLib library;
+        EXPECT_TRUE(library.LoadPdxFile(path.c_str(), build, nullptr, 0)) << library.GetLog();
+        EXPECT_STREQ(library.GetLog(), "ODX count in PDX file: 0\r\n");
+        EXPECT_EQ(library.GetPdxEntryCount(path.c_str()), 0u);
+        EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 0), "");
+    }
+}
+
+TEST(DiagnoseLibPdx, EmptyEntryIsCountedAndParksNothing)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("zero.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(path, {{"zero.odx", "", Kind::Stored}, {"one.odx", Odx("1"), Kind::Stored}}));
+    CDiagnoseLib library;
+    EXPECT_TRUE(library.LoadPdxFile(path.c_str(), false, nullptr, 0));
+    EXPECT_EQ(ParkedSources(library), (std::vector<std::string>{"ODX " + path + "/one.odx"}));
+    const std::string log = library.GetLog();
+    const std::string first = Decompressing("zero.odx", "Uncompressed:          0   Compressed:          0");
+    EXPECT_EQ(log.substr(0, first.size()), first);
+    EXPECT_NE(log.find("ODX count in PDX file: 2\r\n"), std::string::npos);
+}
+
+TEST(DiagnoseLibPdx, ContentEndsAtItsFirstZeroByte)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("zero-byte.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(
+        path, {{"a.odx", std::string("<ODX ID=\"a\"/>\0<garbage", 22), Kind::Deflated},
+               {"utf16.odx", std::string("<\0O\0D\0X\0/\0>\0", 12), Kind::Deflated}}));
+    CDiagnoseLib library;
+    // The UTF-16 text is cut after its "<", which is no document.
+    EXPECT_FALSE(library.LoadPdxFile(path.c_str(), false, nullptr, 0));
+    EXPECT_EQ(ParkedSources(library), (std::vector<std::string>{"ODX " + path + "/a.odx"}));
+    EXPECT_NE(std::string(library.GetLog()).find("ERROR: malformed XML in file: \"" + path + "/utf16.odx\"\r\n"),
+              std::string::npos)
+        << library.GetLog();
+}
+
+TEST(DiagnoseLibPdx, EntriesWithoutAnOdxDocumentAreFailures)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("mixed.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(path, {{"catalog.odx", "<CATALOG/>", Kind::Deflated},
+                                              {"cut.odx-d", "<ODX><DIAG-LAYER", Kind::Deflated},
+                                              {"good.odx-c", Odx("g"), Kind::Deflated}}));
+    CDiagnoseLib library;
+    EXPECT_FALSE(library.LoadPdxFile(path.c_str(), false, nullptr, 0));
+    EXPECT_EQ(ParkedSources(library), (std::vector<std::string>{"ODX " + path + "/good.odx-c"}));
+    const std::string log = library.GetLog();
+    EXPECT_NE(log.find("ERROR: no ODX element in file: \"" + path + "/catalog.odx\"\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: malformed XML in file: \"" + path + "/cut.odx-d\"\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("ODX count in PDX file: 3\r\n"), std::string::npos) << log;
+}
+
+TEST(DiagnoseLibPdx, MissingOrBrokenArchive)
+{
+    TemporaryFolder folder;
+    const std::string missing = folder.File("missing.pdx");
+    const std::string broken = folder.Write("broken.pdx", "PK\x03\x04 this is no archive");
+    for (const std::string& path : {missing, broken}) {
+        CDiagnoseLib library;
+        library.SetOdxStep([](CDiagnoseLib&) {
+            ADD_FAILURE() << "no build after a failed open";
+            return true;
+        });
+        EXPECT_FALSE(library.LoadPdxFile(path.c_str(), true, nullptr, 0));
+        EXPECT_EQ(library.GetLog(), "ERROR: unable to open zip file " + path);
+        EXPECT_EQ(library.GetSourceElement().GetChildCount(), 0u);
+        EXPECT_EQ(library.GetPdxEntryCount(path.c_str()), 0u);
+        EXPECT_EQ(library.GetLog(),
+                  "ERROR: unable to open zip file " + path + "ERROR: unable to open file " + path + " to count content");
+        EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 0), "");
+    }
+    CDiagnoseLib library;
+    EXPECT_FALSE(library.LoadPdxFile(nullptr, false, nullptr, 0));
+    EXPECT_STREQ(library.GetLog(), "ERROR: unable to open zip file ");
+}
+
+// One refused entry between two good ones: the good ones park, the refused
+// one is logged, and the result is false; with build on, the good ones are built.
+struct RefusalCase {
+    const char* name;
+    ArchiveEntry entry;
+    uint32_t statedSize;   // 0: as written
+    uint64_t entryLimit;   // 0: the standard limit
+    uint64_t archiveLimit; // 0: the standard limit
+};
+
+TEST(DiagnoseLibPdx, RefusedEntriesAreLoggedWhileTheOthersPark)
+{
+    const std::string big(3 << 20, '\0');
+    const std::string body = Odx("refused");
+    const RefusalCase cases[] = {
+        {"encrypted", {"bad.odx", body, Kind::Encrypted}, 0, 0, 0},
+        {"above the entry cap", {"bad.odx", "<ODX>" + big + "</ODX>", Kind::Deflated}, 0, 1 << 20, 0},
+        {"above the archive cap", {"bad.odx", body, Kind::Deflated}, 0, 0, 2 * Odx("good1").size() + 1},
+        {"stated size larger, stored", {"bad.odx", body, Kind::Stored}, uint32_t(body.size() + 10), 0, 0},
+        {"stated size smaller, stored", {"bad.odx", body, Kind::Stored}, uint32_t(body.size() - 10), 0, 0},
+        {"stated size larger, deflated", {"bad.odx", body, Kind::Deflated}, uint32_t(body.size() + 10), 0, 0},
+        {"stated size smaller, deflated", {"bad.odx", body, Kind::Deflated}, uint32_t(body.size() - 10), 0, 0},
+    };
+    TemporaryFolder folder;
+    for (const RefusalCase& c : cases) {
+        const std::string path = folder.File("refused.pdx");
+        ASSERT_TRUE(diagtest::WriteArchive(
+            path, {{"good1.odx", Odx("good1"), Kind::Deflated}, c.entry, {"good2.odx", Odx("good2"), Kind::Stored}}))
+            << c.name;
+        if (c.statedSize != 0) {
+            ASSERT_TRUE(diagtest::SetStatedSize(path, c.entry.name, c.statedSize)) << c.name;
+        }
+        CDiagnoseLib library;
+        CDiagnoseLib::PdxLimits limits;
+        if (c.entryLimit != 0) {
+            limits.entryBytes = c.entryLimit;
+        }
+        if (c.archiveLimit != 0) {
+            limits.archiveBytes = c.archiveLimit;
+        }
+        library.SetPdxLimits(limits);
+        int builds = 0;
+        library.SetOdxStep([&builds](CDiagnoseLib&) {
+            ++builds;
+            return true;
+        });
+        EXPECT_FALSE(library.LoadPdxFile(path.c_str(), true, nullptr, 0)) << c.name;
+        EXPECT_EQ(builds, 1) << c.name;
+        EXPECT_EQ(ParkedSources(library),
+                  (std::vector<std::string>{"ODX " + path + "/good1.odx", "ODX " + path + "/good2.odx"}))
+            << c.name;
+        const std::string log = library.GetLog();
+        EXPECT_NE(log.find("ERROR during extracting ODX file from PDX: \"bad.odx\" \t\t Uncompressed: "),
+                  std::string::npos)
+            << c.name << "\n" << log;
+        EXPECT_NE(log.find("ODX count in PDX file: 3\r\n"), std::string::npos) << c.name;
+    }
+}
+
+TEST(DiagnoseLibPdx, RefusalLineNamesTheStatedSizes)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("encrypted.pdx");
+    const std::string body = Odx("e");
+    ASSERT_TRUE(diagtest::WriteArchive(path, {{"e.odx", body, Kind::Encrypted}}));
+    CDiagnoseLib library;
+    EXPECT_FALSE(library.LoadPdxFile(path.c_str(), false, nullptr, 0));
+    const std::string log = library.GetLog();
+    const size_t at = log.find("ERROR during");
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string expectedStart =
+        "ERROR during extracting ODX file from PDX: \"e.odx\" \t\t Uncompressed: " + std::to_string(body.size()) +
+        "\t\t Compressed: ";
+    EXPECT_EQ(log.substr(at, expectedStart.size()), expectedStart);
+    EXPECT_EQ(log.substr(log.size() - 26), "ODX count in PDX file: 1\r\n");
+}
+
+TEST(DiagnoseLibPdx, AnArchiveFromMemoryLoadsLikeAFile)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("four.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(path, FourEntries()));
+    const std::string bytes = diagtest::ReadBytes(path);
+    PdxArchive archive;
+    ASSERT_TRUE(archive.OpenMemory(bytes.data(), bytes.size()));
+    EXPECT_EQ(archive.GetEntryCount(), 4u);
+    CDiagnoseLib library;
+    EXPECT_TRUE(library.LoadPdxArchive(archive, "memory", false, nullptr, 0));
+    EXPECT_EQ(ParkedSources(library), (std::vector<std::string>{"ODX memory/a.odx-d", "ODX memory/B.ODX-C"}));
+    EXPECT_FALSE(archive.IsOpen());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PdxArchive, ReadStatusOfEachKindOfEntry)
+{
+    using Status = PdxArchive::ReadStatus;
+    const std::string body = "<ODX>" + std::string(200, 'x') + "</ODX>";
+    const struct {
+        const char* name;
+        Kind kind;
+        int64_t sizeChange;
+        Status status;
+    } cases[] = {
+        {"stored", Kind::Stored, 0, Status::Ok},
+        {"deflated", Kind::Deflated, 0, Status::Ok},
+        {"encrypted", Kind::Encrypted, 0, Status::Refused},
+        {"stored, stated larger", Kind::Stored, 10, Status::SizeMismatch},
+        {"stored, stated smaller", Kind::Stored, -10, Status::SizeMismatch},
+        {"deflated, stated larger", Kind::Deflated, 10, Status::SizeMismatch},
+        {"deflated, stated smaller", Kind::Deflated, -10, Status::SizeMismatch},
+    };
+    TemporaryFolder folder;
+    for (const auto& c : cases) {
+        const std::string path = folder.File("one.pdx");
+        ASSERT_TRUE(diagtest::WriteArchive(path, {{"e.odx", body, c.kind}})) << c.name;
+        if (c.sizeChange != 0) {
+            ASSERT_TRUE(diagtest::SetStatedSize(path, "e.odx", uint32_t(int64_t(body.size()) + c.sizeChange)));
+        }
+        PdxArchive archive;
+        ASSERT_TRUE(archive.OpenFile(path.c_str())) << c.name;
+        PdxArchive::Entry entry;
+        ASSERT_TRUE(archive.Stat(0, entry)) << c.name;
+        EXPECT_EQ(entry.name, "e.odx");
+        EXPECT_EQ(entry.size, uint64_t(int64_t(body.size()) + c.sizeChange)) << c.name;
+        EXPECT_FALSE(entry.directory);
+        std::string content = "old";
+        const Status status = archive.Read(0, entry, content);
+        EXPECT_TRUE(status == c.status || (c.status == Status::SizeMismatch && status == Status::Failed))
+            << c.name << ": " << int(status);
+        EXPECT_EQ(content, c.status == Status::Ok ? body : std::string()) << c.name;
+    }
+}
+
+TEST(PdxArchive, DirectoriesByNameOrAttribute)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("dirs.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(path, {{"dir/", "", Kind::Directory}, {"file", "x", Kind::Stored}}));
+    PdxArchive archive;
+    ASSERT_TRUE(archive.OpenFile(path.c_str()));
+    PdxArchive::Entry entry;
+    ASSERT_TRUE(archive.Stat(0, entry));
+    EXPECT_TRUE(entry.directory);
+    ASSERT_TRUE(archive.Stat(1, entry));
+    EXPECT_FALSE(entry.directory);
+    EXPECT_FALSE(archive.Stat(2, entry));
+    archive.Close();
+    // The MS-DOS directory bit makes a directory of a name without "/".
+    {
+        int error = 0;
+        zip_t* writable = zip_open(path.c_str(), 0, &error);
+        ASSERT_NE(writable, nullptr);
+        ASSERT_EQ(zip_file_set_external_attributes(writable, 1, 0, ZIP_OPSYS_DOS, 0x10), 0);
+        ASSERT_EQ(zip_close(writable), 0);
+    }
+    ASSERT_TRUE(archive.OpenFile(path.c_str()));
+    ASSERT_TRUE(archive.Stat(1, entry));
+    EXPECT_TRUE(entry.directory);
+    EXPECT_FALSE(archive.OpenFile(nullptr));
+    EXPECT_EQ(archive.GetEntryCount(), 0u);
+}
+
+} // namespace
