@@ -3,7 +3,9 @@
 #include "diag/CDiagnoseLib.h"
 
 #include "DiagTestModel.h"
+#include "PdxTestArchive.h"
 #include "support/TemporaryFolder.h"
+#include "util/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,68 @@ TEST(CDiagnoseLib, TwoOdxFilesBuiltOneAfterTheOtherGiveEachEcuOnce)
     EXPECT_EQ(library.GetEcuCount(), 0u);
     EXPECT_EQ(library.GetSourceElement().GetChildCount(), 0u);
     EXPECT_EQ(library.GetSourceElement().GetAttribute("Version"), "03.10");
+}
+
+TEST(CDiagnoseLib, TwoCandelaFilesBuiltOneAfterTheOtherGiveEachDocumentOnce)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    // Stands in for the CANdela reader: one external document per parked "CANDELA".
+    library.SetCandelaStep([](CDiagnoseLib& lib) {
+        bool found = false;
+        for (const NanoXML* document : lib.GetSourceElement().GetChildren()) {
+            if (document->GetName() == "CANDELA") {
+                lib.AppendExtDocument(std::make_unique<CExtDocument>())->fileName = document->GetAttribute("id");
+                found = true;
+            }
+        }
+        return found;
+    });
+    for (const char* id : {"first", "second"}) {
+        const std::string path = folder.Write(std::string(id) + ".cdd", std::string("<CANDELA id=\"") + id + "\"/>");
+        ASSERT_TRUE(library.LoadCandelaFile(path.c_str(), true));
+    }
+    ASSERT_EQ(library.GetExtDocumentCount(), 2u);
+    EXPECT_STREQ(library.GetExtDocument(0)->GetFileName(), "first");
+    EXPECT_STREQ(library.GetExtDocument(1)->GetFileName(), "second");
+}
+
+// The platform's tick source, replaced for one test.
+class TickSource {
+public:
+    explicit TickSource(uint32_t step)
+    {
+        platform::SetTickSource([this, step] { return now_ += step; });
+    }
+    ~TickSource() { platform::SetTickSource(nullptr); }
+    TickSource(const TickSource&) = delete;
+    TickSource& operator=(const TickSource&) = delete;
+
+private:
+    uint32_t now_ = 0xFFFFFFF0u; // the counter wraps on the way
+};
+
+TEST(CDiagnoseLib, ReadingTimeComesFromThePlatformTicks)
+{
+    TemporaryFolder folder;
+    const std::string odx = folder.Write("a.odx", kOdxA);
+    const std::string pdx = folder.File("a.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(pdx, {{"a.odx", kOdxA, diagtest::ArchiveEntry::Kind::Deflated},
+                                             {"b.odx", kOdxB, diagtest::ArchiveEntry::Kind::Stored}}));
+    TickSource ticks(7);
+    CDiagnoseLib library;
+    ASSERT_TRUE(library.LoadOdxFile(odx.c_str(), false));
+    EXPECT_EQ(library.GetTimeXml(), 7u);
+    ASSERT_TRUE(library.LoadPdxFile(pdx.c_str(), false, nullptr, 0));
+    EXPECT_EQ(library.GetTimeXml(), 21u);
+    library.AddTimeOdx(3);
+    library.AddTimeCdd(4);
+    std::unique_ptr<NanoXML> document = library.CreateDiagnoseLibXml();
+    EXPECT_EQ(document->GetAttribute("timeXml"), "21");
+    EXPECT_EQ(document->GetAttribute("timeOdx"), "3");
+    EXPECT_EQ(document->GetAttribute("timeCdd"), "4");
+    library.Clear();
+    EXPECT_EQ(library.GetTimeXml() + library.GetTimeOdx() + library.GetTimeCdd(), 0u);
 }
 
 TEST(CDiagnoseLib, BuildRunsTheThreeStepsInOrder)

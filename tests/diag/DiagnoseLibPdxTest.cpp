@@ -110,6 +110,23 @@ TEST(DiagnoseLibPdx, SkippedEntriesAreLeftOut)
     }
 }
 
+TEST(DiagnoseLibPdx, NamesAreTheStoredBytes)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("names.pdx");
+    // 0x84 is no UTF-8; a reader that converted names from code page 437 would see "\xC3\xA4".
+    const std::string stored = "\x84.odx";
+    ASSERT_TRUE(diagtest::WriteArchive(path, {{stored, Odx("a"), Kind::Stored}, {"b.odx", Odx("b"), Kind::Stored}}));
+    CDiagnoseLib library;
+    EXPECT_EQ(library.GetPdxEntryName(path.c_str(), 0), stored);
+    const char* const skip[] = {stored.c_str()};
+    EXPECT_TRUE(library.LoadPdxFile(path.c_str(), false, skip, 1));
+    EXPECT_EQ(ParkedSources(library), (std::vector<std::string>{"ODX " + path + "/b.odx"}));
+    CDiagnoseLib all;
+    EXPECT_TRUE(all.LoadPdxFile(path.c_str(), false, nullptr, 0));
+    EXPECT_EQ(ParkedSources(all), (std::vector<std::string>{"ODX " + path + "/" + stored, "ODX " + path + "/b.odx"}));
+}
+
 TEST(DiagnoseLibPdx, EmptyArchive)
 {
     TemporaryFolder folder;
