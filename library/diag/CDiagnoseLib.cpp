@@ -84,7 +84,9 @@ bool CDiagnoseLib::ParkDocument(std::unique_ptr<NanoXML> document, const NanoXml
         return false;
     }
     // An existing non-empty "DiagnoseLibSrc" stays.
-    document->AddAttribute("DiagnoseLibSrc", path.c_str(), 0);
+    if (document->GetAttribute("DiagnoseLibSrc").empty()) {
+        document->SetAttribute("DiagnoseLibSrc", path.c_str());
+    }
     source_.AddChild(document.release());
     return true;
 }

@@ -110,11 +110,11 @@ public:
     const NanoXML& GetSourceElement() const { return source_; }
 
     // ---- Build steps -----------------------------------------------------------------------
-    // The ODX step: true in every case. The ODX reader is not part of this
-    // build, so it reads nothing yet.
+    // The ODX step: true in every case. Without an ODX reader in the
+    // library it makes nothing.
     bool ProcessOdxDocuments();
-    // The CANdela step: true when a "CANDELA" element is parked. The CANdela
-    // reader is not part of this build, so it reads nothing yet.
+    // The CANdela step: true when a "CANDELA" element is parked. Without a
+    // CANdela reader in the library it makes nothing.
     bool ProcessCandelaDocuments();
     // Replaces the ODX or the CANdela step (tests stand in for the readers
     // with it); an empty function restores the step.

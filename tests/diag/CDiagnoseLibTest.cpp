@@ -284,8 +284,8 @@ TEST(CDiagnoseLib, ParkedElementKeepsItsSourceAttribute)
     EXPECT_EQ(ParkedSources(library), (std::vector<std::string>{"ODX earlier.pdx/a.odx"}));
     const std::string empty = folder.Write("b.odx", "<ODX DiagnoseLibSrc=\"\"/>");
     ASSERT_TRUE(library.LoadOdxFile(empty.c_str(), false));
-    EXPECT_EQ(library.GetSourceElement().GetChild(1)->GetAttribute("DiagnoseLibSrc"), "");
-    EXPECT_EQ(library.GetSourceElement().GetChild(1)->GetAttributeCount(), 2u);
+    EXPECT_EQ(library.GetSourceElement().GetChild(1)->GetAttribute("DiagnoseLibSrc"), empty);
+    EXPECT_EQ(library.GetSourceElement().GetChild(1)->GetAttributeCount(), 1u);
     EXPECT_FALSE(library.LoadOdxFile(nullptr, true));
 }
 
