@@ -76,6 +76,12 @@ TEST(DiagnoseLibPdx, OdxEntriesAreParkedInArchiveOrder)
         EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), i), names[i]);
     }
     EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 4), "");
+
+    // Clear keeps the entry name.
+    const char* name = library.GetPdxEntryName(path.c_str(), 1);
+    library.Clear();
+    EXPECT_STREQ(name, "B.ODX-C");
+    EXPECT_STREQ(library.GetLog(), "");
 }
 
 TEST(DiagnoseLibPdx, SkippedEntriesAreLeftOut)
