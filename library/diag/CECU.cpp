@@ -90,11 +90,3 @@ void CECU::ComputeParamLayouts()
         }
     }
 }
-
-void CECU::GroupServicesBySid(CDiagnoseLib* library)
-{
-    if (library == nullptr) {
-        return;
-    }
-    groupedClasses_.clear();
-}

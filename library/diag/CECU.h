@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-class CDiagnoseLib;
+class IDiagnoseLib;
 class NanoXML;
+struct UdsParameterLayout;
 
 class CECU final : public IECU {
 public:
@@ -58,9 +59,23 @@ public:
     void SetByteOrder(uint32_t code);
     void ComputeParamLayouts();
 
-    // Empties the grouped classes for a grouping by service identifier,
-    // which fills them; null leaves them as they are.
-    void GroupServicesBySid(CDiagnoseLib* library);
+    // ---- Grouping by service identifier (CECUGrouping.cpp) ----------------------------------
+    // Rebuilds the grouped classes from copies of the services as read: one
+    // class per identifier from 0x00 to 0xFE that the library names, called
+    // "%02X " + " " + the name, in identifier order, then "Unclassified
+    // services" for the rest, each in the order read; then RefineSidGroups.
+    // The classes as read are not touched; null changes nothing.
+    void GroupServicesBySid(const IDiagnoseLib* library);
+    // Splits every grouped service whose identifier has a parameter layout
+    // into one service per identifier of its selector's value table, or
+    // prefixes its name with the selector's value; the split and renamed
+    // services follow the others in stable name order.
+    void RefineSidGroups();
+    // A copy of service named after the entry ("0xF190 VIN") whose layout
+    // parameters keep only the value-table entries and cases of the entry's
+    // text; null for a null service or entry.
+    static std::unique_ptr<CUDSService> MakeServiceForValue(const CUDSService* service, const CVTabValue* entry,
+                                                            const UdsParameterLayout& layout);
 
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
     // A new "ECU" element with the classes as read, then the trouble codes;
