@@ -3,6 +3,7 @@
 #include "ConfigurationFile.h"
 #include "KvoSession.h"
 #include "NanoLogger.h"
+#include "views/DiagNameUniqueness.h"
 
 #include "quarvel/IDiagnoseLib.h"
 
@@ -37,7 +38,8 @@ bool IsSameFile(const std::string& first, const std::string& second)
 
 // What the window's rebuild of the views does to the library before a save,
 // with the same log lines, though no view exists: the diagnostic parameters
-// are sorted and the services grouped and ordered as the configuration says.
+// are sorted, the names made unique among their siblings and the services
+// grouped and ordered as the configuration says.
 void PrepareForViews(KvoSession& session)
 {
     NanoLogger& logger = NanoLogger::Instance();
@@ -53,6 +55,7 @@ void PrepareForViews(KvoSession& session)
         configuration->GetByteOrderSetting(byteOrder);
     }
     library->SortParams();
+    DiagNameUniqueness::MakeModelNamesUnique(library);
     Stopwatch stopwatch;
     // The library's codes: 1 high-low (Motorola), 2 low-high (Intel).
     library->SetGroupingAndByteOrder(groupBySid, byteOrder != 0 ? 2 : 1);

@@ -68,9 +68,7 @@ KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
       settingsDialog_(std::make_unique<DlgSettings>()),
       session_(configuration),
       configuration_(configuration),
-      launchMode_(launchMode),
-      dtcHeader_{QStringLiteral("Name"), QStringLiteral("DTC"), QStringLiteral("Display"), QStringLiteral("Level"),
-          QStringLiteral("Description")}
+      launchMode_(launchMode)
 {
     InitKvoResources();
     ui_.setupUi(this);
@@ -82,7 +80,7 @@ KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
         },
         NanoLogger::ToCallback1);
 
-    ApplyConfiguration();
+    ApplySettings();
     setWindowTitle(WindowTitle(false));
 
     session_.BindAndReport();
@@ -197,7 +195,7 @@ void KVO::UpdateWindowTitle(bool modified)
     modified_ = modified;
 }
 
-void KVO::ApplyConfiguration()
+void KVO::ApplySettings()
 {
     if (configuration_ == nullptr) {
         return;
@@ -210,7 +208,19 @@ void KVO::ApplyConfiguration()
     ui_.lineEdit_Find->setText(TextFromBytes(config.GetSettingText("Find", "Text")));
     ui_.checkBox_findByRawData->setChecked(config.GetSettingFlag("Find", "ByRawData", false));
 
-    settings_.ValuesInHex = config.GetSettingFlag("Display", "ValuesInHex", true);
+    const bool valuesInHex = config.GetSettingFlag("Display", "ValuesInHex", true);
+    if (valuesInHex != settings_.ValuesInHex) {
+        settings_.ValuesInHex = valuesInHex;
+        if (session_.GetDiagnoseLib() != nullptr) {
+            const std::pair<IUDSFunction*, QTreeWidget*> shown[] = {{shownNegativeResponse_, ui_.treeWidget_Neg},
+                {shownPositiveResponse_, ui_.treeWidget_Pos}, {shownRequest_, ui_.treeWidget_Req}};
+            for (const auto& [function, tree] : shown) {
+                if (function != nullptr) {
+                    RefreshParamTreeValues(function, tree);
+                }
+            }
+        }
+    }
     settings_.ShowFullPaths = config.GetSettingFlag("Display", "ShowFullPaths", false);
     settings_.ShowIcons = config.GetSettingFlag("Display", "ShowIcons", true);
     settings_.ShowServiceIDs = config.GetSettingFlag("Display", "ShowServiceIDs", true);
@@ -226,7 +236,7 @@ void KVO::ApplyConfiguration()
         }
     }
 
-    SetServiceSortingBySid(config.GetSettingFlag("Display", "ServiceSortingSID", false));
+    ApplyServiceSorting(config.GetSettingFlag("Display", "ServiceSortingSID", false));
 
     settings_.CompactArxmls = config.GetSettingFlag("ExpertMode", "CompactArxmls", true);
     settings_.ShowUnresolvedRefs = config.GetSettingFlag("ExpertMode", "ShowUnresolvedRefs", false);
@@ -281,7 +291,7 @@ bool KVO::SaveConfiguration()
     return configuration_->Save(KvoVersion, KvoConfigurationRoot);
 }
 
-void KVO::SetServiceSortingBySid(bool on)
+void KVO::ApplyServiceSorting(bool on)
 {
     if (on == settings_.ServiceSortingSID) {
         return;

@@ -9,6 +9,7 @@
 #include "KvoSession.h"
 #include "NanoLogger.h"
 #include "ui_KVO.h"
+#include "views/DiagTreeRows.h"
 #include "views/NetObjectRef.h"
 #include "views/TwData.h"
 
@@ -48,6 +49,7 @@ class NanoXML;
 class QCloseEvent;
 class QDialog;
 class QKeyEvent;
+class QLineEdit;
 class QMenu;
 class QMessageBox;
 class QPoint;
@@ -118,8 +120,13 @@ public:
     // True after a committed edit that was not exported since.
     bool IsModified() const { return modified_; }
 
-    // Copies the configuration into the window's widgets and settings.
-    void ApplyConfiguration();
+    // Copies the configuration into the window's widgets and settings. A
+    // change of "ValuesInHex" refreshes the parameter trees that show a
+    // message (negative, positive, request); a change of "ByteOrder" to 0 or
+    // 1 hands the library its code (1 Motorola, 2 Intel) and rebuilds the
+    // diagnostic tree; "ServiceSortingSID" goes to ApplyServiceSorting. Icons
+    // and service ids shown take effect at the next build.
+    void ApplySettings();
 
     // Writes every setting from the window into the configuration document.
     void CollectConfiguration();
@@ -128,8 +135,9 @@ public:
     bool SaveConfiguration();
 
     // Stores the "sort services by SID" setting; a change clears the find
-    // results and rebuilds the diagnostic tree.
-    void SetServiceSortingBySid(bool on);
+    // results and, with a library, rebuilds the diagnostic tree under the
+    // wait cursor.
+    void ApplyServiceSorting(bool on);
 
     // Saves the configuration, unloads the library and ends the event loop.
     void Shutdown();
@@ -195,23 +203,50 @@ public:
 
     // ---- Views ------------------------------------------------------------------------
 
-    // Rebuilds the trees from the library and logs their build times.
+    // Makes the names of ECUs, classes and services unique, rebuilds the
+    // diagnostic and trouble-code trees, empties the Extended view and
+    // rebuilds the network tree, logging the time of each step; without a
+    // diagnostic library only the error line.
     void RebuildViews();
+    // Empties the parameter trees and the main diagnostic tree with their
+    // records, hands the library the grouping and byte order, and adds one
+    // item per ECU with its classes and services.
     void BuildUdsMainTree(bool expand);
+    // The items of one ECU's functional classes and their services.
+    void AddFunctionalClassItems(QTreeWidgetItem* ecuItem, IECU* ecu, bool expand);
+    // Rebuilds the trouble-code tree, one item per ECU and code; the header
+    // gains a column per new status-flag name.
     void BuildDtcTree();
     void BuildNetworkTree();
     void ClearDetailTable();
-    // Fills a parameter tree with the parameters of one message.
-    void FillParamTree(IUDSFunction* function, QTreeWidget* tree);
+    // Fills a parameter tree and its line edit with one message.
+    void ShowFunctionParams(IUDSFunction* function, QTreeWidget* tree, QLineEdit* lineEdit);
+    // Writes the current parameter values into the existing items of a tree.
+    void RefreshParamTreeValues(IUDSFunction* function, QTreeWidget* tree);
     // Shows a service's first request and responses in the parameter trees;
     // null only empties them.
     void ShowUdsFunction(IUDSService* service);
+
+    // Item texts of the diagnostic trees (library bytes); empty for null.
+    std::string GetEcuItemText(IECU* ecu) const;
+    std::string GetServiceItemText(IUDSService* service) const;
+
+    // Name uniqueness among siblings (see DiagNameUniqueness); false without
+    // a diagnostic library or for a null object.
+    bool MakeEcuNameUnique(IECU* ecu, const std::string& baseName, uint32_t counter);
+    bool MakeFunctionalClassNameUnique(IECU* ecu, IFunctionalClass* functionalClass, const std::string& baseName,
+                                       uint32_t counter);
+    bool MakeServiceNameUnique(IFunctionalClass* functionalClass, IUDSService* service, const std::string& baseName,
+                               uint32_t counter);
+    bool MakeParamNameUnique(IUDSFunction* function, IParam* param, const std::string& baseName, uint32_t counter);
+    bool MakeChildParamNameUnique(IParam* parent, IParam* param, const std::string& baseName, uint32_t counter);
+    bool MakeVTabTextUnique(IParam* param, IVTabValue* entry, const std::string& baseText, uint32_t counter);
     void LoadTreeIcons();
     void SetProgress(int value);
     // Applies the diagnostic-tree edit in progress.
     void CommitItemEdit();
 
-    void SetupSignalTableHeader();
+    void SetupParamTreeHeaders();
     void SetupDtcTableHeader();
     void SetupExpertViewHeader();
     void SetupNameValueHeader();
@@ -221,7 +256,7 @@ public:
     QIcon TreeIcon(const std::string& key);
 
     // Item factories of the diagnostic trees: text (library bytes shown as
-    // Latin-1) and icon, and for the record variants the record appended to
+    // UTF-8 when valid, else as Windows-1252) and icon, and for the record variants the record appended to
     // the main tree's list with its index stored in the item.
     QTreeWidgetItem* SetItemTextAndIcon(QTreeWidgetItem* item, const std::string& text, const std::string& iconKey,
                                         bool expand);
@@ -241,6 +276,9 @@ public:
     std::vector<TwData>& MainTreeRecords() { return mainTreeRecords_; }
     std::vector<TwData>& ParamTreeRecords() { return paramTreeRecords_; }
     std::vector<NetObjectRef>& NetObjectRefs() { return netObjectRefs_; }
+
+    // The header labels of the trouble-code tree; they only grow.
+    const std::vector<std::string>& DtcHeader() const { return dtcHeader_.Labels(); }
 
     // ---- Export -----------------------------------------------------------------------------
 
@@ -270,7 +308,7 @@ public:
     QTreeWidgetItem* ScopedFindRoot() const { return scopedFindRoot_; }
 
     // The message's encoded bytes as "%02X " each.
-    static std::string FormatFunctionRawData(IUDSFunction* func);
+    static std::string FormatParamRawData(IUDSFunction* func);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -394,6 +432,15 @@ private:
 
     // Appends the record to the main tree's list and stores its index in the item.
     QTreeWidgetItem* AttachMainTreeRecord(QTreeWidgetItem* item, const TwData& record);
+    // Forgets everything that points at the items or records of the main
+    // diagnostic tree and of the parameter trees (find results, the messages
+    // shown), then empties those trees and their record lists.
+    void ClearUdsTrees();
+    // Sets the trouble-code tree's header labels from the whole list.
+    void ApplyDtcHeaderLabels();
+    // During a long build: moves the progress bar to done of total and
+    // repaints the shown window, at most every tenth of a second.
+    void ShowBuildProgress(size_t done, size_t total);
 
     // Empties the Extended view's tree with everything that points into it.
     void ClearExtendedTree();
@@ -458,5 +505,6 @@ private:
     int launchMode_ = WindowMode;
     KvoDisplaySettings settings_;
     bool modified_ = false;
-    QStringList dtcHeader_;
+    uint32_t lastProgressPaint_ = 0; // tick of the last repaint of a build
+    DtcHeaderLabels dtcHeader_;
 };

@@ -144,7 +144,7 @@ void KVO::on_actionConfiguration_triggered()
     settingsDialog_->SetConfiguration(configuration_->GetRoot(), {"RecentFiles"});
     RunDialog(*settingsDialog_);
     if (settingsDialog_->IsSaved()) {
-        ApplyConfiguration();
+        ApplySettings();
     }
 }
 

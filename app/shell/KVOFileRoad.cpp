@@ -206,26 +206,26 @@ void KVO::ReleaseLibraryHolders()
 void KVO::ClearDatabase()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Nothing of the window may point at the library's objects once they are gone.
     ReleaseLibraryHolders();
-    // Also empties the loaded-files list, the workspace path and the
-    // configuration's file list.
+    // Recreates the library objects; also empties the loaded-files list, the
+    // workspace path and the configuration's file list.
     session_.Clear();
 
     // The trees are rebuilt from the empty library.
+    BuildNetworkTree();
     BuildUdsMainTree(false);
     BuildDtcTree();
-    BuildNetworkTree();
+    ClearDetailTable();
+    ClearExtendedTree();
     ui_.lineEdit_FileInfoExtended->clear();
-    ui_.textBrowser_Log->clear();
-
-    NanoLogger::Instance().LogNotice("Database cleaned");
-
-    ClearSourceFiles();
+    ui_.treeWidget_Autosar->clear();
     ui_.tableWidget_Autosar->clear();
     ui_.tableWidget_Autosar->setRowCount(0);
     ui_.tableWidget_Autosar->setColumnCount(0);
     ui_.tableWidget_AutosarVT->hide();
     ui_.lineEdit_FileInfoAutosar->clear();
+    ClearSourceFiles();
     SetProgress(0);
 
     ui_.menuARXML->menuAction()->setVisible(false);
@@ -233,8 +233,11 @@ void KVO::ClearDatabase()
     ui_.actionExportDbcLdf->setVisible(false);
     ui_.tabWidget->setTabVisible(TabDtc, false);
     ui_.tabWidget->setTabVisible(TabNrc, false);
-
     // Whatever was edited went with the library's objects.
     UpdateWindowTitle(false);
+
+    // The log window starts again with the one line that says so.
+    ui_.textBrowser_Log->clear();
+    NanoLogger::Instance().LogNotice("Database cleaned");
     QApplication::restoreOverrideCursor();
 }

@@ -400,7 +400,7 @@ bool KVO::FindDataByRaw(std::string strToFind, QTreeWidget* treeW)
     return search.FindDataByRaw(std::move(strToFind), treeW);
 }
 
-std::string KVO::FormatFunctionRawData(IUDSFunction* func)
+std::string KVO::FormatParamRawData(IUDSFunction* func)
 {
-    return RawDataSearch::FormatFunctionRawData(func);
+    return RawDataSearch::FormatParamRawData(func);
 }

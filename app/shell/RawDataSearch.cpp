@@ -71,7 +71,7 @@ const std::string& RawDataSearch::UnspacedText(IUDSFunction* func)
 {
     if (func != textMessage_) {
         textMessage_ = func;
-        textUnspaced_ = WithoutBlanks(FormatFunctionRawData(func));
+        textUnspaced_ = WithoutBlanks(FormatParamRawData(func));
     }
     return textUnspaced_;
 }
@@ -132,7 +132,7 @@ QList<QTreeWidgetItem*> RawDataSearch::MatchRequests(QTreeWidget* tree, const st
         candidates.append(item);
         for (size_t i = 0; i < service->GetRequestCount(); ++i) {
             IUDSFunction* request = service->GetRequest(i);
-            if (request != nullptr && FormatFunctionRawData(request).substr(0, search.size()) == search) {
+            if (request != nullptr && FormatParamRawData(request).substr(0, search.size()) == search) {
                 AddResult(item, request->GetParam(0));
             }
         }
@@ -187,7 +187,7 @@ bool RawDataSearch::CompareStringRawInFunction(IUDSFunction* func, std::string s
     if (func == nullptr || udsItem == nullptr || func->GetParamCount() == 0) {
         return false;
     }
-    const std::string text = FormatFunctionRawData(func).substr(0, strToFind.size());
+    const std::string text = FormatParamRawData(func).substr(0, strToFind.size());
     if (text.substr(0, 2) != strToFind.substr(0, 2)) {
         return false;
     }
@@ -278,7 +278,7 @@ bool RawDataSearch::CompareStringRawInValueTable(IParam*, IUDSFunction*, std::st
     return false;
 }
 
-std::string RawDataSearch::FormatFunctionRawData(IUDSFunction* func)
+std::string RawDataSearch::FormatParamRawData(IUDSFunction* func)
 {
     if (func == nullptr) {
         return std::string();

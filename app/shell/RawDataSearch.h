@@ -56,7 +56,7 @@ public:
     bool CompareStringRawInValueTable(IParam* param, IUDSFunction* func, std::string byteStringToFind, int iterator);
 
     // The message's encoded bytes as "%02X " each; empty when it encodes to nothing.
-    static std::string FormatFunctionRawData(IUDSFunction* func);
+    static std::string FormatParamRawData(IUDSFunction* func);
 
 private:
     TwData RecordOf(QTreeWidgetItem* item) const;

@@ -1,18 +1,17 @@
-// The main window's views as the shell uses them: the rebuild after loads,
-// the tree-item factories and records, the icons, the column headers and the
-// table styles. The builders empty their trees (and with them the find
-// results that point into them); the items themselves come from the view
-// builders of the diagnostic and network models.
+// The main window's views as the shell uses them: the tree-item factories
+// and records, the icons, the column headers, the table styles and the
+// hooks of the parameter trees and the edit mode. The builders empty their
+// trees (and with them the find results that point into them).
 #include "KVO.h"
 
-#include "quarvel/IDiagnoseLib.h"
-#include "quarvel/INetConfig.h"
-#include "quarvel/IUDSService.h"
+#include "LibraryText.h"
 
-#include "util/Stopwatch.h"
+#include "quarvel/IUDSService.h"
 
 #include <QHeaderView>
 #include <QProgressBar>
+
+#include <iterator>
 
 namespace {
 
@@ -58,58 +57,6 @@ void StyleTable(QTableWidget* table)
 
 } // namespace
 
-void KVO::RebuildViews()
-{
-    NanoLogger& logger = NanoLogger::Instance();
-    IDiagnoseLib* library = GetDiagnoseLib();
-    if (library == nullptr) {
-        logger.LogError("ERROR: DiagnoseLib.dll is required!");
-        return;
-    }
-    library->SortParams();
-
-    Stopwatch stopwatch;
-    BuildUdsMainTree(false);
-    BuildDtcTree();
-    stopwatch.Stop();
-    logger.LogInfo("UDS View build time: " + stopwatch.GetElapsedText());
-
-    stopwatch.Start();
-    ClearExtendedTree();
-    stopwatch.Stop();
-    if (ui_.tabWidget->currentIndex() == TabExtended) {
-        logger.LogInfo("Expert View build time: " + stopwatch.GetElapsedText());
-    }
-
-    if (GetNetConfig() != nullptr) {
-        stopwatch.Start();
-        BuildNetworkTree();
-        stopwatch.Stop();
-        logger.LogInfo("NetConfig View build time: " + stopwatch.GetElapsedText());
-    }
-}
-
-void KVO::BuildUdsMainTree(bool expand)
-{
-    (void)expand;
-    ShowUdsFunction(nullptr);
-    ClearFindResults();
-    ui_.treeWidget_Main->clear();
-    mainTreeRecords_.clear();
-    IDiagnoseLib* library = GetDiagnoseLib();
-    if (library == nullptr) {
-        return;
-    }
-    // The library's codes: 1 high-low (Motorola), 2 low-high (Intel).
-    library->SetGroupingAndByteOrder(settings_.ServiceSortingSID, settings_.ByteOrder != 0 ? 2 : 1);
-}
-
-void KVO::BuildDtcTree()
-{
-    ClearFindResults();
-    ui_.treeWidget_DTCS->clear();
-}
-
 void KVO::BuildNetworkTree()
 {
     ClearFindResults();
@@ -132,9 +79,17 @@ void KVO::ClearExtendedTree()
     ui_.treeWidget_Extended->clear();
 }
 
-void KVO::FillParamTree(IUDSFunction* function, QTreeWidget* tree)
+void KVO::ShowFunctionParams(IUDSFunction* function, QTreeWidget* tree, QLineEdit* lineEdit)
 {
-    // The parameter rows come with the diagnostic views; the tree stays as it is.
+    // The parameter items come with the parameter trees; the tree stays as it is.
+    (void)function;
+    (void)tree;
+    (void)lineEdit;
+}
+
+void KVO::RefreshParamTreeValues(IUDSFunction* function, QTreeWidget* tree)
+{
+    // The parameter items come with the parameter trees; there is nothing to refresh yet.
     (void)function;
     (void)tree;
 }
@@ -153,16 +108,16 @@ void KVO::ShowUdsFunction(IUDSService* service)
         return;
     }
     if (service->GetRequestCount() > 0) {
+        ShowFunctionParams(service->GetRequest(0), ui_.treeWidget_Req, ui_.lineEdit_Req);
         shownRequest_ = service->GetRequest(0);
-        FillParamTree(shownRequest_, ui_.treeWidget_Req);
     }
     if (service->GetPositiveResponseCount() > 0) {
+        ShowFunctionParams(service->GetPositiveResponse(0), ui_.treeWidget_Pos, ui_.lineEdit_Pos);
         shownPositiveResponse_ = service->GetPositiveResponse(0);
-        FillParamTree(shownPositiveResponse_, ui_.treeWidget_Pos);
     }
     if (service->GetNegativeResponseCount() > 0) {
+        ShowFunctionParams(service->GetNegativeResponse(0), ui_.treeWidget_Neg, ui_.lineEdit_Neg);
         shownNegativeResponse_ = service->GetNegativeResponse(0);
-        FillParamTree(shownNegativeResponse_, ui_.treeWidget_Neg);
     }
 }
 
@@ -192,7 +147,7 @@ void KVO::CommitItemEdit()
     // before it exists, so there is nothing to write back.
 }
 
-void KVO::SetupSignalTableHeader()
+void KVO::SetupParamTreeHeaders()
 {
     const QStringList labels{QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Start bit[b]"),
         QStringLiteral("Len[b]"), QStringLiteral("Bit pos"), QStringLiteral("Byte pos"), QStringLiteral("Type"),
@@ -204,7 +159,11 @@ void KVO::SetupSignalTableHeader()
 
 void KVO::SetupDtcTableHeader()
 {
-    SetHeader(ui_.treeWidget_DTCS, dtcHeader_, {250, 100, 100, 50, 500});
+    ApplyDtcHeaderLabels();
+    const int widths[] = {250, 100, 100, 50, 500};
+    for (int column = 0; column < static_cast<int>(std::size(widths)); ++column) {
+        ui_.treeWidget_DTCS->setColumnWidth(column, widths[column]);
+    }
 }
 
 void KVO::SetupExpertViewHeader()
@@ -235,7 +194,7 @@ void KVO::SetDetailTableStyle()
 QTreeWidgetItem* KVO::SetItemTextAndIcon(QTreeWidgetItem* item, const std::string& text, const std::string& iconKey,
                                          bool expand)
 {
-    item->setText(0, QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+    item->setText(0, TextFromBytes(text));
     if (!iconKey.empty()) {
         item->setIcon(0, TreeIcon(iconKey));
     }
@@ -348,7 +307,7 @@ void KVO::on_treeWidget_Main_itemClicked(QTreeWidgetItem* item, int column)
 
 void KVO::SetupUdsView()
 {
-    SetupSignalTableHeader();
+    SetupParamTreeHeaders();
     SetupDtcTableHeader();
 
     ui_.treeWidget_Main->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -85,6 +85,33 @@ std::string BytesToHexSpaced(const uint8_t* bytes, size_t count)
     return text;
 }
 
+bool IsDecimalNumber(std::string_view text, bool* hasSuffix)
+{
+    if (hasSuffix != nullptr) {
+        *hasSuffix = false;
+    }
+    if (text == "-") {
+        return true;
+    }
+    size_t i = text.empty() || text.front() != '-' ? 0 : 1;
+    const size_t digitsStart = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        ++i;
+    }
+    if (i == digitsStart) {
+        return false;
+    }
+    const std::string suffix = ToUpper(text.substr(i));
+    if (suffix.empty()) {
+        return true;
+    }
+    const bool known = suffix == "U" || suffix == "UL" || suffix == "ULL" || suffix == "L" || suffix == "LL";
+    if (known && hasSuffix != nullptr) {
+        *hasSuffix = true;
+    }
+    return known;
+}
+
 bool EnsureDirectory(const std::string& path, bool create)
 {
     namespace fs = std::filesystem;

@@ -32,6 +32,12 @@ std::wstring ToUpperWide(std::wstring_view text);
 // Each byte as "%02X " (two upper-case hex digits and a blank); empty for count 0.
 std::string BytesToHexSpaced(const uint8_t* bytes, size_t count);
 
+// True for an optional "-" followed by decimal digits and optionally one of
+// the suffixes U, UL, ULL, L, LL in either letter case; a lone "-" counts too.
+// False for an empty text and any other. hasSuffix, when given, tells
+// whether a suffix was found.
+bool IsDecimalNumber(std::string_view text, bool* hasSuffix = nullptr);
+
 // True when something exists at path. When nothing does and create is set,
 // creates the folder and its missing parents: true when this created it.
 // Never throws: a failed lookup or creation gives false.

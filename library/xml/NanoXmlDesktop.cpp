@@ -2,7 +2,7 @@
 
 #include "xml/NanoXmlDesktop.h"
 
-const std::map<std::string, std::string> ArxmlTextChildNames = {
+const std::map<std::string, std::string> PropertyTextChildTags = {
     {"LONG-NAME", "L-4"},
     {"DESC", "L-2"},
     {"COMPU-CONST", "VT"},

@@ -9,6 +9,6 @@
 // ARXML element name -> name of the child element that carries its text
 // ("LONG-NAME" -> "L-4", "DESC" -> "L-2", "COMPU-CONST" -> "VT"); the views
 // show that child's text for the element.
-extern const std::map<std::string, std::string> ArxmlTextChildNames;
+extern const std::map<std::string, std::string> PropertyTextChildTags;
 
 #endif // KVO_DESKTOP_BUILD

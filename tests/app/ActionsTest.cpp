@@ -364,7 +364,7 @@ void ActionsTest::mainTreeMenu()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     form.actionEditMode->setChecked(editMode);
-    window->SetServiceSortingBySid(sortBySid);
+    window->ApplyServiceSorting(sortBySid);
     form.tabWidget->setCurrentIndex(KVO::TabUds);
 
     FakeEcu ecu("Engine");

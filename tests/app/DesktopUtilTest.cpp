@@ -15,9 +15,10 @@ private slots:
     void wideExtensionSplitAndCase();
     void splitToNewList();
     void bytesToHexSpaced();
+    void isDecimalNumber();
     void ensureDirectory();
     void writeStringToFile();
-    void arxmlTextChildNames();
+    void propertyTextChildTags();
     void libraryText_data();
     void libraryText();
 };
@@ -67,6 +68,42 @@ void DesktopUtilTest::bytesToHexSpaced()
     QCOMPARE(BytesToHexSpaced(bytes, 0), std::string());
 }
 
+void DesktopUtilTest::isDecimalNumber()
+{
+    const struct {
+        const char* text;
+        bool number;
+        bool suffix;
+    } cases[] = {
+        {"", false, false},
+        {"0", true, false},
+        {"1234567890", true, false},
+        {"-42", true, false},
+        {"-", true, false},
+        {"42u", true, true},
+        {"42UL", true, true},
+        {"42uLl", true, true},
+        {"-7L", true, true},
+        {"7ll", true, true},
+        {"7LU", false, false},
+        {"7ULLL", false, false},
+        {"U", false, false},
+        {"-U", false, false},
+        {"--1", false, false},
+        {"+1", false, false},
+        {"1.5", false, false},
+        {"0x10", false, false},
+        {" 1", false, false},
+        {"1 ", false, false},
+    };
+    for (const auto& c : cases) {
+        bool suffix = !c.suffix;
+        QVERIFY2(IsDecimalNumber(c.text, &suffix) == c.number, c.text);
+        QVERIFY2(suffix == c.suffix, c.text);
+        QVERIFY2(IsDecimalNumber(c.text) == c.number, c.text);
+    }
+}
+
 void DesktopUtilTest::ensureDirectory()
 {
     QTemporaryDir folder;
@@ -110,10 +147,10 @@ void DesktopUtilTest::writeStringToFile()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"out.txt"});
 }
 
-void DesktopUtilTest::arxmlTextChildNames()
+void DesktopUtilTest::propertyTextChildTags()
 {
     const std::map<std::string, std::string> expected{{"COMPU-CONST", "VT"}, {"DESC", "L-2"}, {"LONG-NAME", "L-4"}};
-    QVERIFY(ArxmlTextChildNames == expected);
+    QVERIFY(PropertyTextChildTags == expected);
 }
 
 void DesktopUtilTest::libraryText_data()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "quarvel/IDTC.h"
+#include "quarvel/IDTCStatusFlag.h"
 #include "quarvel/IDiagnoseLib.h"
 #include "quarvel/IECU.h"
 #include "quarvel/IFunctionalClass.h"
@@ -222,6 +223,8 @@ public:
         services_.push_back(std::make_unique<FakeService>(name, serviceId));
         return services_.back().get();
     }
+    // A place in the list where the class hands out null.
+    void AddNullService() { services_.push_back(nullptr); }
 
     const char* GetName() const override { return name_.c_str(); }
     const char* GetDescription() const override { return ""; }
@@ -239,34 +242,101 @@ private:
     std::vector<std::unique_ptr<FakeService>> services_;
 };
 
+class FakeStatusFlag : public IDTCStatusFlag {
+public:
+    FakeStatusFlag(std::string name, std::string description)
+        : name_(std::move(name)), description_(std::move(description))
+    {
+    }
+    const char* GetName() const override { return name_.c_str(); }
+    const char* GetDescription() const override { return description_.c_str(); }
+
+private:
+    std::string name_;
+    std::string description_;
+};
+
+class FakeDTC : public IDTC {
+public:
+    FakeDTC(std::string name, uint32_t code, std::string display, uint8_t level, std::string text)
+        : name_(std::move(name)), code_(code), display_(std::move(display)), level_(level), text_(std::move(text))
+    {
+    }
+
+    void AddFlag(const std::string& name, const std::string& description)
+    {
+        flags_.push_back(std::make_unique<FakeStatusFlag>(name, description));
+    }
+
+    const char* GetName() const override { return name_.c_str(); }
+    uint32_t GetTroubleCode() const override { return code_; }
+    const char* GetDisplayTroubleCode() const override { return display_.c_str(); }
+    const char* GetText() const override { return text_.c_str(); }
+    uint8_t GetLevel() const override { return level_; }
+    size_t GetStatusFlagCount() const override { return flags_.size(); }
+    IDTCStatusFlag* GetStatusFlag(size_t index) const override
+    {
+        return index < flags_.size() ? flags_[index].get() : nullptr;
+    }
+
+private:
+    std::string name_;
+    uint32_t code_;
+    std::string display_;
+    uint8_t level_;
+    std::string text_;
+    std::vector<std::unique_ptr<FakeStatusFlag>> flags_;
+};
+
 class FakeEcu : public IECU {
 public:
-    explicit FakeEcu(std::string name) : name_(std::move(name)) {}
+    explicit FakeEcu(std::string name, std::string variantName = std::string(), bool baseVariant = false)
+        : name_(std::move(name)), longName_("Long " + name_), variantName_(std::move(variantName)),
+          baseVariant_(baseVariant)
+    {
+    }
 
     FakeFunctionalClass* AddClass(const std::string& name)
     {
         classes_.push_back(std::make_unique<FakeFunctionalClass>(name));
         return classes_.back().get();
     }
+    // Deletes every class with its services, as a regrouping does.
+    void ClearClasses() { classes_.clear(); }
+    FakeDTC* AddDTC(const std::string& name, uint32_t code, const std::string& display = std::string(),
+                    uint8_t level = 0, const std::string& text = std::string())
+    {
+        dtcs_.push_back(std::make_unique<FakeDTC>(name, code, display, level, text));
+        return dtcs_.back().get();
+    }
 
-    const char* GetLongName() const override { return ""; }
+    const char* GetLongName() const override { return longName_.c_str(); }
     const char* GetName() const override { return name_.c_str(); }
-    const char* GetVariantName() const override { return ""; }
+    const char* GetVariantName() const override { return variantName_.c_str(); }
     const char* GetQualifier() const override { return ""; }
-    bool IsBaseVariant() const override { return false; }
+    bool IsBaseVariant() const override { return baseVariant_; }
     size_t GetFunctionalClassCount() const override { return classes_.size(); }
     IFunctionalClass* GetFunctionalClass(size_t index) const override
     {
         return index < classes_.size() ? classes_[index].get() : nullptr;
     }
-    size_t GetDTCCount() const override { return 0; }
-    IDTC* GetDTC(size_t) const override { return nullptr; }
+    size_t GetDTCCount() const override { return dtcs_.size(); }
+    IDTC* GetDTC(size_t index) const override { return index < dtcs_.size() ? dtcs_[index].get() : nullptr; }
     const char* GetXmlLocation() const override { return ""; }
-    void SetName(const char* name) override { name_ = name; }
+    // As the library: the long name goes with the old name.
+    void SetName(const char* name) override
+    {
+        name_ = name;
+        longName_.clear();
+    }
 
 private:
     std::string name_;
+    std::string longName_;
+    std::string variantName_;
+    bool baseVariant_;
     std::vector<std::unique_ptr<FakeFunctionalClass>> classes_;
+    std::vector<std::unique_ptr<FakeDTC>> dtcs_;
 };
 
 // Knows the request service identifiers of ISO 14229 by name.
@@ -277,6 +347,9 @@ public:
     // The paths of the single-object saves asked for, and their result.
     std::vector<std::string> savedPaths;
     bool saveResult = false;
+    // The library calls of the views, in order: "SortParams", "SetByteOrder 2",
+    // "SetGroupingAndByteOrder 1 2".
+    std::vector<std::string> calls;
 
     FakeEcu* AddEcu(std::unique_ptr<FakeEcu> ecu)
     {
@@ -294,7 +367,7 @@ public:
     bool LoadCandelaFile(const char*, bool) override { return false; }
     bool LoadFolder(const char*, bool, bool) override { return false; }
     bool Build() override { return true; }
-    void SetByteOrder(uint32_t) override {}
+    void SetByteOrder(uint32_t byteOrder) override { calls.push_back("SetByteOrder " + std::to_string(byteOrder)); }
     bool SaveService(const char* path, IUDSService*) override { return Save(path); }
     bool SaveFunctionalClass(const char* path, IFunctionalClass*) override { return Save(path); }
     bool SaveEcu(const char* path, IECU*) override { return Save(path); }
@@ -304,8 +377,12 @@ public:
     {
         return index < pdxEntries.size() ? pdxEntries[index].c_str() : "";
     }
-    void SortParams() override {}
-    void SetGroupingAndByteOrder(bool, uint32_t) override {}
+    void SortParams() override { calls.emplace_back("SortParams"); }
+    void SetGroupingAndByteOrder(bool groupBySid, uint32_t byteOrder) override
+    {
+        calls.push_back("SetGroupingAndByteOrder " + std::to_string(groupBySid ? 1 : 0) + " " +
+                        std::to_string(byteOrder));
+    }
     void SetGroupBySid(bool) override {}
     size_t GetEcuCount() const override { return ecus_.size(); }
     IECU* GetEcu(size_t index) const override { return index < ecus_.size() ? ecus_[index].get() : nullptr; }

@@ -28,6 +28,21 @@ void SetWeight(QTreeWidgetItem* item, int weight)
     item->setFont(0, font);
 }
 
+// Regroups as the library does: every grouping deletes the classes and
+// services handed out before and makes new ones.
+class RegroupingLibrary : public FakeDiagnoseLib {
+public:
+    void SetGroupingAndByteOrder(bool groupBySid, uint32_t byteOrder) override
+    {
+        FakeDiagnoseLib::SetGroupingAndByteOrder(groupBySid, byteOrder);
+        auto* ecu = static_cast<FakeEcu*>(GetEcu(0));
+        ecu->ClearClasses();
+        FakeService* service = ecu->AddClass(groupBySid ? "22  Read Data By Identifier" : "Data")->AddService("Read", 0x22);
+        service->AddRequest({0x22, 0xF1, 0x90})->AddParam("Sid", 8, "0x22");
+        service->AddPositiveResponse({0x62})->AddParam("Sid", 8, "0x62");
+    }
+};
+
 // An item of a parameter tree (under parent, or at the top when null) with
 // its record appended to the window's parameter records.
 QTreeWidgetItem* AddParamItem(KVO& window, QTreeWidget* tree, QTreeWidgetItem* parent, const QString& name,
@@ -72,6 +87,7 @@ private slots:
     void caseOfKeyParameter_data();
     void caseOfKeyParameter();
     void lookUps();
+    void rebuildForgetsWhatPointsIntoTheTrees();
 };
 
 void FindTest::init()
@@ -571,6 +587,53 @@ void FindTest::lookUps()
     QCOMPARE(KVO::GetItemDataValue(plain), uint64_t(0));
     plain->setData(0, Qt::UserRole, QStringLiteral("12"));
     QCOMPARE(KVO::GetItemDataValue(plain), uint64_t(12));
+}
+
+void FindTest::rebuildForgetsWhatPointsIntoTheTrees()
+{
+    auto window = ShownWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    RegroupingLibrary library;
+    library.AddEcu(std::make_unique<FakeEcu>("Engine"));
+    IDiagnoseLib* bound = window->GetDiagnoseLib();
+    KvoTestAccess::SetDiagnoseLib(*window, &library);
+    window->RebuildViews();
+
+    // A found service shows its messages; the trees then point at the model.
+    form.tabWidget->setCurrentIndex(KVO::TabUds);
+    form.lineEdit_Find->setText(QStringLiteral("Read"));
+    KvoTestAccess::FindNext(*window);
+    QCOMPARE(window->FindResults().size(), 1);
+    QVERIFY(KvoTestAccess::ShownRequest(*window) != nullptr);
+    KvoTestAccess::SetShownFunctions(*window, KvoTestAccess::ShownRequest(*window), nullptr, nullptr);
+
+    // Sorting by SID regroups: the old classes and services are gone.
+    window->ApplyServiceSorting(true);
+    QVERIFY(window->FindResults().isEmpty());
+    QVERIFY(KvoTestAccess::ShownRequest(*window) == nullptr);
+    QCOMPARE(form.treeWidget_Main->topLevelItem(0)->child(0)->text(0), QStringLiteral("22  Read Data By Identifier"));
+    // Nothing stale is touched by the next find, a click, or a change of the value format.
+    KvoTestAccess::FindNext(*window);
+    QCOMPARE(window->FindResults().size(), 2); // the new class and its service
+    QTreeWidgetItem* service = window->FindResults().back();
+    QCOMPARE(KvoTestAccess::RecordOf(*window, service).service,
+        library.GetEcu(0)->GetFunctionalClass(0)->GetService(0));
+    QTest::mouseClick(form.treeWidget_Main->viewport(), Qt::LeftButton, {},
+        form.treeWidget_Main->visualItemRect(service).center());
+    config_->SetSetting(*ConfigurationFile::FindSettingInfo("Display", "ValuesInHex"), "0");
+    window->ApplySettings();
+
+    // A rebuild of the trouble codes drops their find results as well.
+    form.tabWidget->setTabVisible(KVO::TabDtc, true);
+    form.tabWidget->setCurrentIndex(KVO::TabDtc);
+    form.lineEdit_Find->setText(QStringLiteral("Engine"));
+    KvoTestAccess::FindNext(*window);
+    QCOMPARE(window->FindResults().size(), 1);
+    window->RebuildViews();
+    QVERIFY(window->FindResults().isEmpty());
+    KvoTestAccess::FindNext(*window);
+    QCOMPARE(form.treeWidget_DTCS->currentItem(), form.treeWidget_DTCS->topLevelItem(0));
+    KvoTestAccess::SetDiagnoseLib(*window, bound);
 }
 
 QTEST_MAIN(FindTest)

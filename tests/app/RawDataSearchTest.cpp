@@ -198,10 +198,10 @@ void RawDataSearchTest::appendsToEarlierResultsKeepingPairs()
 void RawDataSearchTest::formatsTheEncodedMessage()
 {
     FakeFunction message({0x22, 0xF1, 0x0A});
-    QCOMPARE(RawDataSearch::FormatFunctionRawData(&message), std::string("22 F1 0A "));
+    QCOMPARE(RawDataSearch::FormatParamRawData(&message), std::string("22 F1 0A "));
     FakeFunction empty({});
-    QCOMPARE(RawDataSearch::FormatFunctionRawData(&empty), std::string());
-    QCOMPARE(RawDataSearch::FormatFunctionRawData(nullptr), std::string());
+    QCOMPARE(RawDataSearch::FormatParamRawData(&empty), std::string());
+    QCOMPARE(RawDataSearch::FormatParamRawData(nullptr), std::string());
 }
 
 QTEST_MAIN(RawDataSearchTest)

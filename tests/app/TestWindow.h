@@ -154,6 +154,19 @@ public:
     {
         return window.FindXPathResult(item, element);
     }
+    static twDataPtr_s RecordOf(KVO& window, QTreeWidgetItem* item)
+    {
+        return window.GetTwDataPtrFromTreeWidgetItem(item);
+    }
+    static std::vector<std::string> TreeIconKeys(KVO& window)
+    {
+        std::vector<std::string> keys;
+        for (const auto& entry : window.treeIcons_) {
+            keys.push_back(entry.first);
+        }
+        return keys;
+    }
+    static IUDSFunction* ShownRequest(KVO& window) { return window.shownRequest_; }
     static void Exit(KVO& window) { window.on_actionExit_triggered(); }
     static int PromptNotSavedChanges(KVO& window) { return window.PromptNotSavedChanges(); }
 };
