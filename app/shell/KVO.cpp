@@ -84,8 +84,9 @@ KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
     setWindowTitle(WindowTitle(false));
 
     session_.BindAndReport();
-    // While a file is read, the window shows which one.
+    // While a file is read, the window shows which one and keeps painting.
     session_.SetBeforeReadCallback([this]() { RepaintNow(); });
+    session_.SetReadRunner([this](const std::function<void()>& read) { RunLibraryRead(read); });
 
     // The parts that need no library are set up in any case, so that the
     // trees, the find and the progress bar behave alike with and without it.
@@ -345,7 +346,8 @@ int KVO::PromptNotSavedChanges()
 
 void KVO::closeEvent(QCloseEvent* event)
 {
-    if (!ConfirmUnsavedEdits()) {
+    // The library is busy on another thread; it cannot be unloaded now.
+    if (readRunning_ || !ConfirmUnsavedEdits()) {
         event->ignore();
         return;
     }

@@ -429,6 +429,11 @@ private:
     void LoadFileBatch(const std::vector<std::string>& paths);
     // Paints the shown window at once, while long work keeps the event loop waiting.
     void RepaintNow();
+    // The session's runner of library reads: a shown window runs the read on
+    // a thread of its own and meanwhile handles every event but the user's
+    // input (it paints, the busy progress bar moves, a close waits); a
+    // hidden window runs it at once.
+    void RunLibraryRead(const std::function<void()>& read);
 
     // Appends the record to the main tree's list and stores its index in the item.
     QTreeWidgetItem* AttachMainTreeRecord(QTreeWidgetItem* item, const TwData& record);
@@ -506,5 +511,6 @@ private:
     KvoDisplaySettings settings_;
     bool modified_ = false;
     uint32_t lastProgressPaint_ = 0; // tick of the last repaint of a build
+    bool readRunning_ = false;       // a library read runs on its own thread
     DtcHeaderLabels dtcHeader_;
 };

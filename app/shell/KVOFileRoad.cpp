@@ -8,7 +8,12 @@
 #include "xml/NanoXML.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QProgressBar>
+
+#include <system_error>
+#include <thread>
 
 QStringList KVO::BuildOpenFileFilters()
 {
@@ -94,6 +99,38 @@ void KVO::RepaintNow()
     if (isVisible()) {
         repaint();
     }
+}
+
+void KVO::RunLibraryRead(const std::function<void()>& read)
+{
+    if (!isVisible() || readRunning_) {
+        read();
+        return;
+    }
+    QEventLoop loop;
+    std::thread worker;
+    try {
+        worker = std::thread([&read, &loop]() {
+            read();
+            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        read();
+        return;
+    }
+    readRunning_ = true;
+    // How long a read takes is unknown: the bar shows that work goes on.
+    const int value = progressBar_ != nullptr ? progressBar_->value() : 0;
+    if (progressBar_ != nullptr) {
+        progressBar_->setRange(0, 0);
+    }
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (progressBar_ != nullptr) {
+        progressBar_->setRange(0, 100);
+        progressBar_->setValue(value);
+    }
+    readRunning_ = false;
 }
 
 void KVO::LoadBatch(size_t count, const std::function<void(size_t index)>& loadOne)

@@ -52,25 +52,35 @@ LoadOutcome LoadPdx(KvoSession& session, const std::string& path, const std::vec
         }
     }
     IDiagnoseLib* library = session.GetDiagnoseLib();
-    return {library != nullptr && library->LoadPdxFile(path.c_str(), true, names.data(), names.size()),
-        FileView::Diagnostics};
+    bool loaded = false;
+    session.RunRead([&]() {
+        loaded = library != nullptr && library->LoadPdxFile(path.c_str(), true, names.data(), names.size());
+    });
+    return {loaded, FileView::Diagnostics};
 }
 
 LoadOutcome LoadCandela(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
     IDiagnoseLib* library = session.GetDiagnoseLib();
-    return {library != nullptr && library->LoadCandelaFile(path.c_str(), true), FileView::Diagnostics};
+    bool loaded = false;
+    session.RunRead([&]() { loaded = library != nullptr && library->LoadCandelaFile(path.c_str(), true); });
+    return {loaded, FileView::Diagnostics};
 }
 
 LoadOutcome LoadOdx(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
     IDiagnoseLib* library = session.GetDiagnoseLib();
-    return {library != nullptr && library->LoadOdxFile(path.c_str(), true), FileView::Diagnostics};
+    bool loaded = false;
+    session.RunRead([&]() { loaded = library != nullptr && library->LoadOdxFile(path.c_str(), true); });
+    return {loaded, FileView::Diagnostics};
 }
 
 LoadOutcome LoadWorkspace(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
-    return {session.GetRoot()->LoadWorkspace(path.c_str()), FileView::None};
+    IQuarvel* root = session.GetRoot();
+    bool loaded = false;
+    session.RunRead([&]() { loaded = root->LoadWorkspace(path.c_str()); });
+    return {loaded, FileView::None};
 }
 
 // A network file through the container's reader of its kind: loaded when the
@@ -83,7 +93,8 @@ LoadOutcome LoadNetworkFile(KvoSession& session, const std::string& path,
     if (config == nullptr) {
         return {};
     }
-    const NetLoadResult code = read(*config, path.c_str());
+    NetLoadResult code = NetLoadResult::Ok;
+    session.RunRead([&]() { code = read(*config, path.c_str()); });
     const bool loaded = code == NetLoadResult::Ok || code == NetLoadResult::OkWithUnresolvedReferences;
     NanoLogger& logger = NanoLogger::Instance();
     const std::string named = ToUpper(path) + " file: \"" + path + "\"";
@@ -233,6 +244,20 @@ FileKind KvoSession::KindOf(const std::string& path)
 void KvoSession::SetBeforeReadCallback(std::function<void()> callback)
 {
     beforeRead_ = std::move(callback);
+}
+
+void KvoSession::SetReadRunner(ReadRunner runner)
+{
+    readRunner_ = std::move(runner);
+}
+
+void KvoSession::RunRead(const std::function<void()>& read)
+{
+    if (readRunner_) {
+        readRunner_(read);
+    } else {
+        read();
+    }
 }
 
 bool KvoSession::IsNewFile(const std::string& path) const

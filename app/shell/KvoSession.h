@@ -127,6 +127,16 @@ public:
     // library reads it (the window repaints there); empty: nothing.
     void SetBeforeReadCallback(std::function<void()> callback);
 
+    // Runs one library read; returns once it is done.
+    using ReadRunner = std::function<void(const std::function<void()>& read)>;
+    // Every read of a file by the library goes through runner (the window
+    // runs it on a thread of its own and keeps painting meanwhile); empty:
+    // the read runs at once on the caller's thread.
+    void SetReadRunner(ReadRunner runner);
+    // The library call of a loader, through the runner; the loader logs
+    // afterwards, on the caller's thread.
+    void RunRead(const std::function<void()>& read);
+
     // Lists the path as loaded; false for a path that is loaded already (an
     // entry only registered is replaced).
     bool RegisterLoadedFile(const std::string& path);
@@ -170,4 +180,5 @@ private:
     std::vector<LoadedFile> loadedFiles_;
     std::string workspacePath_;
     std::function<void()> beforeRead_;
+    ReadRunner readRunner_;
 };

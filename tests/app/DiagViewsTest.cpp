@@ -8,9 +8,35 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    std::atomic<int> paints{0};
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// Waits (on a library read's thread) until done is set, at most five seconds.
+void WaitFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 // The items of a tree, depth first, two blanks per level before the text of
 // each column (empty trailing columns left out), joined by " | ".
@@ -113,6 +139,8 @@ private slots:
     void columnHeaders();
     void progressBar();
     void clearDatabaseEndsWithItsLine();
+    void libraryReadKeepsTheWindowPainting();
+    void libraryReadOfAHiddenWindow();
 
 private:
     void SetDisplay(const char* key, const std::string& value)
@@ -572,6 +600,48 @@ void DiagViewsTest::clearDatabaseEndsWithItsLine()
     QCOMPARE(form.tableWidget_Autosar->columnCount(), 0);
     QVERIFY(form.lineEdit_FileInfoAutosar->text().isEmpty());
     QCOMPARE(KvoTestAccess::ProgressBar(*window)->value(), 0);
+}
+
+void DiagViewsTest::libraryReadKeepsTheWindowPainting()
+{
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QProgressBar* bar = KvoTestAccess::ProgressBar(*window);
+    bar->setValue(30);
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+
+    std::atomic<bool> handled{false};
+    int maximumDuringRead = -1;
+    bool visibleAfterClose = false;
+    QTimer::singleShot(0, window.get(), [&]() {
+        maximumDuringRead = bar->maximum();
+        // The library is busy: closing has to wait.
+        window->close();
+        visibleAfterClose = window->isVisible();
+        handled = true;
+    });
+    std::thread::id readThread;
+    KvoTestAccess::RunLibraryRead(*window, [&]() {
+        readThread = std::this_thread::get_id();
+        WaitFor([&]() { return handled && counter.paints > 0; });
+    });
+    QVERIFY(handled);
+    QVERIFY(readThread != std::this_thread::get_id());
+    QCOMPARE(maximumDuringRead, 0);
+    QVERIFY(visibleAfterClose);
+    QVERIFY(counter.paints > 0);
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 30);
+    bar->removeEventFilter(&counter);
+}
+
+void DiagViewsTest::libraryReadOfAHiddenWindow()
+{
+    auto window = MakeWindow();
+    std::thread::id readThread;
+    KvoTestAccess::RunLibraryRead(*window, [&]() { readThread = std::this_thread::get_id(); });
+    QVERIFY(readThread == std::this_thread::get_id());
 }
 
 QTEST_MAIN(DiagViewsTest)

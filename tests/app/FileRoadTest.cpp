@@ -562,6 +562,23 @@ private:
     QStatusBar* status_;
 };
 
+namespace {
+
+// The values a progress bar stepped through: the busy state (negative) and
+// repeats left out.
+QList<int> Steps(const QList<int>& values)
+{
+    QList<int> steps;
+    for (int value : values) {
+        if (value >= 0 && (steps.isEmpty() || steps.back() != value)) {
+            steps << value;
+        }
+    }
+    return steps;
+}
+
+} // namespace
+
 void FileRoadTest::progressMovesAsTheFilesAreRead()
 {
     auto window = ShownWindow();
@@ -576,10 +593,11 @@ void FileRoadTest::progressMovesAsTheFilesAreRead()
     connect(bar, &QProgressBar::valueChanged, this, [&values](int value) { values << value; });
     PaintRecorder painted(bar, window->statusBar());
 
-    // Nothing of the event loop runs during the batch: what shows was painted at once.
+    // The bar steps as the files are done; while the library reads a file it
+    // shows that work goes on (no value), which may be painted in between.
     window->OpenFileList(paths);
-    QCOMPARE(values, (QList<int>{33, 66, 100}));
-    QCOMPARE(painted.values.mid(painted.values.indexOf(33)), (QList<int>{33, 66, 100}));
+    QCOMPARE(Steps(values), (QList<int>{33, 66, 100}));
+    QCOMPARE(Steps(painted.values.mid(painted.values.indexOf(33))), (QList<int>{33, 66, 100}));
     // While a file is read, the status bar names it.
     QStringList reading;
     for (const QString& message : painted.messages) {
@@ -594,7 +612,7 @@ void FileRoadTest::progressMovesAsTheFilesAreRead()
     // The next batch starts again from 0; clearing sets 0 as well.
     values.clear();
     window->OpenFileList({Path("missing.dbc")});
-    QCOMPARE(values, (QList<int>{0, 100}));
+    QCOMPARE(Steps(values), (QList<int>{0, 100}));
     window->ClearDatabase();
     QCOMPARE(bar->value(), 0);
 }

@@ -36,6 +36,7 @@ private slots:
     void diagnosticFilesAskForTheirView();
     void registeredArchiveListsItsEntries();
     void beforeReadCallbackRunsBeforeTheLibraryReads();
+    void everyLibraryReadGoesThroughTheRunner();
     void clearEmptiesEverything();
     void exportAllAndTheReasonOfAFailure();
 
@@ -236,6 +237,33 @@ void KvoSessionTest::beforeReadCallbackRunsBeforeTheLibraryReads()
     QVERIFY(!session.LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr).loaded);
     QVERIFY(!session.LoadFile(std::string(), 1, 1, true, nullptr).loaded);
     QCOMPARE(seen.size(), 1);
+}
+
+void KvoSessionTest::everyLibraryReadGoesThroughTheRunner()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    TestLogCapture log;
+    QStringList logged;
+    int reads = 0;
+    // The runner runs the read; the outcome is logged after it, by the loader.
+    session.SetReadRunner([&](const std::function<void()>& read) {
+        ++reads;
+        logged << log.lines.join(QLatin1Char('|'));
+        read();
+    });
+    QVERIFY(session.LoadFile(Bytes(SampleDbc), 1, 3, true, nullptr).loaded);
+    QCOMPARE(reads, 1);
+    QCOMPARE(logged, QStringList{"Loading file 1 of 3: " + SampleDbc});
+    QVERIFY(log.Find("Succesufully opened ") > 0);
+    const QString missing = Path("missing.xzel");
+    QVERIFY(!session.LoadFile(Bytes(missing), 2, 3, true, nullptr).loaded);
+    QVERIFY(!session.LoadFile(Bytes(Path("missing.odx")), 3, 3, true, nullptr).loaded);
+    QCOMPARE(reads, 3);
+    // A file no row reads, or one listed already, is not read.
+    QVERIFY(!session.LoadFile(Bytes(Path("notes.txt")), 1, 1, true, nullptr).loaded);
+    QVERIFY(!session.LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr).loaded);
+    QCOMPARE(reads, 3);
 }
 
 void KvoSessionTest::clearEmptiesEverything()

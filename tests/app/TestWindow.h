@@ -167,6 +167,7 @@ public:
         return keys;
     }
     static IUDSFunction* ShownRequest(KVO& window) { return window.shownRequest_; }
+    static void RunLibraryRead(KVO& window, const std::function<void()>& read) { window.RunLibraryRead(read); }
     static void Exit(KVO& window) { window.on_actionExit_triggered(); }
     static int PromptNotSavedChanges(KVO& window) { return window.PromptNotSavedChanges(); }
 };
