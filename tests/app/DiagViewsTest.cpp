@@ -122,6 +122,7 @@ private slots:
     void init();
     void cleanup();
     void rebuildShowsTheModel();
+    void workspaceModelAsReadAndBySid();
     void rebuildMakesNamesUnique();
     void rebuildWithoutLibrary();
     void modelWithoutEcus();
@@ -196,6 +197,39 @@ void DiagViewsTest::rebuildShowsTheModel()
     QCOMPARE(KvoTestAccess::RecordOf(*window, items[1]).functionalClass,
         static_cast<IFunctionalClass*>(identification));
     QCOMPARE(KvoTestAccess::RecordOf(*window, items[2]).service, static_cast<IUDSService*>(read));
+}
+
+void DiagViewsTest::workspaceModelAsReadAndBySid()
+{
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    window->OpenFileList({QStringLiteral(QUARVEL_TEST_DATA_DIR "/app/diag-views.xzel")});
+    if (window->GetDiagnoseLib()->GetEcuCount() == 0) {
+        QSKIP("this build of the library makes no diagnostic model from a workspace");
+    }
+    // Two variants of one ECU keep their name.
+    QCOMPARE(Lines(form.treeWidget_Main),
+        (QStringList{"Gateway (Base variant)", "  Identification", "    22  ReadIdentification",
+            "    2E  WriteFingerprint", "  Sessions", "    10  DefaultSession", "    10  ExtendedSession",
+            "    11  HardReset", "  Routines", "    31  CheckMemory", "    19  ReadDTCs", "    BA  VendorSpecific",
+            "Gateway - GW_V2", "  Sessions", "    10  DefaultSession"}));
+
+    window->ApplyServiceSorting(true);
+    QCOMPARE(Lines(form.treeWidget_Main),
+        (QStringList{"Gateway (Base variant)", "  10  Diagnostic Session Control", "    10  DefaultSession",
+            "    10  ExtendedSession", "  11  ECU Reset", "    11  HardReset", "  19  Read DTC Information",
+            "    19  ReadDTCs", "  22  Read Data By Identifier", "    22  0xF18C Serial", "    22  0xF190 VIN",
+            "    22  0xF193 Hardware", "  2E  Write Data By Identifier", "    2E  0xF15A WriteFingerprint",
+            "  31  Routine Control", "    31  0xFF00 Erase memory", "    31  0xFF01 Check memory",
+            "  Unclassified services", "    BA  VendorSpecific", "Gateway - GW_V2",
+            "  10  Diagnostic Session Control", "    10  DefaultSession"}));
+
+    window->ApplyServiceSorting(false);
+    QCOMPARE(form.treeWidget_Main->topLevelItem(0)->child(0)->text(0), QStringLiteral("Identification"));
+    QTreeWidgetItem* second = TopLevelItem(form.treeWidget_DTCS, QStringLiteral("Gateway - GW_V2"));
+    QVERIFY(second != nullptr);
+    QCOMPARE(Lines(second, 0),
+        QStringList{"B1000 | 0x9000 | B1000 | 3 | Temperatur \u00FCber 90 \u00B0C |  |  | lamp"});
 }
 
 void DiagViewsTest::rebuildMakesNamesUnique()
