@@ -407,10 +407,11 @@ TEST(CDiagnoseLib, SettingsActOnTheEcusThatExist)
     EXPECT_FALSE(ecu.groupBySid);
     EXPECT_EQ(ecu.GetFunctionalClassCount(), 1u);
 
-    // The grouping itself is not part of this build: the grouped list stays empty.
+    // Grouping by service id fills the grouped list, which is then shown.
     library.SetGroupBySid(true);
     EXPECT_TRUE(ecu.groupBySid);
-    EXPECT_EQ(ecu.GetGroupedClasses().size(), 0u);
+    EXPECT_EQ(ecu.GetGroupedClasses().size(), 1u);
+    EXPECT_EQ(ecu.GetFunctionalClassCount(), 1u);
     library.SetGroupingAndByteOrder(false, 2);
     EXPECT_FALSE(ecu.groupBySid);
     EXPECT_EQ(ecu.GetFunctionalClassCount(), 1u);
