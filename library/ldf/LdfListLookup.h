@@ -5,6 +5,7 @@
 #include "ldf/LdfNameIndex.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace ldf {
@@ -27,6 +28,18 @@ auto FindByName(const List& list, const char* name) -> decltype(Get(list[0]))
     const std::string_view wanted(name);
     for (const auto& element : list) {
         if (Get(element) != nullptr && wanted == Get(element)->GetName()) {
+            return Get(element);
+        }
+    }
+    return nullptr;
+}
+
+// The first object whose 8-bit id is id; null when none.
+template <class List>
+auto FindById(const List& list, uint8_t id) -> decltype(Get(list[0]))
+{
+    for (const auto& element : list) {
+        if (Get(element) != nullptr && Get(element)->GetId() == id) {
             return Get(element);
         }
     }

@@ -1,30 +1,47 @@
-// An unconditional frame of the Frames section.
+// An unconditional frame of the Frames section: id, publisher, length and
+// the signals it carries, none of which it owns.
 #pragma once
 
 #include "ldf/LdfFrame.h"
 
 #include <cstdint>
+#include <vector>
+
+class LdfNode;
+class LdfStandardSignal;
 
 class LdfUnconditionalFrame final : public CLdfFrameImpl<ILdfUnconditionalFrame> {
 public:
     LdfUnconditionalFrame() = default;
     explicit LdfUnconditionalFrame(std::string name) : CLdfFrameImpl(std::move(name)) {}
 
-    // As LdfFrame::Clear, then id 0, not dynamic.
-    void Clear() override
-    {
-        CLdfFrameImpl::Clear();
-        id_ = 0;
-        dynamic_ = 0;
-    }
+    // As LdfFrame::Clear, then id 0, no publisher, size 0, not dynamic, no signals.
+    void Clear() override;
+    uint8_t GetId() const override { return id_; }
+    ILdfNode* GetPublisher() const override;
+    uint8_t GetSize() const override { return size_; }
+    bool IsDynamic() const override { return dynamic_ != 0; }
+    size_t GetSignalsCount() const override { return signals_.size(); }
+    ILdfStandardSignal* GetSignal(size_t index) const override;
+    ILdfStandardSignal* GetFirstSignal() const override;
+    ILdfStandardSignal* GetLastSignal() const override;
+    ILdfStandardSignal* FindSignalByName(const char* name) const override;
 
-    uint8_t GetId() const { return id_; }
     void SetId(uint8_t id) { id_ = id; }
-    // True when the id is listed in the dynamic_frames section.
-    bool IsDynamic() const { return dynamic_ != 0; }
+    LdfNode* GetPublisherObject() const { return publisher_; }
+    void SetPublisher(LdfNode* publisher) { publisher_ = publisher; }
+    void SetSize(uint8_t size) { size_ = size; }
+    // Marks the frame as dynamic; there is no way back but Clear.
     void SetDynamic() { dynamic_ = 1; }
+    // Appends the signal (null is ignored); the signal is not told.
+    void AddSignal(LdfStandardSignal* signal);
+    LdfStandardSignal* GetLastSignalObject() const { return signals_.empty() ? nullptr : signals_.back(); }
+    const std::vector<LdfStandardSignal*>& GetSignalList() const { return signals_; }
 
 private:
     uint8_t id_ = 0;
+    LdfNode* publisher_ = nullptr; // not owned
+    uint8_t size_ = 0;             // bytes
     uint8_t dynamic_ = 0;
+    std::vector<LdfStandardSignal*> signals_; // not owned, file order
 };

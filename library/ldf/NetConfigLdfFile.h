@@ -244,6 +244,13 @@ public:
     // Each pending configurable frame gets the frame of its name (any kind;
     // none when the name names no frame); the list is emptied.
     void ResolveConfigurableFrames();
+    // Each pending slave gets the standard signal of its name as its
+    // response-error signal (unchanged when the name names none); the list is
+    // emptied.
+    void ResolveResponseErrorSignals();
+    // The standard signal of each pending name joins its slave's fault-state
+    // signals (a name that names none is dropped); the list is emptied.
+    void ResolveFaultStateSignals();
     // The first unconditional frame of each pending dynamic id is marked
     // dynamic; the list is emptied.
     void MarkDynamicFrames();

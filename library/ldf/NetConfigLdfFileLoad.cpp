@@ -4,6 +4,8 @@
 
 #include "ldf/ConfigurableFrame.h"
 #include "ldf/LdfFrame.h"
+#include "ldf/LdfSlaveNode.h"
+#include "ldf/LdfStandardSignal.h"
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/text/LdfLineReader.h"
 #include "ldf/text/LdfReader.h"
@@ -87,6 +89,27 @@ void NetConfigLdfFile::ResolveConfigurableFrames()
         }
     }
     pendingConfigurableFrames_.clear();
+}
+
+void NetConfigLdfFile::ResolveResponseErrorSignals()
+{
+    for (const LdfPendingSignal& pending : pendingResponseErrorSignals_) {
+        LdfStandardSignal* signal = LookupStandardSignal(pending.name);
+        if (pending.target != nullptr && signal != nullptr) {
+            pending.target->SetResponseErrorSignal(signal);
+        }
+    }
+    pendingResponseErrorSignals_.clear();
+}
+
+void NetConfigLdfFile::ResolveFaultStateSignals()
+{
+    for (const LdfPendingSignal& pending : pendingFaultStateSignals_) {
+        if (pending.target != nullptr) {
+            pending.target->AddFaultStateSignal(LookupStandardSignal(pending.name));
+        }
+    }
+    pendingFaultStateSignals_.clear();
 }
 
 void NetConfigLdfFile::MarkDynamicFrames()

@@ -193,9 +193,11 @@ TEST(LdfReader, ByteOrderAndSectionFlags)
 TEST(LdfReader, SectionsReadLaterAreConsumedWhole)
 {
     const std::string text = Lines({
-        "Signals",
+        "Frames",
         "{",
-        "  S1: 8, {1, 2}, M, S;",
+        "  F1: 1, M, 2 {",
+        "    S1, 0;",
+        "  }",
         "}",
         "Signal_encoding_types {",
         "  E { logical_value, 0, \"a } b\"; }",
@@ -203,7 +205,7 @@ TEST(LdfReader, SectionsReadLaterAreConsumedWhole)
         "    logical_value, 1, \"{\";",
         "  }",
         "}",
-        "Signal_groups { }",
+        "Diagnostic_frames { }",
         "Schedule_tables {",
         "  T { F1 delay 10 ms; }",
         "}",
@@ -212,7 +214,7 @@ TEST(LdfReader, SectionsReadLaterAreConsumedWhole)
     EXPECT_TRUE(file.LoadText(text));
     EXPECT_STREQ(file.GetLog(), "");
     EXPECT_EQ(file.GetSection(), LdfSection::ScheduleTables);
-    EXPECT_EQ(file.GetSignalsCount(), 0u);
+    EXPECT_EQ(file.GetFramesCount(), 0u);
 
     EXPECT_FALSE(file.LoadText(Lines({"Frames {", "  F1: 1, M {"}))) << "end of the file inside a section";
     EXPECT_EQ(file.GetErrorCode(), 0);

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+class ITask;
+
 class ILdfScheduleTable {
 public:
     virtual ~ILdfScheduleTable() = default;
@@ -10,4 +12,6 @@ public:
     virtual void Clear() = 0;
     virtual const char* GetName() const = 0;
     virtual size_t GetTasksCount() const = 0;
+    // Null at or beyond the count.
+    virtual ITask* GetTask(size_t index) const = 0;
 };

@@ -29,6 +29,20 @@ bool IsLdfUnitToken(std::string_view token);
 // Removes every unit token and keeps the order of the others.
 void RemoveLdfUnitTokens(std::vector<std::string>& tokens);
 
+// ---- Signals ----
+// Each entry becomes a standard signal with its initial values, publisher
+// and subscribers; the signals working flag tells whether the last entry's
+// initial value was an array. The size warnings of "2.0" and "2.2" files are
+// logged; fewer than 4 tokens refuse the section (code Signals).
+bool ReadLdfSignals(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// One diagnostic signal per line with one 8-bit initial value; an entry of
+// other than 3 tokens refuses the section (code DiagnosticSignals).
+bool ReadLdfDiagnosticSignals(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// Each group with its member standard signals, which get their group offset
+// and group; a malformed header refuses the section at once, a malformed
+// member line after the group is complete (code SignalGroups).
+bool ReadLdfSignalGroups(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+
 // ---- Sections read without storing anything ----
 // Consumes a section from its keyword line up to the line on which its
 // braces close again (quoted text not counted) and stores nothing. True

@@ -1,0 +1,51 @@
+#include "ldf/text/LdfSectionFrame.h"
+
+#include "ldf/NetConfigLdfFile.h"
+#include "util/TextUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+// True when the code part holds more than blanks, braces and the commas and
+// semicolons between entries.
+bool HoldsEntry(std::string_view code)
+{
+    return std::any_of(code.begin(), code.end(), [](char c) {
+        return c != '{' && c != '}' && c != ';' && c != ',' && !IsAsciiSpace(c);
+    });
+}
+
+} // namespace
+
+bool BeginLdfSection(NetConfigLdfFile& file, const std::string& line, const LdfLineReader& lines,
+    const LdfSectionSpec& spec, bool& done)
+{
+    done = false;
+    if (line.compare(0, spec.keyword.size(), spec.keyword) != 0) {
+        return RefuseLdfSection(file, spec.code, spec.check, lines, line);
+    }
+    WarnLdfKeywordLineEntries(file, spec.keyword, lines, line);
+    done = !line.empty() && line.back() == '}';
+    return true;
+}
+
+LdfBlockLine ReadLdfBlockLine(NetConfigLdfFile& file, std::string& line, std::string& code, LdfLineReader& lines)
+{
+    if (!lines.ReadLine(line, code)) {
+        return LdfBlockLine::Closed;
+    }
+    if (code.find('}') == std::string::npos) {
+        return LdfBlockLine::Member;
+    }
+    if (HoldsEntry(code)) {
+        LogLdfLine(file, "WARNING. Entry on the line of a closing brace is not read. Line(", lines, line);
+    }
+    return LdfBlockLine::Closed;
+}
+
+bool IsLdfVersion20Or22(const NetConfigLdfFile& file)
+{
+    const std::string& version = file.GetProtocolVersionText();
+    return version == "2.0" || version == "2.2";
+}
