@@ -4,13 +4,31 @@
 // offset of the operation in the virtual table; that table begins with two
 // destructor entries, so the operation of slot n (the destructor being slot
 // 0) is entry n + 1.
+#include "quarvel/IAssignFrameIdCommand.h"
+#include "quarvel/IAssignFrameIdRangeCommand.h"
+#include "quarvel/IAssignNadCommand.h"
 #include "quarvel/ICompositeNodeGroup.h"
+#include "quarvel/IConditionalChangeNadCommand.h"
 #include "quarvel/IConfigurableFrame.h"
+#include "quarvel/IDataDumpCommand.h"
+#include "quarvel/IFrameCommand.h"
+#include "quarvel/IFreeFormatCommand.h"
 #include "quarvel/ILdfConfiguration.h"
+#include "quarvel/ILdfDiagnosticFrame.h"
+#include "quarvel/ILdfDiagnosticSignal.h"
+#include "quarvel/ILdfEventTriggeredFrame.h"
 #include "quarvel/ILdfMasterNode.h"
+#include "quarvel/ILdfScheduleTable.h"
+#include "quarvel/ILdfSignalGroup.h"
 #include "quarvel/ILdfSlaveNode.h"
+#include "quarvel/ILdfSporadicFrame.h"
+#include "quarvel/ILdfStandardSignal.h"
+#include "quarvel/ILdfUnconditionalFrame.h"
 #include "quarvel/INetConfigLdfFile.h"
 #include "quarvel/IProductId.h"
+#include "quarvel/ISaveConfigurationCommand.h"
+#include "quarvel/ITask.h"
+#include "quarvel/IUnassignFrameIdCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +267,162 @@ TEST(LdfInterfaceSlots, SlaveAttributesAndComposites)
             SLOT(ICompositeNodeGroup, GetLogicalNode, 4),
             SLOT(ICompositeNodeGroup, FindLogicalNodeByName, 5),
         });
+}
+
+TEST(LdfInterfaceSlots, Frames)
+{
+    Check("ILdfFrame",
+        {
+            SLOT(ILdfFrame, Clear, 1),
+            SLOT(ILdfFrame, GetName, 2),
+            SLOT(ILdfFrame, GetType, 3),
+        });
+    Check("ILdfUnconditionalFrame",
+        {
+            SLOT(ILdfUnconditionalFrame, GetType, 3),
+            SLOT(ILdfUnconditionalFrame, GetId, 4),
+            SLOT(ILdfUnconditionalFrame, GetPublisher, 5),
+            SLOT(ILdfUnconditionalFrame, GetSize, 6),
+            SLOT(ILdfUnconditionalFrame, IsDynamic, 7),
+            SLOT(ILdfUnconditionalFrame, GetSignalsCount, 8),
+            SLOT(ILdfUnconditionalFrame, GetSignal, 9),
+            SLOT(ILdfUnconditionalFrame, GetFirstSignal, 10),
+            SLOT(ILdfUnconditionalFrame, GetLastSignal, 11),
+            SLOT(ILdfUnconditionalFrame, FindSignalByName, 12),
+        });
+    Check("ILdfSporadicFrame",
+        {
+            SLOT(ILdfSporadicFrame, GetType, 3),
+            SLOT(ILdfSporadicFrame, GetFramesCount, 4),
+            SLOT(ILdfSporadicFrame, GetFrame, 5),
+            SLOT(ILdfSporadicFrame, FindFrameByName, 6),
+            SLOT(ILdfSporadicFrame, FindFrameById, 7),
+        });
+    Check("ILdfEventTriggeredFrame",
+        {
+            SLOT(ILdfEventTriggeredFrame, GetType, 3),
+            SLOT(ILdfEventTriggeredFrame, GetCollisionResolvingScheduleTable, 4),
+            SLOT(ILdfEventTriggeredFrame, GetId, 5),
+            SLOT(ILdfEventTriggeredFrame, GetFramesCount, 6),
+            SLOT(ILdfEventTriggeredFrame, GetFrame, 7),
+            SLOT(ILdfEventTriggeredFrame, FindFrameByName, 8),
+            SLOT(ILdfEventTriggeredFrame, FindFrameById, 9),
+        });
+    Check("ILdfDiagnosticFrame",
+        {
+            SLOT(ILdfDiagnosticFrame, GetType, 3),
+            SLOT(ILdfDiagnosticFrame, GetId, 4),
+            SLOT(ILdfDiagnosticFrame, GetSignalsCount, 5),
+            SLOT(ILdfDiagnosticFrame, GetSignal, 6),
+            SLOT(ILdfDiagnosticFrame, FindSignalByName, 7),
+            SLOT(ILdfDiagnosticFrame, IsMasterRequest, 8),
+            SLOT(ILdfDiagnosticFrame, IsSlaveResponse, 9),
+        });
+}
+
+TEST(LdfInterfaceSlots, SignalsAndGroups)
+{
+    Check("ILdfSignal",
+        {
+            SLOT(ILdfSignal, Clear, 1),
+            SLOT(ILdfSignal, GetName, 2),
+            SLOT(ILdfSignal, GetType, 3),
+        });
+    Check("ILdfStandardSignal",
+        {
+            SLOT(ILdfStandardSignal, GetType, 3),
+            SLOT(ILdfStandardSignal, GetSize, 4),
+            SLOT(ILdfStandardSignal, GetInitialValuesCount, 5),
+            SLOT(ILdfStandardSignal, GetInitialValue, 6),
+            SLOT(ILdfStandardSignal, ClearInitialValues, 7),
+            SLOT(ILdfStandardSignal, GetDataType, 8),
+            SLOT(ILdfStandardSignal, GetDataTypeName, 9),
+            SLOT(ILdfStandardSignal, GetByteOrder, 10),
+            SLOT(ILdfStandardSignal, GetByteOrderName, 11),
+            SLOT(ILdfStandardSignal, GetOffset, 12),
+            SLOT(ILdfStandardSignal, GetGroupOffset, 13),
+            SLOT(ILdfStandardSignal, GetPublisher, 14),
+            SLOT(ILdfStandardSignal, GetSubscribersCount, 15),
+            SLOT(ILdfStandardSignal, GetSubscriber, 16),
+            SLOT(ILdfStandardSignal, ClearSubscribers, 17),
+            SLOT(ILdfStandardSignal, GetEncodingType, 18),
+            SLOT(ILdfStandardSignal, GetFrame, 19),
+            SLOT(ILdfStandardSignal, GetSignalGroup, 20),
+            SLOT(ILdfStandardSignal, GetRawValue, 21),
+        });
+    Check("ILdfDiagnosticSignal",
+        {
+            SLOT(ILdfDiagnosticSignal, GetType, 3),
+            SLOT(ILdfDiagnosticSignal, GetSize, 4),
+            SLOT(ILdfDiagnosticSignal, GetInitialValuesCount, 5),
+            SLOT(ILdfDiagnosticSignal, GetInitialValue, 6),
+            SLOT(ILdfDiagnosticSignal, ClearInitialValues, 7),
+            SLOT(ILdfDiagnosticSignal, GetOffset, 8),
+            SLOT(ILdfDiagnosticSignal, GetFrame, 9),
+        });
+    Check("ILdfSignalGroup",
+        {
+            SLOT(ILdfSignalGroup, Clear, 1),
+            SLOT(ILdfSignalGroup, GetName, 2),
+            SLOT(ILdfSignalGroup, GetSize, 3),
+            SLOT(ILdfSignalGroup, GetSignalsCount, 4),
+            SLOT(ILdfSignalGroup, GetSignal, 5),
+            SLOT(ILdfSignalGroup, FindSignalByName, 6),
+        });
+}
+
+TEST(LdfInterfaceSlots, ScheduleTablesAndCommands)
+{
+    Check("ILdfScheduleTable",
+        {
+            SLOT(ILdfScheduleTable, Clear, 1),
+            SLOT(ILdfScheduleTable, GetName, 2),
+            SLOT(ILdfScheduleTable, GetTasksCount, 3),
+            SLOT(ILdfScheduleTable, GetTask, 4),
+        });
+    Check("ITask",
+        {
+            SLOT(ITask, Clear, 1),
+            SLOT(ITask, GetCommand, 2),
+            SLOT(ITask, GetDelay, 3),
+        });
+    Check("IScheduleTableCommand",
+        {
+            SLOT(IScheduleTableCommand, Clear, 1),
+            SLOT(IScheduleTableCommand, GetType, 2),
+        });
+    Check("IFrameCommand", {SLOT(IFrameCommand, GetType, 2), SLOT(IFrameCommand, GetFrame, 3)});
+    Check("IAssignNadCommand",
+        {
+            SLOT(IAssignNadCommand, GetNode, 3),
+            SLOT(IAssignNadCommand, GetInitialNad, 4),
+            SLOT(IAssignNadCommand, GetNad, 5),
+            SLOT(IAssignNadCommand, GetSupplierId, 6),
+            SLOT(IAssignNadCommand, GetFunctionId, 7),
+        });
+    Check("IConditionalChangeNadCommand",
+        {
+            SLOT(IConditionalChangeNadCommand, GetNad, 3),
+            SLOT(IConditionalChangeNadCommand, GetId, 4),
+            SLOT(IConditionalChangeNadCommand, GetByte, 5),
+            SLOT(IConditionalChangeNadCommand, GetMask, 6),
+            SLOT(IConditionalChangeNadCommand, GetInv, 7),
+            SLOT(IConditionalChangeNadCommand, GetNewNad, 8),
+        });
+    Check("IDataDumpCommand", {SLOT(IDataDumpCommand, GetNode, 3), SLOT(IDataDumpCommand, GetData, 4)});
+    Check("ISaveConfigurationCommand", {SLOT(ISaveConfigurationCommand, GetNode, 3)});
+    Check("IAssignFrameIdRangeCommand",
+        {
+            SLOT(IAssignFrameIdRangeCommand, GetNode, 3),
+            SLOT(IAssignFrameIdRangeCommand, GetFrameIndex, 4),
+            SLOT(IAssignFrameIdRangeCommand, HasFramePids, 5),
+            SLOT(IAssignFrameIdRangeCommand, GetFramePid, 6),
+        });
+    Check("IFreeFormatCommand", {SLOT(IFreeFormatCommand, GetData, 3)});
+    Check("IAssignFrameIdCommand",
+        {SLOT(IAssignFrameIdCommand, GetNode, 3), SLOT(IAssignFrameIdCommand, GetFrame, 4)});
+    Check("IUnassignFrameIdCommand",
+        {SLOT(IUnassignFrameIdCommand, GetNode, 3), SLOT(IUnassignFrameIdCommand, GetFrame, 4)});
 }
 
 } // namespace
