@@ -1,13 +1,18 @@
 // Every LDF file of the corpus, read by the reader and, for comparison, by a
-// plain reading of its text in the test: its protocol version and its nodes.
+// plain reading of its text in the test: its protocol version, its nodes and
+// the entries of its three signal sections.
 #include "LdfCorpus.h"
 
 #include "ldf/NetConfigLdfFile.h"
+#include "quarvel/ILdfDiagnosticSignal.h"
 #include "quarvel/ILdfNode.h"
+#include "quarvel/ILdfSignalGroup.h"
+#include "quarvel/ILdfStandardSignal.h"
 #include "util/TextUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -132,6 +137,173 @@ TEST_P(LdfCorpusTest, ReadsProtocolVersionAndNodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LdfCorpusTest, testing::ValuesIn(ldftest::CorpusLdfFiles()),
+    ldftest::CorpusCaseName);
+
+// One signal or group as written: name, size and initial values (members
+// for a group).
+struct PlainSignal {
+    std::string name;
+    unsigned size = 0;
+    std::vector<unsigned> values;
+
+    bool operator==(const PlainSignal& other) const
+    {
+        return name == other.name && size == other.size && values == other.values;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const PlainSignal& signal)
+{
+    out << signal.name << ":" << signal.size << "{";
+    for (const unsigned value : signal.values) {
+        out << value << ",";
+    }
+    return out << "}";
+}
+
+struct PlainGroup {
+    std::string name;
+    unsigned size = 0;
+    std::vector<std::string> members;
+
+    bool operator==(const PlainGroup& other) const
+    {
+        return name == other.name && size == other.size && members == other.members;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const PlainGroup& group)
+{
+    out << group.name << ":" << group.size << "{";
+    for (const std::string& member : group.members) {
+        out << member << ",";
+    }
+    return out << "}";
+}
+
+// The text between the braces that follow the keyword, braces matched;
+// empty when the keyword or its braces are missing.
+std::string SectionBody(const std::string& code, const char* keyword)
+{
+    std::smatch match;
+    if (!std::regex_search(code, match, std::regex(std::string("(^|[^A-Za-z0-9_])") + keyword + "\\s*\\{"))) {
+        return "";
+    }
+    const size_t open = static_cast<size_t>(match.position(0) + match.length(0));
+    int depth = 1;
+    for (size_t i = open; i < code.size(); ++i) {
+        depth += code[i] == '{' ? 1 : code[i] == '}' ? -1 : 0;
+        if (depth == 0) {
+            return code.substr(open, i - open);
+        }
+    }
+    return "";
+}
+
+unsigned Number(const std::string& text)
+{
+    return static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 0));
+}
+
+// The entries "name: size, value or {values}, ..." of a signal section, each
+// ended by ";"; sizes kept in 8 bits and values in valueBits bits.
+std::vector<PlainSignal> PlainSignals(const std::string& body, unsigned valueBits)
+{
+    static const std::regex entry("^\\s*([^\\s:]+)\\s*:\\s*([^,\\s]+)\\s*,\\s*(\\{[^}]*\\}|[^,;\\s]+)");
+    static const std::regex number("[^,{}\\s]+");
+    std::vector<PlainSignal> signals;
+    std::smatch match;
+    for (const std::string& statement : SplitByChars(body, ";")) {
+        if (TrimmedView(statement).empty()) {
+            continue;
+        }
+        if (!std::regex_search(statement, match, entry)) {
+            signals.push_back({"<unreadable: " + statement + ">", 0, {}});
+            continue;
+        }
+        PlainSignal signal{match[1], Number(match[2]) % 256, {}};
+        const std::string values = match[3];
+        for (auto it = std::sregex_iterator(values.begin(), values.end(), number); it != std::sregex_iterator();
+             ++it) {
+            signal.values.push_back(Number(it->str()) % (1u << valueBits));
+        }
+        signals.push_back(signal);
+    }
+    return signals;
+}
+
+std::vector<PlainGroup> PlainGroups(const std::string& body)
+{
+    static const std::regex group("([^\\s:{}]+)\\s*:\\s*([^\\s{]+)\\s*\\{([^}]*)\\}");
+    static const std::regex member("([^,\\s;]+)\\s*,\\s*[^;\\s]+\\s*;");
+    std::vector<PlainGroup> groups;
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), group); it != std::sregex_iterator(); ++it) {
+        PlainGroup plain{(*it)[1], Number((*it)[2]) % 256, {}};
+        const std::string members = (*it)[3];
+        for (auto m = std::sregex_iterator(members.begin(), members.end(), member); m != std::sregex_iterator();
+             ++m) {
+            plain.members.push_back((*m)[1]);
+        }
+        groups.push_back(plain);
+    }
+    return groups;
+}
+
+class LdfCorpusSignalsTest : public ldftest::LdfCorpusFileTest {};
+
+TEST_P(LdfCorpusSignalsTest, SignalSectionsAsWritten)
+{
+    size_t size = 0;
+    const auto bytes = ReadFileContents(GetParam(), size);
+    ASSERT_NE(bytes, nullptr);
+    const std::string code = WithoutComments(std::string(bytes.get(), size));
+    std::vector<PlainSignal> standard = PlainSignals(SectionBody(code, "Signals"), 16);
+    std::vector<PlainSignal> diagnostic = PlainSignals(SectionBody(code, "Diagnostic_signals"), 8);
+    std::vector<PlainGroup> groups = PlainGroups(SectionBody(code, "Signal_groups"));
+
+    NetConfigLdfFile file;
+    file.Load(GetParam().c_str());
+    if (FindKnownStop(GetParam()) != nullptr) {
+        standard.clear();
+        diagnostic.clear();
+        groups.clear();
+    }
+    std::vector<PlainSignal> readStandard;
+    for (size_t i = 0; i < file.GetStandardSignalsCount(); ++i) {
+        const ILdfStandardSignal* signal = file.GetStandardSignal(i);
+        PlainSignal plain{signal->GetName(), signal->GetSize(), {}};
+        for (size_t v = 0; v < signal->GetInitialValuesCount(); ++v) {
+            plain.values.push_back(signal->GetInitialValue(v));
+        }
+        readStandard.push_back(plain);
+    }
+    std::vector<PlainSignal> readDiagnostic;
+    for (size_t i = 0; i < file.GetDiagnosticSignalsCount(); ++i) {
+        const ILdfDiagnosticSignal* signal = file.GetDiagnosticSignal(i);
+        PlainSignal plain{signal->GetName(), signal->GetSize(), {}};
+        for (size_t v = 0; v < signal->GetInitialValuesCount(); ++v) {
+            plain.values.push_back(signal->GetInitialValue(v));
+        }
+        readDiagnostic.push_back(plain);
+    }
+    std::vector<PlainGroup> readGroups;
+    for (size_t i = 0; i < file.GetSignalGroupsCount(); ++i) {
+        const ILdfSignalGroup* group = file.GetSignalGroup(i);
+        PlainGroup plain{group->GetName(), group->GetSize(), {}};
+        for (size_t m = 0; m < group->GetSignalsCount(); ++m) {
+            plain.members.emplace_back(group->GetSignal(m)->GetName());
+        }
+        readGroups.push_back(plain);
+    }
+    EXPECT_EQ(readStandard.size(), standard.size());
+    EXPECT_EQ(readStandard, standard);
+    EXPECT_EQ(readDiagnostic.size(), diagnostic.size());
+    EXPECT_EQ(readDiagnostic, diagnostic);
+    EXPECT_EQ(readGroups, groups);
+    EXPECT_EQ(file.GetSignalsCount(), readStandard.size() + readDiagnostic.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, LdfCorpusSignalsTest, testing::ValuesIn(ldftest::CorpusLdfFiles()),
     ldftest::CorpusCaseName);
 
 } // namespace
