@@ -1,7 +1,8 @@
 // Fuzz target of the LDF reader: any bytes, read as LDF text through the
 // statement loop of Load, then the model walked through its interfaces. A
 // second read of the same bytes must give the same result and log, and every
-// node must be found again by its name.
+// node and signal must be found again by its name; the raw value of every
+// standard signal is taken from payloads of every length up to 8 bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +14,13 @@
 #include "quarvel/ICompositeNodeGroup.h"
 #include "quarvel/IConfigurableFrame.h"
 #include "quarvel/ILdfConfiguration.h"
+#include "quarvel/ILdfDiagnosticSignal.h"
 #include "quarvel/ILdfMasterNode.h"
+#include "quarvel/ILdfSignalGroup.h"
 #include "quarvel/ILdfSlaveNode.h"
+#include "quarvel/ILdfStandardSignal.h"
+
+#include <memory>
 
 namespace {
 
@@ -53,6 +59,71 @@ size_t WalkNode(const NetConfigLdfFile& file, ILdfNode* node)
     return sum;
 }
 
+size_t WalkStandardSignal(const NetConfigLdfFile& file, ILdfStandardSignal* signal)
+{
+    size_t sum = Touch(signal->GetName()) + signal->GetSize() + signal->GetOffset() + signal->GetGroupOffset();
+    const ILdfStandardSignal* found = file.FindStandardSignalByName(signal->GetName());
+    if (found == nullptr || file.GetStandardSignalIndex(const_cast<ILdfStandardSignal*>(found)) >
+                                file.GetStandardSignalIndex(signal)) {
+        Fail("a signal is not found again by its name, or not the first of its name");
+    }
+    for (size_t i = 0; i <= signal->GetInitialValuesCount(); ++i) {
+        sum += signal->GetInitialValue(i);
+    }
+    sum += Touch(signal->GetDataTypeName()) + Touch(signal->GetByteOrderName());
+    if (signal->GetPublisher() != nullptr) {
+        sum += Touch(signal->GetPublisher()->GetName());
+    }
+    for (size_t i = 0; i < signal->GetSubscribersCount(); ++i) {
+        sum += Touch(signal->GetSubscriber(i)->GetName());
+    }
+    if (signal->GetSignalGroup() != nullptr) {
+        sum += Touch(signal->GetSignalGroup()->GetName());
+    }
+    // Payloads of exactly the given length, so that a read beyond shows.
+    for (size_t count = 0; count <= 8; ++count) {
+        std::unique_ptr<uint8_t[]> payload(new uint8_t[count + 1]);
+        for (size_t i = 0; i < count; ++i) {
+            payload[i] = static_cast<uint8_t>(0xA5 ^ (i * 37));
+        }
+        sum += static_cast<size_t>(signal->GetRawValue(payload.get(), count) & 0xFFFF);
+    }
+    return sum;
+}
+
+size_t WalkSignals(const NetConfigLdfFile& file)
+{
+    if (file.GetSignalsCount() != file.GetStandardSignalsCount() + file.GetDiagnosticSignalsCount()) {
+        Fail("the view of all signals and the lists of the kinds disagree");
+    }
+    size_t sum = 0;
+    for (size_t i = 0; i < file.GetSignalsCount(); ++i) {
+        ILdfSignal* signal = file.GetSignal(i);
+        if (signal == nullptr || file.GetSignalIndex(signal) < 0) {
+            Fail("a signal of the view is not found again");
+        }
+        sum += Touch(signal->GetName()) + static_cast<size_t>(signal->GetType());
+    }
+    for (size_t i = 0; i < file.GetStandardSignalsCount(); ++i) {
+        sum += WalkStandardSignal(file, file.GetStandardSignal(i));
+    }
+    for (size_t i = 0; i < file.GetDiagnosticSignalsCount(); ++i) {
+        const ILdfDiagnosticSignal* signal = file.GetDiagnosticSignal(i);
+        sum += Touch(signal->GetName()) + signal->GetSize() + signal->GetInitialValue(0);
+    }
+    for (size_t i = 0; i < file.GetSignalGroupsCount(); ++i) {
+        const ILdfSignalGroup* group = file.GetSignalGroup(i);
+        sum += Touch(group->GetName()) + group->GetSize();
+        for (size_t j = 0; j < group->GetSignalsCount(); ++j) {
+            if (group->GetSignal(j)->GetSignalGroup() == nullptr) {
+                Fail("a member of a group has no group");
+            }
+            sum += Touch(group->GetSignal(j)->GetName());
+        }
+    }
+    return sum;
+}
+
 size_t Walk(const NetConfigLdfFile& file)
 {
     size_t sum = Touch(file.GetLog()) + Touch(file.GetNetworkName()) + Touch(file.GetProtocolVersion());
@@ -83,7 +154,7 @@ size_t Walk(const NetConfigLdfFile& file)
             }
         }
     }
-    return sum;
+    return sum + WalkSignals(file);
 }
 
 } // namespace
@@ -103,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("a second read of the same bytes differs");
     }
     file.Clear();
-    if (file.GetNodesCount() != 0 || file.GetConfigurationsCount() != 0 || file.GetMasterNode() != nullptr) {
+    if (file.GetNodesCount() != 0 || file.GetConfigurationsCount() != 0 || file.GetMasterNode() != nullptr ||
+        file.GetSignalsCount() != 0 || file.GetSignalGroupsCount() != 0) {
         Fail("Clear left objects behind");
     }
     return 0;
