@@ -81,7 +81,7 @@ public:
         if (tokens_.size() < 4) {
             return RefuseLdfSection(file_, LdfReadError::Signals, "Malformed signals section. Line(", lines_, line_);
         }
-        LdfStandardSignal* signal = file_.AddStandardSignal(std::make_unique<LdfStandardSignal>(tokens_[0]));
+        LdfStandardSignal* signal = file_.AddStandardSignal(std::make_unique<LdfStandardSignal>(std::move(tokens_[0])));
         signal->SetSize(static_cast<uint8_t>(ParseLdfUnsigned(tokens_[1])));
         const bool array = tokens_[2].find('{') != std::string::npos;
         file_.SetSignalsWorkingFlag(array);
