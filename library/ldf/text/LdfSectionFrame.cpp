@@ -19,13 +19,13 @@ bool HoldsEntry(std::string_view code)
 } // namespace
 
 bool BeginLdfSection(NetConfigLdfFile& file, const std::string& line, const LdfLineReader& lines,
-    const LdfSectionSpec& spec, bool& done)
+    const LdfSectionRules& rules, bool& done)
 {
     done = false;
-    if (line.compare(0, spec.keyword.size(), spec.keyword) != 0) {
-        return RefuseLdfSection(file, spec.code, spec.check, lines, line);
+    if (line.compare(0, rules.keyword.size(), rules.keyword) != 0) {
+        return RefuseLdfSection(file, rules.code, rules.check, lines, line);
     }
-    WarnLdfKeywordLineEntries(file, spec.keyword, lines, line);
+    WarnLdfKeywordLineEntries(file, rules.keyword, lines, line);
     done = !line.empty() && line.back() == '}';
     return true;
 }

@@ -15,7 +15,7 @@
 class NetConfigLdfFile;
 
 // What a section reader names for the shared frame.
-struct LdfSectionSpec {
+struct LdfSectionRules {
     std::string_view keyword;
     // The refusal at the keyword, ending with "Line(".
     std::string_view check;
@@ -28,7 +28,7 @@ struct LdfSectionSpec {
 // keyword line; false (code set) when the keyword is not there. Sets done
 // when the section closes on its keyword line.
 bool BeginLdfSection(NetConfigLdfFile& file, const std::string& line, const LdfLineReader& lines,
-    const LdfSectionSpec& spec, bool& done);
+    const LdfSectionRules& rules, bool& done);
 
 // Reads a section in the shared frame. entry(statement) gets each entry's
 // code part (completed over lines when the section joins them; the line
@@ -37,11 +37,11 @@ bool BeginLdfSection(NetConfigLdfFile& file, const std::string& line, const LdfL
 // once the section is closed; false when an entry stopped the read or the
 // file ended inside the section.
 template <class Entry>
-bool ReadLdfSection(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines, const LdfSectionSpec& spec,
+bool ReadLdfSection(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines, const LdfSectionRules& rules,
     Entry&& entry)
 {
     bool done = false;
-    if (!BeginLdfSection(file, line, lines, spec, done)) {
+    if (!BeginLdfSection(file, line, lines, rules, done)) {
         return false;
     }
     if (done) {
@@ -55,7 +55,7 @@ bool ReadLdfSection(NetConfigLdfFile& file, std::string& line, LdfLineReader& li
         if (!statement.empty() && statement[0] == '}') {
             return true;
         }
-        if (spec.joined && !ReadLdfStatement(line, statement, lines)) {
+        if (rules.joined && !ReadLdfStatement(line, statement, lines)) {
             return false;
         }
         if (!entry(statement)) {

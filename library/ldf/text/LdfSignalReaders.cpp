@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr LdfSectionSpec kSignalsSection{
+constexpr LdfSectionRules kSignalsSection{
     "Signals", "Check signals section. Line(", LdfReadError::Signals, true};
-constexpr LdfSectionSpec kDiagnosticSignalsSection{
+constexpr LdfSectionRules kDiagnosticSignalsSection{
     "Diagnostic_signals", "Check diagnostic signals section. Line(", LdfReadError::DiagnosticSignals, false};
-constexpr LdfSectionSpec kSignalGroupsSection{
+constexpr LdfSectionRules kSignalGroupsSection{
     "Signal_groups", "Check signal groups section. Line(", LdfReadError::SignalGroups, true};
 
 constexpr std::string_view kSignalSeparators = " :\t,;{\r\n";
