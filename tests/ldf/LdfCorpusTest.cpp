@@ -1,6 +1,7 @@
 // Every LDF file of the corpus, read by the reader and, for comparison, by a
 // plain reading of its text in the test: its protocol version, its nodes and
-// the entries of its three signal sections.
+// the entries of its three signal sections with the publishers and
+// subscribers of its standard signals.
 #include "LdfCorpus.h"
 
 #include "ldf/NetConfigLdfFile.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -139,16 +141,20 @@ TEST_P(LdfCorpusTest, ReadsProtocolVersionAndNodes)
 INSTANTIATE_TEST_SUITE_P(Corpus, LdfCorpusTest, testing::ValuesIn(ldftest::CorpusLdfFiles()),
     ldftest::CorpusCaseName);
 
-// One signal or group as written: name, size and initial values (members
-// for a group).
+// One signal as written: name, size and initial values; for a standard
+// signal also its publisher and subscribers among the file's nodes ("" for a
+// publisher that is no node).
 struct PlainSignal {
     std::string name;
     unsigned size = 0;
     std::vector<unsigned> values;
+    std::string publisher;
+    std::vector<std::string> subscribers;
 
     bool operator==(const PlainSignal& other) const
     {
-        return name == other.name && size == other.size && values == other.values;
+        return name == other.name && size == other.size && values == other.values &&
+               publisher == other.publisher && subscribers == other.subscribers;
     }
 };
 
@@ -158,7 +164,14 @@ std::ostream& operator<<(std::ostream& out, const PlainSignal& signal)
     for (const unsigned value : signal.values) {
         out << value << ",";
     }
-    return out << "}";
+    out << "}";
+    if (!signal.publisher.empty() || !signal.subscribers.empty()) {
+        out << " " << signal.publisher << "->";
+        for (const std::string& subscriber : signal.subscribers) {
+            out << subscriber << ",";
+        }
+    }
+    return out;
 }
 
 struct PlainGroup {
@@ -205,12 +218,19 @@ unsigned Number(const std::string& text)
     return static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 0));
 }
 
-// The entries "name: size, value or {values}, ..." of a signal section, each
-// ended by ";"; sizes kept in 8 bits and values in valueBits bits.
-std::vector<PlainSignal> PlainSignals(const std::string& body, unsigned valueBits)
+// The entries "name: size, value or {values}, publisher, subscriber, ..." of
+// a signal section, each ended by ";"; sizes kept in 8 bits and values in
+// valueBits bits. The names after the initial value that are among nodes
+// give the publisher (the first name) and the subscribers (the others).
+std::vector<PlainSignal> PlainSignals(const std::string& body, unsigned valueBits,
+    const std::vector<std::string>& nodes = {})
 {
     static const std::regex entry("^\\s*([^\\s:]+)\\s*:\\s*([^,\\s]+)\\s*,\\s*(\\{[^}]*\\}|[^,;\\s]+)");
     static const std::regex number("[^,{}\\s]+");
+    static const std::regex name("[^,\\s]+");
+    const auto isNode = [&nodes](const std::string& text) {
+        return std::find(nodes.begin(), nodes.end(), text) != nodes.end();
+    };
     std::vector<PlainSignal> signals;
     std::smatch match;
     for (const std::string& statement : SplitByChars(body, ";")) {
@@ -218,14 +238,24 @@ std::vector<PlainSignal> PlainSignals(const std::string& body, unsigned valueBit
             continue;
         }
         if (!std::regex_search(statement, match, entry)) {
-            signals.push_back({"<unreadable: " + statement + ">", 0, {}});
+            signals.push_back({"<unreadable: " + statement + ">", 0, {}, {}, {}});
             continue;
         }
-        PlainSignal signal{match[1], Number(match[2]) % 256, {}};
+        PlainSignal signal{match[1], Number(match[2]) % 256, {}, {}, {}};
         const std::string values = match[3];
         for (auto it = std::sregex_iterator(values.begin(), values.end(), number); it != std::sregex_iterator();
              ++it) {
             signal.values.push_back(Number(it->str()) % (1u << valueBits));
+        }
+        const std::string rest = match.suffix();
+        bool first = true;
+        for (auto it = std::sregex_iterator(rest.begin(), rest.end(), name); it != std::sregex_iterator(); ++it) {
+            if (first) {
+                signal.publisher = isNode(it->str()) ? it->str() : "";
+                first = false;
+            } else if (isNode(it->str())) {
+                signal.subscribers.push_back(it->str());
+            }
         }
         signals.push_back(signal);
     }
@@ -257,7 +287,8 @@ TEST_P(LdfCorpusSignalsTest, SignalSectionsAsWritten)
     const auto bytes = ReadFileContents(GetParam(), size);
     ASSERT_NE(bytes, nullptr);
     const std::string code = WithoutComments(std::string(bytes.get(), size));
-    std::vector<PlainSignal> standard = PlainSignals(SectionBody(code, "Signals"), 16);
+    const std::vector<std::string> nodes = ReadPlainly(GetParam()).nodes;
+    std::vector<PlainSignal> standard = PlainSignals(SectionBody(code, "Signals"), 16, nodes);
     std::vector<PlainSignal> diagnostic = PlainSignals(SectionBody(code, "Diagnostic_signals"), 8);
     std::vector<PlainGroup> groups = PlainGroups(SectionBody(code, "Signal_groups"));
 
@@ -271,16 +302,22 @@ TEST_P(LdfCorpusSignalsTest, SignalSectionsAsWritten)
     std::vector<PlainSignal> readStandard;
     for (size_t i = 0; i < file.GetStandardSignalsCount(); ++i) {
         const ILdfStandardSignal* signal = file.GetStandardSignal(i);
-        PlainSignal plain{signal->GetName(), signal->GetSize(), {}};
+        PlainSignal plain{signal->GetName(), signal->GetSize(), {}, {}, {}};
         for (size_t v = 0; v < signal->GetInitialValuesCount(); ++v) {
             plain.values.push_back(signal->GetInitialValue(v));
+        }
+        if (signal->GetPublisher() != nullptr) {
+            plain.publisher = signal->GetPublisher()->GetName();
+        }
+        for (size_t n = 0; n < signal->GetSubscribersCount(); ++n) {
+            plain.subscribers.emplace_back(signal->GetSubscriber(n)->GetName());
         }
         readStandard.push_back(plain);
     }
     std::vector<PlainSignal> readDiagnostic;
     for (size_t i = 0; i < file.GetDiagnosticSignalsCount(); ++i) {
         const ILdfDiagnosticSignal* signal = file.GetDiagnosticSignal(i);
-        PlainSignal plain{signal->GetName(), signal->GetSize(), {}};
+        PlainSignal plain{signal->GetName(), signal->GetSize(), {}, {}, {}};
         for (size_t v = 0; v < signal->GetInitialValuesCount(); ++v) {
             plain.values.push_back(signal->GetInitialValue(v));
         }
