@@ -80,9 +80,10 @@ size_t WalkStandardSignal(const NetConfigLdfFile& file, ILdfStandardSignal* sign
     if (signal->GetSignalGroup() != nullptr) {
         sum += Touch(signal->GetSignalGroup()->GetName());
     }
-    // Payloads of exactly the given length, so that a read beyond shows.
+    // Payloads of exactly the given length, so that a read beyond shows (an
+    // empty one still needs an allocation to point at).
     for (size_t count = 0; count <= 8; ++count) {
-        std::unique_ptr<uint8_t[]> payload(new uint8_t[count + 1]);
+        std::unique_ptr<uint8_t[]> payload(new uint8_t[count == 0 ? 1 : count]);
         for (size_t i = 0; i < count; ++i) {
             payload[i] = static_cast<uint8_t>(0xA5 ^ (i * 37));
         }
