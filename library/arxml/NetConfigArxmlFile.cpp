@@ -5,15 +5,6 @@
 
 #include <cstdio>
 
-namespace {
-
-std::unique_ptr<INetFile> CreateArxmlFile()
-{
-    return std::make_unique<NetConfigArxmlFile>();
-}
-
-} // namespace
-
 void NetConfigArxmlFile::Clear()
 {
     log_.clear();
@@ -43,11 +34,4 @@ bool NetConfigArxmlFile::Load(const char* path)
 void NetConfigArxmlFile::SetPath(const wchar_t* path)
 {
     path_ = path != nullptr ? path : L"";
-}
-
-NetFileFormat ArxmlNetFileFormat()
-{
-    NetFileFormat format;
-    format.create = &CreateArxmlFile;
-    return format;
 }

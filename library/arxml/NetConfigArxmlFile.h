@@ -5,8 +5,6 @@
 
 #include "quarvel/INetConfigArxmlFile.h"
 
-#include "netmodel/NetFileFormats.h"
-
 #include <cstdint>
 #include <string>
 
@@ -42,6 +40,3 @@ private:
     uint8_t loaded_ = 0;
     std::wstring path_;
 };
-
-// The ARXML entry of the network configuration's format table.
-NetFileFormat ArxmlNetFileFormat();

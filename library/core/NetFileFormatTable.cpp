@@ -1,24 +1,18 @@
 #include "core/NetFileFormatTable.h"
 
-#include "arxml/NetConfigArxmlFile.h"
-#include "dbc/DbcToNet.h"
-#include "dbc/DbcWorkspace.h"
-#include "ldf/NetConfigLdfFile.h"
-
-namespace {
-
-NetFileFormat DbcFormat()
-{
-    NetFileFormat format = DbcNetFileFormat();
-    format.writeXml = &DbcWorkspace::WriteFileXml;
-    format.readXml = &DbcWorkspace::ReadFileXml;
-    return format;
-}
-
-} // namespace
+#include "arxml/ArxmlFileFormat.h"
+#include "dbc/DbcFileFormat.h"
+#include "ldf/LdfFileFormat.h"
 
 const NetFileFormats& StandardNetFileFormats()
 {
-    static const NetFileFormats formats = {LdfNetFileFormat(), DbcFormat(), ArxmlNetFileFormat()};
+    // One row per format. The order is the order in which a workspace's
+    // network elements are restored: LIN networks before CAN networks, as
+    // workspace files have always been read.
+    static const NetFileFormats formats = {
+        LdfFileFormat(),
+        DbcFileFormat(),
+        ArxmlFileFormat(),
+    };
     return formats;
 }

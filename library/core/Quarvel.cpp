@@ -3,6 +3,7 @@
 #include "arxml/NetConfigArxmlFile.h"
 #include "core/NetFileFormatTable.h"
 #include "core/OwnedList.h"
+#include "core/WorkspacePieces.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "diag/CDiagnoseLib.h"
 #include "ldf/NetConfigLdfFile.h"
@@ -52,41 +53,20 @@ bool Quarvel::ReadWorkspacePiece(NanoXML* piece, const std::string& path)
     if (name.empty()) {
         return true;
     }
-    if (name == "DiagnoseLib") {
-        if (diagnoseLibs_.empty()) {
-            if (!piece->HasChildElements()) {
-                return true;
-            }
-            log_ += "ERROR: Workspace file \"" + path +
-                    "\": there is no diagnostic library to take its \"DiagnoseLib\" element; it was left out.\n";
-            return false;
-        }
-        // Its children change owner one by one; the library builds its model
-        // from them at once, so the ECUs show and a later save writes them.
-        CDiagnoseLib& library = *diagnoseLibs_.back();
-        library.AdoptDiagnoseLibElement(piece);
-        return library.Build();
-    }
-    if (name == "NetConfig") {
-        if (netConfigs_.empty()) {
-            if (!piece->HasChildElements()) {
-                return true;
-            }
-            log_ += "ERROR: Workspace file \"" + path +
-                    "\": there is no network configuration to take its \"NetConfig\" element; it was left out.\n";
-            return false;
-        }
-        NetConfig& config = *netConfigs_.back();
-        const size_t before = std::string_view(config.GetLog()).size();
-        if (config.ReadXml(piece)) {
-            return true;
-        }
-        const std::string_view lines(config.GetLog());
-        log_ += lines.size() > before ? lines.substr(before) : lines;
+    const WorkspacePiece* kind = FindWorkspacePiece(name);
+    if (kind == nullptr) {
+        log_ += "ERROR: Workspace file \"" + path + "\": the element \"" + name + "\" is not known; it was left out.\n";
         return false;
     }
-    log_ += "ERROR: Workspace file \"" + path + "\": the element \"" + name + "\" is not known; it was left out.\n";
-    return false;
+    if (!kind->hasOwner(*this)) {
+        if (!piece->HasChildElements()) {
+            return true;
+        }
+        log_ += "ERROR: Workspace file \"" + path + "\": there is no " + kind->ownerName + " to take its \"" + name +
+                "\" element; it was left out.\n";
+        return false;
+    }
+    return kind->read(*this, *piece, log_);
 }
 
 bool Quarvel::LoadWorkspace(const char* path)
@@ -139,11 +119,8 @@ bool Quarvel::SaveWorkspace(const char* path)
     NanoXML document;
     document.name = "XZEL";
     NanoXML* root = document.NewChild("Quarvel", "", 0);
-    for (const std::unique_ptr<NetConfig>& config : netConfigs_) {
-        root->AddChild(config->WriteXml(&log_).release());
-    }
-    for (const std::unique_ptr<CDiagnoseLib>& library : diagnoseLibs_) {
-        root->AddChild(library->CreateDiagnoseLibXml().release());
+    for (const WorkspacePiece& piece : WorkspacePieces()) {
+        piece.write(*this, *root, log_);
     }
     if (!document.SaveFile(path)) {
         log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written.\n";

@@ -55,6 +55,10 @@ public:
     // was left out, each network that could not be saved.
     const char* GetLog() const { return log_.c_str(); }
 
+    // The objects of the root, for the pieces of the workspace file.
+    const std::vector<std::unique_ptr<NetConfig>>& GetNetConfigs() const { return netConfigs_; }
+    const std::vector<std::unique_ptr<CDiagnoseLib>>& GetDiagnoseLibs() const { return diagnoseLibs_; }
+
 private:
     void ResetElement();
     // Reads one child of the workspace's "Quarvel" element; false when it was left out.

@@ -1,7 +1,6 @@
 #include "dbc/DbcToNet.h"
 
 #include "dbc/NetConfigDbcFile.h"
-#include "dbc/NetToDbc.h"
 #include "quarvel/IDbcAttribute.h"
 #include "quarvel/IDbcMessage.h"
 #include "quarvel/IDbcNode.h"
@@ -192,21 +191,6 @@ void LinkNode(const IDbcNode& node, NetEcu& ecu, const std::unordered_map<std::s
     }
 }
 
-std::unique_ptr<INetFile> CreateDbcFile()
-{
-    return std::make_unique<NetConfigDbcFile>();
-}
-
-uint8_t DbcFileToNet(NetConfig& config, INetFile& file)
-{
-    auto* dbc = dynamic_cast<NetConfigDbcFile*>(&file);
-    if (dbc == nullptr) {
-        return static_cast<uint8_t>(NetLoadResult::Failed);
-    }
-    ConvertDbcToNet(&config, dbc);
-    return static_cast<uint8_t>(NetLoadResult::Ok);
-}
-
 } // namespace
 
 void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
@@ -218,7 +202,7 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
 
     std::unique_ptr<NetDataBase> owned = config->NewDataBase();
     owned->SetProtocol(NetProtocol::Can);
-    owned->SetDbcFile(file);
+    owned->SetSourceFile(file);
     owned->SetName(NetworkNameOf(*file));
     owned->Properties().Append("Description text", Text(file->GetComment()));
     CopyAttributes(*file, owned->Attributes());
@@ -262,13 +246,4 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
             LinkNode(*node, *ecu, messages);
         }
     }
-}
-
-NetFileFormat DbcNetFileFormat()
-{
-    NetFileFormat format;
-    format.create = &CreateDbcFile;
-    format.toNet = &DbcFileToNet;
-    format.fromNet = &ConvertNetToDbcFile;
-    return format;
 }

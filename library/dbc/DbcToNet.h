@@ -1,8 +1,6 @@
 // Conversion of a DBC file object into a generic CAN network.
 #pragma once
 
-#include "netmodel/NetFileFormats.h"
-
 class NetConfig;
 class NetConfigDbcFile;
 
@@ -10,6 +8,3 @@ class NetConfigDbcFile;
 // refers to the file as its DBC form, so the file must outlive it (the
 // configuration keeps it). A null file or configuration does nothing.
 void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file);
-
-// The DBC entry of the network configuration's format table.
-NetFileFormat DbcNetFileFormat();

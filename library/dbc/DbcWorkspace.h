@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class INetFile;
 class NanoXML;
 class NetConfigDbcFile;
 
@@ -22,9 +21,4 @@ public:
     // unknown kind, a number that is none, a name that refers to nothing);
     // everything else is read.
     static bool ReadXml(NetConfigDbcFile& file, const NanoXML& element);
-
-    // The same two for the network configuration's format table: a file
-    // object of another kind gives null and false.
-    static std::unique_ptr<NanoXML> WriteFileXml(const INetFile& file);
-    static bool ReadFileXml(INetFile& file, const NanoXML& element);
 };

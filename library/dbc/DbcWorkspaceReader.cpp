@@ -857,9 +857,3 @@ bool DbcWorkspace::ReadXml(NetConfigDbcFile& file, const NanoXML& element)
     DbcWorkspaceReader reader(file);
     return reader.Read(element);
 }
-
-bool DbcWorkspace::ReadFileXml(INetFile& file, const NanoXML& element)
-{
-    auto* dbc = dynamic_cast<NetConfigDbcFile*>(&file);
-    return dbc != nullptr && ReadXml(*dbc, element);
-}

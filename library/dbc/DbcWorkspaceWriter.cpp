@@ -393,9 +393,3 @@ std::unique_ptr<NanoXML> DbcWorkspace::WriteXml(const NetConfigDbcFile& file)
     }
     return element;
 }
-
-std::unique_ptr<NanoXML> DbcWorkspace::WriteFileXml(const INetFile& file)
-{
-    const auto* dbc = dynamic_cast<const NetConfigDbcFile*>(&file);
-    return dbc != nullptr ? WriteXml(*dbc) : nullptr;
-}

@@ -227,8 +227,3 @@ NetConfigDbcFile* ConvertNetToDbc(const NetDataBase* database)
     NetToDbcConverter(*file).Convert(*database);
     return file;
 }
-
-std::unique_ptr<INetFile> ConvertNetToDbcFile(NetDataBase& database)
-{
-    return std::unique_ptr<INetFile>(ConvertNetToDbc(&database));
-}

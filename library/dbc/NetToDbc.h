@@ -2,9 +2,6 @@
 // which a network that did not come from a DBC file is written as DBC.
 #pragma once
 
-#include <memory>
-
-class INetFile;
 class NetConfigDbcFile;
 class NetDataBase;
 
@@ -12,6 +9,3 @@ class NetDataBase;
 // messages, signals, comments, attributes and value descriptions; null for a
 // null database. The file has no path and no load status.
 NetConfigDbcFile* ConvertNetToDbc(const NetDataBase* database);
-
-// ConvertNetToDbc for the DBC entry of the network configuration's format table.
-std::unique_ptr<INetFile> ConvertNetToDbcFile(NetDataBase& database);

@@ -21,22 +21,6 @@
 
 namespace {
 
-std::unique_ptr<INetFile> CreateLdfFile()
-{
-    return std::make_unique<NetConfigLdfFile>();
-}
-
-std::unique_ptr<NanoXML> WriteLdfFileXml(const INetFile& file)
-{
-    const auto* ldf = dynamic_cast<const NetConfigLdfFile*>(&file);
-    return ldf != nullptr ? ldf->WriteXml() : nullptr;
-}
-
-bool ReadLdfFileXml(INetFile& file, const NanoXML& element)
-{
-    return NetConfigLdfFile::ReadXml(dynamic_cast<NetConfigLdfFile*>(&file), &element);
-}
-
 // Appends the owned object to the list and its index; null is ignored.
 template <class T, class Index>
 T* Append(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> object, Index& index)
@@ -768,13 +752,4 @@ bool NetConfigLdfFile::ReadXml(NetConfigLdfFile* file, const NanoXML* element)
         return false;
     }
     return true;
-}
-
-NetFileFormat LdfNetFileFormat()
-{
-    NetFileFormat format;
-    format.create = &CreateLdfFile;
-    format.writeXml = &WriteLdfFileXml;
-    format.readXml = &ReadLdfFileXml;
-    return format;
 }

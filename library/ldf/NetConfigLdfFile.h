@@ -11,7 +11,6 @@
 #include "ldf/LdfNameIndex.h"
 #include "ldf/LdfPendingReference.h"
 #include "ldf/LdfReadStatus.h"
-#include "netmodel/NetFileFormats.h"
 
 #include <cstdint>
 #include <memory>
@@ -371,6 +370,3 @@ private:
     mutable ldf::NameIndex<LdfSignalGroup> signalGroupsByName_;
     mutable ldf::NameIndex<LdfSignalEncodingType> signalEncodingTypesByName_;
 };
-
-// The LDF entry of the network configuration's format table.
-NetFileFormat LdfNetFileFormat();

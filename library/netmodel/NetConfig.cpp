@@ -11,55 +11,6 @@
 
 namespace {
 
-const char* FormatName(NetFileType type)
-{
-    switch (type) {
-    case NetFileType::Dbc:
-        return "DBC";
-    case NetFileType::Ldf:
-        return "LDF";
-    default:
-        return "ARXML";
-    }
-}
-
-// DBC load status codes that NetConfig maps onto its own results.
-constexpr uint32_t kDbcUnresolvedReference = 2;
-constexpr uint32_t kDbcUnsupportedKeyword = 3;
-constexpr uint32_t kDbcUndefinedTag = 4;
-constexpr uint32_t kDbcFileNotOpened = 5;
-// LDF read error of a file that cannot be opened.
-constexpr uint8_t kLdfFileNotOpened = 254;
-
-NetLoadResult DbcFailure(const INetFile& file)
-{
-    const auto* dbc = dynamic_cast<const INetConfigDbcFile*>(&file);
-    const uint32_t status = dbc != nullptr ? static_cast<uint32_t>(dbc->GetStatus()) : 0;
-    switch (status) {
-    case kDbcFileNotOpened:
-        return NetLoadResult::FileNotOpened;
-    case kDbcUnsupportedKeyword:
-        return NetLoadResult::UnsupportedKeyword;
-    case kDbcUndefinedTag:
-        return NetLoadResult::UndefinedTag;
-    default:
-        return NetLoadResult::Failed;
-    }
-}
-
-NetLoadResult LdfFailure(const INetFile& file)
-{
-    const auto* ldf = dynamic_cast<const INetConfigLdfFile*>(&file);
-    return ldf != nullptr && ldf->GetErrorCode() == kLdfFileNotOpened ? NetLoadResult::FileNotOpened
-                                                                      : NetLoadResult::Failed;
-}
-
-bool HasUnresolvedReferences(const INetFile& file)
-{
-    const auto* dbc = dynamic_cast<const INetConfigDbcFile*>(&file);
-    return dbc != nullptr && static_cast<uint32_t>(dbc->GetStatus()) == kDbcUnresolvedReference;
-}
-
 const char* OrEmpty(const char* path)
 {
     return path != nullptr ? path : "";
@@ -117,7 +68,16 @@ void NetConfig::Clear()
 
 const NetFileFormat* NetConfig::Format(NetFileType type) const
 {
-    return formats_ != nullptr ? &formats_->Of(type) : nullptr;
+    return formats_ != nullptr ? formats_->Of(type) : nullptr;
+}
+
+std::string NetConfig::FormatName(NetFileType type) const
+{
+    const NetFileFormat* format = Format(type);
+    if (format != nullptr) {
+        return format->name;
+    }
+    return "type " + std::to_string(static_cast<int32_t>(type));
 }
 
 INetFile* NetConfig::KeepFile(std::unique_ptr<INetFile> file, bool loaded)
@@ -132,96 +92,84 @@ INetFile* NetConfig::KeepFile(std::unique_ptr<INetFile> file, bool loaded)
 NetLoadResult NetConfig::ConvertLoaded(const NetFileFormat& format, INetFile& file)
 {
     if (format.toNet == nullptr) {
-        log_ += "ERROR: ";
-        log_ += FormatName(file.GetType());
-        log_ += " files cannot be converted into networks yet.\n";
+        log_ += std::string("ERROR: ") + format.name + " files cannot be converted into networks yet.\n";
         return NetLoadResult::Failed;
     }
-    return static_cast<NetLoadResult>(format.toNet(*this, file));
-}
-
-std::unique_ptr<INetFile> NetConfig::NewFile(NetFileType type)
-{
-    const NetFileFormat* format = Format(type);
-    std::unique_ptr<INetFile> file;
-    if (format != nullptr && format->create != nullptr) {
-        file = format->create();
-    }
-    if (file == nullptr) {
-        log_ = std::string("ERROR: ") + FormatName(type) + " files cannot be read yet.\n";
-    }
-    return file;
+    return format.toNet(*this, file);
 }
 
 template <typename Path>
-NetLoadResult NetConfig::LoadKeptFile(NetFileType type, const Path* path)
+NetLoadResult NetConfig::LoadFile(NetFileType type, const Path* path)
 {
-    std::unique_ptr<INetFile> created = NewFile(type);
-    if (created == nullptr) {
+    const NetFileFormat* format = Format(type);
+    if (format == nullptr) {
+        log_ = "ERROR: No file format of type " + std::to_string(static_cast<int32_t>(type)) + " is known.\n";
         return NetLoadResult::Failed;
     }
-    // The file object is kept whatever the outcome, so that its log and
-    // status stay readable.
-    INetFile& file = *KeepFile(std::move(created), false);
-    const bool loaded = file.Load(OrEmpty(path));
-    files_.back().loaded = loaded;
-    log_ = file.GetLog();
-    if (!loaded) {
-        return type == NetFileType::Dbc ? DbcFailure(file) : LdfFailure(file);
+    std::unique_ptr<INetFile> created;
+    if (format->create != nullptr) {
+        created = format->create();
     }
-    const NetLoadResult converted = ConvertLoaded(*Format(type), file);
-    if (converted == NetLoadResult::Ok && HasUnresolvedReferences(file)) {
+    if (created == nullptr) {
+        log_ = std::string("ERROR: ") + format->name + " files cannot be read yet.\n";
+        return NetLoadResult::Failed;
+    }
+    // A kept file object stays whatever the outcome, so that its log and
+    // status stay readable; any other lives only while it is converted.
+    std::unique_ptr<INetFile> passing;
+    INetFile* file = nullptr;
+    if (format->keptAfterLoad) {
+        file = KeepFile(std::move(created), false);
+    } else {
+        passing = std::move(created);
+        file = passing.get();
+    }
+    const bool loaded = file->Load(OrEmpty(path));
+    if (format->keptAfterLoad) {
+        files_.back().loaded = loaded;
+    }
+    log_ = file->GetLog();
+    if (!loaded) {
+        return format->failedLoadResult != nullptr ? format->failedLoadResult(*file) : NetLoadResult::Failed;
+    }
+    const std::wstring widePath = ToWidePath(path);
+    file->SetPath(widePath.c_str());
+    const NetLoadResult converted = ConvertLoaded(*format, *file);
+    if (converted == NetLoadResult::Ok && format->leftUnresolvedReferences != nullptr &&
+        format->leftUnresolvedReferences(*file)) {
         return NetLoadResult::OkWithUnresolvedReferences;
     }
     return converted;
 }
 
-template <typename Path>
-NetLoadResult NetConfig::LoadArxmlPath(const Path* path)
-{
-    // ARXML file objects live only while their content is converted.
-    std::unique_ptr<INetFile> file = NewFile(NetFileType::Arxml);
-    if (file == nullptr) {
-        return NetLoadResult::Failed;
-    }
-    const bool loaded = file->Load(OrEmpty(path));
-    log_ = file->GetLog();
-    if (!loaded) {
-        return NetLoadResult::Failed;
-    }
-    const std::wstring widePath = ToWidePath(path);
-    file->SetPath(widePath.c_str());
-    return ConvertLoaded(*Format(NetFileType::Arxml), *file);
-}
-
 NetLoadResult NetConfig::LoadLdf(const wchar_t* path)
 {
-    return LoadKeptFile(NetFileType::Ldf, path);
+    return LoadFile(NetFileType::Ldf, path);
 }
 
 NetLoadResult NetConfig::LoadLdf(const char* path)
 {
-    return LoadKeptFile(NetFileType::Ldf, path);
+    return LoadFile(NetFileType::Ldf, path);
 }
 
 NetLoadResult NetConfig::LoadDbc(const wchar_t* path)
 {
-    return LoadKeptFile(NetFileType::Dbc, path);
+    return LoadFile(NetFileType::Dbc, path);
 }
 
 NetLoadResult NetConfig::LoadDbc(const char* path)
 {
-    return LoadKeptFile(NetFileType::Dbc, path);
+    return LoadFile(NetFileType::Dbc, path);
 }
 
 NetLoadResult NetConfig::LoadArxml(const wchar_t* path)
 {
-    return LoadArxmlPath(path);
+    return LoadFile(NetFileType::Arxml, path);
 }
 
 NetLoadResult NetConfig::LoadArxml(const char* path)
 {
-    return LoadArxmlPath(path);
+    return LoadFile(NetFileType::Arxml, path);
 }
 
 NetLoadResult NetConfig::LoadOtherFormat(const wchar_t*)
@@ -280,62 +228,62 @@ INetConfigLdfFile* NetConfig::GetLdfFile() const
     return dynamic_cast<INetConfigLdfFile*>(FirstLoadedFile(NetFileType::Ldf));
 }
 
-NetDataBase* NetConfig::DataBaseToSave(size_t index, NetProtocol protocol, const char* formatName)
+bool NetConfig::SaveDataBaseAs(NetFileType type, const char* path, size_t index)
 {
+    const std::string formatName = FormatName(type);
     NetDataBase* database = GetNetDataBase(index);
     if (database == nullptr) {
         log_ += "ERROR: There is no network at index " + std::to_string(index) + ".\n";
-        return nullptr;
+        return false;
     }
-    // Asked first: a database of the right protocol converts itself here.
-    INetFile* file = protocol == NetProtocol::Can ? static_cast<INetFile*>(database->GetDbcFile())
-                                                  : static_cast<INetFile*>(database->GetLdfFile());
-    if (database->GetProtocol() != protocol) {
-        log_ += "ERROR: Network " + Quoted(database->GetName()) + " is not a " +
-                (protocol == NetProtocol::Can ? "CAN" : "LIN") + " network and cannot be saved as " +
-                formatName + ".\n";
-        return nullptr;
+    // Asked first: a database of the format's protocol converts itself here.
+    INetFile* file = database->GetForm(type);
+    const NetFileFormat* format = Format(type);
+    if (format == nullptr || database->GetProtocol() != format->protocol) {
+        const char* noun = format != nullptr ? NetProtocolNoun(format->protocol) : "";
+        log_ += "ERROR: Network " + Quoted(database->GetName()) + " is not " +
+                (*noun != '\0' ? std::string(noun) + " network" : "a network of " + formatName) +
+                " and cannot be saved as " + formatName + ".\n";
+        return false;
     }
     if (saveAllowed_ == 0) {
-        log_ += std::string("ERROR: Saving as ") + formatName + " is not allowed after a failed load.\n";
-        return nullptr;
+        log_ += "ERROR: Saving as " + formatName + " is not allowed after a failed load.\n";
+        return false;
     }
     if (file == nullptr) {
         log_ += "ERROR: Network " + Quoted(database->GetName()) + " cannot be converted to " + formatName +
                 " yet.\n";
-        return nullptr;
+        return false;
     }
-    return database;
-}
-
-bool NetConfig::SaveFile(INetFile* file, NetDataBase& database, const char* path, const char* formatName)
-{
     if (file->SaveAs(OrEmpty(path))) {
         return true;
     }
-    log_ += "ERROR: Network " + Quoted(database.GetName()) + " could not be saved as " + formatName + " to " +
+    log_ += "ERROR: Network " + Quoted(database->GetName()) + " could not be saved as " + formatName + " to " +
             Quoted(OrEmpty(path)) + ".\n";
     return false;
 }
 
 bool NetConfig::SaveDataBaseAsLdf(const char* path, size_t index)
 {
-    NetDataBase* database = DataBaseToSave(index, NetProtocol::Lin, "LDF");
-    return database != nullptr && SaveFile(database->GetLdfFile(), *database, path, "LDF");
+    return SaveDataBaseAs(NetFileType::Ldf, path, index);
 }
 
 bool NetConfig::SaveDataBaseAsDbc(const char* path, size_t index)
 {
-    NetDataBase* database = DataBaseToSave(index, NetProtocol::Can, "DBC");
-    return database != nullptr && SaveFile(database->GetDbcFile(), *database, path, "DBC");
+    return SaveDataBaseAs(NetFileType::Dbc, path, index);
 }
 
 const char* NetConfig::DumpLastDataBase()
 {
     dumpText_.clear();
-    INetFile* file = databases_.empty() ? nullptr : databases_.back()->GetProtocolFile();
-    if (const char* dump = file != nullptr ? file->Dump() : nullptr) {
-        dumpText_ = dump;
+    if (databases_.empty()) {
+        return dumpText_.c_str();
+    }
+    NetDataBase& database = *databases_.back();
+    const NetFileFormat* format = database.GetProtocolFormat();
+    INetFile* file = database.GetProtocolFile();
+    if (format != nullptr && format->dump != nullptr && file != nullptr) {
+        dumpText_ = format->dump(*file);
     }
     return dumpText_.c_str();
 }

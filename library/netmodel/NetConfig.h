@@ -74,14 +74,16 @@ public:
 
     // Operations of the workspace file.
 
-    // A new "NetConfig" element, owned by the caller, holding a "DBC" element
-    // per CAN network and an "LDF" element per LIN network in database order;
-    // each network that cannot be stored leaves a warning line in the log
-    // and, when lines is given, in lines as well.
+    // A new "NetConfig" element, owned by the caller, holding per network, in
+    // database order, the workspace element of the format that stands for its
+    // protocol ("DBC" for CAN, "LDF" for LIN); a file behind several networks
+    // is stored once. Each network that cannot be stored leaves a warning line
+    // in the log and, when lines is given, in lines as well.
     std::unique_ptr<NanoXML> WriteXml(std::string* lines = nullptr);
-    // Restores the networks of a workspace "NetConfig" element: all its "LDF"
-    // children, then all its "DBC" children, each moved under this
-    // configuration's own element, read into a new file object and converted.
+    // Restores the networks of a workspace "NetConfig" element: its children
+    // of each format in the order of the format table ("LDF", then "DBC"),
+    // each moved under this configuration's own element, read into a new file
+    // object and converted.
     // False, with a log line for each piece that could not be read, when
     // anything was left out; what could be read stays.
     bool ReadXml(NanoXML* element);
@@ -93,23 +95,26 @@ private:
         bool loaded = false;
     };
 
+    // Loads a file of the format of that type and converts it (the load
+    // operations of every format).
     template <typename Path>
-    NetLoadResult LoadKeptFile(NetFileType type, const Path* path);
-    template <typename Path>
-    NetLoadResult LoadArxmlPath(const Path* path);
-    // A new file object of the format; null with a log line when the format
-    // is not available.
-    std::unique_ptr<INetFile> NewFile(NetFileType type);
+    NetLoadResult LoadFile(NetFileType type, const Path* path);
     NetLoadResult ConvertLoaded(const NetFileFormat& format, INetFile& file);
     size_t CountFiles(NetFileType type) const;
     INetFile* FirstLoadedFile(NetFileType type) const;
-    // The database at index for a save as the given protocol; null with a log
-    // line when there is none, the protocol differs or saving is not allowed.
-    NetDataBase* DataBaseToSave(size_t index, NetProtocol protocol, const char* formatName);
-    bool SaveFile(INetFile* file, NetDataBase& database, const char* path, const char* formatName);
+    // Writes the database at index in the format of that type; false with a
+    // log line when there is none, its protocol is not the format's, saving is
+    // not allowed or the writer fails.
+    bool SaveDataBaseAs(NetFileType type, const char* path, size_t index);
     const NetFileFormat* Format(NetFileType type) const;
-    // Reads one "DBC" or "LDF" element of a workspace; false when it was left out.
-    bool ReadFileElement(NetFileType type, NanoXML* element);
+    // The name of a file type in messages: its format's name, else its number.
+    std::string FormatName(NetFileType type) const;
+    // Appends a warning to the log and, when given, to lines.
+    void Warn(const std::string& warning, std::string* lines);
+    // Reads one workspace element of a format; false when it was left out.
+    bool ReadFileElement(const NetFileFormat& format, NanoXML* element);
+    // "neither a CAN nor a LIN": the protocols whose networks a workspace file stores.
+    std::string StoredProtocols() const;
 
     // Declared first so that they are destroyed after the databases, which
     // point at them.

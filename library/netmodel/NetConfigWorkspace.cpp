@@ -1,21 +1,17 @@
 // The network configuration's part of the workspace file: the "NetConfig"
-// element with one "DBC" or "LDF" element per network.
+// element with one element per network, written and read by the format that
+// stands for the network's protocol.
 #include "netmodel/NetConfig.h"
 
 #include "netmodel/WorkspaceXml.h"
-#include "quarvel/INetConfigDbcFile.h"
-#include "quarvel/INetConfigLdfFile.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 namespace {
-
-const char* ElementName(NetFileType type)
-{
-    return type == NetFileType::Dbc ? "DBC" : "LDF";
-}
 
 std::string Quoted(const char* text)
 {
@@ -24,63 +20,82 @@ std::string Quoted(const char* text)
 
 } // namespace
 
+void NetConfig::Warn(const std::string& warning, std::string* lines)
+{
+    log_ += warning;
+    if (lines != nullptr) {
+        *lines += warning;
+    }
+}
+
+std::string NetConfig::StoredProtocols() const
+{
+    std::vector<NetProtocol> protocols;
+    if (formats_ != nullptr) {
+        for (const NetFileFormat& format : formats_->Rows()) {
+            if (format.elementName != nullptr && format.protocol != NetProtocol::None) {
+                protocols.push_back(format.protocol);
+            }
+        }
+    }
+    std::sort(protocols.begin(), protocols.end());
+    std::string text = "neither";
+    const char* joint = " ";
+    for (NetProtocol protocol : protocols) {
+        text += joint;
+        text += NetProtocolNoun(protocol);
+        joint = " nor ";
+    }
+    return text;
+}
+
 std::unique_ptr<NanoXML> NetConfig::WriteXml(std::string* lines)
 {
     std::unique_ptr<NanoXML> element = workspace::NewElement("NetConfig");
     // A file that stands behind several networks is stored once.
     std::unordered_set<const INetFile*> written;
     for (const std::unique_ptr<NetDataBase>& database : databases_) {
-        const NetProtocol protocol = database->GetProtocol();
-        std::string warning;
-        if (protocol == NetProtocol::Ethernet) {
-            warning = "Warning: Network " + Quoted(database->GetName()) +
-                      " is an Ethernet network; workspace files cannot hold it and it was not saved.\n";
-        } else if (protocol != NetProtocol::Can && protocol != NetProtocol::Lin) {
-            warning = "Warning: Network " + Quoted(database->GetName()) +
-                      " is neither a CAN nor a LIN network; workspace files cannot hold it and it was not saved.\n";
-        } else {
-            const NetFileType type = protocol == NetProtocol::Can ? NetFileType::Dbc : NetFileType::Ldf;
-            INetFile* file = database->GetProtocolFile();
-            if (file != nullptr && written.count(file) != 0) {
-                continue;
-            }
-            const NetFileFormat* format = Format(type);
-            std::unique_ptr<NanoXML> child;
-            if (file != nullptr && format != nullptr && format->writeXml != nullptr) {
-                child = format->writeXml(*file);
-            }
-            if (child == nullptr) {
-                warning = "Warning: Network " + Quoted(database->GetName()) + " cannot be converted to " +
-                          ElementName(type) + "; it was not saved in the workspace file.\n";
-            } else {
-                element->AddChild(child.release());
-                written.insert(file);
-            }
+        const NetFileFormat* format = database->GetProtocolFormat();
+        if (format == nullptr || format->elementName == nullptr) {
+            const char* noun = NetProtocolNoun(database->GetProtocol());
+            const std::string what = *noun != '\0' ? std::string(noun) : StoredProtocols();
+            Warn("Warning: Network " + Quoted(database->GetName()) + " is " + what +
+                     " network; workspace files cannot hold it and it was not saved.\n",
+                 lines);
+            continue;
         }
-        if (!warning.empty()) {
-            log_ += warning;
-            if (lines != nullptr) {
-                *lines += warning;
-            }
+        INetFile* file = database->GetForm(format->type);
+        if (file != nullptr && written.count(file) != 0) {
+            continue;
         }
+        std::unique_ptr<NanoXML> child;
+        if (file != nullptr && format->writeXml != nullptr) {
+            child = format->writeXml(*file);
+        }
+        if (child == nullptr) {
+            Warn("Warning: Network " + Quoted(database->GetName()) + " cannot be converted to " + format->name +
+                     "; it was not saved in the workspace file.\n",
+                 lines);
+            continue;
+        }
+        element->AddChild(child.release());
+        written.insert(file);
     }
     return element;
 }
 
-bool NetConfig::ReadFileElement(NetFileType type, NanoXML* element)
+bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element)
 {
-    const NetFileFormat* format = Format(type);
-    if (format == nullptr || format->create == nullptr || format->readXml == nullptr ||
-        format->toNet == nullptr) {
-        log_ += std::string("ERROR: ") + ElementName(type) +
-                " networks cannot be restored from workspace files yet; a \"" + ElementName(type) +
-                "\" element was left out.\n";
+    const std::string elementName = format.elementName;
+    if (format.create == nullptr || format.readXml == nullptr || format.toNet == nullptr) {
+        log_ += std::string("ERROR: ") + format.name + " networks cannot be restored from workspace files yet; a \"" +
+                elementName + "\" element was left out.\n";
         return false;
     }
-    std::unique_ptr<INetFile> created = format->create();
+    std::unique_ptr<INetFile> created = format.create();
     if (created == nullptr) {
-        log_ += std::string("ERROR: No ") + ElementName(type) + " file object could be made; a \"" +
-                ElementName(type) + "\" element was left out.\n";
+        log_ += std::string("ERROR: No ") + format.name + " file object could be made; a \"" + elementName +
+                "\" element was left out.\n";
         return false;
     }
     // The element changes owner: out of the parsed document, under this
@@ -89,13 +104,13 @@ bool NetConfig::ReadFileElement(NetFileType type, NanoXML* element)
         parent->RemoveChild(element);
     }
     element_.AddChild(element);
-    const bool read = format->readXml(*created, *element);
+    const bool read = format.readXml(*created, *element);
     INetFile& file = *KeepFile(std::move(created), true);
     if (!read) {
         log_ += file.GetLog();
     }
     // What was read is converted, also when a part of the element was left out.
-    const NetLoadResult converted = ConvertLoaded(*format, file);
+    const NetLoadResult converted = ConvertLoaded(format, file);
     return read && (converted == NetLoadResult::Ok || converted == NetLoadResult::OkWithUnresolvedReferences);
 }
 
@@ -110,25 +125,28 @@ bool NetConfig::ReadXml(NanoXML* element)
         return false;
     }
     bool result = true;
-    std::vector<NanoXML*> ldfElements;
-    std::vector<NanoXML*> dbcElements;
+    // The children of each format, the formats in table order: LIN networks
+    // first, as workspace files have always been read.
+    std::map<const NetFileFormat*, std::vector<NanoXML*>> byFormat;
     for (NanoXML* child : element->GetChildren()) {
-        if (child->GetName() == "LDF") {
-            ldfElements.push_back(child);
-        } else if (child->GetName() == "DBC") {
-            dbcElements.push_back(child);
-        } else if (!child->GetName().empty()) {
+        if (child->GetName().empty()) {
+            continue;
+        }
+        const NetFileFormat* format = formats_ != nullptr ? formats_->ForElement(child->GetName()) : nullptr;
+        if (format == nullptr) {
             log_ += "ERROR: The workspace element " + Quoted(child->GetName().c_str()) +
                     " of \"NetConfig\" is not known; it was left out.\n";
             result = false;
+            continue;
         }
+        byFormat[format].push_back(child);
     }
-    // LIN networks first, as workspace files have always been read.
-    for (NanoXML* child : ldfElements) {
-        result = ReadFileElement(NetFileType::Ldf, child) && result;
-    }
-    for (NanoXML* child : dbcElements) {
-        result = ReadFileElement(NetFileType::Dbc, child) && result;
+    if (formats_ != nullptr) {
+        for (const NetFileFormat& format : formats_->Rows()) {
+            for (NanoXML* child : byFormat[&format]) {
+                result = ReadFileElement(format, child) && result;
+            }
+        }
     }
     return result;
 }

@@ -27,73 +27,74 @@ void NetDataBase::Clear()
     ecus_.clear();
     properties_.Clear();
     attributes_.Clear();
-    dbcFile_ = nullptr;
-    ldfFile_ = nullptr;
-    dbcForm_.reset();
-    ldfForm_.reset();
+    forms_.clear();
 }
 
-std::unique_ptr<INetFile> NetDataBase::Convert(NetFileType type)
+std::unique_ptr<INetFile> NetDataBase::Convert(const NetFileFormat& format)
 {
-    if (formats_ == nullptr) {
+    if (format.fromNet == nullptr) {
         return nullptr;
     }
-    const NetFileFormat& format = formats_->Of(type);
-    return format.fromNet != nullptr ? format.fromNet(*this) : nullptr;
+    std::unique_ptr<INetFile> made = format.fromNet(*this);
+    if (made == nullptr || made->GetType() != format.type) {
+        return nullptr;
+    }
+    return made;
 }
 
-template <typename File>
-File* NetDataBase::KeptForm(File*& file, std::unique_ptr<INetFile>& form, NetProtocol protocol, NetFileType type)
+const NetFileFormat* NetDataBase::GetProtocolFormat() const
 {
-    if (file == nullptr && protocol_ == protocol) {
-        std::unique_ptr<INetFile> made = Convert(type);
-        if (auto* madeFile = dynamic_cast<File*>(made.get())) {
-            form = std::move(made);
-            file = madeFile;
-        }
+    return formats_ != nullptr ? formats_->ForProtocol(protocol_) : nullptr;
+}
+
+INetFile* NetDataBase::GetForm(NetFileType type)
+{
+    const auto found = forms_.find(type);
+    if (found != forms_.end() && found->second.file != nullptr) {
+        return found->second.file;
     }
-    return file;
+    const NetFileFormat* format = GetProtocolFormat();
+    if (format == nullptr || format->type != type) {
+        return nullptr;
+    }
+    std::unique_ptr<INetFile> made = Convert(*format);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    FileForm& form = forms_[type];
+    form.owned = std::move(made);
+    form.file = form.owned.get();
+    return form.file;
 }
 
 INetConfigDbcFile* NetDataBase::GetDbcFile()
 {
-    return KeptForm(dbcFile_, dbcForm_, NetProtocol::Can, NetFileType::Dbc);
+    return dynamic_cast<INetConfigDbcFile*>(GetForm(NetFileType::Dbc));
 }
 
 INetConfigLdfFile* NetDataBase::GetLdfFile()
 {
-    return KeptForm(ldfFile_, ldfForm_, NetProtocol::Lin, NetFileType::Ldf);
+    return dynamic_cast<INetConfigLdfFile*>(GetForm(NetFileType::Ldf));
 }
 
 INetFile* NetDataBase::GetProtocolFile()
 {
-    switch (protocol_) {
-    case NetProtocol::Can:
-        return GetDbcFile();
-    case NetProtocol::Lin:
-        return GetLdfFile();
-    default:
-        return nullptr;
-    }
+    const NetFileFormat* format = GetProtocolFormat();
+    return format != nullptr ? GetForm(format->type) : nullptr;
 }
 
 bool NetDataBase::Save(const char* path)
 {
-    INetFile* file = nullptr;
-    NetFileType type = NetFileType::Dbc;
-    if (protocol_ == NetProtocol::Can) {
-        file = dbcFile_;
-    } else if (protocol_ == NetProtocol::Lin) {
-        file = ldfFile_;
-        type = NetFileType::Ldf;
-    } else {
+    const NetFileFormat* format = GetProtocolFormat();
+    if (format == nullptr) {
         return false;
     }
-    if (file != nullptr) {
-        return file->SaveAs(path);
+    const auto found = forms_.find(format->type);
+    if (found != forms_.end() && found->second.file != nullptr) {
+        return found->second.file->SaveAs(path);
     }
     // A form made only for this save is not kept.
-    std::unique_ptr<INetFile> form = Convert(type);
+    std::unique_ptr<INetFile> form = Convert(*format);
     return form != nullptr && form->SaveAs(path);
 }
 
@@ -157,12 +158,12 @@ NetSignal* NetDataBase::AddSignal(std::unique_ptr<NetSignal> signal)
     return AppendOwned(signals_, std::move(signal));
 }
 
-void NetDataBase::SetDbcFile(INetConfigDbcFile* file)
+void NetDataBase::SetSourceFile(INetFile* file)
 {
-    dbcFile_ = file;
-}
-
-void NetDataBase::SetLdfFile(INetConfigLdfFile* file)
-{
-    ldfFile_ = file;
+    if (file == nullptr) {
+        return;
+    }
+    FileForm& form = forms_[file->GetType()];
+    form.owned.reset();
+    form.file = file;
 }

@@ -8,16 +8,18 @@
 #include "netmodel/NetMessage.h"
 #include "netmodel/NetSignal.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class INetFile;
-struct NetFileFormats;
+class NetFileFormats;
+struct NetFileFormat;
 
 class NetDataBase final : public NetAttributeOwner<INetDataBase> {
 public:
-    // formats (not owned, may be null) supplies the DBC and LDF conversions.
+    // formats (not owned, may be null) supplies the conversions into file forms.
     explicit NetDataBase(const NetFileFormats* formats = nullptr);
     ~NetDataBase() override;
 
@@ -56,20 +58,29 @@ public:
     const std::vector<std::unique_ptr<NetEcu>>& GetEcus() const { return ecus_; }
     const std::vector<std::unique_ptr<NetMessage>>& GetMessages() const { return messages_; }
     const std::vector<std::unique_ptr<NetSignal>>& GetSignals() const { return signals_; }
-    // The file the database was converted from (not owned: it belongs to the
-    // network configuration and outlives the database).
-    void SetDbcFile(INetConfigDbcFile* file);
-    void SetLdfFile(INetConfigLdfFile* file);
-    // The file form of the network's protocol: GetDbcFile for CAN,
-    // GetLdfFile for LIN; null for any other protocol.
+    // The file the database was converted from, kept as its form of that
+    // file's type (not owned: it belongs to the network configuration and
+    // outlives the database). Null is ignored.
+    void SetSourceFile(INetFile* file);
+    // The form of the given file type: the source file of that type, else,
+    // when the type's format stands for the network's protocol, a form
+    // converted from the network on the first ask and kept (owned). Null when
+    // there is none.
+    INetFile* GetForm(NetFileType type);
+    // The format that stands for the network's protocol; null when none does.
+    const NetFileFormat* GetProtocolFormat() const;
+    // GetForm of the protocol format's type; null when no format stands for the protocol.
     INetFile* GetProtocolFile();
 
 private:
-    std::unique_ptr<INetFile> Convert(NetFileType type);
-    // file, or, when it is null and the network has that protocol, a form
-    // converted from the network, then kept in form (owned) and file.
-    template <typename File>
-    File* KeptForm(File*& file, std::unique_ptr<INetFile>& form, NetProtocol protocol, NetFileType type);
+    struct FileForm {
+        INetFile* file = nullptr;       // not owned unless it is owned
+        std::unique_ptr<INetFile> owned; // made from the network
+    };
+
+    // A new form of the format converted from the network; null when the
+    // format has no conversion or it gives a file of another type.
+    std::unique_ptr<INetFile> Convert(const NetFileFormat& format);
 
     std::string name_;
     NetProtocol protocol_ = NetProtocol::None;
@@ -77,9 +88,6 @@ private:
     std::vector<std::unique_ptr<NetEcu>> ecus_;
     std::vector<std::unique_ptr<NetMessage>> messages_;
     std::vector<std::unique_ptr<NetSignal>> signals_;
-    INetConfigDbcFile* dbcFile_ = nullptr; // not owned unless it is dbcForm_
-    INetConfigLdfFile* ldfFile_ = nullptr; // not owned unless it is ldfForm_
-    std::unique_ptr<INetFile> dbcForm_;    // owned: made by GetDbcFile
-    std::unique_ptr<INetFile> ldfForm_;    // owned: made by GetLdfFile
-    const NetFileFormats* formats_;        // not owned
+    std::map<NetFileType, FileForm> forms_;
+    const NetFileFormats* formats_; // not owned
 };

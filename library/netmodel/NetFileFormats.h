@@ -1,44 +1,37 @@
-// The file formats that the generic model reads from and converts into. The
-// generic model sits below the format modules, so the layer above them (the
-// root object) hands every network configuration a table of these functions;
-// a missing entry means the format is not available.
+// The table of network file formats that a network configuration and its
+// databases work with, looked up by file type or by protocol.
 #pragma once
 
-#include "quarvel/INetFile.h"
+#include "netmodel/NetFileFormat.h"
 
-#include <cstdint>
-#include <memory>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
-class NanoXML;
-class NetConfig;
-class NetDataBase;
+class NetFileFormats {
+public:
+    NetFileFormats() = default;
+    // The rows in table order; a later row of a type already present replaces it.
+    NetFileFormats(std::initializer_list<NetFileFormat> rows);
 
-struct NetFileFormat {
-    // A new, empty file object of the format.
-    std::unique_ptr<INetFile> (*create)() = nullptr;
-    // Appends the generic database(s) of a file read successfully to the
-    // configuration; the result is passed on as the NetLoadResult of the load.
-    uint8_t (*toNet)(NetConfig& config, INetFile& file) = nullptr;
-    // A new file object of the format built from a generic database; null
-    // when the database cannot be converted.
-    std::unique_ptr<INetFile> (*fromNet)(NetDataBase& database) = nullptr;
-    // The workspace element of a file object of the format ("DBC", "LDF");
-    // null when the file cannot be stored.
-    std::unique_ptr<NanoXML> (*writeXml)(const INetFile& file) = nullptr;
-    // Fills an empty file object of the format from its workspace element.
-    // False, with a line in the file's log for each piece that could not be
-    // read, when anything was left out; what was read stays in the file.
-    bool (*readXml)(INetFile& file, const NanoXML& element) = nullptr;
+    // Appends a row, or replaces the row of the same type in its place.
+    void Add(const NetFileFormat& row);
+
+    // The row of a file type; null when the table has none.
+    const NetFileFormat* Of(NetFileType type) const;
+    // The first row whose protocol is the given one; null for None and for a
+    // protocol that no format stands for.
+    const NetFileFormat* ForProtocol(NetProtocol protocol) const;
+    // The row whose workspace element has exactly that name; null when none.
+    const NetFileFormat* ForElement(const std::string& elementName) const;
+
+    // Table order: the order in which a workspace's network elements are restored.
+    const std::vector<NetFileFormat>& Rows() const { return rows_; }
+
+private:
+    std::vector<NetFileFormat> rows_;
 };
 
-struct NetFileFormats {
-    NetFileFormat ldf;
-    NetFileFormat dbc;
-    NetFileFormat arxml;
-
-    // The entry of a file type; ARXML for any type but DBC and LDF.
-    const NetFileFormat& Of(NetFileType type) const
-    {
-        return type == NetFileType::Dbc ? dbc : type == NetFileType::Ldf ? ldf : arxml;
-    }
-};
+// A protocol with its article, as messages name it ("a CAN", "an Ethernet");
+// empty for None and for the protocols that no conversion sets.
+const char* NetProtocolNoun(NetProtocol protocol);

@@ -1,6 +1,7 @@
 #include "dbc/DbcToNet.h"
 
 #include "core/NetFileFormatTable.h"
+#include "dbc/DbcFileFormat.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetConfig.h"
 
@@ -250,9 +251,9 @@ TEST(DbcToNet, SaveFlagFollowsTheLastLoad)
 TEST(DbcToNet, FormatEntryRefusesAFileOfAnotherKind)
 {
     NetConfig config(&StandardNetFileFormats());
-    const std::unique_ptr<INetFile> ldf = StandardNetFileFormats().ldf.create();
+    const std::unique_ptr<INetFile> ldf = StandardNetFileFormats().Of(NetFileType::Ldf)->create();
     ASSERT_NE(ldf, nullptr);
-    EXPECT_EQ(DbcNetFileFormat().toNet(config, *ldf), static_cast<uint8_t>(NetLoadResult::Failed));
+    EXPECT_EQ(DbcFileFormat().toNet(config, *ldf), NetLoadResult::Failed);
     EXPECT_EQ(config.GetDataBaseCount(), 0u);
 }
 

@@ -167,12 +167,25 @@ TEST_F(NetConfigTest, ClearEmptiesAndDetaches)
 
 TEST(NetConfigWithoutFormats, LoadsFailWithALogLine)
 {
-    NetConfig config(nullptr);
+    // Rows that name their formats but cannot read them yet.
+    NetFileFormat dbc;
+    dbc.type = NetFileType::Dbc;
+    dbc.name = "DBC";
+    NetFileFormat arxml;
+    arxml.type = NetFileType::Arxml;
+    arxml.name = "ARXML";
+    const NetFileFormats unreadable{dbc, arxml};
+    NetConfig config(&unreadable);
     EXPECT_EQ(config.LoadDbc("a.dbc"), NetLoadResult::Failed);
     EXPECT_STREQ(config.GetLog(), "ERROR: DBC files cannot be read yet.\n");
     EXPECT_EQ(config.LoadArxml("a.arxml"), NetLoadResult::Failed);
     EXPECT_STREQ(config.GetLog(), "ERROR: ARXML files cannot be read yet.\n");
     EXPECT_EQ(config.GetDbcFileCount(), 0u);
+    // Without any table, a format is named by its type number.
+    NetConfig bare(nullptr);
+    EXPECT_EQ(bare.LoadLdf("a.ldf"), NetLoadResult::Failed);
+    EXPECT_STREQ(bare.GetLog(), "ERROR: No file format of type 0 is known.\n");
+    EXPECT_EQ(bare.GetLdfFileCount(), 0u);
 }
 
 } // namespace

@@ -30,8 +30,15 @@ protected:
     void SetUp() override
     {
         formsMade = 0;
-        formats.dbc.fromNet = &MakeDbcForm;
-        formats.ldf.fromNet = &MakeWrongForm;
+        NetFileFormat dbc;
+        dbc.type = NetFileType::Dbc;
+        dbc.protocol = NetProtocol::Can;
+        dbc.fromNet = &MakeDbcForm;
+        NetFileFormat ldf;
+        ldf.type = NetFileType::Ldf;
+        ldf.protocol = NetProtocol::Lin;
+        ldf.fromNet = &MakeWrongForm;
+        formats = NetFileFormats{dbc, ldf};
     }
 
     NetFileFormats formats;
@@ -83,7 +90,7 @@ TEST_F(NetDataBaseForms, AFileOfTheSourceIsNeitherConvertedNorOwned)
     {
         NetDataBase can(&formats);
         can.SetProtocol(NetProtocol::Can);
-        can.SetDbcFile(&source);
+        can.SetSourceFile(&source);
         EXPECT_EQ(can.GetDbcFile(), &source);
         EXPECT_EQ(formsMade, 0);
     }

@@ -1,0 +1,13 @@
+#include "arxml/ArxmlFileFormat.h"
+
+#include "arxml/NetConfigArxmlFile.h"
+
+NetFileFormat ArxmlFileFormat()
+{
+    NetFileFormat format;
+    format.type = NetFileType::Arxml;
+    format.name = "ARXML";
+    format.keptAfterLoad = false;
+    format.create = &CreateFormatFile<NetConfigArxmlFile>;
+    return format;
+}

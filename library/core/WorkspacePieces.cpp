@@ -1,0 +1,99 @@
+#include "core/WorkspacePieces.h"
+
+#include "core/Quarvel.h"
+#include "diag/CDiagnoseLib.h"
+#include "netmodel/NetConfig.h"
+#include "xml/NanoXML.h"
+
+#include <memory>
+#include <string_view>
+
+namespace {
+
+void WriteNetConfigs(Quarvel& root, NanoXML& quarvel, std::string& lines)
+{
+    for (const std::unique_ptr<NetConfig>& config : root.GetNetConfigs()) {
+        quarvel.AddChild(config->WriteXml(&lines).release());
+    }
+}
+
+bool HasNetConfig(const Quarvel& root)
+{
+    return !root.GetNetConfigs().empty();
+}
+
+bool ReadNetConfig(Quarvel& root, NanoXML& piece, std::string& lines)
+{
+    NetConfig& config = *root.GetNetConfigs().back();
+    const size_t before = std::string_view(config.GetLog()).size();
+    if (config.ReadXml(&piece)) {
+        return true;
+    }
+    const std::string_view log(config.GetLog());
+    lines += log.size() > before ? log.substr(before) : log;
+    return false;
+}
+
+WorkspacePiece NetConfigPiece()
+{
+    WorkspacePiece piece;
+    piece.elementName = "NetConfig";
+    piece.ownerName = "network configuration";
+    piece.write = &WriteNetConfigs;
+    piece.hasOwner = &HasNetConfig;
+    piece.read = &ReadNetConfig;
+    return piece;
+}
+
+void WriteDiagnoseLibs(Quarvel& root, NanoXML& quarvel, std::string&)
+{
+    for (const std::unique_ptr<CDiagnoseLib>& library : root.GetDiagnoseLibs()) {
+        quarvel.AddChild(library->CreateDiagnoseLibXml().release());
+    }
+}
+
+bool HasDiagnoseLib(const Quarvel& root)
+{
+    return !root.GetDiagnoseLibs().empty();
+}
+
+bool ReadDiagnoseLib(Quarvel& root, NanoXML& piece, std::string&)
+{
+    // Its children change owner one by one; the library builds its model
+    // from them at once, so the ECUs show and a later save writes them.
+    CDiagnoseLib& library = *root.GetDiagnoseLibs().back();
+    library.AdoptDiagnoseLibElement(&piece);
+    return library.Build();
+}
+
+WorkspacePiece DiagnoseLibPiece()
+{
+    WorkspacePiece piece;
+    piece.elementName = "DiagnoseLib";
+    piece.ownerName = "diagnostic library";
+    piece.write = &WriteDiagnoseLibs;
+    piece.hasOwner = &HasDiagnoseLib;
+    piece.read = &ReadDiagnoseLib;
+    return piece;
+}
+
+} // namespace
+
+const std::vector<WorkspacePiece>& WorkspacePieces()
+{
+    static const std::vector<WorkspacePiece> pieces = {
+        NetConfigPiece(),
+        DiagnoseLibPiece(),
+    };
+    return pieces;
+}
+
+const WorkspacePiece* FindWorkspacePiece(const std::string& elementName)
+{
+    for (const WorkspacePiece& piece : WorkspacePieces()) {
+        if (elementName == piece.elementName) {
+            return &piece;
+        }
+    }
+    return nullptr;
+}

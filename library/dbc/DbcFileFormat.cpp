@@ -1,0 +1,84 @@
+#include "dbc/DbcFileFormat.h"
+
+#include "dbc/DbcDump.h"
+#include "dbc/DbcToNet.h"
+#include "dbc/DbcWorkspace.h"
+#include "dbc/NetConfigDbcFile.h"
+#include "dbc/NetToDbc.h"
+#include "xml/NanoXML.h"
+
+namespace {
+
+NetLoadResult FailedLoadResult(const INetFile& file)
+{
+    const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    switch (dbc != nullptr ? dbc->GetStatus() : DbcLoadStatus::NotLoaded) {
+    case DbcLoadStatus::FileNotOpened:
+        return NetLoadResult::FileNotOpened;
+    case DbcLoadStatus::UnsupportedKeyword:
+        return NetLoadResult::UnsupportedKeyword;
+    case DbcLoadStatus::UndefinedTag:
+        return NetLoadResult::UndefinedTag;
+    default:
+        return NetLoadResult::Failed;
+    }
+}
+
+bool LeftUnresolvedReferences(const INetFile& file)
+{
+    const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    return dbc != nullptr && dbc->GetStatus() == DbcLoadStatus::UnresolvedReference;
+}
+
+NetLoadResult ToNet(NetConfig& config, INetFile& file)
+{
+    auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    if (dbc == nullptr) {
+        return NetLoadResult::Failed;
+    }
+    ConvertDbcToNet(&config, dbc);
+    return NetLoadResult::Ok;
+}
+
+std::unique_ptr<INetFile> FromNet(NetDataBase& database)
+{
+    return std::unique_ptr<INetFile>(ConvertNetToDbc(&database));
+}
+
+std::unique_ptr<NanoXML> WriteXml(const INetFile& file)
+{
+    const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    return dbc != nullptr ? DbcWorkspace::WriteXml(*dbc) : nullptr;
+}
+
+bool ReadXml(INetFile& file, const NanoXML& element)
+{
+    auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    return dbc != nullptr && DbcWorkspace::ReadXml(*dbc, element);
+}
+
+std::string Dump(const INetFile& file)
+{
+    const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    return dbc != nullptr ? DumpDbcFile(*dbc) : std::string();
+}
+
+} // namespace
+
+NetFileFormat DbcFileFormat()
+{
+    NetFileFormat format;
+    format.type = NetFileType::Dbc;
+    format.name = "DBC";
+    format.elementName = "DBC";
+    format.protocol = NetProtocol::Can;
+    format.create = &CreateFormatFile<NetConfigDbcFile>;
+    format.failedLoadResult = &FailedLoadResult;
+    format.leftUnresolvedReferences = &LeftUnresolvedReferences;
+    format.toNet = &ToNet;
+    format.fromNet = &FromNet;
+    format.writeXml = &WriteXml;
+    format.readXml = &ReadXml;
+    format.dump = &Dump;
+    return format;
+}

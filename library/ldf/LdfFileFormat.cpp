@@ -1,0 +1,42 @@
+#include "ldf/LdfFileFormat.h"
+
+#include "ldf/NetConfigLdfFile.h"
+#include "xml/NanoXML.h"
+
+namespace {
+
+NetLoadResult FailedLoadResult(const INetFile& file)
+{
+    const auto* ldf = AsFormatFile<NetConfigLdfFile>(file);
+    if (ldf != nullptr && ldf->GetReadError() == LdfReadError::FileNotOpened) {
+        return NetLoadResult::FileNotOpened;
+    }
+    return NetLoadResult::Failed;
+}
+
+std::unique_ptr<NanoXML> WriteXml(const INetFile& file)
+{
+    const auto* ldf = AsFormatFile<NetConfigLdfFile>(file);
+    return ldf != nullptr ? ldf->WriteXml() : nullptr;
+}
+
+bool ReadXml(INetFile& file, const NanoXML& element)
+{
+    return NetConfigLdfFile::ReadXml(AsFormatFile<NetConfigLdfFile>(file), &element);
+}
+
+} // namespace
+
+NetFileFormat LdfFileFormat()
+{
+    NetFileFormat format;
+    format.type = NetFileType::Ldf;
+    format.name = "LDF";
+    format.elementName = "LDF";
+    format.protocol = NetProtocol::Lin;
+    format.create = &CreateFormatFile<NetConfigLdfFile>;
+    format.failedLoadResult = &FailedLoadResult;
+    format.writeXml = &WriteXml;
+    format.readXml = &ReadXml;
+    return format;
+}

@@ -1,0 +1,78 @@
+// One row of the network file-format table: everything the generic model and
+// the workspace file need to know of a file format. Each format fills its row
+// in its own module, by one function (DbcFileFormat, LdfFileFormat, ...); the
+// layer above all formats (core) puts the rows into one NetFileFormats table.
+// Shared code asks the row and never names a format itself.
+#pragma once
+
+#include "quarvel/INetFile.h"
+#include "quarvel/NetTypes.h"
+
+#include <memory>
+#include <string>
+
+class NanoXML;
+class NetConfig;
+class NetDataBase;
+
+struct NetFileFormat {
+    NetFileType type = NetFileType::Ldf;
+    // The format's name in messages ("DBC").
+    const char* name = "";
+    // The element that holds one file of the format in a workspace "NetConfig"
+    // element ("DBC"); null when workspace files do not store the format.
+    const char* elementName = nullptr;
+    // Networks of this protocol take the format as their file form (they are
+    // saved, dumped and stored in workspace files in it); None: no network does.
+    NetProtocol protocol = NetProtocol::None;
+    // The network configuration keeps the file objects of its loads (failed
+    // ones too); when false, a file object lives only while it is converted.
+    bool keptAfterLoad = true;
+
+    // A new, empty file object of the format; null (or a null result) when the
+    // format cannot be read yet.
+    std::unique_ptr<INetFile> (*create)() = nullptr;
+    // The load result of a file whose Load gave false, from the file's own
+    // status; null: NetLoadResult::Failed.
+    NetLoadResult (*failedLoadResult)(const INetFile& file) = nullptr;
+    // True when a successful load left references unresolved (the load then
+    // gives NetLoadResult::OkWithUnresolvedReferences); null: never.
+    bool (*leftUnresolvedReferences)(const INetFile& file) = nullptr;
+    // Appends the generic network(s) of a file read successfully to the
+    // configuration and gives the load's result; null: the format's files
+    // cannot be converted into networks yet.
+    NetLoadResult (*toNet)(NetConfig& config, INetFile& file) = nullptr;
+    // A new file object of the format built from a generic network of the
+    // format's protocol; null when it cannot be converted.
+    std::unique_ptr<INetFile> (*fromNet)(NetDataBase& database) = nullptr;
+    // The workspace element (named elementName) of a file object of the
+    // format; null when the file cannot be stored.
+    std::unique_ptr<NanoXML> (*writeXml)(const INetFile& file) = nullptr;
+    // Fills an empty file object of the format from its workspace element.
+    // False, with a line in the file's log for each piece that could not be
+    // read, when anything was left out; what was read stays in the file.
+    bool (*readXml)(INetFile& file, const NanoXML& element) = nullptr;
+    // The human-readable listing of a file object; null: the format has none.
+    std::string (*dump)(const INetFile& file) = nullptr;
+};
+
+// The file object as the format's own class, for the functions of a row;
+// null when it is of another class.
+template <typename File>
+File* AsFormatFile(INetFile& file)
+{
+    return dynamic_cast<File*>(&file);
+}
+
+template <typename File>
+const File* AsFormatFile(const INetFile& file)
+{
+    return dynamic_cast<const File*>(&file);
+}
+
+// The create function of a format whose file class is default-constructible.
+template <typename File>
+std::unique_ptr<INetFile> CreateFormatFile()
+{
+    return std::make_unique<File>();
+}
