@@ -296,12 +296,12 @@ void NanoXmlSourceSet::clear() noexcept
 
 // ---- Construction ------------------------------------------------------------------
 
-NanoXML::NanoXML(const char* name, const char* data, int mode)
-    : NanoXML(std::string_view(name ? name : ""), std::string_view(data ? data : ""), mode)
+NanoXML::NanoXML(const char* elementName, const char* data, int mode)
+    : NanoXML(std::string_view(elementName ? elementName : ""), std::string_view(data ? data : ""), mode)
 {
 }
 
-NanoXML::NanoXML(std::string_view name, std::string_view data, int mode) : name(name)
+NanoXML::NanoXML(std::string_view elementName, std::string_view data, int mode) : name(elementName)
 {
     if (mode == 0) {
         if (!data.empty())
@@ -312,7 +312,7 @@ NanoXML::NanoXML(std::string_view name, std::string_view data, int mode) : name(
     Parse(data.data(), mode == 2, length, 0, 10);
 }
 
-NanoXML::NanoXML(const char* name, const char* data, bool parse) : NanoXML(name, data, parse ? 1 : 0)
+NanoXML::NanoXML(const char* elementName, const char* data, bool parse) : NanoXML(elementName, data, parse ? 1 : 0)
 {
 }
 

@@ -428,7 +428,7 @@ public:
     // Sets the child's parent and callback and appends it; null gives null.
     NanoXML* AddChild(NanoXML* child);
     // Appends a new child with that name and text (the desktop program's form).
-    NanoXML* AddChild(const char* name, const char* text) { return NewChild(name, text, 0); }
+    NanoXML* AddChild(const char* childName, const char* childText) { return NewChild(childName, childText, 0); }
     // Creates a child with the (name, text, mode) constructor and appends it.
     NanoXML* NewChild(const char* name, const char* text, unsigned mode = 0);
     // Inserts before the child at index (appends when index is past the end);
@@ -436,7 +436,7 @@ public:
     NanoXML* InsertChild(NanoXML* child, std::size_t index);
     // First child with that name; with create, a missing child is appended.
     NanoXML* FindChild(const char* name, bool create);
-    NanoXML* FindChild(const std::string& name, bool create) { return FindChild(name.c_str(), create); }
+    NanoXML* FindChild(const std::string& childName, bool create) { return FindChild(childName.c_str(), create); }
     NanoXML* FindChild(std::string_view name) const;
     // Child at index (or the end of its link chain); null when out of range.
     NanoXML* GetChild(std::size_t index, bool followLink = false) const;
