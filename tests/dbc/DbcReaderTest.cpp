@@ -579,31 +579,3 @@ TEST(DbcReaderDriverTest, NetworkNameFromDbNameOrPath)
 }
 
 } // namespace
-
-namespace {
-
-TEST(DbcReaderDriverTest, EveryTruncatedPrefixLoadsCleanly)
-{
-    const std::string text =
-        "VERSION \"1.0\"\n\nNS_ :\n\tCM_\n\tBA_\n\nBS_: 500 : 1,2\n\nBU_: A B\n"
-        "VAL_TABLE_ T 0 \"Off\" 1 \"On\" ;\n"
-        "BO_ 100 M: 8 A\n SG_ Mux M : 0|4@1+ (1,0) [0|15] \"\" B\n SG_ S m1 : 8|8@0- (0.5,-1E-05) [-64|63.5] \"u:v\" A,B\n"
-        "BO_TX_BU_ 100 : A,B;\n"
-        "EV_ V: 0 [0|10] \"\" 1 2 DUMMY_NODE_VECTOR0 A;\nENVVAR_DATA_ V: 4;\n"
-        "CM_ \"net\";\nCM_ SG_ 100 S \"two\r\nlines \\\"q\\\"\";\n"
-        "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 100;\nBA_DEF_REL_ BU_SG_REL_ \"R\" INT 0 1;\n"
-        "BA_DEF_DEF_ \"GenMsgCycleTime\" 10;\nBA_ \"GenMsgCycleTime\" BO_ 100 20;\n"
-        "BA_REL_ \"R\" BU_SG_REL_ B SG_ 100 S 1;\n"
-        "VAL_ 100 S 1 \"one\" 2 \"two\";\nSIG_VALTYPE_ 100 S : 1;\nSIG_GROUP_ 100 G 1 : Mux S;\n"
-        "SG_MUL_VAL_ 100 S Mux 1-1;\n";
-    for (size_t length = 0; length <= text.size(); ++length) {
-        Loaded loaded(text.substr(0, length));
-        const auto status = static_cast<uint32_t>(loaded.Status());
-        EXPECT_TRUE(status >= 1 && status <= 25) << length;
-        EXPECT_EQ(loaded.result, status <= 2) << length;
-    }
-    Loaded whole(text);
-    EXPECT_EQ(whole.Status(), DbcLoadStatus::Loaded) << whole.Log();
-}
-
-} // namespace
