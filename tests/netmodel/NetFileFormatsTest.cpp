@@ -5,6 +5,7 @@
 
 #include "core/NetFileFormatTable.h"
 #include "netmodel/NetConfig.h"
+#include "support/NetFileConformance.h"
 #include "support/TemporaryFolder.h"
 #include "xml/NanoXML.h"
 
@@ -269,5 +270,26 @@ TEST_F(RowOnlyFormat, NetworksOfOtherProtocolsNameTheStoredOnes)
               std::string::npos)
         << config.GetLog();
 }
+
+// The row-only format in the conformance suite, with the checks that need a
+// model comparison switched off (its traits then define no Differences).
+struct TinyConformance {
+    using File = TinyFile;
+    static constexpr NetLoadResult kMissingFileResult = NetLoadResult::FileNotOpened;
+    static constexpr NetLoadResult kEmptyFileResult = NetLoadResult::UndefinedTag;
+    static constexpr NetFileChecks kChecks =
+        NetFileChecks::MissingFile | NetFileChecks::EmptyFile | NetFileChecks::TruncatedPrefixes;
+
+    static NetFileFormat Format() { return TinyFileFormat(); }
+    static NetLoadResult LoadInto(NetConfig& config, const char* path) { return config.LoadLdf(path); }
+    static std::string Fixture() { return "ok"; }
+    static void CheckPrefix(File& file, bool loaded, const std::string& prefix)
+    {
+        EXPECT_EQ(file.status_, prefix == "ok" ? 1 : 7) << prefix;
+        EXPECT_EQ(loaded, prefix == "ok") << prefix;
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(RowOnly, NetFileConformance, ::testing::Types<TinyConformance>);
 
 } // namespace

@@ -9,7 +9,7 @@
 //       static std::string Fixture();   // a small valid file, every statement kind once
 //       static constexpr NetLoadResult kMissingFileResult = NetLoadResult::FileNotOpened;
 //       static constexpr NetLoadResult kEmptyFileResult = NetLoadResult::Ok;
-//       static constexpr NetFileChecks kChecks = NetFileChecks::All;
+//       static constexpr NetFileChecks kChecks = NetFileChecks::All;  // or All & ~NetFileChecks::ReadWriteRead
 //       // Every difference between two file objects, empty when equal.
 //       static std::string Differences(const File& expected, const File& actual, NetFileTrip trip);
 //       // Format-specific checks of one truncated prefix (may do nothing).
@@ -18,7 +18,8 @@
 //   INSTANTIATE_TYPED_TEST_SUITE_P(Dbc, NetFileConformance, ::testing::Types<DbcConformance>);
 //
 // A check that does not apply to a format is switched off in kChecks (ARXML
-// files, for example, are never written).
+// files, for example, are never written); the traits then need not define
+// what only that check uses (Differences, CheckPrefix, Fixture).
 #pragma once
 
 #include "netmodel/NetConfig.h"
@@ -50,6 +51,11 @@ enum class NetFileChecks : uint32_t {
 constexpr NetFileChecks operator&(NetFileChecks a, NetFileChecks b)
 {
     return static_cast<NetFileChecks>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
+}
+
+constexpr NetFileChecks operator|(NetFileChecks a, NetFileChecks b)
+{
+    return static_cast<NetFileChecks>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
 }
 
 constexpr NetFileChecks operator~(NetFileChecks a)
@@ -89,15 +95,19 @@ inline bool IsFailureResult(NetLoadResult result)
     }
 }
 
+// True when the format of the traits runs the check.
+template <typename Traits>
+constexpr bool Runs(NetFileChecks check)
+{
+    return (Traits::kChecks & check) != NetFileChecks::None;
+}
+
 } // namespace netfileconformance
 
 template <typename Traits>
 class NetFileConformance : public ::testing::Test {
 protected:
     using File = typename Traits::File;
-
-    // Skips the test when the format switched the check off.
-    bool Enabled(NetFileChecks check) const { return (Traits::kChecks & check) != NetFileChecks::None; }
 
     std::unique_ptr<File> NewFile() const
     {
@@ -142,128 +152,134 @@ TYPED_TEST_P(NetFileConformance, RowDescribesTheFileClass)
 
 TYPED_TEST_P(NetFileConformance, MissingFileGivesItsResult)
 {
-    if (!this->Enabled(NetFileChecks::MissingFile)) {
+    if constexpr (!netfileconformance::Runs<TypeParam>(NetFileChecks::MissingFile)) {
         GTEST_SKIP() << "switched off for " << this->format.name;
+    } else {
+        const std::string path = this->folder.File("missing");
+        const auto file = this->NewFile();
+        ASSERT_NE(file, nullptr);
+        EXPECT_FALSE(file->Load(path.c_str()));
+        NetConfig config(&this->formats);
+        EXPECT_EQ(TypeParam::LoadInto(config, path.c_str()), TypeParam::kMissingFileResult);
+        EXPECT_EQ(config.GetDataBaseCount(), 0u);
     }
-    const std::string path = this->folder.File("missing");
-    const auto file = this->NewFile();
-    ASSERT_NE(file, nullptr);
-    EXPECT_FALSE(file->Load(path.c_str()));
-    NetConfig config(&this->formats);
-    EXPECT_EQ(TypeParam::LoadInto(config, path.c_str()), TypeParam::kMissingFileResult);
-    EXPECT_EQ(config.GetDataBaseCount(), 0u);
 }
 
 TYPED_TEST_P(NetFileConformance, EmptyFileGivesItsResult)
 {
-    if (!this->Enabled(NetFileChecks::EmptyFile)) {
+    if constexpr (!netfileconformance::Runs<TypeParam>(NetFileChecks::EmptyFile)) {
         GTEST_SKIP() << "switched off for " << this->format.name;
+    } else {
+        const std::string path = this->folder.Write("empty", "");
+        NetConfig config(&this->formats);
+        EXPECT_EQ(TypeParam::LoadInto(config, path.c_str()), TypeParam::kEmptyFileResult) << config.GetLog();
     }
-    const std::string path = this->folder.Write("empty", "");
-    NetConfig config(&this->formats);
-    EXPECT_EQ(TypeParam::LoadInto(config, path.c_str()), TypeParam::kEmptyFileResult) << config.GetLog();
 }
 
 TYPED_TEST_P(NetFileConformance, EveryTruncatedPrefixGivesADefinedStatus)
 {
-    if (!this->Enabled(NetFileChecks::TruncatedPrefixes)) {
+    if constexpr (!netfileconformance::Runs<TypeParam>(NetFileChecks::TruncatedPrefixes)) {
         GTEST_SKIP() << "switched off for " << this->format.name;
-    }
-    const std::string fixture = TypeParam::Fixture();
-    const std::string path = this->folder.File("prefix");
-    for (size_t length = 0; length <= fixture.size(); ++length) {
-        const std::string prefix = fixture.substr(0, length);
-        // A new file each time: overwriting a file in place costs a flush on some file systems.
-        std::filesystem::remove(path);
-        this->folder.Write("prefix", prefix);
-        const auto file = this->NewFile();
-        ASSERT_NE(file, nullptr);
-        const bool loaded = file->Load(path.c_str());
-        if (!loaded) {
-            const NetLoadResult result = this->format.failedLoadResult != nullptr
-                                             ? this->format.failedLoadResult(*file)
-                                             : NetLoadResult::Failed;
-            EXPECT_TRUE(netfileconformance::IsFailureResult(result))
-                << "prefix of " << length << " bytes: result " << static_cast<int>(result);
-        }
-        TypeParam::CheckPrefix(*file, loaded, prefix);
-        if (::testing::Test::HasFailure()) {
-            FAIL() << "first failing prefix: " << length << " bytes:\n" << prefix;
+    } else {
+        const std::string fixture = TypeParam::Fixture();
+        const std::string path = this->folder.File("prefix");
+        for (size_t length = 0; length <= fixture.size(); ++length) {
+            const std::string prefix = fixture.substr(0, length);
+            // A new file each time: overwriting a file in place costs a flush on some file systems.
+            std::filesystem::remove(path);
+            this->folder.Write("prefix", prefix);
+            const auto file = this->NewFile();
+            ASSERT_NE(file, nullptr);
+            const bool loaded = file->Load(path.c_str());
+            if (!loaded) {
+                const NetLoadResult result = this->format.failedLoadResult != nullptr
+                                                 ? this->format.failedLoadResult(*file)
+                                                 : NetLoadResult::Failed;
+                EXPECT_TRUE(netfileconformance::IsFailureResult(result))
+                    << "prefix of " << length << " bytes: result " << static_cast<int>(result);
+            }
+            TypeParam::CheckPrefix(*file, loaded, prefix);
+            if (::testing::Test::HasFailure()) {
+                FAIL() << "first failing prefix: " << length << " bytes:\n" << prefix;
+            }
         }
     }
 }
 
 TYPED_TEST_P(NetFileConformance, ReadWriteReadGivesTheSameFile)
 {
-    if (!this->Enabled(NetFileChecks::ReadWriteRead)) {
+    if constexpr (!netfileconformance::Runs<TypeParam>(NetFileChecks::ReadWriteRead)) {
         GTEST_SKIP() << "switched off for " << this->format.name;
+    } else {
+        const auto original = this->LoadedFixture();
+        ASSERT_NE(original, nullptr);
+        const std::string first = this->folder.File("first");
+        ASSERT_TRUE(original->SaveAs(first.c_str())) << original->GetLog();
+        const auto reread = this->NewFile();
+        ASSERT_TRUE(reread->Load(first.c_str())) << reread->GetLog();
+        EXPECT_EQ(TypeParam::Differences(*original, *reread, NetFileTrip::FileText), "");
+        // The writer is stable: what it wrote reads back and writes the same bytes.
+        const std::string second = this->folder.File("second");
+        ASSERT_TRUE(reread->SaveAs(second.c_str())) << reread->GetLog();
+        EXPECT_EQ(netfileconformance::ReadBytes(second), netfileconformance::ReadBytes(first));
     }
-    const auto original = this->LoadedFixture();
-    ASSERT_NE(original, nullptr);
-    const std::string first = this->folder.File("first");
-    ASSERT_TRUE(original->SaveAs(first.c_str())) << original->GetLog();
-    const auto reread = this->NewFile();
-    ASSERT_TRUE(reread->Load(first.c_str())) << reread->GetLog();
-    EXPECT_EQ(TypeParam::Differences(*original, *reread, NetFileTrip::FileText), "");
-    // The writer is stable: what it wrote reads back and writes the same bytes.
-    const std::string second = this->folder.File("second");
-    ASSERT_TRUE(reread->SaveAs(second.c_str())) << reread->GetLog();
-    EXPECT_EQ(netfileconformance::ReadBytes(second), netfileconformance::ReadBytes(first));
 }
 
 TYPED_TEST_P(NetFileConformance, ClearGoesBackToTheFreshState)
 {
-    if (!this->Enabled(NetFileChecks::ClearToFresh)) {
+    if constexpr (!netfileconformance::Runs<TypeParam>(NetFileChecks::ClearToFresh)) {
         GTEST_SKIP() << "switched off for " << this->format.name;
+    } else {
+        const auto fresh = this->NewFile();
+        const auto file = this->LoadedFixture();
+        ASSERT_NE(file, nullptr);
+        file->Clear();
+        EXPECT_EQ(TypeParam::Differences(*fresh, *file, NetFileTrip::Exact), "");
+        EXPECT_STREQ(file->GetPath(), L"");
+        EXPECT_STREQ(file->GetLog(), "");
+        // A cleared object reads the file again as a fresh one does.
+        const std::string path = this->folder.File("fixture");
+        ASSERT_TRUE(file->Load(path.c_str())) << file->GetLog();
+        const auto again = this->LoadedFixture();
+        EXPECT_EQ(TypeParam::Differences(*again, *file, NetFileTrip::Exact), "");
     }
-    const auto fresh = this->NewFile();
-    const auto file = this->LoadedFixture();
-    ASSERT_NE(file, nullptr);
-    file->Clear();
-    EXPECT_EQ(TypeParam::Differences(*fresh, *file, NetFileTrip::Exact), "");
-    EXPECT_STREQ(file->GetPath(), L"");
-    EXPECT_STREQ(file->GetLog(), "");
-    // A cleared object reads the file again as a fresh one does.
-    const std::string path = this->folder.File("fixture");
-    ASSERT_TRUE(file->Load(path.c_str())) << file->GetLog();
-    const auto again = this->LoadedFixture();
-    EXPECT_EQ(TypeParam::Differences(*again, *file, NetFileTrip::Exact), "");
 }
 
 TYPED_TEST_P(NetFileConformance, WorkspaceRoundTripGivesTheSameFile)
 {
-    if (!this->Enabled(NetFileChecks::WorkspaceRoundTrip)) {
+    if constexpr (!netfileconformance::Runs<TypeParam>(NetFileChecks::WorkspaceRoundTrip)) {
         GTEST_SKIP() << "switched off for " << this->format.name;
+    } else {
+        ASSERT_NE(this->format.writeXml, nullptr);
+        ASSERT_NE(this->format.readXml, nullptr);
+        ASSERT_NE(this->format.elementName, nullptr);
+        const auto original = this->LoadedFixture();
+        ASSERT_NE(original, nullptr);
+        std::unique_ptr<NanoXML> element = this->format.writeXml(*original);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->GetName(), this->format.elementName);
+        const std::string path = this->folder.File("element.xml");
+        ASSERT_TRUE(element->SaveFile(path.c_str()));
+        NanoXML parsed;
+        ASSERT_TRUE(parsed.LoadFile(path.c_str()));
+        const auto restored = this->NewFile();
+        EXPECT_TRUE(this->format.readXml(*restored, parsed)) << restored->GetLog();
+        EXPECT_EQ(TypeParam::Differences(*original, *restored, NetFileTrip::Workspace), "");
+        // And through a network configuration: the element converts into the same networks.
+        NetConfig loaded(&this->formats);
+        ASSERT_EQ(TypeParam::LoadInto(loaded, this->folder.File("fixture").c_str()), NetLoadResult::Ok);
+        std::unique_ptr<NanoXML> stored = loaded.WriteXml();
+        const std::string once = this->folder.File("once.xml");
+        ASSERT_TRUE(stored->SaveFile(once.c_str()));
+        // Reading moves the elements under the reading configuration's own.
+        NetConfig restoredConfig(&this->formats);
+        EXPECT_TRUE(restoredConfig.ReadXml(stored.get())) << restoredConfig.GetLog();
+        EXPECT_EQ(restoredConfig.GetDataBaseCount(), loaded.GetDataBaseCount());
+        std::unique_ptr<NanoXML> storedAgain = restoredConfig.WriteXml();
+        const std::string twice = this->folder.File("twice.xml");
+        ASSERT_TRUE(storedAgain->SaveFile(twice.c_str()));
+        EXPECT_EQ(netfileconformance::ReadBytes(twice), netfileconformance::ReadBytes(once));
     }
-    ASSERT_NE(this->format.writeXml, nullptr);
-    ASSERT_NE(this->format.readXml, nullptr);
-    ASSERT_NE(this->format.elementName, nullptr);
-    const auto original = this->LoadedFixture();
-    ASSERT_NE(original, nullptr);
-    std::unique_ptr<NanoXML> element = this->format.writeXml(*original);
-    ASSERT_NE(element, nullptr);
-    EXPECT_EQ(element->GetName(), this->format.elementName);
-    const std::string path = this->folder.File("element.xml");
-    ASSERT_TRUE(element->SaveFile(path.c_str()));
-    NanoXML parsed;
-    ASSERT_TRUE(parsed.LoadFile(path.c_str()));
-    const auto restored = this->NewFile();
-    EXPECT_TRUE(this->format.readXml(*restored, parsed)) << restored->GetLog();
-    EXPECT_EQ(TypeParam::Differences(*original, *restored, NetFileTrip::Workspace), "");
-    // And through a network configuration: the element converts into the same networks.
-    NetConfig loaded(&this->formats);
-    ASSERT_EQ(TypeParam::LoadInto(loaded, this->folder.File("fixture").c_str()), NetLoadResult::Ok);
-    std::unique_ptr<NanoXML> stored = loaded.WriteXml();
-    const std::string once = this->folder.File("once.xml");
-    ASSERT_TRUE(stored->SaveFile(once.c_str()));
-    // Reading moves the elements under the reading configuration's own.
-    NetConfig restoredConfig(&this->formats);
-    EXPECT_TRUE(restoredConfig.ReadXml(stored.get())) << restoredConfig.GetLog();
-    EXPECT_EQ(restoredConfig.GetDataBaseCount(), loaded.GetDataBaseCount());
-    std::unique_ptr<NanoXML> storedAgain = restoredConfig.WriteXml();
-    const std::string twice = this->folder.File("twice.xml");
-    ASSERT_TRUE(storedAgain->SaveFile(twice.c_str()));
-    EXPECT_EQ(netfileconformance::ReadBytes(twice), netfileconformance::ReadBytes(once));
 }
 
 REGISTER_TYPED_TEST_SUITE_P(NetFileConformance, RowDescribesTheFileClass, MissingFileGivesItsResult,
