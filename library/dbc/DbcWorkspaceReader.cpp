@@ -477,8 +477,8 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
     }
     const std::string senderName = Text(element, "Transmitter");
     DbcNode* sender = nullptr;
-    const NanoXML* transmitter = FindChild(element, "Transmitter");
-    if (transmitter != nullptr && IsUndeclared(*transmitter)) {
+    const NanoXML* transmitterElement = FindChild(element, "Transmitter");
+    if (transmitterElement != nullptr && IsUndeclared(*transmitterElement)) {
         if (IsNodeNameToken(senderName)) {
             message.SetUndeclaredSender(senderName);
         } else {
