@@ -66,7 +66,7 @@ void DbcRelationTarget<Target>::Link(Target* target)
     Unlink();
     if (target) {
         target_ = target;
-        target->AddAttribute(value_);
+        target->ListAttribute(value_);
     }
 }
 

@@ -171,21 +171,3 @@ private:
     std::string environmentVariableName_;
     DbcRelationTarget<DbcEnvironmentVariable> target_{this};
 };
-
-// Destroys what an attribute list owns and lets go of what it only lists:
-// relation values stay with their owner and forget this target.
-template <class List>
-void DestroyOwnedAttributes(List& attributes, const void* target)
-{
-    for (DbcAttribute* attribute : attributes) {
-        if (!attribute) {
-            continue;
-        }
-        if (attribute->IsRelationValue()) {
-            attribute->ForgetTarget(target);
-        } else {
-            delete attribute;
-        }
-    }
-    attributes.clear();
-}

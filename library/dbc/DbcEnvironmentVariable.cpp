@@ -26,7 +26,7 @@ void DbcEnvironmentVariable::Clear()
     isDataVariable_ = false;
     accessNodes_.clear();
     valueDescriptions_.Clear();
-    DestroyOwnedAttributes(attributes_, this);
+    attributes_.Clear();
 }
 
 const char* DbcEnvironmentVariable::GetAccessNode(size_t index) const
@@ -36,12 +36,12 @@ const char* DbcEnvironmentVariable::GetAccessNode(size_t index) const
 
 IDbcAttribute* DbcEnvironmentVariable::GetAttribute(size_t index) const
 {
-    return dbc::ItemAt(attributes_, index);
+    return dbc::ItemAt(attributes_.All(), index);
 }
 
 IDbcAttribute* DbcEnvironmentVariable::FindAttributeByName(const char* name) const
 {
-    return dbc::FindByName(attributes_, name);
+    return dbc::FindByName(attributes_.All(), name);
 }
 
 void DbcEnvironmentVariable::SetType(int32_t code)
@@ -76,14 +76,7 @@ void DbcEnvironmentVariable::AddAccessNode(const char* name)
     }
 }
 
-void DbcEnvironmentVariable::AddAttribute(DbcAttribute* attribute)
+DbcAttribute* DbcEnvironmentVariable::AddAttribute(std::unique_ptr<DbcAttribute> attribute)
 {
-    if (attribute) {
-        attributes_.push_back(attribute);
-    }
-}
-
-bool DbcEnvironmentVariable::RemoveAttribute(const DbcAttribute* attribute)
-{
-    return dbc::RemoveAll(attributes_, attribute);
+    return attributes_.AddOwned(std::move(attribute));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dbc/DbcValueDescriptions.h"
+#include "dbc/DbcAttributeList.h"
 #include "quarvel/IDbcEnvironmentVariable.h"
 
 class DbcAttribute;
@@ -82,11 +83,14 @@ public:
     DbcValueDescriptions& GetValueDescriptions() { return valueDescriptions_; }
     const DbcValueDescriptions& GetValueDescriptions() const { return valueDescriptions_; }
 
-    // Appends a non-null attribute (owned unless it is a relation value).
-    void AddAttribute(DbcAttribute* attribute);
+    // Appends an own value and returns it; null is ignored.
+    DbcAttribute* AddAttribute(std::unique_ptr<DbcAttribute> attribute);
+    // Lists a relation value that a node owns; null is ignored.
+    void ListAttribute(DbcAttribute* attribute) { attributes_.AddListed(attribute); }
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
-    bool RemoveAttribute(const DbcAttribute* attribute);
-    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_; }
+    bool RemoveAttribute(const DbcAttribute* attribute) { return attributes_.Remove(attribute); }
+    // Own and listed values in the order they were added.
+    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_.All(); }
 
 private:
     std::string name_;
@@ -105,5 +109,5 @@ private:
     uint32_t dataSize_ = 0;
     DbcValueDescriptions valueDescriptions_;
     std::string comment_;
-    std::vector<DbcAttribute*> attributes_; // own BA_ EV_ values owned; relation values listed
+    DbcAttributeList attributes_{this};
 };

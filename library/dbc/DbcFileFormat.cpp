@@ -42,7 +42,7 @@ NetLoadResult ToNet(NetConfig& config, INetFile& file)
 
 std::unique_ptr<INetFile> FromNet(NetDataBase& database)
 {
-    return std::unique_ptr<INetFile>(ConvertNetToDbc(&database));
+    return ConvertNetToDbc(&database);
 }
 
 std::unique_ptr<NanoXML> WriteXml(const INetFile& file)

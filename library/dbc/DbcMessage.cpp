@@ -12,6 +12,8 @@
 #include "dbc/DbcSignalGroup.h"
 #include "dbc/NetConfigDbcFile.h"
 
+DbcMessage::DbcMessage() = default;
+
 DbcMessage::~DbcMessage()
 {
     Clear();
@@ -25,16 +27,10 @@ void DbcMessage::Clear()
     sender_ = nullptr;
     undeclaredSender_.clear();
     comment_.clear();
-    for (DbcSignal* signal : signals_) {
-        delete signal;
-    }
-    signals_.clear();
-    DestroyOwnedAttributes(attributes_, this);
+    dbc::DestroyInOrder(signals_);
+    attributes_.Clear();
     transmitters_.clear();
-    for (DbcSignalGroup* group : signalGroups_) {
-        delete group;
-    }
-    signalGroups_.clear();
+    dbc::DestroyInOrder(signalGroups_);
 }
 
 int32_t DbcMessage::GetNumericAttribute(const std::vector<DbcAttribute*>& attributes, const NetConfigDbcFile* file,
@@ -54,12 +50,12 @@ int32_t DbcMessage::GetNumericAttribute(const std::vector<DbcAttribute*>& attrib
 
 int32_t DbcMessage::GetCycleTime() const
 {
-    return GetNumericAttribute(attributes_, file_, "GenMsgCycleTime", -1);
+    return GetNumericAttribute(attributes_.All(), file_, "GenMsgCycleTime", -1);
 }
 
 int32_t DbcMessage::GetDelayTime() const
 {
-    return GetNumericAttribute(attributes_, file_, "GenMsgDelayTime", -1);
+    return GetNumericAttribute(attributes_.All(), file_, "GenMsgDelayTime", -1);
 }
 
 IDbcNode* DbcMessage::GetSender() const
@@ -80,12 +76,14 @@ IDbcSignal* DbcMessage::FindSignalByName(const char* name) const
 void DbcMessage::SortSignalsByStartBit()
 {
     std::sort(signals_.begin(), signals_.end(),
-              [](const DbcSignal* a, const DbcSignal* b) { return a->GetStartBit() < b->GetStartBit(); });
+              [](const std::unique_ptr<DbcSignal>& a, const std::unique_ptr<DbcSignal>& b) {
+                  return a->GetStartBit() < b->GetStartBit();
+              });
 }
 
 void DbcMessage::SortSignalsByName()
 {
-    std::sort(signals_.begin(), signals_.end(), [](const DbcSignal* a, const DbcSignal* b) {
+    std::sort(signals_.begin(), signals_.end(), [](const std::unique_ptr<DbcSignal>& a, const std::unique_ptr<DbcSignal>& b) {
         const std::string& left = a->GetNameText();
         const std::string& right = b->GetNameText();
         const size_t common = std::min(left.size(), right.size());
@@ -96,12 +94,12 @@ void DbcMessage::SortSignalsByName()
 
 IDbcAttribute* DbcMessage::GetAttribute(size_t index) const
 {
-    return dbc::ItemAt(attributes_, index);
+    return dbc::ItemAt(attributes_.All(), index);
 }
 
 IDbcAttribute* DbcMessage::FindAttributeByName(const char* name) const
 {
-    return dbc::FindByName(attributes_, name);
+    return dbc::FindByName(attributes_.All(), name);
 }
 
 IDbcNode* DbcMessage::GetTransmitter(size_t index) const
@@ -119,18 +117,22 @@ IDbcSignalGroup* DbcMessage::FindSignalGroupByName(const char* name) const
     return dbc::FindByName(signalGroups_, name);
 }
 
-void DbcMessage::AddSignal(DbcSignal* signal)
+DbcSignal* DbcMessage::AddSignal(std::unique_ptr<DbcSignal> signal)
 {
-    if (signal) {
-        signals_.push_back(signal);
+    if (!signal) {
+        return nullptr;
     }
+    signals_.push_back(std::move(signal));
+    return signals_.back().get();
 }
 
-void DbcMessage::AddAttribute(DbcAttribute* attribute)
+DbcSignalGroup* DbcMessage::AddSignalGroup(std::unique_ptr<DbcSignalGroup> group)
 {
-    if (attribute) {
-        attributes_.push_back(attribute);
+    if (!group) {
+        return nullptr;
     }
+    signalGroups_.push_back(std::move(group));
+    return signalGroups_.back().get();
 }
 
 void DbcMessage::AddTransmitter(DbcNode* node)
@@ -140,14 +142,7 @@ void DbcMessage::AddTransmitter(DbcNode* node)
     }
 }
 
-void DbcMessage::AddSignalGroup(DbcSignalGroup* group)
+DbcAttribute* DbcMessage::AddAttribute(std::unique_ptr<DbcAttribute> attribute)
 {
-    if (group) {
-        signalGroups_.push_back(group);
-    }
-}
-
-bool DbcMessage::RemoveAttribute(const DbcAttribute* attribute)
-{
-    return dbc::RemoveAll(attributes_, attribute);
+    return attributes_.AddOwned(std::move(attribute));
 }

@@ -2,9 +2,12 @@
 // its own BA_ BO_ values; BU_BO_REL_ values of nodes are only listed.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dbc/DbcAttributeList.h"
+#include "dbc/DbcModelLookup.h"
 #include "quarvel/IDbcMessage.h"
 
 class DbcAttribute;
@@ -15,7 +18,7 @@ class NetConfigDbcFile;
 
 class DbcMessage : public IDbcMessage {
 public:
-    DbcMessage() = default;
+    DbcMessage();
     DbcMessage(const DbcMessage&) = delete;
     DbcMessage& operator=(const DbcMessage&) = delete;
     ~DbcMessage() override;
@@ -69,19 +72,22 @@ public:
     NetConfigDbcFile* GetFile() const { return file_; }
     void SetFile(NetConfigDbcFile* file) { file_ = file; }
 
-    // Each appends a non-null pointer; null is ignored. Signals, groups and
-    // attributes other than relation values become owned by the message.
-    void AddSignal(DbcSignal* signal);
-    void AddAttribute(DbcAttribute* attribute);
+    // Each appends an object the message then owns and returns it; null is ignored.
+    DbcSignal* AddSignal(std::unique_ptr<DbcSignal> signal);
+    DbcSignalGroup* AddSignalGroup(std::unique_ptr<DbcSignalGroup> group);
+    DbcAttribute* AddAttribute(std::unique_ptr<DbcAttribute> attribute);
+    // Lists a relation value that a node owns; null is ignored.
+    void ListAttribute(DbcAttribute* attribute) { attributes_.AddListed(attribute); }
+    // Appends a non-null node; null is ignored.
     void AddTransmitter(DbcNode* node);
-    void AddSignalGroup(DbcSignalGroup* group);
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
-    bool RemoveAttribute(const DbcAttribute* attribute);
+    bool RemoveAttribute(const DbcAttribute* attribute) { return attributes_.Remove(attribute); }
 
-    const std::vector<DbcSignal*>& GetSignalList() const { return signals_; }
-    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_; }
+    dbc::PointerList<DbcSignal> GetSignalList() const { return dbc::PointerList<DbcSignal>(signals_); }
+    // Own and listed values in the order they were added.
+    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_.All(); }
     const std::vector<DbcNode*>& GetTransmitterList() const { return transmitters_; }
-    const std::vector<DbcSignalGroup*>& GetSignalGroupList() const { return signalGroups_; }
+    dbc::PointerList<DbcSignalGroup> GetSignalGroupList() const { return dbc::PointerList<DbcSignalGroup>(signalGroups_); }
 
     // The identifier without its extended flag, and the flag itself.
     static uint32_t GetCanIdOf(uint32_t id) { return id & 0x7FFFFFFFu; }
@@ -98,10 +104,10 @@ private:
     uint8_t size_ = 0;
     DbcNode* sender_ = nullptr; // not owned
     std::string comment_;
-    std::vector<DbcSignal*> signals_;            // owned
-    std::vector<DbcAttribute*> attributes_;      // own BA_ BO_ values owned; relation values listed
-    std::vector<DbcNode*> transmitters_;         // not owned
-    std::vector<DbcSignalGroup*> signalGroups_;  // owned
+    std::vector<std::unique_ptr<DbcSignal>> signals_;
+    DbcAttributeList attributes_{this};
+    std::vector<DbcNode*> transmitters_; // not owned
+    std::vector<std::unique_ptr<DbcSignalGroup>> signalGroups_;
     NetConfigDbcFile* file_ = nullptr;           // not owned
     std::string undeclaredSender_;
 };

@@ -1,42 +1,117 @@
-// Small helpers shared by the DBC model classes: index access and look-up by
-// whole name in lists of model objects.
+// Small helpers shared by the DBC model classes: a plain-pointer view of an
+// owning list, index access and look-up by whole name in lists of model
+// objects (owning lists, views and plain-pointer lists alike).
 #pragma once
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace dbc {
 
+inline namespace detail {
+
 template <class T>
-T* ItemAt(const std::vector<T*>& list, size_t index)
+T* Raw(T* item)
 {
-    return index < list.size() ? list[index] : nullptr;
+    return item;
+}
+
+template <class T>
+T* Raw(const std::unique_ptr<T>& item)
+{
+    return item.get();
+}
+
+} // namespace detail
+
+// A read-only view of an owning list that hands out plain pointers, for code
+// that walks the model without taking part in its ownership. Valid while the
+// list lives and is not changed.
+template <class T>
+class PointerList {
+public:
+    using Owned = std::vector<std::unique_ptr<T>>;
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = T*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T* const*;
+        using reference = T*;
+
+        explicit Iterator(typename Owned::const_iterator at) : at_(at) {}
+        T* operator*() const { return at_->get(); }
+        Iterator& operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++at_;
+            return before;
+        }
+        difference_type operator-(const Iterator& other) const { return at_ - other.at_; }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+    private:
+        typename Owned::const_iterator at_;
+    };
+
+    explicit PointerList(const Owned& items) : items_(&items) {}
+
+    std::size_t size() const { return items_->size(); }
+    bool empty() const { return items_->empty(); }
+    T* operator[](std::size_t index) const { return (*items_)[index].get(); }
+    T* at(std::size_t index) const { return items_->at(index).get(); }
+    T* front() const { return items_->front().get(); }
+    T* back() const { return items_->back().get(); }
+    Iterator begin() const { return Iterator(items_->begin()); }
+    Iterator end() const { return Iterator(items_->end()); }
+
+private:
+    const Owned* items_; // not owned
+};
+
+// The object at index; null when out of range.
+template <class List>
+auto ItemAt(const List& list, std::size_t index) -> decltype(Raw(list[index]))
+{
+    return index < list.size() ? Raw(list[index]) : nullptr;
 }
 
 // First object whose GetName equals the name (same length, same bytes).
-template <class T>
-T* FindByName(const std::vector<T*>& list, std::string_view name)
+template <class List>
+auto FindByName(const List& list, std::string_view name) -> decltype(Raw(*list.begin()))
 {
-    for (T* item : list) {
+    for (const auto& entry : list) {
+        const auto* item = Raw(entry);
         if (!item) {
             continue;
         }
         const char* candidate = item->GetName();
         if (std::strlen(candidate) == name.size() && std::memcmp(candidate, name.data(), name.size()) == 0) {
-            return item;
+            return Raw(entry);
         }
     }
     return nullptr;
 }
 
-template <class T>
-T* FindByName(const std::vector<T*>& list, const char* name)
+template <class List>
+auto FindByName(const List& list, const char* name) -> decltype(Raw(*list.begin()))
 {
     return name ? FindByName(list, std::string_view(name)) : nullptr;
 }
 
-// Removes every occurrence of the pointer; true when the list became shorter.
+// Removes every occurrence of the pointer from a list of plain pointers; true
+// when the list became shorter.
 template <class T, class U>
 bool RemoveAll(std::vector<T*>& list, const U* item)
 {
@@ -49,6 +124,17 @@ bool RemoveAll(std::vector<T*>& list, const U* item)
     }
     list.resize(out);
     return out != before;
+}
+
+// Destroys the objects of an owning list one by one in list order (each slot
+// empty before its object's destructor runs), then empties the list.
+template <class T>
+void DestroyInOrder(std::vector<std::unique_ptr<T>>& list)
+{
+    for (std::unique_ptr<T>& item : list) {
+        item.reset();
+    }
+    list.clear();
 }
 
 } // namespace dbc

@@ -15,18 +15,15 @@ DbcNode::~DbcNode()
 void DbcNode::Clear()
 {
     if (relationAttributeHandler_) {
-        for (DbcAttribute* attribute : attributes_) {
-            relationAttributeHandler_(attribute);
+        for (const std::unique_ptr<DbcAttribute>& attribute : attributes_) {
+            relationAttributeHandler_(attribute.get());
         }
         relationAttributeHandler_ = nullptr;
     }
     name_.clear();
     comment_.clear();
     // A relation value leaves its target's list when it is destroyed.
-    for (DbcAttribute* attribute : attributes_) {
-        delete attribute;
-    }
-    attributes_.clear();
+    dbc::DestroyInOrder(attributes_);
     txMessages_.clear();
     rxMessages_.clear();
     rxSignals_.clear();
@@ -72,11 +69,13 @@ IDbcSignal* DbcNode::FindRxSignalByName(const char* name) const
     return dbc::FindByName(rxSignals_, name);
 }
 
-void DbcNode::AddAttribute(DbcAttribute* attribute)
+DbcAttribute* DbcNode::AddAttribute(std::unique_ptr<DbcAttribute> attribute)
 {
-    if (attribute) {
-        attributes_.push_back(attribute);
+    if (!attribute) {
+        return nullptr;
     }
+    attributes_.push_back(std::move(attribute));
+    return attributes_.back().get();
 }
 
 void DbcNode::AddTxMessage(DbcMessage* message)

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dbc/DbcModelLookup.h"
 #include "quarvel/IDbcNode.h"
 
 class DbcAttribute;
@@ -47,8 +49,9 @@ public:
     const std::string& GetCommentText() const { return comment_; }
     void SetComment(std::string comment) { comment_ = std::move(comment); }
 
-    // Each appends a non-null pointer; null is ignored. The node owns added attributes.
-    void AddAttribute(DbcAttribute* attribute);
+    // Appends a value the node then owns and returns it; null is ignored.
+    DbcAttribute* AddAttribute(std::unique_ptr<DbcAttribute> attribute);
+    // Each appends a non-null pointer; null is ignored.
     void AddTxMessage(DbcMessage* message);
     void AddRxSignal(DbcSignal* signal);
     // Appends the message unless it is listed already.
@@ -57,7 +60,7 @@ public:
     // that adds the signals of one message together, and free of a list scan.
     void AddRxMessageOfCurrent(DbcMessage* message);
 
-    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_; }
+    dbc::PointerList<DbcAttribute> GetAttributeList() const { return dbc::PointerList<DbcAttribute>(attributes_); }
     const std::vector<DbcMessage*>& GetTxMessageList() const { return txMessages_; }
     const std::vector<DbcMessage*>& GetRxMessageList() const { return rxMessages_; }
     const std::vector<DbcSignal*>& GetRxSignalList() const { return rxSignals_; }
@@ -66,7 +69,7 @@ private:
     RelationAttributeHandler relationAttributeHandler_;
     std::string name_;
     std::string comment_;
-    std::vector<DbcAttribute*> attributes_; // owned
+    std::vector<std::unique_ptr<DbcAttribute>> attributes_;
     std::vector<DbcMessage*> txMessages_;   // not owned
     std::vector<DbcMessage*> rxMessages_;   // not owned, no duplicates
     std::vector<DbcSignal*> rxSignals_;     // not owned

@@ -391,7 +391,7 @@ DbcSignal* DbcReader::FindSignal(DbcMessage* message, std::string_view name)
     if (!message) {
         return nullptr;
     }
-    const std::vector<DbcSignal*>& signals = message->GetSignalList();
+    const dbc::PointerList<DbcSignal> signals = message->GetSignalList();
     if (hintMessage_ == message && messagesWithRepeatedNames_.count(message) == 0) {
         // Without repeated names any match is the first one, so the search
         // may start at the signal found last.
@@ -526,9 +526,9 @@ bool DbcReader::ReadDbcNodes(std::string_view statement)
     }
     auto addNodes = [this](size_t first) {
         for (size_t i = first; i < tokens_.size(); ++i) {
-            auto* node = new DbcNode(file_.MakeRelationAttributeHandler());
-            node->SetName(std::string(tokens_[i]));
-            file_.AddNode(node);
+            auto owned = std::make_unique<DbcNode>(file_.MakeRelationAttributeHandler());
+            owned->SetName(std::string(tokens_[i]));
+            DbcNode* node = file_.AddNode(std::move(owned));
             nodesByName_.emplace(node->GetNameText(), node);
         }
     };
@@ -559,7 +559,7 @@ bool DbcReader::ReadDbcValueTable(std::string_view statement)
     if (tokens_.size() < 2 || tokens_.size() % 2 != 0) {
         return Fail(DbcLoadStatus::BadValueTable, "Malformed val table section. Line(", joined_);
     }
-    auto* table = new DbcValueTable();
+    auto table = std::make_unique<DbcValueTable>();
     table->SetName(std::string(tokens_[1]));
     std::vector<DbcValueDescriptions::Entry> entries;
     entries.reserve((tokens_.size() - 2) / 2);
@@ -567,7 +567,7 @@ bool DbcReader::ReadDbcValueTable(std::string_view statement)
         entries.emplace_back(dbc::ParseRawValue64(tokens_[i]), dbc::Unquote(tokens_[i + 1]));
     }
     table->GetValueDescriptions().Assign(std::move(entries));
-    file_.AddValueTable(table);
+    file_.AddValueTable(std::move(table));
     return true;
 }
 

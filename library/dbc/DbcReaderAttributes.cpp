@@ -2,6 +2,8 @@
 // BA_DEF_DEF_REL_, BA_ and BA_REL_.
 #include <string>
 
+#include <memory>
+
 #include "dbc/DbcAttribute.h"
 #include "dbc/DbcAttributeDefinition.h"
 #include "dbc/DbcEnvironmentVariable.h"
@@ -114,7 +116,8 @@ bool DbcReader::KeepUnknownValueType(std::string_view statement, size_t nameInde
 
 void DbcReader::AddAttributeDefinition(size_t nameIndex, int32_t objectType, int32_t valueType)
 {
-    auto* definition = new DbcAttributeDefinition();
+    auto owned = std::make_unique<DbcAttributeDefinition>();
+    DbcAttributeDefinition* definition = owned.get();
     definition->SetName(dbc::Unquote(tokens_[nameIndex]));
     definition->SetObjectType(objectType);
     definition->SetValueType(valueType);
@@ -132,7 +135,7 @@ void DbcReader::AddAttributeDefinition(size_t nameIndex, int32_t objectType, int
             definition->AddDefinitionValue(std::string(tokens_[i]));
         }
     }
-    file_.AddAttributeDefinition(definition);
+    file_.AddAttributeDefinition(std::move(owned));
     definitionsByName_.emplace(definition->GetNameText(), definition);
 }
 
@@ -191,10 +194,10 @@ bool DbcReader::ReadDbcAttributeValue(std::string_view statement)
             KeepUnresolved(statement, "BA_", lines_.GetLineCount());
             return;
         }
-        auto* attribute = new DbcAttribute();
+        auto attribute = std::make_unique<DbcAttribute>();
         attribute->SetNameAndValue(name, dbc::UnquoteInto(valueBuffer_, value));
         attribute->SetDefinition(definition);
-        owner->AddAttribute(attribute);
+        owner->AddAttribute(std::move(attribute));
     };
     const dbc::Tokens& t = tokens_;
     switch (objectType) {
@@ -227,9 +230,10 @@ bool DbcReader::ReadDbcRelationAttributeValue(std::string_view statement)
     const std::string_view nodeName = tokens_[3];
     DbcNode* node = FindNode(nodeName);
     // The node owns the value; its target lists it.
-    auto attach = [&](auto* value, auto* target) -> DbcAttribute* {
+    auto attach = [&](auto owned, auto* target) -> DbcAttribute* {
+        auto* value = owned.get();
         value->SetNodeName(std::string(nodeName));
-        node->AddAttribute(value);
+        node->AddAttribute(std::move(owned));
         value->LinkTarget(target);
         return value;
     };
@@ -241,18 +245,18 @@ bool DbcReader::ReadDbcRelationAttributeValue(std::string_view statement)
         if (!message) {
             missingTarget = "message: " + std::to_string(id);
         } else if (node) {
-            auto* value = new DbcNodeTxMsgRelAttribute();
+            auto value = std::make_unique<DbcNodeTxMsgRelAttribute>();
             value->SetMessageId(id);
-            attribute = attach(value, message);
+            attribute = attach(std::move(value), message);
         }
     } else if (environmentVariable) {
         DbcEnvironmentVariable* variable = FindEnvironmentVariable(tokens_[4]);
         if (!variable) {
             missingTarget = "environment variable: " + std::string(tokens_[4]);
         } else if (node) {
-            auto* value = new DbcNodeEnvVarRelAttribute();
+            auto value = std::make_unique<DbcNodeEnvVarRelAttribute>();
             value->SetEnvironmentVariableName(std::string(tokens_[4]));
-            attribute = attach(value, variable);
+            attribute = attach(std::move(value), variable);
         }
     } else {
         const uint32_t id = dbc::ParseUnsigned32(tokens_[5]);
@@ -260,10 +264,10 @@ bool DbcReader::ReadDbcRelationAttributeValue(std::string_view statement)
         if (!signal) {
             missingTarget = "signal: " + std::string(tokens_[6]);
         } else if (node) {
-            auto* value = new DbcNodeRxSigRelAttribute();
+            auto value = std::make_unique<DbcNodeRxSigRelAttribute>();
             value->SetMessageId(id);
             value->SetSignalName(std::string(tokens_[6]));
-            attribute = attach(value, signal);
+            attribute = attach(std::move(value), signal);
         }
     }
     if (attribute) {

@@ -1,6 +1,8 @@
 // Statement readers of environment variables and comments: EV_, ENVVAR_DATA_, CM_.
 #include <string>
 
+#include <memory>
+
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
@@ -89,7 +91,8 @@ bool DbcReader::ReadDbcEnvironmentVariable(std::string_view statement)
     if (tokens_.size() < 9) {
         return Fail(DbcLoadStatus::BadEnvironmentVariable, "Check Dbc Environment Variable. Line(", statement);
     }
-    auto* variable = new DbcEnvironmentVariable();
+    auto owned = std::make_unique<DbcEnvironmentVariable>();
+    DbcEnvironmentVariable* variable = owned.get();
     bool result = true;
     variable->SetName(std::string(tokens_[1]));
     const std::string_view type = tokens_[2];
@@ -128,7 +131,7 @@ bool DbcReader::ReadDbcEnvironmentVariable(std::string_view statement)
     for (size_t i = 8; i < tokens_.size(); ++i) {
         variable->AddAccessNode(std::string(tokens_[i]));
     }
-    file_.AddEnvironmentVariable(variable);
+    file_.AddEnvironmentVariable(std::move(owned));
     variablesByName_.emplace(variable->GetNameText(), variable);
     return result;
 }

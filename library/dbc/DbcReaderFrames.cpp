@@ -1,4 +1,6 @@
 // Statement readers of the communication matrix: BO_, SG_ and BO_TX_BU_.
+#include <memory>
+
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcNumbers.h"
@@ -88,7 +90,8 @@ bool DbcReader::ReadDbcMessage(std::string_view statement)
     if (size > kMaxMessageSize) {
         return Fail(DbcLoadStatus::BadMessage, "Malformed message section. Line(", statement, "\n");
     }
-    auto* message = new DbcMessage();
+    auto owned = std::make_unique<DbcMessage>();
+    DbcMessage* message = owned.get();
     message->SetId(dbc::ParseUnsigned32(tokens_[1]));
     message->SetName(std::string(tokens_[2]));
     message->SetSize(static_cast<uint8_t>(size));
@@ -101,14 +104,14 @@ bool DbcReader::ReadDbcMessage(std::string_view statement)
         LogMissing("Missing node definition: ", senderName, statement);
         message->SetUndeclaredSender(std::string(senderName));
     }
-    file_.AddMessage(message);
+    file_.AddMessage(std::move(owned));
     messagesById_.Add(message->GetId(), message);
     return true;
 }
 
 bool DbcReader::ReadDbcSignal(std::string_view statement)
 {
-    const std::vector<DbcMessage*>& messages = file_.GetMessageList();
+    const dbc::PointerList<DbcMessage> messages = file_.GetMessageList();
     if (messages.empty()) {
         return Fail(DbcLoadStatus::BadSignal, "Signal section has to be after message section. Line(", statement);
     }
@@ -123,7 +126,8 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
 
     // From here on the signal is completed as far as the text allows and
     // attached to its message, also when a part of it is malformed.
-    auto* signal = new DbcSignal();
+    auto owned = std::make_unique<DbcSignal>();
+    DbcSignal* signal = owned.get();
     bool result = true;
     auto malformed = [&](std::string_view prefix, std::string_view ending) {
         LogLine(prefix, statement, ending);
@@ -216,7 +220,7 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
     signal->SetStatementTexts(indicator, factorText, offsetText, minimumText, maximumText, unit);
     signal->SetMessage(message);
     NoteSignalName(message, signal->GetNameText());
-    message->AddSignal(signal);
+    message->AddSignal(std::move(owned));
     file_.AddSignal(signal);
     return result;
 }

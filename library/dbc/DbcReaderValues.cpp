@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNumbers.h"
@@ -105,7 +107,7 @@ bool DbcReader::ReadDbcSignalGroup(std::string_view statement)
         LogMissing("Missing message definition: ", tokens_[1], joined_);
         return true;
     }
-    auto* group = new DbcSignalGroup();
+    auto group = std::make_unique<DbcSignalGroup>();
     group->SetName(std::string(tokens_[2]));
     group->SetRepetitions(repetitions);
     group->SetMessage(message);
@@ -116,6 +118,6 @@ bool DbcReader::ReadDbcSignalGroup(std::string_view statement)
             LogMissing("Missing signal definition: ", tokens_[i], joined_);
         }
     }
-    message->AddSignalGroup(group);
+    message->AddSignalGroup(std::move(group));
     return true;
 }

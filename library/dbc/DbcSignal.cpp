@@ -37,7 +37,7 @@ void DbcSignal::Clear()
     ClearReceivers();
     comment_.clear();
     valueDescriptions_.Clear();
-    DestroyOwnedAttributes(attributes_, this);
+    attributes_.Clear();
     message_ = nullptr;
     SetFlag(kHasExtendedValueType, false);
     for (int i = 0; i < 4; ++i) {
@@ -62,7 +62,7 @@ IDbcSignal* DbcSignal::GetMultiplexerSwitch() const
 
 int32_t DbcSignal::GetStartValue() const
 {
-    return DbcMessage::GetNumericAttribute(attributes_, message_ ? message_->GetFile() : nullptr,
+    return DbcMessage::GetNumericAttribute(attributes_.All(), message_ ? message_->GetFile() : nullptr,
                                            "GenSigStartValue", 0);
 }
 
@@ -97,12 +97,12 @@ bool DbcSignal::HasReceiverByName(const char* name) const
 
 IDbcAttribute* DbcSignal::GetAttribute(size_t index) const
 {
-    return dbc::ItemAt(attributes_, index);
+    return dbc::ItemAt(attributes_.All(), index);
 }
 
 IDbcAttribute* DbcSignal::FindAttributeByName(const char* name) const
 {
-    return dbc::FindByName(attributes_, name);
+    return dbc::FindByName(attributes_.All(), name);
 }
 
 IDbcMessage* DbcSignal::GetMessage() const
@@ -285,14 +285,7 @@ const std::vector<DbcSignal::UndeclaredReceiver>& DbcSignal::GetUndeclaredReceiv
     return undeclaredReceivers_ ? *undeclaredReceivers_ : none;
 }
 
-void DbcSignal::AddAttribute(DbcAttribute* attribute)
+DbcAttribute* DbcSignal::AddAttribute(std::unique_ptr<DbcAttribute> attribute)
 {
-    if (attribute) {
-        attributes_.push_back(attribute);
-    }
-}
-
-bool DbcSignal::RemoveAttribute(const DbcAttribute* attribute)
-{
-    return dbc::RemoveAll(attributes_, attribute);
+    return attributes_.AddOwned(std::move(attribute));
 }

@@ -12,6 +12,7 @@
 
 #include "dbc/DbcNode.h"
 #include "dbc/DbcValueDescriptions.h"
+#include "dbc/DbcAttributeList.h"
 #include "quarvel/IDbcSignal.h"
 
 class DbcAttribute;
@@ -186,11 +187,14 @@ public:
         }
     }
 
-    // Appends a non-null attribute (owned unless it is a relation value).
-    void AddAttribute(DbcAttribute* attribute);
+    // Appends an own value and returns it; null is ignored.
+    DbcAttribute* AddAttribute(std::unique_ptr<DbcAttribute> attribute);
+    // Lists a relation value that a node owns; null is ignored.
+    void ListAttribute(DbcAttribute* attribute) { attributes_.AddListed(attribute); }
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
-    bool RemoveAttribute(const DbcAttribute* attribute);
-    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_; }
+    bool RemoveAttribute(const DbcAttribute* attribute) { return attributes_.Remove(attribute); }
+    // Own and listed values in the order they were added.
+    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_.All(); }
 
     // Inserts the entry or replaces the text of an existing value.
     void SetValueDescription(int64_t value, std::string_view text) { valueDescriptions_.Set(value, text); }
@@ -222,7 +226,7 @@ private:
     const char* valueTypeName_ = "undefinedType";
     const char* extendedValueTypeName_ = "undefined";
     std::vector<DbcNode*> receivers_;       // not owned
-    std::vector<DbcAttribute*> attributes_; // own BA_ SG_ values owned; relation values listed
+    DbcAttributeList attributes_{this};
     DbcValueDescriptions valueDescriptions_;
     DbcMessage* message_ = nullptr; // not owned
     int32_t multiplexValue_ = -1;

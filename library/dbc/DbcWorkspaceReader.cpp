@@ -292,7 +292,7 @@ void DbcWorkspaceReader::ReadNode(const NanoXML& element)
     node->SetName(Text(element, "Name"));
     node->SetComment(Text(element, "Description_text"));
     DbcNode* added = node.get();
-    file_.AddNode(node.release());
+    file_.AddNode(std::move(node));
     nodesByName_.emplace(added->GetNameText(), added);
     nodes_.emplace_back(&element, added);
 }
@@ -307,7 +307,7 @@ void DbcWorkspaceReader::ReadValueTable(const NanoXML& element)
     ReadValues(element, place, [&filled](int64_t value, const std::string& text) {
         filled.SetValueDescription(value, text);
     });
-    file_.AddValueTable(table.release());
+    file_.AddValueTable(std::move(table));
 }
 
 void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML& element,
@@ -432,7 +432,7 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
     }
 
     signal.SetMessage(&message);
-    message.AddSignal(owned.release());
+    message.AddSignal(std::move(owned));
     file_.AddSignal(&signal);
     signals_.emplace_back(&element, &signal);
 }
@@ -456,7 +456,7 @@ void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& ele
             Drop(place, "the member \"" + signalName + "\" names no signal of the message");
         }
     });
-    message.AddSignalGroup(group.release());
+    message.AddSignalGroup(std::move(group));
 }
 
 void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
@@ -512,7 +512,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
         message.AddTransmitter(sender);
     }
 
-    file_.AddMessage(owned.release());
+    file_.AddMessage(std::move(owned));
     messagesById_.emplace(message.GetId(), &message);
     messages_.emplace_back(&element, &message);
 }
@@ -558,7 +558,7 @@ void DbcWorkspaceReader::ReadEnvironmentVariable(const NanoXML& element)
         variable.SetDataSize(static_cast<uint32_t>(number));
     }
 
-    file_.AddEnvironmentVariable(owned.release());
+    file_.AddEnvironmentVariable(std::move(owned));
     variablesByName_.emplace(name, &variable);
     variables_.emplace_back(&element, &variable);
 }
@@ -595,7 +595,7 @@ void DbcWorkspaceReader::ReadAttributeDefinition(const NanoXML& element)
     if (const NanoXML* defaultValue = FindChild(element, "Default_value")) {
         definition.SetDefaultValue(DecodeText(*defaultValue));
     }
-    file_.AddAttributeDefinition(owned.release());
+    file_.AddAttributeDefinition(std::move(owned));
     definitionsByName_.emplace(name, &definition);
 }
 
@@ -699,7 +699,7 @@ void DbcWorkspaceReader::ReadNetworkAttributes(const NanoXML& list)
             continue;
         }
         if (!attribute->IsRelationValue()) {
-            file_.AddAttribute(attribute.release());
+            file_.AddAttribute(std::move(attribute));
             continue;
         }
         DbcNode* node = nullptr;
@@ -714,10 +714,10 @@ void DbcWorkspaceReader::ReadNetworkAttributes(const NanoXML& list)
         }
         relationValues_.push_back(attribute.get());
         if (node != nullptr) {
-            node->AddAttribute(attribute.release());
+            node->AddAttribute(std::move(attribute));
         } else {
             // A relation value without its node stays with the file.
-            file_.AddAttribute(attribute.release());
+            file_.AddAttribute(std::move(attribute));
         }
     }
 }
@@ -743,7 +743,7 @@ void DbcWorkspaceReader::ReadOwnedAttributes(Owner& owner, const NanoXML& elemen
             }
             relationValues_.push_back(attribute.get());
         }
-        owner.AddAttribute(attribute.release());
+        owner.AddAttribute(std::move(attribute));
     }
 }
 

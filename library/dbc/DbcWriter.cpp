@@ -333,7 +333,8 @@ void DbcWriter::AppendSignalNumber(const DbcSignal& signal, DbcSignal::Number wh
                                    signal.GetNumberPrecision(which), signal.IsNumberExponential(which)));
 }
 
-void DbcWriter::AppendNodeNames(const std::vector<DbcNode*>& nodes, std::string_view separator)
+template <class Nodes>
+void DbcWriter::AppendNodeNames(const Nodes& nodes, std::string_view separator)
 {
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (i > 0) {
@@ -765,8 +766,7 @@ void DbcWriter::WriteDbcAttributeValues()
     BeginSection(AttributeValuesSection);
     // One line per own value with a definition: the keyword, the name, the
     // object as writeObject writes it, the value.
-    auto writeValues = [this](std::string_view keyword, const std::vector<DbcAttribute*>& attributes,
-                              auto writeObject) {
+    auto writeValues = [this](std::string_view keyword, const auto& attributes, auto writeObject) {
         for (const DbcAttribute* attribute : attributes) {
             if (attribute->IsRelationValue() || !attribute->GetDefinitionObject()) {
                 continue;

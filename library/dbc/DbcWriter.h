@@ -95,7 +95,9 @@ private:
     void WriteComment(std::string_view comment, WriteObject writeObject);
     // A scaling number of SG_ as read while it still reads back to its value.
     void AppendSignalNumber(const DbcSignal& signal, DbcSignal::Number which);
-    void AppendNodeNames(const std::vector<DbcNode*>& nodes, std::string_view separator);
+    // The names of a list of nodes (the file's own or a view) with the separator between them.
+    template <class Nodes>
+    void AppendNodeNames(const Nodes& nodes, std::string_view separator);
     // The receivers of SG_, undeclared names at their places, separated by
     // commas; "Vector__XXX" when there is none.
     void AppendReceivers(const DbcSignal& signal);

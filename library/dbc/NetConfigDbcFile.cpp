@@ -16,15 +16,6 @@
 
 namespace {
 
-template <class T>
-void DestroyAll(std::vector<T*>& list)
-{
-    for (T* item : list) {
-        delete item;
-    }
-    list.clear();
-}
-
 template <class Concrete, class List, class Interface>
 int32_t IndexOf(const List& list, Interface* item)
 {
@@ -33,7 +24,7 @@ int32_t IndexOf(const List& list, Interface* item)
         return -1;
     }
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == concrete) {
+        if (dbc::Raw(list[i]) == concrete) {
             return static_cast<int32_t>(i);
         }
     }
@@ -58,13 +49,13 @@ void NetConfigDbcFile::Clear()
     newSymbols_.clear();
     bitTiming_.reset();
     // Nodes first: their relation values leave the lists of their targets.
-    DestroyAll(nodes_);
-    DestroyAll(valueTables_);
-    DestroyAll(messages_);
-    DestroyAll(environmentVariables_);
+    dbc::DestroyInOrder(nodes_);
+    dbc::DestroyInOrder(valueTables_);
+    dbc::DestroyInOrder(messages_);
+    dbc::DestroyInOrder(environmentVariables_);
     // Attribute values before the definitions they point to.
-    DestroyAll(attributes_);
-    DestroyAll(attributeDefinitions_);
+    dbc::DestroyInOrder(attributes_);
+    dbc::DestroyInOrder(attributeDefinitions_);
     signals_.clear();
     comment_.clear();
     lastLoadResult_ = true;
@@ -139,12 +130,12 @@ IDbcMessage* NetConfigDbcFile::GetMessage(size_t index) const
 
 IDbcMessage* NetConfigDbcFile::GetFirstMessage() const
 {
-    return messages_.empty() ? nullptr : messages_.front();
+    return messages_.empty() ? nullptr : messages_.front().get();
 }
 
 IDbcMessage* NetConfigDbcFile::GetLastMessage() const
 {
-    return messages_.empty() ? nullptr : messages_.back();
+    return messages_.empty() ? nullptr : messages_.back().get();
 }
 
 IDbcMessage* NetConfigDbcFile::FindMessageById(uint32_t id) const
@@ -215,53 +206,65 @@ int32_t NetConfigDbcFile::GetSignalIndex(IDbcSignal* signal) const
 size_t NetConfigDbcFile::GetSignalGroupsCount() const
 {
     size_t count = 0;
-    for (const DbcMessage* message : messages_) {
+    for (const std::unique_ptr<DbcMessage>& message : messages_) {
         count += message->GetSignalGroupsCount();
     }
     return count;
 }
 
-void NetConfigDbcFile::AddNode(DbcNode* node)
+DbcNode* NetConfigDbcFile::AddNode(std::unique_ptr<DbcNode> node)
 {
-    if (node) {
-        nodes_.push_back(node);
+    if (!node) {
+        return nullptr;
     }
+    nodes_.push_back(std::move(node));
+    return nodes_.back().get();
 }
 
-void NetConfigDbcFile::AddValueTable(DbcValueTable* table)
+DbcValueTable* NetConfigDbcFile::AddValueTable(std::unique_ptr<DbcValueTable> table)
 {
-    if (table) {
-        valueTables_.push_back(table);
+    if (!table) {
+        return nullptr;
     }
+    valueTables_.push_back(std::move(table));
+    return valueTables_.back().get();
 }
 
-void NetConfigDbcFile::AddMessage(DbcMessage* message)
+DbcMessage* NetConfigDbcFile::AddMessage(std::unique_ptr<DbcMessage> message)
 {
-    if (message) {
-        message->SetFile(this);
-        messages_.push_back(message);
+    if (!message) {
+        return nullptr;
     }
+    message->SetFile(this);
+    messages_.push_back(std::move(message));
+    return messages_.back().get();
 }
 
-void NetConfigDbcFile::AddEnvironmentVariable(DbcEnvironmentVariable* variable)
+DbcEnvironmentVariable* NetConfigDbcFile::AddEnvironmentVariable(std::unique_ptr<DbcEnvironmentVariable> variable)
 {
-    if (variable) {
-        environmentVariables_.push_back(variable);
+    if (!variable) {
+        return nullptr;
     }
+    environmentVariables_.push_back(std::move(variable));
+    return environmentVariables_.back().get();
 }
 
-void NetConfigDbcFile::AddAttributeDefinition(DbcAttributeDefinition* definition)
+DbcAttributeDefinition* NetConfigDbcFile::AddAttributeDefinition(std::unique_ptr<DbcAttributeDefinition> definition)
 {
-    if (definition) {
-        attributeDefinitions_.push_back(definition);
+    if (!definition) {
+        return nullptr;
     }
+    attributeDefinitions_.push_back(std::move(definition));
+    return attributeDefinitions_.back().get();
 }
 
-void NetConfigDbcFile::AddAttribute(DbcAttribute* attribute)
+DbcAttribute* NetConfigDbcFile::AddAttribute(std::unique_ptr<DbcAttribute> attribute)
 {
-    if (attribute) {
-        attributes_.push_back(attribute);
+    if (!attribute) {
+        return nullptr;
     }
+    attributes_.push_back(std::move(attribute));
+    return attributes_.back().get();
 }
 
 void NetConfigDbcFile::AddSignal(DbcSignal* signal)
@@ -326,9 +329,9 @@ DbcEnvironmentVariable* NetConfigDbcFile::LookupEnvironmentVariable(std::string_
 
 DbcMessage* NetConfigDbcFile::LookupMessage(uint32_t id) const
 {
-    for (DbcMessage* message : messages_) {
+    for (const std::unique_ptr<DbcMessage>& message : messages_) {
         if (message->GetId() == id) {
-            return message;
+            return message.get();
         }
     }
     return nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dbc/DbcKeptStatement.h"
+#include "dbc/DbcModelLookup.h"
 #include "quarvel/INetConfigDbcFile.h"
 
 class DbcAttribute;
@@ -113,14 +114,14 @@ public:
 
     // ---- Filling the model (readers, workspace reader, converters) ----
 
-    // Each appends to the matching owned list; null is ignored; the file takes ownership.
-    void AddNode(DbcNode* node);
-    void AddValueTable(DbcValueTable* table);
+    // Each appends to the matching owned list and returns the object; null is ignored (and given back).
+    DbcNode* AddNode(std::unique_ptr<DbcNode> node);
+    DbcValueTable* AddValueTable(std::unique_ptr<DbcValueTable> table);
     // Also tells the message its file, whose definitions give its defaults.
-    void AddMessage(DbcMessage* message);
-    void AddEnvironmentVariable(DbcEnvironmentVariable* variable);
-    void AddAttributeDefinition(DbcAttributeDefinition* definition);
-    void AddAttribute(DbcAttribute* attribute);
+    DbcMessage* AddMessage(std::unique_ptr<DbcMessage> message);
+    DbcEnvironmentVariable* AddEnvironmentVariable(std::unique_ptr<DbcEnvironmentVariable> variable);
+    DbcAttributeDefinition* AddAttributeDefinition(std::unique_ptr<DbcAttributeDefinition> definition);
+    DbcAttribute* AddAttribute(std::unique_ptr<DbcAttribute> attribute);
     // Appends a non-null signal to the file's signal list (not owned: signals belong to messages).
     void AddSignal(DbcSignal* signal);
 
@@ -149,12 +150,18 @@ public:
     // ---- Lists for the writer, the converters and the workspace writer ----
     const std::vector<std::string>& GetNewSymbolList() const { return newSymbols_; }
     DbcBitTiming* GetBitTimingObject() const { return bitTiming_.get(); }
-    const std::vector<DbcNode*>& GetNodeList() const { return nodes_; }
-    const std::vector<DbcValueTable*>& GetValueTableList() const { return valueTables_; }
-    const std::vector<DbcMessage*>& GetMessageList() const { return messages_; }
-    const std::vector<DbcEnvironmentVariable*>& GetEnvironmentVariableList() const { return environmentVariables_; }
-    const std::vector<DbcAttributeDefinition*>& GetAttributeDefinitionList() const { return attributeDefinitions_; }
-    const std::vector<DbcAttribute*>& GetNetworkAttributeList() const { return attributes_; }
+    dbc::PointerList<DbcNode> GetNodeList() const { return dbc::PointerList<DbcNode>(nodes_); }
+    dbc::PointerList<DbcValueTable> GetValueTableList() const { return dbc::PointerList<DbcValueTable>(valueTables_); }
+    dbc::PointerList<DbcMessage> GetMessageList() const { return dbc::PointerList<DbcMessage>(messages_); }
+    dbc::PointerList<DbcEnvironmentVariable> GetEnvironmentVariableList() const
+    {
+        return dbc::PointerList<DbcEnvironmentVariable>(environmentVariables_);
+    }
+    dbc::PointerList<DbcAttributeDefinition> GetAttributeDefinitionList() const
+    {
+        return dbc::PointerList<DbcAttributeDefinition>(attributeDefinitions_);
+    }
+    dbc::PointerList<DbcAttribute> GetNetworkAttributeList() const { return dbc::PointerList<DbcAttribute>(attributes_); }
     const std::vector<DbcSignal*>& GetSignalList() const { return signals_; }
     const std::vector<DbcKeptStatement>& GetKeptStatements() const { return keptStatements_; }
     const std::string& GetCommentText() const { return comment_; }
@@ -178,12 +185,13 @@ private:
     std::string dbcVersion_;
     std::vector<std::string> newSymbols_;
     std::unique_ptr<DbcBitTiming> bitTiming_;
-    std::vector<DbcNode*> nodes_;                                // owned
-    std::vector<DbcValueTable*> valueTables_;                    // owned
-    std::vector<DbcMessage*> messages_;                          // owned
-    std::vector<DbcEnvironmentVariable*> environmentVariables_;  // owned
-    std::vector<DbcAttributeDefinition*> attributeDefinitions_;  // owned
-    std::vector<DbcAttribute*> attributes_;                      // owned
+    std::vector<std::unique_ptr<DbcNode>> nodes_;
+    std::vector<std::unique_ptr<DbcValueTable>> valueTables_;
+    std::vector<std::unique_ptr<DbcMessage>> messages_;
+    std::vector<std::unique_ptr<DbcEnvironmentVariable>> environmentVariables_;
+    std::vector<std::unique_ptr<DbcAttributeDefinition>> attributeDefinitions_;
+    // Network values; relation values without a node among them.
+    std::vector<std::unique_ptr<DbcAttribute>> attributes_;
     std::string comment_;
     std::wstring path_;
     bool lastLoadResult_ = true;

@@ -1,6 +1,7 @@
 #include "dbc/NetToDbc.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -54,11 +55,11 @@ DbcAttributeDefinition* NetToDbcConverter::DefinitionFor(const std::string& name
 {
     DbcAttributeDefinition*& definition = definitions_[{name, objectType}];
     if (!definition) {
-        definition = new DbcAttributeDefinition();
-        definition->SetName(name);
-        definition->SetObjectType(objectType);
-        definition->SetValueType(3);
-        file_.AddAttributeDefinition(definition);
+        auto made = std::make_unique<DbcAttributeDefinition>();
+        made->SetName(name);
+        made->SetObjectType(objectType);
+        made->SetValueType(3);
+        definition = file_.AddAttributeDefinition(std::move(made));
     }
     return definition;
 }
@@ -71,17 +72,18 @@ void NetToDbcConverter::CopyAttributes(const Element& element, int32_t objectTyp
         if (!source) {
             continue;
         }
-        auto* attribute = new DbcAttribute();
+        auto attribute = std::make_unique<DbcAttribute>();
         attribute->SetName(Text(source->GetName()));
         attribute->SetValue(Text(source->GetValue()));
         attribute->SetDefinition(DefinitionFor(Text(source->GetName()), objectType));
-        add(attribute);
+        add(std::move(attribute));
     }
 }
 
 DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage& message)
 {
-    auto* signal = new DbcSignal();
+    auto owned = std::make_unique<DbcSignal>();
+    DbcSignal* signal = owned.get();
     signal->SetName(Text(source.GetName()));
     signal->SetMultiplexType(0);
     signal->SetMultiplexIndicator(std::string(" "));
@@ -109,7 +111,7 @@ DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage&
         comment = Text(source.GetDescription());
     }
     signal->SetComment(std::move(comment));
-    CopyAttributes(source, 3, [signal](DbcAttribute* attribute) { signal->AddAttribute(attribute); });
+    CopyAttributes(source, 3, [signal](std::unique_ptr<DbcAttribute> attribute) { signal->AddAttribute(std::move(attribute)); });
     for (const auto& entry : source.GetValueTable()) {
         if (entry) {
             // The whole raw value: 64-bit signals keep their large values.
@@ -118,17 +120,18 @@ DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage&
     }
     signal->SetHasEncoding(!signal->IsValueDescriptionsEmpty() || *signal->GetUnit() != '\0');
     signal->SetMessage(&message);
-    message.AddSignal(signal);
+    message.AddSignal(std::move(owned));
     file_.AddSignal(signal);
     return signal;
 }
 
 void NetToDbcConverter::ConvertEcu(const NetEcu& ecu)
 {
-    auto* node = new DbcNode(file_.MakeRelationAttributeHandler());
+    auto owned = std::make_unique<DbcNode>(file_.MakeRelationAttributeHandler());
+    DbcNode* node = owned.get();
     node->SetName(Text(ecu.GetName()));
     node->SetComment(DescriptionOf(ecu));
-    CopyAttributes(ecu, 1, [node](DbcAttribute* attribute) { node->AddAttribute(attribute); });
+    CopyAttributes(ecu, 1, [node](std::unique_ptr<DbcAttribute> attribute) { node->AddAttribute(std::move(attribute)); });
 
     auto findMessage = [this](const NetMessage* message) -> DbcMessage* {
         if (!message) {
@@ -182,26 +185,29 @@ void NetToDbcConverter::ConvertEcu(const NetEcu& ecu)
             receive(target);
         }
     }
-    file_.AddNode(node);
+    file_.AddNode(std::move(owned));
 }
 
 void NetToDbcConverter::Convert(const NetDataBase& database)
 {
     file_.SetNetworkName(Text(database.GetName()));
     file_.SetComment(DescriptionOf(database));
-    CopyAttributes(database, 0, [this](DbcAttribute* attribute) { file_.AddAttribute(attribute); });
+    CopyAttributes(database, 0, [this](std::unique_ptr<DbcAttribute> attribute) { file_.AddAttribute(std::move(attribute)); });
 
     for (const auto& source : database.GetMessages()) {
         if (!source) {
             continue;
         }
-        auto* message = new DbcMessage();
+        auto owned = std::make_unique<DbcMessage>();
+        DbcMessage* message = owned.get();
         message->SetName(Text(source->GetName()));
         message->SetId(static_cast<uint32_t>(source->GetId()));
         message->SetSize(static_cast<uint8_t>(source->GetSize()));
         message->SetComment(DescriptionOf(*source));
-        CopyAttributes(*source, 2, [message](DbcAttribute* attribute) { message->AddAttribute(attribute); });
-        file_.AddMessage(message);
+        CopyAttributes(*source, 2, [message](std::unique_ptr<DbcAttribute> attribute) {
+            message->AddAttribute(std::move(attribute));
+        });
+        file_.AddMessage(std::move(owned));
         for (const NetSignal* signal : source->GetSignals()) {
             if (signal) {
                 ConvertSignal(*signal, *message);
@@ -218,12 +224,12 @@ void NetToDbcConverter::Convert(const NetDataBase& database)
 
 } // namespace
 
-NetConfigDbcFile* ConvertNetToDbc(const NetDataBase* database)
+std::unique_ptr<NetConfigDbcFile> ConvertNetToDbc(const NetDataBase* database)
 {
     if (!database) {
         return nullptr;
     }
-    auto* file = new NetConfigDbcFile();
+    auto file = std::make_unique<NetConfigDbcFile>();
     NetToDbcConverter(*file).Convert(*database);
     return file;
 }

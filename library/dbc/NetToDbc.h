@@ -2,10 +2,12 @@
 // which a network that did not come from a DBC file is written as DBC.
 #pragma once
 
+#include <memory>
+
 class NetConfigDbcFile;
 class NetDataBase;
 
-// A new DBC file object (owned by the caller) holding the network's nodes,
-// messages, signals, comments, attributes and value descriptions; null for a
-// null database. The file has no path and no load status.
-NetConfigDbcFile* ConvertNetToDbc(const NetDataBase* database);
+// A new DBC file object holding the network's nodes, messages, signals,
+// comments, attributes and value descriptions; null for a null database. The
+// file has no path and no load status.
+std::unique_ptr<NetConfigDbcFile> ConvertNetToDbc(const NetDataBase* database);

@@ -202,7 +202,7 @@ TEST_P(DbcCorpusTest, LoadsWithEveryStatementInTheModel)
     size_t comments = file.GetCommentText().empty() ? 0 : 1;
     size_t attributes = 0;
     size_t valueDescriptions = 0;
-    auto ownAttributes = [](const std::vector<DbcAttribute*>& list) {
+    auto ownAttributes = [](const auto& list) {
         return static_cast<size_t>(std::count_if(list.begin(), list.end(),
                                                  [](const DbcAttribute* a) { return !a->IsRelationValue(); }));
     };

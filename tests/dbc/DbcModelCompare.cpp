@@ -26,11 +26,18 @@ namespace {
 
 constexpr size_t kMostDifferences = 50;
 
-template <class T>
-long IndexIn(const std::vector<T*>& list, const T* item)
+// The position of the object in a list of the model (owning or a view); -1 when absent.
+template <class List, class T>
+long IndexIn(const List& list, const T* item)
 {
-    const auto found = std::find(list.begin(), list.end(), item);
-    return found == list.end() ? -1 : static_cast<long>(found - list.begin());
+    long index = 0;
+    for (const T* listed : list) {
+        if (listed == item) {
+            return index;
+        }
+        ++index;
+    }
+    return -1;
 }
 
 std::string Join(const std::vector<std::string>& items)
@@ -63,8 +70,8 @@ std::string SignalPositions(const NetConfigDbcFile& file, const std::vector<DbcS
     return text;
 }
 
-template <class T>
-std::string Positions(const std::vector<T*>& all, const std::vector<T*>& listed)
+template <class List, class T>
+std::string Positions(const List& all, const std::vector<T*>& listed)
 {
     std::string text;
     for (const T* item : listed) {
@@ -108,8 +115,8 @@ std::string Describe(const NetConfigDbcFile& file, const DbcAttribute& attribute
 }
 
 // The descriptions of a list's own values or of the relation values it lists.
-std::vector<std::string> Describe(const NetConfigDbcFile& file, const std::vector<DbcAttribute*>& attributes,
-                                  bool relations)
+template <class List>
+std::vector<std::string> Describe(const NetConfigDbcFile& file, const List& attributes, bool relations)
 {
     std::vector<std::string> texts;
     for (const DbcAttribute* attribute : attributes) {
@@ -120,7 +127,8 @@ std::vector<std::string> Describe(const NetConfigDbcFile& file, const std::vecto
     return texts;
 }
 
-std::vector<std::string> DescribeAll(const NetConfigDbcFile& file, const std::vector<DbcAttribute*>& attributes)
+template <class List>
+std::vector<std::string> DescribeAll(const NetConfigDbcFile& file, const List& attributes)
 {
     std::vector<std::string> texts;
     for (const DbcAttribute* attribute : attributes) {
@@ -200,8 +208,8 @@ private:
         }
     }
 
-    template <class T, class Compare>
-    void CompareList(const std::string& kind, const std::vector<T*>& a, const std::vector<T*>& b, Compare compare)
+    template <class List, class Compare>
+    void CompareList(const std::string& kind, const List& a, const List& b, Compare compare)
     {
         Same(kind + " count", a.size(), b.size());
         for (size_t i = 0; i < a.size() && i < b.size(); ++i) {

@@ -20,17 +20,17 @@ namespace {
 
 DbcAttributeDefinition* AddDefinition(NetConfigDbcFile& file, const char* name, int32_t objectType)
 {
-    auto* definition = new DbcAttributeDefinition();
+    auto definition = std::make_unique<DbcAttributeDefinition>();
     definition->SetName(name);
     definition->SetObjectType(objectType);
     definition->SetValueType(0);
-    file.AddAttributeDefinition(definition);
-    return definition;
+    return file.AddAttributeDefinition(std::move(definition));
 }
 
-DbcAttribute* MakeAttribute(const char* name, const char* value, DbcAttributeDefinition* definition = nullptr)
+std::unique_ptr<DbcAttribute> MakeAttribute(const char* name, const char* value,
+                                            DbcAttributeDefinition* definition = nullptr)
 {
-    auto* attribute = new DbcAttribute();
+    auto attribute = std::make_unique<DbcAttribute>();
     attribute->SetName(name);
     attribute->SetValue(value);
     attribute->SetDefinition(definition);
@@ -39,29 +39,27 @@ DbcAttribute* MakeAttribute(const char* name, const char* value, DbcAttributeDef
 
 DbcMessage* AddMessage(NetConfigDbcFile& file, uint32_t id, const char* name)
 {
-    auto* message = new DbcMessage();
+    auto message = std::make_unique<DbcMessage>();
     message->SetId(id);
     message->SetName(name);
-    file.AddMessage(message);
-    return message;
+    return file.AddMessage(std::move(message));
 }
 
 DbcSignal* AddSignal(NetConfigDbcFile& file, DbcMessage* message, const char* name)
 {
-    auto* signal = new DbcSignal();
-    signal->SetName(name);
-    signal->SetMessage(message);
-    message->AddSignal(signal);
+    auto owned = std::make_unique<DbcSignal>();
+    owned->SetName(name);
+    owned->SetMessage(message);
+    DbcSignal* signal = message->AddSignal(std::move(owned));
     file.AddSignal(signal);
     return signal;
 }
 
 DbcNode* AddNode(NetConfigDbcFile& file, const char* name)
 {
-    auto* node = new DbcNode(file.MakeRelationAttributeHandler());
+    auto node = std::make_unique<DbcNode>(file.MakeRelationAttributeHandler());
     node->SetName(name);
-    file.AddNode(node);
-    return node;
+    return file.AddNode(std::move(node));
 }
 
 TEST(DbcFileTest, FreshFileHasItsDefaults)
@@ -454,27 +452,27 @@ struct RelationFixture {
         node = AddNode(*file, "Node");
         message = AddMessage(*file, 100, "M");
         signal = AddSignal(*file, message, "S");
-        variable = new DbcEnvironmentVariable();
-        variable->SetName("V");
-        file->AddEnvironmentVariable(variable);
+        auto ownedVariable = std::make_unique<DbcEnvironmentVariable>();
+        ownedVariable->SetName("V");
+        variable = file->AddEnvironmentVariable(std::move(ownedVariable));
         message->AddAttribute(MakeAttribute("Own", "1"));
         signal->AddAttribute(MakeAttribute("Own", "1"));
 
-        auto* tx = new DbcNodeTxMsgRelAttribute();
+        auto tx = std::make_unique<DbcNodeTxMsgRelAttribute>();
         tx->SetDefinition(txDefinition);
         tx->SetMessageId(100);
-        node->AddAttribute(tx);
         tx->LinkTarget(message);
-        auto* rx = new DbcNodeRxSigRelAttribute();
+        node->AddAttribute(std::move(tx));
+        auto rx = std::make_unique<DbcNodeRxSigRelAttribute>();
         rx->SetDefinition(rxDefinition);
         rx->SetMessageId(100);
         rx->SetSignalName("S");
-        node->AddAttribute(rx);
         rx->LinkTarget(signal);
-        auto* ev = new DbcNodeEnvVarRelAttribute();
+        node->AddAttribute(std::move(rx));
+        auto ev = std::make_unique<DbcNodeEnvVarRelAttribute>();
         ev->SetDefinition(evDefinition);
-        node->AddAttribute(ev);
         ev->LinkTarget(variable);
+        node->AddAttribute(std::move(ev));
     }
 };
 
@@ -524,7 +522,7 @@ TEST(DbcRelationAttributeTest, ValueListedTwiceLeavesBothPlaces)
 {
     RelationFixture f;
     DbcAttribute* relation = f.message->GetAttributeList()[1];
-    f.message->AddAttribute(relation);
+    f.message->ListAttribute(relation);
     EXPECT_EQ(f.message->GetAttributesCount(), 3u);
     f.file->UnlinkRelationAttribute(relation);
     EXPECT_EQ(f.message->GetAttributesCount(), 1u);
@@ -555,8 +553,8 @@ TEST(DbcRelationAttributeTest, AnyOrderOfDestructionIsClean)
         // Standalone objects, target destroyed before its node.
         auto node = std::make_unique<DbcNode>();
         auto message = std::make_unique<DbcMessage>();
-        auto* tx = new DbcNodeTxMsgRelAttribute();
-        node->AddAttribute(tx);
+        auto* tx = static_cast<DbcNodeTxMsgRelAttribute*>(
+            node->AddAttribute(std::make_unique<DbcNodeTxMsgRelAttribute>()));
         tx->LinkTarget(message.get());
         EXPECT_EQ(message->GetAttributesCount(), 1u);
         message.reset();
@@ -567,8 +565,8 @@ TEST(DbcRelationAttributeTest, AnyOrderOfDestructionIsClean)
         // Node destroyed before its target.
         auto node = std::make_unique<DbcNode>();
         auto signal = std::make_unique<DbcSignal>();
-        auto* rx = new DbcNodeRxSigRelAttribute();
-        node->AddAttribute(rx);
+        auto* rx = static_cast<DbcNodeRxSigRelAttribute*>(
+            node->AddAttribute(std::make_unique<DbcNodeRxSigRelAttribute>()));
         rx->LinkTarget(signal.get());
         node.reset();
         EXPECT_EQ(signal->GetAttributesCount(), 0u);

@@ -244,14 +244,14 @@ TEST(DbcWorkspace, TextsOfAnyBytesComeBackEqual)
         NetConfigDbcFile original;
         original.SetComment(text);
         original.SetNetworkName(text);
-        auto* node = new DbcNode(original.MakeRelationAttributeHandler());
+        auto node = std::make_unique<DbcNode>(original.MakeRelationAttributeHandler());
         node->SetName(text);
         node->SetComment(text);
-        original.AddNode(node);
-        auto* table = new DbcValueTable();
+        original.AddNode(std::move(node));
+        auto table = std::make_unique<DbcValueTable>();
         table->SetName(text);
         table->SetValueDescription(7, text);
-        original.AddValueTable(table);
+        original.AddValueTable(std::move(table));
 
         ElementTrip trip(original, folder.File("text" + std::to_string(i) + ".xml"));
         EXPECT_TRUE(trip.wellFormed) << "case " << i;
@@ -274,18 +274,16 @@ TEST(DbcWorkspace, NumbersComeBackBitForBit)
                               -40, 3.0000000000000004};
     for (const double number : numbers) {
         NetConfigDbcFile original;
-        auto* message = new DbcMessage();
-        auto* signal = new DbcSignal();
-        signal->SetNumber(DbcSignal::Factor, number, 7, false);
-        signal->SetNumber(DbcSignal::Maximum, number, 0, true);
-        signal->SetMessage(message);
-        message->AddSignal(signal);
-        original.AddMessage(message);
-        original.AddSignal(signal);
-        auto* variable = new DbcEnvironmentVariable();
+        DbcMessage* message = original.AddMessage(std::make_unique<DbcMessage>());
+        auto owned = std::make_unique<DbcSignal>();
+        owned->SetNumber(DbcSignal::Factor, number, 7, false);
+        owned->SetNumber(DbcSignal::Maximum, number, 0, true);
+        owned->SetMessage(message);
+        original.AddSignal(message->AddSignal(std::move(owned)));
+        auto variable = std::make_unique<DbcEnvironmentVariable>();
         variable->SetMinimum(number);
         variable->SetInitialValue(number);
-        original.AddEnvironmentVariable(variable);
+        original.AddEnvironmentVariable(std::move(variable));
 
         NetConfigDbcFile restored;
         ASSERT_TRUE(DbcWorkspace::ReadXml(restored, *DbcWorkspace::WriteXml(original))) << restored.GetLog();

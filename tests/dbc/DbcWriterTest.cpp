@@ -306,12 +306,12 @@ TEST(DbcWriterStatementTest, BitTimingWrittenWheneverItExists)
 TEST(DbcWriterStatementTest, ModelValuesThatTextCannotHoldAsSuchStillReadBack)
 {
     NetConfigDbcFile file;
-    auto* message = new DbcMessage();
-    message->SetId(1);
-    message->SetName("M");
-    message->SetSize(8);
-    file.AddMessage(message);
-    auto* signal = new DbcSignal();
+    auto ownedMessage = std::make_unique<DbcMessage>();
+    ownedMessage->SetId(1);
+    ownedMessage->SetName("M");
+    ownedMessage->SetSize(8);
+    DbcMessage* message = file.AddMessage(std::move(ownedMessage));
+    auto signal = std::make_unique<DbcSignal>();
     signal->SetName("S");
     signal->SetBitSize(8);
     signal->SetByteOrderChar('\0');
@@ -319,11 +319,11 @@ TEST(DbcWriterStatementTest, ModelValuesThatTextCannotHoldAsSuchStillReadBack)
     signal->SetNumber(DbcSignal::Factor, 0.01, 0, false);
     signal->SetNumber(DbcSignal::Minimum, -1, 0, false);
     signal->SetMessage(message);
-    message->AddSignal(signal);
-    auto* variable = new DbcEnvironmentVariable();
+    message->AddSignal(std::move(signal));
+    auto variable = std::make_unique<DbcEnvironmentVariable>();
     variable->SetName("V");
     variable->SetMaximum(0.1);
-    file.AddEnvironmentVariable(variable);
+    file.AddEnvironmentVariable(std::move(variable));
 
     const std::string text = WriteDbcText(file);
     EXPECT_TRUE(HasLine(text, " SG_ S : 0|8@1+ (0.01,0) [-1|0] \"\" Vector__XXX")) << text;

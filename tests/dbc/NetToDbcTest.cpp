@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         FillNetwork(database);
-        file.reset(ConvertNetToDbc(&database));
+        file = ConvertNetToDbc(&database);
         ASSERT_NE(file, nullptr);
     }
 
