@@ -57,7 +57,7 @@ bool ReadXml(INetFile& file, const NanoXML& element)
     return dbc != nullptr && DbcWorkspace::ReadXml(*dbc, element);
 }
 
-std::string Dump(const INetFile& file)
+std::string Dump(INetFile& file)
 {
     const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
     return dbc != nullptr ? DumpDbcFile(*dbc) : std::string();

@@ -25,6 +25,12 @@ bool ReadXml(INetFile& file, const NanoXML& element)
     return NetConfigLdfFile::ReadXml(AsFormatFile<NetConfigLdfFile>(file), &element);
 }
 
+std::string Dump(INetFile& file)
+{
+    const char* text = file.Dump();
+    return text != nullptr ? text : "";
+}
+
 } // namespace
 
 NetFileFormat LdfFileFormat()
@@ -38,5 +44,6 @@ NetFileFormat LdfFileFormat()
     format.failedLoadResult = &FailedLoadResult;
     format.writeXml = &WriteXml;
     format.readXml = &ReadXml;
+    format.dump = &Dump;
     return format;
 }

@@ -53,7 +53,7 @@ struct NetFileFormat {
     // read, when anything was left out; what was read stays in the file.
     bool (*readXml)(INetFile& file, const NanoXML& element) = nullptr;
     // The human-readable listing of a file object; null: the format has none.
-    std::string (*dump)(const INetFile& file) = nullptr;
+    std::string (*dump)(INetFile& file) = nullptr;
 };
 
 // The file object as the format's own class, for the functions of a row;

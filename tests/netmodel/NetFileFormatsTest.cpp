@@ -170,7 +170,7 @@ bool TinyRead(INetFile& file, const NanoXML& element)
     return true;
 }
 
-std::string TinyDump(const INetFile& file)
+std::string TinyDump(INetFile& file)
 {
     return "tiny " + AsFormatFile<TinyFile>(file)->text_;
 }
