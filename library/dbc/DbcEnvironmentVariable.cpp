@@ -26,7 +26,7 @@ void DbcEnvironmentVariable::Clear()
     isDataVariable_ = false;
     accessNodes_.clear();
     valueDescriptions_.Clear();
-    attributes_.Clear();
+    attributes_.Clear(this);
 }
 
 const char* DbcEnvironmentVariable::GetAccessNode(size_t index) const
@@ -36,12 +36,12 @@ const char* DbcEnvironmentVariable::GetAccessNode(size_t index) const
 
 IDbcAttribute* DbcEnvironmentVariable::GetAttribute(size_t index) const
 {
-    return dbc::ItemAt(attributes_.All(), index);
+    return dbc::ItemAt(attributes_, index);
 }
 
 IDbcAttribute* DbcEnvironmentVariable::FindAttributeByName(const char* name) const
 {
-    return dbc::FindByName(attributes_.All(), name);
+    return dbc::FindByName(attributes_, name);
 }
 
 void DbcEnvironmentVariable::SetType(int32_t code)

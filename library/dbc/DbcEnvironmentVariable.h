@@ -90,7 +90,7 @@ public:
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
     bool RemoveAttribute(const DbcAttribute* attribute) { return attributes_.Remove(attribute); }
     // Own and listed values in the order they were added.
-    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_.All(); }
+    const DbcAttributeList& GetAttributeList() const { return attributes_; }
 
 private:
     std::string name_;
@@ -109,5 +109,5 @@ private:
     uint32_t dataSize_ = 0;
     DbcValueDescriptions valueDescriptions_;
     std::string comment_;
-    DbcAttributeList attributes_{this};
+    DbcAttributeList attributes_;
 };

@@ -28,12 +28,12 @@ void DbcMessage::Clear()
     undeclaredSender_.clear();
     comment_.clear();
     dbc::DestroyInOrder(signals_);
-    attributes_.Clear();
+    attributes_.Clear(this);
     transmitters_.clear();
     dbc::DestroyInOrder(signalGroups_);
 }
 
-int32_t DbcMessage::GetNumericAttribute(const std::vector<DbcAttribute*>& attributes, const NetConfigDbcFile* file,
+int32_t DbcMessage::GetNumericAttribute(const DbcAttributeList& attributes, const NetConfigDbcFile* file,
                                         const char* name, int32_t fallback)
 {
     if (const DbcAttribute* attribute = dbc::FindByName(attributes, name)) {
@@ -50,12 +50,12 @@ int32_t DbcMessage::GetNumericAttribute(const std::vector<DbcAttribute*>& attrib
 
 int32_t DbcMessage::GetCycleTime() const
 {
-    return GetNumericAttribute(attributes_.All(), file_, "GenMsgCycleTime", -1);
+    return GetNumericAttribute(attributes_, file_, "GenMsgCycleTime", -1);
 }
 
 int32_t DbcMessage::GetDelayTime() const
 {
-    return GetNumericAttribute(attributes_.All(), file_, "GenMsgDelayTime", -1);
+    return GetNumericAttribute(attributes_, file_, "GenMsgDelayTime", -1);
 }
 
 IDbcNode* DbcMessage::GetSender() const
@@ -94,12 +94,12 @@ void DbcMessage::SortSignalsByName()
 
 IDbcAttribute* DbcMessage::GetAttribute(size_t index) const
 {
-    return dbc::ItemAt(attributes_.All(), index);
+    return dbc::ItemAt(attributes_, index);
 }
 
 IDbcAttribute* DbcMessage::FindAttributeByName(const char* name) const
 {
-    return dbc::FindByName(attributes_.All(), name);
+    return dbc::FindByName(attributes_, name);
 }
 
 IDbcNode* DbcMessage::GetTransmitter(size_t index) const

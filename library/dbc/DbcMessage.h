@@ -85,7 +85,7 @@ public:
 
     dbc::PointerList<DbcSignal> GetSignalList() const { return dbc::PointerList<DbcSignal>(signals_); }
     // Own and listed values in the order they were added.
-    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_.All(); }
+    const DbcAttributeList& GetAttributeList() const { return attributes_; }
     const std::vector<DbcNode*>& GetTransmitterList() const { return transmitters_; }
     dbc::PointerList<DbcSignalGroup> GetSignalGroupList() const { return dbc::PointerList<DbcSignalGroup>(signalGroups_); }
 
@@ -95,7 +95,7 @@ public:
 
     // The value of the named attribute in the list as a 32-bit number; without
     // it the default of the file's definition of that name; else fallback.
-    static int32_t GetNumericAttribute(const std::vector<DbcAttribute*>& attributes, const NetConfigDbcFile* file,
+    static int32_t GetNumericAttribute(const DbcAttributeList& attributes, const NetConfigDbcFile* file,
                                        const char* name, int32_t fallback);
 
 private:
@@ -105,7 +105,7 @@ private:
     DbcNode* sender_ = nullptr; // not owned
     std::string comment_;
     std::vector<std::unique_ptr<DbcSignal>> signals_;
-    DbcAttributeList attributes_{this};
+    DbcAttributeList attributes_;
     std::vector<DbcNode*> transmitters_; // not owned
     std::vector<std::unique_ptr<DbcSignalGroup>> signalGroups_;
     NetConfigDbcFile* file_ = nullptr;           // not owned

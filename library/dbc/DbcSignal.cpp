@@ -37,7 +37,7 @@ void DbcSignal::Clear()
     ClearReceivers();
     comment_.clear();
     valueDescriptions_.Clear();
-    attributes_.Clear();
+    attributes_.Clear(this);
     message_ = nullptr;
     SetFlag(kHasExtendedValueType, false);
     for (int i = 0; i < 4; ++i) {
@@ -62,7 +62,7 @@ IDbcSignal* DbcSignal::GetMultiplexerSwitch() const
 
 int32_t DbcSignal::GetStartValue() const
 {
-    return DbcMessage::GetNumericAttribute(attributes_.All(), message_ ? message_->GetFile() : nullptr,
+    return DbcMessage::GetNumericAttribute(attributes_, message_ ? message_->GetFile() : nullptr,
                                            "GenSigStartValue", 0);
 }
 
@@ -97,12 +97,12 @@ bool DbcSignal::HasReceiverByName(const char* name) const
 
 IDbcAttribute* DbcSignal::GetAttribute(size_t index) const
 {
-    return dbc::ItemAt(attributes_.All(), index);
+    return dbc::ItemAt(attributes_, index);
 }
 
 IDbcAttribute* DbcSignal::FindAttributeByName(const char* name) const
 {
-    return dbc::FindByName(attributes_.All(), name);
+    return dbc::FindByName(attributes_, name);
 }
 
 IDbcMessage* DbcSignal::GetMessage() const

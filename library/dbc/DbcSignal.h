@@ -194,7 +194,7 @@ public:
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
     bool RemoveAttribute(const DbcAttribute* attribute) { return attributes_.Remove(attribute); }
     // Own and listed values in the order they were added.
-    const std::vector<DbcAttribute*>& GetAttributeList() const { return attributes_.All(); }
+    const DbcAttributeList& GetAttributeList() const { return attributes_; }
 
     // Inserts the entry or replaces the text of an existing value.
     void SetValueDescription(int64_t value, std::string_view text) { valueDescriptions_.Set(value, text); }
@@ -226,7 +226,7 @@ private:
     const char* valueTypeName_ = "undefinedType";
     const char* extendedValueTypeName_ = "undefined";
     std::vector<DbcNode*> receivers_;       // not owned
-    DbcAttributeList attributes_{this};
+    DbcAttributeList attributes_;
     DbcValueDescriptions valueDescriptions_;
     DbcMessage* message_ = nullptr; // not owned
     int32_t multiplexValue_ = -1;

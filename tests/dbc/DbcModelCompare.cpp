@@ -219,8 +219,7 @@ private:
 
     // A target's own values in order, then the relation values its nodes list
     // there: in their order, or as a collection after a trip through DBC text.
-    void CompareTargetAttributes(const std::string& where, const std::vector<DbcAttribute*>& a,
-                                 const std::vector<DbcAttribute*>& b)
+    void CompareTargetAttributes(const std::string& where, const DbcAttributeList& a, const DbcAttributeList& b)
     {
         SameText(where + " attributes", Join(Describe(a_, a, false)), Join(Describe(b_, b, false)));
         std::vector<std::string> relationsA = Describe(a_, a, true);

@@ -9,6 +9,7 @@
 
 #include "dbc/DbcAttribute.h"
 #include "dbc/DbcAttributeDefinition.h"
+#include "dbc/DbcAttributeList.h"
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
@@ -571,6 +572,38 @@ TEST(DbcRelationAttributeTest, AnyOrderOfDestructionIsClean)
         node.reset();
         EXPECT_EQ(signal->GetAttributesCount(), 0u);
     }
+}
+
+TEST(DbcAttributeListTest, OwnAndListedValuesKeepTheOrderTheyCameIn)
+{
+    DbcAttributeList list;
+    const auto listedFirst = MakeAttribute("R1", "1");
+    const auto listedLast = MakeAttribute("R2", "2");
+    list.AddListed(listedFirst.get());
+    list.AddOwned(MakeAttribute("A", "1"));
+    list.AddListed(listedLast.get());
+    list.AddOwned(MakeAttribute("B", "2"));
+    list.AddOwned(nullptr);
+    list.AddListed(nullptr);
+    auto names = [&list] {
+        std::string text;
+        for (const DbcAttribute* attribute : list) {
+            text += attribute->GetName();
+            text += ' ';
+        }
+        return text;
+    };
+    EXPECT_EQ(names(), "R1 A R2 B ");
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_STREQ(list[2]->GetName(), "R2");
+    EXPECT_STREQ(list[3]->GetName(), "B");
+    // Only listed values leave; an own value stays where it is.
+    EXPECT_TRUE(list.Remove(listedFirst.get()));
+    EXPECT_FALSE(list.Remove(list[0]));
+    EXPECT_EQ(names(), "A R2 B ");
+    list.Clear(&list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_STREQ(listedLast->GetName(), "R2");
 }
 
 TEST(DbcNodeTest, ClearedTwiceCallsNoHandler)
