@@ -1,0 +1,25 @@
+// Locale-free number reading of the XML description readers (ARXML network
+// files and SOME/IP service descriptions). None of them throws.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// A whole number as the C library's strtoul reads it with base 0, with the
+// results of a 32-bit unsigned long: ASCII whitespace skipped, an optional
+// sign, "0x" or "0X" and hex digits, a leading "0" and octal digits, or
+// decimal digits, up to the first byte that does not belong. No digits give
+// 0; a magnitude beyond 32 bits gives 0xFFFFFFFF; a minus negates modulo 2^32.
+uint32_t ParseCUnsigned32(std::string_view text);
+
+// A decimal floating-point number at the start of the text: ASCII whitespace
+// skipped, an optional sign, digits with an optional point and exponent (or
+// inf, nan); what follows is ignored. False, value unchanged, when the text
+// does not start with a number or the number is out of the range of a double.
+bool ParseFloating(std::string_view text, double* value);
+
+// A decimal whole number at the start of the text: ASCII whitespace skipped,
+// an optional sign (a minus gives the two's complement), decimal digits up to
+// the first other byte. False, value unchanged, when there are no digits or
+// the magnitude does not fit 64 bits.
+bool ParseDecimalUnsigned64(std::string_view text, uint64_t* value);
