@@ -5,6 +5,7 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -405,7 +406,16 @@ NanoXML* NanoXML::FindDescendantByAttribute(const std::string& wantedName, const
         uint64_t depth;
     };
     std::vector<Frame> frames;
+    // The greatest depth with which the search of an element ended without a
+    // match: a visit with no more depth cannot find anything and is skipped,
+    // so that many links to the same elements cost no exponential time.
+    std::unordered_map<const NanoXML*, uint64_t> failed;
     auto enter = [&](const NanoXML* element, uint64_t level) -> const NanoXML* {
+        if (!failed.empty()) {
+            auto known = failed.find(element);
+            if (known != failed.end() && known->second >= level)
+                return nullptr;
+        }
         if (test(element))
             return element;
         for (const NanoXML* child : element->children)
@@ -420,6 +430,8 @@ NanoXML* NanoXML::FindDescendantByAttribute(const std::string& wantedName, const
     while (!frames.empty()) {
         Frame& frame = frames.back();
         if (frame.next >= frame.element->children.size()) {
+            uint64_t& known = failed[frame.element];
+            known = std::max(known, frame.depth);
             frames.pop_back();
             continue;
         }
