@@ -1,0 +1,63 @@
+#include "arxml/ArxmlCluster.h"
+
+#include "arxml/ArxmlEcu.h"
+#include "arxml/ArxmlModelLookup.h"
+#include "arxml/ArxmlPdu.h"
+
+ArxmlCluster::ArxmlCluster() = default;
+
+ArxmlCluster::~ArxmlCluster()
+{
+    Clear();
+}
+
+void ArxmlCluster::Clear()
+{
+    name_.clear();
+    clusterType_ = ArxmlClusterType::Undefined;
+    baudrate_ = 0;
+    canFdBaudrate_ = 0;
+    protocolName_.clear();
+    protocolVersion_.clear();
+    ecus_.clear();
+    pdus_.clear();
+}
+
+IArxmlEcu* ArxmlCluster::GetEcu(size_t index) const
+{
+    return arxml::ItemAt(ecus_, index);
+}
+
+IArxmlEcu* ArxmlCluster::FindEcuByName(const char* name) const
+{
+    return FindEcu(name);
+}
+
+ArxmlEcu* ArxmlCluster::FindEcu(const char* name) const
+{
+    return arxml::FindByName(ecus_, name);
+}
+
+IArxmlPdu* ArxmlCluster::GetPdu(size_t index) const
+{
+    return arxml::ItemAt(pdus_, index);
+}
+
+IArxmlPdu* ArxmlCluster::FindPduByName(const char* name) const
+{
+    return arxml::FindByName(pdus_, name);
+}
+
+void ArxmlCluster::AddEcu(std::unique_ptr<ArxmlEcu> ecu)
+{
+    if (ecu != nullptr) {
+        ecus_.push_back(std::move(ecu));
+    }
+}
+
+void ArxmlCluster::AddPdu(ArxmlPdu* pdu)
+{
+    if (pdu != nullptr) {
+        pdus_.push_back(pdu);
+    }
+}

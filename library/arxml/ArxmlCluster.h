@@ -1,0 +1,60 @@
+// A communication cluster of an ARXML file. The file object owns it; the
+// cluster owns its ECUs, the PDUs of its list belong to the file object.
+#pragma once
+
+#include "quarvel/IArxmlCluster.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ArxmlEcu;
+class ArxmlPdu;
+
+class ArxmlCluster final : public IArxmlCluster {
+public:
+    ArxmlCluster();
+    ArxmlCluster(const ArxmlCluster&) = delete;
+    ArxmlCluster& operator=(const ArxmlCluster&) = delete;
+    ~ArxmlCluster() override;
+
+    void Clear() override;
+    const char* GetName() const override { return name_.c_str(); }
+    ArxmlClusterType GetClusterType() const override { return clusterType_; }
+    uint64_t GetBaudrate() const override { return baudrate_; }
+    uint64_t GetCanFdBaudrate() const override { return canFdBaudrate_; }
+    const char* GetProtocolName() const override { return protocolName_.c_str(); }
+    const char* GetProtocolVersion() const override { return protocolVersion_.c_str(); }
+    size_t GetEcuCount() const override { return ecus_.size(); }
+    IArxmlEcu* GetEcu(size_t index) const override;
+    IArxmlEcu* FindEcuByName(const char* name) const override;
+    size_t GetPduCount() const override { return pdus_.size(); }
+    IArxmlPdu* GetPdu(size_t index) const override;
+    IArxmlPdu* FindPduByName(const char* name) const override;
+
+    // The model's own view of the ECUs (first of that name; null when none).
+    ArxmlEcu* FindEcu(const char* name) const;
+
+    void SetName(std::string name) { name_ = std::move(name); }
+    void SetClusterType(ArxmlClusterType type) { clusterType_ = type; }
+    void SetBaudrate(uint64_t bitsPerSecond) { baudrate_ = bitsPerSecond; }
+    void SetCanFdBaudrate(uint64_t bitsPerSecond) { canFdBaudrate_ = bitsPerSecond; }
+    void SetProtocolName(std::string text) { protocolName_ = std::move(text); }
+    void SetProtocolVersion(std::string text) { protocolVersion_ = std::move(text); }
+    // Appends a non-null ECU, which the cluster then owns; null is ignored.
+    void AddEcu(std::unique_ptr<ArxmlEcu> ecu);
+    // Appends a non-null PDU, also one listed already; null is ignored.
+    void AddPdu(ArxmlPdu* pdu);
+
+private:
+    std::string name_;
+    ArxmlClusterType clusterType_ = ArxmlClusterType::Undefined;
+    uint64_t baudrate_ = 0;
+    uint64_t canFdBaudrate_ = 0;
+    std::string protocolName_;
+    std::string protocolVersion_;
+    std::vector<std::unique_ptr<ArxmlEcu>> ecus_;
+    std::vector<ArxmlPdu*> pdus_; // not owned
+};

@@ -1,0 +1,63 @@
+// A signal of an ARXML PDU. Its PDU owns it.
+#pragma once
+
+#include "quarvel/IArxmlSignal.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class ArxmlPdu;
+
+class ArxmlSignal final : public IArxmlSignal {
+public:
+    ArxmlSignal() = default;
+    ArxmlSignal(const ArxmlSignal&) = delete;
+    ArxmlSignal& operator=(const ArxmlSignal&) = delete;
+    ~ArxmlSignal() override;
+
+    void Clear() override;
+    const char* GetName() const override { return name_.c_str(); }
+    uint16_t GetBitSize() const override { return bitSize_; }
+    uint16_t GetStartBit() const override { return startBit_; }
+    char GetByteOrder() const override { return byteOrder_; }
+    IArxmlPdu* GetPdu() const override;
+    uint64_t GetMaximum() const override { return maximum_; }
+    uint64_t GetMinimum() const override { return minimum_; }
+    const char* GetDescription() const override { return description_.c_str(); }
+    size_t GetValueCount() const override { return values_.size(); }
+    uint64_t GetValue(size_t index) const override;
+    const char* GetValueText(uint64_t value) const override;
+    const char* GetUnit() const override { return unit_.c_str(); }
+
+    void SetName(std::string name) { name_ = std::move(name); }
+    // Stores the text without its double quotes.
+    void SetDescription(std::string description);
+    // Stores the text under the key, replacing an earlier one, without its
+    // double quotes.
+    void SetValueText(uint64_t value, std::string text);
+    void SetMaximum(uint64_t value) { maximum_ = value; }
+    void SetMinimum(uint64_t value) { minimum_ = value; }
+    void SetUnit(std::string unit) { unit_ = std::move(unit); }
+    void SetBitSize(uint16_t bits) { bitSize_ = bits; }
+    void SetStartBit(uint16_t bit) { startBit_ = bit; }
+    void SetByteOrder(char order) { byteOrder_ = order; }
+    void SetPdu(ArxmlPdu* pdu) { pdu_ = pdu; }
+
+private:
+    std::string name_;
+    std::string description_;
+    uint64_t maximum_ = 0;
+    uint64_t minimum_ = 0;
+    std::string unit_;
+    // The value table: entries in the order of their first setting, and
+    // the position of each key.
+    std::vector<std::pair<uint64_t, std::string>> values_;
+    std::unordered_map<uint64_t, size_t> valuePositions_;
+    uint16_t bitSize_ = 0;
+    uint16_t startBit_ = 0;
+    char byteOrder_ = 0;
+    ArxmlPdu* pdu_ = nullptr; // not owned: the owner
+};
