@@ -1,0 +1,275 @@
+#include "xml/ArxmlRefs.h"
+
+#include "xml/NanoXML.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view kShortName = "SHORT-NAME";
+// Bytes of one block of the key-text storage.
+constexpr size_t kTextBlockSize = size_t(1) << 16;
+// References per worker below which the hardware-sized pool is not used in
+// full: a thread costs more than resolving a few dozen references.
+constexpr size_t kMinimumShare = 256;
+
+bool EndsWith(const std::string& text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && std::memcmp(text.data() + text.size() - suffix.size(), suffix.data(),
+                                                       suffix.size()) == 0;
+}
+
+bool IsReferenceTag(const std::string& tag)
+{
+    return EndsWith(tag, "-REF") || EndsWith(tag, "-TREF") || EndsWith(tag, "-IREF");
+}
+
+// NanoXML::GetText without a copy when the stored text needs no decoding.
+std::string_view TextOf(const NanoXML* element, std::string& scratch)
+{
+    const std::string& text = element->text;
+    if (!text.empty() && (element->IsCData() || text.find('&') == std::string::npos)) {
+        return text;
+    }
+    scratch = element->GetText();
+    return scratch;
+}
+
+std::string_view LastSegment(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// "/" and the short name of each ancestor of holder that has one, outermost
+// first, then of holder itself (whose SHORT-NAME is given).
+std::string FullPath(const NanoXML* shortName)
+{
+    std::vector<std::string> segments;
+    segments.push_back(shortName->GetText());
+    const NanoXML* holder = shortName->parent;
+    for (const NanoXML* ancestor = holder != nullptr ? holder->parent : nullptr; ancestor != nullptr;
+         ancestor = ancestor->parent) {
+        if (const NanoXML* name = ancestor->FindChild(kShortName)) {
+            segments.push_back(name->GetText());
+        }
+    }
+    std::string path;
+    for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment) {
+        path += '/';
+        path += *segment;
+    }
+    return path;
+}
+
+} // namespace
+
+size_t ArxmlRefs::KeyHash::operator()(const Key& key) const
+{
+    const size_t name = std::hash<std::string_view>()(key.name);
+    const size_t tag = std::hash<std::string_view>()(key.ownerTag);
+    return name ^ (tag + 0x9E3779B97F4A7C15ull + (name << 6) + (name >> 2));
+}
+
+ArxmlRefs::ArxmlRefs() = default;
+
+ArxmlRefs::~ArxmlRefs() = default;
+
+unsigned ArxmlRefs::WorkersForHardware(unsigned hardwareConcurrency)
+{
+    return hardwareConcurrency > 1 ? hardwareConcurrency - 1 : 1;
+}
+
+std::string_view ArxmlRefs::StoreText(std::string_view text)
+{
+    if (text.size() > textLeft_) {
+        const size_t size = std::max(kTextBlockSize, text.size());
+        textBlocks_.push_back(std::make_unique<char[]>(size));
+        textNext_ = textBlocks_.back().get();
+        textLeft_ = size;
+    }
+    char* stored = textNext_;
+    if (!text.empty()) {
+        std::memcpy(stored, text.data(), text.size());
+    }
+    textNext_ += text.size();
+    textLeft_ -= text.size();
+    return std::string_view(stored, text.size());
+}
+
+std::string_view ArxmlRefs::InternTag(const std::string& tag)
+{
+    return *tags_.insert(tag).first;
+}
+
+void ArxmlRefs::OnElement(NanoXML* element)
+{
+    if (element == nullptr) {
+        return;
+    }
+    const std::string& tag = element->name;
+    if (tag == kShortName) {
+        AddShortName(element);
+    }
+    if (IsReferenceTag(tag)) {
+        const std::string* dest = element->FindAttribute("DEST");
+        if (dest != nullptr && !dest->empty()) {
+            element->SetFlags(NanoXmlFlags::Reference);
+            references_.push_back(element);
+        }
+    }
+}
+
+void ArxmlRefs::AddShortName(NanoXML* shortName)
+{
+    std::string scratch;
+    const std::string_view name = TextOf(shortName, scratch);
+    static const std::string noOwner;
+    const std::string& ownerTag = shortName->parent != nullptr ? shortName->parent->name : noOwner;
+    const auto found = index_.find(Key{name, ownerTag});
+    if (found == index_.end()) {
+        index_.emplace(Key{StoreText(name), InternTag(ownerTag)}, Entry{shortName, kNotShared});
+        return;
+    }
+    Entry& entry = found->second;
+    if (entry.shared == kNotShared) {
+        entry.shared = static_cast<uint32_t>(shared_.size());
+        shared_.emplace_back();
+        shared_.back().shortNames.push_back(entry.shortName);
+    }
+    shared_[entry.shared].shortNames.push_back(shortName);
+    entry.shortName = shortName;
+}
+
+void ArxmlRefs::BuildSharedPaths()
+{
+    for (SharedKey& key : shared_) {
+        key.paths.clear();
+        key.paths.reserve(key.shortNames.size());
+        for (const NanoXML* shortName : key.shortNames) {
+            key.paths.push_back(FullPath(shortName));
+        }
+    }
+}
+
+NanoXML* ArxmlRefs::ChooseShortName(const Entry& entry, std::string_view text) const
+{
+    if (entry.shared == kNotShared) {
+        return entry.shortName;
+    }
+    const SharedKey& key = shared_[entry.shared];
+    NanoXML* match = nullptr;
+    for (size_t i = 0; i < key.shortNames.size() && i < key.paths.size(); ++i) {
+        if (key.paths[i] == text) {
+            if (match != nullptr) {
+                return entry.shortName; // several: the last parsed
+            }
+            match = key.shortNames[i];
+        }
+    }
+    return match != nullptr ? match : entry.shortName;
+}
+
+NanoXML* ArxmlRefs::FindTarget(std::string_view text, std::string_view dest) const
+{
+    const auto found = index_.find(Key{LastSegment(text), dest});
+    if (found == index_.end()) {
+        return nullptr;
+    }
+    const NanoXML* shortName = ChooseShortName(found->second, text);
+    return shortName != nullptr ? shortName->parent : nullptr;
+}
+
+void ArxmlRefs::ResolveReference(size_t position, std::string& scratch)
+{
+    NanoXML* element = references_[position];
+    const std::string_view text = TextOf(element, scratch);
+    const std::string* dest = element->FindAttribute("DEST");
+    NanoXML* target = FindTarget(text, dest != nullptr ? std::string_view(*dest) : std::string_view());
+    // Each reference belongs to one worker, which alone writes its link.
+    element->link = target;
+    if (target != nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    missed_.push_back(position);
+    log_ += "Unresolved reference of: \"";
+    log_ += text;
+    log_ += "\"\r\n";
+    element->SetFlags(NanoXmlFlags::Unresolved);
+}
+
+void ArxmlRefs::ResolveShare(size_t first, size_t step, size_t end)
+{
+    std::string scratch;
+    for (size_t position = first; position < end; position += step) {
+        ResolveReference(position, scratch);
+    }
+}
+
+void ArxmlRefs::Resolve(NanoXML* root)
+{
+    root_ = root;
+    for (NanoXML* reference : references_) {
+        reference->ClearFlags(NanoXmlFlags::Unresolved);
+    }
+    missed_.clear();
+    unresolved_.clear();
+    log_.clear();
+    BuildSharedPaths();
+
+    const size_t count = references_.size();
+    size_t workers = workerCount_;
+    if (workers == 0) {
+        workers = WorkersForHardware(std::thread::hardware_concurrency());
+        workers = std::min(workers, (count + kMinimumShare - 1) / kMinimumShare);
+    }
+    workers = std::min(workers, count);
+    lastWorkerCount_ = static_cast<unsigned>(workers);
+    lastInlineWorkerCount_ = 0;
+
+    std::vector<std::thread> threads;
+    std::vector<size_t> notStarted;
+    threads.reserve(workers);
+    for (size_t k = 0; k < workers; ++k) {
+        bool started = false;
+        if (k < failedStartsFrom_) {
+            try {
+                threads.emplace_back(&ArxmlRefs::ResolveShare, this, k, workers, count);
+                started = true;
+            } catch (...) {
+                // A thread the system refuses: its share runs below.
+            }
+        }
+        if (!started) {
+            notStarted.push_back(k);
+        }
+    }
+    for (size_t k : notStarted) {
+        ResolveShare(k, workers, count);
+    }
+    lastInlineWorkerCount_ = static_cast<unsigned>(notStarted.size());
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    SortUnresolved();
+}
+
+void ArxmlRefs::SortUnresolved()
+{
+    std::vector<std::pair<std::string, size_t>> keyed;
+    keyed.reserve(missed_.size());
+    for (size_t position : missed_) {
+        keyed.emplace_back(references_[position]->GetText(), position);
+    }
+    // Byte order of the texts (std::string compares as unsigned char).
+    std::sort(keyed.begin(), keyed.end());
+    unresolved_.reserve(keyed.size());
+    for (const auto& item : keyed) {
+        unresolved_.push_back(references_[item.second]);
+    }
+}

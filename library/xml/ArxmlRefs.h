@@ -1,0 +1,129 @@
+// The reference index and parallel resolver of ARXML documents. While a
+// document is parsed, OnElement (installed as the element callback) indexes
+// every SHORT-NAME by its text and the tag of the element that holds it and
+// collects every reference element (a tag ending in "-REF", "-TREF" or
+// "-IREF" with a non-empty "DEST"). Resolve then links each reference to the
+// element that holds the matching SHORT-NAME, on a pool of worker threads.
+//
+// A reference matches by the last segment of its path and its "DEST" tag.
+// When several elements of that tag carry that short name, the one whose
+// full path (the short names of its ancestors and its own, each after a "/")
+// equals the reference text is taken; when none or several do, the one
+// parsed last.
+//
+// The index points into the document and owns nothing in it: the document
+// must outlive every use of the index. Compiled into the library and into
+// the desktop program, each with its own build of NanoXML.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class NanoXML;
+
+class ArxmlRefs {
+public:
+    ArxmlRefs();
+    ~ArxmlRefs();
+    ArxmlRefs(const ArxmlRefs&) = delete;
+    ArxmlRefs& operator=(const ArxmlRefs&) = delete;
+
+    // The collector, called once per completed element on the parsing
+    // thread; null is ignored.
+    void OnElement(NanoXML* element);
+
+    // Links every collected reference to its target, or marks it unresolved
+    // (flag bit 1, a place in the unresolved list, one log line). Starts from
+    // a clean state: the list, the log and bit 1 of every collected reference
+    // are reset first. Returns when every worker has finished.
+    void Resolve(NanoXML* root);
+
+    // The document given to the last Resolve; null before.
+    NanoXML* GetRoot() const { return root_; }
+    // Every collected reference element, in the order it was completed.
+    const std::vector<NanoXML*>& GetReferences() const { return references_; }
+    // The references without target after the last Resolve, sorted by text
+    // (byte order; equal texts in collection order).
+    const std::vector<NanoXML*>& GetUnresolved() const { return unresolved_; }
+    // "Unresolved reference of: \"<text>\"\r\n" per unresolved reference, in
+    // the order the workers met them.
+    const std::string& GetLog() const { return log_; }
+
+    // The element that holds the SHORT-NAME a reference with this text and
+    // DEST would be linked to; null when none.
+    NanoXML* FindTarget(std::string_view text, std::string_view dest) const;
+
+    // ---- Internal controls (tests and benchmarks) ----------------------------
+    // Workers of the next Resolve calls; 0 (the default) takes the count from
+    // the hardware concurrency.
+    void SetWorkerCount(unsigned count) { workerCount_ = count; }
+    // Workers with an index at or above this one fail to start, as a thread
+    // the system refuses would.
+    void SetFailedStartsFrom(unsigned index) { failedStartsFrom_ = index; }
+    // Workers the last Resolve started, and how many of them ran on the
+    // calling thread because they could not be started.
+    unsigned GetLastWorkerCount() const { return lastWorkerCount_; }
+    unsigned GetLastInlineWorkerCount() const { return lastInlineWorkerCount_; }
+
+    // The worker count for a reported hardware concurrency: one less than it
+    // when above one; 1 for 0, 1 and 2.
+    static unsigned WorkersForHardware(unsigned hardwareConcurrency);
+
+private:
+    struct Key {
+        std::string_view name;
+        std::string_view ownerTag;
+        bool operator==(const Key& other) const { return name == other.name && ownerTag == other.ownerTag; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    static constexpr uint32_t kNotShared = UINT32_MAX;
+    struct Entry {
+        NanoXML* shortName = nullptr; // the one parsed last
+        uint32_t shared = kNotShared; // index into shared_ when several hold the key
+    };
+    // Every SHORT-NAME of a key held by several elements, in parse order, and
+    // the full path of each element that holds one (filled by Resolve).
+    struct SharedKey {
+        std::vector<NanoXML*> shortNames;
+        std::vector<std::string> paths;
+    };
+
+    void AddShortName(NanoXML* shortName);
+    std::string_view StoreText(std::string_view text);
+    std::string_view InternTag(const std::string& tag);
+    void BuildSharedPaths();
+    // The SHORT-NAME a reference text resolves to among the holders of an entry.
+    NanoXML* ChooseShortName(const Entry& entry, std::string_view text) const;
+    void ResolveShare(size_t first, size_t step, size_t end);
+    void ResolveReference(size_t position, std::string& scratch);
+    void SortUnresolved();
+
+    NanoXML* root_ = nullptr;           // not owned
+    std::vector<NanoXML*> references_;  // not owned
+    std::string log_;
+    std::mutex lock_; // guards missed_, log_ and flag bit 1 while workers run
+    std::vector<size_t> missed_;        // positions in references_ without target
+    std::vector<NanoXML*> unresolved_;  // not owned
+    std::unordered_map<Key, Entry, KeyHash> index_;
+    std::vector<SharedKey> shared_;
+    // Storage of the key texts: the index keeps its own copies, so that a
+    // change of the document cannot change a key.
+    std::vector<std::unique_ptr<char[]>> textBlocks_;
+    char* textNext_ = nullptr;
+    size_t textLeft_ = 0;
+    std::unordered_set<std::string> tags_;
+
+    unsigned workerCount_ = 0;
+    unsigned failedStartsFrom_ = UINT32_MAX;
+    unsigned lastWorkerCount_ = 0;
+    unsigned lastInlineWorkerCount_ = 0;
+};
