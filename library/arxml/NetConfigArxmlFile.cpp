@@ -1,37 +1,171 @@
 #include "arxml/NetConfigArxmlFile.h"
 
-#include "util/Platform.h"
+#include "arxml/ArxmlCluster.h"
+#include "arxml/ArxmlClusterReader.h"
+#include "arxml/ArxmlModelLookup.h"
+#include "arxml/ArxmlPdu.h"
+#include "arxml/ArxmlPduReaderR3.h"
+#include "arxml/ArxmlPduReaderR4.h"
 #include "util/TextUtil.h"
+#include "xml/ArxmlRefs.h"
+#include "xml/NanoXML.h"
 
-#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The document element when it is tagged AUTOSAR, else the first AUTOSAR
+// element found level by level below it; null when none.
+NanoXML* FindAutosarRoot(NanoXML* document)
+{
+    static const std::string autosar = "AUTOSAR";
+    static const std::string none;
+    if (document->name == autosar) {
+        return document;
+    }
+    return document->FindChildByAttribute(autosar, none, none, 1);
+}
+
+// True when the last parse of the file ended at the closing tag of its
+// outermost element.
+bool ParsedWholeDocument()
+{
+    const NanoXmlParseStop stop = NanoXmlParseStop::Last();
+    return stop.complete && !stop.depthExceeded;
+}
+
+} // namespace
+
+NetConfigArxmlFile::NetConfigArxmlFile() = default;
+
+NetConfigArxmlFile::~NetConfigArxmlFile()
+{
+    Clear();
+}
 
 void NetConfigArxmlFile::Clear()
 {
     log_.clear();
+    version_ = ArxmlVersion{};
     loaded_ = 0;
+    refs_.reset();
+    pduIndex_.clear();
+    // Clusters first: their ECUs and lists point to PDUs.
+    clusters_.clear();
+    pdus_.clear();
     path_.clear();
 }
 
 bool NetConfigArxmlFile::Load(const wchar_t* path)
 {
-    const wchar_t* text = path != nullptr ? path : L"";
-    const std::string narrow = ToNarrowString(text);
-    FILE* file = platform::OpenFile(text, "rb");
-    if (file == nullptr) {
-        log_ += "ERROR: Cannot open the ARXML file \"" + narrow + "\".\r\n";
-        return false;
+    const wchar_t* filePath = path != nullptr ? path : L"";
+    auto document = std::make_unique<NanoXML>();
+    if (refs_ == nullptr) {
+        refs_ = std::make_unique<ArxmlRefs>();
     }
-    std::fclose(file);
-    log_ += "ERROR: ARXML files cannot be read yet: \"" + narrow + "\".\r\n";
-    return false;
+    refs_->SetWorkerCount(resolverWorkers_);
+    ArxmlRefs* refs = refs_.get();
+    document->SetElementCallback([refs](NanoXML* element) { refs->OnElement(element); });
+
+    bool result = false;
+    if (document->LoadFile(filePath)) {
+        if (ParsedWholeDocument()) {
+            result = ReadFile(document.get());
+        } else {
+            log_ += "XML parse error in file: " + ToNarrowString(filePath) + ".\r\n";
+        }
+    }
+    // The index points into the document: it goes first.
+    refs_.reset();
+    document.reset();
+    return result;
 }
 
 bool NetConfigArxmlFile::Load(const char* path)
 {
-    return Load(ToWideString(path != nullptr ? path : "").c_str());
+    const std::wstring widePath = ToWideString(path != nullptr ? path : "");
+    return Load(widePath.c_str());
 }
 
 void NetConfigArxmlFile::SetPath(const wchar_t* path)
 {
     path_ = path != nullptr ? path : L"";
+}
+
+IArxmlPdu* NetConfigArxmlFile::GetPdu(size_t index) const
+{
+    return arxml::ItemAt(pdus_, index);
+}
+
+IArxmlPdu* NetConfigArxmlFile::FindPduByName(const char* name) const
+{
+    return name != nullptr ? FindPdu(name) : nullptr;
+}
+
+IArxmlCluster* NetConfigArxmlFile::GetCluster(size_t index) const
+{
+    return arxml::ItemAt(clusters_, index);
+}
+
+IArxmlCluster* NetConfigArxmlFile::FindClusterByName(const char* name) const
+{
+    return arxml::FindByName(clusters_, name);
+}
+
+bool NetConfigArxmlFile::ReadFile(NanoXML* document)
+{
+    if (refs_ != nullptr) {
+        refs_->Resolve(document);
+    }
+    loaded_ = 1;
+    NanoXML* autosar = document != nullptr ? FindAutosarRoot(document) : nullptr;
+    if (autosar == nullptr) {
+        return true;
+    }
+    version_ = ReadAutosarVersion(autosar);
+    // PDUs first: the cluster readers find PDUs by name.
+    if (version_.major >= 4) {
+        ReadPdusR4(*this, autosar);
+        ReadClustersR4(*this, autosar);
+    } else {
+        ReadPdusR3(*this, autosar);
+        ReadClustersR3(*this, autosar);
+    }
+    return true;
+}
+
+ArxmlPdu* NetConfigArxmlFile::AppendPdu(std::unique_ptr<ArxmlPdu> pdu)
+{
+    if (pdu == nullptr) {
+        return nullptr;
+    }
+    ArxmlPdu* appended = pdu.get();
+    pdus_.push_back(std::move(pdu));
+    pduIndex_.emplace(appended->GetName(), appended);
+    return appended;
+}
+
+ArxmlPdu* NetConfigArxmlFile::FindPdu(std::string_view name) const
+{
+    const auto found = pduIndex_.find(std::string(name));
+    if (found == pduIndex_.end()) {
+        return nullptr;
+    }
+    if (arxml::HasName(*found->second, name)) {
+        return found->second;
+    }
+    // A PDU renamed after it was listed: the list decides.
+    for (const auto& pdu : pdus_) {
+        if (arxml::HasName(*pdu, name)) {
+            return pdu.get();
+        }
+    }
+    return nullptr;
+}
+
+void NetConfigArxmlFile::AddCluster(std::unique_ptr<ArxmlCluster> cluster)
+{
+    if (cluster != nullptr) {
+        clusters_.push_back(std::move(cluster));
+    }
 }

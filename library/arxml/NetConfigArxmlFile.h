@@ -1,21 +1,41 @@
-// An AUTOSAR system description read into its network model. The ARXML
-// readers come with their subsystem; until then a load reports failure with a
-// log line.
+// An AUTOSAR system description (ARXML, schema releases 3 and 4) read into
+// the ARXML network model: PDUs with their signals, and communication
+// clusters with their ECUs. The object owns every PDU and cluster it lists.
 #pragma once
 
 #include "quarvel/INetConfigArxmlFile.h"
 
+#include "xml/ArxmlVersion.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class ArxmlCluster;
+class ArxmlPdu;
+class ArxmlRefs;
+class NanoXML;
 
 class NetConfigArxmlFile final : public INetConfigArxmlFile {
 public:
-    NetConfigArxmlFile() = default;
+    NetConfigArxmlFile();
+    NetConfigArxmlFile(const NetConfigArxmlFile&) = delete;
+    NetConfigArxmlFile& operator=(const NetConfigArxmlFile&) = delete;
+    ~NetConfigArxmlFile() override;
 
+    // Empties lists, log, version, loaded flag and path.
     void Clear() override;
     const char* GetLog() const override { return log_.c_str(); }
     // Null: ARXML files have no text dump.
     const char* Dump() override { return nullptr; }
+    // Parses the file, resolves its references and reads its PDUs and
+    // clusters behind those already listed. False, with nothing changed, when
+    // the file cannot be opened or is empty; false with the line "XML parse
+    // error in file: <path>.\r\n" when it is not well-formed XML. Neither
+    // clears the object nor stores the path.
     bool Load(const wchar_t* path) override;
     bool Load(const char* path) override;
     // ARXML files are not written: always false.
@@ -28,15 +48,40 @@ public:
     NetFileType GetType() const override { return NetFileType::Arxml; }
 
     bool IsLoaded() const override { return loaded_ != 0; }
-    size_t GetPduCount() const override { return 0; }
-    IArxmlPdu* GetPdu(size_t) const override { return nullptr; }
-    IArxmlPdu* FindPduByName(const char*) const override { return nullptr; }
-    size_t GetClusterCount() const override { return 0; }
-    IArxmlCluster* GetCluster(size_t) const override { return nullptr; }
-    IArxmlCluster* FindClusterByName(const char*) const override { return nullptr; }
+    size_t GetPduCount() const override { return pdus_.size(); }
+    IArxmlPdu* GetPdu(size_t index) const override;
+    IArxmlPdu* FindPduByName(const char* name) const override;
+    size_t GetClusterCount() const override { return clusters_.size(); }
+    IArxmlCluster* GetCluster(size_t index) const override;
+    IArxmlCluster* FindClusterByName(const char* name) const override;
+
+    // ---- Used by the readers ----------------------------------------------
+    // Resolves the references collected while the document was parsed, sets
+    // the loaded flag and runs the readers of the document's schema release.
+    bool ReadFile(NanoXML* document);
+    const ArxmlVersion& GetSchemaVersion() const { return version_; }
+    void AppendLog(std::string_view text) { log_.append(text); }
+    // Appends a non-null PDU, which the object then owns; returns it.
+    ArxmlPdu* AppendPdu(std::unique_ptr<ArxmlPdu> pdu);
+    // The first PDU of exactly that name (an indexed look-up); null when none.
+    ArxmlPdu* FindPdu(std::string_view name) const;
+    // Appends a non-null cluster, which the object then owns; null is ignored.
+    void AddCluster(std::unique_ptr<ArxmlCluster> cluster);
+
+    // Workers of the reference resolver of the following loads; 0 (the
+    // default) takes the count from the hardware.
+    void SetResolverWorkerCount(unsigned count) { resolverWorkers_ = count; }
 
 private:
     std::string log_;
+    ArxmlVersion version_;
     uint8_t loaded_ = 0;
+    std::unique_ptr<ArxmlRefs> refs_; // exists only while Load runs
+    std::vector<std::unique_ptr<ArxmlPdu>> pdus_;
+    // The first PDU of each name; the names do not change once listed.
+    std::unordered_map<std::string, ArxmlPdu*> pduIndex_;
+    std::vector<std::unique_ptr<ArxmlCluster>> clusters_;
     std::wstring path_;
+    unsigned resolverWorkers_ = 0;
 };
+

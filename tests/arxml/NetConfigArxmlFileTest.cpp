@@ -1,10 +1,26 @@
+// The ARXML file object: a fresh object, the load pipeline with its results
+// and lines, look-ups, repeated loads and Clear.
+#include "ArxmlTestSupport.h"
+
 #include "arxml/NetConfigArxmlFile.h"
+#include "quarvel/IArxmlPdu.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using arxmltest::Autosar4;
+using arxmltest::LoadText;
+using arxmltest::Named;
+using arxmltest::Package;
+
 namespace {
+
+std::string TwoPdus(const std::string& first, const std::string& second)
+{
+    return Autosar4(Package("PDU", Named("I-SIGNAL-I-PDU", first, "<LENGTH>8</LENGTH>") +
+                                       Named("I-SIGNAL-I-PDU", second, "<LENGTH>4</LENGTH>")));
+}
 
 TEST(NetConfigArxmlFile, NewObject)
 {
@@ -15,27 +31,166 @@ TEST(NetConfigArxmlFile, NewObject)
     EXPECT_EQ(file.GetPduCount(), 0u);
     EXPECT_EQ(file.GetClusterCount(), 0u);
     EXPECT_EQ(file.GetPdu(0), nullptr);
+    EXPECT_EQ(file.GetCluster(0), nullptr);
+    EXPECT_EQ(file.FindPduByName(""), nullptr);
     EXPECT_EQ(file.FindClusterByName("CAN"), nullptr);
     EXPECT_EQ(file.Dump(), nullptr);
     EXPECT_FALSE(file.Save());
     EXPECT_FALSE(file.SaveAs("x.arxml"));
     EXPECT_FALSE(file.SaveAs(L"x.arxml"));
+    EXPECT_STREQ(file.GetLog(), "");
+    EXPECT_STREQ(file.GetPath(), L"");
+    EXPECT_EQ(file.GetSchemaVersion(), ArxmlVersion{});
 }
 
-TEST(NetConfigArxmlFile, LoadReportsFailureWithALogLine)
+TEST(NetConfigArxmlFile, MissingOrEmptyFileIsNotLoadedAndChangesNothing)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string empty = folder.Write("empty.arxml", "");
+    for (const std::string& path : {folder.File("missing.arxml"), empty}) {
+        NetConfigArxmlFile file;
+        EXPECT_FALSE(file.Load(path.c_str())) << path;
+        EXPECT_FALSE(file.IsLoaded()) << path;
+        EXPECT_STREQ(file.GetLog(), "") << path;
+        EXPECT_STREQ(file.GetPath(), L"") << path;
+    }
+    NetConfigArxmlFile file;
+    EXPECT_FALSE(file.Load(static_cast<const char*>(nullptr)));
+    EXPECT_FALSE(file.Load(static_cast<const wchar_t*>(nullptr)));
+}
+
+TEST(NetConfigArxmlFile, XmlWithoutAutosarElementIsLoadedWithNothingRead)
 {
     NetConfigArxmlFile file;
-    EXPECT_FALSE(file.Load("/nonexistent/system.arxml"));
-    EXPECT_STREQ(file.GetLog(), "ERROR: Cannot open the ARXML file \"/nonexistent/system.arxml\".\r\n");
-    const std::string existing = std::string(QUARVEL_TEST_DATA_DIR) + "/netmodel/network.dbc";
-    NetConfigArxmlFile readable;
-    EXPECT_FALSE(readable.Load(existing.c_str()));
-    EXPECT_EQ(std::string(readable.GetLog()), "ERROR: ARXML files cannot be read yet: \"" + existing + "\".\r\n");
-    EXPECT_FALSE(readable.IsLoaded());
-    readable.SetPath(L"a.arxml");
-    readable.Clear();
-    EXPECT_STREQ(readable.GetPath(), L"");
-    EXPECT_STREQ(readable.GetLog(), "");
+    EXPECT_TRUE(LoadText(file, "<?xml version=\"1.0\"?>\n<ROOT><AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME>"
+                               "<ELEMENTS><I-SIGNAL-I-PDU/></ELEMENTS></AR-PACKAGE></ROOT>\n"));
+    EXPECT_TRUE(file.IsLoaded());
+    EXPECT_EQ(file.GetPduCount(), 0u);
+    EXPECT_EQ(file.GetClusterCount(), 0u);
+    EXPECT_STREQ(file.GetLog(), "");
+    EXPECT_EQ(file.GetSchemaVersion(), ArxmlVersion{});
+}
+
+TEST(NetConfigArxmlFile, AutosarElementBelowAWrapperIsRead)
+{
+    const std::string inner = TwoPdus("A", "B");
+    const std::string wrapped = "<WRAPPER><OTHER/>" + inner.substr(inner.find("<AUTOSAR")) + "</WRAPPER>";
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(LoadText(file, wrapped));
+    EXPECT_EQ(file.GetPduCount(), 2u);
+    EXPECT_EQ(file.GetSchemaVersion(), (ArxmlVersion{4, 2, 2}));
+    EXPECT_STREQ(file.GetLog(), "");
+}
+
+TEST(NetConfigArxmlFile, LookUpsByIndexAndWholeName)
+{
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(LoadText(file, TwoPdus("Engine", "Engine")));
+    ASSERT_EQ(file.GetPduCount(), 2u);
+    EXPECT_EQ(file.GetPdu(2), nullptr);
+    EXPECT_EQ(file.FindPduByName("Engine"), file.GetPdu(0)) << "the first of two of that name";
+    EXPECT_EQ(file.FindPduByName("Eng"), nullptr);
+    EXPECT_EQ(file.FindPduByName("Engine2"), nullptr);
+    EXPECT_EQ(file.FindPduByName(nullptr), nullptr);
+    EXPECT_EQ(file.GetPdu(1)->GetLength(), 4u);
+}
+
+TEST(NetConfigArxmlFile, TwoLoadsListBothFilesAndClearEmptiesEverything)
+{
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(LoadText(file, TwoPdus("A", "B"), "first.arxml"));
+    ASSERT_TRUE(LoadText(file, Autosar4(Package("Other", "")), "second.arxml"));
+    ASSERT_TRUE(LoadText(file, TwoPdus("C", "D"), "third.arxml"));
+    ASSERT_EQ(file.GetPduCount(), 4u);
+    EXPECT_STREQ(file.GetPdu(0)->GetName(), "A");
+    EXPECT_STREQ(file.GetPdu(3)->GetName(), "D");
+    EXPECT_EQ(file.FindPduByName("C"), file.GetPdu(2));
+    EXPECT_STREQ(file.GetLog(), "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n");
+    EXPECT_STREQ(file.GetPath(), L"") << "Load does not store the path";
+    file.SetPath(L"/data/system.arxml");
+    EXPECT_STREQ(file.GetPath(), L"/data/system.arxml");
+    file.Clear();
+    EXPECT_EQ(file.GetPduCount(), 0u);
+    EXPECT_EQ(file.GetClusterCount(), 0u);
+    EXPECT_EQ(file.FindPduByName("A"), nullptr);
+    EXPECT_STREQ(file.GetLog(), "");
+    EXPECT_STREQ(file.GetPath(), L"");
+    EXPECT_FALSE(file.IsLoaded());
+    EXPECT_EQ(file.GetSchemaVersion(), ArxmlVersion{});
+}
+
+TEST(NetConfigArxmlFile, TruncatedOrMalformedXmlIsAParseError)
+{
+    const std::string whole = TwoPdus("A", "B");
+    const std::string cases[] = {
+        whole.substr(0, whole.size() / 2),
+        whole.substr(0, whole.rfind("</AUTOSAR>")),
+        "<AUTOSAR><AR-PACKAGES></AUTOSAR-X>",
+    };
+    for (const std::string& text : cases) {
+        testsupport::TemporaryFolder folder;
+        const std::string path = folder.Write("broken.arxml", text);
+        NetConfigArxmlFile file;
+        EXPECT_FALSE(file.Load(path.c_str())) << text;
+        EXPECT_EQ(file.GetLog(), "XML parse error in file: " + path + ".\r\n") << text;
+        EXPECT_FALSE(file.IsLoaded());
+        EXPECT_EQ(file.GetPduCount(), 0u);
+    }
+}
+
+TEST(NetConfigArxmlFile, ByteOrderMarkBeforeTheDeclarationIsNoError)
+{
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(LoadText(file, "\xEF\xBB\xBF" + TwoPdus("A", "B")));
+    EXPECT_EQ(file.GetPduCount(), 2u);
+    EXPECT_STREQ(file.GetLog(), "");
+}
+
+TEST(NetConfigArxmlFile, SchemaVersionChoosesTheReaders)
+{
+    struct Case {
+        const char* location;
+        ArxmlVersion version;
+        size_t pdus;
+    };
+    const Case cases[] = {
+        {"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd", {4, 6, 0}, 1},
+        {"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd", {4, 0, 3}, 1},
+        {"http://autosar.org/3.1.4 AUTOSAR_3-1-4.xsd", {3, 1, 4}, 0},
+        {nullptr, {0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string text = "<AUTOSAR";
+        if (c.location != nullptr) {
+            text += std::string(" xsi:schemaLocation=\"") + c.location + "\"";
+        }
+        text += "><AR-PACKAGES>" + Package("PDU", Named("I-SIGNAL-I-PDU", "P", "<LENGTH>1</LENGTH>")) +
+                "</AR-PACKAGES></AUTOSAR>";
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(file, text));
+        EXPECT_EQ(file.GetSchemaVersion(), c.version) << (c.location ? c.location : "no location");
+        EXPECT_EQ(file.GetPduCount(), c.pdus) << (c.location ? c.location : "no location");
+    }
+}
+
+TEST(NetConfigArxmlFile, ResolverWorkerCountDoesNotChangeTheResult)
+{
+    const std::string text = Autosar4(
+        Package("Signals", Named("I-SIGNAL", "S", "<LENGTH>3</LENGTH>")) +
+        Package("PDU", Named("I-SIGNAL-I-PDU", "P",
+                             "<LENGTH>8</LENGTH><I-SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING>"
+                             "<I-SIGNAL-REF DEST=\"I-SIGNAL\">/Signals/S</I-SIGNAL-REF>"
+                             "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-FIRST</PACKING-BYTE-ORDER>"
+                             "<START-POSITION>4</START-POSITION>"
+                             "</I-SIGNAL-TO-I-PDU-MAPPING></I-SIGNAL-TO-PDU-MAPPINGS>")));
+    for (unsigned workers : {1u, 7u}) {
+        NetConfigArxmlFile file;
+        file.SetResolverWorkerCount(workers);
+        ASSERT_TRUE(LoadText(file, text));
+        ASSERT_EQ(file.GetPduCount(), 1u);
+        ASSERT_EQ(file.GetPdu(0)->GetSignalCount(), 1u);
+        EXPECT_STREQ(file.GetLog(), "No system signal for signal: S.\r\n");
+    }
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+// The cluster and frame-triggering readers of ARXML files: clusters with
+// their ECUs, the PDUs on their channels and each PDU's frame data.
+#pragma once
+
+class NanoXML;
+class NetConfigArxmlFile;
+
+// The clusters of the packages "Cluster" and "CommunicationClusters"
+// (release 4), appended to the file's cluster list.
+void ReadClustersR4(NetConfigArxmlFile& file, const NanoXML* autosar);
+
+// The clusters of a release-3 file.
+void ReadClustersR3(NetConfigArxmlFile& file, const NanoXML* autosar);

@@ -1,0 +1,65 @@
+#include "arxml/ArxmlElementSearch.h"
+
+#include "xml/NanoXML.h"
+
+namespace arxml {
+
+namespace {
+
+const std::string& NoText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+} // namespace
+
+NanoXML* FirstChild(const NanoXML* element, std::string_view tag)
+{
+    return element != nullptr ? element->FindChild(tag) : nullptr;
+}
+
+NanoXML* FindLevelByLevel(const NanoXML* element, const std::string& tag)
+{
+    return element != nullptr ? element->FindChildByAttribute(tag, NoText(), NoText(), 1) : nullptr;
+}
+
+NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t depth)
+{
+    return element != nullptr ? element->FindDescendantByAttribute(tag, NoText(), NoText(), depth) : nullptr;
+}
+
+NanoXML* FindPackage(const NanoXML* element, const std::string& name)
+{
+    static const std::string package = "AR-PACKAGE";
+    static const std::string shortName = "SHORT-NAME";
+    return element != nullptr ? element->FindElementWithChild(package, shortName, name) : nullptr;
+}
+
+NanoXML* LinkTarget(const NanoXML* element)
+{
+    return element != nullptr && element->link != nullptr ? element->GetLinkEnd() : nullptr;
+}
+
+std::string TextOf(const NanoXML* element)
+{
+    return element != nullptr ? element->GetText() : std::string();
+}
+
+std::string ShortNameOf(const NanoXML* element)
+{
+    return TextOf(FirstChild(element, "SHORT-NAME"));
+}
+
+std::string JoinedChildTexts(const NanoXML* element)
+{
+    std::string joined;
+    if (element != nullptr) {
+        for (const NanoXML* child : element->children) {
+            joined += child->GetText();
+        }
+    }
+    return joined;
+}
+
+} // namespace arxml

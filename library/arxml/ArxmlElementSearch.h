@@ -1,0 +1,43 @@
+// The element searches of the ARXML readers, named as the readers use them.
+// All of them accept null and give null (or an empty text) for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class NanoXML;
+
+namespace arxml {
+
+// The first direct child with that tag.
+NanoXML* FirstChild(const NanoXML* element, std::string_view tag);
+
+// The first element with that tag found level by level below the element:
+// its direct children first, then each child's subtree in order; links are
+// not followed.
+NanoXML* FindLevelByLevel(const NanoXML* element, const std::string& tag);
+
+// The first element with that tag reachable from the element within depth
+// levels: the element itself, its direct children, then the same search one
+// level less deep from the end of each child's link chain.
+NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t depth);
+
+// The first element with that tag, searched depth first from the element
+// (itself first), that has a child SHORT-NAME whose own text is exactly name.
+NanoXML* FindPackage(const NanoXML* element, const std::string& name);
+
+// The end of the element's link chain when it has a link; null otherwise.
+NanoXML* LinkTarget(const NanoXML* element);
+
+// NanoXML::GetText of the element.
+std::string TextOf(const NanoXML* element);
+
+// The text of the element's first child SHORT-NAME; empty when none.
+std::string ShortNameOf(const NanoXML* element);
+
+// The texts of all children of the element joined in order (the language
+// entries of a DESC).
+std::string JoinedChildTexts(const NanoXML* element);
+
+} // namespace arxml

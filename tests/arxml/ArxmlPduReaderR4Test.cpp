@@ -1,0 +1,390 @@
+// The release-4 PDU and signal readers: packages, PDU values, timing, signal
+// mappings, system signals with limits, unit, description and value table,
+// and the lines they log.
+#include "ArxmlTestSupport.h"
+
+#include "arxml/NetConfigArxmlFile.h"
+#include "quarvel/IArxmlPdu.h"
+#include "quarvel/IArxmlSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+using arxmltest::Autosar4;
+using arxmltest::LoadText;
+using arxmltest::Named;
+using arxmltest::Package;
+using arxmltest::Ref;
+
+namespace {
+
+const std::string kPduLength = "<LENGTH>8</LENGTH>";
+
+// The pieces of a document with one PDU that maps one I-SIGNAL, whose
+// SYSTEM-SIGNAL has a data constraint and a computation method.
+struct SignalParts {
+    std::string mapping = "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER>"
+                          "<START-POSITION>16</START-POSITION>";
+    std::string iSignalName = "ISig";
+    std::string iSignal = "<LENGTH>12</LENGTH>" + Ref("SYSTEM-SIGNAL-REF", "SYSTEM-SIGNAL", "/SystemSignals/Sys");
+    std::string systemSignalName = "Sys";
+    std::string systemSignal; // further children of the SYSTEM-SIGNAL
+    std::string constraint = "<PHYS-CONSTRS><LOWER-LIMIT>0</LOWER-LIMIT><UPPER-LIMIT>255</UPPER-LIMIT>" +
+                             Ref("UNIT-REF", "UNIT", "/Units/Kmh") + "</PHYS-CONSTRS>";
+    std::string scales;
+};
+
+std::string SignalDocument(const SignalParts& parts)
+{
+    const std::string properties =
+        "<PHYSICAL-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>" +
+        Ref("COMPU-METHOD-REF", "COMPU-METHOD", "/CompuMethods/Method") +
+        Ref("DATA-CONSTR-REF", "DATA-CONSTR", "/DataConstrs/Constr") +
+        "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></PHYSICAL-PROPS>";
+    return Autosar4(
+        Package("PDU", Named("I-SIGNAL-I-PDU", "Pdu",
+                             kPduLength + "<I-SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING>" +
+                                 Ref("I-SIGNAL-REF", "I-SIGNAL", "/ISignals/" + parts.iSignalName) + parts.mapping +
+                                 "</I-SIGNAL-TO-I-PDU-MAPPING></I-SIGNAL-TO-PDU-MAPPINGS>")) +
+        Package("ISignals", Named("I-SIGNAL", parts.iSignalName, parts.iSignal)) +
+        Package("SystemSignals", Named("SYSTEM-SIGNAL", parts.systemSignalName, parts.systemSignal + properties)) +
+        Package("DataConstrs", Named("DATA-CONSTR", "Constr",
+                                     "<DATA-CONSTR-RULES><DATA-CONSTR-RULE>" + parts.constraint +
+                                         "</DATA-CONSTR-RULE></DATA-CONSTR-RULES>")) +
+        Package("CompuMethods", Named("COMPU-METHOD", "Method",
+                                      "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" + parts.scales +
+                                          "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>")) +
+        Package("Units", Named("UNIT", "Kmh", "<DISPLAY-NAME>km/h</DISPLAY-NAME>")));
+}
+
+std::string Scale(const std::string& upper, const std::string& content)
+{
+    return "<COMPU-SCALE><LOWER-LIMIT>" + upper + "</LOWER-LIMIT><UPPER-LIMIT>" + upper + "</UPPER-LIMIT>" + content +
+           "</COMPU-SCALE>";
+}
+
+std::string Vt(const std::string& text)
+{
+    return "<COMPU-CONST><VT>" + text + "</VT></COMPU-CONST>";
+}
+
+std::string Desc(const std::string& entries)
+{
+    return "<DESC>" + entries + "</DESC>";
+}
+
+// The value table of a signal, key by key.
+std::map<uint64_t, std::string> Values(const IArxmlSignal& signal)
+{
+    std::map<uint64_t, std::string> values;
+    for (size_t i = 0; i < signal.GetValueCount(); ++i) {
+        const uint64_t key = signal.GetValue(i);
+        values[key] = signal.GetValueText(key);
+    }
+    return values;
+}
+
+// Loads the document; the one signal of its one PDU (null when there is none).
+const IArxmlSignal* LoadSignal(NetConfigArxmlFile& file, const SignalParts& parts)
+{
+    if (!LoadText(file, SignalDocument(parts)) || file.GetPduCount() != 1) {
+        return nullptr;
+    }
+    return file.GetPdu(0)->GetSignal(0);
+}
+
+TEST(ArxmlPduReaderR4, CompleteSignal)
+{
+    SignalParts parts;
+    parts.systemSignal = Desc("<L-2 L=\"EN\">Engine</L-2><L-2 L=\"DE\">\"Motor\"</L-2>");
+    parts.scales = Scale("0", Vt("Off")) + Scale("1", Vt("On"));
+    NetConfigArxmlFile file;
+    const IArxmlSignal* signal = LoadSignal(file, parts);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_STREQ(signal->GetName(), "Sys") << "the system signal's name wins";
+    EXPECT_EQ(signal->GetBitSize(), 12u);
+    EXPECT_EQ(signal->GetStartBit(), 16u);
+    EXPECT_EQ(signal->GetByteOrder(), '1');
+    EXPECT_EQ(signal->GetPdu(), file.GetPdu(0));
+    EXPECT_EQ(signal->GetMinimum(), 0u);
+    EXPECT_EQ(signal->GetMaximum(), 255u);
+    EXPECT_STREQ(signal->GetUnit(), "km/h");
+    EXPECT_STREQ(signal->GetDescription(), "EngineMotor");
+    EXPECT_EQ(Values(*signal), (std::map<uint64_t, std::string>{{0, "Off"}, {1, "On"}}));
+    EXPECT_EQ(file.GetPdu(0)->FindSignalByName("Sys"), signal);
+    EXPECT_STREQ(file.GetLog(), "");
+}
+
+TEST(ArxmlPduReaderR4, PackingByteOrders)
+{
+    struct Case {
+        const char* order;
+        char expected;
+    };
+    const Case cases[] = {
+        {"MOST-SIGNIFICANT-BYTE-FIRST", '0'},
+        {"MOST-SIGNIFICANT-BYTE-LAST", '1'},
+        {"OPAQUE", '1'},
+        {"most-significant-byte-first", '1'},
+    };
+    for (const Case& c : cases) {
+        SignalParts parts;
+        parts.mapping = std::string("<PACKING-BYTE-ORDER>") + c.order + "</PACKING-BYTE-ORDER><START-POSITION>0</START-POSITION>";
+        NetConfigArxmlFile file;
+        const IArxmlSignal* signal = LoadSignal(file, parts);
+        ASSERT_NE(signal, nullptr) << c.order;
+        EXPECT_EQ(signal->GetByteOrder(), c.expected) << c.order;
+    }
+}
+
+TEST(ArxmlPduReaderR4, MappingWithoutOrderAndStartLogsTwice)
+{
+    SignalParts parts;
+    parts.mapping = "";
+    NetConfigArxmlFile file;
+    const IArxmlSignal* signal = LoadSignal(file, parts);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(signal->GetByteOrder(), 0);
+    EXPECT_EQ(signal->GetStartBit(), 0u);
+    EXPECT_STREQ(file.GetLog(), "Missing start bit of signal: Sys.\r\nMissing start bit of signal: Sys.\r\n");
+}
+
+TEST(ArxmlPduReaderR4, ISignalWithoutLengthOrSystemSignal)
+{
+    SignalParts parts;
+    parts.iSignal = "";
+    NetConfigArxmlFile file;
+    const IArxmlSignal* signal = LoadSignal(file, parts);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_STREQ(signal->GetName(), "ISig");
+    EXPECT_EQ(signal->GetMaximum(), 0u);
+    EXPECT_STREQ(file.GetLog(), "Missing bit size of signal: ISig.\r\nNo system signal for signal: ISig.\r\n");
+}
+
+TEST(ArxmlPduReaderR4, MappingWithoutSignalTargetCreatesAndLogsNothing)
+{
+    SignalParts parts;
+    parts.iSignalName = "Elsewhere";
+    std::string text = SignalDocument(parts);
+    // The mapping's reference now names an I-SIGNAL that does not exist.
+    const std::string reference = "/ISignals/Elsewhere<";
+    text.replace(text.find(reference), reference.size() - 1, "/ISignals/Gone");
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(LoadText(file, text));
+    ASSERT_EQ(file.GetPduCount(), 1u);
+    EXPECT_EQ(file.GetPdu(0)->GetSignalCount(), 0u);
+    EXPECT_STREQ(file.GetLog(), "");
+}
+
+TEST(ArxmlPduReaderR4, LimitTexts)
+{
+    struct Case {
+        const char* lower;
+        const char* upper;
+        uint64_t minimum;
+        uint64_t maximum;
+    };
+    const Case cases[] = {
+        {"-40", "215", static_cast<uint64_t>(-40), 215},
+        {"0", "-1", 0, UINT64_MAX},
+        {"12.75", "1e3", 12, 1},
+        {"-INF", "", 0, 0},
+        {"18446744073709551616", "18446744073709551615", 0, UINT64_MAX},
+        {" +7", "x", 7, 0},
+    };
+    for (const Case& c : cases) {
+        SignalParts parts;
+        parts.constraint = std::string("<PHYS-CONSTRS><LOWER-LIMIT>") + c.lower + "</LOWER-LIMIT><UPPER-LIMIT>" +
+                           c.upper + "</UPPER-LIMIT></PHYS-CONSTRS>";
+        NetConfigArxmlFile file;
+        const IArxmlSignal* signal = LoadSignal(file, parts);
+        ASSERT_NE(signal, nullptr) << c.lower;
+        EXPECT_EQ(signal->GetMinimum(), c.minimum) << c.lower;
+        EXPECT_EQ(signal->GetMaximum(), c.maximum) << c.upper;
+        EXPECT_STREQ(signal->GetUnit(), "");
+    }
+}
+
+TEST(ArxmlPduReaderR4, PhysicalConstraintsBeforeInternalOnes)
+{
+    SignalParts parts;
+    parts.constraint = "<INTERNAL-CONSTRS><LOWER-LIMIT>1</LOWER-LIMIT><UPPER-LIMIT>2</UPPER-LIMIT></INTERNAL-CONSTRS>";
+    NetConfigArxmlFile file;
+    const IArxmlSignal* internal = LoadSignal(file, parts);
+    ASSERT_NE(internal, nullptr);
+    EXPECT_EQ(internal->GetMaximum(), 2u);
+    parts.constraint += "<PHYS-CONSTRS><UPPER-LIMIT>3</UPPER-LIMIT></PHYS-CONSTRS>";
+    NetConfigArxmlFile both;
+    const IArxmlSignal* physical = LoadSignal(both, parts);
+    ASSERT_NE(physical, nullptr);
+    EXPECT_EQ(physical->GetMaximum(), 3u);
+    EXPECT_EQ(physical->GetMinimum(), 0u);
+}
+
+TEST(ArxmlPduReaderR4, ValueTables)
+{
+    struct Case {
+        const char* name;
+        std::string scales;
+        std::map<uint64_t, std::string> values;
+    };
+    const Case cases[] = {
+        {"same limit twice: the later text", Scale("3", Desc("<L-4>Off</L-4>")) + Scale("3", Desc("<L-4>Inactive</L-4>")),
+         {{3, "Inactive"}}},
+        {"TEXTTABLE texts from COMPU-CONST/VT", Scale("0", Vt("Closed")) + Scale("1", Vt("Open")),
+         {{0, "Closed"}, {1, "Open"}}},
+        {"DESC before VT", Scale("5", Desc("<L-4>Described</L-4>") + Vt("Constant")), {{5, "Described"}}},
+        {"linear scale adds nothing",
+         "<COMPU-SCALE><COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>0</V><V>1</V></COMPU-NUMERATOR>"
+         "</COMPU-RATIONAL-COEFFS></COMPU-SCALE>",
+         {}},
+        {"upper limit -1, -INF or empty adds nothing",
+         Scale("-1", Vt("All")) + Scale("-INF", Vt("Minus")) + Scale("", Vt("Empty")) + Scale("2", Vt("Two")),
+         {{2, "Two"}}},
+        {"quotes removed", Scale("4", Vt("\"Quoted\"")), {{4, "Quoted"}}},
+    };
+    for (const Case& c : cases) {
+        SignalParts parts;
+        parts.scales = c.scales;
+        NetConfigArxmlFile file;
+        const IArxmlSignal* signal = LoadSignal(file, parts);
+        ASSERT_NE(signal, nullptr) << c.name;
+        EXPECT_EQ(Values(*signal), c.values) << c.name;
+        EXPECT_EQ(signal->GetValueText(99), nullptr) << c.name;
+    }
+}
+
+TEST(ArxmlPduReaderR4, PduValues)
+{
+    struct Case {
+        const char* content;
+        uint16_t length;
+        uint16_t unusedBitPattern;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"<LENGTH>8</LENGTH>", 8, 0, ""},
+        {"<LENGTH>0x10</LENGTH>", 16, 0, ""},
+        {"<LENGTH>010</LENGTH>", 8, 0, ""},
+        {"<LENGTH>abc</LENGTH>", 0, 0, ""},
+        {"<LENGTH>65537</LENGTH><UNUSED-BIT-PATTERN>0xFF</UNUSED-BIT-PATTERN>", 1, 255, ""},
+        {"<UNUSED-BIT-PATTERN>1</UNUSED-BIT-PATTERN>", 0, 1, "Missing length of pdu: P.\r\n"},
+    };
+    for (const Case& c : cases) {
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(file, Autosar4(Package("PDU", Named("I-SIGNAL-I-PDU", "P", c.content)))));
+        ASSERT_EQ(file.GetPduCount(), 1u) << c.content;
+        const IArxmlPdu* pdu = file.GetPdu(0);
+        EXPECT_EQ(pdu->GetLength(), c.length) << c.content;
+        EXPECT_EQ(pdu->GetUnusedBitPattern(), c.unusedBitPattern) << c.content;
+        EXPECT_STREQ(file.GetLog(), c.log) << c.content;
+        EXPECT_EQ(pdu->GetId(), 0xFFFFFFFFu);
+    }
+}
+
+TEST(ArxmlPduReaderR4, Timing)
+{
+    auto timing = [](const std::string& cyclic, const std::string& rest) {
+        return kPduLength + "<I-PDU-TIMING-SPECIFICATIONS><I-PDU-TIMING><TRANSMISSION-MODE-DECLARATION>"
+                            "<TRANSMISSION-MODE-TRUE-TIMING><CYCLIC-TIMING>" +
+               cyclic + "</CYCLIC-TIMING></TRANSMISSION-MODE-TRUE-TIMING></TRANSMISSION-MODE-DECLARATION>" + rest +
+               "</I-PDU-TIMING></I-PDU-TIMING-SPECIFICATIONS>";
+    };
+    {
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(
+            file, Autosar4(Package(
+                      "PDU", Named("I-SIGNAL-I-PDU", "P",
+                                   timing("<TIME-PERIOD><VALUE>0.1</VALUE></TIME-PERIOD>"
+                                          "<TIME-OFFSET><VALUE> 2e-3 s</VALUE></TIME-OFFSET>",
+                                          "<MINIMUM-DELAY>0.005</MINIMUM-DELAY>"
+                                          "<TRANSMISSION-MODE-FALSE-TIMING><EVENT-CONTROLLED-TIMING>"
+                                          "<NUMBER-OF-REPETITIONS>0x3</NUMBER-OF-REPETITIONS>"
+                                          "</EVENT-CONTROLLED-TIMING></TRANSMISSION-MODE-FALSE-TIMING>"))))));
+        const IArxmlPdu* pdu = file.GetPdu(0);
+        ASSERT_NE(pdu, nullptr);
+        EXPECT_TRUE(pdu->HasRepeatingTime());
+        EXPECT_DOUBLE_EQ(pdu->GetRepeatingTime(), 0.1);
+        EXPECT_TRUE(pdu->HasStartingTime());
+        EXPECT_DOUBLE_EQ(pdu->GetStartingTime(), 0.002);
+        EXPECT_TRUE(pdu->HasNumberOfRepetitions());
+        EXPECT_EQ(pdu->GetNumberOfRepetitions(), 3u);
+        EXPECT_TRUE(pdu->HasMinimumDelay());
+        EXPECT_DOUBLE_EQ(pdu->GetMinimumDelay(), 0.005);
+    }
+    {
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(
+            file, Autosar4(Package("PDU", Named("I-SIGNAL-I-PDU", "P",
+                                                timing("<TIME-PERIOD><VALUE>fast</VALUE></TIME-PERIOD>",
+                                                       "<MINIMUM-DELAY>1e999</MINIMUM-DELAY>"))))));
+        const IArxmlPdu* pdu = file.GetPdu(0);
+        ASSERT_NE(pdu, nullptr);
+        EXPECT_FALSE(pdu->HasRepeatingTime());
+        EXPECT_EQ(pdu->GetRepeatingTime(), 0.0);
+        EXPECT_FALSE(pdu->HasStartingTime());
+        EXPECT_FALSE(pdu->HasNumberOfRepetitions());
+        EXPECT_FALSE(pdu->HasMinimumDelay()) << "out of the range of a double";
+        EXPECT_STREQ(file.GetLog(), "");
+    }
+}
+
+TEST(ArxmlPduReaderR4, NmPduIsAPduWithoutSignalsAndTiming)
+{
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(LoadText(file, Autosar4(Package("PDU", Named("NM-PDU", "Nm", "<LENGTH>8</LENGTH>") +
+                                                           Named("DCM-I-PDU", "Dcm", "<LENGTH>7</LENGTH>")))));
+    ASSERT_EQ(file.GetPduCount(), 2u);
+    const IArxmlPdu* nm = file.GetPdu(0);
+    EXPECT_STREQ(nm->GetName(), "Nm");
+    EXPECT_EQ(nm->GetLength(), 8u);
+    EXPECT_EQ(nm->GetSignalCount(), 0u);
+    EXPECT_EQ(nm->GetSignalGroupCount(), 0u);
+    EXPECT_FALSE(nm->HasRepeatingTime());
+    EXPECT_FALSE(nm->HasNumberOfRepetitions());
+    EXPECT_STREQ(file.GetPdu(1)->GetName(), "Dcm");
+}
+
+TEST(ArxmlPduReaderR4, PackagesPduThenPdus)
+{
+    struct Case {
+        const char* name;
+        std::string packages;
+        std::string names;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"Pdus before PDU in the file",
+         Package("Pdus", Named("N-PDU", "Second", kPduLength)) + Package("PDU", Named("N-PDU", "First", kPduLength)),
+         "First,Second,", ""},
+        {"other package names",
+         Package("Pdu", Named("N-PDU", "A", kPduLength)) + Package("PDUS", Named("N-PDU", "B", kPduLength)),
+         "", "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n"},
+        {"element without short name", Package("PDU", "<I-SIGNAL-I-PDU>" + kPduLength + "</I-SIGNAL-I-PDU>"), ",",
+         ""},
+        {"package without ELEMENTS", "<AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME></AR-PACKAGE>", "", ""},
+        {"only the first ELEMENTS, found below a sub-element",
+         "<AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME><X><ELEMENTS>" + Named("N-PDU", "Deep", kPduLength) +
+             "</ELEMENTS></X><ELEMENTS>" + Named("N-PDU", "Second", kPduLength) + "</ELEMENTS></AR-PACKAGE>",
+         "Second,", ""},
+        {"nested PDU package below another package",
+         "<AR-PACKAGE><SHORT-NAME>Com</SHORT-NAME><AR-PACKAGES>" + Package("PDU", Named("N-PDU", "In", kPduLength)) +
+             "</AR-PACKAGES></AR-PACKAGE>",
+         "In,", ""},
+    };
+    for (const Case& c : cases) {
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(file, Autosar4(c.packages))) << c.name;
+        std::string names;
+        for (size_t i = 0; i < file.GetPduCount(); ++i) {
+            names += std::string(file.GetPdu(i)->GetName()) + ",";
+        }
+        EXPECT_EQ(names, c.names) << c.name;
+        EXPECT_STREQ(file.GetLog(), c.log) << c.name;
+    }
+}
+
+} // namespace
