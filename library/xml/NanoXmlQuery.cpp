@@ -408,9 +408,14 @@ NanoXML* NanoXML::FindDescendantByAttribute(const std::string& wantedName, const
     std::vector<Frame> frames;
     // The greatest depth with which the search of an element ended without a
     // match: a visit with no more depth cannot find anything and is skipped,
-    // so that many links to the same elements cost no exponential time.
+    // so that many links to the same elements cost no exponential time. Kept
+    // once a search has entered more than a few elements, so that the usual
+    // short search allocates nothing for it.
+    constexpr std::size_t kRememberAfter = 64;
+    std::size_t entered = 0;
     std::unordered_map<const NanoXML*, uint64_t> failed;
     auto enter = [&](const NanoXML* element, uint64_t level) -> const NanoXML* {
+        ++entered;
         if (!failed.empty()) {
             auto known = failed.find(element);
             if (known != failed.end() && known->second >= level)
@@ -430,8 +435,10 @@ NanoXML* NanoXML::FindDescendantByAttribute(const std::string& wantedName, const
     while (!frames.empty()) {
         Frame& frame = frames.back();
         if (frame.next >= frame.element->children.size()) {
-            uint64_t& known = failed[frame.element];
-            known = std::max(known, frame.depth);
+            if (entered > kRememberAfter) {
+                uint64_t& known = failed[frame.element];
+                known = std::max(known, frame.depth);
+            }
             frames.pop_back();
             continue;
         }
