@@ -1,0 +1,285 @@
+// Load timing of the ARXML file object on two large files, phase by phase,
+// and the scaling of the parallel reference resolver.
+//
+//   bench_arxml                   both inputs: the bare NanoXML parse, the
+//                                 whole NetConfigArxmlFile::Load, and Load's
+//                                 phases (parse with collection, Resolve,
+//                                 readers, freeing the document); then
+//                                 Resolve with 1, 2, 4 and 7 workers
+//   bench_arxml --parse-once F    one bare NanoXML::LoadFile of F
+//   bench_arxml --load-once F     one NetConfigArxmlFile::Load of F
+//   bench_arxml --generate F MB   writes the benchmarks' own network file
+//
+// The once modes print the peak resident memory; run them under
+// valgrind --tool=callgrind for instruction counts. Start any mode with
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=1 to compare with huge pages.
+//
+// Inputs: QUARVEL_BENCH_XML_FILE or /tmp/quarvel_bench_100mb.arxml (made by
+// gen_arxml.py; its packages are not those the readers look for, so it times
+// parsing, indexing and resolving), and /tmp/quarvel_bench_network_100mb.arxml
+// (made here, with the packages "PDU" and "Cluster"). Generated files are
+// never part of the source tree. QUARVEL_BENCH_ARXML_RUNS sets the runs per
+// figure (default 5; the median is reported).
+#include "ArxmlNetworkGenerator.h"
+
+#include "arxml/NetConfigArxmlFile.h"
+#include "xml/ArxmlRefs.h"
+#include "xml/NanoXML.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint64_t FileSize(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+std::string GeneratorInput()
+{
+    if (const char* path = std::getenv("QUARVEL_BENCH_XML_FILE")) {
+        return path;
+    }
+    const std::string path = "/tmp/quarvel_bench_100mb.arxml";
+    if (FileSize(path) == 0) {
+        const std::string command = std::string("python3 ") + QUARVEL_BENCH_GENERATORS +
+                                    "/gen_arxml.py --size-mb 100 -o " + path + " > /dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            return {};
+        }
+    }
+    return path;
+}
+
+std::string NetworkInput()
+{
+    const std::string path = "/tmp/quarvel_bench_network_100mb.arxml";
+    if (FileSize(path) == 0 && !benchgen::WriteArxmlNetwork(path, 100)) {
+        return {};
+    }
+    return path;
+}
+
+int Runs()
+{
+    const char* text = std::getenv("QUARVEL_BENCH_ARXML_RUNS");
+    const int runs = text != nullptr ? std::atoi(text) : 5;
+    return runs > 0 ? runs : 1;
+}
+
+// Peak resident memory of this process in bytes (VmHWM), 0 when unknown.
+uint64_t PeakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return static_cast<uint64_t>(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+        }
+    }
+    return 0;
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct Phases {
+    double parseAndCollect = 0;
+    double resolve = 0;
+    double readers = 0;
+    double free = 0;
+    size_t references = 0;
+    size_t unresolved = 0;
+    size_t pdus = 0;
+};
+
+// Load's steps one by one, each timed.
+Phases TimePhases(const std::string& path)
+{
+    Phases phases;
+    NetConfigArxmlFile file;
+    auto refs = std::make_unique<ArxmlRefs>();
+    auto document = std::make_unique<NanoXML>();
+    ArxmlRefs* index = refs.get();
+    document->SetElementCallback([index](NanoXML* element) { index->OnElement(element); });
+    const auto start = Clock::now();
+    document->LoadFile(path.c_str());
+    const auto parsed = Clock::now();
+    refs->Resolve(document.get());
+    const auto resolved = Clock::now();
+    file.ReadFile(document.get());
+    const auto read = Clock::now();
+    phases.references = refs->GetReferences().size();
+    phases.unresolved = refs->GetUnresolved().size();
+    refs.reset();
+    document.reset();
+    const auto freed = Clock::now();
+    phases.parseAndCollect = Seconds(start, parsed);
+    phases.resolve = Seconds(parsed, resolved);
+    phases.readers = Seconds(resolved, read);
+    phases.free = Seconds(read, freed);
+    phases.pdus = file.GetPduCount();
+    NanoXML::TakeLog();
+    return phases;
+}
+
+double TimeBareParse(const std::string& path)
+{
+    const auto start = Clock::now();
+    {
+        NanoXML document;
+        document.LoadFile(path.c_str());
+    }
+    const double seconds = Seconds(start, Clock::now());
+    NanoXML::TakeLog();
+    return seconds;
+}
+
+double TimeLoad(const std::string& path, size_t* pdus)
+{
+    const auto start = Clock::now();
+    NetConfigArxmlFile file;
+    const bool loaded = file.Load(path.c_str());
+    const double seconds = Seconds(start, Clock::now());
+    *pdus = loaded ? file.GetPduCount() : 0;
+    NanoXML::TakeLog();
+    return seconds;
+}
+
+void ReportLoad(const char* title, const std::string& path)
+{
+    const double megabytes = static_cast<double>(FileSize(path)) / 1e6;
+    std::printf("\n%s: %s (%.1f MB)\n", title, path.c_str(), megabytes);
+    std::vector<double> bare, whole, collect, resolve, readers, freeing;
+    Phases last;
+    size_t pdus = 0;
+    for (int run = 0; run < Runs(); ++run) {
+        bare.push_back(TimeBareParse(path));
+        whole.push_back(TimeLoad(path, &pdus));
+        last = TimePhases(path);
+        collect.push_back(last.parseAndCollect);
+        resolve.push_back(last.resolve);
+        readers.push_back(last.readers);
+        freeing.push_back(last.free);
+    }
+    const double bareTime = Median(bare);
+    const double wholeTime = Median(whole);
+    std::printf("  %zu references, %zu unresolved, %zu PDUs read\n", last.references, last.unresolved, pdus);
+    std::printf("  bare NanoXML parse (with freeing)  %8.3f s  %7.1f MB/s\n", bareTime, megabytes / bareTime);
+    std::printf("  whole Load                         %8.3f s  %7.1f MB/s  = %.2f x bare parse\n", wholeTime,
+                megabytes / wholeTime, wholeTime / bareTime);
+    std::printf("  phases: parse and collect          %8.3f s\n", Median(collect));
+    std::printf("          Resolve                    %8.3f s\n", Median(resolve));
+    std::printf("          readers                    %8.3f s\n", Median(readers));
+    std::printf("          freeing the document       %8.3f s\n", Median(freeing));
+}
+
+// Links and unresolved list of one Resolve of the one document.
+struct Snapshot {
+    std::vector<const NanoXML*> links;
+    std::vector<const NanoXML*> unresolved;
+    bool operator==(const Snapshot& other) const
+    {
+        return links == other.links && unresolved == other.unresolved;
+    }
+};
+
+void ReportResolve(const std::string& path)
+{
+    ArxmlRefs refs;
+    NanoXML document;
+    ArxmlRefs* index = &refs;
+    document.SetElementCallback([index](NanoXML* element) { index->OnElement(element); });
+    document.LoadFile(path.c_str());
+    NanoXML::TakeLog();
+    std::printf("\nResolve of %s: %zu references\n", path.c_str(), refs.GetReferences().size());
+    Snapshot first;
+    double single = 0;
+    for (unsigned workers : {1u, 2u, 4u, 7u}) {
+        refs.SetWorkerCount(workers);
+        std::vector<double> times;
+        Snapshot snapshot;
+        for (int run = 0; run < Runs() * 2; ++run) {
+            const auto start = Clock::now();
+            refs.Resolve(&document);
+            times.push_back(Seconds(start, Clock::now()));
+        }
+        for (const NanoXML* reference : refs.GetReferences()) {
+            snapshot.links.push_back(reference->link);
+        }
+        snapshot.unresolved.assign(refs.GetUnresolved().begin(), refs.GetUnresolved().end());
+        const double median = Median(times);
+        if (workers == 1) {
+            first = snapshot;
+            single = median;
+        }
+        std::printf("  %u worker%s  %8.4f s  speed-up %.2f  %s\n", workers, workers == 1 ? " " : "s", median,
+                    single / median, snapshot == first ? "same links and unresolved list" : "RESULTS DIFFER");
+    }
+}
+
+int RunOnce(const char* mode, const char* path)
+{
+    const double megabytes = static_cast<double>(FileSize(path)) / 1e6;
+    bool done = false;
+    if (std::strcmp(mode, "--parse-once") == 0) {
+        NanoXML document;
+        done = document.LoadFile(path);
+        std::printf("NanoXML::LoadFile: %s\n", done ? "loaded" : "failed");
+    } else if (std::strcmp(mode, "--load-once") == 0) {
+        NetConfigArxmlFile file;
+        done = file.Load(path);
+        std::printf("NetConfigArxmlFile::Load: %s, %zu PDUs\n", done ? "loaded" : "failed", file.GetPduCount());
+    } else {
+        std::fprintf(stderr, "unknown mode %s\n", mode);
+        return 2;
+    }
+    const double peak = static_cast<double>(PeakResidentBytes()) / 1e6;
+    std::printf("peak resident memory %.1f MB = %.2f x the file (%.1f MB)\n", peak, peak / megabytes, megabytes);
+    return done ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
+        return benchgen::WriteArxmlNetwork(argv[2], std::atof(argv[3])) ? 0 : 1;
+    }
+    if (argc == 3) {
+        return RunOnce(argv[1], argv[2]);
+    }
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    std::printf("allocator settings: %s\n", tunables != nullptr ? tunables : "default malloc");
+    const std::string generated = GeneratorInput();
+    const std::string network = NetworkInput();
+    if (generated.empty() || network.empty()) {
+        std::fprintf(stderr, "cannot make the inputs\n");
+        return 1;
+    }
+    ReportLoad("gen_arxml.py file", generated);
+    ReportLoad("network file with PDU and Cluster packages", network);
+    ReportResolve(generated);
+    return 0;
+}
