@@ -2,10 +2,10 @@
 // and the scaling of the parallel reference resolver.
 //
 //   bench_arxml                   both inputs: the bare NanoXML parse, the
-//                                 whole NetConfigArxmlFile::Load, and Load's
-//                                 phases (parse with collection, Resolve,
-//                                 readers, freeing the document); then
-//                                 Resolve with 1, 2, 4 and 7 workers
+//                                 whole NetConfigArxmlFile::Load, and the
+//                                 phases Load records (parse with collection,
+//                                 Resolve, readers, freeing); then Resolve
+//                                 with 1, 2, 4 and 7 workers
 //   bench_arxml --parse-once F    one bare NanoXML::LoadFile of F
 //   bench_arxml --load-once F     one NetConfigArxmlFile::Load of F
 //   bench_arxml --generate F MB   writes the benchmarks' own network file
@@ -104,46 +104,6 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-struct Phases {
-    double parseAndCollect = 0;
-    double resolve = 0;
-    double readers = 0;
-    double free = 0;
-    size_t references = 0;
-    size_t unresolved = 0;
-    size_t pdus = 0;
-};
-
-// Load's steps one by one, each timed.
-Phases TimePhases(const std::string& path)
-{
-    Phases phases;
-    NetConfigArxmlFile file;
-    auto refs = std::make_unique<ArxmlRefs>();
-    auto document = std::make_unique<NanoXML>();
-    ArxmlRefs* index = refs.get();
-    document->SetElementCallback([index](NanoXML* element) { index->OnElement(element); });
-    const auto start = Clock::now();
-    document->LoadFile(path.c_str());
-    const auto parsed = Clock::now();
-    refs->Resolve(document.get());
-    const auto resolved = Clock::now();
-    file.ReadFile(document.get());
-    const auto read = Clock::now();
-    phases.references = refs->GetReferences().size();
-    phases.unresolved = refs->GetUnresolved().size();
-    refs.reset();
-    document.reset();
-    const auto freed = Clock::now();
-    phases.parseAndCollect = Seconds(start, parsed);
-    phases.resolve = Seconds(parsed, resolved);
-    phases.readers = Seconds(resolved, read);
-    phases.free = Seconds(read, freed);
-    phases.pdus = file.GetPduCount();
-    NanoXML::TakeLog();
-    return phases;
-}
-
 double TimeBareParse(const std::string& path)
 {
     const auto start = Clock::now();
@@ -156,43 +116,71 @@ double TimeBareParse(const std::string& path)
     return seconds;
 }
 
-double TimeLoad(const std::string& path, size_t* pdus)
+// The whole load, timed from outside, with the phases it recorded.
+struct LoadRun {
+    double whole = 0;
+    ArxmlLoadPhases phases;
+    size_t pdus = 0;
+};
+
+LoadRun TimeLoad(const std::string& path)
 {
+    LoadRun run;
     const auto start = Clock::now();
     NetConfigArxmlFile file;
     const bool loaded = file.Load(path.c_str());
-    const double seconds = Seconds(start, Clock::now());
-    *pdus = loaded ? file.GetPduCount() : 0;
+    run.whole = Seconds(start, Clock::now());
+    run.phases = file.GetLastLoadPhases();
+    run.pdus = loaded ? file.GetPduCount() : 0;
     NanoXML::TakeLog();
-    return seconds;
+    return run;
+}
+
+// References and unresolved references of the file, from an index of its own.
+void CountReferences(const std::string& path, size_t* references, size_t* unresolved)
+{
+    ArxmlRefs refs;
+    NanoXML document;
+    ArxmlRefs* index = &refs;
+    document.SetElementCallback([index](NanoXML* element) { index->OnElement(element); });
+    document.LoadFile(path.c_str());
+    refs.Resolve(&document);
+    *references = refs.GetReferences().size();
+    *unresolved = refs.GetUnresolved().size();
+    NanoXML::TakeLog();
 }
 
 void ReportLoad(const char* title, const std::string& path)
 {
     const double megabytes = static_cast<double>(FileSize(path)) / 1e6;
     std::printf("\n%s: %s (%.1f MB)\n", title, path.c_str(), megabytes);
-    std::vector<double> bare, whole, collect, resolve, readers, freeing;
-    Phases last;
+    size_t references = 0;
+    size_t unresolved = 0;
+    CountReferences(path, &references, &unresolved);
+    std::vector<double> bare, whole, collect, resolve, readers, release;
     size_t pdus = 0;
+    // Bare parse and load alternate, so that both meet the same state of the
+    // allocator and of the page cache.
     for (int run = 0; run < Runs(); ++run) {
         bare.push_back(TimeBareParse(path));
-        whole.push_back(TimeLoad(path, &pdus));
-        last = TimePhases(path);
-        collect.push_back(last.parseAndCollect);
-        resolve.push_back(last.resolve);
-        readers.push_back(last.readers);
-        freeing.push_back(last.free);
+        const LoadRun load = TimeLoad(path);
+        whole.push_back(load.whole);
+        collect.push_back(load.phases.parseAndCollect);
+        resolve.push_back(load.phases.resolve);
+        readers.push_back(load.phases.readers);
+        release.push_back(load.phases.release);
+        pdus = load.pdus;
     }
     const double bareTime = Median(bare);
     const double wholeTime = Median(whole);
-    std::printf("  %zu references, %zu unresolved, %zu PDUs read\n", last.references, last.unresolved, pdus);
+    std::printf("  %zu references, %zu unresolved, %zu PDUs read\n", references, unresolved, pdus);
     std::printf("  bare NanoXML parse (with freeing)  %8.3f s  %7.1f MB/s\n", bareTime, megabytes / bareTime);
     std::printf("  whole Load                         %8.3f s  %7.1f MB/s  = %.2f x bare parse\n", wholeTime,
                 megabytes / wholeTime, wholeTime / bareTime);
     std::printf("  phases: parse and collect          %8.3f s\n", Median(collect));
     std::printf("          Resolve                    %8.3f s\n", Median(resolve));
     std::printf("          readers                    %8.3f s\n", Median(readers));
-    std::printf("          freeing the document       %8.3f s\n", Median(freeing));
+    std::printf("          freeing index and document %8.3f s\n", Median(release));
 }
 
 // Links and unresolved list of one Resolve of the one document.

@@ -1,5 +1,6 @@
 #include "arxml/ArxmlElementSearch.h"
 
+#include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
 
 namespace arxml {
@@ -29,11 +30,17 @@ NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t 
     return element != nullptr ? element->FindDescendantByAttribute(tag, NoText(), NoText(), depth) : nullptr;
 }
 
-NanoXML* FindPackage(const NanoXML* element, const std::string& name)
+NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::string& name)
 {
     static const std::string package = "AR-PACKAGE";
     static const std::string shortName = "SHORT-NAME";
-    return element != nullptr ? element->FindElementWithChild(package, shortName, name) : nullptr;
+    if (element == nullptr) {
+        return nullptr;
+    }
+    if (index != nullptr && name.find('&') == std::string::npos) {
+        return index->FindFirstHolder(name, package, element);
+    }
+    return element->FindElementWithChild(package, shortName, name);
 }
 
 NanoXML* LinkTarget(const NanoXML* element)

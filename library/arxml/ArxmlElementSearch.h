@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+class ArxmlRefs;
 class NanoXML;
 
 namespace arxml {
@@ -23,9 +24,10 @@ NanoXML* FindLevelByLevel(const NanoXML* element, const std::string& tag);
 // level less deep from the end of each child's link chain.
 NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t depth);
 
-// The first element with that tag, searched depth first from the element
-// (itself first), that has a child SHORT-NAME whose own text is exactly name.
-NanoXML* FindPackage(const NanoXML* element, const std::string& name);
+// The first AR-PACKAGE, searched depth first from the element (itself
+// first), that has a child SHORT-NAME whose own text is exactly name. With
+// the document's reference index it is found there instead of by a walk.
+NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::string& name);
 
 // The end of the element's link chain when it has a link; null otherwise.
 NanoXML* LinkTarget(const NanoXML* element);

@@ -108,7 +108,8 @@ void ReadValueTable(ArxmlSignal& signal, const NanoXML* systemSignal)
 void ReadPdusR4(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
     static const std::string elementsTag = "ELEMENTS";
-    const NanoXML* packages[] = {arxml::FindPackage(autosar, "PDU"), arxml::FindPackage(autosar, "Pdus")};
+    const ArxmlRefs* index = file.GetReferenceIndex();
+    const NanoXML* packages[] = {arxml::FindPackage(index, autosar, "PDU"), arxml::FindPackage(index, autosar, "Pdus")};
     if (packages[0] == nullptr && packages[1] == nullptr) {
         file.AppendLog("No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n");
         return;

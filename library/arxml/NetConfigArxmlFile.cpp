@@ -10,9 +10,20 @@
 #include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point& mark)
+{
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+    return seconds;
+}
 
 // The document element when it is tagged AUTOSAR, else the first AUTOSAR
 // element found level by level below it; null when none.
@@ -67,17 +78,22 @@ bool NetConfigArxmlFile::Load(const wchar_t* path)
     ArxmlRefs* refs = refs_.get();
     document->SetElementCallback([refs](NanoXML* element) { refs->OnElement(element); });
 
+    phases_ = ArxmlLoadPhases{};
+    Clock::time_point mark = Clock::now();
     bool result = false;
     if (document->LoadFile(filePath)) {
+        phases_.parseAndCollect = SecondsSince(mark);
         if (ParsedWholeDocument()) {
             result = ReadFile(document.get());
         } else {
             log_ += "XML parse error in file: " + ToNarrowString(filePath) + ".\r\n";
         }
     }
+    mark = Clock::now();
     // The index points into the document: it goes first.
     refs_.reset();
     document.reset();
+    phases_.release = SecondsSince(mark);
     return result;
 }
 
@@ -114,9 +130,11 @@ IArxmlCluster* NetConfigArxmlFile::FindClusterByName(const char* name) const
 
 bool NetConfigArxmlFile::ReadFile(NanoXML* document)
 {
+    Clock::time_point mark = Clock::now();
     if (refs_ != nullptr) {
         refs_->Resolve(document);
     }
+    phases_.resolve = SecondsSince(mark);
     loaded_ = 1;
     NanoXML* autosar = document != nullptr ? FindAutosarRoot(document) : nullptr;
     if (autosar == nullptr) {
@@ -131,6 +149,7 @@ bool NetConfigArxmlFile::ReadFile(NanoXML* document)
         ReadPdusR3(*this, autosar);
         ReadClustersR3(*this, autosar);
     }
+    phases_.readers = SecondsSince(mark);
     return true;
 }
 

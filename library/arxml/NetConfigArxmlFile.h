@@ -14,6 +14,14 @@
 #include <unordered_map>
 #include <vector>
 
+// Seconds the steps of the last Load took (for the benchmarks).
+struct ArxmlLoadPhases {
+    double parseAndCollect = 0; // parsing, with the reference index filled
+    double resolve = 0;
+    double readers = 0;
+    double release = 0; // deleting the index and the document
+};
+
 class ArxmlCluster;
 class ArxmlPdu;
 class ArxmlRefs;
@@ -60,6 +68,8 @@ public:
     // the loaded flag and runs the readers of the document's schema release.
     bool ReadFile(NanoXML* document);
     const ArxmlVersion& GetSchemaVersion() const { return version_; }
+    // The reference index of the document being read; null outside Load.
+    const ArxmlRefs* GetReferenceIndex() const { return refs_.get(); }
     void AppendLog(std::string_view text) { log_.append(text); }
     // Appends a non-null PDU, which the object then owns; returns it.
     ArxmlPdu* AppendPdu(std::unique_ptr<ArxmlPdu> pdu);
@@ -71,6 +81,7 @@ public:
     // Workers of the reference resolver of the following loads; 0 (the
     // default) takes the count from the hardware.
     void SetResolverWorkerCount(unsigned count) { resolverWorkers_ = count; }
+    const ArxmlLoadPhases& GetLastLoadPhases() const { return phases_; }
 
 private:
     std::string log_;
@@ -83,5 +94,6 @@ private:
     std::vector<std::unique_ptr<ArxmlCluster>> clusters_;
     std::wstring path_;
     unsigned resolverWorkers_ = 0;
+    ArxmlLoadPhases phases_;
 };
 

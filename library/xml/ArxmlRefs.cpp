@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -64,6 +65,59 @@ std::string FullPath(const NanoXML* shortName)
         path += *segment;
     }
     return path;
+}
+
+// True when element lies in the subtree of ancestor (ancestor included).
+bool IsWithin(const NanoXML* element, const NanoXML* ancestor)
+{
+    for (; element != nullptr; element = element->parent) {
+        if (element == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when a comes before b in document order (pre-order: an ancestor
+// before its descendants, siblings in child order).
+bool Precedes(const NanoXML* a, const NanoXML* b)
+{
+    std::vector<const NanoXML*> pathA;
+    std::vector<const NanoXML*> pathB;
+    for (const NanoXML* element = a; element != nullptr; element = element->parent) {
+        pathA.push_back(element);
+    }
+    for (const NanoXML* element = b; element != nullptr; element = element->parent) {
+        pathB.push_back(element);
+    }
+    // From the root down to the last common ancestor.
+    auto itA = pathA.rbegin();
+    auto itB = pathB.rbegin();
+    if (*itA != *itB) {
+        return false; // different documents: no order
+    }
+    while (std::next(itA) != pathA.rend() && std::next(itB) != pathB.rend() && *std::next(itA) == *std::next(itB)) {
+        ++itA;
+        ++itB;
+    }
+    if (std::next(itA) == pathA.rend()) {
+        return std::next(itB) != pathB.rend(); // a is b's ancestor (or b itself)
+    }
+    if (std::next(itB) == pathB.rend()) {
+        return false; // b is a's ancestor
+    }
+    const NanoXML* parent = *itA;
+    const NanoXML* childA = *std::next(itA);
+    const NanoXML* childB = *std::next(itB);
+    for (const NanoXML* child : parent->children) {
+        if (child == childA) {
+            return true;
+        }
+        if (child == childB) {
+            return false;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -182,6 +236,33 @@ NanoXML* ArxmlRefs::FindTarget(std::string_view text, std::string_view dest) con
     }
     const NanoXML* shortName = ChooseShortName(found->second, text);
     return shortName != nullptr ? shortName->parent : nullptr;
+}
+
+NanoXML* ArxmlRefs::FindFirstHolder(std::string_view name, std::string_view ownerTag, const NanoXML* within) const
+{
+    const auto found = index_.find(Key{name, ownerTag});
+    if (found == index_.end() || within == nullptr) {
+        return nullptr;
+    }
+    const Entry& entry = found->second;
+    NanoXML* const* first = &entry.shortName;
+    size_t count = 1;
+    if (entry.shared != kNotShared) {
+        first = shared_[entry.shared].shortNames.data();
+        count = shared_[entry.shared].shortNames.size();
+    }
+    NanoXML* best = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const NanoXML* shortName = first[i];
+        NanoXML* holder = shortName->parent;
+        if (holder == nullptr || holder->name != ownerTag || shortName->text != name || !IsWithin(holder, within)) {
+            continue;
+        }
+        if (best == nullptr || Precedes(holder, best)) {
+            best = holder;
+        }
+    }
+    return best;
 }
 
 void ArxmlRefs::ResolveReference(size_t position, std::string& scratch)

@@ -60,6 +60,13 @@ public:
     // DEST would be linked to; null when none.
     NanoXML* FindTarget(std::string_view text, std::string_view dest) const;
 
+    // The first element in document order, within's subtree searched (within
+    // included), that is tagged ownerTag and has a SHORT-NAME child whose own
+    // text is exactly name: what within->FindElementWithChild(ownerTag,
+    // "SHORT-NAME", name) finds in the indexed document, without walking it.
+    // The name must hold no '&' (its stored and decoded texts then agree).
+    NanoXML* FindFirstHolder(std::string_view name, std::string_view ownerTag, const NanoXML* within) const;
+
     // ---- Internal controls (tests and benchmarks) ----------------------------
     // Workers of the next Resolve calls; 0 (the default) takes the count from
     // the hardware concurrency.

@@ -294,6 +294,30 @@ TEST_P(ArxmlCorpus, LinksEqualThoseOfASlowResolver)
     EXPECT_EQ(std::vector<const NanoXML*>(unresolved.begin(), unresolved.end()), expectedUnresolved);
 }
 
+TEST_P(ArxmlCorpus, PackagesFromTheIndexAreThoseOfTheWalk)
+{
+    const auto indexed = ParseAndResolve(Path(), 1);
+    const NanoXML& root = *indexed->document;
+    std::vector<std::string> names = {"PDU", "Pdus", "PDUS", "Cluster", "CommunicationClusters", "NoSuchPackage"};
+    std::vector<const NanoXML*> starts = {&root};
+    for (const NanoXML* element : AllElements(root)) {
+        if (element->name == "AUTOSAR") {
+            starts.push_back(element);
+        }
+        if (element->name == "SHORT-NAME" && element->parent != nullptr && element->parent->name == "AR-PACKAGE" &&
+            element->text.find('&') == std::string::npos) {
+            names.push_back(element->text);
+        }
+    }
+    for (const NanoXML* start : starts) {
+        for (const std::string& name : names) {
+            EXPECT_EQ(indexed->refs.FindFirstHolder(name, "AR-PACKAGE", start),
+                      start->FindElementWithChild("AR-PACKAGE", "SHORT-NAME", name))
+                << name << " from " << start->name;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, ArxmlCorpus, testing::ValuesIn(CorpusFiles()), CaseName);
 
 // ---- Single files of the corpus ------------------------------------------------------

@@ -326,6 +326,41 @@ TEST(ArxmlRefs, ThreadsThatCannotStartAreResolvedOnTheCallingThread)
     }
 }
 
+TEST(ArxmlRefs, FirstHolderIsTheFirstInDocumentOrder)
+{
+    // The outer package's SHORT-NAME comes after its nested packages, so the
+    // nested PDU package completes first but comes later in document order.
+    const std::string text =
+        "<ROOT>" + Package("PDU", "") +
+        "<AUTOSAR><AR-PACKAGES>"
+        "<AR-PACKAGE><AR-PACKAGES>" + Package("PDU", Named("N-PDU", "Inner")) +
+        "</AR-PACKAGES><SHORT-NAME>PDU</SHORT-NAME></AR-PACKAGE>" +
+        Named("I-SIGNAL", "PDU") + "<AR-PACKAGE><SHORT-NAME>Other</SHORT-NAME><SHORT-NAME>Two</SHORT-NAME></AR-PACKAGE>" +
+        "<AR-PACKAGE><SHORT-NAME>PDU </SHORT-NAME></AR-PACKAGE>" +
+        "</AR-PACKAGES></AUTOSAR></ROOT>";
+    Resolved resolved = ResolveText(text);
+    const NanoXML* autosar = resolved.document->FindChild(std::string_view("AUTOSAR"));
+    ASSERT_NE(autosar, nullptr);
+    struct Case {
+        const char* name;
+        const NanoXML* within;
+    };
+    const Case cases[] = {
+        {"PDU", autosar}, {"PDU", resolved.document.get()}, {"Two", autosar}, {"Other", autosar},
+        {"Inner", autosar}, {"PDU ", autosar}, {"Missing", autosar}, {"PDU", autosar->children[0]},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(resolved.refs->FindFirstHolder(c.name, "AR-PACKAGE", c.within),
+                  c.within->FindElementWithChild("AR-PACKAGE", "SHORT-NAME", c.name))
+            << '"' << c.name << '"';
+    }
+    const NanoXML* outer = resolved.refs->FindFirstHolder("PDU", "AR-PACKAGE", autosar);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->children.size(), 2u) << "the outer package, not the nested one";
+    EXPECT_EQ(resolved.refs->FindFirstHolder("PDU", "I-SIGNAL", autosar)->name, "I-SIGNAL");
+    EXPECT_EQ(resolved.refs->FindFirstHolder("PDU", "AR-PACKAGE", nullptr), nullptr);
+}
+
 TEST(ArxmlRefs, NothingCollectedStartsNoWorker)
 {
     Resolved resolved = ResolveText("<AUTOSAR><SHORT-NAME>x</SHORT-NAME></AUTOSAR>", 0);
