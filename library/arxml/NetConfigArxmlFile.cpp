@@ -37,14 +37,6 @@ NanoXML* FindAutosarRoot(NanoXML* document)
     return document->FindChildByAttribute(autosar, none, none, 1);
 }
 
-// True when the last parse of the file ended at the closing tag of its
-// outermost element.
-bool ParsedWholeDocument()
-{
-    const NanoXmlParseStop stop = NanoXmlParseStop::Last();
-    return stop.complete && !stop.depthExceeded;
-}
-
 } // namespace
 
 NetConfigArxmlFile::NetConfigArxmlFile() = default;
@@ -81,13 +73,14 @@ bool NetConfigArxmlFile::Load(const wchar_t* path)
     phases_ = ArxmlLoadPhases{};
     Clock::time_point mark = Clock::now();
     bool result = false;
-    if (document->LoadFile(filePath)) {
-        phases_.parseAndCollect = SecondsSince(mark);
-        if (ParsedWholeDocument()) {
-            result = ReadFile(document.get());
-        } else {
-            log_ += "XML parse error in file: " + ToNarrowString(filePath) + ".\r\n";
-        }
+    NanoXmlParseResult parse;
+    document->LoadFile(filePath, false, parse);
+    phases_.parseAndCollect = SecondsSince(mark);
+    if (parse.Complete()) {
+        result = ReadFile(document.get());
+    } else if (parse.Parsed()) {
+        // Read, but not well-formed: a part of a document is no description.
+        log_ += "XML parse error in file: " + ToNarrowString(filePath) + ".\r\n";
     }
     mark = Clock::now();
     // The index points into the document: it goes first.

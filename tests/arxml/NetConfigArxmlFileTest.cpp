@@ -122,10 +122,16 @@ TEST(NetConfigArxmlFile, TwoLoadsListBothFilesAndClearEmptiesEverything)
 TEST(NetConfigArxmlFile, TruncatedOrMalformedXmlIsAParseError)
 {
     const std::string whole = TwoPdus("A", "B");
+    std::string nestedTooDeeply = "<AUTOSAR>";
+    for (size_t i = 0; i <= NanoXML::MaxDepth; ++i) {
+        nestedTooDeeply += "<A>";
+    }
     const std::string cases[] = {
         whole.substr(0, whole.size() / 2),
         whole.substr(0, whole.rfind("</AUTOSAR>")),
         "<AUTOSAR><AR-PACKAGES></AUTOSAR-X>",
+        "<AUTOSAR></AUTOSAR-X>",
+        nestedTooDeeply,
     };
     for (const std::string& text : cases) {
         testsupport::TemporaryFolder folder;
