@@ -313,6 +313,12 @@ void ArxmlRefs::Resolve(NanoXML* root)
     lastWorkerCount_ = static_cast<unsigned>(workers);
     lastInlineWorkerCount_ = 0;
 
+    if (workers == 1) {
+        // One worker: the calling thread is that worker.
+        ResolveShare(0, 1, count);
+        SortUnresolved();
+        return;
+    }
     std::vector<std::thread> threads;
     std::vector<size_t> notStarted;
     threads.reserve(workers);

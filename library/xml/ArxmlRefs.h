@@ -3,7 +3,8 @@
 // every SHORT-NAME by its text and the tag of the element that holds it and
 // collects every reference element (a tag ending in "-REF", "-TREF" or
 // "-IREF" with a non-empty "DEST"). Resolve then links each reference to the
-// element that holds the matching SHORT-NAME, on a pool of worker threads.
+// element that holds the matching SHORT-NAME, on a pool of worker threads
+// (one worker is the calling thread itself).
 //
 // A reference matches by the last segment of its path and its "DEST" tag.
 // When several elements of that tag carry that short name, the one whose
