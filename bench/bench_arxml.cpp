@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -193,6 +194,29 @@ struct Snapshot {
     }
 };
 
+// Seconds that the given number of threads take for a fixed amount of arithmetic without
+// memory traffic: how much parallel work the machine gives at the moment.
+double TimeArithmetic(unsigned workers)
+{
+    constexpr uint64_t kSteps = 400000000;
+    std::vector<uint64_t> sinks(workers * 8);
+    const auto start = Clock::now();
+    std::vector<std::thread> threads;
+    for (unsigned k = 0; k < workers; ++k) {
+        threads.emplace_back([&sinks, k, workers] {
+            uint64_t x = k + 1;
+            for (uint64_t i = 0; i < kSteps / workers; ++i) {
+                x = x * 6364136223846793005ull + 1442695040888963407ull;
+            }
+            sinks[k * 8] = x;
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return Seconds(start, Clock::now());
+}
+
 void ReportResolve(const std::string& path)
 {
     ArxmlRefs refs;
@@ -225,6 +249,14 @@ void ReportResolve(const std::string& path)
         std::printf("  %u worker%s  %8.4f s  speed-up %.2f  %s\n", workers, workers == 1 ? " " : "s", median,
                     single / median, snapshot == first ? "same links and unresolved list" : "RESULTS DIFFER");
     }
+    // The same thread counts on pure arithmetic: the parallelism the machine
+    // offered during these runs (a busy machine gives far less than the count).
+    const double alone = TimeArithmetic(1);
+    std::printf("  machine check, arithmetic only: speed-up");
+    for (unsigned workers : {2u, 4u, 7u}) {
+        std::printf("  %.2f (%u threads)", alone / TimeArithmetic(workers), workers);
+    }
+    std::printf("\n");
 }
 
 int RunOnce(const char* mode, const char* path)
