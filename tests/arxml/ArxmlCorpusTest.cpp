@@ -252,14 +252,7 @@ TEST_P(ArxmlCorpus, LoadsWithTheExpectedVersionPdusAndLog)
     ASSERT_NE(expected, ExpectedResults().end()) << "a corpus file without expectations";
     EXPECT_EQ(Describe(file.GetSchemaVersion()), expected->second.version);
     EXPECT_EQ(file.GetPduCount(), expected->second.pdus);
-    const std::string log = file.GetLog();
-    if (expected->second.packageLine) {
-        EXPECT_EQ(log, kPackageLine);
-    } else if (expected->second.pdus == 0) {
-        EXPECT_EQ(log, "");
-    } else {
-        EXPECT_EQ(log.find(kPackageLine), std::string::npos);
-    }
+    EXPECT_EQ(std::string(file.GetLog()), expected->second.packageLine ? kPackageLine : "");
     for (size_t i = 0; i < file.GetPduCount(); ++i) {
         EXPECT_EQ(file.FindPduByName(file.GetPdu(i)->GetName()), file.GetPdu(i));
     }
