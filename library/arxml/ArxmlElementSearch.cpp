@@ -48,6 +48,11 @@ NanoXML* LinkTarget(const NanoXML* element)
     return element != nullptr && element->link != nullptr ? element->GetLinkEnd() : nullptr;
 }
 
+bool IsText(const NanoXML* element)
+{
+    return element != nullptr && element->name.empty();
+}
+
 std::string TextOf(const NanoXML* element)
 {
     return element != nullptr ? element->GetText() : std::string();

@@ -32,6 +32,10 @@ NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::
 // The end of the element's link chain when it has a link; null otherwise.
 NanoXML* LinkTarget(const NanoXML* element);
 
+// True for an unnamed text child (text between the elements of mixed
+// content), which the readers pass over where they take elements.
+bool IsText(const NanoXML* element);
+
 // NanoXML::GetText of the element.
 std::string TextOf(const NanoXML* element);
 

@@ -92,6 +92,9 @@ void ReadValueTable(ArxmlSignal& signal, const NanoXML* systemSignal)
         return;
     }
     for (const NanoXML* scale : scaleList->children) {
+        if (arxml::IsText(scale)) {
+            continue;
+        }
         std::string text = ScaleText(scale);
         uint64_t value = 0;
         // A limit that is no decimal number ("-INF") or all 64 bits set
@@ -120,6 +123,9 @@ void ReadPdusR4(NetConfigArxmlFile& file, const NanoXML* autosar)
             continue;
         }
         for (const NanoXML* element : elements->children) {
+            if (arxml::IsText(element)) {
+                continue;
+            }
             auto created = std::make_unique<ArxmlPdu>();
             created->SetName(ShortNameOf(element));
             ArxmlPdu* pdu = file.AppendPdu(std::move(created));
@@ -216,6 +222,9 @@ void ReadPduTimingAndSignalsR4(NetConfigArxmlFile& file, ArxmlPdu& pdu, const Na
         return;
     }
     for (const NanoXML* mapping : mappings->children) {
+        if (arxml::IsText(mapping)) {
+            continue;
+        }
         ReadMapping(file, pdu, mapping);
     }
 }

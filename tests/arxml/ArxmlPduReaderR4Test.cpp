@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 using arxmltest::Autosar4;
 using arxmltest::LoadText;
@@ -346,6 +347,29 @@ TEST(ArxmlPduReaderR4, NmPduIsAPduWithoutSignalsAndTiming)
     EXPECT_FALSE(nm->HasRepeatingTime());
     EXPECT_FALSE(nm->HasNumberOfRepetitions());
     EXPECT_STREQ(file.GetPdu(1)->GetName(), "Dcm");
+}
+
+TEST(ArxmlPduReaderR4, TextBetweenElementsIsNoPduMappingOrScale)
+{
+    SignalParts parts;
+    parts.scales = Scale("0", Vt("Off")) + Scale("1", Vt("On"));
+    ArxmlRefs refs;
+    auto document = arxmltest::ParseIndexed(SignalDocument(parts), refs);
+    refs.Resolve(document.get());
+    // Mixed content: an unnamed text child in each list the readers walk.
+    for (const char* list : {"ELEMENTS", "I-SIGNAL-TO-PDU-MAPPINGS", "COMPU-SCALES"}) {
+        std::vector<NanoXML*> found;
+        document->FindAll(found, list, "", "");
+        for (NanoXML* element : found) {
+            element->AddChild(new NanoXML())->text = "stray text";
+        }
+    }
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(file.ReadFile(document.get()));
+    ASSERT_EQ(file.GetPduCount(), 1u);
+    ASSERT_EQ(file.GetPdu(0)->GetSignalCount(), 1u);
+    EXPECT_EQ(Values(*file.GetPdu(0)->GetSignal(0)), (std::map<uint64_t, std::string>{{0, "Off"}, {1, "On"}}));
+    EXPECT_STREQ(file.GetLog(), "");
 }
 
 TEST(ArxmlPduReaderR4, PackagesPduThenPdus)
