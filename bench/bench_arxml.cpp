@@ -228,26 +228,36 @@ void ReportResolve(const std::string& path)
     std::printf("\nResolve of %s: %zu references\n", path.c_str(), refs.GetReferences().size());
     Snapshot first;
     double single = 0;
+    double singleSlowest = 0;
     for (unsigned workers : {1u, 2u, 4u, 7u}) {
         refs.SetWorkerCount(workers);
         std::vector<double> times;
+        std::vector<double> slowest;
+        std::vector<double> all;
         Snapshot snapshot;
         for (int run = 0; run < Runs() * 2; ++run) {
             const auto start = Clock::now();
             refs.Resolve(&document);
             times.push_back(Seconds(start, Clock::now()));
+            slowest.push_back(refs.GetLastSlowestWorkerSeconds());
+            all.push_back(refs.GetLastAllWorkerSeconds());
         }
         for (const NanoXML* reference : refs.GetReferences()) {
             snapshot.links.push_back(reference->link);
         }
         snapshot.unresolved.assign(refs.GetUnresolved().begin(), refs.GetUnresolved().end());
         const double median = Median(times);
+        const double critical = Median(slowest);
         if (workers == 1) {
             first = snapshot;
             single = median;
+            singleSlowest = critical;
         }
-        std::printf("  %u worker%s  %8.4f s  speed-up %.2f  %s\n", workers, workers == 1 ? " " : "s", median,
-                    single / median, snapshot == first ? "same links and unresolved list" : "RESULTS DIFFER");
+        std::printf("  %u worker%s  %8.4f s  speed-up %.2f | slowest worker %.4f s of processor time, all "
+                    "workers %.4f s: speed-up %.2f with a processor per worker  %s\n",
+                    workers, workers == 1 ? " " : "s", median, single / median, critical, Median(all),
+                    singleSlowest / critical,
+                    snapshot == first ? "same links and unresolved list" : "RESULTS DIFFER");
     }
     // The same thread counts on pure arithmetic: the parallelism the machine
     // offered during these runs (a busy machine gives far less than the count).

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 
 #include <dlfcn.h>
@@ -55,6 +56,15 @@ uint32_t GetTickCount()
         source = TickSource();
     }
     return source ? source() : SteadyMilliseconds();
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) {
+        return 0;
+    }
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void SetTickSource(std::function<uint32_t()> source)

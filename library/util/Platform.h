@@ -18,6 +18,9 @@ uint32_t GetTickCount();
 // Replaces the tick source (tests); an empty function restores the clock.
 void SetTickSource(std::function<uint32_t()> source);
 
+// Processor seconds the calling thread has used so far; 0 when unknown.
+double ThreadCpuSeconds();
+
 // ---- Files by path -----------------------------------------------------------
 
 // Narrows a wide path unit by unit to its bytes. Units that stand for a byte

@@ -1,10 +1,10 @@
 #include "xml/ArxmlRefs.h"
 
+#include "util/Platform.h"
 #include "xml/NanoXML.h"
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <iterator>
 #include <thread>
 #include <utility>
@@ -12,10 +12,8 @@
 namespace {
 
 constexpr std::string_view kShortName = "SHORT-NAME";
-// Bytes of one block of the key-text storage.
-constexpr size_t kTextBlockSize = size_t(1) << 16;
-// References per worker below which the hardware-sized pool is not used in
-// full: a thread costs more than resolving a few dozen references.
+// Collected elements per worker below which the hardware-sized pool is not
+// used in full: a thread costs more than a few hundred look-ups.
 constexpr size_t kMinimumShare = 256;
 
 bool EndsWith(const std::string& text, std::string_view suffix)
@@ -29,42 +27,10 @@ bool IsReferenceTag(const std::string& tag)
     return EndsWith(tag, "-REF") || EndsWith(tag, "-TREF") || EndsWith(tag, "-IREF");
 }
 
-// NanoXML::GetText without a copy when the stored text needs no decoding.
-std::string_view TextOf(const NanoXML* element, std::string& scratch)
-{
-    const std::string& text = element->text;
-    if (!text.empty() && (element->IsCData() || text.find('&') == std::string::npos)) {
-        return text;
-    }
-    scratch = element->GetText();
-    return scratch;
-}
-
 std::string_view LastSegment(std::string_view path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-// "/" and the short name of each ancestor of holder that has one, outermost
-// first, then of holder itself (whose SHORT-NAME is given).
-std::string FullPath(const NanoXML* shortName)
-{
-    std::vector<std::string> segments;
-    segments.push_back(shortName->GetText());
-    const NanoXML* holder = shortName->parent;
-    for (const NanoXML* ancestor = holder != nullptr ? holder->parent : nullptr; ancestor != nullptr;
-         ancestor = ancestor->parent) {
-        if (const NanoXML* name = ancestor->FindChild(kShortName)) {
-            segments.push_back(name->GetText());
-        }
-    }
-    std::string path;
-    for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment) {
-        path += '/';
-        path += *segment;
-    }
-    return path;
 }
 
 // True when element lies in the subtree of ancestor (ancestor included).
@@ -122,13 +88,6 @@ bool Precedes(const NanoXML* a, const NanoXML* b)
 
 } // namespace
 
-size_t ArxmlRefs::KeyHash::operator()(const Key& key) const
-{
-    const size_t name = std::hash<std::string_view>()(key.name);
-    const size_t tag = std::hash<std::string_view>()(key.ownerTag);
-    return name ^ (tag + 0x9E3779B97F4A7C15ull + (name << 6) + (name >> 2));
-}
-
 ArxmlRefs::ArxmlRefs() = default;
 
 ArxmlRefs::~ArxmlRefs() = default;
@@ -138,28 +97,6 @@ unsigned ArxmlRefs::WorkersForHardware(unsigned hardwareConcurrency)
     return hardwareConcurrency > 1 ? hardwareConcurrency - 1 : 1;
 }
 
-std::string_view ArxmlRefs::StoreText(std::string_view text)
-{
-    if (text.size() > textLeft_) {
-        const size_t size = std::max(kTextBlockSize, text.size());
-        textBlocks_.push_back(std::make_unique<char[]>(size));
-        textNext_ = textBlocks_.back().get();
-        textLeft_ = size;
-    }
-    char* stored = textNext_;
-    if (!text.empty()) {
-        std::memcpy(stored, text.data(), text.size());
-    }
-    textNext_ += text.size();
-    textLeft_ -= text.size();
-    return std::string_view(stored, text.size());
-}
-
-std::string_view ArxmlRefs::InternTag(const std::string& tag)
-{
-    return *tags_.insert(tag).first;
-}
-
 void ArxmlRefs::OnElement(NanoXML* element)
 {
     if (element == nullptr) {
@@ -167,90 +104,56 @@ void ArxmlRefs::OnElement(NanoXML* element)
     }
     const std::string& tag = element->name;
     if (tag == kShortName) {
-        AddShortName(element);
+        names_.Add(element);
     }
     if (IsReferenceTag(tag)) {
         const std::string* dest = element->FindAttribute("DEST");
         if (dest != nullptr && !dest->empty()) {
             element->SetFlags(NanoXmlFlags::Reference);
             references_.push_back(element);
+            // The key's hash while the element's texts are at hand.
+            std::string scratch;
+            const std::string_view text = ArxmlNameIndex::TextOf(element, scratch);
+            referenceHashes_.push_back(ArxmlNameIndex::Hash(LastSegment(text), *dest));
         }
     }
 }
 
-void ArxmlRefs::AddShortName(NanoXML* shortName)
+NanoXML* ArxmlRefs::ChooseShortName(const ArxmlNameIndex::Holders& holders, std::string_view text) const
 {
-    std::string scratch;
-    const std::string_view name = TextOf(shortName, scratch);
-    static const std::string noOwner;
-    const std::string& ownerTag = shortName->parent != nullptr ? shortName->parent->name : noOwner;
-    const auto found = index_.find(Key{name, ownerTag});
-    if (found == index_.end()) {
-        index_.emplace(Key{StoreText(name), InternTag(ownerTag)}, Entry{shortName, kNotShared});
-        return;
+    if (holders.shared == nullptr) {
+        return holders.last;
     }
-    Entry& entry = found->second;
-    if (entry.shared == kNotShared) {
-        entry.shared = static_cast<uint32_t>(shared_.size());
-        shared_.emplace_back();
-        shared_.back().shortNames.push_back(entry.shortName);
-    }
-    shared_[entry.shared].shortNames.push_back(shortName);
-    entry.shortName = shortName;
-}
-
-void ArxmlRefs::BuildSharedPaths()
-{
-    for (SharedKey& key : shared_) {
-        key.paths.clear();
-        key.paths.reserve(key.shortNames.size());
-        for (const NanoXML* shortName : key.shortNames) {
-            key.paths.push_back(FullPath(shortName));
-        }
-    }
-}
-
-NanoXML* ArxmlRefs::ChooseShortName(const Entry& entry, std::string_view text) const
-{
-    if (entry.shared == kNotShared) {
-        return entry.shortName;
-    }
-    const SharedKey& key = shared_[entry.shared];
     NanoXML* match = nullptr;
-    for (size_t i = 0; i < key.shortNames.size() && i < key.paths.size(); ++i) {
-        if (key.paths[i] == text) {
+    for (size_t i = 0; i < holders.count; ++i) {
+        if (holders.paths[i] == text) {
             if (match != nullptr) {
-                return entry.shortName; // several: the last parsed
+                return holders.last; // several: the last parsed
             }
-            match = key.shortNames[i];
+            match = holders.shared[i];
         }
     }
-    return match != nullptr ? match : entry.shortName;
+    return match != nullptr ? match : holders.last;
 }
 
 NanoXML* ArxmlRefs::FindTarget(std::string_view text, std::string_view dest) const
 {
-    const auto found = index_.find(Key{LastSegment(text), dest});
-    if (found == index_.end()) {
+    ArxmlNameIndex::Holders holders;
+    if (!names_.Find(LastSegment(text), dest, holders)) {
         return nullptr;
     }
-    const NanoXML* shortName = ChooseShortName(found->second, text);
+    const NanoXML* shortName = ChooseShortName(holders, text);
     return shortName != nullptr ? shortName->parent : nullptr;
 }
 
 NanoXML* ArxmlRefs::FindFirstHolder(std::string_view name, std::string_view ownerTag, const NanoXML* within) const
 {
-    const auto found = index_.find(Key{name, ownerTag});
-    if (found == index_.end() || within == nullptr) {
+    ArxmlNameIndex::Holders holders;
+    if (within == nullptr || !names_.Find(name, ownerTag, holders)) {
         return nullptr;
     }
-    const Entry& entry = found->second;
-    NanoXML* const* first = &entry.shortName;
-    size_t count = 1;
-    if (entry.shared != kNotShared) {
-        first = shared_[entry.shared].shortNames.data();
-        count = shared_[entry.shared].shortNames.size();
-    }
+    NanoXML* const* first = holders.shared != nullptr ? holders.shared : &holders.last;
+    const size_t count = holders.shared != nullptr ? holders.count : 1;
     NanoXML* best = nullptr;
     for (size_t i = 0; i < count; ++i) {
         const NanoXML* shortName = first[i];
@@ -268,9 +171,14 @@ NanoXML* ArxmlRefs::FindFirstHolder(std::string_view name, std::string_view owne
 void ArxmlRefs::ResolveReference(size_t position, std::string& scratch)
 {
     NanoXML* element = references_[position];
-    const std::string_view text = TextOf(element, scratch);
+    const std::string_view text = ArxmlNameIndex::TextOf(element, scratch);
     const std::string* dest = element->FindAttribute("DEST");
-    NanoXML* target = FindTarget(text, dest != nullptr ? std::string_view(*dest) : std::string_view());
+    NanoXML* target = nullptr;
+    ArxmlNameIndex::Holders holders;
+    if (dest != nullptr && names_.Find(LastSegment(text), *dest, referenceHashes_[position], holders)) {
+        const NanoXML* shortName = ChooseShortName(holders, text);
+        target = shortName != nullptr ? shortName->parent : nullptr;
+    }
     // Each reference belongs to one worker, which alone writes its link.
     element->link = target;
     if (target != nullptr) {
@@ -292,31 +200,26 @@ void ArxmlRefs::ResolveShare(size_t first, size_t step, size_t end)
     }
 }
 
-void ArxmlRefs::Resolve(NanoXML* root)
+void ArxmlRefs::RunWorkers(size_t workers, const std::function<void(size_t)>& task)
 {
-    root_ = root;
-    for (NanoXML* reference : references_) {
-        reference->ClearFlags(NanoXmlFlags::Unresolved);
-    }
-    missed_.clear();
-    unresolved_.clear();
-    log_.clear();
-    BuildSharedPaths();
-
-    const size_t count = references_.size();
-    size_t workers = workerCount_;
-    if (workers == 0) {
-        workers = WorkersForHardware(std::thread::hardware_concurrency());
-        workers = std::min(workers, (count + kMinimumShare - 1) / kMinimumShare);
-    }
-    workers = std::min(workers, count);
-    lastWorkerCount_ = static_cast<unsigned>(workers);
-    lastInlineWorkerCount_ = 0;
-
-    if (workers == 1) {
-        // One worker: the calling thread is that worker.
-        ResolveShare(0, 1, count);
-        SortUnresolved();
+    // Each worker notes its processor seconds in a slot of its own.
+    std::vector<double> seconds(workers, 0.0);
+    const std::function<void(size_t)> work = [&task, &seconds](size_t k) {
+        const double start = platform::ThreadCpuSeconds();
+        task(k);
+        seconds[k] = platform::ThreadCpuSeconds() - start;
+    };
+    auto account = [this, &seconds] {
+        double slowest = 0;
+        for (double used : seconds) {
+            slowest = std::max(slowest, used);
+            lastAllSeconds_ += used;
+        }
+        lastSlowestSeconds_ += slowest;
+    };
+    if (workers <= 1) {
+        work(0);
+        account();
         return;
     }
     std::vector<std::thread> threads;
@@ -326,7 +229,7 @@ void ArxmlRefs::Resolve(NanoXML* root)
         bool started = false;
         if (k < failedStartsFrom_) {
             try {
-                threads.emplace_back(&ArxmlRefs::ResolveShare, this, k, workers, count);
+                threads.emplace_back(work, k);
                 started = true;
             } catch (...) {
                 // A thread the system refuses: its share runs below.
@@ -337,12 +240,43 @@ void ArxmlRefs::Resolve(NanoXML* root)
         }
     }
     for (size_t k : notStarted) {
-        ResolveShare(k, workers, count);
+        work(k);
     }
-    lastInlineWorkerCount_ = static_cast<unsigned>(notStarted.size());
+    lastInlineWorkerCount_ = std::max(lastInlineWorkerCount_, static_cast<unsigned>(notStarted.size()));
     for (std::thread& thread : threads) {
         thread.join();
     }
+    account();
+}
+
+void ArxmlRefs::Resolve(NanoXML* root)
+{
+    root_ = root;
+    for (NanoXML* reference : references_) {
+        reference->ClearFlags(NanoXmlFlags::Unresolved);
+    }
+    missed_.clear();
+    unresolved_.clear();
+    log_.clear();
+
+    const size_t count = references_.size();
+    const size_t work = count + names_.RecordCount();
+    size_t workers = workerCount_;
+    if (workers == 0) {
+        workers = std::min<size_t>(WorkersForHardware(std::thread::hardware_concurrency()),
+                                   (work + kMinimumShare - 1) / kMinimumShare);
+    }
+    workers = std::max<size_t>(1, std::min(workers, std::max<size_t>(work, 1)));
+    lastWorkerCount_ = static_cast<unsigned>(workers);
+    lastInlineWorkerCount_ = 0;
+    lastSlowestSeconds_ = 0;
+    lastAllSeconds_ = 0;
+
+    // First the index, one shard per worker; then the references, worker k
+    // taking k, k + n, k + 2n ... (the index is only read from then on).
+    names_.PrepareShards(workers);
+    RunWorkers(workers, [this](size_t k) { names_.BuildShard(k); });
+    RunWorkers(workers, [this, workers, count](size_t k) { ResolveShare(k, workers, count); });
     SortUnresolved();
 }
 

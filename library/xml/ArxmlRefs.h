@@ -2,9 +2,10 @@
 // document is parsed, OnElement (installed as the element callback) indexes
 // every SHORT-NAME by its text and the tag of the element that holds it and
 // collects every reference element (a tag ending in "-REF", "-TREF" or
-// "-IREF" with a non-empty "DEST"). Resolve then links each reference to the
-// element that holds the matching SHORT-NAME, on a pool of worker threads
-// (one worker is the calling thread itself).
+// "-IREF" with a non-empty "DEST"). Resolve then builds the index on a pool of
+// worker threads and links each reference to the element that holds the
+// matching SHORT-NAME, on the same workers (one worker is the calling thread
+// itself).
 //
 // A reference matches by the last segment of its path and its "DEST" tag.
 // When several elements of that tag carry that short name, the one whose
@@ -13,18 +14,19 @@
 // parsed last.
 //
 // The index points into the document and owns nothing in it: the document
-// must outlive every use of the index. Compiled into the library and into
-// the desktop program, each with its own build of NanoXML.
+// must outlive every use of the index, and the texts of the collected
+// elements must not change before Resolve. Compiled into the library and
+// into the desktop program, each with its own build of NanoXML.
 #pragma once
+
+#include "xml/ArxmlNameIndex.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class NanoXML;
@@ -79,59 +81,40 @@ public:
     // calling thread because they could not be started.
     unsigned GetLastWorkerCount() const { return lastWorkerCount_; }
     unsigned GetLastInlineWorkerCount() const { return lastInlineWorkerCount_; }
+    // Processor seconds of the last Resolve's workers: the slowest worker of
+    // each of its two steps added up (the time with a processor per worker),
+    // and all workers together.
+    double GetLastSlowestWorkerSeconds() const { return lastSlowestSeconds_; }
+    double GetLastAllWorkerSeconds() const { return lastAllSeconds_; }
 
     // The worker count for a reported hardware concurrency: one less than it
     // when above one; 1 for 0, 1 and 2.
     static unsigned WorkersForHardware(unsigned hardwareConcurrency);
 
 private:
-    struct Key {
-        std::string_view name;
-        std::string_view ownerTag;
-        bool operator==(const Key& other) const { return name == other.name && ownerTag == other.ownerTag; }
-    };
-    struct KeyHash {
-        size_t operator()(const Key& key) const;
-    };
-    static constexpr uint32_t kNotShared = UINT32_MAX;
-    struct Entry {
-        NanoXML* shortName = nullptr; // the one parsed last
-        uint32_t shared = kNotShared; // index into shared_ when several hold the key
-    };
-    // Every SHORT-NAME of a key held by several elements, in parse order, and
-    // the full path of each element that holds one (filled by Resolve).
-    struct SharedKey {
-        std::vector<NanoXML*> shortNames;
-        std::vector<std::string> paths;
-    };
-
-    void AddShortName(NanoXML* shortName);
-    std::string_view StoreText(std::string_view text);
-    std::string_view InternTag(const std::string& tag);
-    void BuildSharedPaths();
-    // The SHORT-NAME a reference text resolves to among the holders of an entry.
-    NanoXML* ChooseShortName(const Entry& entry, std::string_view text) const;
+    // Runs work(k) for k = 0 .. workers-1, each on a thread of its own (on
+    // the calling thread for a single worker, or for a thread that cannot be
+    // started); returns when all have finished.
+    void RunWorkers(size_t workers, const std::function<void(size_t)>& work);
+    // The SHORT-NAME a reference text resolves to among the holders of a key.
+    NanoXML* ChooseShortName(const ArxmlNameIndex::Holders& holders, std::string_view text) const;
     void ResolveShare(size_t first, size_t step, size_t end);
     void ResolveReference(size_t position, std::string& scratch);
     void SortUnresolved();
 
-    NanoXML* root_ = nullptr;           // not owned
-    std::vector<NanoXML*> references_;  // not owned
+    NanoXML* root_ = nullptr;              // not owned
+    std::vector<NanoXML*> references_;     // not owned
+    std::vector<size_t> referenceHashes_;  // the index key hash of each reference
     std::string log_;
     std::mutex lock_; // guards missed_, log_ and flag bit 1 while workers run
-    std::vector<size_t> missed_;        // positions in references_ without target
-    std::vector<NanoXML*> unresolved_;  // not owned
-    std::unordered_map<Key, Entry, KeyHash> index_;
-    std::vector<SharedKey> shared_;
-    // Storage of the key texts: the index keeps its own copies, so that a
-    // change of the document cannot change a key.
-    std::vector<std::unique_ptr<char[]>> textBlocks_;
-    char* textNext_ = nullptr;
-    size_t textLeft_ = 0;
-    std::unordered_set<std::string> tags_;
+    std::vector<size_t> missed_;           // positions in references_ without target
+    std::vector<NanoXML*> unresolved_;     // not owned
+    ArxmlNameIndex names_;
 
     unsigned workerCount_ = 0;
     unsigned failedStartsFrom_ = UINT32_MAX;
     unsigned lastWorkerCount_ = 0;
     unsigned lastInlineWorkerCount_ = 0;
+    double lastSlowestSeconds_ = 0;
+    double lastAllSeconds_ = 0;
 };

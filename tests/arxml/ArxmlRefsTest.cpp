@@ -361,10 +361,11 @@ TEST(ArxmlRefs, FirstHolderIsTheFirstInDocumentOrder)
     EXPECT_EQ(resolved.refs->FindFirstHolder("PDU", "AR-PACKAGE", nullptr), nullptr);
 }
 
-TEST(ArxmlRefs, NothingCollectedStartsNoWorker)
+TEST(ArxmlRefs, LittleWorkRunsOnTheCallingThread)
 {
     Resolved resolved = ResolveText("<AUTOSAR><SHORT-NAME>x</SHORT-NAME></AUTOSAR>", 0);
-    EXPECT_EQ(resolved.refs->GetLastWorkerCount(), 0u);
+    EXPECT_EQ(resolved.refs->GetLastWorkerCount(), 1u);
+    EXPECT_EQ(resolved.refs->GetLastInlineWorkerCount(), 0u);
     EXPECT_TRUE(resolved.refs->GetUnresolved().empty());
     ArxmlRefs empty;
     empty.OnElement(nullptr);
