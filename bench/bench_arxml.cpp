@@ -146,7 +146,7 @@ void CountReferences(const std::string& path, size_t* references, size_t* unreso
     document.SetElementCallback([index](NanoXML* element) { index->OnElement(element); });
     document.LoadFile(path.c_str());
     refs.Resolve(&document);
-    *references = refs.GetReferences().size();
+    *references = refs.GetReferenceCount();
     *unresolved = refs.GetUnresolved().size();
     NanoXML::TakeLog();
 }
@@ -225,7 +225,7 @@ void ReportResolve(const std::string& path)
     document.SetElementCallback([index](NanoXML* element) { index->OnElement(element); });
     document.LoadFile(path.c_str());
     NanoXML::TakeLog();
-    std::printf("\nResolve of %s: %zu references\n", path.c_str(), refs.GetReferences().size());
+    std::printf("\nResolve of %s: %zu references\n", path.c_str(), refs.GetReferenceCount());
     Snapshot first;
     double single = 0;
     double singleSlowest = 0;
@@ -242,8 +242,8 @@ void ReportResolve(const std::string& path)
             slowest.push_back(refs.GetLastSlowestWorkerSeconds());
             all.push_back(refs.GetLastAllWorkerSeconds());
         }
-        for (const NanoXML* reference : refs.GetReferences()) {
-            snapshot.links.push_back(reference->link);
+        for (size_t i = 0; i < refs.GetReferenceCount(); ++i) {
+            snapshot.links.push_back(refs.GetReference(i)->link);
         }
         snapshot.unresolved.assign(refs.GetUnresolved().begin(), refs.GetUnresolved().end());
         const double median = Median(times);

@@ -142,7 +142,8 @@ void ArxmlNameIndex::BuildShard(size_t shardIndex)
     shard.slots.assign(PowerOfTwoAtLeast(2 * expected), 0);
     shard.entries.reserve(expected);
     std::string scratch;
-    for (const Record& record : records_) {
+    for (size_t i = 0; i < records_.size(); ++i) {
+        const Record& record = records_[i];
         if (ShardOf(record.hash) != shardIndex) {
             continue;
         }

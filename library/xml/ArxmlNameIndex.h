@@ -9,6 +9,8 @@
 // elements and their texts must stay as they are until the index is built.
 #pragma once
 
+#include "util/ChunkedList.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -59,9 +61,9 @@ public:
 
 private:
     struct Record {
-        NanoXML* shortName;
+        NanoXML* shortName = nullptr;
         std::string_view ownerTag; // interned
-        size_t hash;
+        size_t hash = 0;
     };
     struct Entry {
         std::string_view name;     // stored in the shard
@@ -92,7 +94,7 @@ private:
 
     size_t ShardOf(size_t hash) const;
 
-    std::vector<Record> records_;
+    ChunkedList<Record> records_;
     std::unordered_set<std::string> tags_;
     std::vector<Shard> shards_;
 };

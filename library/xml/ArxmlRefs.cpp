@@ -110,11 +110,10 @@ void ArxmlRefs::OnElement(NanoXML* element)
         const std::string* dest = element->FindAttribute("DEST");
         if (dest != nullptr && !dest->empty()) {
             element->SetFlags(NanoXmlFlags::Reference);
-            references_.push_back(element);
             // The key's hash while the element's texts are at hand.
             std::string scratch;
             const std::string_view text = ArxmlNameIndex::TextOf(element, scratch);
-            referenceHashes_.push_back(ArxmlNameIndex::Hash(LastSegment(text), *dest));
+            references_.push_back(Reference{element, ArxmlNameIndex::Hash(LastSegment(text), *dest)});
         }
     }
 }
@@ -170,12 +169,12 @@ NanoXML* ArxmlRefs::FindFirstHolder(std::string_view name, std::string_view owne
 
 void ArxmlRefs::ResolveReference(size_t position, std::string& scratch)
 {
-    NanoXML* element = references_[position];
+    NanoXML* element = references_[position].element;
     const std::string_view text = ArxmlNameIndex::TextOf(element, scratch);
     const std::string* dest = element->FindAttribute("DEST");
     NanoXML* target = nullptr;
     ArxmlNameIndex::Holders holders;
-    if (dest != nullptr && names_.Find(LastSegment(text), *dest, referenceHashes_[position], holders)) {
+    if (dest != nullptr && names_.Find(LastSegment(text), *dest, references_[position].hash, holders)) {
         const NanoXML* shortName = ChooseShortName(holders, text);
         target = shortName != nullptr ? shortName->parent : nullptr;
     }
@@ -252,8 +251,8 @@ void ArxmlRefs::RunWorkers(size_t workers, const std::function<void(size_t)>& ta
 void ArxmlRefs::Resolve(NanoXML* root)
 {
     root_ = root;
-    for (NanoXML* reference : references_) {
-        reference->ClearFlags(NanoXmlFlags::Unresolved);
+    for (size_t i = 0; i < references_.size(); ++i) {
+        references_[i].element->ClearFlags(NanoXmlFlags::Unresolved);
     }
     missed_.clear();
     unresolved_.clear();
@@ -285,12 +284,12 @@ void ArxmlRefs::SortUnresolved()
     std::vector<std::pair<std::string, size_t>> keyed;
     keyed.reserve(missed_.size());
     for (size_t position : missed_) {
-        keyed.emplace_back(references_[position]->GetText(), position);
+        keyed.emplace_back(references_[position].element->GetText(), position);
     }
     // Byte order of the texts (std::string compares as unsigned char).
     std::sort(keyed.begin(), keyed.end());
     unresolved_.reserve(keyed.size());
     for (const auto& item : keyed) {
-        unresolved_.push_back(references_[item.second]);
+        unresolved_.push_back(references_[item.second].element);
     }
 }

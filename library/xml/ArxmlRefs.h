@@ -19,6 +19,7 @@
 // into the desktop program, each with its own build of NanoXML.
 #pragma once
 
+#include "util/ChunkedList.h"
 #include "xml/ArxmlNameIndex.h"
 
 #include <cstddef>
@@ -50,8 +51,10 @@ public:
 
     // The document given to the last Resolve; null before.
     NanoXML* GetRoot() const { return root_; }
-    // Every collected reference element, in the order it was completed.
-    const std::vector<NanoXML*>& GetReferences() const { return references_; }
+    // The collected reference elements, in the order they were completed.
+    size_t GetReferenceCount() const { return references_.size(); }
+    // The reference at index, which must be below GetReferenceCount().
+    NanoXML* GetReference(size_t index) const { return references_[index].element; }
     // The references without target after the last Resolve, sorted by text
     // (byte order; equal texts in collection order).
     const std::vector<NanoXML*>& GetUnresolved() const { return unresolved_; }
@@ -103,8 +106,11 @@ private:
     void SortUnresolved();
 
     NanoXML* root_ = nullptr;              // not owned
-    std::vector<NanoXML*> references_;     // not owned
-    std::vector<size_t> referenceHashes_;  // the index key hash of each reference
+    struct Reference {
+        NanoXML* element = nullptr; // not owned
+        size_t hash = 0;            // of the index key it looks up
+    };
+    ChunkedList<Reference> references_;
     std::string log_;
     std::mutex lock_; // guards missed_, log_ and flag bit 1 while workers run
     std::vector<size_t> missed_;           // positions in references_ without target

@@ -280,7 +280,7 @@ TEST_P(ArxmlCorpus, LinksEqualThoseOfASlowResolver)
             expectedUnresolved.push_back(element);
         }
     }
-    EXPECT_EQ(indexed->refs.GetReferences().size(), references);
+    EXPECT_EQ(indexed->refs.GetReferenceCount(), references);
     std::stable_sort(expectedUnresolved.begin(), expectedUnresolved.end(),
                      [](const NanoXML* a, const NanoXML* b) { return a->GetText() < b->GetText(); });
     const std::vector<NanoXML*>& unresolved = indexed->refs.GetUnresolved();
@@ -351,7 +351,7 @@ TEST_F(ArxmlCorpusFile, SameNamedPduGroupsReachTheirOwnDirection)
     }
     const auto indexed = ParseAndResolve(path, 0);
     std::map<std::string, std::string> directions;
-    for (const NanoXML* reference : indexed->refs.GetReferences()) {
+    for (const NanoXML* reference : arxmltest::CollectedReferences(indexed->refs)) {
         const std::string text = reference->GetText();
         if (text == "/PDU_GROUPS/RX/DJ" || text == "/PDU_GROUPS/TX/DJ") {
             ASSERT_NE(reference->link, nullptr) << text;

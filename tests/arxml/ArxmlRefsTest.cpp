@@ -122,7 +122,7 @@ TEST(ArxmlRefs, CollectsTagsEndingInRefTrefOrIrefWithANonEmptyDest)
     for (const Case& c : cases) {
         Resolved resolved = ResolveText(std::string("<AUTOSAR>") + c.element + "</AUTOSAR>");
         const NanoXML* element = resolved.document->children[0];
-        EXPECT_EQ(resolved.refs->GetReferences().size(), c.collected ? 1u : 0u) << c.element;
+        EXPECT_EQ(resolved.refs->GetReferenceCount(), c.collected ? 1u : 0u) << c.element;
         EXPECT_EQ(element->IsReference(), c.collected) << c.element;
         EXPECT_EQ(element->IsUnresolvedReference(), c.collected) << c.element;
     }
@@ -177,7 +177,7 @@ TEST(ArxmlRefs, SeveralEqualFullPathsTakeTheOneParsedLast)
                              Package("Q", Named("I-SIGNAL", "C")) + Ref("I-SIGNAL-REF", "I-SIGNAL", "/P/C") +
                              "</AUTOSAR>";
     Resolved resolved = ResolveText(text);
-    EXPECT_EQ(resolved.refs->GetReferences()[0]->link, Holder(*resolved.document, "C", 2));
+    EXPECT_EQ(resolved.refs->GetReference(0)->link, Holder(*resolved.document, "C", 2));
 }
 
 TEST(ArxmlRefs, PathsSkipAncestorsWithoutShortNameAndDecodeTexts)
@@ -190,7 +190,7 @@ TEST(ArxmlRefs, PathsSkipAncestorsWithoutShortNameAndDecodeTexts)
                              Package("Other", Named("I-SIGNAL", "C")) + "</AR-PACKAGES>" +
                              Ref("I-SIGNAL-REF", "I-SIGNAL", "/Outer/In&lt;ner/C") + "</AUTOSAR>";
     Resolved resolved = ResolveText(text);
-    EXPECT_EQ(resolved.refs->GetReferences()[0]->link, Holder(*resolved.document, "C", 0));
+    EXPECT_EQ(resolved.refs->GetReference(0)->link, Holder(*resolved.document, "C", 0));
     EXPECT_NE(resolved.refs->FindTarget("/Outer/In<ner", "AR-PACKAGE"), nullptr);
 }
 
@@ -210,7 +210,7 @@ TEST(ArxmlRefs, SecondResolveStartsClean)
     refs.Resolve(document.get());
     EXPECT_EQ(Texts(refs.GetUnresolved()), (std::vector<std::string>{"/P/Missing"}));
     EXPECT_EQ(refs.GetLog(), "Unresolved reference of: \"/P/Missing\"\r\n");
-    const std::vector<NanoXML*>& references = refs.GetReferences();
+    const std::vector<NanoXML*> references = arxmltest::CollectedReferences(refs);
     ASSERT_EQ(references.size(), 2u);
     EXPECT_EQ(references[0]->flags, NanoXmlFlags::Reference);
     EXPECT_NE(references[0]->link, nullptr);
@@ -264,7 +264,7 @@ Outcome ResolveMany(unsigned workers, unsigned failedStartsFrom, unsigned* inlin
     auto document = ParseIndexed(ManyReferences(), refs);
     refs.Resolve(document.get());
     Outcome outcome;
-    const std::vector<NanoXML*>& references = refs.GetReferences();
+    const std::vector<NanoXML*> references = arxmltest::CollectedReferences(refs);
     // Positions, not addresses: each run has a document of its own.
     std::vector<NanoXML*> all;
     document->FindAllWildcard(all, "*", "", "", "", "", 255);

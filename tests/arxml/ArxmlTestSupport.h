@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace arxmltest {
 
@@ -52,6 +53,16 @@ inline std::unique_ptr<NanoXML> ParseIndexed(const std::string& text, ArxmlRefs&
     std::size_t length = text.size();
     document->Parse(text.data(), false, length, 0, 0);
     return document;
+}
+
+// The references the index collected, in order.
+inline std::vector<NanoXML*> CollectedReferences(const ArxmlRefs& refs)
+{
+    std::vector<NanoXML*> references;
+    for (size_t i = 0; i < refs.GetReferenceCount(); ++i) {
+        references.push_back(refs.GetReference(i));
+    }
+    return references;
 }
 
 // Writes the text to a file of a temporary folder and loads it into file.
