@@ -394,6 +394,9 @@ TEST(ArxmlPduReaderR4, PackagesPduThenPdus)
          "<AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME><X><ELEMENTS>" + Named("N-PDU", "Deep", kPduLength) +
              "</ELEMENTS></X><ELEMENTS>" + Named("N-PDU", "Second", kPduLength) + "</ELEMENTS></AR-PACKAGE>",
          "Second,", ""},
+        {"text between the elements",
+         Package("PDU", Named("N-PDU", "A", kPduLength) + " stray text " + Named("N-PDU", "B", kPduLength) + "tail"),
+         "A,B,", ""},
         {"nested PDU package below another package",
          "<AR-PACKAGE><SHORT-NAME>Com</SHORT-NAME><AR-PACKAGES>" + Package("PDU", Named("N-PDU", "In", kPduLength)) +
              "</AR-PACKAGES></AR-PACKAGE>",
