@@ -11,7 +11,6 @@
 #include "xml/NanoXML.h"
 
 #include <chrono>
-#include <cstring>
 
 namespace {
 

@@ -63,7 +63,8 @@ public:
     const std::string& GetLog() const { return log_; }
 
     // The element that holds the SHORT-NAME a reference with this text and
-    // DEST would be linked to; null when none.
+    // DEST would be linked to; null when none. This and FindFirstHolder use
+    // the index as the last Resolve built it (nothing before the first).
     NanoXML* FindTarget(std::string_view text, std::string_view dest) const;
 
     // The first element in document order, within's subtree searched (within
