@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -12,16 +13,36 @@ constexpr std::string_view kShortName = "SHORT-NAME";
 // Bytes of one block of a shard's key-text storage.
 constexpr size_t kTextBlockSize = size_t(1) << 16;
 
+// The SHORT-NAME child of each element asked for (null when none), each
+// element's children searched once: many holders of a shared name below one
+// element with a great many children cost one search of them.
+class ShortNameCache {
+public:
+    const NanoXML* Of(const NanoXML* element)
+    {
+        const auto found = cache_.find(element);
+        if (found != cache_.end()) {
+            return found->second;
+        }
+        const NanoXML* shortName = element->FindChild(kShortName);
+        cache_.emplace(element, shortName);
+        return shortName;
+    }
+
+private:
+    std::unordered_map<const NanoXML*, const NanoXML*> cache_;
+};
+
 // "/" and the short name of each ancestor of the holder that has one,
 // outermost first, then of the holder itself (whose SHORT-NAME is given).
-std::string FullPath(const NanoXML* shortName)
+std::string FullPath(const NanoXML* shortName, ShortNameCache& cache)
 {
     std::vector<std::string> segments;
     segments.push_back(shortName->GetText());
     const NanoXML* holder = shortName->parent;
     for (const NanoXML* ancestor = holder != nullptr ? holder->parent : nullptr; ancestor != nullptr;
          ancestor = ancestor->parent) {
-        if (const NanoXML* name = ancestor->FindChild(kShortName)) {
+        if (const NanoXML* name = cache.Of(ancestor)) {
             segments.push_back(name->GetText());
         }
     }
@@ -169,11 +190,19 @@ void ArxmlNameIndex::BuildShard(size_t shardIndex)
         shard.shared[entry.shared].shortNames.push_back(record.shortName);
         entry.last = record.shortName;
     }
+    ShortNameCache shortNames;
     for (SharedKey& key : shard.shared) {
         key.paths.reserve(key.shortNames.size());
         for (const NanoXML* shortName : key.shortNames) {
-            key.paths.push_back(FullPath(shortName));
+            key.paths.push_back(FullPath(shortName, shortNames));
         }
+        key.byPath.resize(key.paths.size());
+        for (size_t i = 0; i < key.byPath.size(); ++i) {
+            key.byPath[i] = static_cast<uint32_t>(i);
+        }
+        const std::vector<std::string>& paths = key.paths;
+        std::stable_sort(key.byPath.begin(), key.byPath.end(),
+                         [&paths](uint32_t a, uint32_t b) { return paths[a] < paths[b]; });
     }
 }
 
@@ -197,6 +226,7 @@ bool ArxmlNameIndex::Find(std::string_view name, std::string_view ownerTag, size
         const SharedKey& key = shard.shared[entry.shared];
         holders.shared = key.shortNames.data();
         holders.paths = key.paths.data();
+        holders.byPath = key.byPath.data();
         holders.count = key.shortNames.size();
     }
     return true;

@@ -3,7 +3,9 @@
 // parsed, then built into hash-partitioned shards that several threads fill
 // at once (each its own shard), and then read by any number of threads.
 // Every holder of a key is kept in parse order; the full path of each holder
-// of a shared key is prepared with the shard.
+// of a shared key is prepared with the shard, in an order that a path is
+// found in by binary search, so that a name shared by many elements costs no
+// scan of all their paths per look-up.
 //
 // The index points into the document and owns nothing in it: the recorded
 // elements and their texts must stay as they are until the index is built.
@@ -28,7 +30,8 @@ public:
         NanoXML* last = nullptr;              // the SHORT-NAME parsed last
         NanoXML* const* shared = nullptr;     // every SHORT-NAME of the key in parse order; null when only one
         const std::string* paths = nullptr;   // the full path of the holder of each, when shared
-        size_t count = 0;                     // entries of shared and paths
+        const uint32_t* byPath = nullptr;     // positions in shared and paths, ordered by path (byte order)
+        size_t count = 0;                     // entries of shared, paths and byPath
     };
 
     ArxmlNameIndex();
@@ -75,6 +78,7 @@ private:
     struct SharedKey {
         std::vector<NanoXML*> shortNames;
         std::vector<std::string> paths;
+        std::vector<uint32_t> byPath;
     };
     // Each on cache lines of its own: the workers fill their shards at once.
     struct alignas(64) Shard {

@@ -123,16 +123,18 @@ NanoXML* ArxmlRefs::ChooseShortName(const ArxmlNameIndex::Holders& holders, std:
     if (holders.shared == nullptr) {
         return holders.last;
     }
-    NanoXML* match = nullptr;
-    for (size_t i = 0; i < holders.count; ++i) {
-        if (holders.paths[i] == text) {
-            if (match != nullptr) {
-                return holders.last; // several: the last parsed
-            }
-            match = holders.shared[i];
-        }
+    const uint32_t* end = holders.byPath + holders.count;
+    const uint32_t* match =
+        std::lower_bound(holders.byPath, end, text, [&holders](uint32_t position, std::string_view path) {
+            return std::string_view(holders.paths[position]) < path;
+        });
+    if (match == end || holders.paths[*match] != text) {
+        return holders.last; // none: the last parsed
     }
-    return match != nullptr ? match : holders.last;
+    if (match + 1 != end && holders.paths[match[1]] == text) {
+        return holders.last; // several: the last parsed
+    }
+    return holders.shared[*match];
 }
 
 NanoXML* ArxmlRefs::FindTarget(std::string_view text, std::string_view dest) const

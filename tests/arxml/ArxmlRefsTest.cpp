@@ -180,6 +180,38 @@ TEST(ArxmlRefs, SeveralEqualFullPathsTakeTheOneParsedLast)
     EXPECT_EQ(resolved.refs->GetReference(0)->link, Holder(*resolved.document, "C", 2));
 }
 
+TEST(ArxmlRefs, NameSharedByManyElementsFindsEachByItsPath)
+{
+    // Packages in an order unlike that of their paths; one path held twice.
+    constexpr int kPackages = 200;
+    std::string packages;
+    std::string refs;
+    std::vector<std::string> names;
+    for (int i = 0; i < kPackages; ++i) {
+        names.push_back("P" + std::to_string(i * 37 % kPackages));
+        packages += Package(names.back(), Named("I-SIGNAL", "C"));
+        refs += Ref("I-SIGNAL-REF", "I-SIGNAL", "/" + names.back() + "/C");
+    }
+    packages = Package("Dup", Named("I-SIGNAL", "C")) + packages + Package("Dup", Named("I-SIGNAL", "C"));
+    refs += Ref("I-SIGNAL-REF", "I-SIGNAL", "/Dup/C") + Ref("I-SIGNAL-REF", "I-SIGNAL", "/None/C") +
+            Ref("I-SIGNAL-REF", "I-SIGNAL", "P1/C") + Ref("I-SIGNAL-REF", "I-SIGNAL", "/P1/C/C");
+    for (unsigned workers : {1u, 4u}) {
+        Resolved resolved = ResolveText("<AUTOSAR>" + packages + Package("Refs", refs) + "</AUTOSAR>", workers);
+        ASSERT_EQ(resolved.refs->GetReferenceCount(), static_cast<size_t>(kPackages) + 4);
+        NanoXML* last = Holder(*resolved.document, "C", kPackages + 1);
+        for (int i = 0; i < kPackages; ++i) {
+            EXPECT_EQ(resolved.refs->GetReference(static_cast<size_t>(i))->link, Holder(*resolved.document, "C", i + 1))
+                << "/" << names[static_cast<size_t>(i)] << "/C with " << workers << " workers";
+        }
+        const char* const toLast[] = {"/Dup/C held twice", "/None/C held by none", "P1/C without the leading /",
+                                      "/P1/C/C one segment too many"};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(resolved.refs->GetReference(kPackages + i)->link, last) << toLast[i];
+        }
+        EXPECT_TRUE(resolved.refs->GetUnresolved().empty());
+    }
+}
+
 TEST(ArxmlRefs, PathsSkipAncestorsWithoutShortNameAndDecodeTexts)
 {
     // AR-PACKAGES and ELEMENTS have no short name; the texts are compared
