@@ -8,10 +8,15 @@
 //                                 with 1, 2, 4 and 7 workers
 //   bench_arxml --parse-once F    one bare NanoXML::LoadFile of F
 //   bench_arxml --load-once F     one NetConfigArxmlFile::Load of F
+//   bench_arxml --resolve-once F N  F parsed with the index's collection, then
+//                                 one Resolve with N workers (none for 0)
 //   bench_arxml --generate F MB   writes the benchmarks' own network file
 //
 // The once modes print the peak resident memory; run them under
-// valgrind --tool=callgrind for instruction counts. Start any mode with
+// valgrind --tool=callgrind for instruction counts. With --separate-threads=yes
+// the resolve mode gives each worker's instructions (with N of 2 or more every
+// worker is a thread: the first N threads build the index, the next N look the
+// references up); N = 1 less N = 0 is the work of a single worker. Start any mode with
 // GLIBC_TUNABLES=glibc.malloc.hugetlb=1 to compare with huge pages.
 //
 // Inputs: QUARVEL_BENCH_XML_FILE or /tmp/quarvel_bench_100mb.arxml (made by
@@ -269,6 +274,22 @@ void ReportResolve(const std::string& path)
     std::printf("\n");
 }
 
+int ResolveOnce(const char* path, unsigned workers)
+{
+    ArxmlRefs refs;
+    NanoXML document;
+    ArxmlRefs* index = &refs;
+    document.SetElementCallback([index](NanoXML* element) { index->OnElement(element); });
+    const bool loaded = document.LoadFile(path);
+    if (workers > 0) {
+        refs.SetWorkerCount(workers);
+        refs.Resolve(&document);
+    }
+    std::printf("%zu references, %u workers, %zu unresolved\n", refs.GetReferenceCount(), workers,
+                refs.GetUnresolved().size());
+    return loaded ? 0 : 1;
+}
+
 int RunOnce(const char* mode, const char* path)
 {
     const double megabytes = static_cast<double>(FileSize(path)) / 1e6;
@@ -296,6 +317,9 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
         return benchgen::WriteArxmlNetwork(argv[2], std::atof(argv[3])) ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--resolve-once") == 0) {
+        return ResolveOnce(argv[2], static_cast<unsigned>(std::atoi(argv[3])));
     }
     if (argc == 3) {
         return RunOnce(argv[1], argv[2]);
