@@ -1,18 +1,48 @@
 // Load speed of the DBC reader on generated files: a small one (about 100 KB)
-// and a large one (about 42 MB, 176 825 signals). The inputs are generated
-// into the temporary folder at the first run and never committed.
-// Peak memory: run with --benchmark_filter=Large under /usr/bin/time -v, or
-// read the peak_rss_MB counter.
+// and a large one (about 42 MB, 176 825 signals), and the roads a user's file
+// takes on to the generic model and the workspace file. The inputs are
+// generated into the temporary folder at the first run and never committed.
+//
+//   bench_dbc                          both parts below, one after the other
+//   bench_dbc --whole-process [RUNS]   only the whole-process part
+//   bench_dbc --load-once FILE         one NetConfigDbcFile::Load of FILE
+//   bench_dbc --netload-once FILE      one INetConfig::LoadDbc of FILE (DBC
+//                                      load and conversion to the generic model)
+//   bench_dbc --save-once FILE         LoadDbc, then SaveWorkspace to FILE.xzel
+//   bench_dbc --workspace-once FILE    LoadWorkspace of FILE (a workspace file)
+//
+// Each --*-once mode prints the seconds of its own step (for --save-once the
+// save alone) and the process's peak RSS; run it under valgrind
+// --tool=callgrind for instruction counts.
+// In-process part (Google Benchmark): the DBC load alone, warm, with the
+// peak_rss_MB counter.
+// Whole-process part: a fresh process per step, the steps interleaved, RUNS
+// times each (QUARVEL_BENCH_RUNS, default 5; 0 leaves this part out of the
+// plain run). Prints the median wall time of the process and of the step, the
+// CPU time and the peak RSS, also as a multiple of the DBC file's size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
+#include "core/Quarvel.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "quarvel/INetConfig.h"
+
+extern char** environ;
 
 namespace {
 
@@ -36,17 +66,17 @@ std::string GeneratedFile(int messages, int seed)
     return path.string();
 }
 
-// Peak resident memory of this process in MB (VmHWM), 0 when unknown.
-double PeakResidentMegabytes()
+// Peak resident memory of this process in kB (VmHWM), 0 when unknown.
+long PeakResidentKilobytes()
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtod(line.c_str() + 6, nullptr) * 1024.0 / 1e6;
+            return std::strtol(line.c_str() + 6, nullptr, 10);
         }
     }
-    return 0.0;
+    return 0;
 }
 
 void LoadDbc(benchmark::State& state, int messages, int seed)
@@ -75,7 +105,7 @@ void LoadDbc(benchmark::State& state, int messages, int seed)
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["signals"] = static_cast<double>(signals);
-    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentKilobytes()) * 1024.0 / 1e6;
 }
 
 void BM_LoadDbcSmall(benchmark::State& state)
@@ -91,6 +121,223 @@ void BM_LoadDbcLarge(benchmark::State& state)
 BENCHMARK(BM_LoadDbcSmall)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadDbcLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// ---- One step in this process ----------------------------------------------------------------
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool NetLoad(Quarvel& quarvel, const char* path)
+{
+    const NetLoadResult result = quarvel.CreateNetConfig()->LoadDbc(path);
+    return result == NetLoadResult::Ok || result == NetLoadResult::OkWithUnresolvedReferences;
+}
+
+// Bytes of the heap in use now.
+double HeapInUseMegabytes()
+{
+    return static_cast<double>(mallinfo2().uordblks) / 1e6;
+}
+
+int RunOnce(const std::string& mode, const char* path)
+{
+    bool done = false;
+    double seconds = 0;
+    double inUse = 0; // heap in use at the end of the step, with its objects alive
+    if (mode == "--load-once") {
+        const auto start = std::chrono::steady_clock::now();
+        NetConfigDbcFile file;
+        done = file.Load(path) && file.GetStatus() == DbcLoadStatus::Loaded;
+        seconds = SecondsSince(start);
+        inUse = HeapInUseMegabytes();
+    } else if (mode == "--netload-once") {
+        Quarvel quarvel;
+        const auto start = std::chrono::steady_clock::now();
+        done = NetLoad(quarvel, path);
+        seconds = SecondsSince(start);
+        inUse = HeapInUseMegabytes();
+    } else if (mode == "--save-once") {
+        Quarvel quarvel;
+        if (NetLoad(quarvel, path)) {
+            const std::string out = std::string(path) + ".xzel";
+            const auto start = std::chrono::steady_clock::now();
+            done = quarvel.SaveWorkspace(out.c_str());
+            seconds = SecondsSince(start);
+            inUse = HeapInUseMegabytes();
+        }
+    } else if (mode == "--workspace-once") {
+        // As the program does: the network configuration stands before the file is read.
+        Quarvel quarvel;
+        quarvel.CreateNetConfig();
+        const auto start = std::chrono::steady_clock::now();
+        done = quarvel.LoadWorkspace(path);
+        seconds = SecondsSince(start);
+        inUse = HeapInUseMegabytes();
+        if (!done) {
+            std::fprintf(stderr, "%.2000s\n", quarvel.GetLog());
+        }
+    } else {
+        std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
+        return 2;
+    }
+    // The objects are gone here: their release counts to the process, not to the step.
+    std::printf("%s: %s, step seconds %.6f, heap in use after it MB %.1f, peak RSS kB %ld\n", mode.c_str(),
+                done ? "done" : "failed", seconds, inUse, PeakResidentKilobytes());
+    return done ? 0 : 1;
+}
+
+// ---- Whole process ------------------------------------------------------------------------------
+
+struct ProcessRun {
+    bool ok = false;
+    double wallSeconds = 0;
+    double stepSeconds = 0;
+    double cpuSeconds = 0; // user + system
+    double peakMegabytes = 0;
+};
+
+// Runs this program with mode and the input.
+ProcessRun RunProcess(const std::string& mode, const std::string& input)
+{
+    std::string self = "/proc/self/exe";
+    std::string modeText = mode;
+    std::string inputText = input;
+    char* argv[] = {self.data(), modeText.data(), inputText.data(), nullptr};
+    // The child reports its own peak RSS: the maximum that wait4 gives also
+    // counts this process's memory, which a spawned child shares until it
+    // runs the new program.
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    ProcessRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[512];
+    ssize_t got = 0;
+    while (spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipeEnds[0]);
+    if (spawned != 0) {
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) {
+        return run;
+    }
+    run.wallSeconds = SecondsSince(start);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                     + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    size_t at = output.find("step seconds ");
+    if (at != std::string::npos) {
+        run.stepSeconds = std::strtod(output.c_str() + at + 13, nullptr);
+    }
+    at = output.find("peak RSS kB ");
+    if (at != std::string::npos) {
+        run.peakMegabytes = std::strtod(output.c_str() + at + 12, nullptr) * 1024.0 / 1e6;
+    }
+    return run;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void CompareWholeProcess(int runs)
+{
+    if (runs == 0) {
+        return;
+    }
+    const std::string dbc = GeneratedFile(22000, 2);
+    if (dbc.empty()) {
+        std::printf("whole process: no input file\n");
+        return;
+    }
+    const double fileMegabytes = static_cast<double>(fs::file_size(dbc)) / 1e6;
+    const std::string workspace = dbc + ".xzel";
+    struct Step {
+        const char* label;
+        const char* mode;
+        std::string input;
+    };
+    // The save comes first: it writes the workspace file that the last step reads.
+    const Step steps[] = {{"workspace save", "--save-once", dbc},
+                          {"DBC load", "--load-once", dbc},
+                          {"LoadDbc", "--netload-once", dbc},
+                          {"workspace load", "--workspace-once", workspace}};
+    std::vector<std::vector<ProcessRun>> results(std::size(steps));
+    for (int run = 0; run < runs; ++run) {
+        for (size_t s = 0; s < std::size(steps); ++s) {
+            results[s].push_back(RunProcess(steps[s].mode, steps[s].input));
+        }
+    }
+    std::printf("\nWhole process on %s (%.1f MB), median of %d runs each:\n", dbc.c_str(), fileMegabytes, runs);
+    std::printf("  %-15s %10s %10s %10s %12s %8s\n", "step", "process s", "step s", "cpu s", "peak RSS MB",
+                "x file");
+    for (size_t s = 0; s < std::size(steps); ++s) {
+        std::vector<double> wall;
+        std::vector<double> step;
+        std::vector<double> cpu;
+        std::vector<double> peak;
+        int failed = 0;
+        for (const ProcessRun& r : results[s]) {
+            if (!r.ok) {
+                ++failed;
+                continue;
+            }
+            wall.push_back(r.wallSeconds);
+            step.push_back(r.stepSeconds);
+            cpu.push_back(r.cpuSeconds);
+            peak.push_back(r.peakMegabytes);
+        }
+        std::printf("  %-15s %10.3f %10.3f %10.3f %12.1f %8.2f%s\n", steps[s].label, Median(wall), Median(step),
+                    Median(cpu), Median(peak), Median(peak) / fileMegabytes, failed ? "   (some runs failed)" : "");
+    }
+    std::error_code error;
+    fs::remove(workspace, error);
+}
+
+int Runs(int argc, char** argv)
+{
+    if (argc >= 3) {
+        return std::max(1, std::atoi(argv[2]));
+    }
+    const char* runs = std::getenv("QUARVEL_BENCH_RUNS");
+    return runs ? std::max(0, std::atoi(runs)) : 5;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strncmp(argv[1], "--", 2) == 0 && std::strstr(argv[1], "-once")) {
+        return RunOnce(argv[1], argv[2]);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--whole-process") == 0) {
+        CompareWholeProcess(Runs(argc, argv));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CompareWholeProcess(Runs(0, nullptr));
+    return 0;
+}
