@@ -11,6 +11,7 @@
 #include "util/TextUtil.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -68,14 +69,38 @@ NetValueType ValueTypeOf(const IDbcSignal& signal)
     return isSigned ? NetValueType::Int64 : NetValueType::UInt64;
 }
 
+std::string_view View(const char* text)
+{
+    return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+// The attribute values of source as name/value pairs, copied in one block.
 template <typename Source>
 void CopyAttributes(const Source& source, NetAttributeList& target)
 {
-    for (size_t i = 0; i < source.GetAttributesCount(); ++i) {
+    const size_t count = source.GetAttributesCount();
+    if (count == 0) {
+        return;
+    }
+    // Most objects have a few values: those need no list of pairs on the heap.
+    constexpr size_t kOnStack = 8;
+    NetAttributeList::Pair onStack[kOnStack];
+    std::vector<NetAttributeList::Pair> onHeap(count > kOnStack ? count : 0);
+    NetAttributeList::Pair* pairs = count > kOnStack ? onHeap.data() : onStack;
+    size_t used = 0;
+    for (size_t i = 0; i < count; ++i) {
         if (const IDbcAttribute* attribute = source.GetAttribute(i)) {
-            target.Append(Text(attribute->GetName()), Text(attribute->GetValue()));
+            pairs[used++] = {View(attribute->GetName()), View(attribute->GetValue())};
         }
     }
+    target.AppendAll(pairs, used);
+}
+
+// The one property of a network, node or ECU: its comment.
+void AddDescription(NetAttributeList& properties, const char* comment)
+{
+    const NetAttributeList::Pair pair{"Description text", View(comment), true};
+    properties.AppendAll(&pair, 1);
 }
 
 std::string NetworkNameOf(const NetConfigDbcFile& file)
@@ -111,21 +136,15 @@ std::unique_ptr<NetSignal> ConvertSignal(const IDbcSignal& source)
                         : sign == DbcValueType::Signed ? static_cast<uint32_t>(NetSignType::Signed)
                                                        : static_cast<uint32_t>(NetSignType::Undefined));
 
-    NetAttributeList& properties = signal->Properties();
-    properties.Append("Name", Text(source.GetName()));
-    properties.Append("Start bit", std::to_string(source.GetStartBit()));
-    properties.Append("Bit size", std::to_string(source.GetBitSize()));
-    properties.Append("Minimum", FormatDouble(source.GetMinimum()));
-    properties.Append("Maximum", FormatDouble(source.GetMaximum()));
-    properties.Append("Factor", FormatDouble(source.GetFactor()));
-    properties.Append("Offset", FormatDouble(source.GetOffset()));
-    properties.Append("Byte order", Text(source.GetByteOrderName()));
-    properties.Append("Value Type", Text(source.GetValueTypeName()));
-    properties.Append("Description text", Text(source.GetComment()));
+    // The signal's fields hold everything its properties show; the words of
+    // the DBC model are static texts.
+    signal->SetStandardProperties(source.GetByteOrderName(), source.GetValueTypeName());
     CopyAttributes(source, signal->Attributes());
+    signal->ReserveReceivers(source.GetReceiversCount());
 
     // Every value description, also those whose value has all 32 low bits
     // set; negative values keep their two's complement in the raw range.
+    signal->ReserveVTabValues(source.GetValueDescriptionsCount());
     int64_t value = 0;
     for (size_t i = 0; source.TryGetValueDescriptionValue(i, &value); ++i) {
         auto entry = std::make_unique<NetVTabValue>();
@@ -163,32 +182,41 @@ T* Lookup(const std::unordered_map<std::string, T*>& index, const char* name)
 
 void LinkNode(const IDbcNode& node, NetEcu& ecu, const std::unordered_map<std::string, NetMessage*>& messages)
 {
+    // The ECU's name-ordered sets are filled in one go each.
+    std::vector<NetMessage*> sent;
+    sent.reserve(node.GetTxMessagesCount());
     for (size_t i = 0; i < node.GetTxMessagesCount(); ++i) {
-        const IDbcMessage* sent = node.GetTxMessage(i);
-        if (NetMessage* message = sent != nullptr ? Lookup(messages, sent->GetName()) : nullptr) {
-            ecu.AddTxMessage(message);
+        const IDbcMessage* source = node.GetTxMessage(i);
+        if (NetMessage* message = source != nullptr ? Lookup(messages, source->GetName()) : nullptr) {
+            sent.push_back(message);
             message->SetSender(&ecu);
         }
     }
+    std::vector<NetMessage*> received;
+    received.reserve(node.GetRxMessagesCount());
+    std::vector<NetSignal*> receivedSignals;
     for (size_t i = 0; i < node.GetRxMessagesCount(); ++i) {
-        const IDbcMessage* received = node.GetRxMessage(i);
-        NetMessage* message = received != nullptr ? Lookup(messages, received->GetName()) : nullptr;
+        const IDbcMessage* source = node.GetRxMessage(i);
+        NetMessage* message = source != nullptr ? Lookup(messages, source->GetName()) : nullptr;
         if (message == nullptr) {
             continue;
         }
-        ecu.AddRxMessage(message);
+        received.push_back(message);
         message->AddReceiver(&ecu);
-        for (size_t j = 0; j < received->GetSignalsCount(); ++j) {
-            const IDbcSignal* source = received->GetSignal(j);
-            if (source == nullptr || !source->HasReceiverByName(node.GetName())) {
+        for (size_t j = 0; j < source->GetSignalsCount(); ++j) {
+            const IDbcSignal* sourceSignal = source->GetSignal(j);
+            if (sourceSignal == nullptr || !sourceSignal->HasReceiverByName(node.GetName())) {
                 continue;
             }
-            if (NetSignal* signal = message->FindNetSignalByName(source->GetName())) {
-                ecu.AddRxSignal(signal);
+            if (NetSignal* signal = message->FindNetSignalByName(sourceSignal->GetName())) {
+                receivedSignals.push_back(signal);
                 signal->AddReceiver(&ecu);
             }
         }
     }
+    ecu.AddTxMessages(std::move(sent));
+    ecu.AddRxMessages(std::move(received));
+    ecu.AddRxSignals(std::move(receivedSignals));
 }
 
 } // namespace
@@ -204,14 +232,14 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
     owned->SetProtocol(NetProtocol::Can);
     owned->SetSourceFile(file);
     owned->SetName(NetworkNameOf(*file));
-    owned->Properties().Append("Description text", Text(file->GetComment()));
+    AddDescription(owned->Properties(), file->GetComment());
     CopyAttributes(*file, owned->Attributes());
     NetDataBase& database = *config->AddDataBase(std::move(owned));
 
     for (size_t i = 0; i < file->GetNodesCount(); ++i) {
         const IDbcNode* node = file->GetNode(i);
         auto ecu = std::make_unique<NetEcu>(Text(node->GetName()));
-        ecu->Properties().Append("Description text", Text(node->GetComment()));
+        AddDescription(ecu->Properties(), node->GetComment());
         CopyAttributes(*node, ecu->Attributes());
         database.AddEcu(std::move(ecu));
     }
@@ -224,11 +252,13 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
         message->SetId(source->GetId());
         message->SetName(Text(source->GetName()));
         message->SetSize(source->GetSize());
-        NetAttributeList& properties = message->Properties();
-        properties.Append("Name", Text(source->GetName()));
-        properties.Append("ID", std::to_string(source->GetCanId()));
-        properties.Append("Size", std::to_string(source->GetSize()));
-        properties.Append("Description text", Text(source->GetComment()));
+        const std::string canId = std::to_string(source->GetCanId());
+        const std::string size = std::to_string(source->GetSize());
+        const NetAttributeList::Pair properties[] = {{"Name", View(source->GetName()), true},
+                                                     {"ID", canId, true},
+                                                     {"Size", size, true},
+                                                     {"Description text", View(source->GetComment()), true}};
+        message->Properties().AppendAll(properties, std::size(properties));
         CopyAttributes(*source, message->Attributes());
         for (size_t j = 0; j < source->GetSignalsCount(); ++j) {
             NetSignal* signal = database.AddSignal(ConvertSignal(*source->GetSignal(j)));

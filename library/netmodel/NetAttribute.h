@@ -1,6 +1,10 @@
 // Name/value text pair of the generic model, the owning list of them, and the
 // base that gives every generic object its two lists (properties and
 // attributes) with the look-ups of its interface.
+//
+// A large network holds millions of pairs, so a list keeps the pairs it is
+// given together in one block with their texts, and names of static storage
+// (the fixed property names) are not copied at all.
 #pragma once
 
 #include "quarvel/INetAttribute.h"
@@ -8,42 +12,77 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 class NetAttribute final : public INetAttribute {
 public:
     NetAttribute() = default;
     NetAttribute(std::string name, std::string value);
+    // A pair whose texts are zero-terminated and outlive it; they are not copied.
+    NetAttribute(const char* name, const char* value) : name_(name), value_(value) {}
+    NetAttribute(const NetAttribute&) = delete;
+    NetAttribute& operator=(const NetAttribute&) = delete;
     ~NetAttribute() override = default;
 
     void Clear() override;
-    const char* GetName() const override { return name_.c_str(); }
-    const char* GetValue() const override { return value_.c_str(); }
+    const char* GetName() const override { return name_; }
+    const char* GetValue() const override { return value_; }
 
-    void SetName(std::string name) { name_ = std::move(name); }
-    void SetValue(std::string value) { value_ = std::move(value); }
+    void SetName(std::string name);
+    void SetValue(std::string value);
 
 private:
-    std::string name_;
-    std::string value_;
+    struct Owned {
+        std::string name;
+        std::string value;
+    };
+    // Takes copies of both texts into owned_, once.
+    Owned& Own();
+
+    const char* name_ = "";
+    const char* value_ = "";
+    std::unique_ptr<Owned> owned_; // null while the texts belong to the list or are static
 };
 
 // Owning list of name/value pairs in insertion order; look-ups compare whole
-// names byte for byte and return the first match.
+// names byte for byte and return the first match. An element keeps its
+// address while it is in the list.
 class NetAttributeList {
 public:
-    size_t Count() const { return items_.size(); }
+    // A pair to append; a static name is zero-terminated text of static
+    // storage (a literal) and is not copied.
+    struct Pair {
+        std::string_view name;
+        std::string_view value;
+        bool staticName = false;
+    };
+
+    NetAttributeList() = default;
+    NetAttributeList(const NetAttributeList&) = delete;
+    NetAttributeList& operator=(const NetAttributeList&) = delete;
+    ~NetAttributeList() { Clear(); }
+
+    size_t Count() const;
     // Element at index; null when out of range.
     NetAttribute* At(size_t index) const;
     // First element of exactly that name; null when none (or name is null).
     NetAttribute* Find(const char* name) const;
-    // Appends the pair; a null pointer is ignored.
+    // Appends the element itself; a null pointer is ignored.
     void Append(std::unique_ptr<NetAttribute> item);
     void Append(std::string name, std::string value);
-    void Clear() { items_.clear(); }
+    // Appends count pairs in one block that holds copies of their texts.
+    // Texts end at their first zero byte, as the getters read them.
+    void AppendAll(const Pair* pairs, size_t count);
+    void Clear();
 
 private:
-    std::vector<std::unique_ptr<NetAttribute>> items_;
+    struct Chunk;
+    // Calls visit(element) in order until it returns true; that element, or null.
+    template <typename Visit>
+    NetAttribute* FindIf(Visit visit) const;
+    void Link(Chunk* chunk);
+
+    Chunk* first_ = nullptr; // owned, with the chunks linked behind it
 };
 
 // Base of a generic object behind Interface: its properties and attributes,

@@ -70,3 +70,18 @@ void NetEcu::AddRxSignal(NetSignal* signal)
 {
     InsertSorted(rxSignals_, signal, NetNameLess());
 }
+
+void NetEcu::AddTxMessages(std::vector<NetMessage*> messages)
+{
+    InsertAllSorted(txMessages_, std::move(messages), NetNameLess());
+}
+
+void NetEcu::AddRxMessages(std::vector<NetMessage*> messages)
+{
+    InsertAllSorted(rxMessages_, std::move(messages), NetNameLess());
+}
+
+void NetEcu::AddRxSignals(std::vector<NetSignal*> signals)
+{
+    InsertAllSorted(rxSignals_, std::move(signals), NetNameLess());
+}

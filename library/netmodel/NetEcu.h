@@ -43,6 +43,11 @@ public:
     void AddTxMessage(NetMessage* message);
     void AddRxMessage(NetMessage* message);
     void AddRxSignal(NetSignal* signal);
+    // As the single adds for each element in turn, in one sort: the
+    // converters of large networks add thousands at a time.
+    void AddTxMessages(std::vector<NetMessage*> messages);
+    void AddRxMessages(std::vector<NetMessage*> messages);
+    void AddRxSignals(std::vector<NetSignal*> signals);
     const std::vector<NetMessage*>& GetTxMessages() const { return txMessages_; }
     const std::vector<NetMessage*>& GetRxMessages() const { return rxMessages_; }
     const std::vector<NetSignal*>& GetRxSignals() const { return rxSignals_; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,23 @@ void InsertSorted(std::vector<T*>& set, T* element, Less less)
         return;
     }
     set.insert(position, element);
+}
+
+// As InsertSorted for each of elements in turn, in one sort and merge: the
+// set gains every name it lacks, each from the first element of that name.
+template <typename T, typename Less>
+void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less less)
+{
+    elements.erase(std::remove(elements.begin(), elements.end(), nullptr), elements.end());
+    std::stable_sort(elements.begin(), elements.end(), less);
+    elements.erase(std::unique(elements.begin(), elements.end(),
+                               [&less](const T* a, const T* b) { return !less(a, b) && !less(b, a); }),
+                   elements.end());
+    std::vector<T*> merged;
+    merged.reserve(set.size() + elements.size());
+    // For names in both, set_union takes the element of the set.
+    std::set_union(set.begin(), set.end(), elements.begin(), elements.end(), std::back_inserter(merged), less);
+    set.swap(merged);
 }
 
 // Appends an element the list then owns and returns it; null is ignored.

@@ -4,7 +4,10 @@
 #include "netmodel/NetMessage.h"
 #include "netmodel/NetNames.h"
 
+#include "netmodel/NetNumberText.h"
+
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -130,15 +133,80 @@ void NetSignal::Clear()
     factor_ = 1.0;
     offset_ = 0.0;
     valueType_ = NetValueType::Other;
-    valueTypeName_.clear();
+    valueTypeName_ = "";
     byteOrder_ = NetByteOrder::Default;
-    byteOrderName_.clear();
+    byteOrderName_ = "";
     signType_ = NetSignType::Undefined;
-    signTypeName_.clear();
+    signTypeName_ = "";
     message_ = nullptr;
+    propertiesPending_.store(false, std::memory_order_release);
     properties_.Clear();
     attributes_.Clear();
     receivers_.clear();
+}
+
+size_t NetSignal::GetPropertyCount() const
+{
+    MakeProperties();
+    return properties_.Count();
+}
+
+INetAttribute* NetSignal::FindPropertyByName(const char* name) const
+{
+    MakeProperties();
+    return properties_.Find(name);
+}
+
+INetAttribute* NetSignal::GetProperty(size_t index) const
+{
+    MakeProperties();
+    return properties_.At(index);
+}
+
+NetAttributeList& NetSignal::Properties()
+{
+    MakeProperties();
+    return properties_;
+}
+
+void NetSignal::SetStandardProperties(const char* byteOrderWord, const char* valueTypeWord)
+{
+    MakeProperties();
+    sourceByteOrderWord_ = byteOrderWord != nullptr ? byteOrderWord : "";
+    sourceValueTypeWord_ = valueTypeWord != nullptr ? valueTypeWord : "";
+    propertiesPending_.store(true, std::memory_order_release);
+}
+
+void NetSignal::MakePendingProperties() const
+{
+    // Readers on several threads may ask at once; the first one makes them.
+    static std::mutex making;
+    std::lock_guard<std::mutex> lock(making);
+    if (!propertiesPending_.load(std::memory_order_relaxed)) {
+        return;
+    }
+    const std::string startBit = std::to_string(startBit_);
+    const std::string bitSize = std::to_string(bitSize_);
+    const std::string minimum = FormatDouble(minimum_);
+    const std::string maximum = FormatDouble(maximum_);
+    const std::string factor = FormatDouble(factor_);
+    const std::string offset = FormatDouble(offset_);
+    const NetAttributeList::Pair pairs[] = {
+        {"Name", name_, true},
+        {"Start bit", startBit, true},
+        {"Bit size", bitSize, true},
+        {"Minimum", minimum, true},
+        {"Maximum", maximum, true},
+        {"Factor", factor, true},
+        {"Offset", offset, true},
+        {"Byte order", sourceByteOrderWord_, true},
+        {"Value Type", sourceValueTypeWord_, true},
+        {"Description text", description_, true},
+    };
+    // The list belongs to this signal, which is never made const.
+    NetAttributeList& properties = const_cast<NetAttributeList&>(properties_);
+    properties.AppendAll(pairs, std::size(pairs));
+    propertiesPending_.store(false, std::memory_order_release);
 }
 
 INetVTabValue* NetSignal::GetVTabValue(size_t index) const
@@ -224,11 +292,13 @@ void NetSignal::SetMaximumIntegerFromValueTable()
 
 void NetSignal::SetMinimumFromValueTable()
 {
+    MakeProperties();
     ExtremeOfTable(valueTable_, &NetVTabValue::GetMinimum, std::less<>(), minimum_);
 }
 
 void NetSignal::SetMaximumFromValueTable()
 {
+    MakeProperties();
     ExtremeOfTable(valueTable_, &NetVTabValue::GetMaximum, std::greater<>(), maximum_);
 }
 

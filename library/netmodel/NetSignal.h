@@ -6,6 +6,7 @@
 #include "netmodel/NetAttribute.h"
 #include "netmodel/NetVTabValue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,10 +36,10 @@ public:
     INetVTabValue* GetVTabValue(size_t index) const override;
     NetValueType GetValueType() const override { return valueType_; }
     NetByteOrder GetByteOrder() const override { return byteOrder_; }
-    const char* GetValueTypeName() const override { return valueTypeName_.c_str(); }
-    const char* GetByteOrderName() const override { return byteOrderName_.c_str(); }
+    const char* GetValueTypeName() const override { return valueTypeName_; }
+    const char* GetByteOrderName() const override { return byteOrderName_; }
     NetSignType GetSignType() const override { return signType_; }
-    const char* GetSignTypeName() const override { return signTypeName_.c_str(); }
+    const char* GetSignTypeName() const override { return signTypeName_; }
     INetMessage* GetMessage() const override;
     uint64_t ExtractRawValue(const uint8_t* data, size_t size) const override;
 
@@ -48,18 +49,66 @@ public:
 
     const char* GetDescription() const override { return description_.c_str(); }
 
+    size_t GetPropertyCount() const override;
+    INetAttribute* FindPropertyByName(const char* name) const override;
+    INetAttribute* GetProperty(size_t index) const override;
+    // The properties, the standard ones made first.
+    NetAttributeList& Properties();
+
+    // Marks the standard properties of a converted signal, made on first use
+    // from the fields as they are when this is called: "Name", "Start bit",
+    // "Bit size", "Minimum", "Maximum", "Factor", "Offset" (the numbers as
+    // FormatDouble writes them), "Byte order" (byteOrderWord), "Value Type"
+    // (valueTypeWord) and "Description text", ahead of the properties
+    // appended later.
+    // Both words are texts of static storage. A later change of one of these
+    // fields makes them first, so that they keep the values of this moment.
+    void SetStandardProperties(const char* byteOrderWord, const char* valueTypeWord);
+
     // Setters used by the conversions.
-    void SetName(std::string name) { name_ = std::move(name); }
-    void SetStartBit(uint16_t value) { startBit_ = value; }
-    void SetBitSize(uint16_t value) { bitSize_ = value; }
+    void SetName(std::string name)
+    {
+        MakeProperties();
+        name_ = std::move(name);
+    }
+    void SetStartBit(uint16_t value)
+    {
+        MakeProperties();
+        startBit_ = value;
+    }
+    void SetBitSize(uint16_t value)
+    {
+        MakeProperties();
+        bitSize_ = value;
+    }
     void SetMinimumInteger(int64_t value) { minimumInteger_ = value; }
     void SetMaximumInteger(int64_t value) { maximumInteger_ = value; }
-    void SetMinimum(double value) { minimum_ = value; }
-    void SetMaximum(double value) { maximum_ = value; }
-    void SetFactor(double value) { factor_ = value; }
-    void SetOffset(double value) { offset_ = value; }
+    void SetMinimum(double value)
+    {
+        MakeProperties();
+        minimum_ = value;
+    }
+    void SetMaximum(double value)
+    {
+        MakeProperties();
+        maximum_ = value;
+    }
+    void SetFactor(double value)
+    {
+        MakeProperties();
+        factor_ = value;
+    }
+    void SetOffset(double value)
+    {
+        MakeProperties();
+        offset_ = value;
+    }
     void SetUnit(std::string unit) { unit_ = std::move(unit); }
-    void SetDescription(std::string text) { description_ = std::move(text); }
+    void SetDescription(std::string text)
+    {
+        MakeProperties();
+        description_ = std::move(text);
+    }
     void SetExtraText(std::string text) { extraText_ = std::move(text); }
     // Stores the code and its name ("other" ... "array"; empty from 12 on).
     void SetValueType(uint32_t code);
@@ -72,6 +121,9 @@ public:
     void SetMessage(NetMessage* message) { message_ = message; } // not owned
     NetMessage* GetNetMessage() const { return message_; }
 
+    // Room for count entries of the value table and count receivers, ahead of adding them.
+    void ReserveVTabValues(size_t count) { valueTable_.reserve(count); }
+    void ReserveReceivers(size_t count) { receivers_.reserve(count); }
     // Appends an entry; null is ignored.
     void AddVTabValue(std::unique_ptr<NetVTabValue> value);
     const std::vector<std::unique_ptr<NetVTabValue>>& GetValueTable() const { return valueTable_; }
@@ -79,7 +131,7 @@ public:
     void AddValueWord(uint16_t word) { valueWords_.push_back(word); }
     std::vector<uint16_t>& GetValueWords() { return valueWords_; }
     // Appends a property or attribute; null is ignored.
-    void AddProperty(std::unique_ptr<NetAttribute> item) { properties_.Append(std::move(item)); }
+    void AddProperty(std::unique_ptr<NetAttribute> item) { Properties().Append(std::move(item)); }
     void AddAttribute(std::unique_ptr<NetAttribute> item) { attributes_.Append(std::move(item)); }
     // Appends a receiving ECU (no duplicate check); null is ignored.
     void AddReceiver(NetEcu* ecu);
@@ -99,6 +151,15 @@ public:
     bool Decode(const uint8_t* data, size_t size);
 
 private:
+    // Makes the standard properties marked by SetStandardProperties, once.
+    void MakeProperties() const
+    {
+        if (propertiesPending_.load(std::memory_order_acquire)) {
+            MakePendingProperties();
+        }
+    }
+    void MakePendingProperties() const;
+
     uint16_t bitSize_ = 0;
     uint16_t startBit_ = 0;
     std::string name_;
@@ -114,13 +175,17 @@ private:
     double factor_ = 1.0;
     double offset_ = 0.0;
     NetValueType valueType_ = NetValueType::Other;
-    std::string valueTypeName_;
+    const char* valueTypeName_ = ""; // static text, as the two names below
     NetByteOrder byteOrder_ = NetByteOrder::Default;
-    std::string byteOrderName_;
+    const char* byteOrderName_ = "";
     NetSignType signType_ = NetSignType::Undefined;
-    std::string signTypeName_;
+    const char* signTypeName_ = "";
     NetMessage* message_ = nullptr; // not owned
     std::vector<NetEcu*> receivers_; // not owned
+    // The words of the standard properties still to be made (static texts).
+    const char* sourceByteOrderWord_ = "";
+    const char* sourceValueTypeWord_ = "";
+    mutable std::atomic<bool> propertiesPending_{false};
 };
 
 // Raw value of a signal of bitSize bits (1 to 64) at startBit in a payload of

@@ -3,6 +3,7 @@
 #include "netmodel/NetFrameDiagnostic.h"
 #include "netmodel/NetMessage.h"
 #include "netmodel/NetNumberText.h"
+#include "netmodel/NetSignal.h"
 
 #include "quarvel/ILdfFrame.h"
 #include "quarvel/ILdfMasterNode.h"
@@ -94,6 +95,108 @@ TEST(NetDataBase, LookUpsAreExactAndFirstWins)
     EXPECT_TRUE(database.IsNotFromArxml());
     database.SetFromArxml();
     EXPECT_TRUE(database.IsFromArxml());
+}
+
+TEST(NetEcu, AddingManyEqualsAddingEachInTurn)
+{
+    NetDataBase database;
+    std::vector<NetSignal*> signals;
+    for (const char* name : {"b", "a", "c", "a", "b", "d"}) {
+        auto signal = std::make_unique<NetSignal>();
+        signal->SetName(name);
+        signals.push_back(database.AddSignal(std::move(signal)));
+    }
+    NetEcu oneByOne("one");
+    NetEcu together("together");
+    oneByOne.AddRxSignal(signals[4]);
+    together.AddRxSignal(signals[4]);
+    for (NetSignal* signal : signals) {
+        oneByOne.AddRxSignal(signal);
+    }
+    together.AddRxSignals(std::vector<NetSignal*>(signals.begin(), signals.end()));
+    together.AddRxSignals({nullptr});
+    EXPECT_EQ(together.GetRxSignals(), oneByOne.GetRxSignals());
+    // Per name the element added first stays: "b" from before, "a" the first "a".
+    ASSERT_EQ(together.GetRxSignals().size(), 4u);
+    EXPECT_EQ(together.GetRxSignals()[0], signals[1]);
+    EXPECT_EQ(together.GetRxSignals()[1], signals[4]);
+}
+
+TEST(NetAttributeList, PairsInOrderAtFixedAddresses)
+{
+    NetAttributeList list;
+    list.Append("first", "1");
+    NetAttribute* first = list.At(0);
+    const std::string value = "two";
+    const NetAttributeList::Pair pairs[] = {{"second", value, true}, {std::string_view("th\0ird", 6), "3"}};
+    list.AppendAll(pairs, 2);
+    auto adopted = std::make_unique<NetAttribute>("fourth", "4");
+    NetAttribute* fourth = adopted.get();
+    list.Append(std::move(adopted));
+    list.Append(nullptr);
+    list.AppendAll(pairs, 0);
+
+    ASSERT_EQ(list.Count(), 4u);
+    EXPECT_EQ(list.At(0), first);
+    EXPECT_EQ(list.At(3), fourth);
+    EXPECT_EQ(list.At(4), nullptr);
+    EXPECT_STREQ(list.At(1)->GetName(), "second");
+    EXPECT_STREQ(list.At(1)->GetValue(), "two");
+    // A text ends at its first zero byte, as the getters read it.
+    EXPECT_STREQ(list.At(2)->GetName(), "th");
+    EXPECT_EQ(list.Find("th"), list.At(2));
+    EXPECT_EQ(list.Find("fourth"), fourth);
+    EXPECT_EQ(list.Find(nullptr), nullptr);
+
+    list.At(1)->SetValue("changed");
+    list.At(1)->SetName("renamed");
+    EXPECT_STREQ(list.At(1)->GetName(), "renamed");
+    EXPECT_STREQ(list.At(1)->GetValue(), "changed");
+    list.At(2)->Clear();
+    EXPECT_STREQ(list.At(2)->GetName(), "");
+    EXPECT_STREQ(list.At(2)->GetValue(), "");
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(NetSignal, StandardPropertiesKeepTheValuesOfTheirMoment)
+{
+    NetSignal signal;
+    signal.SetName("Speed");
+    signal.SetStartBit(8);
+    signal.SetBitSize(16);
+    signal.SetMinimum(-1.5);
+    signal.SetMaximum(250);
+    signal.SetFactor(0.5);
+    signal.SetOffset(2);
+    signal.SetDescription("km/h");
+    signal.SetStandardProperties("littleEndian", "unsignedType");
+    // A change after the marking leaves the properties as they were.
+    signal.SetName("Renamed");
+    signal.SetMinimum(7);
+    signal.Properties().Append("Extra", "x");
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Name", "Speed"},           {"Start bit", "8"},          {"Bit size", "16"},
+        {"Minimum", "-1.500000"},    {"Maximum", "250.000000"},   {"Factor", "0.500000"},
+        {"Offset", "2.000000"},      {"Byte order", "littleEndian"}, {"Value Type", "unsignedType"},
+        {"Description text", "km/h"}, {"Extra", "x"}};
+    ASSERT_EQ(signal.GetPropertyCount(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_STREQ(signal.GetProperty(i)->GetName(), expected[i].first.c_str()) << i;
+        EXPECT_STREQ(signal.GetProperty(i)->GetValue(), expected[i].second.c_str()) << i;
+    }
+    EXPECT_STREQ(signal.GetName(), "Renamed");
+
+    // Read first, they are made from the fields at the marking as well.
+    NetSignal unread;
+    unread.SetName("Lazy");
+    unread.SetStandardProperties("bigEndian", "signedType");
+    EXPECT_STREQ(unread.FindPropertyByName("Name")->GetValue(), "Lazy");
+    EXPECT_STREQ(unread.FindPropertyByName("Byte order")->GetValue(), "bigEndian");
+    unread.Clear();
+    EXPECT_EQ(unread.GetPropertyCount(), 0u);
+    EXPECT_STREQ(unread.GetByteOrderName(), "");
 }
 
 TEST(NetDataBase, FormsOfOtherProtocolsAreNull)
