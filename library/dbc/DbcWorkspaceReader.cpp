@@ -23,6 +23,7 @@
 #include "dbc/DbcSignalGroup.h"
 #include "dbc/DbcValueTable.h"
 #include "dbc/DbcWords.h"
+#include "dbc/DbcWorkspaceDefaults.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/WorkspaceXml.h"
 #include "xml/NanoXML.h"
@@ -134,6 +135,9 @@ private:
     NetConfigDbcFile& file_;
     bool result_ = true;
     bool currentForm_ = false;
+    // The element leaves out the multiplexing and encoding fields that hold
+    // their defaults (dbc::kWorkspaceForm and later).
+    bool defaultsLeftOut_ = false;
     std::unordered_map<std::string, DbcNode*> nodesByName_;
     std::unordered_map<uint32_t, DbcMessage*> messagesById_;
     std::unordered_map<std::string, DbcEnvironmentVariable*> variablesByName_;
@@ -413,8 +417,17 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
 
     if (const NanoXML* indicator = FindChild(element, "Multiplex_indicator")) {
         signal.SetMultiplexIndicator(DecodeText(*indicator));
+    } else if (defaultsLeftOut_) {
+        signal.SetMultiplexIndicator(dbc::kDefaultMultiplexIndicator);
     }
-    if (Unsigned(element, "Multiplex_type", 0xFF, number, place)) {
+    const NanoXML* multiplexType = FindChild(element, "Multiplex_type");
+    if (multiplexType == nullptr) {
+        if (defaultsLeftOut_) {
+            signal.SetMultiplexType(0);
+        }
+    } else if (defaultsLeftOut_ && DecodeText(*multiplexType).empty()) {
+        // Code 0 without its word: the multiplexing was never set.
+    } else if (Unsigned(element, "Multiplex_type", 0xFF, number, place)) {
         signal.SetMultiplexType(static_cast<uint32_t>(number));
     }
     int64_t value = 0;
@@ -427,8 +440,10 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
             signal.SetHasExtendedValueType();
         }
     }
-    if (Text(element, "Has_encoding") == "true") {
-        signal.SetHasEncoding(true);
+    if (const NanoXML* hasEncoding = FindChild(element, "Has_encoding")) {
+        signal.SetHasEncoding(DecodeText(*hasEncoding) == "true");
+    } else if (defaultsLeftOut_) {
+        signal.SetHasEncoding(dbc::DefaultHasEncoding(signal));
     }
 
     signal.SetMessage(&message);
@@ -813,7 +828,9 @@ bool DbcWorkspaceReader::Read(const NanoXML& element)
         Drop("an element \"" + element.GetName() + "\" was given in place of a \"DBC\" element");
         return false;
     }
-    currentForm_ = element.FindAttribute("Format") != nullptr;
+    const std::string* form = element.FindAttribute("Format");
+    currentForm_ = form != nullptr;
+    defaultsLeftOut_ = form != nullptr && dbc::LeavesDefaultsOut(*form);
     file_.SetNetworkName(Text(element, "Network_name"));
     const Place network{"network", file_.GetNetworkName(), nullptr};
 

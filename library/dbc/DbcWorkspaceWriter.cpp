@@ -19,6 +19,7 @@
 #include "dbc/DbcSignalGroup.h"
 #include "dbc/DbcValueTable.h"
 #include "dbc/DbcWords.h"
+#include "dbc/DbcWorkspaceDefaults.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/WorkspaceXml.h"
 #include "xml/NanoXML.h"
@@ -192,13 +193,19 @@ void WriteSignal(NanoXML& parent, const DbcSignal& signal)
     AddText(*element, "Description_text", signal.GetCommentText());
     WriteValues(*element, signal.GetValueDescriptions());
 
+    // The multiplexing and encoding of most signals are what reading
+    // supplies when their elements are missing (see dbc::kWorkspaceForm).
     const std::string_view indicator = signal.GetMultiplexIndicatorText();
-    if (!indicator.empty()) {
+    if (indicator != dbc::kDefaultMultiplexIndicator) {
         AddText(*element, "Multiplex_indicator", indicator);
     }
     const auto multiplexType = static_cast<uint32_t>(signal.GetMultiplexType());
-    if (multiplexType != 0 || signal.GetMultiplexTypeName()[0] != '\0') {
+    const bool typeNamed = signal.GetMultiplexTypeName()[0] != '\0';
+    if (multiplexType != 0) {
         AddUnsigned(*element, "Multiplex_type", multiplexType);
+    } else if (!typeNamed) {
+        // Code 0 without its word: a signal whose multiplexing was never set.
+        AddText(*element, "Multiplex_type", "");
     }
     if (signal.GetMultiplexValue() != -1) {
         AddSigned(*element, "Multiplex_value", signal.GetMultiplexValue());
@@ -210,8 +217,8 @@ void WriteSignal(NanoXML& parent, const DbcSignal& signal)
             extended->SetAttribute("Declared", "false");
         }
     }
-    if (signal.HasEncoding()) {
-        AddFlag(*element, "Has_encoding", true);
+    if (signal.HasEncoding() != dbc::DefaultHasEncoding(signal)) {
+        AddFlag(*element, "Has_encoding", signal.HasEncoding());
     }
     WriteOwnedAttributes(*element, signal.GetAttributeList(), false);
 }
@@ -342,7 +349,7 @@ void WriteKeptStatement(NanoXML& parent, const DbcKeptStatement& statement)
 std::unique_ptr<NanoXML> DbcWorkspace::WriteXml(const NetConfigDbcFile& file)
 {
     std::unique_ptr<NanoXML> element = workspace::NewElement("DBC");
-    element->SetAttribute("Format", "2");
+    element->SetAttribute("Format", dbc::kWorkspaceForm);
     AddText(*element, "Network_name", file.GetNetworkName());
 
     NanoXML* nodes = AddList(*element, "Nodes");

@@ -345,7 +345,7 @@ TEST(QuarvelWorkspace, CanNetworkFromArxmlIsSavedAsDbc)
 
     const std::string path = folder.File("arxml.xzel");
     ASSERT_TRUE(first.SaveWorkspace(path.c_str())) << first.GetLog();
-    EXPECT_TRUE(Contains(xmltest::ReadFile(path), "<DBC Format=\"2\">"));
+    EXPECT_TRUE(Contains(xmltest::ReadFile(path), "<DBC Format=\"3\">"));
 
     Quarvel second;
     NetConfig& restored = NewConfig(second);

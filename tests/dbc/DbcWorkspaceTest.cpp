@@ -434,6 +434,85 @@ TEST(DbcWorkspace, PiecesThatCannotBeReadAreReportedAndTheRestIsRead)
     }
 }
 
+// The multiplexing and encoding fields of a signal: the form written now
+// leaves out what reading then supplies; the form before read a missing
+// element as the value of a new signal, and still does.
+struct SignalFieldsCase {
+    const char* name;
+    const char* form;
+    const char* fields; // elements of the signal behind its name
+    const char* indicator;
+    DbcMultiplexType type;
+    const char* typeName;
+    bool hasEncoding;
+};
+
+const SignalFieldsCase kSignalFieldsCases[] = {
+    {"form 3, all left out, no unit", "3", "", " ", DbcMultiplexType::NotMultiplexed, "notMultiplexed", false},
+    {"form 3, all left out, a unit", "3", "<Unit>km</Unit>", " ", DbcMultiplexType::NotMultiplexed,
+     "notMultiplexed", true},
+    {"form 3, all left out, values", "3", "<Values><Value Number=\"1\">On</Value></Values>", " ",
+     DbcMultiplexType::NotMultiplexed, "notMultiplexed", true},
+    {"form 3, written values", "3",
+     "<Unit>km</Unit><Multiplex_indicator>m2</Multiplex_indicator><Multiplex_type>2</Multiplex_type>"
+     "<Has_encoding>false</Has_encoding>",
+     "m2", DbcMultiplexType::MultiplexedSignal, "multiplexedSignal", false},
+    {"form 3, never set", "3",
+     "<Multiplex_indicator></Multiplex_indicator><Multiplex_type></Multiplex_type><Has_encoding>true</Has_encoding>",
+     "", DbcMultiplexType::NotMultiplexed, "", true},
+    {"form 2, all left out", "2", "<Unit>km</Unit>", "", DbcMultiplexType::NotMultiplexed, "", false},
+    {"form 2, written values", "2",
+     "<Multiplex_indicator>&#x20;</Multiplex_indicator><Multiplex_type>0</Multiplex_type>"
+     "<Has_encoding>true</Has_encoding>",
+     " ", DbcMultiplexType::NotMultiplexed, "notMultiplexed", true},
+};
+
+TEST(DbcWorkspace, SignalFieldsLeftOutAreSuppliedByTheirForm)
+{
+    for (const SignalFieldsCase& test : kSignalFieldsCases) {
+        const std::string text = std::string("<DBC Format=\"") + test.form +
+                                 "\"><Messages><Message><Can_ID>1</Can_ID><Name>M</Name><Size>8</Size><Signals>"
+                                 "<Signal><Name>S</Name>" +
+                                 test.fields + "</Signal></Signals></Message></Messages></DBC>";
+        NanoXML parsed("", text.c_str(), 1);
+        ASSERT_EQ(parsed.GetChildCount(), 1u) << test.name;
+        NetConfigDbcFile restored;
+        EXPECT_TRUE(DbcWorkspace::ReadXml(restored, *parsed.GetChild(0))) << test.name << ": " << restored.GetLog();
+        ASSERT_EQ(restored.GetMessageList().size(), 1u) << test.name;
+        const DbcSignal& signal = *SignalOf(restored, 0, 0);
+        EXPECT_STREQ(signal.GetMultiplexIndicator(), test.indicator) << test.name;
+        EXPECT_EQ(signal.GetMultiplexType(), test.type) << test.name;
+        EXPECT_STREQ(signal.GetMultiplexTypeName(), test.typeName) << test.name;
+        EXPECT_EQ(signal.HasEncoding(), test.hasEncoding) << test.name;
+    }
+}
+
+TEST(DbcWorkspace, SignalFieldsHoldingTheirDefaultsAreLeftOut)
+{
+    dbctest::Loaded original("BU_: A\n"
+                             "BO_ 1 M: 8 A\n"
+                             " SG_ Plain : 0|8@1+ (1,0) [0|255] \"km\" A\n"
+                             " SG_ Bare : 8|8@1+ (1,0) [0|255] \"\" A\n"
+                             " SG_ Switch M : 16|8@1+ (1,0) [0|255] \"\" A\n");
+    ASSERT_TRUE(original.result) << original.Log();
+    std::unique_ptr<NanoXML> element = DbcWorkspace::WriteXml(*original.file);
+    EXPECT_EQ(element->GetAttribute("Format"), "3");
+    // Only the switch differs from the defaults: its indicator and type are written.
+    EXPECT_EQ(CountElements(*element, "Multiplex_indicator"), 1u);
+    EXPECT_EQ(CountElements(*element, "Multiplex_type"), 1u);
+    EXPECT_EQ(CountElements(*element, "Has_encoding"), 0u);
+
+    // A flag that differs from what the unit and values imply is written.
+    DbcSignal& bare = *original.file->GetMessageList().at(0)->GetSignalList().at(1);
+    bare.SetHasEncoding(true);
+    element = DbcWorkspace::WriteXml(*original.file);
+    EXPECT_EQ(CountElements(*element, "Has_encoding"), 1u);
+
+    NetConfigDbcFile restored;
+    ASSERT_TRUE(DbcWorkspace::ReadXml(restored, *element)) << restored.GetLog();
+    EXPECT_EQ(dbctest::DbcModelDifferences(*original.file, restored), "");
+}
+
 TEST(DbcWorkspace, AnotherElementIsRefused)
 {
     NanoXML other("LDF", "", 0);
