@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dbc/DbcTokens.h"
+#include "dbc/DbcValueDescriptions.h"
 #include "quarvel/DbcTypes.h"
 
 class DbcAttributeDefinition;
@@ -164,6 +165,7 @@ private:
     std::string_view lineTail_; // what trimming took off the end of that line; valid until the next read
     dbc::Tokens tokens_;
     dbc::Tokens pieces_;
+    std::vector<DbcValueDescriptions::ViewEntry> valueEntries_;
     std::string joined_;
     std::string nameBuffer_;
     std::string valueBuffer_;

@@ -1,4 +1,5 @@
 // Statement readers of the communication matrix: BO_, SG_ and BO_TX_BU_.
+#include <algorithm>
 #include <memory>
 
 #include "dbc/DbcMessage.h"
@@ -200,6 +201,11 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
         }
 
         // Receivers: every token behind the unit, each split at commas.
+        size_t receivers = 0;
+        for (size_t i = next + 3; i < tokens_.size(); ++i) {
+            receivers += 1 + static_cast<size_t>(std::count(tokens_[i].begin(), tokens_[i].end(), ','));
+        }
+        signal->ReserveReceivers(receivers);
         for (size_t i = next + 3; i < tokens_.size(); ++i) {
             dbc::SplitByChars(tokens_[i], kReceiverDelimiters, pieces_);
             for (std::string_view name : pieces_) {

@@ -57,12 +57,28 @@ bool DbcReader::ReadDbcValueDescriptions(std::string_view statement)
     }
     DbcValueDescriptions& descriptions = signal ? signal->GetValueDescriptions() : variable->GetValueDescriptions();
     if (descriptions.IsEmpty()) {
-        std::vector<DbcValueDescriptions::Entry> entries;
-        entries.reserve((tokens_.size() - first) / 2);
+        // The texts go from the statement into the table once; only a text
+        // with escaped quotes is unquoted aside first.
+        std::vector<DbcValueDescriptions::ViewEntry>& entries = valueEntries_;
+        entries.clear();
+        std::vector<std::string> unquoted;
         for (size_t i = first; i + 1 < tokens_.size(); i += 2) {
-            entries.emplace_back(dbc::ParseRawValue64(tokens_[i]), dbc::Unquote(tokens_[i + 1]));
+            std::string_view text = tokens_[i + 1];
+            // A closing quote after a backslash is an escaped one.
+            if (text.size() >= 2 && text.front() == '"' && text.back() == '"' && text[text.size() - 2] != '\\'
+                && text.substr(1, text.size() - 2).find('"') == std::string_view::npos) {
+                text = text.substr(1, text.size() - 2);
+            } else {
+                if (unquoted.empty()) {
+                    // Room for all at once: the views below must not move.
+                    unquoted.reserve((tokens_.size() - first) / 2);
+                }
+                unquoted.push_back(dbc::Unquote(text));
+                text = unquoted.back();
+            }
+            entries.emplace_back(dbc::ParseRawValue64(tokens_[i]), text);
         }
-        descriptions.Assign(std::move(entries));
+        descriptions.AssignViews(entries);
     } else {
         for (size_t i = first; i + 1 < tokens_.size(); i += 2) {
             descriptions.Set(dbc::ParseRawValue64(tokens_[i]), dbc::Unquote(tokens_[i + 1]));

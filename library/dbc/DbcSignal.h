@@ -157,6 +157,8 @@ public:
 
     // Appends a non-null pointer; null is ignored.
     void AddReceiver(DbcNode* node);
+    // Room for count receivers, ahead of adding them.
+    void ReserveReceivers(size_t count) { receivers_.reserve(count); }
     const std::vector<DbcNode*>& GetReceiverList() const { return receivers_; }
 
     // A receiver that BU_ does not declare: no node, but kept by name and

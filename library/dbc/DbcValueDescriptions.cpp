@@ -99,14 +99,15 @@ void DbcValueDescriptions::Order() const
     storage.ordered = true;
 }
 
-void DbcValueDescriptions::Assign(std::vector<Entry> entries)
+template <class Pair>
+void DbcValueDescriptions::AssignInOrder(std::vector<Pair>& entries)
 {
-    const auto less = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    const auto less = [](const Pair& a, const Pair& b) { return a.first < b.first; };
     // Files list values in falling or rising order; only other orders need a sort.
-    const auto greater = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+    const auto greater = [](const Pair& a, const Pair& b) { return a.first > b.first; };
     if (std::is_sorted(entries.begin(), entries.end(), greater)
         && std::adjacent_find(entries.begin(), entries.end(),
-                              [](const Entry& a, const Entry& b) { return a.first == b.first; })
+                              [](const Pair& a, const Pair& b) { return a.first == b.first; })
                == entries.end()) {
         std::reverse(entries.begin(), entries.end());
     } else if (!std::is_sorted(entries.begin(), entries.end(), less)) {
@@ -137,6 +138,16 @@ void DbcValueDescriptions::Assign(std::vector<Entry> entries)
         storage->entries.push_back(Slot{entries[i].first, start, static_cast<uint32_t>(entries[i].second.size())});
     }
     storage_ = std::move(storage);
+}
+
+void DbcValueDescriptions::Assign(std::vector<Entry> entries)
+{
+    AssignInOrder(entries);
+}
+
+void DbcValueDescriptions::AssignViews(std::vector<ViewEntry>& entries)
+{
+    AssignInOrder(entries);
 }
 
 const char* DbcValueDescriptions::FindText64(int64_t value) const

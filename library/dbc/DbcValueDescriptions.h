@@ -35,6 +35,9 @@ public:
     void Set(int64_t value, std::string_view text);
     // Replaces all entries; for a value given twice the later text wins.
     void Assign(std::vector<Entry> entries);
+    // As Assign, from texts that stay valid during the call; entries is reordered.
+    using ViewEntry = std::pair<int64_t, std::string_view>;
+    void AssignViews(std::vector<ViewEntry>& entries);
     void Clear() { storage_.reset(); }
 
     // Text stored for exactly that value; null when none.
@@ -65,6 +68,8 @@ private:
     // Position of the first entry not below the value; the entries must be in order.
     size_t LowerBound(int64_t value) const;
     static uint32_t AppendText(Storage& storage, std::string_view text);
+    template <class Pair>
+    void AssignInOrder(std::vector<Pair>& entries);
 
     std::unique_ptr<Storage> storage_;
 };
