@@ -46,6 +46,7 @@ class IUDSFunction;
 class IUDSService;
 class IVTabValue;
 class NanoXML;
+class QCheckBox;
 class QCloseEvent;
 class QDialog;
 class QKeyEvent;
@@ -223,9 +224,41 @@ public:
     void ShowFunctionParams(IUDSFunction* function, QTreeWidget* tree, QLineEdit* lineEdit);
     // Writes the current parameter values into the existing items of a tree.
     void RefreshParamTreeValues(IUDSFunction* function, QTreeWidget* tree);
-    // Shows a service's first request and responses in the parameter trees;
-    // null only empties them.
+    // Drops the parameter edit, empties the parameter trees and their line
+    // edits, and shows a service's first request, positive and negative
+    // response with the sessions it is allowed in; null only empties the
+    // trees (the session boxes keep their states).
     void ShowUdsFunction(IUDSService* service);
+
+    // ---- Parameter trees -------------------------------------------------------------
+
+    // Fills the item with the parameter (see ParamTreeRows) and creates the
+    // items below it, each with its record in the parameter tree's list.
+    void BuildParamItem(IParam* param, QTreeWidgetItem* item);
+    // Rewrites the texts of the item and of the items below it from the
+    // current values; creates and deletes nothing, keeps icons and fonts.
+    void RefreshParamItem(IParam* param, QTreeWidgetItem* item);
+    // Writes the nine columns of one parameter item.
+    void FormatParamItem(IParam* param, QTreeWidgetItem* item);
+    // The parameter's encoded bytes as hex digits (ParamTreeRows::GetParamValueHex).
+    static std::string GetParamValueHex(IParam* param);
+    // Shows the message's encoded bytes in the line edit; nothing when either is null.
+    void ShowFunctionRawData(IUDSFunction* function, QLineEdit* lineEdit);
+    // A double-click in a parameter tree: on a value-table entry the
+    // parameter takes the entry's range start, the line edit the re-encoded
+    // message, the entry a bold font (its siblings normal) and, for a key,
+    // the case it selects too; then the tree is refreshed.
+    void SelectValueTableEntry(QTreeWidgetItem* item, IUDSFunction* function, QLineEdit* lineEdit);
+    // True when the tree is one of the three parameter trees, not hidden,
+    // and the other two are hidden.
+    bool IsOnlyVisibleParamTree(QTreeWidget* tree) const;
+    // Hides the other two parameter trees and shows this one; nothing for
+    // another tree.
+    void ShowOnlyParamTree(QTreeWidget* tree);
+    void ShowAllParamTrees();
+
+    // The diagnostic sessions that the session boxes name, by id.
+    const std::map<int, std::string>& DiagnosticSessionNames() const { return diagnosticSessionNames_; }
 
     // Item texts of the diagnostic trees (library bytes); empty for null.
     std::string GetEcuItemText(IECU* ecu) const;
@@ -398,12 +431,31 @@ private slots:
     void SaveXML_xZEL_triggered(IECU* ecu);
     void SaveXML_xZEL_triggered(IFunctionalClass* functionalClass);
     void SaveXML_xZEL_triggered(IUDSService* udsServices);
+    // Normalises the text of the open value editor's item (see
+    // ParamValueEdit::Normalised); true when it changed the text. Any other
+    // item or column is left as it is.
     bool ValidateValueParam(QTreeWidgetItem* item, int column);
     bool ExportXZEL();
     bool ExportUnresolvedRefs();
     bool ExportMergedArxmlFile();
     void SetDiagnosticSessionMap();
     void SetNRCTree();
+
+    // Service display and the commit triggers of the edit mode.
+    void on_treeWidget_Main_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_treeWidget_Main_itemSelectionChanged();
+    void on_treeWidget_Req_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_treeWidget_Pos_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_treeWidget_Neg_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    // Parameter trees: value-table choice and the buttons that hide trees.
+    void on_treeWidget_Req_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_treeWidget_Pos_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_treeWidget_Neg_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_pushButton_HideReq_clicked();
+    void on_pushButton_HidePos_clicked();
+    void on_pushButton_HideNeg_clicked();
+    // Shows the chosen negative response code's name and description.
+    void on_treeWidget_NRC_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
 
 private:
     // The log-window sink: colours the line, appends it as plain text and
@@ -443,6 +495,29 @@ private:
     void ClearUdsTrees();
     // Sets the trouble-code tree's header labels from the whole list.
     void ApplyDtcHeaderLabels();
+
+    // Parameter trees: the line edit and the message shown of one of the
+    // three trees (null for another tree); a hide button's toggle.
+    QLineEdit* ParamLineEdit(QTreeWidget* tree) const;
+    IUDSFunction* ShownFunction(QTreeWidget* tree) const;
+    void ToggleParamTree(QTreeWidget* tree);
+    // Refreshes a parameter tree and shows its message's bytes anew.
+    void RefreshParamTree(QTreeWidget* tree);
+
+    // Edit mode. An editor is a line edit placed on the item's cell.
+    void OpenItemEditor(QTreeWidget* tree, QTreeWidgetItem* item, int column, const QString& text);
+    // Removes the item's editor; returns its text (the cell's text when none).
+    QString CloseItemEditor(QTreeWidget* tree, QTreeWidgetItem* item, int column);
+    // Ends an open edit without writing it: the item gets its text back.
+    void DropMainEdit();
+    void DropParamEdit();
+    // The two parts of CommitItemEdit.
+    void CommitMainEdit();
+    void CommitParamEdit();
+    // Grouped services are copies that the next rebuild replaces and no save
+    // writes: while the grouping is on, logs why nothing can be edited and
+    // returns true.
+    bool RefuseEditWhileGrouped();
     // During a long build: moves the progress bar to done of total and
     // repaints the shown window, at most every tenth of a second.
     void ShowBuildProgress(size_t done, size_t total);
@@ -497,6 +572,24 @@ private:
     IUDSFunction* shownRequest_ = nullptr;          // not owned
     IUDSFunction* shownPositiveResponse_ = nullptr; // not owned
     IUDSFunction* shownNegativeResponse_ = nullptr; // not owned
+    // The request, positive and negative response trees, in that order.
+    QTreeWidget* paramTrees_[3] = {}; // not owned; the form's trees
+
+    // The session boxes: the sessions by id, and the box of each id.
+    std::map<int, std::string> diagnosticSessionNames_;
+    std::map<QCheckBox*, int> sessionBoxes_; // boxes not owned; children of the form
+
+    // One open editor of the edit mode. Every road that deletes tree items
+    // drops the edit of that tree first, so the item never dangles.
+    struct ItemEdit {
+        QTreeWidgetItem* item = nullptr; // not owned; null when no editor is open
+        int column = 0;
+        QString savedText; // the cell's text before the edit, given back when nothing is written
+        QString startText; // the text the editor opened with
+    };
+    ItemEdit mainEdit_;
+    ItemEdit paramEdit_;
+    IUDSFunction* paramEditFunction_ = nullptr; // not owned; the message of the edited tree
 
     uint64_t findPosition_ = 0;
     // Not owned; items of the searched tree. Every operation that deletes

@@ -170,12 +170,6 @@ void KVO::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void KVO::on_actionEditMode_triggered()
-{
-    // The edit mode follows the action's toggled signal (connected in the
-    // constructor), which a trigger emits as well.
-}
-
 void KVO::on_tabWidget_currentChanged(int index)
 {
     ClearFindResults();

@@ -51,6 +51,9 @@ void KVO::FillMainTreeMenu(QMenu& menu, QTreeWidgetItem* item)
     request.treeHasItems = tree->topLevelItemCount() > 0;
     request.editMode = settings_.EditMode;
     request.sortBySid = settings_.ServiceSortingSID;
+    if (request.onItem && request.kind != DiagnosticItemKind::None && request.editMode) {
+        RefuseEditWhileGrouped();
+    }
 
     const auto setAllExpanded = [tree](bool expand) {
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -116,6 +119,9 @@ void KVO::ShowContextMenuOnParamsTree(const QPoint& pos, int TypeOfTreeParam)
         function = shownNegativeResponse_;
         break;
     default:
+        return;
+    }
+    if (RefuseEditWhileGrouped()) {
         return;
     }
     QMenu menu(this);

@@ -227,10 +227,7 @@ void KVO::ReleaseLibraryHolders()
 {
     // Nothing that points at a library object outlives the objects: the find
     // state, the trees with their records and the dialogs that hold objects.
-    ClearFindResults();
-    ShowUdsFunction(nullptr);
-    ui_.treeWidget_Main->clear();
-    mainTreeRecords_.clear();
+    ClearUdsTrees();
     ui_.treeWidget_DTCS->clear();
     ui_.treeWidget_NetCfg->clear();
     netObjectRefs_.clear();

@@ -20,7 +20,8 @@ std::vector<MainTreeMenuEntry> MainTreeMenuEntries(const MainTreeMenuRequest& re
     const bool onObject = request.onItem && request.kind != DiagnosticItemKind::None;
     std::vector<Entry> entries;
     if (onObject) {
-        if (request.editMode) {
+        // Grouped services are copies that no save writes: nothing to rename.
+        if (request.editMode && !request.sortBySid) {
             entries.push_back(Entry::EditName);
         }
         entries.insert(entries.end(), {Entry::CopyToClipboard, Entry::PasteFromClipboard});

@@ -65,6 +65,9 @@ void KVO::RebuildViews()
 
 void KVO::ClearUdsTrees()
 {
+    // An open edit ends before its item goes; clearing a tree would commit it.
+    DropMainEdit();
+    DropParamEdit();
     ClearFindResults();
     ShowUdsFunction(nullptr);
     ui_.treeWidget_Main->clear();

@@ -1,12 +1,10 @@
 // The main window's views as the shell uses them: the tree-item factories
-// and records, the icons, the column headers, the table styles and the
-// hooks of the parameter trees and the edit mode. The builders empty their
-// trees (and with them the find results that point into them).
+// and records, the icons, the column headers and the table styles. The
+// builders empty their trees (and with them the find results that point
+// into them).
 #include "KVO.h"
 
 #include "LibraryText.h"
-
-#include "quarvel/IUDSService.h"
 
 #include <QHeaderView>
 #include <QProgressBar>
@@ -79,48 +77,6 @@ void KVO::ClearExtendedTree()
     ui_.treeWidget_Extended->clear();
 }
 
-void KVO::ShowFunctionParams(IUDSFunction* function, QTreeWidget* tree, QLineEdit* lineEdit)
-{
-    // The parameter items come with the parameter trees; the tree stays as it is.
-    (void)function;
-    (void)tree;
-    (void)lineEdit;
-}
-
-void KVO::RefreshParamTreeValues(IUDSFunction* function, QTreeWidget* tree)
-{
-    // The parameter items come with the parameter trees; there is nothing to refresh yet.
-    (void)function;
-    (void)tree;
-}
-
-void KVO::ShowUdsFunction(IUDSService* service)
-{
-    ui_.treeWidget_Req->clear();
-    ui_.treeWidget_Pos->clear();
-    ui_.treeWidget_Neg->clear();
-    ui_.lineEdit_Req->clear();
-    ui_.lineEdit_Pos->clear();
-    ui_.lineEdit_Neg->clear();
-    paramTreeRecords_.clear();
-    shownRequest_ = shownPositiveResponse_ = shownNegativeResponse_ = nullptr;
-    if (service == nullptr) {
-        return;
-    }
-    if (service->GetRequestCount() > 0) {
-        ShowFunctionParams(service->GetRequest(0), ui_.treeWidget_Req, ui_.lineEdit_Req);
-        shownRequest_ = service->GetRequest(0);
-    }
-    if (service->GetPositiveResponseCount() > 0) {
-        ShowFunctionParams(service->GetPositiveResponse(0), ui_.treeWidget_Pos, ui_.lineEdit_Pos);
-        shownPositiveResponse_ = service->GetPositiveResponse(0);
-    }
-    if (service->GetNegativeResponseCount() > 0) {
-        ShowFunctionParams(service->GetNegativeResponse(0), ui_.treeWidget_Neg, ui_.lineEdit_Neg);
-        shownNegativeResponse_ = service->GetNegativeResponse(0);
-    }
-}
-
 void KVO::LoadTreeIcons()
 {
     for (const auto& row : TreeIconResources) {
@@ -139,12 +95,6 @@ void KVO::SetProgress(int value)
         progressBar_->setValue(value);
         progressBar_->repaint();
     }
-}
-
-void KVO::CommitItemEdit()
-{
-    // Editors are opened by the diagnostic views' edit mode; none is open
-    // before it exists, so there is nothing to write back.
 }
 
 void KVO::SetupParamTreeHeaders()
@@ -247,66 +197,16 @@ uint64_t KVO::GetItemDataValue(QTreeWidgetItem* item)
     return ok ? value : 0;
 }
 
-void KVO::SetDiagnosticSessionMap()
-{
-    // The session boxes come with the diagnostic views.
-}
-
-void KVO::SetNRCTree()
-{
-    // The negative-response-code table comes with the diagnostic views.
-}
-
-bool KVO::ValidateValueParam(QTreeWidgetItem* item, int column)
-{
-    // Values are only edited by the diagnostic views' edit mode.
-    (void)item;
-    (void)column;
-    return true;
-}
-
-void KVO::on_actionCreate_ECU_triggered()
-{
-    on_actionCreateNewEcu();
-}
-
-void KVO::on_actionCreateNewEcu()
-{
-    // Creating ECUs belongs to the diagnostic views' edit mode.
-}
-
-void KVO::on_actionEditName()
-{
-    // Renaming belongs to the diagnostic views' edit mode.
-}
-
-void KVO::on_actionEditParam(QTreeWidget* editTreeParam, IUDSFunction* functionParent, int column)
-{
-    // Editing parameters belongs to the diagnostic views' edit mode.
-    (void)editTreeParam;
-    (void)functionParent;
-    (void)column;
-}
-
 void KVO::on_actionImport_DBC_triggered()
 {
     // The action is created disabled and invisible; its import comes with the network views.
 }
 
-void KVO::on_treeWidget_Main_itemClicked(QTreeWidgetItem* item, int column)
-{
-    (void)column;
-    if (item == nullptr) {
-        return;
-    }
-    const uint64_t index = GetItemDataValue(item);
-    if (index < mainTreeRecords_.size()) {
-        ShowUdsFunction(mainTreeRecords_[index].service);
-    }
-}
-
 void KVO::SetupUdsView()
 {
+    paramTrees_[0] = ui_.treeWidget_Req;
+    paramTrees_[1] = ui_.treeWidget_Pos;
+    paramTrees_[2] = ui_.treeWidget_Neg;
     SetupParamTreeHeaders();
     SetupDtcTableHeader();
 

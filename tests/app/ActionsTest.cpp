@@ -330,7 +330,7 @@ void ActionsTest::mainTreeMenu_data()
                "Export All (xZEL)", "Export selected ECU (xZEL)"} + tail;
     QTest::newRow("ECU, edit mode, sorted by SID")
         << "ecu" << true << true
-        << QStringList{"Edit name", "Copy to clipboard", "Paste from clipboard", "-", "Create New Ecu", "-",
+        << QStringList{"Copy to clipboard", "Paste from clipboard", "-", "Create New Ecu", "-",
                "Import Entire File (xZEL)", "-", "Export All (xZEL)", "Export selected ECU (xZEL)"} + tail;
     QTest::newRow("functional class, edit mode")
         << "class" << true << false
@@ -339,7 +339,7 @@ void ActionsTest::mainTreeMenu_data()
                "Export selected functional class (xZEL)"} + tail;
     QTest::newRow("functional class, edit mode, sorted by SID")
         << "class" << true << true
-        << QStringList{"Edit name", "Copy to clipboard", "Paste from clipboard", "-", "Create New Ecu", "-",
+        << QStringList{"Copy to clipboard", "Paste from clipboard", "-", "Create New Ecu", "-",
                "Import Entire File (xZEL)", "-", "Export All (xZEL)", "Export selected functional class (xZEL)"} +
                tail;
     QTest::newRow("service, edit mode")

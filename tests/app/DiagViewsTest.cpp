@@ -91,22 +91,6 @@ QList<QTreeWidgetItem*> AllItems(QTreeWidgetItem* parent)
     return items;
 }
 
-// Puts a library of the test in place of the bound one for as long as it lives.
-class LibraryInPlace {
-public:
-    LibraryInPlace(KVO& window, IDiagnoseLib* library) : window_(window), bound_(window.GetDiagnoseLib())
-    {
-        KvoTestAccess::SetDiagnoseLib(window_, library);
-    }
-    ~LibraryInPlace() { KvoTestAccess::SetDiagnoseLib(window_, bound_); }
-    LibraryInPlace(const LibraryInPlace&) = delete;
-    LibraryInPlace& operator=(const LibraryInPlace&) = delete;
-
-private:
-    KVO& window_;
-    IDiagnoseLib* bound_; // not owned
-};
-
 QTreeWidgetItem* TopLevelItem(QTreeWidget* tree, const QString& text)
 {
     const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly, 0);

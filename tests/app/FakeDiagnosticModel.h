@@ -67,6 +67,23 @@ public:
         return vtab_.back().get();
     }
     void SetKey(bool key) { key_ = key; }
+    void SetByteOrder(uint32_t byteOrder) { byteOrder_ = byteOrder; }
+    void SetArraySize(uint32_t minimum, uint32_t maximum)
+    {
+        arrayMin_ = minimum;
+        arrayMax_ = maximum;
+    }
+    void SetPositions(uint64_t startBit, uint32_t bitPosition, uint32_t bytePosition)
+    {
+        startBit_ = startBit;
+        bitPosition_ = bitPosition;
+        bytePosition_ = bytePosition;
+    }
+    void SetBaseDataType(const std::string& type) { baseDataType_ = type; }
+    // The bytes that Encode writes at the running index (as many as fit).
+    void SetEncoding(std::vector<unsigned char> bytes) { encoding_ = std::move(bytes); }
+    // When set, every read of the value text appends the parameter's name.
+    void SetValueReadLog(std::vector<std::string>* log) { valueReads_ = log; }
 
     IParam* GetParent() const override { return parent_; }
     size_t GetChildCount() const override { return children_.size(); }
@@ -74,28 +91,66 @@ public:
     bool IsKey() const override { return key_; }
     bool IsConditional() const override { return conditional_; }
     size_t GetCaseCount() const override { return key_ ? vtab_.size() : conditional_ ? cases_.size() : 0; }
-    IParam* SelectCase(size_t index) override { return index < cases_.size() ? cases_[index].get() : nullptr; }
+    // As the library: a key takes the value of entry index and stands for
+    // itself; a conditional parameter takes the length of case index.
+    IParam* SelectCase(size_t index) override
+    {
+        if (key_) {
+            if (index < vtab_.size()) {
+                value_ = std::to_string(vtab_[index]->GetRangeStart());
+            }
+            return this;
+        }
+        if (conditional_ && index < cases_.size()) {
+            bitLength_ = cases_[index]->GetBitLength();
+            return cases_[index].get();
+        }
+        return this;
+    }
     const char* GetName() const override { return name_.c_str(); }
     const char* GetSemantic() const override { return ""; }
-    uint32_t GetBytePosition() const override { return 0; }
-    uint32_t GetBitPosition() const override { return 0; }
-    uint64_t GetStartBit() const override { return 0; }
+    uint32_t GetBytePosition() const override { return bytePosition_; }
+    uint32_t GetBitPosition() const override { return bitPosition_; }
+    uint64_t GetStartBit() const override { return startBit_; }
     uint32_t GetBitLength() const override { return bitLength_; }
-    uint32_t GetByteOrder() const override { return 1; }
+    uint32_t GetByteOrder() const override { return byteOrder_; }
     uint32_t GetDataTypeCode() const override { return 0; }
     uint32_t GetDisplayFormat() const override { return 0; }
-    const char* GetBaseDataType() const override { return ""; }
+    const char* GetBaseDataType() const override { return baseDataType_.c_str(); }
     const char* GetDataType() const override { return ""; }
     const char* GetType() const override { return ""; }
     const char* GetUnit() const override { return ""; }
-    const char* GetValueStr() override { return value_.c_str(); }
-    void Encode(unsigned char*, size_t*, size_t) override {}
+    const char* GetValueStr() override
+    {
+        if (valueReads_ != nullptr) {
+            valueReads_->push_back(name_);
+        }
+        return value_.c_str();
+    }
+    // Writes the bytes set by SetEncoding, or else the value in whole bytes
+    // of its length, high byte first; as many as fit.
+    void Encode(unsigned char* buffer, size_t* byteIndex, size_t size) override
+    {
+        std::vector<unsigned char> bytes = encoding_;
+        if (bytes.empty()) {
+            const uint32_t value = GetValue(0);
+            for (uint32_t i = (bitLength_ + 7) / 8; i > 0 && bytes.size() < size; --i) {
+                bytes.push_back(i <= 4 ? static_cast<unsigned char>(value >> (8 * (i - 1))) : 0);
+            }
+        }
+        for (unsigned char byte : bytes) {
+            if (buffer == nullptr || byteIndex == nullptr || *byteIndex >= size) {
+                return;
+            }
+            buffer[(*byteIndex)++] = byte;
+        }
+    }
     uint32_t GetValue(size_t) override { return static_cast<uint32_t>(std::strtoul(value_.c_str(), nullptr, 0)); }
     const char* GetDefaultValueStr() const override { return ""; }
     uint32_t GetDefaultValue() const override { return 0; }
     uint32_t GetBitMask() const override { return 0; }
-    uint32_t GetArraySizeMin() const override { return 1; }
-    uint32_t GetArraySizeMax() const override { return 1; }
+    uint32_t GetArraySizeMin() const override { return arrayMin_; }
+    uint32_t GetArraySizeMax() const override { return arrayMax_; }
     const char* GetQualifier() const override { return ""; }
     bool IsVisible() const override { return true; }
     bool IsVariableLength() const override { return false; }
@@ -124,6 +179,15 @@ private:
     FakeParam* parent_ = nullptr;
     bool key_ = false;
     bool conditional_ = false;
+    uint32_t byteOrder_ = 1;
+    uint32_t arrayMin_ = 1;
+    uint32_t arrayMax_ = 1;
+    uint64_t startBit_ = 0;
+    uint32_t bitPosition_ = 0;
+    uint32_t bytePosition_ = 0;
+    std::string baseDataType_;
+    std::vector<unsigned char> encoding_;
+    std::vector<std::string>* valueReads_ = nullptr; // not owned
     std::vector<std::unique_ptr<FakeParam>> children_;
     std::vector<std::unique_ptr<FakeParam>> cases_;
     std::vector<std::unique_ptr<FakeVTabValue>> vtab_;
@@ -132,6 +196,10 @@ private:
 class FakeFunction : public IUDSFunction {
 public:
     explicit FakeFunction(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+
+    // When set, the message encodes to the low byte of each top-level
+    // parameter's value instead of the bytes given.
+    void SetEncodedFromParams(bool on) { encodedFromParams_ = on; }
 
     FakeParam* AddParam(std::unique_ptr<FakeParam> param)
     {
@@ -152,17 +220,25 @@ public:
     IParam* FindParamByName(const char*) const override { return nullptr; }
     size_t Encode(unsigned char* buffer, size_t size) override
     {
-        if (buffer == nullptr) {
-            return bytes_.size();
+        std::vector<unsigned char> bytes = bytes_;
+        if (encodedFromParams_) {
+            bytes.clear();
+            for (const auto& param : params_) {
+                bytes.push_back(static_cast<unsigned char>(param->GetValue(0)));
+            }
         }
-        const size_t count = std::min(size, bytes_.size());
-        std::copy_n(bytes_.begin(), count, buffer);
+        if (buffer == nullptr) {
+            return bytes.size();
+        }
+        const size_t count = std::min(size, bytes.size());
+        std::copy_n(bytes.begin(), count, buffer);
         return count;
     }
     const char* GetXmlLocation() const override { return ""; }
 
 private:
     std::vector<unsigned char> bytes_;
+    bool encodedFromParams_ = false;
     std::vector<std::unique_ptr<FakeParam>> params_;
 };
 
@@ -189,9 +265,14 @@ public:
     IUDSFunction* GetPositiveResponse(size_t index) const override { return At(positive_, index); }
     size_t GetNegativeResponseCount() const override { return negative_.size(); }
     IUDSFunction* GetNegativeResponse(size_t index) const override { return At(negative_, index); }
-    uint8_t GetAllowedSession(size_t) const override { return 255; }
-    size_t GetAllowedSessionCount() const override { return 0; }
-    bool IsSessionAllowed(uint8_t) const override { return false; }
+    void AllowSession(uint8_t sessionId) { sessions_.push_back(sessionId); }
+
+    uint8_t GetAllowedSession(size_t index) const override { return index < sessions_.size() ? sessions_[index] : 255; }
+    size_t GetAllowedSessionCount() const override { return sessions_.size(); }
+    bool IsSessionAllowed(uint8_t sessionId) const override
+    {
+        return std::find(sessions_.begin(), sessions_.end(), sessionId) != sessions_.end();
+    }
     const char* GetXmlLocation() const override { return ""; }
     void SetName(const char* name) override { name_ = name; }
 
@@ -212,6 +293,7 @@ private:
     Functions requests_;
     Functions positive_;
     Functions negative_;
+    std::vector<uint8_t> sessions_;
 };
 
 class FakeFunctionalClass : public IFunctionalClass {
@@ -347,6 +429,8 @@ public:
     // The paths of the single-object saves asked for, and their result.
     std::vector<std::string> savedPaths;
     bool saveResult = false;
+    // Whether AddEcu adds an ECU of that name (as the library) or refuses.
+    bool acceptNewEcus = false;
     // The library calls of the views, in order: "SortParams", "SetByteOrder 2",
     // "SetGroupingAndByteOrder 1 2".
     std::vector<std::string> calls;
@@ -386,7 +470,15 @@ public:
     void SetGroupBySid(bool) override {}
     size_t GetEcuCount() const override { return ecus_.size(); }
     IECU* GetEcu(size_t index) const override { return index < ecus_.size() ? ecus_[index].get() : nullptr; }
-    bool AddEcu(const char*) override { return false; }
+    bool AddEcu(const char* name) override
+    {
+        calls.push_back(std::string("AddEcu ") + name);
+        if (!acceptNewEcus) {
+            return false;
+        }
+        ecus_.push_back(std::make_unique<FakeEcu>(name));
+        return true;
+    }
     size_t GetExtDocumentCount() const override { return 0; }
     IExtDocument* GetExtDocument(size_t) const override { return nullptr; }
     const char* GetServiceName(uint8_t serviceId) const override

@@ -169,7 +169,32 @@ public:
     static IUDSFunction* ShownRequest(KVO& window) { return window.shownRequest_; }
     static void RunLibraryRead(KVO& window, const std::function<void()>& read) { window.RunLibraryRead(read); }
     static void Exit(KVO& window) { window.on_actionExit_triggered(); }
+    static void EditName(KVO& window) { window.on_actionEditName(); }
+    static void EditParam(KVO& window, QTreeWidget* tree, IUDSFunction* function, int column)
+    {
+        window.on_actionEditParam(tree, function, column);
+    }
+    static bool ValidateValueParam(KVO& window, QTreeWidgetItem* item, int column)
+    {
+        return window.ValidateValueParam(item, column);
+    }
     static int PromptNotSavedChanges(KVO& window) { return window.PromptNotSavedChanges(); }
+};
+
+// Puts a library of the test in place of the bound one for as long as it lives.
+class LibraryInPlace {
+public:
+    LibraryInPlace(KVO& window, IDiagnoseLib* library) : window_(window), bound_(window.GetDiagnoseLib())
+    {
+        KvoTestAccess::SetDiagnoseLib(window_, library);
+    }
+    ~LibraryInPlace() { KvoTestAccess::SetDiagnoseLib(window_, bound_); }
+    LibraryInPlace(const LibraryInPlace&) = delete;
+    LibraryInPlace& operator=(const LibraryInPlace&) = delete;
+
+private:
+    KVO& window_;
+    IDiagnoseLib* bound_; // not owned
 };
 
 // UTF-8 bytes of a path, as the window takes paths.

@@ -1,0 +1,108 @@
+// The rows of the request and response trees, made from the model's
+// interfaces without any widget: the nine column texts of a parameter, the
+// value text of a value-table entry, the icon keys and the records, in the
+// order in which the window creates the items.
+#pragma once
+
+#include "views/TwData.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IParam;
+class IVTabValue;
+
+// The columns of a parameter item.
+enum ParamColumn : size_t {
+    ParamName,
+    ParamValue,
+    ParamStartBit,
+    ParamBitLength,
+    ParamBitPosition,
+    ParamBytePosition,
+    ParamType,
+    ParamByteOrder,
+    ParamArray,
+    ParamColumnCount
+};
+
+// One item of a parameter tree.
+struct ParamTreeRow {
+    enum class Kind { Param, Entry };
+
+    // 0 for the parameter the rows were made for, 1 for the items directly
+    // below it, and so on; each row goes under the last row one level up.
+    uint32_t depth = 0;
+    Kind kind = Kind::Param;
+    // Library bytes; an entry fills only its text (column 0) and value (column 1).
+    std::array<std::string, ParamColumnCount> columns;
+    std::string iconKey; // empty: no icon
+    TwData record;       // param set; an entry also vtabValue
+};
+
+class ParamTreeRows {
+public:
+    // Parameter nesting below which nothing is shown: deeper levels come only
+    // from broken input, and the walk must end.
+    static constexpr uint32_t MaxDepth = 128;
+
+    // A parameter of more bytes than this shows no hex value text.
+    static constexpr size_t MaxHexBytes = 65536;
+
+    // The display settings the texts and icons follow.
+    ParamTreeRows(bool valuesInHex, bool showIcons);
+
+    // The nine column texts of a parameter: name, value text, start bit,
+    // length, bit and byte position (signed), base data type, byte order
+    // text, array text. All empty for null.
+    std::array<std::string, ParamColumnCount> ParamColumns(IParam* param) const;
+
+    // The value column: with values in hex a decimal number (optional "-",
+    // digits, C suffix) as ToHexByteText of its low 32 bits, any other text
+    // (and a number beyond 64 bits) as the encoded bytes; otherwise the value
+    // text, "0" when empty.
+    std::string ValueText(IParam* param) const;
+
+    // The entry's range start in decimal, " - " and the end when they differ;
+    // with values in hex a single value as ToHexByteText. Empty for null.
+    std::string EntryValueText(const IVTabValue* entry) const;
+
+    // "key", "cond" or "param" when icons are shown, else empty; a key that is
+    // conditional as well is a key.
+    std::string IconKey(const IParam* param) const;
+
+    // The parameter's item and every item below it, depth first: child
+    // parameters, then value-table entries (icon "vtab-val" always), then
+    // the cases of a conditional parameter. A case that is the parameter
+    // itself, and a key's cases (its entries, already listed), get no row.
+    // Walking the cases selects each one, which leaves a conditional
+    // parameter with the bit length of its last case, as the library does.
+    std::vector<ParamTreeRow> Rows(IParam* param) const;
+
+    // Array column: empty for min and max 1; min when above 1; min ":" max
+    // when they differ ("4", "0:8", "2:8").
+    static std::string ArrayText(uint32_t arraySizeMin, uint32_t arraySizeMax);
+
+    // 1 "Motorola", 2 "Intel", any other code "Default".
+    static const char* ByteOrderText(uint32_t byteOrder);
+
+    // The parameter's encoded bytes as upper-case hex without separators:
+    // its bit length (times the array minimum above 1) rounded up to bytes,
+    // zero-filled, then encoded; a conditional parameter encodes the case
+    // that the first key among its parent's children selects (case 0 when
+    // that key has no value). Empty for null, length 0 or above MaxHexBytes.
+    static std::string GetParamValueHex(IParam* param);
+
+    // True for the columns shown right-aligned: value, start bit, length,
+    // bit and byte position.
+    static bool IsRightAligned(size_t column);
+
+private:
+    void AppendRows(IParam* param, uint32_t depth, std::vector<ParamTreeRow>& rows) const;
+
+    bool valuesInHex_;
+    bool showIcons_;
+};

@@ -1,0 +1,519 @@
+// The edit mode of the diagnostic trees: names and values edited in place,
+// written through the model, kept unique, logged and marked as unsaved; an
+// edit whose item goes ends without writing anything; new ECUs.
+#include "GatewayModel.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+QLineEdit* Editor(QTreeWidgetItem* item, int column)
+{
+    return item != nullptr && item->treeWidget() != nullptr
+               ? qobject_cast<QLineEdit*>(item->treeWidget()->itemWidget(item, column))
+               : nullptr;
+}
+
+// The lines logged that contain text.
+QStringList LinesWith(const TestLogCapture& log, const QString& text)
+{
+    return log.lines.filter(text);
+}
+
+bool TitleMarked(const KVO& window)
+{
+    return window.windowTitle().endsWith(QLatin1Char('*'));
+}
+
+} // namespace
+
+class DiagEditTest : public QObject, public GatewayWindowTest {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void mainTreeNames_data();
+    void mainTreeNames();
+    void paramNames_data();
+    void paramNames();
+    void paramValues_data();
+    void paramValues();
+    void valueEditorStartsFromZero_data();
+    void valueEditorStartsFromZero();
+    void validationTouchesOnlyTheEditedCell();
+    void secondEditorRestoresTheFirst();
+    void returnWithoutEditorChangesNothing();
+    void rebuildWithMainEditOpen();
+    void clickOnShownServiceWithParamEditOpen();
+    void selectionChangeDropsParamEditAndCommitsMainEdit();
+    void groupedServicesAreNotEdited();
+    void editModeAction();
+    void createEcu_data();
+    void createEcu();
+};
+
+void DiagEditTest::init()
+{
+    QVERIFY(SetUpFolder());
+}
+
+void DiagEditTest::cleanup()
+{
+    TearDownFolder();
+}
+
+void DiagEditTest::mainTreeNames_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("editorText");
+    QTest::addColumn<QString>("itemText");
+    QTest::addColumn<QString>("logLine");
+
+    const QStringList ecu{"Gateway (Base variant)"};
+    const QStringList functionalClass = ecu + QStringList{"Identification"};
+    const QStringList service = ReadVinPath();
+    QTest::newRow("ECU shown with its variant")
+        << ecu << "Body" << "Gateway" << "Body (Base variant)" << "ECU name changed to: Body (Base variant)";
+    QTest::newRow("functional class") << functionalClass << "Diagnosis" << "Identification" << "Diagnosis"
+                                      << "Functional Class name changed to: Diagnosis";
+    QTest::newRow("service named like a sibling")
+        << service << "WriteVin" << "ReadVin" << "22  WriteVin(2)" << "Service name changed to: 22  WriteVin(2)";
+    QTest::newRow("UTF-8 name") << ecu << QString::fromUtf8("Ger\xC3\xA4t") << "Gateway"
+                                << QString::fromUtf8("Ger\xC3\xA4t (Base variant)")
+                                << QString::fromUtf8("ECU name changed to: Ger\xC3\xA4t (Base variant)");
+    QTest::newRow("emptied editor") << ecu << "" << "Gateway" << "Gateway (Base variant)" << "";
+    QTest::newRow("unchanged name") << service << "ReadVin" << "ReadVin" << "22  ReadVin" << "";
+}
+
+void DiagEditTest::mainTreeNames()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, typed);
+    QFETCH(QString, editorText);
+    QFETCH(QString, itemText);
+    QFETCH(QString, logLine);
+
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    QTreeWidget* tree = KvoTestAccess::Form(window).treeWidget_Main;
+    QTreeWidgetItem* item = ItemAt(tree, path);
+    QVERIFY(item != nullptr);
+    tree->setCurrentItem(item);
+    KvoTestAccess::EditName(window);
+    QLineEdit* editor = Editor(item, 0);
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), editorText);
+
+    TestLogCapture log;
+    editor->setText(typed);
+    // Return in the editor reaches the window's key handler.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(item->text(0), itemText);
+    QVERIFY(Editor(item, 0) == nullptr);
+    QCOMPARE(LinesWith(log, QStringLiteral("name changed to: ")),
+        logLine.isEmpty() ? QStringList() : QStringList{logLine});
+    QCOMPARE(TitleMarked(window), !logLine.isEmpty());
+    if (path == ReadVinPath() && !logLine.isEmpty()) {
+        QCOMPARE(QString::fromLatin1(shown->model.readVin->GetName()), QStringLiteral("WriteVin(2)"));
+    }
+    if (typed.startsWith(QStringLiteral("Ger"))) {
+        QCOMPARE(QByteArray(shown->model.gateway->GetName()), QByteArray("Ger\xC3\xA4t"));
+    }
+}
+
+void DiagEditTest::paramNames_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("itemText");
+    QTest::addColumn<bool>("logged");
+
+    QTest::newRow("top-level parameter like a sibling") << QStringList{"Mode"} << "SID" << "SID(2)" << true;
+    QTest::newRow("child parameter like a sibling") << QStringList{"Record", "Id"} << "Extra" << "Extra(2)" << true;
+    QTest::newRow("child parameter like a top-level one") << QStringList{"Record", "Id"} << "SID" << "SID" << true;
+    QTest::newRow("entry like a sibling") << QStringList{"Mode", "One"} << "Two" << "Two(2)" << true;
+    QTest::newRow("case") << QStringList{"Data", "B"} << "Long" << "Long" << true;
+    QTest::newRow("emptied editor") << QStringList{"SID"} << "" << "SID" << false;
+}
+
+void DiagEditTest::paramNames()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, typed);
+    QFETCH(QString, itemText);
+    QFETCH(bool, logged);
+
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    QTreeWidget* tree = KvoTestAccess::Form(window).treeWidget_Req;
+    QTreeWidgetItem* item = ItemAt(tree, path);
+    QVERIFY(item != nullptr);
+    tree->setCurrentItem(item);
+    KvoTestAccess::EditParam(window, tree, shown->model.request, 0);
+    QLineEdit* editor = Editor(item, 0);
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), path.back());
+
+    TestLogCapture log;
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(item->text(0), itemText);
+    QVERIFY(Editor(item, 0) == nullptr);
+    QCOMPARE(LinesWith(log, QStringLiteral("name changed to: ")),
+        logged ? QStringList{QStringLiteral("Param name changed to: ") + itemText} : QStringList());
+    QCOMPARE(TitleMarked(window), logged);
+
+    // The model holds what the item shows.
+    const uint64_t index = KVO::GetItemDataValue(item);
+    const TwData record = window.ParamTreeRecords().at(index);
+    const char* name = record.vtabValue != nullptr ? record.vtabValue->GetText() : record.param->GetName();
+    QCOMPARE(QString::fromUtf8(name), itemText);
+}
+
+void DiagEditTest::paramValues_data()
+{
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("logLine");
+
+    const QStringList sid{"SID"};
+    QTest::newRow("decimal: hex prefix dropped")
+        << false << sid << "0x1F" << "1" << "01 01 00 00 " << "Param value changed to: 1";
+    QTest::newRow("decimal: letters dropped")
+        << false << sid << "12a" << "12" << "0C 01 00 00 " << "Param value changed to: 12";
+    QTest::newRow("hex: prefix added") << true << sid << "1f" << "1F" << "1F 01 00 00 "
+                                       << "Param value changed to: 0x1f";
+    QTest::newRow("hex: upper-case prefix") << true << sid << "0X1F" << "1F" << "1F 01 00 00 "
+                                            << "Param value changed to: 0x1F";
+    QTest::newRow("hex: no digits left") << true << sid << "zz" << "0x22" << "22 01 00 00 "
+                                         << "Warning: value not changed, not a number: 0x";
+    QTest::newRow("child parameter") << false << QStringList{"Record", "Id"} << "8" << "8" << "22 01 00 00 "
+                                     << "Param value changed to: 8";
+    QTest::newRow("entry, hex") << true << QStringList{"Mode", "Two"} << "0x1f" << "0x1F" << "22 01 00 00 "
+                                << "ValueTable value changed to: 0x1f";
+    QTest::newRow("range entry, decimal") << false << QStringList{"Mode", "Many"} << "12" << "12"
+                                          << "22 01 00 00 " << "ValueTable value changed to: 12";
+    QTest::newRow("entry beyond 32 bits") << false << QStringList{"Mode", "Many"} << "4294967296" << "4 - 9"
+                                          << "22 01 00 00 "
+                                          << "Warning: value not changed, a value-table value has at most 32 bits: "
+                                             "4294967296";
+}
+
+void DiagEditTest::paramValues()
+{
+    QFETCH(bool, hex);
+    QFETCH(QStringList, path);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    QFETCH(QString, bytes);
+    QFETCH(QString, logLine);
+
+    const auto shown = ShowReadVin({}, hex);
+    TestWindow& window = *shown->window;
+    Ui::KVOClass& form = KvoTestAccess::Form(window);
+    QTreeWidget* tree = form.treeWidget_Req;
+    QTreeWidgetItem* item = ItemAt(tree, path);
+    QVERIFY(item != nullptr);
+    tree->setCurrentItem(item);
+    KvoTestAccess::EditParam(window, tree, shown->model.request, 1);
+    QLineEdit* editor = Editor(item, 1);
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), item->text(1));
+
+    TestLogCapture log;
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(Editor(item, 1) == nullptr);
+    QCOMPARE(item->text(1), cell);
+    // The bytes follow the new value at once.
+    QCOMPARE(form.lineEdit_Req->text(), bytes);
+    QCOMPARE(log.lines.filter(QRegularExpression(QStringLiteral("changed to: |not changed"))), QStringList{logLine});
+    QCOMPARE(TitleMarked(window), !logLine.startsWith(QStringLiteral("Warning")));
+    if (path == QStringList{"Mode", "Two"}) {
+        const IVTabValue* entry = shown->model.mode->GetVTabValue(1);
+        QCOMPARE(entry->GetRangeStart(), 31u);
+        QCOMPARE(entry->GetRangeEnd(), 31u);
+    }
+    if (path == QStringList{"Mode", "Many"} && logLine.startsWith(QStringLiteral("Warning"))) {
+        QCOMPARE(shown->model.mode->GetVTabValue(3)->GetRangeEnd(), 9u);
+    }
+}
+
+void DiagEditTest::valueEditorStartsFromZero_data()
+{
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("editorText");
+    QTest::newRow("decimal") << false << "0" << "0";
+    QTest::newRow("hex") << true << "" << "0x0";
+}
+
+void DiagEditTest::valueEditorStartsFromZero()
+{
+    QFETCH(bool, hex);
+    QFETCH(QString, cell);
+    QFETCH(QString, editorText);
+
+    // A parameter without value or length shows "0" in decimal and nothing in hex.
+    const auto shown = ShowReadVin([](GatewayModel& model) { model.positive->AddParam("Nothing", 0, ""); }, hex);
+    TestWindow& window = *shown->window;
+    QTreeWidget* tree = KvoTestAccess::Form(window).treeWidget_Pos;
+    QTreeWidgetItem* item = ItemAt(tree, {"Nothing"});
+    QCOMPARE(item->text(1), cell);
+    tree->setCurrentItem(item);
+    KvoTestAccess::EditParam(window, tree, shown->model.positive, 1);
+    QCOMPARE(Editor(item, 1)->text(), editorText);
+
+    // Left as it opened, the editor writes nothing.
+    TestLogCapture log;
+    window.CommitItemEdit();
+    QCOMPARE(item->text(1), cell);
+    QVERIFY(log.lines.filter(QStringLiteral("changed to: ")).isEmpty());
+    QVERIFY(!TitleMarked(window));
+}
+
+void DiagEditTest::validationTouchesOnlyTheEditedCell()
+{
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    QTreeWidget* tree = KvoTestAccess::Form(window).treeWidget_Req;
+    QTreeWidgetItem* many = ItemAt(tree, {"Mode", "Many"});
+    QTreeWidgetItem* sid = ItemAt(tree, {"SID"});
+
+    // Builder texts stay as written, with and without a value editor open.
+    QVERIFY(!KvoTestAccess::ValidateValueParam(window, many, 1));
+    QCOMPARE(many->text(1), QStringLiteral("4 - 9"));
+    tree->setCurrentItem(sid);
+    KvoTestAccess::EditParam(window, tree, shown->model.request, 1);
+    window.RefreshParamTreeValues(shown->model.request, tree);
+    QCOMPARE(many->text(1), QStringLiteral("4 - 9"));
+
+    // The edited cell is normalised whenever its text changes.
+    sid->setText(1, QStringLiteral("0x2a"));
+    QCOMPARE(sid->text(1), QStringLiteral("2"));
+    QVERIFY(!KvoTestAccess::ValidateValueParam(window, sid, 1));
+    QVERIFY(!KvoTestAccess::ValidateValueParam(window, sid, 0));
+    window.CommitItemEdit();
+}
+
+void DiagEditTest::secondEditorRestoresTheFirst()
+{
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    QTreeWidget* tree = KvoTestAccess::Form(window).treeWidget_Req;
+    QTreeWidgetItem* sid = ItemAt(tree, {"SID"});
+    QTreeWidgetItem* mode = ItemAt(tree, {"Mode"});
+    tree->setCurrentItem(sid);
+    KvoTestAccess::EditParam(window, tree, shown->model.request, 1);
+    Editor(sid, 1)->setText(QStringLiteral("99"));
+    // Opening another editor from the menu drops the first edit.
+    sid->setSelected(false);
+    mode->setSelected(true);
+    KvoTestAccess::EditParam(window, tree, shown->model.request, 0);
+    QVERIFY(Editor(sid, 1) == nullptr);
+    QCOMPARE(sid->text(1), QStringLiteral("34"));
+    QVERIFY(Editor(mode, 0) != nullptr);
+
+    TestLogCapture log;
+    window.CommitItemEdit();
+    QVERIFY(log.lines.filter(QStringLiteral("changed to: ")).isEmpty());
+    QCOMPARE(QString::fromLatin1(shown->model.sid->GetValueStr()), QStringLiteral("34"));
+}
+
+void DiagEditTest::returnWithoutEditorChangesNothing()
+{
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    const QStringList before = Lines(KvoTestAccess::Form(window).treeWidget_Main);
+    TestLogCapture log;
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Enter);
+    QVERIFY(log.lines.isEmpty());
+    QVERIFY(!TitleMarked(window));
+    QCOMPARE(Lines(KvoTestAccess::Form(window).treeWidget_Main), before);
+}
+
+void DiagEditTest::rebuildWithMainEditOpen()
+{
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    QTreeWidget* tree = KvoTestAccess::Form(window).treeWidget_Main;
+    QTreeWidgetItem* ecu = ItemAt(tree, {"Gateway (Base variant)"});
+    tree->setCurrentItem(ecu);
+    KvoTestAccess::EditName(window);
+    Editor(ecu, 0)->setText(QStringLiteral("Body"));
+
+    // The rebuild deletes the edited item; the edit ends with it.
+    window.RebuildViews();
+    TestLogCapture log;
+    QTest::keyClick(&window, Qt::Key_Return);
+    window.CommitItemEdit();
+    QVERIFY(log.lines.filter(QStringLiteral("changed to: ")).isEmpty());
+    QCOMPARE(QString::fromLatin1(shown->model.gateway->GetName()), QStringLiteral("Gateway"));
+    QVERIFY(!TitleMarked(window));
+    QVERIFY(ItemAt(tree, {"Gateway (Base variant)"}) != nullptr);
+}
+
+void DiagEditTest::clickOnShownServiceWithParamEditOpen()
+{
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    Ui::KVOClass& form = KvoTestAccess::Form(window);
+    QTreeWidgetItem* service = ItemAt(form.treeWidget_Main, ReadVinPath());
+    QTreeWidgetItem* sid = ItemAt(form.treeWidget_Req, {"SID"});
+    form.treeWidget_Req->setCurrentItem(sid);
+    KvoTestAccess::EditParam(window, form.treeWidget_Req, shown->model.request, 1);
+    Editor(sid, 1)->setText(QStringLiteral("5"));
+
+    // A click on the service already selected shows it anew: the edited item goes.
+    emit form.treeWidget_Main->itemClicked(service, 0);
+    TestLogCapture log;
+    QTest::keyClick(&window, Qt::Key_Return);
+    QVERIFY(log.lines.filter(QStringLiteral("changed to: ")).isEmpty());
+    QCOMPARE(QString::fromLatin1(shown->model.sid->GetValueStr()), QStringLiteral("34"));
+    QCOMPARE(ItemAt(form.treeWidget_Req, {"SID"})->text(1), QStringLiteral("34"));
+    QVERIFY(!TitleMarked(window));
+}
+
+void DiagEditTest::selectionChangeDropsParamEditAndCommitsMainEdit()
+{
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    Ui::KVOClass& form = KvoTestAccess::Form(window);
+    QTreeWidgetItem* service = ItemAt(form.treeWidget_Main, ReadVinPath());
+    // A new current parameter item commits, so the parameter edit opens first.
+    QTreeWidgetItem* sid = ItemAt(form.treeWidget_Req, {"SID"});
+    form.treeWidget_Req->setCurrentItem(sid);
+    KvoTestAccess::EditParam(window, form.treeWidget_Req, shown->model.request, 1);
+    Editor(sid, 1)->setText(QStringLiteral("5"));
+    KvoTestAccess::EditName(window);
+    Editor(service, 0)->setText(QStringLiteral("ReadIdentity"));
+
+    TestLogCapture log;
+    form.treeWidget_Main->setCurrentItem(ItemAt(form.treeWidget_Main, {"Gateway (Base variant)", "Identification"}));
+    QCOMPARE(log.lines.filter(QStringLiteral("changed to: ")),
+        QStringList{QStringLiteral("Service name changed to: 22  ReadIdentity")});
+    QCOMPARE(QString::fromLatin1(shown->model.sid->GetValueStr()), QStringLiteral("34"));
+    QCOMPARE(form.treeWidget_Req->topLevelItemCount(), 0);
+    QVERIFY(TitleMarked(window));
+}
+
+void DiagEditTest::groupedServicesAreNotEdited()
+{
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    Ui::KVOClass& form = KvoTestAccess::Form(window);
+    window.ApplyServiceSorting(true);
+    QTreeWidgetItem* service = ItemAt(form.treeWidget_Main, ReadVinPath());
+    form.treeWidget_Main->setCurrentItem(service);
+    const QString warning = QStringLiteral("Warning: switch off ServiceSortingSID to edit services");
+
+    TestLogCapture log;
+    KvoTestAccess::EditName(window);
+    QVERIFY(Editor(service, 0) == nullptr);
+    QTreeWidgetItem* sid = ItemAt(form.treeWidget_Req, {"SID"});
+    form.treeWidget_Req->setCurrentItem(sid);
+    KvoTestAccess::EditParam(window, form.treeWidget_Req, KvoTestAccess::ShownRequest(window), 1);
+    QVERIFY(Editor(sid, 1) == nullptr);
+    QCOMPARE(log.lines, (QStringList{warning, warning}));
+
+    // The parameter trees offer no menu; the main tree's menu has no "Edit name".
+    form.actionEditMode->setChecked(true);
+    log.Clear();
+    KvoTestAccess::ShowParamsTreeMenu(window, QPoint(2, 2), 1);
+    QVERIFY(window.shownMenus.isEmpty());
+    QCOMPARE(log.lines, QStringList{warning});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    form.tabWidget->setCurrentIndex(KVO::TabUds);
+    form.treeWidget_Main->expandAll();
+    log.Clear();
+    KvoTestAccess::ShowMainTreeMenu(window, form.treeWidget_Main->visualItemRect(service).center());
+    QCOMPARE(window.shownMenus.size(), 1);
+    QVERIFY(window.shownMenus.front().contains(QStringLiteral("Export selected UDS Service (xZEL)")));
+    QVERIFY(!window.shownMenus.front().contains(QStringLiteral("Edit name")));
+    QCOMPARE(log.lines, QStringList{warning});
+}
+
+void DiagEditTest::editModeAction()
+{
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    Ui::KVOClass& form = KvoTestAccess::Form(window);
+    form.actionEditMode->setChecked(true);
+    form.actionEditMode->trigger();
+    QVERIFY(!window.DisplaySettings().EditMode);
+    QVERIFY(!form.actionCreate_ECU->isVisible());
+    form.actionEditMode->trigger();
+    QVERIFY(window.DisplaySettings().EditMode);
+    QVERIFY(form.actionCreate_ECU->isVisible());
+}
+
+void DiagEditTest::createEcu_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("libraryAccepts");
+    QTest::addColumn<QStringList>("ecus");
+    QTest::addColumn<QString>("logLine");
+
+    const QStringList before{"Gateway", "Body"};
+    QTest::newRow("named like an existing ECU")
+        << true << "Body" << true << before + QStringList{"Body(2)"} << "New ECU Added: Body(2)";
+    QTest::newRow("new name") << true << "Brakes" << true << before + QStringList{"Brakes"}
+                              << "New ECU Added: Brakes";
+    QTest::newRow("cancelled") << false << "Brakes" << true << before << "";
+    QTest::newRow("empty name") << true << "" << true << before << "";
+    QTest::newRow("refused by the library") << true << "Brakes" << false << before << "";
+}
+
+void DiagEditTest::createEcu()
+{
+    QFETCH(bool, accepted);
+    QFETCH(QString, name);
+    QFETCH(bool, libraryAccepts);
+    QFETCH(QStringList, ecus);
+    QFETCH(QString, logLine);
+
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    shown->model.library.acceptNewEcus = libraryAccepts;
+    QStringList asked;
+    window.dialogRunner = [&](QDialog& dialog) {
+        auto* input = qobject_cast<QInputDialog*>(&dialog);
+        if (input == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        asked << input->windowTitle() << input->labelText() << input->textValue();
+        input->setTextValue(name);
+        return int(accepted ? QDialog::Accepted : QDialog::Rejected);
+    };
+    TestLogCapture log;
+    KvoTestAccess::Form(window).actionCreate_ECU->trigger();
+
+    QCOMPARE(asked, (QStringList{"Name of ECU", "ECU's Name:", ""}));
+    QStringList names;
+    for (size_t i = 0; i < shown->model.library.GetEcuCount(); ++i) {
+        names << QString::fromUtf8(shown->model.library.GetEcu(i)->GetName());
+    }
+    QCOMPARE(names, ecus);
+    QCOMPARE(log.lines.filter(QStringLiteral("New ECU Added: ")),
+        logLine.isEmpty() ? QStringList() : QStringList{logLine});
+    QCOMPARE(TitleMarked(window), !logLine.isEmpty());
+    if (!logLine.isEmpty()) {
+        // The trees were rebuilt with the new ECU.
+        QVERIFY(ItemAt(KvoTestAccess::Form(window).treeWidget_Main, {ecus.back()}) != nullptr);
+    }
+}
+
+QTEST_MAIN(DiagEditTest)
+#include "DiagEditTest.moc"

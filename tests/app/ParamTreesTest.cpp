@@ -1,0 +1,454 @@
+// The request and response trees of the diagnostic tab, the service display
+// that fills them, the session boxes and the tree of negative response codes.
+#include "GatewayModel.h"
+#include "views/NrcTable.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Weight(QTreeWidgetItem* item)
+{
+    return item->font(0).weight();
+}
+
+} // namespace
+
+class ParamTreesTest : public QObject, public GatewayWindowTest {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void serviceShowsItsMessages();
+    void columnsAlignedAndIcons();
+    void hideButtons();
+    void entryDoubleClickSelectsItsValue();
+    void keyDoubleClickMarksItsCase();
+    void parameterDoubleClickChangesNoValue();
+    void iconsOff();
+    void conditionalShowsLastCaseLengthAfterRefresh();
+    void keyAndConditionalBuilds();
+    void valuesInHexRefreshesNegativeFirst();
+    void sessionBoxes();
+    void functionalClassEmptiesTheTrees();
+    void serviceWithTwoRequestsShowsTheFirst();
+    void negativeResponseCodeTree();
+    void negativeResponseCodeSelection_data();
+    void negativeResponseCodeSelection();
+
+};
+
+void ParamTreesTest::init()
+{
+    QVERIFY(SetUpFolder());
+}
+
+void ParamTreesTest::cleanup()
+{
+    TearDownFolder();
+}
+
+void ParamTreesTest::serviceShowsItsMessages()
+{
+    const auto shown = ShowReadVin();
+    GatewayModel& model = shown->model;
+    TestWindow* window = shown->window.get();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QCOMPARE(form.label_Req->text(), QStringLiteral("Request:"));
+    QCOMPARE(form.label_Pos->text(), QStringLiteral("Positive response:"));
+    QCOMPARE(form.label_Neg->text(), QStringLiteral("Negative reponse:"));
+
+    QCOMPARE(Lines(form.treeWidget_Req), (QStringList{
+                                             "SID | 34 | 0 | 8 | 7 | 0 | A_UINT32 | Motorola",
+                                             "Mode | 1 | 8 | 8 | 7 | 1 |  | Motorola",
+                                             "  One | 1",
+                                             "  Two | 2",
+                                             "  Three | 3",
+                                             "  Many | 4 - 9",
+                                             "Data | 0 | 0 | 8 | 0 | 0 |  | Motorola",
+                                             "  A | 0 | 0 | 8 | 0 | 0 |  | Motorola",
+                                             "  B | 0 | 0 | 16 | 0 | 0 |  | Motorola",
+                                             "  C | 0 | 0 | 24 | 0 | 0 |  | Motorola",
+                                             "  D | 0 | 0 | 32 | 0 | 0 |  | Motorola",
+                                             "Record | 0 | 0 | 16 | 0 | 0 |  | Motorola | 1:4",
+                                             "  Id | 7 | 0 | 8 | 0 | 0 |  | Motorola",
+                                             "  Extra | 9 | 0 | 8 | 0 | 0 |  | Motorola",
+                                         }));
+    QCOMPARE(Lines(form.treeWidget_Pos),
+        (QStringList{"SID | 98 | 0 | 8 | 0 | 0 |  | Motorola", "Vin | 0 | 0 | 24 | 0 | 0 |  | Motorola"}));
+    QCOMPARE(Lines(form.treeWidget_Neg), (QStringList{"SID | 127 | 0 | 8 | 0 | 0 |  | Motorola",
+                                             "NRC | 49 | 0 | 8 | 0 | 0 |  | Motorola", "  requestOutOfRange | 49"}));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 01 00 00 "));
+    QCOMPARE(form.lineEdit_Pos->text(), QStringLiteral("62 00 "));
+    QCOMPARE(form.lineEdit_Neg->text(), QStringLiteral("7F 31 "));
+    QVERIFY(KvoTestAccess::ShownRequest(*window) == model.request);
+
+    // Every item holds its record: parameters their parameter, entries the entry too.
+    const std::vector<TwData>& records = window->ParamTreeRecords();
+    QTreeWidgetItem* many = ItemAt(form.treeWidget_Req, {"Mode", "Many"});
+    const uint64_t manyIndex = KVO::GetItemDataValue(many);
+    QVERIFY(manyIndex < records.size());
+    QVERIFY(records[manyIndex].param == model.mode);
+    QVERIFY(records[manyIndex].vtabValue == model.mode->GetVTabValue(3));
+    const uint64_t idIndex = KVO::GetItemDataValue(ItemAt(form.treeWidget_Req, {"Record", "Id"}));
+    QVERIFY(records[idIndex].param == model.id && records[idIndex].vtabValue == nullptr);
+}
+
+void ParamTreesTest::columnsAlignedAndIcons()
+{
+    const auto shown = ShowReadVin();
+    TestWindow* window = shown->window.get();
+    QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Req;
+    QTreeWidgetItem* sid = ItemAt(tree, {"SID"});
+    for (int column = 0; column < 9; ++column) {
+        const bool right = column >= 1 && column <= 5;
+        QCOMPARE(bool(sid->textAlignment(column) & Qt::AlignRight), right);
+    }
+    QTreeWidgetItem* entry = ItemAt(tree, {"Mode", "One"});
+    QVERIFY(entry->textAlignment(1) & Qt::AlignRight);
+
+    // Icons by kind: the tree icons are the same QIcon objects as the table's.
+    const auto iconOf = [&](const QStringList& path) { return ItemAt(tree, path)->icon(0).cacheKey(); };
+    QCOMPARE(iconOf({"SID"}), window->TreeIcon("param").cacheKey());
+    QCOMPARE(iconOf({"Mode"}), window->TreeIcon("key").cacheKey());
+    QCOMPARE(iconOf({"Data"}), window->TreeIcon("cond").cacheKey());
+    QCOMPARE(iconOf({"Mode", "Two"}), window->TreeIcon("vtab-val").cacheKey());
+}
+
+void ParamTreesTest::hideButtons()
+{
+    const auto shown = ShowReadVin();
+    TestWindow* window = shown->window.get();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    const auto visible = [&form]() {
+        QStringList trees;
+        for (QTreeWidget* tree : {form.treeWidget_Req, form.treeWidget_Pos, form.treeWidget_Neg}) {
+            if (!tree->isHidden()) {
+                trees << tree->objectName();
+            }
+        }
+        return trees;
+    };
+    QCOMPARE(visible(), (QStringList{"treeWidget_Req", "treeWidget_Pos", "treeWidget_Neg"}));
+    QVERIFY(!window->IsOnlyVisibleParamTree(form.treeWidget_Req));
+
+    form.pushButton_HideReq->click();
+    QCOMPARE(visible(), QStringList{"treeWidget_Req"});
+    QVERIFY(window->IsOnlyVisibleParamTree(form.treeWidget_Req));
+    form.pushButton_HideReq->click();
+    QCOMPARE(visible(), (QStringList{"treeWidget_Req", "treeWidget_Pos", "treeWidget_Neg"}));
+
+    form.pushButton_HideReq->click();
+    form.pushButton_HidePos->click();
+    QCOMPARE(visible(), QStringList{"treeWidget_Pos"});
+    form.pushButton_HideNeg->click();
+    QCOMPARE(visible(), QStringList{"treeWidget_Neg"});
+
+    // A rebuild keeps what the buttons chose; other trees are not parameter trees.
+    window->RebuildViews();
+    QCOMPARE(visible(), QStringList{"treeWidget_Neg"});
+    QVERIFY(!window->IsOnlyVisibleParamTree(form.treeWidget_Main));
+    QVERIFY(!window->IsOnlyVisibleParamTree(nullptr));
+    window->ShowOnlyParamTree(form.treeWidget_Main);
+    QCOMPARE(visible(), QStringList{"treeWidget_Neg"});
+    window->ShowAllParamTrees();
+    QCOMPARE(visible().size(), 3);
+}
+
+void ParamTreesTest::entryDoubleClickSelectsItsValue()
+{
+    const auto shown = ShowReadVin();
+    GatewayModel& model = shown->model;
+    TestWindow* window = shown->window.get();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QTreeWidget* tree = form.treeWidget_Req;
+    QTreeWidgetItem* three = ItemAt(tree, {"Mode", "Three"});
+    emit tree->itemDoubleClicked(three, 0);
+
+    QCOMPARE(QString::fromLatin1(model.mode->GetValueStr()), QStringLiteral("3"));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 03 00 00 "));
+    QCOMPARE(ItemAt(tree, {"Mode"})->text(1), QStringLiteral("3"));
+    QCOMPARE(Weight(three), 75);
+    QCOMPARE(three->font(1).weight(), 75);
+    for (const char* sibling : {"One", "Two", "Many"}) {
+        QCOMPARE(Weight(ItemAt(tree, {"Mode", sibling})), 50);
+    }
+
+    // A range selects its start; the earlier choice becomes normal again.
+    QTreeWidgetItem* many = ItemAt(tree, {"Mode", "Many"});
+    emit tree->itemDoubleClicked(many, 1);
+    QCOMPARE(QString::fromLatin1(model.mode->GetValueStr()), QStringLiteral("4"));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 04 00 00 "));
+    QCOMPARE(Weight(many), 75);
+    QCOMPARE(Weight(three), 50);
+    // A range text is never taken for a typed value.
+    QCOMPARE(many->text(1), QStringLiteral("4 - 9"));
+
+    // The negative response's entry in its own tree and line edit.
+    model.nrc->SetValueStr("0");
+    emit form.treeWidget_Neg->itemDoubleClicked(ItemAt(form.treeWidget_Neg, {"NRC", "requestOutOfRange"}), 0);
+    QCOMPARE(form.lineEdit_Neg->text(), QStringLiteral("7F 31 "));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 04 00 00 "));
+}
+
+void ParamTreesTest::keyDoubleClickMarksItsCase()
+{
+    const auto shown = ShowReadVin();
+    TestWindow* window = shown->window.get();
+    QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Req;
+    // Value 3 is the third entry: case C of the conditional parameter.
+    emit tree->itemDoubleClicked(ItemAt(tree, {"Mode", "Three"}), 0);
+    QCOMPARE(Weight(ItemAt(tree, {"Data", "C"})), 75);
+    for (const char* other : {"A", "B", "D"}) {
+        QCOMPARE(Weight(ItemAt(tree, {"Data", other})), 50);
+    }
+    emit tree->itemDoubleClicked(ItemAt(tree, {"Mode", "One"}), 0);
+    QCOMPARE(Weight(ItemAt(tree, {"Data", "A"})), 75);
+    QCOMPARE(Weight(ItemAt(tree, {"Data", "C"})), 50);
+}
+
+void ParamTreesTest::parameterDoubleClickChangesNoValue()
+{
+    const auto shown = ShowReadVin();
+    GatewayModel& model = shown->model;
+    TestWindow* window = shown->window.get();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    form.lineEdit_Req->setText(QStringLiteral("stale"));
+    emit form.treeWidget_Req->itemDoubleClicked(ItemAt(form.treeWidget_Req, {"Mode"}), 0);
+    QCOMPARE(QString::fromLatin1(model.mode->GetValueStr()), QStringLiteral("1"));
+    // The bytes are shown anew all the same.
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 01 00 00 "));
+    // An item without a record only refreshes.
+    auto* loose = new QTreeWidgetItem(form.treeWidget_Req, QStringList{"loose"});
+    loose->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(9999));
+    emit form.treeWidget_Req->itemDoubleClicked(loose, 0);
+    QCOMPARE(QString::fromLatin1(model.mode->GetValueStr()), QStringLiteral("1"));
+}
+
+void ParamTreesTest::iconsOff()
+{
+    SetDisplay("ShowIcons", "0");
+    const auto shown = ShowReadVin();
+    TestWindow* window = shown->window.get();
+    QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Req;
+    for (const QStringList& path : {QStringList{"SID"}, QStringList{"Mode"}, QStringList{"Data"},
+             QStringList{"Data", "B"}, QStringList{"Record", "Id"}}) {
+        QVERIFY2(ItemAt(tree, path)->icon(0).isNull(), qPrintable(path.join('/')));
+    }
+    QCOMPARE(ItemAt(tree, {"Mode", "One"})->icon(0).cacheKey(), window->TreeIcon("vtab-val").cacheKey());
+}
+
+void ParamTreesTest::conditionalShowsLastCaseLengthAfterRefresh()
+{
+    const auto shown = ShowReadVin();
+    GatewayModel& model = shown->model;
+    TestWindow* window = shown->window.get();
+    QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Req;
+    QCOMPARE(ItemAt(tree, {"Data"})->text(3), QStringLiteral("8"));
+    window->RefreshParamTreeValues(model.request, tree);
+    QCOMPARE(ItemAt(tree, {"Data"})->text(3), QStringLiteral("32"));
+    // A refresh creates no items.
+    QCOMPARE(Lines(tree).size(), 14);
+}
+
+void ParamTreesTest::keyAndConditionalBuilds()
+{
+    FakeParam* both = nullptr;
+    const auto shown = ShowReadVin([&both](GatewayModel& model) {
+        both = model.identification->AddService("Odd", 0x31)->AddRequest({0x31})->AddParam("Both", 8, "6");
+        both->SetKey(true);
+        both->AddVTabValue("Low", 1, 5);
+        both->AddVTabValue("High", 6, 9);
+        both->AddCase(std::make_unique<FakeParam>("Never", 8, ""));
+    });
+    TestWindow* window = shown->window.get();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    emit form.treeWidget_Main->itemClicked(
+        ItemAt(form.treeWidget_Main, {"Gateway (Base variant)", "Identification", "31  Odd"}), 0);
+    QCOMPARE(Lines(form.treeWidget_Req),
+        (QStringList{"Both | 6 | 0 | 8 | 0 | 0 |  | Motorola", "  Low | 1 - 5", "  High | 6 - 9"}));
+    QCOMPARE(QString::fromLatin1(both->GetValueStr()), QStringLiteral("6"));
+    window->RefreshParamTreeValues(KvoTestAccess::ShownRequest(*window), form.treeWidget_Req);
+    QCOMPARE(QString::fromLatin1(both->GetValueStr()), QStringLiteral("6"));
+}
+
+void ParamTreesTest::valuesInHexRefreshesNegativeFirst()
+{
+    const auto shown = ShowReadVin();
+    GatewayModel& model = shown->model;
+    TestWindow* window = shown->window.get();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    std::vector<std::string> reads;
+    for (FakeParam* param : {model.mode, model.vin, model.nrc}) {
+        param->SetValueReadLog(&reads);
+    }
+    SetDisplay("ValuesInHex", "1");
+    window->ApplySettings();
+
+    std::vector<std::string> order;
+    for (const std::string& name : reads) {
+        if (std::find(order.begin(), order.end(), name) == order.end()) {
+            order.push_back(name);
+        }
+    }
+    QCOMPARE(order, (std::vector<std::string>{"NRC", "Vin", "Mode"}));
+    QCOMPARE(ItemAt(form.treeWidget_Req, {"SID"})->text(1), QStringLiteral("0x22"));
+    QCOMPARE(ItemAt(form.treeWidget_Req, {"Mode", "Two"})->text(1), QStringLiteral("0x02"));
+    QCOMPARE(ItemAt(form.treeWidget_Req, {"Mode", "Many"})->text(1), QStringLiteral("4 - 9"));
+    // A value without text shows its encoded bytes.
+    QCOMPARE(ItemAt(form.treeWidget_Pos, {"Vin"})->text(1), QStringLiteral("000000"));
+    QCOMPARE(ItemAt(form.treeWidget_Neg, {"NRC"})->text(1), QStringLiteral("0x31"));
+
+    // The same value again refreshes nothing.
+    reads.clear();
+    window->ApplySettings();
+    QVERIFY(reads.empty());
+}
+
+void ParamTreesTest::sessionBoxes()
+{
+    GatewayModel model;
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QHBoxLayout* layout = form.horizontalLayout_Sessions_1;
+    QStringList texts;
+    QList<QCheckBox*> boxes;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto* box = qobject_cast<QCheckBox*>(layout->itemAt(i)->widget())) {
+            boxes << box;
+            texts << box->text();
+            QVERIFY(!box->isEnabled());
+            QVERIFY(!box->isChecked());
+            QCOMPARE(box->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+            QCOMPARE(box->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+        }
+    }
+    QCOMPARE(texts,
+        (QStringList{"1 Default", "2 Programming", "3 Extended", "40 EOL", "4F Development", "60 ECU manufacturer"}));
+    QCOMPARE(layout->count(), 7);
+    QSpacerItem* spacer = layout->itemAt(6)->spacerItem();
+    QVERIFY(spacer != nullptr);
+    QCOMPARE(spacer->sizeHint(), QSize(40, 20));
+    QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(window->DiagnosticSessionNames().size(), static_cast<size_t>(6));
+    QCOMPARE(window->DiagnosticSessionNames().at(0x4F), std::string("Development"));
+
+    const LibraryInPlace inPlace(*window, &model.library);
+    window->RebuildViews();
+    emit form.treeWidget_Main->itemClicked(ItemAt(form.treeWidget_Main, ReadVinPath()), 0);
+    QStringList checked;
+    for (QCheckBox* box : boxes) {
+        if (box->isChecked()) {
+            checked << box->text();
+        }
+    }
+    QCOMPARE(checked, (QStringList{"1 Default", "3 Extended"}));
+
+    // A service of no session unchecks them all.
+    emit form.treeWidget_Main->itemClicked(
+        ItemAt(form.treeWidget_Main, {"Gateway (Base variant)", "Identification", "2E  WriteVin"}), 0);
+    QVERIFY(std::none_of(boxes.begin(), boxes.end(), [](QCheckBox* box) { return box->isChecked(); }));
+}
+
+void ParamTreesTest::functionalClassEmptiesTheTrees()
+{
+    const auto shown = ShowReadVin();
+    TestWindow* window = shown->window.get();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QVERIFY(form.treeWidget_Req->topLevelItemCount() > 0);
+    emit form.treeWidget_Main->itemClicked(ItemAt(form.treeWidget_Main, {"Gateway (Base variant)", "Identification"}), 0);
+    for (QTreeWidget* tree : {form.treeWidget_Req, form.treeWidget_Pos, form.treeWidget_Neg}) {
+        QCOMPARE(tree->topLevelItemCount(), 0);
+    }
+    for (QLineEdit* edit : {form.lineEdit_Req, form.lineEdit_Pos, form.lineEdit_Neg}) {
+        QVERIFY(edit->text().isEmpty());
+    }
+    QVERIFY(window->ParamTreeRecords().empty());
+    QVERIFY(KvoTestAccess::ShownRequest(*window) == nullptr);
+    // The boxes keep showing the last service's sessions.
+    QStringList checked;
+    for (QCheckBox* box : form.tab_UDS->findChildren<QCheckBox*>()) {
+        if (box->isChecked()) {
+            checked << box->text();
+        }
+    }
+    checked.sort();
+    QCOMPARE(checked, (QStringList{"1 Default", "3 Extended"}));
+}
+
+void ParamTreesTest::serviceWithTwoRequestsShowsTheFirst()
+{
+    const auto shown = ShowReadVin();
+    GatewayModel& model = shown->model;
+    TestWindow* window = shown->window.get();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    // Keyboard navigation shows the service as a click does.
+    form.treeWidget_Main->setCurrentItem(
+        ItemAt(form.treeWidget_Main, {"Gateway (Base variant)", "Identification", "11  Reset"}));
+    QCOMPARE(Lines(form.treeWidget_Req), QStringList{"ResetType | 1 | 0 | 8 | 0 | 0 |  | Motorola"});
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("11 01 "));
+    QCOMPARE(form.treeWidget_Pos->topLevelItemCount(), 0);
+    QVERIFY(KvoTestAccess::ShownRequest(*window) == model.reset->GetRequest(0));
+}
+
+void ParamTreesTest::negativeResponseCodeTree()
+{
+    auto window = MakeWindow();
+    QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_NRC;
+    QCOMPARE(tree->topLevelItemCount(), 53);
+    QStringList runs;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        if (item->childCount() > 0) {
+            runs << item->text(0);
+        }
+    }
+    QCOMPARE(runs, (QStringList{"0x01 - 0x0F", "0x15 - 0x20", "0x25 - 0x30", "0x38 - 0x4F", "0x50 - 0x6F",
+                       "0x74 - 0x77", "0x79 - 0x7D", "0x94 - 0xFE"}));
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("0x00"));
+    QTreeWidgetItem* first = ItemAt(tree, {"0x01 - 0x0F"});
+    QCOMPARE(first->childCount(), 15);
+    QCOMPARE(first->child(4)->text(0), QStringLiteral("0x05"));
+    QCOMPARE(first->child(4)->text(1), QStringLiteral("ISOSAEReserved"));
+    QCOMPARE(KVO::GetItemDataValue(first), uint64_t(1));
+    QCOMPARE(KVO::GetItemDataValue(first->child(4)), uint64_t(5));
+    QTreeWidgetItem* last = ItemAt(tree, {"0xFF"});
+    QVERIFY(last != nullptr);
+    QCOMPARE(last->childCount(), 0);
+    QCOMPARE(ItemAt(tree, {"0x21"})->text(1), QStringLiteral("busyRepeatReques"));
+    QCOMPARE(KvoTestAccess::Form(*window).label_NRC->text(), QStringLiteral("NRC"));
+}
+
+void ParamTreesTest::negativeResponseCodeSelection_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("row");
+    QTest::newRow("child of a run") << QStringList{"0x01 - 0x0F", "0x05"} << "0x05 ISOSAEReserved" << 5;
+    QTest::newRow("run") << QStringList{"0x94 - 0xFE"} << "0x94 - 0xFE reservedForSpecificConditionsNotCorrect"
+                         << 0x94;
+    QTest::newRow("single") << QStringList{"0x78"} << "0x78 requestCorrectlyReceived - ResponsePending" << 0x78;
+}
+
+void ParamTreesTest::negativeResponseCodeSelection()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, label);
+    QFETCH(int, row);
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    form.treeWidget_NRC->setCurrentItem(ItemAt(form.treeWidget_NRC, path));
+    QCOMPARE(form.label_NRC->text(), label);
+    QCOMPARE(form.NRCDescr->toPlainText(),
+        QString::fromStdString(NrcTable::Rows()[static_cast<size_t>(row)].description));
+}
+
+QTEST_MAIN(ParamTreesTest)
+#include "ParamTreesTest.moc"
