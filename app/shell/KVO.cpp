@@ -211,6 +211,8 @@ void KVO::ApplySettings()
 
     const bool valuesInHex = config.GetSettingFlag("Display", "ValuesInHex", true);
     if (valuesInHex != settings_.ValuesInHex) {
+        // A value typed in the other base would be read in this one.
+        DropParamEdit();
         settings_.ValuesInHex = valuesInHex;
         if (session_.GetDiagnoseLib() != nullptr) {
             const std::pair<IUDSFunction*, QTreeWidget*> shown[] = {{shownNegativeResponse_, ui_.treeWidget_Neg},

@@ -47,6 +47,7 @@ private slots:
     void valueEditorStartsFromZero();
     void validationTouchesOnlyTheEditedCell();
     void secondEditorRestoresTheFirst();
+    void valuesInHexChangeDropsTheValueEdit();
     void returnWithoutEditorChangesNothing();
     void rebuildWithMainEditOpen();
     void clickOnShownServiceWithParamEditOpen();
@@ -326,6 +327,27 @@ void DiagEditTest::secondEditorRestoresTheFirst()
     TestLogCapture log;
     window.CommitItemEdit();
     QVERIFY(log.lines.filter(QStringLiteral("changed to: ")).isEmpty());
+    QCOMPARE(QString::fromLatin1(shown->model.sid->GetValueStr()), QStringLiteral("34"));
+}
+
+void DiagEditTest::valuesInHexChangeDropsTheValueEdit()
+{
+    const auto shown = ShowReadVin();
+    TestWindow& window = *shown->window;
+    QTreeWidget* tree = KvoTestAccess::Form(window).treeWidget_Req;
+    QTreeWidgetItem* sid = ItemAt(tree, {"SID"});
+    tree->setCurrentItem(sid);
+    KvoTestAccess::EditParam(window, tree, shown->model.request, 1);
+    Editor(sid, 1)->setText(QStringLiteral("35"));
+
+    // Typed as a decimal number, the text would be taken for hex digits now.
+    SetDisplay("ValuesInHex", "1");
+    window.ApplySettings();
+    QVERIFY(Editor(sid, 1) == nullptr);
+    QCOMPARE(sid->text(1), QStringLiteral("0x22"));
+    TestLogCapture log;
+    window.CommitItemEdit();
+    QVERIFY(log.lines.isEmpty());
     QCOMPARE(QString::fromLatin1(shown->model.sid->GetValueStr()), QStringLiteral("34"));
 }
 
