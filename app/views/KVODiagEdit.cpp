@@ -170,10 +170,11 @@ void KVO::on_actionEditParam(QTreeWidget* editTreeParam, IUDSFunction* functionP
     paramEdit_.item = item;
     paramEdit_.column = column;
     paramEdit_.savedText = item->text(column);
-    paramEdit_.startText = column == 1 ? QString::fromUtf8(ParamValueEdit::EditorStartText(
-                                             BytesFromText(paramEdit_.savedText), settings_.ValuesInHex)
-                                                               .c_str())
-                                       : paramEdit_.savedText;
+    paramEdit_.startText = paramEdit_.savedText;
+    if (column == 1) {
+        const std::string start = ParamValueEdit::EditorStartText(BytesFromText(item->text(1)), settings_.ValuesInHex);
+        paramEdit_.startText = QString::fromUtf8(start.c_str());
+    }
     paramEditFunction_ = functionParent;
     OpenItemEditor(editTreeParam, item, column, paramEdit_.startText);
 }
