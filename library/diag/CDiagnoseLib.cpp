@@ -63,6 +63,13 @@ void CDiagnoseLib::Clear()
     timeXml_ = 0;
     ecus_.clear();
     extDocuments_.clear();
+    rootSources_.clear();
+}
+
+uint32_t CDiagnoseLib::GetSourceOf(const NanoXML* root) const
+{
+    const auto found = rootSources_.find(root);
+    return found != rootSources_.end() ? found->second : 0;
 }
 
 const char* CDiagnoseLib::GetBuildDate() const
@@ -87,6 +94,7 @@ bool CDiagnoseLib::ParkDocument(std::unique_ptr<NanoXML> document, const NanoXml
     if (document->GetAttribute("DiagnoseLibSrc").empty()) {
         document->SetAttribute("DiagnoseLibSrc", path.c_str());
     }
+    rootSources_[document.get()] = loadCalls_;
     source_.AddChild(document.release());
     return true;
 }
@@ -96,6 +104,7 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
     if (path == nullptr) {
         return false;
     }
+    ++loadCalls_;
     const uint32_t start = platform::GetTickCount();
     // The document element becomes this element.
     auto document = std::make_unique<NanoXML>();
@@ -123,11 +132,6 @@ bool CDiagnoseLib::LoadCandelaFile(const char* path, bool build)
 }
 
 // ---- Building ----------------------------------------------------------------------------
-
-bool CDiagnoseLib::ProcessOdxDocuments()
-{
-    return true;
-}
 
 bool CDiagnoseLib::ProcessCandelaDocuments()
 {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CDiagnoseLib final : public IDiagnoseLib {
@@ -110,8 +111,9 @@ public:
     const NanoXML& GetSourceElement() const { return source_; }
 
     // ---- Build steps -----------------------------------------------------------------------
-    // The ODX step: true in every case. Without an ODX reader in the
-    // library it makes nothing.
+    // The ODX step (odx/OdxDocumentProcessing.cpp): indexes every parked
+    // document, resolves the references of all of them and makes one ECU per
+    // variant of each ODX document; true in every case.
     bool ProcessOdxDocuments();
     // The CANdela step: true when a "CANDELA" element is parked. Without a
     // CANdela reader in the library it makes nothing.
@@ -132,6 +134,9 @@ public:
     uint32_t GetTimeXml() const { return timeXml_; }
     uint32_t GetTimeOdx() const { return timeOdx_; }
     uint32_t GetTimeCdd() const { return timeCdd_; }
+    // The load call that parked a document root (one file, or all entries of
+    // one archive, share a number); 0 for a root no load call parked.
+    uint32_t GetSourceOf(const NanoXML* root) const;
     // Appends lines of a step or of a caller's operation that concerns this
     // library (the workspace load) to the log.
     void AppendLog(std::string_view text) { log_.append(text); }
@@ -181,4 +186,6 @@ private:
     BuildStep odxStep_;
     BuildStep candelaStep_;
     PdxLimits pdxLimits_;
+    uint32_t loadCalls_ = 0;
+    std::unordered_map<const NanoXML*, uint32_t> rootSources_;
 };

@@ -129,6 +129,8 @@ bool CDiagnoseLib::LoadPdxArchive(PdxArchive& archive, const std::string& path, 
                                   const char* const* skipNames, size_t skipCount)
 {
     bool result = true;
+    // Every entry of the archive belongs to one source.
+    ++loadCalls_;
     uint64_t odxEntries = 0;
     uint64_t contentBytes = 0;
     const uint64_t count = archive.GetEntryCount();

@@ -13,6 +13,7 @@
 
 class IDiagnoseLib;
 class NanoXML;
+struct OdxReadContext;
 struct UdsParameterLayout;
 
 class CECU final : public IECU {
@@ -85,6 +86,17 @@ public:
     // classes and the trouble codes by those of the element (of any name).
     // False, and nothing changed, for null.
     bool ReadXml(const NanoXML* element);
+
+    // ---- ODX (odx/OdxVariantReader.cpp) ----------------------------------------------
+    // Fills the ECU from a BASE-VARIANT or ECU-VARIANT element: names,
+    // location, and the services of the variant and of its parents, each in
+    // its functional class; "Others" ends the class list. For null only an
+    // empty short name becomes the long name.
+    void ReadOdxVariant(const NanoXML* variant, OdxReadContext& context);
+    // Appends the layer's DIAG-SERVICE elements, then those of its parent
+    // layers, less those a PARENT-REF does not pass on; a layer met again
+    // (a parent cycle) adds nothing.
+    static void CollectOdxServices(std::vector<const NanoXML*>& services, const NanoXML* layer);
 
     // Fields the readers fill directly.
     std::string shortName;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class NanoXML;
+struct OdxReadContext;
 
 class CFunctionalClass final : public IFunctionalClass {
 public:
@@ -55,6 +56,10 @@ public:
     // Reads a "FunctionalClass" element, replacing the services; false, and
     // nothing changed, for null or another name.
     bool ReadXml(const NanoXML* element);
+
+    // ---- ODX (odx/OdxServiceReader.cpp) ----------------------------------------------
+    // Location and, from a FUNCT-CLASS's LONG-NAME, the name; null changes nothing.
+    void ReadOdxFunctClass(const NanoXML* element, OdxReadContext& context);
 
     // Fields the readers fill directly.
     std::string name;

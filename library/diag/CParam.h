@@ -17,6 +17,7 @@
 class CUDSFunction;
 class MessageWriter;
 class NanoXML;
+struct OdxReadContext;
 
 class CParam final : public IParam {
 public:
@@ -153,6 +154,10 @@ public:
     // the cases; false, and nothing changed, for null or another name.
     // Nesting deeper than diag_limits::MaxParamNesting is not read.
     bool ReadXml(const NanoXML* element);
+
+    // ---- ODX (odx/OdxServiceReader.cpp) ----------------------------------------------
+    // Fills the parameter from a PARAM element: its SHORT-NAME.
+    void ReadOdxParam(const NanoXML* element, OdxReadContext& context);
 
     // ---- Fields the readers fill directly -------------------------------------------
     std::string name;

@@ -12,6 +12,7 @@
 
 class CUDSService;
 class NanoXML;
+struct OdxReadContext;
 
 class CUDSFunction final : public IUDSFunction {
 public:
@@ -70,6 +71,11 @@ public:
     void ComputeLayout();
     // Gives every top-level parameter the byte order code, then ComputeLayout.
     void SetByteOrder(uint32_t code);
+
+    // ---- ODX (odx/OdxServiceReader.cpp) ----------------------------------------------
+    // Fills the function from a REQUEST, POS-RESPONSE or NEG-RESPONSE
+    // element and appends one parameter per child of its PARAMS.
+    void ReadOdxFunction(const NanoXML* element, OdxReadContext& context);
 
     // Fields the readers fill directly.
     std::string type;

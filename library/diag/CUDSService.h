@@ -11,6 +11,7 @@
 #include <vector>
 
 class NanoXML;
+struct OdxReadContext;
 
 class CUDSService final : public IUDSService {
 public:
@@ -82,6 +83,13 @@ public:
             }
         }
     }
+
+    // ---- ODX (odx/OdxServiceReader.cpp) ----------------------------------------------
+    // Fills the service from a DIAG-SERVICE element: names, description,
+    // request and responses, allowed sessions; requestSeen tells whether it
+    // has a REQUEST-REF. A reference without target gives an empty request
+    // or response named "ID-REF:" and the missing ID.
+    void ReadOdxService(const NanoXML* element, OdxReadContext& context);
 
     // Fields the readers fill directly.
     std::string name;

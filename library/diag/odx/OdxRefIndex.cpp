@@ -1,0 +1,393 @@
+#include "diag/odx/OdxRefIndex.h"
+
+#include "xml/NanoXML.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view kIdRefSuffix = "-REF";
+constexpr std::string_view kSnRefSuffix = "-SNREF";
+
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool HasValue(const NanoXML* element, std::string_view attribute)
+{
+    const std::string* value = element->FindAttribute(attribute);
+    return value != nullptr && !value->empty();
+}
+
+// The element itself or its nearest ancestor whose tag is a layer kind.
+const NanoXML* EnclosingLayer(const NanoXML* element)
+{
+    for (; element != nullptr; element = element->GetParent()) {
+        if (IsOdxLayerKind(element->GetName())) {
+            return element;
+        }
+    }
+    return nullptr;
+}
+
+std::string FirstShortNameText(const NanoXML* element)
+{
+    const NanoXML* shortName = element->FindChild(std::string_view("SHORT-NAME"));
+    return shortName != nullptr ? shortName->GetText() : std::string();
+}
+
+} // namespace
+
+bool IsOdxLayerKind(std::string_view tag)
+{
+    for (std::string_view kind : OdxLayerKinds) {
+        if (tag == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OdxRefKey::operator<(const OdxRefKey& other) const
+{
+    const int byName = name.compare(other.name);
+    return byName != 0 ? byName < 0 : layer < other.layer;
+}
+
+OdxRefIndex::OdxRefIndex()
+{
+    InternLayer("");
+}
+
+OdxRefIndex::~OdxRefIndex() = default;
+
+// ---- Indexing ---------------------------------------------------------------------------------
+
+OdxRefKind OdxRefIndex::ClassifyReference(const NanoXML* element)
+{
+    if (element == nullptr) {
+        return OdxRefKind::NotReference;
+    }
+    const std::string& tag = element->GetName();
+    if (EndsWith(tag, kSnRefSuffix)) {
+        return HasValue(element, "SHORT-NAME") ? OdxRefKind::SnRef : OdxRefKind::NotReference;
+    }
+    if (EndsWith(tag, kIdRefSuffix)) {
+        return HasValue(element, "ID-REF") ? OdxRefKind::IdRef : OdxRefKind::NotReference;
+    }
+    return OdxRefKind::NotReference;
+}
+
+std::string OdxRefIndex::GetLayerShortName(const NanoXML* element)
+{
+    const NanoXML* layer = EnclosingLayer(element);
+    return layer != nullptr ? FirstShortNameText(layer) : std::string();
+}
+
+OdxRefKey OdxRefIndex::MakeKey(std::string name, const NanoXML* element)
+{
+    return OdxRefKey{std::move(name), GetLayerShortName(element)};
+}
+
+uint32_t OdxRefIndex::InternLayer(std::string_view name)
+{
+    const auto found = layerByName_.find(name);
+    if (found != layerByName_.end()) {
+        return found->second;
+    }
+    const auto index = static_cast<uint32_t>(layerNames_.size());
+    layerNames_.emplace_back(name);
+    layerByName_.emplace(layerNames_.back(), index);
+    prepared_ = false;
+    return index;
+}
+
+std::string_view OdxRefIndex::StoredText(const NanoXML* element)
+{
+    // GetText's result without a copy where it equals the stored text.
+    const std::string& raw = element->text;
+    if (!raw.empty() && (element->IsCData() || raw.find('&') == std::string::npos)) {
+        return raw;
+    }
+    std::string decoded = element->GetText();
+    if (decoded.empty()) {
+        return {};
+    }
+    ownedTexts_.push_back(std::move(decoded));
+    return ownedTexts_.back();
+}
+
+uint32_t OdxRefIndex::LayerOfLayerElement(const NanoXML* layer)
+{
+    const auto found = layerOfElement_.find(layer);
+    if (found != layerOfElement_.end()) {
+        return found->second;
+    }
+    const NanoXML* shortName = layer->FindChild(std::string_view("SHORT-NAME"));
+    const uint32_t index = InternLayer(shortName != nullptr ? StoredText(shortName) : std::string_view());
+    layerOfElement_.emplace(layer, index);
+    return index;
+}
+
+void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
+{
+    if (const std::string* id = element->FindAttribute("ID"); id != nullptr && !id->empty()) {
+        ids_.push_back({*id, layer, source_, element});
+        prepared_ = false;
+    }
+    const std::string& tag = element->GetName();
+    if (tag == "SHORT-NAME") {
+        shortNames_.push_back({StoredText(element), layer, source_, element});
+        prepared_ = false;
+    } else if (tag == "DIAG-LAYER-CONTAINER") {
+        containerNames_.emplace(element, FirstShortNameText(element));
+    }
+    const OdxRefKind kind = ClassifyReference(element);
+    if (kind != OdxRefKind::NotReference) {
+        element->SetFlags(NanoXmlFlags::Reference);
+        work_.push_back({element, kind, source_, layerNames_[layer]});
+    }
+}
+
+void OdxRefIndex::AddElement(NanoXML* element)
+{
+    if (element == nullptr) {
+        return;
+    }
+    const NanoXML* layer = EnclosingLayer(element);
+    AddElementIn(element, layer != nullptr ? LayerOfLayerElement(layer) : 0);
+}
+
+void OdxRefIndex::AddSubtree(NanoXML* element)
+{
+    if (element == nullptr) {
+        return;
+    }
+    struct Pending {
+        NanoXML* element;
+        uint32_t layer;
+    };
+    const NanoXML* enclosing = EnclosingLayer(element);
+    const uint32_t outer = enclosing != nullptr ? LayerOfLayerElement(enclosing) : 0;
+    std::vector<Pending> pending;
+    const auto pushChildren = [&pending](const NanoXML* parent, uint32_t layer) {
+        const auto& children = parent->GetChildren();
+        for (size_t i = children.size(); i > 0; --i) {
+            pending.push_back({children[i - 1], layer});
+        }
+    };
+    pushChildren(element, outer);
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        const uint32_t layer =
+            IsOdxLayerKind(next.element->GetName()) ? LayerOfLayerElement(next.element) : next.layer;
+        AddElementIn(next.element, layer);
+        pushChildren(next.element, layer);
+    }
+}
+
+void OdxRefIndex::AddUnresolved(NanoXML* element)
+{
+    if (element != nullptr) {
+        unresolved_.push_back(element);
+    }
+}
+
+std::string OdxRefIndex::TakeLog()
+{
+    return NanoXmlLog::Take();
+}
+
+// ---- Look-ups ---------------------------------------------------------------------------------
+
+void OdxRefIndex::Prepare()
+{
+    if (prepared_) {
+        return;
+    }
+    std::vector<uint32_t> order(layerNames_.size());
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [this](uint32_t a, uint32_t b) { return layerNames_[a] < layerNames_[b]; });
+    ranks_.assign(order.size(), {});
+    rankOfLayer_.assign(order.size(), 0);
+    for (uint32_t rank = 0; rank < order.size(); ++rank) {
+        ranks_[rank] = layerNames_[order[rank]];
+        rankOfLayer_[order[rank]] = rank;
+    }
+    // Stable: entries of one key keep their indexing order, the last one wins.
+    const auto less = [this](const Entry& a, const Entry& b) {
+        const int byName = a.name.compare(b.name);
+        return byName != 0 ? byName < 0 : rankOfLayer_[a.layer] < rankOfLayer_[b.layer];
+    };
+    std::stable_sort(ids_.begin(), ids_.end(), less);
+    std::stable_sort(shortNames_.begin(), shortNames_.end(), less);
+    prepared_ = true;
+}
+
+uint32_t OdxRefIndex::RankOf(std::string_view layer) const
+{
+    const auto found = layerByName_.find(layer);
+    return found != layerByName_.end() ? rankOfLayer_[found->second] : static_cast<uint32_t>(ranks_.size());
+}
+
+namespace {
+
+// The entries with this name: a range of the sorted map.
+template <typename Entry>
+std::pair<const Entry*, const Entry*> NameRange(const std::vector<Entry>& map, std::string_view name)
+{
+    const Entry* first = map.data();
+    const Entry* last = first + map.size();
+    const Entry* begin =
+        std::lower_bound(first, last, name, [](const Entry& entry, std::string_view key) { return entry.name < key; });
+    const Entry* end =
+        std::upper_bound(begin, last, name, [](std::string_view key, const Entry& entry) { return key < entry.name; });
+    return {begin, end};
+}
+
+} // namespace
+
+NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferSource) const
+{
+    const auto [begin, end] = NameRange(ids_, key.name);
+    if (begin == end) {
+        return nullptr;
+    }
+    const uint32_t rank = RankOf(key.layer);
+    const auto rankOf = [this](const Entry* entry) { return rankOfLayer_[entry->layer]; };
+    // The exact key: the last indexed of the source, else the last indexed.
+    const Entry* group =
+        std::lower_bound(begin, end, rank, [&](const Entry& entry, uint32_t r) { return rankOf(&entry) < r; });
+    const Entry* groupEnd = group;
+    while (groupEnd != end && rankOf(groupEnd) == rank) {
+        ++groupEnd;
+    }
+    if (group != groupEnd) {
+        const Entry* chosen = groupEnd - 1;
+        if (preferSource) {
+            for (const Entry* e = groupEnd; e != group; --e) {
+                if ((e - 1)->source == source) {
+                    chosen = e - 1;
+                    break;
+                }
+            }
+        }
+        if (chosen->element != nullptr) {
+            return chosen->element;
+        }
+    }
+    // The container fallback, one key after the other in key order: first
+    // the definitions of the source, then the last indexed of each key.
+    for (const bool ownSource : {true, false}) {
+        if (ownSource && !preferSource) {
+            continue;
+        }
+        for (const Entry* first = begin; first != end;) {
+            const Entry* last = first;
+            while (last != end && last->layer == first->layer) {
+                ++last;
+            }
+            const Entry* chosen = nullptr;
+            for (const Entry* e = first; e != last; ++e) {
+                if (!ownSource || e->source == source) {
+                    chosen = e;
+                }
+            }
+            if (chosen != nullptr && chosen->element != nullptr) {
+                if (IsInContainerNamed(chosen->element, key.layer)) {
+                    return chosen->element;
+                }
+            }
+            first = last;
+        }
+    }
+    return nullptr;
+}
+
+NanoXML* OdxRefIndex::FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource) const
+{
+    const auto [begin, end] = NameRange(shortNames_, key.name);
+    if (begin == end) {
+        return nullptr;
+    }
+    const uint32_t rank = RankOf(key.layer);
+    const auto rankOf = [this](const Entry* entry) { return rankOfLayer_[entry->layer]; };
+    const Entry* group =
+        std::lower_bound(begin, end, rank, [&](const Entry& entry, uint32_t r) { return rankOf(&entry) < r; });
+    const Entry* groupEnd = group;
+    while (groupEnd != end && rankOf(groupEnd) == rank) {
+        ++groupEnd;
+    }
+    if (group == groupEnd) {
+        // The name in any layer: the first key in key order.
+        group = begin;
+        groupEnd = begin;
+        while (groupEnd != end && groupEnd->layer == begin->layer) {
+            ++groupEnd;
+        }
+        if (preferSource) {
+            for (const Entry* first = begin; first != end;) {
+                const Entry* last = first;
+                while (last != end && last->layer == first->layer) {
+                    ++last;
+                }
+                for (const Entry* e = last; e != first; --e) {
+                    if ((e - 1)->source == source) {
+                        return (e - 1)->element;
+                    }
+                }
+                first = last;
+            }
+        }
+        return (groupEnd - 1)->element;
+    }
+    if (preferSource) {
+        for (const Entry* e = groupEnd; e != group; --e) {
+            if ((e - 1)->source == source) {
+                return (e - 1)->element;
+            }
+        }
+    }
+    return (groupEnd - 1)->element;
+}
+
+bool OdxRefIndex::IsInContainerNamed(const NanoXML* element, std::string_view name) const
+{
+    for (; element != nullptr; element = element->GetParent()) {
+        if (element->GetName() == "DIAG-LAYER-CONTAINER") {
+            const auto found = containerNames_.find(element);
+            return found != containerNames_.end() ? found->second == name : FirstShortNameText(element) == name;
+        }
+    }
+    return false;
+}
+
+NanoXML* OdxRefIndex::FindById(const OdxRefKey& key)
+{
+    Prepare();
+    return FindIdIn({key.name, key.layer}, 0, false);
+}
+
+NanoXML* OdxRefIndex::FindById(const OdxRefKey& key, uint32_t source)
+{
+    Prepare();
+    return FindIdIn({key.name, key.layer}, source, true);
+}
+
+NanoXML* OdxRefIndex::FindByShortName(const OdxRefKey& key)
+{
+    Prepare();
+    return FindShortNameIn({key.name, key.layer}, 0, false);
+}
+
+NanoXML* OdxRefIndex::FindByShortName(const OdxRefKey& key, uint32_t source)
+{
+    Prepare();
+    return FindShortNameIn({key.name, key.layer}, source, true);
+}

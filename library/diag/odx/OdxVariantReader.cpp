@@ -1,0 +1,175 @@
+// The ODX variant reader: one BASE-VARIANT or ECU-VARIANT becomes one ECU
+// with the services of the variant and its parent layers in their
+// functional classes.
+#include "diag/CECU.h"
+#include "diag/odx/OdxReadContext.h"
+#include "util/Platform.h"
+#include "xml/NanoXML.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+// Parent layers deeper than this are not followed; real descriptions nest
+// four or five layers.
+constexpr uint32_t kMaxParentDepth = 64;
+
+// The short names that a PARENT-REF lists under NOT-INHERITED-DIAG-COMMS.
+std::unordered_set<std::string> NotInheritedNames(const NanoXML* parentRef)
+{
+    std::unordered_set<std::string> names;
+    const NanoXML* list = FindOdxChild(parentRef, "NOT-INHERITED-DIAG-COMMS");
+    if (list == nullptr) {
+        return names;
+    }
+    for (const NanoXML* entry : list->GetChildren()) {
+        if (entry->GetName() != "NOT-INHERITED-DIAG-COMM") {
+            continue;
+        }
+        if (const NanoXML* snRef = FindOdxChild(entry, "DIAG-COMM-SNREF")) {
+            names.insert(snRef->GetAttribute("SHORT-NAME"));
+        }
+    }
+    return names;
+}
+
+void CollectServicesOf(std::vector<const NanoXML*>& services, const NanoXML* layer,
+                       std::unordered_set<const NanoXML*>& visited, uint32_t depth)
+{
+    if (layer == nullptr || depth > kMaxParentDepth || !visited.insert(layer).second) {
+        return;
+    }
+    if (const NanoXML* comms = FindOdxChild(layer, "DIAG-COMMS")) {
+        for (const NanoXML* comm : comms->GetChildren()) {
+            const NanoXML* end = comm->GetLinkEnd();
+            if (end->GetName() == "DIAG-SERVICE") {
+                services.push_back(end);
+            }
+        }
+    }
+    const NanoXML* parents = FindOdxChild(layer, "PARENT-REFS");
+    if (parents == nullptr) {
+        return;
+    }
+    for (const NanoXML* parentRef : parents->GetChildren()) {
+        if (parentRef->GetName().empty()) {
+            continue;
+        }
+        // Shared data counts only when nothing was collected before it.
+        if (parentRef->GetAttribute("xsi:type") == "ECU-SHARED-DATA-REF" && !services.empty()) {
+            continue;
+        }
+        const size_t before = services.size();
+        CollectServicesOf(services, parentRef->GetLink(), visited, depth + 1);
+        const std::unordered_set<std::string> excluded = NotInheritedNames(parentRef);
+        if (excluded.empty()) {
+            continue;
+        }
+        services.erase(std::remove_if(services.begin() + static_cast<std::ptrdiff_t>(before), services.end(),
+                                      [&excluded](const NanoXML* service) {
+                                          return excluded.count(GetOdxShortName(service)) != 0;
+                                      }),
+                       services.end());
+    }
+}
+
+std::string ElapsedText(uint32_t start)
+{
+    return std::to_string(static_cast<int32_t>(platform::GetTickCount() - start)) + "ms";
+}
+
+} // namespace
+
+std::string GetOdxShortName(const NanoXML* element)
+{
+    return GetOdxChildText(element, "SHORT-NAME");
+}
+
+bool HasSameOdxShortName(const NanoXML* a, const NanoXML* b)
+{
+    return GetOdxShortName(a) == GetOdxShortName(b);
+}
+
+const NanoXML* FindOdxChild(const NanoXML* element, std::string_view name)
+{
+    return element != nullptr ? element->FindChild(name) : nullptr;
+}
+
+std::string GetOdxChildText(const NanoXML* element, std::string_view name)
+{
+    const NanoXML* child = FindOdxChild(element, name);
+    return child != nullptr ? child->GetText() : std::string();
+}
+
+void CECU::CollectOdxServices(std::vector<const NanoXML*>& services, const NanoXML* layer)
+{
+    std::unordered_set<const NanoXML*> visited;
+    CollectServicesOf(services, layer, visited, 0);
+}
+
+void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
+{
+    if (variant != nullptr) {
+        isBaseVariant = variant->GetName() == "BASE-VARIANT";
+        xmlLocation = context.locations.GetXPath(variant, "ID");
+        for (const NanoXML* child : variant->GetChildren()) {
+            if (child->GetName() == "SHORT-NAME") {
+                shortName = child->GetText();
+            } else if (child->GetName() == "LONG-NAME") {
+                longName = child->GetText();
+            }
+        }
+
+        std::vector<const NanoXML*> services;
+        CollectOdxServices(services, variant);
+        // The first service of a short name stays: the layer's own before
+        // inherited ones, nearer parents before farther ones.
+        std::unordered_set<std::string> seen;
+        services.erase(std::remove_if(services.begin(), services.end(),
+                                      [&seen](const NanoXML* service) {
+                                          return !seen.insert(GetOdxShortName(service)).second;
+                                      }),
+                       services.end());
+
+        const uint32_t start = platform::GetTickCount();
+        for (const NanoXML* element : services) {
+            std::string className = "Others";
+            const NanoXML* functClass = nullptr;
+            if (const NanoXML* refs = FindOdxChild(element, "FUNCT-CLASS-REFS")) {
+                std::vector<NanoXML*> classes;
+                refs->FindAllLinked(classes, "FUNCT-CLASS", "", "", 1);
+                if (!classes.empty()) {
+                    functClass = classes.front();
+                    if (const NanoXML* longNameElement = FindOdxChild(functClass, "LONG-NAME")) {
+                        className = longNameElement->GetText();
+                    } else if (const NanoXML* shortNameElement = FindOdxChild(functClass, "SHORT-NAME")) {
+                        className = shortNameElement->GetText();
+                    }
+                }
+            }
+            auto service = std::make_unique<CUDSService>("new service");
+            service->ReadOdxService(element, context);
+            if (!service->requestSeen) {
+                continue;
+            }
+            CFunctionalClass* target = FindOrAddFunctionalClass(className);
+            if (target->odxId.empty() && functClass != nullptr) {
+                target->ReadOdxFunctClass(functClass, context);
+            }
+            target->AddService(std::move(service));
+        }
+
+        ClassList& classes = ClassesAsRead();
+        const auto others = std::find_if(classes.begin(), classes.end(),
+                                         [](const auto& functionalClass) { return functionalClass->name == "Others"; });
+        if (others != classes.end()) {
+            std::rotate(others, others + 1, classes.end());
+        }
+        context.Note("Services collection time: " + ElapsedText(start) + "\r\n");
+    }
+    if (shortName.empty()) {
+        shortName = longName;
+    }
+}

@@ -1,0 +1,426 @@
+// The ODX step of a build: the log lines of the processing, documents with
+// and without container, sources that reuse IDs, and the variant reader
+// (inheritance, functional classes, sessions, placeholders, names) as a
+// table of small documents built through the library object.
+#include "diag/CDiagnoseLib.h"
+#include "diag/odx/OdxReadContext.h"
+#include "diag/odx/OdxXmlLocations.h"
+
+#include "OdxFixtures.h"
+#include "PdxTestArchive.h"
+#include "support/TemporaryFolder.h"
+#include "util/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using odxtest::DescribeAll;
+using odxtest::OdxDocument;
+using testsupport::TemporaryFolder;
+
+// Every tick reads the same, so every time in a log is "0ms".
+class FrozenTicks {
+public:
+    FrozenTicks() { platform::SetTickSource([] { return 5000u; }); }
+    ~FrozenTicks() { platform::SetTickSource(nullptr); }
+    FrozenTicks(const FrozenTicks&) = delete;
+    FrozenTicks& operator=(const FrozenTicks&) = delete;
+};
+
+// Loads each text as a file of its own, building after the last.
+void LoadAll(CDiagnoseLib& library, const TemporaryFolder& folder, const std::vector<std::string>& documents)
+{
+    for (size_t i = 0; i < documents.size(); ++i) {
+        const std::string path = folder.Write("d" + std::to_string(i) + ".odx-d", documents[i]);
+        ASSERT_TRUE(library.LoadOdxFile(path.c_str(), i + 1 == documents.size())) << library.GetLog();
+    }
+}
+
+std::string Request(const std::string& id, const std::string& name)
+{
+    return "<REQUEST ID=\"" + id + "\"><SHORT-NAME>" + name + "</SHORT-NAME></REQUEST>";
+}
+
+std::string Service(const std::string& name, const std::string& requestId, const std::string& extra = "")
+{
+    return "<DIAG-SERVICE ID=\"S." + name + "\"><SHORT-NAME>" + name + "</SHORT-NAME>" + extra +
+           "<REQUEST-REF ID-REF=\"" + requestId + "\"/></DIAG-SERVICE>";
+}
+
+std::string ParentRef(const std::string& layer, const std::string& type, const std::string& inside = "")
+{
+    return "<PARENT-REF ID-REF=\"" + layer + "\" DOCREF=\"" + layer + "\" xsi:type=\"" + type + "\">" + inside +
+           "</PARENT-REF>";
+}
+
+// A layer of the given tag with ID and SHORT-NAME name.
+std::string Layer(const std::string& tag, const std::string& name, const std::string& content)
+{
+    return "<" + tag + " ID=\"" + name + "\"><SHORT-NAME>" + name + "</SHORT-NAME>" + content + "</" + tag + ">";
+}
+
+const std::string kBase = "<BASE-VARIANTS>" +
+                          Layer("BASE-VARIANT", "BV",
+                                "<REQUESTS>" + Request("RQ.b", "fromBase") + "</REQUESTS><DIAG-COMMS>" +
+                                    Service("svc", "RQ.b") + Service("other", "RQ.b") + Service("skip", "RQ.b") +
+                                    "</DIAG-COMMS>") +
+                          "</BASE-VARIANTS>";
+
+// A session service whose sub-function "extended" has the lower limit text.
+std::string SessionLayer(const std::string& lowerLimit)
+{
+    return "<BASE-VARIANTS>" +
+           Layer("BASE-VARIANT", "BV",
+                 "<DATA-OBJECT-PROPS><DATA-OBJECT-PROP ID=\"DOP.session\"><SHORT-NAME>session</SHORT-NAME>"
+                 "<COMPU-METHOD><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>"
+                 "<COMPU-SCALE><LOWER-LIMIT>1</LOWER-LIMIT><COMPU-CONST><VT>default</VT></COMPU-CONST></COMPU-SCALE>"
+                 "<COMPU-SCALE><LOWER-LIMIT>" + lowerLimit + "</LOWER-LIMIT><COMPU-CONST><VT>extended</VT>"
+                 "</COMPU-CONST></COMPU-SCALE></COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>"
+                 "</DATA-OBJECT-PROP></DATA-OBJECT-PROPS>"
+                 "<REQUESTS>" + Request("RQ.r", "read") +
+                 "<REQUEST ID=\"RQ.s\"><SHORT-NAME>start</SHORT-NAME><PARAMS><PARAM SEMANTIC=\"SERVICE-ID\">"
+                 "<SHORT-NAME>sid</SHORT-NAME></PARAM><PARAM SEMANTIC=\"SUBFUNCTION\"><SHORT-NAME>sub</SHORT-NAME>"
+                 "<PHYS-CONSTANT-VALUE>extended</PHYS-CONSTANT-VALUE><DOP-REF ID-REF=\"DOP.session\"/></PARAM>"
+                 "</PARAMS></REQUEST></REQUESTS><DIAG-COMMS>" +
+                 Service("session", "RQ.s") +
+                 Service("read", "RQ.r",
+                         "<RELATED-DIAG-COMM-REFS>"
+                         "<RELATED-DIAG-COMM-REF ID-REF=\"S.session\"><RELATION-TYPE>SESSION</RELATION-TYPE>"
+                         "</RELATED-DIAG-COMM-REF>"
+                         "<RELATED-DIAG-COMM-REF ID-REF=\"S.session\"><RELATION-TYPE>OTHER</RELATION-TYPE>"
+                         "</RELATED-DIAG-COMM-REF>"
+                         "<RELATED-DIAG-COMM-REF ID-REF=\"S.missing\"><RELATION-TYPE>SESSION</RELATION-TYPE>"
+                         "</RELATED-DIAG-COMM-REF>"
+                         "<RELATED-DIAG-COMM-REF ID-REF=\"S.session\">\n  <RELATION-TYPE>SESSION</RELATION-TYPE>\n"
+                         "</RELATED-DIAG-COMM-REF></RELATED-DIAG-COMM-REFS>") +
+                 "</DIAG-COMMS>") +
+           "</BASE-VARIANTS>";
+}
+
+struct VariantCase {
+    const char* name;
+    std::vector<std::string> documents;
+    std::vector<std::string> ecus; // odxtest::Describe of each ECU
+};
+
+const VariantCase kVariantCases[] = {
+    {"an ECU-VARIANT's own service shadows the base variant's of the same short name",
+     {OdxDocument(kBase + "<ECU-VARIANTS>" +
+                  Layer("ECU-VARIANT", "EV",
+                        "<REQUESTS>" + Request("RQ.e", "fromEcu") + "</REQUESTS><DIAG-COMMS>" + Service("svc", "RQ.e") +
+                            "</DIAG-COMMS><PARENT-REFS>" + ParentRef("BV", "BASE-VARIANT-REF") + "</PARENT-REFS>") +
+                  "</ECU-VARIANTS>")},
+     {"BV*|Others:svc(fromBase),other(fromBase),skip(fromBase)",
+      "EV|Others:svc(fromEcu),other(fromBase),skip(fromBase)"}},
+    {"a NOT-INHERITED service of the parent is not inherited",
+     {OdxDocument(kBase + "<ECU-VARIANTS>" +
+                  Layer("ECU-VARIANT", "EV",
+                        "<PARENT-REFS>" +
+                            ParentRef("BV", "BASE-VARIANT-REF",
+                                      "<NOT-INHERITED-DIAG-COMMS><NOT-INHERITED-DIAG-COMM>"
+                                      "<DIAG-COMM-SNREF SHORT-NAME=\"skip\"/></NOT-INHERITED-DIAG-COMM>"
+                                      "</NOT-INHERITED-DIAG-COMMS>") +
+                            "</PARENT-REFS>") +
+                  "</ECU-VARIANTS>")},
+     {"BV*|Others:svc(fromBase),other(fromBase),skip(fromBase)", "EV|Others:svc(fromBase),other(fromBase)"}},
+    {"an ECU-SHARED-DATA parent gives services only when nothing came before it",
+     {OdxDocument("<ECU-SHARED-DATAS>" +
+                  Layer("ECU-SHARED-DATA", "ESD",
+                        "<REQUESTS>" + Request("RQ.s", "fromShared") + "</REQUESTS><DIAG-COMMS>" +
+                            Service("shared", "RQ.s") + "</DIAG-COMMS>") +
+                  "</ECU-SHARED-DATAS>" + kBase + "<ECU-VARIANTS>" +
+                  Layer("ECU-VARIANT", "EV1",
+                        "<PARENT-REFS>" + ParentRef("ESD", "ECU-SHARED-DATA-REF") + "</PARENT-REFS>") +
+                  Layer("ECU-VARIANT", "EV2",
+                        "<REQUESTS>" + Request("RQ.o", "fromOwn") + "</REQUESTS><DIAG-COMMS>" + Service("own", "RQ.o") +
+                            "</DIAG-COMMS><PARENT-REFS>" + ParentRef("ESD", "ECU-SHARED-DATA-REF") + "</PARENT-REFS>") +
+                  Layer("ECU-VARIANT", "EV3",
+                        "<PARENT-REFS>" + ParentRef("BV", "BASE-VARIANT-REF") +
+                            ParentRef("ESD", "ECU-SHARED-DATA-REF") + "</PARENT-REFS>") +
+                  "</ECU-VARIANTS>")},
+     {"BV*|Others:svc(fromBase),other(fromBase),skip(fromBase)", "EV1|Others:shared(fromShared)",
+      "EV2|Others:own(fromOwn)", "EV3|Others:svc(fromBase),other(fromBase),skip(fromBase)"}},
+    {"classes by LONG-NAME, else SHORT-NAME; no or unresolved FUNCT-CLASS gives Others, which ends last",
+     {OdxDocument("<BASE-VARIANTS>" +
+                  Layer("BASE-VARIANT", "BV",
+                        "<FUNCT-CLASSS><FUNCT-CLASS ID=\"FC.body\"><SHORT-NAME>FC_Body</SHORT-NAME>"
+                        "<LONG-NAME>Body</LONG-NAME></FUNCT-CLASS><FUNCT-CLASS ID=\"FC.short\">"
+                        "<SHORT-NAME>OnlyShort</SHORT-NAME></FUNCT-CLASS></FUNCT-CLASSS><REQUESTS>" +
+                            Request("RQ", "r") + "</REQUESTS><DIAG-COMMS>" + Service("s1", "RQ") +
+                            Service("s2", "RQ", "<FUNCT-CLASS-REFS><FUNCT-CLASS-REF ID-REF=\"FC.body\"/>"
+                                                "</FUNCT-CLASS-REFS>") +
+                            Service("s3", "RQ", "<FUNCT-CLASS-REFS><FUNCT-CLASS-REF ID-REF=\"FC.gone\"/>"
+                                                "</FUNCT-CLASS-REFS>") +
+                            Service("s4", "RQ", "<FUNCT-CLASS-REFS><FUNCT-CLASS-REF ID-REF=\"FC.short\"/>"
+                                                "</FUNCT-CLASS-REFS>") +
+                            Service("s5", "RQ", "<FUNCT-CLASS-REFS><FUNCT-CLASS-REF ID-REF=\"FC.body\"/>"
+                                                "</FUNCT-CLASS-REFS>") +
+                            "</DIAG-COMMS>") +
+                  "</BASE-VARIANTS>")},
+     {"BV*|Body:s2(r),s5(r)|OnlyShort:s4(r)|Others:s1(r),s3(r)"}},
+    {"two SESSION relations leading to LOWER-LIMIT 3 give session 3 once",
+     {OdxDocument(SessionLayer("3"))},
+     {"BV*|Others:session(start),read(read){3}"}},
+    {"a session number keeps its low 8 bits", {OdxDocument(SessionLayer(" +259 and more"))},
+     {"BV*|Others:session(start),read(read){3}"}},
+    {"a negative session number", {OdxDocument(SessionLayer("-1"))}, {"BV*|Others:session(start),read(read){255}"}},
+    {"a session number outside 32 bits adds nothing", {OdxDocument(SessionLayer("2147483648"))},
+     {"BV*|Others:session(start),read(read)"}},
+    {"a session text without a number adds nothing", {OdxDocument(SessionLayer("x3"))},
+     {"BV*|Others:session(start),read(read)"}},
+    {"an unresolved REQUEST-REF gives one placeholder request; no REQUEST-REF, no service",
+     {OdxDocument("<BASE-VARIANTS>" +
+                  Layer("BASE-VARIANT", "BV",
+                        "<DIAG-COMMS>" + Service("lost", "RQ.missing") +
+                            "<DIAG-SERVICE><SHORT-NAME>noRequest</SHORT-NAME></DIAG-SERVICE>"
+                            "<SINGLE-ECU-JOB><SHORT-NAME>job</SHORT-NAME><REQUEST-REF ID-REF=\"RQ\"/></SINGLE-ECU-JOB>"
+                            "</DIAG-COMMS>") +
+                  "</BASE-VARIANTS>")},
+     {"BV*|Others:lost(ID-REF:RQ.missing)"}},
+    {"an empty SHORT-NAME takes the LONG-NAME; a variant without names keeps its tag",
+     {OdxDocument("<ECU-VARIANTS><ECU-VARIANT><SHORT-NAME></SHORT-NAME><LONG-NAME>Engine</LONG-NAME></ECU-VARIANT>"
+                  "<ECU-VARIANT/></ECU-VARIANTS>")},
+     {"Engine", "ECU-VARIANT"}},
+    {"a PARENT-REF cycle ends",
+     {OdxDocument("<ECU-VARIANTS>" +
+                  Layer("ECU-VARIANT", "A",
+                        "<REQUESTS>" + Request("RQ.a", "ra") + "</REQUESTS><DIAG-COMMS>" + Service("a", "RQ.a") +
+                            "</DIAG-COMMS><PARENT-REFS>" + ParentRef("B", "ECU-VARIANT-REF") + "</PARENT-REFS>") +
+                  Layer("ECU-VARIANT", "B",
+                        "<REQUESTS>" + Request("RQ.b", "rb") + "</REQUESTS><DIAG-COMMS>" + Service("b", "RQ.b") +
+                            "</DIAG-COMMS><PARENT-REFS>" + ParentRef("A", "ECU-VARIANT-REF") +
+                            ParentRef("B", "ECU-VARIANT-REF") + "</PARENT-REFS>") +
+                  "</ECU-VARIANTS>")},
+     {"A|Others:a(ra),b(rb)", "B|Others:b(rb),a(ra)"}},
+    {"a DIAG-COMM-REF in DIAG-COMMS takes the referred service",
+     {OdxDocument("<BASE-VARIANTS>" +
+                  Layer("BASE-VARIANT", "BV",
+                        "<REQUESTS>" + Request("RQ", "r") + "</REQUESTS><DIAG-COMMS>" + Service("own", "RQ") +
+                            "</DIAG-COMMS>") +
+                  "</BASE-VARIANTS><ECU-VARIANTS>" +
+                  Layer("ECU-VARIANT", "EV",
+                        "<DIAG-COMMS><DIAG-COMM-REF ID-REF=\"S.own\" DOCREF=\"BV\"/></DIAG-COMMS>") +
+                  "</ECU-VARIANTS>")},
+     {"BV*|Others:own(r)", "EV|Others:own(r)"}},
+};
+
+TEST(OdxVariantReader, Cases)
+{
+    for (const VariantCase& test : kVariantCases) {
+        SCOPED_TRACE(test.name);
+        TemporaryFolder folder;
+        CDiagnoseLib library;
+        LoadAll(library, folder, test.documents);
+        EXPECT_EQ(DescribeAll(library), test.ecus);
+    }
+    NanoXML::TakeLog();
+}
+
+TEST(OdxVariantReader, TextsAndLocations)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    LoadAll(library, folder,
+            {OdxDocument("<BASE-VARIANTS>" +
+                         Layer("BASE-VARIANT", "BV",
+                               "<LONG-NAME>Base long</LONG-NAME><FUNCT-CLASSS><FUNCT-CLASS ID=\"FC\">"
+                               "<SHORT-NAME>FC</SHORT-NAME><LONG-NAME></LONG-NAME></FUNCT-CLASS></FUNCT-CLASSS>"
+                               "<REQUESTS><REQUEST ID=\"RQ\"><SHORT-NAME>rq</SHORT-NAME><LONG-NAME>Request long"
+                               "</LONG-NAME><PARAMS>\n<PARAM><SHORT-NAME>p1</SHORT-NAME></PARAM>\n<PARAM/></PARAMS>"
+                               "</REQUEST></REQUESTS><POS-RESPONSES><POS-RESPONSE ID=\"PR\"><SHORT-NAME>pr"
+                               "</SHORT-NAME></POS-RESPONSE></POS-RESPONSES><DIAG-COMMS>"
+                               "<DIAG-SERVICE><SHORT-NAME>first</SHORT-NAME><LONG-NAME>Long</LONG-NAME>"
+                               "<DESC>\n<p>one</p>\n<p>two</p></DESC><FUNCT-CLASS-REFS><FUNCT-CLASS-REF ID-REF=\"FC\"/>"
+                               "</FUNCT-CLASS-REFS><REQUEST-REF ID-REF=\"RQ\"/><POS-RESPONSE-REFS>"
+                               "<POS-RESPONSE-REF ID-REF=\"PR\"/><POS-RESPONSE-REF ID-REF=\"PR.gone\"/>"
+                               "</POS-RESPONSE-REFS><NEG-RESPONSE-REFS><NEG-RESPONSE-REF ID-REF=\"NR.gone\"/>"
+                               "</NEG-RESPONSE-REFS></DIAG-SERVICE>"
+                               "<DIAG-SERVICE><SHORT-NAME>second</SHORT-NAME><DESC><p>gone</p></DESC>"
+                               "<LONG-NAME>Replaced</LONG-NAME><FUNCT-CLASS-REFS><FUNCT-CLASS-REF ID-REF=\"FC\"/>"
+                               "</FUNCT-CLASS-REFS><REQUEST-REF ID-REF=\"RQ\"/></DIAG-SERVICE></DIAG-COMMS>") +
+                         "</BASE-VARIANTS>")});
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    const CECU& ecu = *library.GetEcus()[0];
+    EXPECT_EQ(ecu.longName, "Base long");
+    EXPECT_EQ(ecu.xmlLocation, "/DiagnoseLib/ODX/DIAG-LAYER-CONTAINER[ID='DLC']/BASE-VARIANTS/BASE-VARIANT");
+    ASSERT_EQ(ecu.GetClassesAsRead().size(), 1u);
+    // An empty LONG-NAME names the class "", filled from the FUNCT-CLASS.
+    const CFunctionalClass& functionalClass = *ecu.GetClassesAsRead()[0];
+    EXPECT_EQ(functionalClass.name, "");
+    EXPECT_EQ(functionalClass.xmlLocation,
+              "/DiagnoseLib/ODX/DIAG-LAYER-CONTAINER[ID='DLC']/BASE-VARIANTS/BASE-VARIANT[ID='BV']/FUNCT-CLASSS/FUNCT-CLASS");
+    ASSERT_EQ(functionalClass.GetServices().size(), 2u);
+    const CUDSService& first = *functionalClass.GetServices()[0];
+    EXPECT_EQ(first.description, "Long\r\none\r\ntwo");
+    EXPECT_EQ(first.longName, "Long");
+    EXPECT_EQ(first.xmlLocation, "/DiagnoseLib/ODX/DIAG-LAYER-CONTAINER/BASE-VARIANTS/BASE-VARIANT/DIAG-COMMS/DIAG-SERVICE[0]");
+    ASSERT_EQ(first.GetRequests().size(), 1u);
+    const CUDSFunction& request = *first.GetRequests()[0];
+    EXPECT_EQ(request.name, "rq");
+    EXPECT_EQ(request.description, "Request long");
+    EXPECT_EQ(request.odxId, "RQ");
+    EXPECT_EQ(request.xmlLocation, "/DiagnoseLib/ODX/DIAG-LAYER-CONTAINER/BASE-VARIANTS/BASE-VARIANT/REQUESTS/REQUEST");
+    ASSERT_EQ(request.GetParams().size(), 2u);
+    EXPECT_EQ(request.GetParams()[0]->name, "p1");
+    EXPECT_EQ(request.GetParams()[1]->name, "");
+    EXPECT_EQ(odxtest::FunctionNames(first.GetPositiveResponses()), "pr,ID-REF:PR.gone");
+    EXPECT_EQ(odxtest::FunctionNames(first.GetNegativeResponses()), "ID-REF:NR.gone");
+    EXPECT_TRUE(first.GetNegativeResponses()[0]->GetParams().empty());
+    const CUDSService& second = *functionalClass.GetServices()[1];
+    EXPECT_EQ(second.description, "Replaced");
+    NanoXML::TakeLog();
+}
+
+// The locations of the reader equal NanoXML::GetXPath for every element.
+TEST(OdxVariantReader, LocationsEqualThoseOfTheXmlLayer)
+{
+    const auto document = odxtest::Parse(
+        "<ODX><A ID=\"a\"><B/><B ID=\"b\"><C/><C/><D/></B><B/>text<E/></A><A><B/></A>tail</ODX>");
+    OdxXmlLocations locations;
+    std::vector<const NanoXML*> pending{document.get()};
+    size_t checked = 0;
+    while (!pending.empty()) {
+        const NanoXML* element = pending.back();
+        pending.pop_back();
+        for (const std::string attribute : {"", "ID"}) {
+            EXPECT_EQ(locations.GetXPath(element, attribute), element->GetXPath(attribute));
+            ++checked;
+        }
+        for (const NanoXML* child : element->GetChildren()) {
+            pending.push_back(child);
+        }
+    }
+    EXPECT_GT(checked, 20u);
+    EXPECT_EQ(locations.GetXPath(nullptr, ""), "");
+}
+
+TEST(OdxDocumentProcessing, LogOfOneDocument)
+{
+    FrozenTicks ticks;
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    NanoXML::TakeLog();
+    const std::string text = OdxDocument(
+        "<BASE-VARIANTS>" +
+        Layer("BASE-VARIANT", "BV",
+              "<REQUESTS>" + Request("RQ", "r") + "</REQUESTS><DIAG-COMMS>" + Service("s", "RQ") +
+                  Service("t", "RQ.gone") + "</DIAG-COMMS>") +
+        "</BASE-VARIANTS>");
+    LoadAll(library, folder, {text});
+    // The XML layer's lines of the load come along with the resolution's.
+    EXPECT_EQ(library.GetLog(), "ODX Refs multicore: 0ms\r\n"
+                                "NEW: Resolved REFS:1 Unresolved REFS:1\r\n"
+                                "Parsed data length: " + std::to_string(text.size()) + "\r\n"
+                                "Unresolved REF: \"REQUEST-REF\" ID=\"RQ.gone\"\r\n"
+                                "Services collection time: 0ms\r\n");
+    EXPECT_STREQ(library.GetSourceFormatVersion(), "ODX_2.2.0");
+    EXPECT_EQ(NanoXmlLog::Copy(), "");
+}
+
+TEST(OdxDocumentProcessing, TwoDocumentsWithOneContainerId)
+{
+    FrozenTicks ticks;
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    const std::string variant = "<ECU-VARIANTS><ECU-VARIANT><SHORT-NAME>";
+    LoadAll(library, folder,
+            {OdxDocument(variant + "First</SHORT-NAME><X-REF ID-REF=\"gone\"/></ECU-VARIANT></ECU-VARIANTS>", "2.0.1"),
+             OdxDocument(variant + "Second</SHORT-NAME></ECU-VARIANT></ECU-VARIANTS>", "2.2.0")});
+    EXPECT_EQ(DescribeAll(library), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_STREQ(library.GetSourceFormatVersion(), "ODX_2.2.0");
+    const std::string log = library.GetLog();
+    const std::string line = "NEW: Resolved REFS:0 Unresolved REFS:1\r\n";
+    const size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find(line, at + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unresolved REF: \"X-REF\" ID=\"gone\"\r\n"), log.find("Unresolved REF:")) << log;
+    NanoXML::TakeLog();
+}
+
+TEST(OdxDocumentProcessing, DocumentsWithoutContainerGiveNoEcu)
+{
+    FrozenTicks ticks;
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    NanoXML::TakeLog();
+    LoadAll(library, folder,
+            {"<ODX MODEL-VERSION=\"9\"><COMPARAM-SUBSET ID=\"S\"><SHORT-NAME>S</SHORT-NAME><COMPARAM ID=\"CP\"/>"
+             "<X-REF ID-REF=\"CP\"/></COMPARAM-SUBSET></ODX>"});
+    EXPECT_EQ(library.GetEcuCount(), 0u);
+    EXPECT_EQ(library.GetLog(), std::string("ODX Refs multicore: 0ms\r\n"));
+    // Its references are resolved all the same.
+    const NanoXML* reference = library.GetSourceElement().GetChild(0)->FindChild(std::string_view("COMPARAM-SUBSET"));
+    ASSERT_NE(reference, nullptr);
+    reference = reference->FindChild(std::string_view("X-REF"));
+    ASSERT_NE(reference, nullptr);
+    ASSERT_NE(reference->GetLink(), nullptr);
+    EXPECT_EQ(reference->GetLink()->GetName(), "COMPARAM");
+    NanoXML::TakeLog();
+}
+
+TEST(OdxDocumentProcessing, NothingLoaded)
+{
+    FrozenTicks ticks;
+    CDiagnoseLib library;
+    EXPECT_TRUE(library.ProcessOdxDocuments());
+    EXPECT_EQ(library.GetLog(), std::string("ODX Refs multicore: 0ms\r\n"));
+    EXPECT_TRUE(library.Build());
+}
+
+TEST(OdxDocumentProcessing, CandelaDocumentsAloneLeaveTheirLinesInTheXmlLog)
+{
+    FrozenTicks ticks;
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    NanoXML::TakeLog();
+    const std::string path = folder.Write("a.cdd", "<CANDELA><X-REF ID-REF=\"nowhere\"/></CANDELA>");
+    ASSERT_TRUE(library.LoadCandelaFile(path.c_str(), true));
+    EXPECT_EQ(std::string(library.GetLog()).find("ODX Refs multicore: 0ms\r\n"), 0u);
+    EXPECT_NE(NanoXmlLog::Copy().find("Unresolved REF: \"X-REF\" ID=\"nowhere\"\r\n"), std::string::npos);
+    EXPECT_EQ(std::string(library.GetLog()).find("Unresolved"), std::string::npos);
+    NanoXML::TakeLog();
+}
+
+// Two files, and an archive and a file, that reuse layer names and IDs: each
+// ECU's request comes from its own source.
+TEST(OdxDocumentProcessing, SourcesReusingIdsResolveEachIntoItself)
+{
+    const auto document = [](const std::string& requestName) {
+        return OdxDocument("<BASE-VARIANTS>" +
+                           Layer("BASE-VARIANT", "BV",
+                                 "<REQUESTS>" + Request("RQ", requestName) + "</REQUESTS><DIAG-COMMS>" +
+                                     Service("s", "RQ") + "</DIAG-COMMS>") +
+                           "</BASE-VARIANTS>");
+    };
+    TemporaryFolder folder;
+    {
+        CDiagnoseLib library;
+        LoadAll(library, folder, {document("fromA"), document("fromB")});
+        EXPECT_EQ(DescribeAll(library), (std::vector<std::string>{"BV*|Others:s(fromA)", "BV*|Others:s(fromB)"}));
+    }
+    // The entries of one archive are one source.
+    const auto shared = [](const std::string& requestName) {
+        return "<ODX>" + Layer("ECU-SHARED-DATA", "LIB", "<REQUESTS>" + Request("RQ", requestName) + "</REQUESTS>") +
+               "</ODX>";
+    };
+    const std::string user = OdxDocument(
+        "<BASE-VARIANTS>" +
+        Layer("BASE-VARIANT", "BV",
+              "<DIAG-COMMS><DIAG-SERVICE><SHORT-NAME>s</SHORT-NAME><REQUEST-REF ID-REF=\"RQ\" DOCREF=\"LIB\"/>"
+              "</DIAG-SERVICE></DIAG-COMMS>") +
+        "</BASE-VARIANTS>");
+    const std::string archive = folder.File("a.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(archive, {{"user.odx-d", user}, {"lib.odx-d", shared("fromArchive")}}));
+    const std::string file = folder.Write("lib.odx-d", shared("fromFile"));
+    CDiagnoseLib library;
+    ASSERT_TRUE(library.LoadPdxFile(archive.c_str(), false, nullptr, 0));
+    ASSERT_TRUE(library.LoadOdxFile(file.c_str(), true));
+    EXPECT_EQ(DescribeAll(library), (std::vector<std::string>{"BV*|Others:s(fromArchive)"}));
+    NanoXML::TakeLog();
+}
+
+} // namespace
