@@ -256,6 +256,7 @@ const LoadCase kLoadCases[] = {
 TEST(CDiagnoseLib, LoadResults)
 {
     TemporaryFolder folder;
+    TickSource ticks(0);
     for (const LoadCase& test : kLoadCases) {
         for (const bool build : {false, true}) {
             CDiagnoseLib library;
@@ -269,6 +270,10 @@ TEST(CDiagnoseLib, LoadResults)
             const size_t at = expected.find("PATH");
             if (at != std::string::npos) {
                 expected.replace(at, 4, path);
+            }
+            // A build that runs has the ODX step's line.
+            if (build && test.result) {
+                expected += "ODX Refs multicore: 0ms\r\n";
             }
             EXPECT_EQ(library.GetLog(), expected) << test.name;
         }

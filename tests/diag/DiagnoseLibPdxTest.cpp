@@ -5,6 +5,7 @@
 
 #include "PdxTestArchive.h"
 #include "support/TemporaryFolder.h"
+#include "util/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -140,13 +141,17 @@ TEST(DiagnoseLibPdx, EmptyArchive)
     // libzip writes no file for an archive without entries; this is the
     // end-of-central-directory record alone.
     diagtest::WriteBytes(path, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    platform::SetTickSource([] { return 0u; });
     for (const bool build : {false, true}) {
         CDiagnoseLib library;
         EXPECT_TRUE(library.LoadPdxFile(path.c_str(), build, nullptr, 0)) << library.GetLog();
-        EXPECT_STREQ(library.GetLog(), "ODX count in PDX file: 0\r\n");
+        // The build of nothing writes only the ODX step's line.
+        EXPECT_EQ(library.GetLog(), std::string("ODX count in PDX file: 0\r\n") +
+                                        (build ? "ODX Refs multicore: 0ms\r\n" : ""));
         EXPECT_EQ(library.GetPdxEntryCount(path.c_str()), 0u);
         EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 0), "");
     }
+    platform::SetTickSource(nullptr);
 }
 
 TEST(DiagnoseLibPdx, EmptyEntryIsCountedAndParksNothing)

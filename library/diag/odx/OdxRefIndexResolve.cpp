@@ -219,7 +219,10 @@ void OdxRefIndex::Resolve()
     {
         ThreadJoiner joiner;
         joiner.Reserve(workers);
-        for (uint32_t k = 0; k < workers; ++k) {
+        // A stride that begins past the last item has nothing to do and
+        // gets no thread.
+        const uint32_t busy = static_cast<uint32_t>(std::min<size_t>(workers, work_.size()));
+        for (uint32_t k = 0; k < busy; ++k) {
             std::function<void()> body = [this, k, workers, &results] { RunWorker(k, workers, results[k]); };
             try {
                 std::thread thread = threadStarter_ ? threadStarter_(std::move(body)) : std::thread(std::move(body));
