@@ -10,8 +10,8 @@
 // The default of 100000 services gives about one million queued references
 // in about 100 MB of XML. Measured: building the index, Resolve with 1, 2,
 // 4 and 7 workers (median of 5 repetitions each; counters refs_per_s and
-// unresolved, and same_misses = 1 when the unresolved list equals that of
-// one worker), and the whole Build for N/2 and N services (its time should
+// unresolved, cpu_ms of all threads, and same_misses = 1 when the unresolved
+// list equals that of one worker), and the whole Build for N/2 and N services (its time should
 // about double). Each benchmark reports the process's peak RSS so far.
 // Environment: QUARVEL_ODX_BENCH_SERVICES overrides N.
 #include <benchmark/benchmark.h>
@@ -46,6 +46,15 @@ int DefaultServices()
     const char* text = std::getenv("QUARVEL_ODX_BENCH_SERVICES");
     const int value = text != nullptr ? std::atoi(text) : 0;
     return value > 0 ? value : 100000;
+}
+
+// User and system time of the whole process so far, in milliseconds.
+double ProcessCpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double PeakResidentMegabytes()
@@ -224,10 +233,17 @@ std::filesystem::path BenchFolder()
     return folder;
 }
 
-DocumentSet& SetOf(int services, bool parse)
+// The generated sets by number of services; emptied before the program ends,
+// while the XML layer's storage still exists.
+std::map<int, DocumentSet>& Sets()
 {
     static std::map<int, DocumentSet> sets;
-    DocumentSet& set = sets[services];
+    return sets;
+}
+
+DocumentSet& SetOf(int services, bool parse)
+{
+    DocumentSet& set = Sets()[services];
     if (set.files.empty()) {
         set.folder = BenchFolder() / std::to_string(services);
         std::filesystem::create_directories(set.folder);
@@ -290,12 +306,18 @@ void BM_OdxResolve(benchmark::State& state)
     OdxRefIndex index;
     IndexSet(index, set);
     index.SetWorkerCount(workers);
+    // The CPU time of all workers against the wall time shows how many ran
+    // at once (on a busy machine fewer than the workers).
+    double cpuMs = 0;
     for (auto _ : state) {
+        const double cpuBefore = ProcessCpuMilliseconds();
         index.Resolve();
         state.PauseTiming();
+        cpuMs += ProcessCpuMilliseconds() - cpuBefore;
         NanoXML::TakeLog();
         state.ResumeTiming();
     }
+    state.counters["cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
     std::map<const NanoXML*, size_t> position;
     for (size_t i = 0; i < index.GetWork().size(); ++i) {
         position[index.GetWork()[i].element] = i;
@@ -316,6 +338,18 @@ void BM_OdxResolve(benchmark::State& state)
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 
+// The sum of the times of the last build's log lines that begin with label.
+double LoggedMilliseconds(const std::string& log, const std::string& label)
+{
+    const size_t lastBuild = log.rfind("ODX Refs multicore: ");
+    double sum = 0;
+    for (size_t at = log.find(label, lastBuild == std::string::npos ? 0 : lastBuild); at != std::string::npos;
+         at = log.find(label, at + 1)) {
+        sum += std::atof(log.c_str() + at + label.size());
+    }
+    return sum;
+}
+
 void BM_OdxBuild(benchmark::State& state)
 {
     const int services = static_cast<int>(state.range(0));
@@ -325,24 +359,26 @@ void BM_OdxBuild(benchmark::State& state)
         library.LoadOdxFile(path.c_str(), false);
     }
     size_t ecus = 0;
+    double resolveMs = 0;
+    double servicesMs = 0;
     for (auto _ : state) {
         library.Build();
         ecus = library.GetEcuCount();
+        state.PauseTiming();
+        // The step's own times, from its log lines.
+        const std::string log = library.GetLog();
+        resolveMs = LoggedMilliseconds(log, "ODX Refs multicore: ");
+        servicesMs = LoggedMilliseconds(log, "Services collection time: ");
+        library.AppendLog("");
+        state.ResumeTiming();
     }
+    state.counters["resolve_ms"] = resolveMs;
+    state.counters["services_ms"] = servicesMs;
     state.counters["services"] = services;
     state.counters["ecus"] = static_cast<double>(ecus);
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
     NanoXML::TakeLog();
 }
-
-// Removes the generated files when the program ends.
-struct Cleanup {
-    ~Cleanup()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(BenchFolder(), error);
-    }
-} g_cleanup;
 
 } // namespace
 
@@ -362,4 +398,16 @@ BENCHMARK(BM_OdxBuild)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Sets().clear();
+    std::error_code error;
+    std::filesystem::remove_all(BenchFolder(), error);
+    return 0;
+}

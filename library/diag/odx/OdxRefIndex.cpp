@@ -3,6 +3,7 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -134,13 +135,11 @@ uint32_t OdxRefIndex::LayerOfLayerElement(const NanoXML* layer)
 void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
 {
     if (const std::string* id = element->FindAttribute("ID"); id != nullptr && !id->empty()) {
-        ids_.push_back({*id, layer, source_, element});
-        prepared_ = false;
+        AddEntry(ids_, *id, layer, element);
     }
     const std::string& tag = element->GetName();
     if (tag == "SHORT-NAME") {
-        shortNames_.push_back({StoredText(element), layer, source_, element});
-        prepared_ = false;
+        AddEntry(shortNames_, StoredText(element), layer, element);
     } else if (tag == "DIAG-LAYER-CONTAINER") {
         containerNames_.emplace(element, FirstShortNameText(element));
     }
@@ -203,6 +202,72 @@ std::string OdxRefIndex::TakeLog()
 
 // ---- Look-ups ---------------------------------------------------------------------------------
 
+namespace {
+
+// The first 8 bytes of a name, big-endian and zero-padded: comparing two of
+// them compares the names' beginnings byte by byte (names hold no zero byte).
+uint64_t PrefixOf(std::string_view name)
+{
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    }
+    return prefix;
+}
+
+// Byte-wise order of two names whose prefixes are known.
+int CompareNames(uint64_t prefixA, std::string_view a, uint64_t prefixB, std::string_view b)
+{
+    if (prefixA != prefixB) {
+        return prefixA < prefixB ? -1 : 1;
+    }
+    if (a.size() <= 8 && b.size() <= 8) {
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
+    return a.compare(b);
+}
+
+uint64_t HashKey(std::string_view name, uint32_t rank)
+{
+    uint64_t hash = std::hash<std::string_view>()(name) ^ (uint64_t(rank) + 1) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
+} // namespace
+
+void OdxRefIndex::AddEntry(Map& map, std::string_view name, uint32_t layer, NanoXML* element)
+{
+    map.entries.push_back({name, PrefixOf(name), layer, source_, element});
+    prepared_ = false;
+}
+
+void OdxRefIndex::SortMap(Map& map)
+{
+    // Stable: entries of one key keep their indexing order, the last one wins.
+    std::stable_sort(map.entries.begin(), map.entries.end(), [this](const Entry& a, const Entry& b) {
+        const int byName = CompareNames(a.prefix, a.name, b.prefix, b.name);
+        return byName != 0 ? byName < 0 : rankOfLayer_[a.layer] < rankOfLayer_[b.layer];
+    });
+    // Open addressing over the first entry of each key, at most half full.
+    size_t size = 16;
+    while (size < map.entries.size() * 2) {
+        size *= 2;
+    }
+    map.slots.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < map.entries.size(); ++i) {
+        const Entry& entry = map.entries[i];
+        if (i > 0 && map.entries[i - 1].layer == entry.layer && map.entries[i - 1].name == entry.name) {
+            continue;
+        }
+        size_t slot = HashKey(entry.name, rankOfLayer_[entry.layer]) & mask;
+        while (map.slots[slot] != 0) {
+            slot = (slot + 1) & mask;
+        }
+        map.slots[slot] = static_cast<uint32_t>(i + 1);
+    }
+}
+
 void OdxRefIndex::Prepare()
 {
     if (prepared_) {
@@ -220,13 +285,8 @@ void OdxRefIndex::Prepare()
         ranks_[rank] = layerNames_[order[rank]];
         rankOfLayer_[order[rank]] = rank;
     }
-    // Stable: entries of one key keep their indexing order, the last one wins.
-    const auto less = [this](const Entry& a, const Entry& b) {
-        const int byName = a.name.compare(b.name);
-        return byName != 0 ? byName < 0 : rankOfLayer_[a.layer] < rankOfLayer_[b.layer];
-    };
-    std::stable_sort(ids_.begin(), ids_.end(), less);
-    std::stable_sort(shortNames_.begin(), shortNames_.end(), less);
+    SortMap(ids_);
+    SortMap(shortNames_);
     prepared_ = true;
 }
 
@@ -236,38 +296,49 @@ uint32_t OdxRefIndex::RankOf(std::string_view layer) const
     return found != layerByName_.end() ? rankOfLayer_[found->second] : static_cast<uint32_t>(ranks_.size());
 }
 
-namespace {
-
-// The entries with this name: a range of the sorted map.
-template <typename Entry>
-std::pair<const Entry*, const Entry*> NameRange(const std::vector<Entry>& map, std::string_view name)
+std::pair<const OdxRefIndex::Entry*, const OdxRefIndex::Entry*> OdxRefIndex::FindKey(const Map& map,
+                                                                                     std::string_view name,
+                                                                                     uint32_t rank) const
 {
-    const Entry* first = map.data();
-    const Entry* last = first + map.size();
-    const Entry* begin =
-        std::lower_bound(first, last, name, [](const Entry& entry, std::string_view key) { return entry.name < key; });
-    const Entry* end =
-        std::upper_bound(begin, last, name, [](std::string_view key, const Entry& entry) { return key < entry.name; });
+    if (map.slots.empty() || rank >= ranks_.size()) {
+        return {nullptr, nullptr};
+    }
+    const size_t mask = map.slots.size() - 1;
+    for (size_t slot = HashKey(name, rank) & mask; map.slots[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry* first = &map.entries[map.slots[slot] - 1];
+        if (rankOfLayer_[first->layer] != rank || first->name != name) {
+            continue;
+        }
+        const Entry* end = map.entries.data() + map.entries.size();
+        const Entry* last = first + 1;
+        while (last != end && last->layer == first->layer && last->name == name) {
+            ++last;
+        }
+        return {first, last};
+    }
+    return {nullptr, nullptr};
+}
+
+std::pair<const OdxRefIndex::Entry*, const OdxRefIndex::Entry*> OdxRefIndex::FindName(const Map& map,
+                                                                                      std::string_view name) const
+{
+    const uint64_t prefix = PrefixOf(name);
+    const Entry* first = map.entries.data();
+    const Entry* last = first + map.entries.size();
+    const Entry* begin = std::lower_bound(first, last, name, [prefix](const Entry& entry, std::string_view key) {
+        return CompareNames(entry.prefix, entry.name, prefix, key) < 0;
+    });
+    const Entry* end = begin;
+    while (end != last && end->name == name) {
+        ++end;
+    }
     return {begin, end};
 }
 
-} // namespace
-
 NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferSource) const
 {
-    const auto [begin, end] = NameRange(ids_, key.name);
-    if (begin == end) {
-        return nullptr;
-    }
-    const uint32_t rank = RankOf(key.layer);
-    const auto rankOf = [this](const Entry* entry) { return rankOfLayer_[entry->layer]; };
     // The exact key: the last indexed of the source, else the last indexed.
-    const Entry* group =
-        std::lower_bound(begin, end, rank, [&](const Entry& entry, uint32_t r) { return rankOf(&entry) < r; });
-    const Entry* groupEnd = group;
-    while (groupEnd != end && rankOf(groupEnd) == rank) {
-        ++groupEnd;
-    }
+    const auto [group, groupEnd] = FindKey(ids_, key.name, RankOf(key.layer));
     if (group != groupEnd) {
         const Entry* chosen = groupEnd - 1;
         if (preferSource) {
@@ -278,12 +349,11 @@ NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferS
                 }
             }
         }
-        if (chosen->element != nullptr) {
-            return chosen->element;
-        }
+        return chosen->element;
     }
     // The container fallback, one key after the other in key order: first
     // the definitions of the source, then the last indexed of each key.
+    const auto [begin, end] = FindName(ids_, key.name);
     for (const bool ownSource : {true, false}) {
         if (ownSource && !preferSource) {
             continue;
@@ -299,10 +369,8 @@ NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferS
                     chosen = e;
                 }
             }
-            if (chosen != nullptr && chosen->element != nullptr) {
-                if (IsInContainerNamed(chosen->element, key.layer)) {
-                    return chosen->element;
-                }
+            if (chosen != nullptr && IsInContainerNamed(chosen->element, key.layer)) {
+                return chosen->element;
             }
             first = last;
         }
@@ -312,24 +380,12 @@ NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferS
 
 NanoXML* OdxRefIndex::FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource) const
 {
-    const auto [begin, end] = NameRange(shortNames_, key.name);
-    if (begin == end) {
-        return nullptr;
-    }
-    const uint32_t rank = RankOf(key.layer);
-    const auto rankOf = [this](const Entry* entry) { return rankOfLayer_[entry->layer]; };
-    const Entry* group =
-        std::lower_bound(begin, end, rank, [&](const Entry& entry, uint32_t r) { return rankOf(&entry) < r; });
-    const Entry* groupEnd = group;
-    while (groupEnd != end && rankOf(groupEnd) == rank) {
-        ++groupEnd;
-    }
+    auto [group, groupEnd] = FindKey(shortNames_, key.name, RankOf(key.layer));
     if (group == groupEnd) {
         // The name in any layer: the first key in key order.
-        group = begin;
-        groupEnd = begin;
-        while (groupEnd != end && groupEnd->layer == begin->layer) {
-            ++groupEnd;
+        const auto [begin, end] = FindName(shortNames_, key.name);
+        if (begin == end) {
+            return nullptr;
         }
         if (preferSource) {
             for (const Entry* first = begin; first != end;) {
@@ -344,6 +400,11 @@ NanoXML* OdxRefIndex::FindShortNameIn(const KeyView& key, uint32_t source, bool 
                 }
                 first = last;
             }
+        }
+        group = begin;
+        groupEnd = begin;
+        while (groupEnd != end && groupEnd->layer == begin->layer) {
+            ++groupEnd;
         }
         return (groupEnd - 1)->element;
     }

@@ -114,8 +114,8 @@ public:
     size_t GetUnresolvedCount() const { return unresolved_.size(); }
     const std::vector<NanoXML*>& GetUnresolved() const { return unresolved_; }
     const std::vector<OdxRefItem>& GetWork() const { return work_; }
-    size_t GetIdCount() const { return ids_.size(); }
-    size_t GetShortNameCount() const { return shortNames_.size(); }
+    size_t GetIdCount() const { return ids_.entries.size(); }
+    size_t GetShortNameCount() const { return shortNames_.entries.size(); }
     // Appends a non-null element to the unresolved list, without locking.
     void AddUnresolved(NanoXML* element);
     // NanoXmlLog's text, which is emptied.
@@ -125,9 +125,16 @@ private:
     // One map entry. Entries of one key keep their indexing order.
     struct Entry {
         std::string_view name;
-        uint32_t layer;  // index into layerNames_, ordered by text once sorted
+        uint64_t prefix;   // the name's first 8 bytes, big-endian, for fast ordering
+        uint32_t layer;    // index into layerNames_
         uint32_t source;
         NanoXML* element;
+    };
+    // One of the two maps: entries sorted by key (those of one key in
+    // indexing order) and a hash table of the first entry of each key.
+    struct Map {
+        std::vector<Entry> entries;
+        std::vector<uint32_t> slots; // entry index + 1; 0 free
     };
     // A key made of views, for look-ups without copies.
     struct KeyView {
@@ -148,6 +155,12 @@ private:
     std::string_view StoredText(const NanoXML* element);
     // The rank of a layer text among the known layers; ranks_.size() when unknown.
     uint32_t RankOf(std::string_view layer) const;
+    void SortMap(Map& map);
+    // The entries of the exact key in map (name and layer rank); empty when none.
+    std::pair<const Entry*, const Entry*> FindKey(const Map& map, std::string_view name, uint32_t rank) const;
+    // The entries with that name, in key order.
+    std::pair<const Entry*, const Entry*> FindName(const Map& map, std::string_view name) const;
+    void AddEntry(Map& map, std::string_view name, uint32_t layer, NanoXML* element);
     NanoXML* FindIdIn(const KeyView& key, uint32_t source, bool preferSource) const;
     NanoXML* FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource) const;
     // True when the element is, or lies in, a DIAG-LAYER-CONTAINER whose
@@ -166,8 +179,8 @@ private:
 
     std::vector<NanoXML*> unresolved_;
     std::vector<OdxRefItem> work_;
-    std::vector<Entry> ids_;
-    std::vector<Entry> shortNames_;
+    Map ids_;
+    Map shortNames_;
 
     uint32_t source_ = 0;
     bool prepared_ = true;
