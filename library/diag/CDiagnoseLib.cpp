@@ -133,16 +133,6 @@ bool CDiagnoseLib::LoadCandelaFile(const char* path, bool build)
 
 // ---- Building ----------------------------------------------------------------------------
 
-bool CDiagnoseLib::ProcessCandelaDocuments()
-{
-    for (const NanoXML* child : source_.GetChildren()) {
-        if (child->GetName() == "CANDELA") {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool CDiagnoseLib::Build()
 {
     ecus_.clear();

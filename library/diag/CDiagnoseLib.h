@@ -6,6 +6,7 @@
 
 #include "diag/CECU.h"
 #include "diag/CExtDocument.h"
+#include "diag/CandelaReadContext.h"
 #include "diag/DiagLimits.h"
 #include "diag/PdxArchive.h"
 #include "quarvel/IDiagnoseLib.h"
@@ -115,9 +116,13 @@ public:
     // document, resolves the references of all of them and makes one ECU per
     // variant of each ODX document; true in every case.
     bool ProcessOdxDocuments();
-    // The CANdela step: true when a "CANDELA" element is parked. Without a
-    // CANdela reader in the library it makes nothing.
+    // The CANdela step (CandelaDocumentReader.cpp): true when a "CANDELA"
+    // element is parked; the version text then names the last one's "dtdvers".
     bool ProcessCandelaDocuments();
+    // Appends one external document per "EXTDOC" child; null adds nothing.
+    void AddCandelaExtDocuments(const NanoXML* element);
+    // The bounds of later CANdela steps (tests lower them).
+    void SetCandelaLimits(const CandelaReadLimits& limits) { candelaLimits_ = limits; }
     // Replaces the ODX or the CANdela step (tests stand in for the readers
     // with it); an empty function restores the step.
     void SetOdxStep(BuildStep step) { odxStep_ = std::move(step); }
@@ -188,4 +193,5 @@ private:
     PdxLimits pdxLimits_;
     uint32_t loadCalls_ = 0;
     std::unordered_map<const NanoXML*, uint32_t> rootSources_;
+    CandelaReadLimits candelaLimits_;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CandelaBuildState;
 class IDiagnoseLib;
 class NanoXML;
 struct OdxReadContext;
@@ -77,6 +78,13 @@ public:
     // text; null for a null service or entry.
     static std::unique_ptr<CUDSService> MakeServiceForValue(const CUDSService* service, const CVTabValue* entry,
                                                             const UdsParameterLayout& layout);
+
+    // ---- CANdela reader (CandelaServiceReader.cpp) -----------------------------------------
+    // A new ECU from one "VAR" of a CANdela "ECU" element, read with the
+    // reading context of the element's "CANDELA" root; build, when given,
+    // collects the warnings and counts the objects of the whole build.
+    static std::unique_ptr<CECU> ReadCandelaEcuDoc(const NanoXML* ecuElement, const NanoXML* variant,
+                                                   CandelaBuildState* build = nullptr);
 
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
     // A new "ECU" element with the classes as read, then the trouble codes;

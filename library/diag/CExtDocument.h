@@ -33,6 +33,11 @@ public:
     // leaves the document without content.
     void SetContent(std::unique_ptr<unsigned char[]> content, size_t length);
 
+    // A document from a CANdela "EXTDOC" element; of another element only its
+    // id. The content is the Base64 text of "FILECONTENTS" without blanks,
+    // CR, LF and tabs, decoded up to its first byte that is no Base64.
+    static std::unique_ptr<CExtDocument> ReadCandelaExtDoc(const NanoXML* element);
+
     // A new "ExtDocument" element whose text is the content in Base64; the
     // caller owns it. The id is not written.
     std::unique_ptr<NanoXML> WriteXml() const;

@@ -50,6 +50,11 @@ public:
     void SetByteOrder(uint32_t code);
     void ComputeParamLayouts();
 
+    // ---- CANdela reader (CandelaServiceReader.cpp) -----------------------------------------
+    // A new class from a "DIAGCLASS" with the services of its instances; null
+    // for null or once the build's object limit is reached.
+    static std::unique_ptr<CFunctionalClass> ReadCandelaDiagClass(const NanoXML* diagClass);
+
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
     // A new "FunctionalClass" element with its services; the caller owns it.
     std::unique_ptr<NanoXML> WriteXml();

@@ -159,6 +159,14 @@ public:
     // Fills the parameter from a PARAM element: its SHORT-NAME.
     void ReadOdxParam(const NanoXML* element, OdxReadContext& context);
 
+    // ---- CANdela reader (CandelaParamReader.cpp) --------------------------------------
+    // A new param made from one component element, with owner and parent; the
+    // caller keeps it when its valid flag is set. Null for null.
+    static std::unique_ptr<CParam> ReadCandelaComponent(CUDSFunction* owner, CParam* parent,
+                                                        const NanoXML* element);
+    // Applies a data type element (a child of "DATATYPES" or a "RECORDDT").
+    void ReadCandelaDataType(const NanoXML* dataType);
+
     // ---- Fields the readers fill directly -------------------------------------------
     std::string name;
     std::string semantic;

@@ -56,6 +56,13 @@ public:
     // its range in start and end, and true; false without owner or match.
     bool FindVTabRangeByText(const std::string& text, uint32_t& start, uint32_t& end) const;
 
+    // ---- CANdela reader (CandelaServiceReader.cpp) -----------------------------------------
+    // A new request or response of service from one part ("REQ", "POS" or
+    // "NEG") of its protocol service, filled from the instance that holds the
+    // "SERVICE" element; null for null or once the build's object limit is reached.
+    static std::unique_ptr<CUDSFunction> ReadCandelaTemplate(CUDSService* service, const NanoXML* serviceElement,
+                                                             const NanoXML* part);
+
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
     // A new "Function" element with its parameters; the caller owns it.
     std::unique_ptr<NanoXML> WriteXml();

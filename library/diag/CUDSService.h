@@ -61,6 +61,12 @@ public:
     const FunctionList& GetPositiveResponses() const { return positiveResponses_; }
     const FunctionList& GetNegativeResponses() const { return negativeResponses_; }
 
+    // ---- CANdela reader (CandelaServiceReader.cpp) -----------------------------------------
+    // A new service from a "SERVICE" of the "DIAGINST" instance, with the
+    // request and responses of its protocol service; null for null or once
+    // the build's object limit is reached.
+    static std::unique_ptr<CUDSService> ReadCandelaService(const NanoXML* serviceElement, const NanoXML* instance);
+
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
     // A new "Service" element: "Requests", "PositiveResponses" and
     // "NegativeResponses" when not empty, then "SessionsAllowed"; the caller

@@ -1,0 +1,411 @@
+// The CANdela reader's components and data types: one message component
+// element becomes one param with its children and value table.
+#include "diag/CParam.h"
+
+#include "diag/CandelaReadContext.h"
+#include "diag/DiagLimits.h"
+#include "quarvel/DiagTypes.h"
+#include "xml/NanoXML.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr uint32_t kMaxBitLength = static_cast<uint32_t>(diag_limits::MaxMessageBits);
+constexpr uint32_t kMaxArraySize = diag_limits::MaxArraySize;
+
+// The kinds of the component table; others are read by their data type.
+constexpr std::string_view kTableKinds[] = {
+    "CONSTCOMP", "GAPDATAOBJ", "SIMPLEPROXYCOMP", "MUXCOMP", "STATUSDTCPROXYCOMP", "EOSITERCOMP", "CONTENTCOMP",
+};
+
+bool IsTableKind(std::string_view kind)
+{
+    for (std::string_view listed : kTableKinds) {
+        if (kind == listed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Elements such as "NAME" or "QUAL" can never give a valid param; they are
+// passed over before anything is made of them.
+bool CanBeComponent(const NanoXML& element)
+{
+    const std::string& kind = element.GetName();
+    if (kind.empty()) {
+        return false;
+    }
+    if (IsTableKind(kind) || kind == "STATICCOMP" || kind == "STRUCT") {
+        return true;
+    }
+    const std::string* dtref = element.FindAttribute("dtref");
+    return dtref != nullptr && !dtref->empty();
+}
+
+std::string Label(const char* kind, const NanoXML& element)
+{
+    return std::string(kind) + " \"" + element.GetAttribute("id") + "\"";
+}
+
+uint32_t MaxNesting(const CandelaReadContext& context)
+{
+    return context.build != nullptr ? context.build->Limits().maxNesting : CandelaReadLimits().maxNesting;
+}
+
+// Counts one component level while it is read.
+class NestingLevel {
+public:
+    explicit NestingLevel(CandelaReadContext& context) : context_(context) { ++context_.nesting; }
+    ~NestingLevel() { --context_.nesting; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+
+private:
+    CandelaReadContext& context_;
+};
+
+// An attribute that is absent or empty leaves the text as it is.
+void ReadText(const NanoXML& element, const char* attribute, std::string& text)
+{
+    const std::string* value = element.FindAttribute(attribute);
+    if (value != nullptr && !value->empty()) {
+        text = *value;
+    }
+}
+
+void ReadDisplayFormat(const std::string& code, uint32_t& displayFormat)
+{
+    if (code == "hex") {
+        displayFormat = static_cast<uint32_t>(ParamDisplayFormat::Hex);
+    } else if (code == "dec") {
+        displayFormat = static_cast<uint32_t>(ParamDisplayFormat::Dec);
+    } else if (code == "flt") {
+        displayFormat = static_cast<uint32_t>(ParamDisplayFormat::Float);
+    } else if (code == "text" || code == "txt") {
+        displayFormat = static_cast<uint32_t>(ParamDisplayFormat::Text);
+    }
+}
+
+// A real attribute sets its field and the linear-conversion flag.
+void ReadScaling(const NanoXML& element, const char* attribute, CParam& param, double& field)
+{
+    const std::string* value = element.FindAttribute(attribute);
+    if (value != nullptr && !value->empty()) {
+        field = ReadCandelaReal(*value);
+        param.linearConversion = 1;
+    }
+}
+
+// Each child element of source, in order, as a child param of param, placed
+// after the one appended before it.
+void ReadChildParams(CParam& param, const NanoXML& source, const std::string& what)
+{
+    CandelaReadContext& context = CandelaReadContext::Current();
+    if (context.nesting >= MaxNesting(context)) {
+        context.Warn("CANDELA Warning: components nested deeper than " + std::to_string(MaxNesting(context)) +
+                     " levels in " + what + "; the deeper ones are not read\r\n");
+        return;
+    }
+    const CParam* previous = nullptr;
+    for (const NanoXML* child : source.GetChildren()) {
+        if (context.IsExhausted()) {
+            return;
+        }
+        std::unique_ptr<CParam> read = CParam::ReadCandelaComponent(param.GetOwner(), &param, child);
+        if (!read || !read->isValid) {
+            continue;
+        }
+        read->PlaceAfter(previous, context.IsDataTypeMode());
+        previous = param.AddChild(std::move(read));
+    }
+}
+
+// ReadChildParams of an element that references lead back to: an element
+// whose children are being read further up gives none.
+void ExpandChildParams(CParam& param, const NanoXML& source, const std::string& what)
+{
+    CandelaReadContext& context = CandelaReadContext::Current();
+    if (context.IsExpanding(&source)) {
+        context.Warn("CANDELA Warning: " + what + " contains itself; the inner one has no children\r\n");
+        return;
+    }
+    CandelaExpansion expansion(context, &source);
+    ReadChildParams(param, source, what);
+}
+
+void AddEntry(CParam& param, std::string text, uint32_t start, uint32_t end, const NanoXML& element)
+{
+    if (!CandelaReadContext::Current().TakeObject()) {
+        return;
+    }
+    auto entry = std::make_unique<CVTabValue>(std::move(text), start, end);
+    entry->xmlLocation = element.GetXPath("id");
+    param.AddVTabValue(std::move(entry));
+}
+
+// The children of a fault-memory multiplexer: the first case of the
+// instance's multiplexer content that the template's proxy names.
+void ReadFaultMemoryCases(CParam& param, const NanoXML& mux)
+{
+    const CandelaReadContext& context = CandelaReadContext::Current();
+    const std::string id = mux.GetAttribute("id");
+    if (id.empty() || context.FaultMemoryTemplate == nullptr || context.DiagInst == nullptr) {
+        return;
+    }
+    const std::string templateRef = context.DiagInst->GetAttribute("tmplref");
+    if (templateRef.empty() || templateRef != context.FaultMemoryTemplate->GetAttribute("id")) {
+        return;
+    }
+    const std::string dest = mux.GetAttribute("dest");
+    const NanoXML* proxy = nullptr;
+    for (const NanoXML* child : context.FaultMemoryTemplate->GetChildren()) {
+        if (child->GetName() != "SHPROXY" || child->GetAttribute("dest") != dest) {
+            continue;
+        }
+        if (child->FindChildByAttribute("PROXYCOMPREF", "idref", id, 0) != nullptr) {
+            proxy = child;
+            break;
+        }
+    }
+    const std::string proxyId = proxy != nullptr ? proxy->GetAttribute("id") : std::string();
+    if (proxyId.empty()) {
+        return;
+    }
+    const NanoXML* content = context.DiagInst->FindChildByAttribute("", "shproxyref", proxyId, 0);
+    const NanoXML* muxType = content != nullptr ? content->FindChild(std::string_view("MUXDT")) : nullptr;
+    const NanoXML* firstCase = muxType != nullptr ? muxType->FindChild(std::string_view("CASE")) : nullptr;
+    const NanoXML* structure = firstCase != nullptr ? firstCase->FindChild(std::string_view("STRUCTURE")) : nullptr;
+    if (structure != nullptr) {
+        ExpandChildParams(param, *structure, Label("multiplexer", mux));
+    }
+}
+
+// The children of a DTC status component: one per element of the status mask;
+// the value text, when still empty, the mask of the children set to "1".
+void ReadStatusBits(CParam& param)
+{
+    const NanoXML* mask = CandelaReadContext::Current().DtcStatusMask;
+    if (mask == nullptr) {
+        return;
+    }
+    ExpandChildParams(param, *mask, "the DTC status mask");
+    uint32_t bits = 0;
+    const auto& children = param.GetChildren();
+    // Bits beyond 31 have no place in the 32-bit mask.
+    for (size_t i = 0; i < children.size() && i < 32; ++i) {
+        if (children[i]->valueStr == "1") {
+            bits |= uint32_t(1) << i;
+        }
+    }
+    if (param.valueStr.empty()) {
+        param.valueStr = std::to_string(bits);
+    }
+}
+
+// Components of no kind of the table: by their data type reference.
+void ReadGeneralComponent(CParam& param, const NanoXML& element)
+{
+    CandelaReadContext& context = CandelaReadContext::Current();
+    const std::string& kind = element.GetName();
+    ReadText(element, "def", param.valueStr);
+    if (param.valueStr.empty() && kind == "DTCSTATUSBITGROUP") {
+        const std::string conversion = element.GetAttribute("conv");
+        if (conversion == "req") {
+            param.valueStr = "1";
+        } else if (conversion == "optno") {
+            param.valueStr = "0";
+        }
+    }
+    param.dtrefId = element.GetAttribute("dtref");
+    if (!param.dtrefId.empty()) {
+        param.isValid = true;
+        if (const NanoXML* dataType = context.FindDataType(param.dtrefId)) {
+            param.ReadCandelaDataType(dataType);
+            for (const NanoXML* child : dataType->GetChildren()) {
+                if (child->GetName() != "TEXTMAP") {
+                    continue;
+                }
+                const NanoXML* text = child->FindChild(std::string_view("TEXT"));
+                if (text != nullptr) {
+                    AddEntry(param, GetCandelaText(text), ReadCandelaUnsigned(child->GetAttribute("s")),
+                             ReadCandelaUnsigned(child->GetAttribute("e")), *child);
+                }
+            }
+            if (dataType->GetName().find("STRUCT") != std::string::npos) {
+                ExpandChildParams(param, *dataType, Label("data type", *dataType));
+            }
+        }
+    } else if (kind == "STATICCOMP") {
+        ReadCandelaSize(element, "bl", kMaxBitLength, Label("component", element), param.bitLength);
+        ReadText(element, "v", param.valueStr);
+        param.isValid = true;
+    } else {
+        param.isValid = false;
+    }
+    if (kind == "STRUCT") {
+        ReadChildParams(param, element, Label("component", element));
+        param.isValid = true;
+    }
+}
+
+// A component whose "dest" is "dtc" takes the fault-memory records of its
+// instance as data type and value table.
+void ReadFaultMemoryRecords(CParam& param, const NanoXML& element)
+{
+    const NanoXML* instance = CandelaReadContext::Current().DiagInst;
+    if (instance == nullptr || element.GetAttribute("dest") != "dtc") {
+        return;
+    }
+    const NanoXML* records = instance->FindChildByAttribute("RECORDDATAOBJ", "rtSpec", "faultMemory", 1);
+    const NanoXML* recordType = records != nullptr ? records->FindChild(std::string_view("RECORDDT")) : nullptr;
+    if (recordType == nullptr) {
+        return;
+    }
+    param.ReadCandelaDataType(recordType);
+    for (const NanoXML* record : recordType->GetChildren()) {
+        if (record->GetName() == "RECORD") {
+            const uint32_t value = ReadCandelaUnsignedAuto(record->GetAttribute("v"));
+            AddEntry(param, GetCandelaText(record->FindChild(std::string_view("TEXT"))), value, value, *record);
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam* parent, const NanoXML* element)
+{
+    if (element == nullptr) {
+        return nullptr;
+    }
+    auto param = std::make_unique<CParam>(owner, parent, std::string());
+    CandelaReadContext& context = CandelaReadContext::Current();
+    if (!CanBeComponent(*element) || !context.TakeObject()) {
+        param->isValid = false;
+        return param;
+    }
+    NestingLevel level(context);
+    const std::string& kind = element->GetName();
+    const std::string label = Label("component", *element);
+    param->xmlLocation = element->GetXPath("id");
+    param->type = kind;
+    param->isOptional = element->GetAttribute("must") == "0";
+    param->qualifier = GetCandelaChildText(element, "QUAL");
+    param->name = GetCandelaText(element->FindChild(std::string_view("NAME")));
+
+    if (kind == "CONSTCOMP") {
+        ReadCandelaSize(*element, "bl", kMaxBitLength, label, param->bitLength);
+        ReadText(*element, "v", param->valueStr);
+    } else if (kind == "GAPDATAOBJ") {
+        ReadCandelaSize(*element, "bl", kMaxBitLength, label, param->bitLength);
+    } else if (kind == "SIMPLEPROXYCOMP") {
+        ReadCandelaSize(*element, "minbl", kMaxBitLength, label, param->bitLength);
+        ReadText(*element, "v", param->valueStr);
+    } else if (kind == "MUXCOMP") {
+        ReadFaultMemoryCases(*param, *element);
+        if (param->GetChildren().empty() && param->bitLength == 0) {
+            ReadCandelaSize(*element, "minbl", kMaxBitLength, label, param->bitLength);
+        }
+    } else if (kind == "STATUSDTCPROXYCOMP") {
+        ReadCandelaSize(*element, "minbl", kMaxBitLength, label, param->bitLength);
+        ReadText(*element, "v", param->valueStr);
+        if (element->GetAttribute("dest") == "dtcStatus") {
+            ReadStatusBits(*param);
+        }
+    } else if (kind == "EOSITERCOMP") {
+        ReadCandelaSize(*element, "minNumOfItems", kMaxArraySize, label, param->arraySizeMin);
+        if (!ReadCandelaSize(*element, "maxNumOfItems", kMaxArraySize, label, param->arraySizeMax)) {
+            param->arraySizeMax = 65535;
+        }
+        ReadChildParams(*param, *element, label);
+    } else if (kind == "CONTENTCOMP") {
+        const NanoXML* content = element->FindChild(std::string_view("SIMPLECOMPCONT"));
+        ReadChildParams(*param, content != nullptr ? *content : *element, label);
+    } else {
+        ReadGeneralComponent(*param, *element);
+    }
+    if (!param->isValid) {
+        return param;
+    }
+    ReadFaultMemoryRecords(*param, *element);
+    param->CompleteDataType();
+    return param;
+}
+
+void CParam::ReadCandelaDataType(const NanoXML* dataType)
+{
+    if (dataType == nullptr) {
+        return;
+    }
+    const CandelaReadContext& context = CandelaReadContext::Current();
+    const std::string id = dataType->GetAttribute("id");
+    const std::string label = Label("data type", *dataType);
+    if (name.empty()) {
+        name = GetCandelaText(dataType->FindChild(std::string_view("NAME")));
+    }
+    if (qualifier.empty()) {
+        qualifier = GetCandelaChildText(dataType, "QUAL");
+    }
+    const std::string mask = dataType->GetAttribute("bm");
+    if (!mask.empty()) {
+        uint32_t value = 0;
+        if (ReadCandelaStrictUnsigned(mask, value)) {
+            bitMask = value;
+        } else {
+            context.Warn("CANDELA Warning: bit mask \"" + mask + "\" in " + label +
+                         " is no unsigned 32-bit decimal number; the mask stays\r\n");
+        }
+    }
+    if (const NanoXML* coded = dataType->FindChild(std::string_view("CVALUETYPE"))) {
+        const std::string order = coded->GetAttribute("bo");
+        if (order == "21") {
+            byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
+        } else if (order == "12") {
+            byteOrder = static_cast<uint32_t>(ParamByteOrder::LowHigh);
+        } else if (!order.empty()) {
+            context.Warn("CANDELA Warning: unknown byte order \"" + order + "\" in data type \"" + id + "\"\r\n");
+        }
+        const std::string encoding = coded->GetAttribute("enc");
+        if (encoding == "asc") {
+            dataTypeCode = static_cast<uint32_t>(ParamDataType::Ascii);
+        } else if (encoding == "utf") {
+            dataTypeCode = static_cast<uint32_t>(ParamDataType::Utf8String);
+        }
+        ReadDisplayFormat(coded->GetAttribute("df"), displayFormat);
+        ReadCandelaSize(*coded, "bl", kMaxBitLength, label, bitLength);
+        isSigned = coded->GetAttribute("sig") == "1";
+        // A field keeps the length of one element; its sizes count the elements.
+        if (coded->GetAttribute("qty") == "field") {
+            ReadCandelaSize(*coded, "minsz", kMaxArraySize, label, arraySizeMin);
+            ReadCandelaSize(*coded, "maxsz", kMaxArraySize, label, arraySizeMax);
+            if (arraySizeMin == 0 && (arraySizeMax == 255 || arraySizeMax == 65535)) {
+                arraySizeMin = 1;
+                arraySizeMax = 1;
+            }
+        }
+        if (qualifier.find("ASCII") != std::string::npos && qualifier.find("nullterm") != std::string::npos) {
+            ++arraySizeMin;
+            ++arraySizeMax;
+        }
+    }
+    const NanoXML* physical = dataType->FindChild(std::string_view("PVALUETYPE"));
+    const NanoXML* unitElement = physical != nullptr ? physical->FindChild(std::string_view("UNIT")) : nullptr;
+    if (unitElement != nullptr) {
+        unit = unitElement->GetText();
+        ReadDisplayFormat(physical->GetAttribute("df"), displayFormat);
+    }
+    if (const NanoXML* conversion = dataType->FindChild(std::string_view("COMP"))) {
+        ReadScaling(*conversion, "f", *this, factor);
+        ReadScaling(*conversion, "div", *this, divisor);
+        ReadScaling(*conversion, "o", *this, offset);
+        const std::string lower = conversion->GetAttribute("s");
+        if (!lower.empty()) {
+            lowerLimit = ReadCandelaUnsignedAuto(lower);
+        }
+        const std::string upper = conversion->GetAttribute("e");
+        if (!upper.empty()) {
+            upperLimit = ReadCandelaUnsignedAuto(upper);
+        }
+    }
+}

@@ -1,0 +1,174 @@
+// The reading state of the CANdela reader: references into the parsed
+// document of the variant being read, which the readers of variants,
+// services, components and data types share, and the bounds and warnings of
+// one build. Also the reader's text and number helpers.
+#pragma once
+
+#include "util/StaticTables.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+class CParam;
+class NanoXML;
+
+// Bounds of one CANdela build, counted over all its variants.
+struct CandelaReadLimits {
+    // Model objects (classes, services, requests and responses, parameters,
+    // value-table entries) one build makes at most: references let a small
+    // document describe far more objects than it holds.
+    uint64_t maxObjects = 2000000;
+    // Deepest nesting of components below a top-level parameter.
+    uint32_t maxNesting = 32;
+};
+
+// What one build shares across its variants: the warning lines (each written
+// once) and the object count against the limits.
+class CandelaBuildState {
+public:
+    explicit CandelaBuildState(CandelaReadLimits limits = CandelaReadLimits()) : limits_(limits) {}
+
+    // Appends the line to the log unless the same line was written before.
+    void Warn(const std::string& line);
+    // Counts one object; false, with one error line, once the limit is reached.
+    bool TakeObject();
+    bool IsExhausted() const { return exhausted_; }
+    const CandelaReadLimits& Limits() const { return limits_; }
+    // The lines written so far, each ending in CR LF.
+    const std::string& Log() const { return log_; }
+
+private:
+    CandelaReadLimits limits_;
+    std::string log_;
+    std::unordered_set<std::string> written_;
+    uint64_t objects_ = 0;
+    bool exhausted_ = false;
+};
+
+// The element references of the variant being read; every reference is null
+// when its element is absent and while no variant is read.
+struct CandelaReadContext {
+    const NanoXML* Ecu = nullptr;                 // "ECU" of the root's first "ECUDOC"
+    const NanoXML* Templates = nullptr;           // "DCLTMPLS" of that "ECUDOC"
+    const NanoXML* FaultMemoryTemplate = nullptr; // first "DCLTMPL" of Templates with "cls" "ftm"
+    const NanoXML* DataTypes = nullptr;           // "DATATYPES" of that "ECUDOC"
+    const NanoXML* DtcStatusMask = nullptr;       // "DTCSTATUSMASK" of that "ECUDOC"
+    const NanoXML* ProtocolServices = nullptr;    // "PROTOCOLSERVICES" of that "ECUDOC"
+    const NanoXML* DiagInst = nullptr;            // the "DIAGINST" of the service being read
+
+    CandelaBuildState* build = nullptr;           // not owned; never null while open
+    uint32_t nesting = 0;                         // components being read, outermost included
+    std::vector<const NanoXML*> expanding;        // elements whose children are being read
+
+    // The context of the calling thread: one build reads on one thread.
+    static CandelaReadContext& Current();
+
+    // Sets the document references from the "CANDELA" root (none for null).
+    void Open(const NanoXML* root, CandelaBuildState& state);
+    // Every reference null, the index and the guards emptied.
+    void Clear();
+    // Placement follows the previous parameter while a data-type section is open.
+    bool IsDataTypeMode() const { return DataTypes != nullptr; }
+    // The first child of DataTypes whose "id" is id; null for an empty id.
+    const NanoXML* FindDataType(const std::string& id) const;
+    bool IsExpanding(const NanoXML* element) const;
+
+    void Warn(const std::string& line) const;
+    // Counts one model object against the build's limit.
+    bool TakeObject() const;
+    bool IsExhausted() const { return build != nullptr && build->IsExhausted(); }
+
+private:
+    std::unordered_map<std::string_view, const NanoXML*> dataTypeIndex_;
+};
+
+// Opens the calling thread's context for one variant and empties it on every
+// way out. Without a state the scope keeps one of its own.
+class CandelaContextScope {
+public:
+    CandelaContextScope(const NanoXML* root, CandelaBuildState* state);
+    ~CandelaContextScope();
+    CandelaContextScope(const CandelaContextScope&) = delete;
+    CandelaContextScope& operator=(const CandelaContextScope&) = delete;
+
+    CandelaReadContext& Context() { return context_; }
+
+private:
+    CandelaReadContext& context_;
+    std::unique_ptr<CandelaBuildState> ownState_;
+};
+
+// Marks an element as expanding while its children are read.
+class CandelaExpansion {
+public:
+    CandelaExpansion(CandelaReadContext& context, const NanoXML* element) : context_(context)
+    {
+        context_.expanding.push_back(element);
+    }
+    ~CandelaExpansion() { context_.expanding.pop_back(); }
+    CandelaExpansion(const CandelaExpansion&) = delete;
+    CandelaExpansion& operator=(const CandelaExpansion&) = delete;
+
+private:
+    CandelaReadContext& context_;
+};
+
+// ---- Texts -----------------------------------------------------------------------------
+
+// The text of a multilingual element ("NAME", "DESC", "TEXT"): its last "TUV"
+// whose "xml:lang" contains language, else its first "TUV", else empty.
+std::string GetCandelaText(const NanoXML* element, std::string_view language = DiagnosticLanguage);
+
+// The text of one "TUV": its own text without children; otherwise the texts
+// of its children, of a child with children those of each grandchild, joined
+// by CR LF.
+std::string CollectCandelaText(const NanoXML* tuv);
+
+// The text of the first child of that name; empty when there is none.
+std::string GetCandelaChildText(const NanoXML* element, const char* childName);
+
+// ---- Numbers in attributes ---------------------------------------------------------------
+
+// Blanks and one sign skipped, the digits up to the first other byte; 0
+// without digits. Saturates at the ends of 64 bits.
+int64_t ReadCandelaDecimal(std::string_view text);
+
+// As ReadCandelaDecimal with the 32-bit rule of an unsigned conversion: a
+// value beyond 32 bits gives 0xFFFFFFFF, a "-" negates modulo 2^32.
+uint32_t ReadCandelaUnsigned(std::string_view text);
+
+// As ReadCandelaUnsigned, with "0x"/"0X" for hex digits and a leading "0"
+// for octal digits.
+uint32_t ReadCandelaUnsignedAuto(std::string_view text);
+
+// A decimal or exponent number after blanks; 0 without one.
+double ReadCandelaReal(std::string_view text);
+
+// Only decimal digits, within 32 bits: true with the number in value.
+bool ReadCandelaStrictUnsigned(std::string_view text, uint32_t& value);
+
+// The decimal size in attribute of element, clamped to 0..cap; a warning
+// names what and the attribute when it was clamped. False, value unchanged,
+// when the attribute is absent or empty.
+bool ReadCandelaSize(const NanoXML& element, const char* attribute, uint32_t cap, const std::string& what,
+                     uint32_t& value);
+
+// ---- Lookups shared by the readers ---------------------------------------------------------
+
+// The "DIAGINST" with that "id" among the variants of the context's Ecu (in
+// their "DIAGCLASS" elements too); null when none has it or Ecu is null.
+const NanoXML* FindCandelaDiagInst(const std::string& id);
+
+// The request's or response's "SIMPLEPROXYCOMP" params with "dest" "data",
+// with their component elements, in the order they were appended.
+using CandelaDataProxyList = std::vector<std::pair<const NanoXML*, CParam*>>;
+
+// The param that a "SIMPLECOMPCONT" fills, through the "SHPROXY" of the
+// templates its "shproxyref" names; null when it names none of the list.
+CParam* ResolveCandelaShProxy(const NanoXML* simpleCompCont, const CandelaDataProxyList& dataProxies);

@@ -1,0 +1,492 @@
+// The CANdela reader's components and data types: one component element read
+// into one param inside the reading context of a small document.
+#include "diag/CParam.h"
+#include "diag/CUDSFunction.h"
+#include "diag/CandelaReadContext.h"
+#include "quarvel/DiagTypes.h"
+
+#include "CandelaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using diagtest::CandelaSections;
+
+struct ReadResult {
+    std::unique_ptr<CParam> param;
+    std::string log;
+};
+
+// Reads the one component of the text inside a document with those sections;
+// instance, when given, is the inner text of the "DIAGINST" of the service
+// being read (a child "TEST" there holds the component instead).
+ReadResult ReadComponent(CandelaSections sections, const std::string& component, const std::string& instance = "",
+                         CandelaReadLimits limits = CandelaReadLimits())
+{
+    const bool inInstance = !instance.empty();
+    const std::string holder = "<TEST>" + component + "</TEST>";
+    if (inInstance) {
+        sections.ecu += "<VAR><DIAGINST id='inst' " + instance + holder + "</DIAGINST></VAR>";
+    } else {
+        sections.trailer += holder;
+    }
+    const std::unique_ptr<NanoXML> root = diagtest::ParseCandela(diagtest::CandelaDocument(sections));
+    const NanoXML* test = diagtest::FindElement(root.get(), "TEST");
+    EXPECT_NE(test, nullptr);
+    ReadResult result;
+    if (test == nullptr) {
+        return result;
+    }
+    CandelaBuildState state(limits);
+    {
+        CandelaContextScope scope(root.get(), &state);
+        if (inInstance) {
+            scope.Context().DiagInst = test->GetParent();
+        }
+        result.param = CParam::ReadCandelaComponent(nullptr, nullptr, test->GetChild(0));
+    }
+    result.log = state.Log();
+    return result;
+}
+
+ReadResult ReadComponent(const std::string& dataTypes, const std::string& component)
+{
+    CandelaSections sections;
+    sections.dataTypes = dataTypes;
+    return ReadComponent(sections, component);
+}
+
+struct ComponentCase {
+    const char* name;
+    const char* dataTypes;
+    const char* component;
+    bool valid;
+    uint32_t bitLength;
+    const char* value;
+    uint32_t arrayMin;
+    uint32_t arrayMax;
+    size_t children;
+    const char* dataType; // the type text
+    const char* log;
+};
+
+const char* const kUint8 = "<IDENT id='u8'><CVALUETYPE bl='8' bo='21' enc='uns' sig='0' df='hex' qty='atom'/></IDENT>";
+
+const ComponentCase kComponentCases[] = {
+    {"constant", "", "<CONSTCOMP id='c' must='1' bl='8' v='34'/>", true, 8, "34", 1, 1, 0, "UINT8", ""},
+    {"gap", "", "<GAPDATAOBJ id='g' bl='4' v='3'/>", true, 4, "", 1, 1, 0, "UINT8", ""},
+    {"proxy takes its least length", "", "<SIMPLEPROXYCOMP id='p' minbl='16' maxbl='32' v='7'/>", true, 16, "7", 1,
+     1, 0, "UINT16", ""},
+    {"field of equal sizes counts elements",
+     "<IDENT id='f'><CVALUETYPE bl='8' qty='field' minsz='17' maxsz='17'/></IDENT>",
+     "<DATAOBJ id='d' dtref='f'/>", true, 8, "", 17, 17, 0, "UINT8[17]", ""},
+    {"field of 0 to 255 is one element",
+     "<IDENT id='f'><CVALUETYPE bl='8' qty='field' minsz='0' maxsz='255'/></IDENT>", "<DATAOBJ id='d' dtref='f'/>",
+     true, 8, "", 1, 1, 0, "UINT8", ""},
+    {"field of 0 to 65535 is one element",
+     "<IDENT id='f'><CVALUETYPE bl='8' qty='field' minsz='0' maxsz='65535'/></IDENT>",
+     "<DATAOBJ id='d' dtref='f'/>", true, 8, "", 1, 1, 0, "UINT8", ""},
+    {"variable field", "<IDENT id='f'><CVALUETYPE bl='8' qty='field' minsz='1' maxsz='10'/></IDENT>",
+     "<DATAOBJ id='d' dtref='f'/>", true, 8, "", 1, 10, 0, "UINT8[10]", ""},
+    {"atom ignores sizes", "<IDENT id='f'><CVALUETYPE bl='16' qty='atom' minsz='4' maxsz='4'/></IDENT>",
+     "<DATAOBJ id='d' dtref='f'/>", true, 16, "", 1, 1, 0, "UINT16", ""},
+    {"null-terminated ASCII adds the terminator",
+     "<IDENT id='f'><QUAL>ASCII_nullterm</QUAL><CVALUETYPE bl='8' qty='field' minsz='2' maxsz='10'/></IDENT>",
+     "<DATAOBJ id='d' dtref='f'/>", true, 8, "", 3, 11, 0, "UINT8[11]", ""},
+    {"other kind without dtref is dropped", "", "<DATAOBJ id='d'/>", false, 0, "", 1, 1, 0, "", ""},
+    {"dtref that names nothing is kept", kUint8, "<DATAOBJ id='d' dtref='none'/>", true, 0, "", 1, 1, 0, "", ""},
+    {"group of DTCs without dtref is dropped", "", "<GROUPOFDTCPROXYCOMP id='g' minbl='16'/>", false, 0, "", 1, 1, 0,
+     "", ""},
+    {"group of DTCs with dtref", kUint8, "<GROUPOFDTCPROXYCOMP id='g' minbl='16' dtref='u8'/>", true, 8, "", 1, 1, 0,
+     "UINT8", ""},
+    {"static without dtref", "", "<STATICCOMP id='s' bl='8' v='5'/>", true, 8, "5", 1, 1, 0, "UINT8", ""},
+    {"static with dtref takes the type", kUint8, "<STATICCOMP id='s' bl='16' v='5' dtref='u8'/>", true, 8, "", 1, 1,
+     0, "UINT8", ""},
+    {"default value", kUint8, "<DATAOBJ id='d' def='9' dtref='u8'/>", true, 8, "9", 1, 1, 0, "UINT8", ""},
+    {"structure element", "",
+     "<STRUCT id='s'><NAME><TUV>S</TUV></NAME><CONSTCOMP id='a' bl='8' v='1'/><QUAL>Q</QUAL>"
+     "<CONSTCOMP id='b' bl='4' v='2'/></STRUCT>",
+     true, 12, "", 1, 1, 2, "UINT16", ""},
+    {"structure data type", "<STRUCTDT id='s'><CONSTCOMP id='a' bl='8'/><DATAOBJ id='b' dtref='u8'/></STRUCTDT>"
+                            "<IDENT id='u8'><CVALUETYPE bl='8'/></IDENT>",
+     "<DATAOBJ id='d' dtref='s'/>", true, 16, "", 1, 1, 2, "UINT16", ""},
+    {"end-of-stream iteration", "",
+     "<EOSITERCOMP id='e' minNumOfItems='2'><CONSTCOMP id='c' bl='8' v='1'/></EOSITERCOMP>", true, 8, "", 2, 65535,
+     1, "UINT8[65535]", ""},
+    {"content of a content component", "",
+     "<CONTENTCOMP id='c'><SIMPLECOMPCONT><CONSTCOMP id='a' bl='8'/><CONSTCOMP id='b' bl='8'/></SIMPLECOMPCONT>"
+     "<CONSTCOMP id='z' bl='8'/></CONTENTCOMP>",
+     true, 16, "", 1, 1, 2, "UINT16", ""},
+    {"multiplexer without fault-memory instance takes its least length", "",
+     "<MUXCOMP id='m' dest='envData' minbl='8'><STRUCTURE><CONSTCOMP id='a' bl='8'/></STRUCTURE></MUXCOMP>", true,
+     8, "", 1, 1, 0, "UINT8", ""},
+    {"status component without mask", "", "<STATUSDTCPROXYCOMP id='s' dest='dtcStatus' minbl='8' v='3'/>", true, 8,
+     "3", 1, 1, 0, "UINT8", ""},
+    {"bit length beyond the cap", "", "<CONSTCOMP id='c' bl='99999999999'/>", true, 8388608, "", 1, 1, 0, "UINT",
+     "CANDELA Warning: \"bl\" 99999999999 of component \"c\" is beyond 8388608 and taken as 8388608\r\n"},
+    {"negative bit length", "", "<CONSTCOMP id='c' bl='-8'/>", true, 0, "", 1, 1, 0, "",
+     "CANDELA Warning: \"bl\" -8 of component \"c\" is negative and taken as 0\r\n"},
+    {"array size beyond the cap",
+     "<IDENT id='f'><CVALUETYPE bl='8' qty='field' minsz='70000' maxsz='4294967296'/></IDENT>",
+     "<DATAOBJ id='d' dtref='f'/>", true, 8, "", 65535, 65535, 0, "UINT8[65535]",
+     "CANDELA Warning: \"minsz\" 70000 of data type \"f\" is beyond 65535 and taken as 65535\r\n"
+     "CANDELA Warning: \"maxsz\" 4294967296 of data type \"f\" is beyond 65535 and taken as 65535\r\n"},
+    {"self-referencing data type ends",
+     "<STRUCTDT id='s'><DATAOBJ id='x' dtref='s'/><CONSTCOMP id='k' bl='8' v='1'/></STRUCTDT>",
+     "<DATAOBJ id='top' dtref='s'/>", true, 8, "", 1, 1, 2, "UINT8",
+     "CANDELA Warning: data type \"s\" contains itself; the inner one has no children\r\n"},
+    {"data types referring to each other end",
+     "<STRUCTDT id='a'><DATAOBJ id='x' dtref='b'/></STRUCTDT><STRUCTDT id='b'><DATAOBJ id='y' dtref='a'/>"
+     "<CONSTCOMP id='k' bl='8'/></STRUCTDT>",
+     "<DATAOBJ id='top' dtref='a'/>", true, 8, "", 1, 1, 1, "UINT8",
+     "CANDELA Warning: data type \"a\" contains itself; the inner one has no children\r\n"},
+};
+
+class CandelaComponentTest : public testing::TestWithParam<ComponentCase> {};
+
+TEST_P(CandelaComponentTest, ReadsTheComponent)
+{
+    const ComponentCase& test = GetParam();
+    const ReadResult read = ReadComponent(test.dataTypes, test.component);
+    ASSERT_NE(read.param, nullptr);
+    const CParam& param = *read.param;
+    EXPECT_EQ(param.isValid, test.valid);
+    EXPECT_EQ(read.log, test.log);
+    if (!test.valid) {
+        return;
+    }
+    EXPECT_EQ(param.bitLength, test.bitLength);
+    EXPECT_EQ(param.valueStr, test.value);
+    EXPECT_EQ(param.arraySizeMin, test.arrayMin);
+    EXPECT_EQ(param.arraySizeMax, test.arrayMax);
+    EXPECT_EQ(param.GetChildren().size(), test.children);
+    EXPECT_EQ(param.dataType, test.dataType);
+    for (const auto& child : param.GetChildren()) {
+        EXPECT_EQ(child->GetParentParam(), &param);
+        EXPECT_TRUE(child->isValid);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Components, CandelaComponentTest, testing::ValuesIn(kComponentCases),
+                         [](const testing::TestParamInfo<ComponentCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
+TEST(CandelaComponent, CommonFields)
+{
+    const ReadResult read = ReadComponent(
+        "<TEXTTBL id='t'><NAME><TUV>Typname</TUV></NAME><QUAL>TypQual</QUAL><CVALUETYPE bl='8'/></TEXTTBL>",
+        "<DATAOBJ id='d' must='0' dtref='t'><NAME><TUV xml:lang='en-US'>Speed</TUV>"
+        "<TUV xml:lang='de-DE'>Geschwindigkeit</TUV></NAME><QUAL>SPEED</QUAL></DATAOBJ>");
+    ASSERT_NE(read.param, nullptr);
+    const CParam& param = *read.param;
+    EXPECT_EQ(param.name, "Geschwindigkeit");
+    EXPECT_EQ(param.qualifier, "SPEED");
+    EXPECT_EQ(param.type, "DATAOBJ");
+    EXPECT_TRUE(param.isOptional);
+    EXPECT_EQ(param.dtrefId, "t");
+    EXPECT_EQ(param.xmlLocation, "/CANDELA/ECUDOC/TEST/DATAOBJ");
+    EXPECT_EQ(param.bytePosition, 0);
+    EXPECT_EQ(param.bitPosition, 0);
+
+    // Name and qualifier of the data type fill what the component leaves empty.
+    const ReadResult unnamed = ReadComponent(
+        "<TEXTTBL id='t'><NAME><TUV>Typname</TUV></NAME><QUAL>TypQual</QUAL><CVALUETYPE bl='8'/></TEXTTBL>",
+        "<DATAOBJ id='d' must='1' dtref='t'/>");
+    EXPECT_EQ(unnamed.param->name, "Typname");
+    EXPECT_EQ(unnamed.param->qualifier, "TypQual");
+    EXPECT_FALSE(unnamed.param->isOptional);
+}
+
+TEST(CandelaComponent, ValueTableFromTextMaps)
+{
+    const ReadResult read = ReadComponent(
+        "<TEXTTBL id='t'><CVALUETYPE bl='8'/><TEXTMAP s='0' e='0'><TEXT><TUV>aus</TUV></TEXT></TEXTMAP>"
+        "<TEXTMAP s='1' e='9'><TEXT><TUV xml:lang='en'>on</TUV><TUV xml:lang='de'>an</TUV></TEXT></TEXTMAP>"
+        "<TEXTMAP s='10' e='11'/></TEXTTBL>",
+        "<DATAOBJ id='d' dtref='t'/>");
+    const auto& entries = read.param->GetVTab();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->text, "aus");
+    EXPECT_EQ(entries[0]->rangeStart, 0u);
+    EXPECT_EQ(entries[0]->rangeEnd, 0u);
+    EXPECT_EQ(entries[1]->text, "an");
+    EXPECT_EQ(entries[1]->rangeStart, 1u);
+    EXPECT_EQ(entries[1]->rangeEnd, 9u);
+    EXPECT_EQ(entries[1]->xmlLocation, "/CANDELA/ECUDOC/DATATYPES/TEXTTBL[id='t']/TEXTMAP[1]");
+}
+
+TEST(CandelaDataType, CodedAndPhysicalValuesAndConversion)
+{
+    const struct {
+        const char* name;
+        const char* dataType;
+        uint32_t byteOrder;
+        uint32_t dataTypeCode;
+        uint32_t displayFormat;
+        bool isSigned;
+        const char* unit;
+        const char* log;
+    } cases[] = {
+        {"high-low", "<CVALUETYPE bl='16' bo='21' sig='1'/>", 1, 4, 0, true, "", ""},
+        {"low-high", "<CVALUETYPE bl='16' bo='12' sig='0'/>", 2, 3, 0, false, "", ""},
+        {"unknown byte order", "<CVALUETYPE bl='16' bo='4321'/>", 1, 3, 0, false, "",
+         "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n"},
+        {"ASCII", "<CVALUETYPE bl='8' enc='asc' df='text'/>", 1, 11, 3, false, "", ""},
+        {"UTF-8", "<CVALUETYPE bl='8' enc='utf' df='txt'/>", 1, 12, 3, false, "", ""},
+        {"float display", "<CVALUETYPE bl='32' df='flt'/>", 1, 5, 4, false, "", ""},
+        {"hex without unit keeps the coded format", "<CVALUETYPE bl='8' df='dec'/><PVALUETYPE df='hex'/>", 1, 1, 1,
+         false, "", ""},
+        {"unit brings the physical format",
+         "<CVALUETYPE bl='8' df='dec'/><PVALUETYPE df='hex'><UNIT>km/h</UNIT></PVALUETYPE>", 1, 1, 2, false, "km/h",
+         ""},
+    };
+    for (const auto& test : cases) {
+        const ReadResult read =
+            ReadComponent(std::string("<IDENT id='t'>") + test.dataType + "</IDENT>", "<DATAOBJ id='d' dtref='t'/>");
+        ASSERT_NE(read.param, nullptr) << test.name;
+        EXPECT_EQ(read.param->byteOrder, test.byteOrder) << test.name;
+        EXPECT_EQ(read.param->dataTypeCode, test.dataTypeCode) << test.name;
+        EXPECT_EQ(read.param->displayFormat, test.displayFormat) << test.name;
+        EXPECT_EQ(read.param->isSigned, test.isSigned) << test.name;
+        EXPECT_EQ(read.param->unit, test.unit) << test.name;
+        EXPECT_EQ(read.log, test.log) << test.name;
+    }
+}
+
+TEST(CandelaDataType, BitMaskIsReadStrictly)
+{
+    const struct {
+        const char* mask;
+        uint32_t expected;
+        const char* log;
+    } cases[] = {
+        {"15", 15, ""},
+        {"4294967295", 0xFFFFFFFF, ""},
+        {"12x", 0xFF,
+         "CANDELA Warning: bit mask \"12x\" in data type \"t\" is no unsigned 32-bit decimal number; the mask stays\r\n"},
+        {"99999999999", 0xFF,
+         "CANDELA Warning: bit mask \"99999999999\" in data type \"t\" is no unsigned 32-bit decimal number; the mask "
+         "stays\r\n"},
+    };
+    for (const auto& test : cases) {
+        const ReadResult read = ReadComponent(
+            std::string("<IDENT id='t' bm='") + test.mask + "'><CVALUETYPE bl='8'/></IDENT>", "<DATAOBJ dtref='t'/>");
+        EXPECT_EQ(read.param->GetBitMask(), test.expected) << test.mask;
+        EXPECT_EQ(read.log, test.log) << test.mask;
+    }
+}
+
+TEST(CandelaDataType, LinearConversionAndLimits)
+{
+    const ReadResult read = ReadComponent(
+        "<LINCOMP id='t'><CVALUETYPE bl='16'/><COMP f='0.5' div='2' o='-40' s='0x10' e='200'/></LINCOMP>",
+        "<DATAOBJ dtref='t'/>");
+    double factor = 0;
+    double divisor = 0;
+    double offset = 0;
+    EXPECT_EQ(read.param->GetLinearScaling(&factor, &divisor, &offset), 1u);
+    EXPECT_DOUBLE_EQ(factor, 0.5);
+    EXPECT_DOUBLE_EQ(divisor, 2.0);
+    EXPECT_DOUBLE_EQ(offset, -40.0);
+    uint32_t lower = 0;
+    uint32_t upper = 0;
+    EXPECT_TRUE(read.param->GetRangeLimits(&lower, &upper));
+    EXPECT_EQ(lower, 16u);
+    EXPECT_EQ(upper, 200u);
+
+    // Without scaling attributes the flag stays 0 and the defaults stay.
+    const ReadResult plain =
+        ReadComponent("<LINCOMP id='t'><CVALUETYPE bl='16'/><COMP/></LINCOMP>", "<DATAOBJ dtref='t'/>");
+    EXPECT_EQ(plain.param->linearConversion, 0u);
+    EXPECT_DOUBLE_EQ(plain.param->offset, 1.0);
+}
+
+TEST(CandelaComponent, FieldEncodesItsElements)
+{
+    const ReadResult read = ReadComponent(
+        "<IDENT id='f'><CVALUETYPE bl='8' qty='field' minsz='17' maxsz='17'/></IDENT>", "<DATAOBJ id='d' dtref='f'/>");
+    CUDSFunction function(nullptr);
+    function.AddParam(std::make_unique<CParam>(nullptr, nullptr, "sid"))->bitLength = 8;
+    CParam* field = function.AddParam(CParam::Copy(*read.param));
+    field->PlaceAfter(function.GetParams()[0].get(), true);
+    EXPECT_EQ(field->bytePosition, 1);
+    EXPECT_EQ(function.Encode(nullptr, 0), 18u);
+    CUDSFunction alone(nullptr);
+    alone.AddParam(CParam::Copy(*read.param));
+    EXPECT_EQ(alone.Encode(nullptr, 0), 17u);
+}
+
+TEST(CandelaComponent, StatusBitsGiveTheMask)
+{
+    CandelaSections sections;
+    sections.dataTypes = "<IDENT id='b'><CVALUETYPE bl='1'/></IDENT>";
+    sections.withDtcStatusMask = true;
+    sections.dtcStatusMask = "<DTCSTATUSBITGROUP conv='req' dtref='b'/><UNKNOWN/><DTCSTATUSBITGROUP conv='optno' "
+                             "dtref='b'/><DTCSTATUSBITGROUP def='1' conv='optno' dtref='b'/>";
+    const ReadResult read = ReadComponent(sections, "<STATUSDTCPROXYCOMP id='s' dest='dtcStatus' minbl='8'/>");
+    ASSERT_EQ(read.param->GetChildren().size(), 3u);
+    EXPECT_EQ(read.param->valueStr, "5");
+    EXPECT_EQ(read.param->bitLength, 8u);
+    EXPECT_EQ(read.param->GetChildren()[1]->bitPosition, 1);
+
+    // A value of its own stays; a mask without children gives "0".
+    EXPECT_EQ(ReadComponent(sections, "<STATUSDTCPROXYCOMP dest='dtcStatus' minbl='8' v='9'/>").param->valueStr, "9");
+    sections.dtcStatusMask.clear();
+    EXPECT_EQ(ReadComponent(sections, "<STATUSDTCPROXYCOMP dest='dtcStatus' minbl='8'/>").param->valueStr, "0");
+    // Another destination reads no status bits.
+    EXPECT_EQ(ReadComponent(sections, "<STATUSDTCPROXYCOMP dest='other' minbl='8'/>").param->valueStr, "");
+}
+
+// A fault-memory document: the template, its proxy and the instance's
+// multiplexer content with two cases.
+CandelaSections FaultMemorySections()
+{
+    CandelaSections sections;
+    sections.templates = "<DCLTMPL id='ftm' cls='ftm'><SHPROXY id='other' dest='envData'/>"
+                         "<SHPROXY id='px' dest='envData'><PROXYCOMPREF idref='m'/></SHPROXY></DCLTMPL>";
+    sections.dataTypes = "<IDENT id='u8'><CVALUETYPE bl='8'/></IDENT>";
+    return sections;
+}
+
+TEST(CandelaComponent, FaultMemoryMultiplexerTakesTheFirstCase)
+{
+    const std::string instance =
+        "tmplref='ftm'><MUXCOMPCONT shproxyref='px'><MUXDT><CASE><STRUCTURE><DATAOBJ id='a' dtref='u8'/>"
+        "<DATAOBJ id='b' dtref='u8'/></STRUCTURE></CASE><CASE><STRUCTURE><DATAOBJ id='c' dtref='u8'/></STRUCTURE>"
+        "</CASE></MUXDT></MUXCOMPCONT>";
+    const std::string mux = "<MUXCOMP id='m' dest='envData' minbl='8'/>";
+    const ReadResult read = ReadComponent(FaultMemorySections(), mux, instance);
+    ASSERT_EQ(read.param->GetChildren().size(), 2u);
+    EXPECT_EQ(read.param->bitLength, 16u);
+    EXPECT_EQ(read.param->GetChildren()[1]->bytePosition, 1);
+
+    // Each broken link of the chain leaves the multiplexer without children.
+    const struct {
+        const char* name;
+        std::string instance;
+        std::string mux;
+    } broken[] = {
+        {"instance of another template", "tmplref='x'" + instance.substr(instance.find('>')), mux},
+        {"other destination", instance, "<MUXCOMP id='m' dest='other' minbl='8'/>"},
+        {"multiplexer without id", instance, "<MUXCOMP dest='envData' minbl='8'/>"},
+        {"no content for the proxy", "tmplref='ftm'><MUXCOMPCONT shproxyref='zz'/>", mux},
+        {"no structure", "tmplref='ftm'><MUXCOMPCONT shproxyref='px'><MUXDT><CASE/></MUXDT></MUXCOMPCONT>", mux},
+    };
+    for (const auto& test : broken) {
+        const ReadResult none = ReadComponent(FaultMemorySections(), test.mux, test.instance);
+        EXPECT_TRUE(none.param->GetChildren().empty()) << test.name;
+        EXPECT_EQ(none.param->bitLength, 8u) << test.name;
+    }
+}
+
+TEST(CandelaComponent, MultiplexerInsideItsOwnCaseEnds)
+{
+    const std::string instance = "tmplref='ftm'><MUXCOMPCONT shproxyref='px'><MUXDT><CASE><STRUCTURE>"
+                                 "<MUXCOMP id='m' dest='envData' minbl='8'/><DATAOBJ id='b' dtref='u8'/>"
+                                 "</STRUCTURE></CASE></MUXDT></MUXCOMPCONT>";
+    const ReadResult read = ReadComponent(FaultMemorySections(), "<MUXCOMP id='m' dest='envData'/>", instance);
+    ASSERT_EQ(read.param->GetChildren().size(), 2u);
+    EXPECT_TRUE(read.param->GetChildren()[0]->GetChildren().empty());
+    EXPECT_EQ(read.log, "CANDELA Warning: multiplexer \"m\" contains itself; the inner one has no children\r\n");
+}
+
+TEST(CandelaComponent, FaultMemoryRecordsOfADtcComponent)
+{
+    const std::string instance =
+        "tmplref='ftm'><RECORDDATAOBJ rtSpec='other'/><X><RECORDDATAOBJ id='r' rtSpec='faultMemory'>"
+        "<RECORDDT id='rdt' bm='65535'><CVALUETYPE bl='16' bo='12'/><RECORD id='a' v='0x9001'><TEXT><TUV>eins</TUV>"
+        "</TEXT></RECORD><RECORD v='36866'/></RECORDDT></RECORDDATAOBJ></X>";
+    const ReadResult read = ReadComponent(FaultMemorySections(), "<SIMPLEPROXYCOMP dest='dtc' minbl='8'/>", instance);
+    const CParam& param = *read.param;
+    EXPECT_EQ(param.bitLength, 16u);
+    EXPECT_EQ(param.byteOrder, 2u);
+    EXPECT_EQ(param.GetBitMask(), 65535u);
+    ASSERT_EQ(param.GetVTab().size(), 2u);
+    EXPECT_EQ(param.GetVTab()[0]->text, "eins");
+    EXPECT_EQ(param.GetVTab()[0]->rangeStart, 0x9001u);
+    EXPECT_EQ(param.GetVTab()[0]->rangeEnd, 0x9001u);
+    EXPECT_EQ(param.GetVTab()[1]->text, "");
+    EXPECT_EQ(param.GetVTab()[1]->rangeStart, 36866u);
+
+    // Outside a service there is no instance and so no record.
+    const ReadResult alone = ReadComponent(FaultMemorySections(), "<SIMPLEPROXYCOMP dest='dtc' minbl='8'/>");
+    EXPECT_TRUE(alone.param->GetVTab().empty());
+    EXPECT_EQ(alone.param->bitLength, 8u);
+}
+
+// The depth of the deepest child below param, param counting 1.
+uint32_t Depth(const CParam& param)
+{
+    uint32_t deepest = 0;
+    for (const auto& child : param.GetChildren()) {
+        deepest = std::max(deepest, Depth(*child));
+    }
+    return deepest + 1;
+}
+
+TEST(CandelaComponent, NestingEndsAtTheLimit)
+{
+    std::string dataTypes;
+    for (int i = 0; i < 40; ++i) {
+        dataTypes += "<STRUCTDT id='s" + std::to_string(i) + "'><DATAOBJ dtref='s" + std::to_string(i + 1) +
+                     "'/><CONSTCOMP bl='1'/></STRUCTDT>";
+    }
+    const ReadResult read = ReadComponent(dataTypes, "<DATAOBJ id='top' dtref='s0'/>");
+    EXPECT_EQ(Depth(*read.param), 32u);
+    EXPECT_EQ(read.log,
+              "CANDELA Warning: components nested deeper than 32 levels in data type \"s31\"; the deeper ones are not "
+              "read\r\n");
+}
+
+TEST(CandelaComponent, ObjectLimitEndsAWideExpansion)
+{
+    // Each level refers twice to the next: 2^24 params without a limit.
+    std::string dataTypes;
+    for (int i = 0; i < 24; ++i) {
+        const std::string next = std::to_string(i + 1);
+        dataTypes += "<STRUCTDT id='s" + std::to_string(i) + "'><DATAOBJ dtref='s" + next + "'/><DATAOBJ dtref='s" +
+                     next + "'/></STRUCTDT>";
+    }
+    CandelaSections sections;
+    sections.dataTypes = dataTypes;
+    CandelaReadLimits limits;
+    limits.maxObjects = 1000;
+    const ReadResult read = ReadComponent(sections, "<DATAOBJ id='top' dtref='s0'/>", "", limits);
+    EXPECT_EQ(read.log, "CANDELA ERROR: the description makes more than 1000 objects; the rest of it is not read\r\n");
+    size_t count = 0;
+    std::vector<const CParam*> open = {read.param.get()};
+    while (!open.empty()) {
+        const CParam* param = open.back();
+        open.pop_back();
+        ++count;
+        for (const auto& child : param->GetChildren()) {
+            open.push_back(child.get());
+        }
+    }
+    EXPECT_LE(count, 1000u);
+}
+
+TEST(CandelaComponent, NullElementGivesNothing)
+{
+    CandelaContextScope scope(nullptr, nullptr);
+    EXPECT_EQ(CParam::ReadCandelaComponent(nullptr, nullptr, nullptr), nullptr);
+    CParam param(nullptr, nullptr, "p");
+    param.ReadCandelaDataType(nullptr);
+    EXPECT_EQ(param.name, "p");
+}
+
+} // namespace
