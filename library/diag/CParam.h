@@ -165,7 +165,7 @@ public:
     static std::unique_ptr<CParam> ReadCandelaComponent(CUDSFunction* owner, CParam* parent,
                                                         const NanoXML* element);
     // Applies a data type element (a child of "DATATYPES" or a "RECORDDT").
-    void ReadCandelaDataType(const NanoXML* dataType);
+    void ReadCandelaDataType(const NanoXML* typeElement);
 
     // ---- Fields the readers fill directly -------------------------------------------
     std::string name;

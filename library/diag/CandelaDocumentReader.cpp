@@ -12,7 +12,13 @@ bool CDiagnoseLib::ProcessCandelaDocuments()
 {
     uint32_t start = platform::GetTickCount();
     bool result = false;
-    CandelaBuildState state(candelaLimits_);
+    uint64_t elements = 0;
+    for (const NanoXML* document : source_.GetChildren()) {
+        if (document->GetName() == "CANDELA") {
+            elements += 1 + document->CountDescendants();
+        }
+    }
+    CandelaBuildState state(candelaLimits_, elements);
     for (const NanoXML* document : source_.GetChildren()) {
         if (document->GetName() != "CANDELA") {
             continue;

@@ -333,21 +333,21 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
     return param;
 }
 
-void CParam::ReadCandelaDataType(const NanoXML* dataType)
+void CParam::ReadCandelaDataType(const NanoXML* typeElement)
 {
-    if (dataType == nullptr) {
+    if (typeElement == nullptr) {
         return;
     }
     const CandelaReadContext& context = CandelaReadContext::Current();
-    const std::string id = dataType->GetAttribute("id");
-    const std::string label = Label("data type", *dataType);
+    const std::string id = typeElement->GetAttribute("id");
+    const std::string label = Label("data type", *typeElement);
     if (name.empty()) {
-        name = GetCandelaText(dataType->FindChild(std::string_view("NAME")));
+        name = GetCandelaText(typeElement->FindChild(std::string_view("NAME")));
     }
     if (qualifier.empty()) {
-        qualifier = GetCandelaChildText(dataType, "QUAL");
+        qualifier = GetCandelaChildText(typeElement, "QUAL");
     }
-    const std::string mask = dataType->GetAttribute("bm");
+    const std::string mask = typeElement->GetAttribute("bm");
     if (!mask.empty()) {
         uint32_t value = 0;
         if (ReadCandelaStrictUnsigned(mask, value)) {
@@ -357,7 +357,7 @@ void CParam::ReadCandelaDataType(const NanoXML* dataType)
                          " is no unsigned 32-bit decimal number; the mask stays\r\n");
         }
     }
-    if (const NanoXML* coded = dataType->FindChild(std::string_view("CVALUETYPE"))) {
+    if (const NanoXML* coded = typeElement->FindChild(std::string_view("CVALUETYPE"))) {
         const std::string order = coded->GetAttribute("bo");
         if (order == "21") {
             byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
@@ -389,13 +389,13 @@ void CParam::ReadCandelaDataType(const NanoXML* dataType)
             ++arraySizeMax;
         }
     }
-    const NanoXML* physical = dataType->FindChild(std::string_view("PVALUETYPE"));
+    const NanoXML* physical = typeElement->FindChild(std::string_view("PVALUETYPE"));
     const NanoXML* unitElement = physical != nullptr ? physical->FindChild(std::string_view("UNIT")) : nullptr;
     if (unitElement != nullptr) {
         unit = unitElement->GetText();
         ReadDisplayFormat(physical->GetAttribute("df"), displayFormat);
     }
-    if (const NanoXML* conversion = dataType->FindChild(std::string_view("COMP"))) {
+    if (const NanoXML* conversion = typeElement->FindChild(std::string_view("COMP"))) {
         ReadScaling(*conversion, "f", *this, factor);
         ReadScaling(*conversion, "div", *this, divisor);
         ReadScaling(*conversion, "o", *this, offset);

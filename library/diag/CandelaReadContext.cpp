@@ -89,6 +89,14 @@ uint32_t ToUnsigned32(const ScannedNumber& number)
 
 // ---- Build state ----------------------------------------------------------------------------
 
+CandelaBuildState::CandelaBuildState(CandelaReadLimits limits, uint64_t elements) : limits_(limits)
+{
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    const uint64_t perElement = limits.objectsPerElement;
+    const uint64_t forElements = perElement != 0 && elements > kMax / perElement ? kMax : elements * perElement;
+    maxObjects_ = forElements > kMax - limits.baseObjects ? kMax : limits.baseObjects + forElements;
+}
+
 void CandelaBuildState::Warn(const std::string& line)
 {
     if (written_.insert(line).second) {
@@ -98,10 +106,10 @@ void CandelaBuildState::Warn(const std::string& line)
 
 bool CandelaBuildState::TakeObject()
 {
-    if (objects_ >= limits_.maxObjects) {
+    if (objects_ >= maxObjects_) {
         if (!exhausted_) {
             exhausted_ = true;
-            log_ += "CANDELA ERROR: the description makes more than " + std::to_string(limits_.maxObjects) +
+            log_ += "CANDELA ERROR: the description makes more than " + std::to_string(maxObjects_) +
                     " objects; the rest of it is not read\r\n";
         }
         return false;

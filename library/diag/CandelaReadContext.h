@@ -21,9 +21,12 @@ class NanoXML;
 // Bounds of one CANdela build, counted over all its variants.
 struct CandelaReadLimits {
     // Model objects (classes, services, requests and responses, parameters,
-    // value-table entries) one build makes at most: references let a small
-    // document describe far more objects than it holds.
-    uint64_t maxObjects = 2000000;
+    // value-table entries) one build makes at most: baseObjects, and
+    // objectsPerElement for every element of the documents read. References
+    // let a small document describe far more objects than it holds; real
+    // descriptions make fewer objects than they have elements.
+    uint64_t baseObjects = 100000;
+    uint64_t objectsPerElement = 4;
     // Deepest nesting of components below a top-level parameter.
     uint32_t maxNesting = 32;
 };
@@ -32,7 +35,8 @@ struct CandelaReadLimits {
 // once) and the object count against the limits.
 class CandelaBuildState {
 public:
-    explicit CandelaBuildState(CandelaReadLimits limits = CandelaReadLimits()) : limits_(limits) {}
+    // elements: the number of elements of the documents the build reads.
+    explicit CandelaBuildState(CandelaReadLimits limits = CandelaReadLimits(), uint64_t elements = 0);
 
     // Appends the line to the log unless the same line was written before.
     void Warn(const std::string& line);
@@ -45,6 +49,7 @@ public:
 
 private:
     CandelaReadLimits limits_;
+    uint64_t maxObjects_;
     std::string log_;
     std::unordered_set<std::string> written_;
     uint64_t objects_ = 0;

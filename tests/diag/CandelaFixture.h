@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,20 @@ inline std::string CandelaDocument(const CandelaSections& sections, const std::s
     text += "<ECU id='ecu'>" + CandelaName("Steuerger\xE4t") + sections.ecu + "</ECU>";
     text += sections.trailer + "</ECUDOC></CANDELA>";
     return text;
+}
+
+// The name of a table case: its name with every byte other than a letter or
+// a digit made '_'.
+template <typename Case>
+std::string CandelaCaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
 }
 
 // The first element named name below element, depth first; null when none.

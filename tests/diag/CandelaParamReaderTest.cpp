@@ -175,15 +175,7 @@ TEST_P(CandelaComponentTest, ReadsTheComponent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Components, CandelaComponentTest, testing::ValuesIn(kComponentCases),
-                         [](const testing::TestParamInfo<ComponentCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
-                         });
+                         diagtest::CandelaCaseName<ComponentCase>);
 
 TEST(CandelaComponent, CommonFields)
 {
@@ -464,7 +456,8 @@ TEST(CandelaComponent, ObjectLimitEndsAWideExpansion)
     CandelaSections sections;
     sections.dataTypes = dataTypes;
     CandelaReadLimits limits;
-    limits.maxObjects = 1000;
+    limits.baseObjects = 1000;
+    limits.objectsPerElement = 0;
     const ReadResult read = ReadComponent(sections, "<DATAOBJ id='top' dtref='s0'/>", "", limits);
     EXPECT_EQ(read.log, "CANDELA ERROR: the description makes more than 1000 objects; the rest of it is not read\r\n");
     size_t count = 0;

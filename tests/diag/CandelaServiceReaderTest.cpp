@@ -248,15 +248,7 @@ TEST_P(CandelaServiceTest, ReadsTheService)
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, CandelaServiceTest, testing::ValuesIn(kServiceCases),
-                         [](const testing::TestParamInfo<ServiceCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
-                         });
+                         diagtest::CandelaCaseName<ServiceCase>);
 
 TEST(CandelaService, DescriptionAndLocation)
 {
@@ -370,7 +362,8 @@ TEST(CandelaVariant, ObjectLimitEndsTheVariant)
         diagtest::ParseCandela(diagtest::CandelaDocument(ServiceSections("<VAR>" + Instance("i", "A") + many + "</VAR>")));
     const NanoXML* ecuElement = diagtest::FindElement(root.get(), "ECU");
     CandelaReadLimits limits;
-    limits.maxObjects = 100;
+    limits.baseObjects = 100;
+    limits.objectsPerElement = 0;
     CandelaBuildState state(limits);
     const std::unique_ptr<CECU> ecu =
         CECU::ReadCandelaEcuDoc(ecuElement, diagtest::FindElement(ecuElement, "VAR"), &state);

@@ -46,15 +46,7 @@ TEST_P(CandelaTextTest, TakesTheTextOfThePreferredLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CandelaTextTest, testing::ValuesIn(kTextCases),
-                         [](const testing::TestParamInfo<TextCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
-                         });
+                         diagtest::CandelaCaseName<TextCase>);
 
 TEST(CandelaText, NullElementsGiveEmptyTexts)
 {

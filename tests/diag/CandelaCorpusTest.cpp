@@ -1,0 +1,263 @@
+// The CANdela files of the shared corpus read into the diagnostic model: one
+// test case per file, and the model of the example file checked by hand.
+#include "diag/CDiagnoseLib.h"
+#include "util/TextUtil.h"
+
+#include "DiagCorpus.h"
+#include "DiagModelCompare.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using diagtest::DiagCorpusFileTest;
+using testsupport::TemporaryFolder;
+
+const char* const kCddFolder = "cdd/cantools/tests/files/cdd/";
+
+struct KnownFile {
+    const char* name;
+    const char* version;
+    const char* log;
+};
+
+const KnownFile kKnownFiles[] = {
+    {"example.cdd", "CANDELA_2.0.5", ""},
+    {"le-example.cdd", "CANDELA_2.0.5", ""},
+    {"invalid-bo-example.cdd", "CANDELA_2.0.5",
+     "CANDELA Warning: unknown byte order \"4321\" in data type \"_0x01dbd120\"\r\n"},
+    // Its one external document stands under "EXTSTORAGEITEMS", which is not read.
+    {"example-diddatarefs.cdd", "CANDELA_10.0.108",
+     "CANDELA Warning: \"maxsz\" 65536 of data type \"_000001B1ADCB9BA0\" is beyond 65535 and taken as 65535\r\n"},
+};
+
+const KnownFile* FindKnownFile(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    for (const KnownFile& known : kKnownFiles) {
+        if (name == known.name) {
+            return &known;
+        }
+    }
+    return nullptr;
+}
+
+// The order a saved document keeps: classes by name, and the services of
+// each class by name, each name in its written form, equal names in the order read.
+void SortAsSaved(CDiagnoseLib& library)
+{
+    const auto byName = [](const auto& a, const auto& b) { return EncodeXmlText(a->name) < EncodeXmlText(b->name); };
+    for (const auto& ecu : library.GetEcus()) {
+        std::stable_sort(ecu->ClassesAsRead().begin(), ecu->ClassesAsRead().end(), byName);
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            std::stable_sort(functionalClass->Services().begin(), functionalClass->Services().end(), byName);
+        }
+    }
+}
+
+class CandelaCorpus : public DiagCorpusFileTest {};
+
+TEST_P(CandelaCorpus, ReadsOneEcuAndSavesItWhole)
+{
+    CDiagnoseLib original;
+    ASSERT_TRUE(original.LoadCandelaFile(GetParam().c_str(), true)) << original.GetLog();
+    ASSERT_EQ(original.GetEcuCount(), 1u);
+    EXPECT_GT(original.GetEcus()[0]->GetClassesAsRead().size(), 0u);
+    EXPECT_EQ(original.GetExtDocumentCount(), 0u);
+    if (const KnownFile* known = FindKnownFile(GetParam())) {
+        EXPECT_STREQ(original.GetSourceFormatVersion(), known->version);
+        EXPECT_STREQ(original.GetLog(), known->log);
+    } else {
+        EXPECT_EQ(std::string(original.GetSourceFormatVersion()).rfind("CANDELA_", 0), 0u);
+    }
+
+    TemporaryFolder folder;
+    const std::string saved = folder.File("saved.xml");
+    ASSERT_TRUE(original.SaveAll(saved.c_str()));
+    NanoXML document;
+    ASSERT_TRUE(document.LoadFile(saved.c_str()));
+    CDiagnoseLib restored;
+    restored.AdoptDiagnoseLibElement(&document);
+    ASSERT_TRUE(restored.Build());
+    SortAsSaved(original);
+    EXPECT_EQ(diagtest::DiffLibraries(original, restored), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CandelaCorpus, testing::ValuesIn(diagtest::CorpusFiles("cdd")),
+                         diagtest::CorpusCaseName);
+
+// Loads a file of the CANdela folder; false when the corpus lacks it.
+bool LoadCorpusFile(CDiagnoseLib& library, const char* name)
+{
+    const std::string path = (diagtest::CorpusFolder() / kCddFolder / name).string();
+    if (!std::filesystem::exists(path)) {
+        return false;
+    }
+    EXPECT_TRUE(library.LoadCandelaFile(path.c_str(), true)) << name;
+    EXPECT_EQ(library.GetEcuCount(), 1u) << name;
+    return library.GetEcuCount() == 1;
+}
+
+// Calls visit for every pair of params in the same place of the two models,
+// children included; the models must have the same shape.
+void ForEachParamPair(const CDiagnoseLib& a, const CDiagnoseLib& b,
+                      const std::function<void(const CParam&, const CParam&)>& visit)
+{
+    std::function<void(const CParam::ParamList&, const CParam::ParamList&)> walk =
+        [&](const CParam::ParamList& left, const CParam::ParamList& right) {
+            ASSERT_EQ(left.size(), right.size());
+            for (size_t i = 0; i < left.size(); ++i) {
+                visit(*left[i], *right[i]);
+                walk(left[i]->GetChildren(), right[i]->GetChildren());
+            }
+        };
+    const auto& classesA = a.GetEcus().at(0)->GetClassesAsRead();
+    const auto& classesB = b.GetEcus().at(0)->GetClassesAsRead();
+    ASSERT_EQ(classesA.size(), classesB.size());
+    for (size_t c = 0; c < classesA.size(); ++c) {
+        const auto& servicesA = classesA[c]->GetServices();
+        const auto& servicesB = classesB[c]->GetServices();
+        ASSERT_EQ(servicesA.size(), servicesB.size());
+        for (size_t s = 0; s < servicesA.size(); ++s) {
+            std::vector<const CUDSFunction*> functionsA;
+            std::vector<const CUDSFunction*> functionsB;
+            servicesA[s]->ForEachFunction([&functionsA](CUDSFunction& f) { functionsA.push_back(&f); });
+            servicesB[s]->ForEachFunction([&functionsB](CUDSFunction& f) { functionsB.push_back(&f); });
+            ASSERT_EQ(functionsA.size(), functionsB.size());
+            for (size_t f = 0; f < functionsA.size(); ++f) {
+                walk(functionsA[f]->GetParams(), functionsB[f]->GetParams());
+            }
+        }
+    }
+}
+
+std::string EncodedRequest(const CUDSService& service)
+{
+    if (service.GetRequests().empty()) {
+        return "none";
+    }
+    unsigned char bytes[256] = {};
+    const size_t length = service.GetRequests()[0]->Encode(bytes, sizeof bytes);
+    std::string text;
+    for (size_t i = 0; i < length; ++i) {
+        text += ByteToHex(bytes[i]);
+    }
+    return text;
+}
+
+TEST(CandelaCorpusExample, ClassesAndServicesAsInTheFile)
+{
+    CDiagnoseLib library;
+    if (!LoadCorpusFile(library, "example.cdd")) {
+        GTEST_SKIP() << "example.cdd is absent: corpus test not run";
+    }
+    const CECU& ecu = *library.GetEcus()[0];
+    EXPECT_EQ(ecu.shortName, "Ein Beispiel-Steuerger\xE4t");
+    EXPECT_EQ(ecu.variantName, "Grundumfang");
+    EXPECT_EQ(ecu.qualifier, "COMMON_DIAGNOSTICS");
+    EXPECT_TRUE(ecu.isBaseVariant);
+    std::vector<std::string> classes;
+    for (const auto& functionalClass : ecu.GetClassesAsRead()) {
+        classes.push_back(functionalClass->name);
+    }
+    EXPECT_EQ(classes, (std::vector<std::string>{"Sitzungen beenden", "Fehlerspeicher", "Tester Present",
+                                                 "Sitzungen starten", "Identifikation", "Zugriffsberechtigung",
+                                                 "Dynamische Daten", "Gespeicherte Daten", "Varianten-Codierung",
+                                                 "Ansteuerungen"}));
+    const struct {
+        size_t classIndex;
+        size_t serviceIndex;
+        const char* name;
+        const char* qualifier;
+        const char* request;
+        size_t negatives;
+    } services[] = {
+        {0, 0, "Sitzungen beenden Beenden", "Stop", "20 ", 1},
+        {1, 0, "Fehlerspeicher Lesen (identifizierte Fehler)", "ReadAllIdentifiedTroubleCodes", "18 02 00 00 ", 1},
+        {1, 2, "Fehlerspeicher Lesen (Umgebungsdaten)", "ReadEnvironmentData", "17 90 01 ", 1},
+        {2, 1, "Tester Present Senden (No Response)", "Send_No_Response", "3E 02 ", 0},
+        {3, 0, "Default Session (OBDII) Starten", "Start", "10 81 ", 1},
+        {3, 1, "Programming Session Starten", "Start", "10 85 ", 1},
+        {4, 2, "Seriennummer Schreiben", "Write", "3B 92 00 00 00 00 ", 1},
+        {5, 1, "Key Senden Send key", "SendKey", "27 02 00 00 ", 1},
+        {9, 0, "Ein-/Ausg\xE4nge Setzen", "Set", "30 80 07 00 ", 1},
+    };
+    for (const auto& expected : services) {
+        const CUDSService& service = *ecu.GetClassesAsRead().at(expected.classIndex)->GetServices().at(expected.serviceIndex);
+        EXPECT_EQ(service.name, expected.name);
+        EXPECT_EQ(service.qualifier, expected.qualifier) << expected.name;
+        EXPECT_EQ(EncodedRequest(service), expected.request) << expected.name;
+        EXPECT_EQ(service.GetNegativeResponses().size(), expected.negatives) << expected.name;
+    }
+}
+
+TEST(CandelaCorpusExample, LittleEndianFileDiffersInByteOrderOnly)
+{
+    CDiagnoseLib example;
+    CDiagnoseLib littleEndian;
+    if (!LoadCorpusFile(example, "example.cdd") || !LoadCorpusFile(littleEndian, "le-example.cdd")) {
+        GTEST_SKIP() << "example.cdd or le-example.cdd is absent: corpus test not run";
+    }
+    EXPECT_EQ(diagtest::DiffLibraries(example, littleEndian), "");
+    // The data types whose coded value is low-high in the little-endian file.
+    std::set<std::string> lowHighTypes;
+    const NanoXML* root = littleEndian.GetSourceElement().GetChild(0);
+    std::vector<const NanoXML*> open = {root};
+    while (!open.empty()) {
+        const NanoXML* element = open.back();
+        open.pop_back();
+        const NanoXML* coded = element->FindChild(std::string_view("CVALUETYPE"));
+        if (coded != nullptr && coded->GetAttribute("bo") == "12" && !element->GetAttribute("id").empty()) {
+            lowHighTypes.insert(element->GetAttribute("id"));
+        }
+        for (const NanoXML* child : element->GetChildren()) {
+            open.push_back(child);
+        }
+    }
+    ASSERT_FALSE(lowHighTypes.empty());
+    size_t changed = 0;
+    ForEachParamPair(example, littleEndian, [&](const CParam& a, const CParam& b) {
+        if (lowHighTypes.count(b.dtrefId) != 0) {
+            EXPECT_EQ(b.byteOrder, 2u) << b.xmlLocation;
+        } else if (!b.dtrefId.empty()) {
+            EXPECT_EQ(b.byteOrder, a.byteOrder) << b.xmlLocation;
+        }
+        if (a.byteOrder != b.byteOrder) {
+            EXPECT_EQ(a.byteOrder, 1u) << a.xmlLocation;
+            EXPECT_EQ(b.byteOrder, 2u) << b.xmlLocation;
+            ++changed;
+        }
+    });
+    EXPECT_GT(changed, 0u);
+}
+
+TEST(CandelaCorpusExample, InvalidByteOrderKeepsTheDefault)
+{
+    CDiagnoseLib example;
+    CDiagnoseLib invalid;
+    if (!LoadCorpusFile(example, "example.cdd") || !LoadCorpusFile(invalid, "invalid-bo-example.cdd")) {
+        GTEST_SKIP() << "example.cdd or invalid-bo-example.cdd is absent: corpus test not run";
+    }
+    EXPECT_EQ(diagtest::DiffLibraries(example, invalid), "");
+    size_t compared = 0;
+    ForEachParamPair(example, invalid, [&compared](const CParam& a, const CParam& b) {
+        EXPECT_EQ(a.byteOrder, b.byteOrder) << b.xmlLocation;
+        EXPECT_EQ(a.xmlLocation, b.xmlLocation);
+        ++compared;
+    });
+    EXPECT_GT(compared, 0u);
+    const std::string line = "CANDELA Warning: unknown byte order \"4321\" in data type \"_0x01dbd120\"\r\n";
+    const std::string log = invalid.GetLog();
+    EXPECT_NE(log.find(line), std::string::npos);
+    EXPECT_EQ(log.find(line), log.rfind(line));
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+// The CANdela step of a build: parked documents, their variants and their
+// external documents.
+#include "diag/CDiagnoseLib.h"
+
+#include "CandelaFixture.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using diagtest::CandelaName;
+using diagtest::CandelaSections;
+using testsupport::TemporaryFolder;
+
+// Parks the document text in the library as a load would.
+void Park(CDiagnoseLib& library, const std::string& text)
+{
+    std::unique_ptr<NanoXML> document = diagtest::ParseCandela(text);
+    library.GetSourceElement().AddChild(document.release());
+}
+
+std::string Variants(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names) {
+        text += "<VAR>" + CandelaName(name) + "</VAR>";
+    }
+    return text;
+}
+
+std::vector<std::string> VariantNames(const CDiagnoseLib& library)
+{
+    std::vector<std::string> names;
+    for (const auto& ecu : library.GetEcus()) {
+        names.push_back(ecu->variantName);
+    }
+    return names;
+}
+
+std::string Content(const IExtDocument& document)
+{
+    return document.GetContent() != nullptr
+               ? std::string(reinterpret_cast<const char*>(document.GetContent()), document.GetContentLength())
+               : std::string();
+}
+
+TEST(CandelaDocuments, NoCandelaDocumentLeavesVersionAndLists)
+{
+    CDiagnoseLib library;
+    library.SetSourceFormatVersion("ODX_2.2.0");
+    library.AppendEcu(std::make_unique<CECU>("kept"));
+    Park(library, "<ODX/>");
+    EXPECT_FALSE(library.ProcessCandelaDocuments());
+    EXPECT_STREQ(library.GetSourceFormatVersion(), "ODX_2.2.0");
+    EXPECT_EQ(library.GetEcuCount(), 1u);
+    EXPECT_EQ(library.GetExtDocumentCount(), 0u);
+    EXPECT_STREQ(library.GetLog(), "");
+}
+
+TEST(CandelaDocuments, TwoDocumentsInOrderWithTheSecondVersion)
+{
+    CDiagnoseLib library;
+    CandelaSections first;
+    first.ecu = Variants({"Basis", "Variante A", "Variante B"});
+    CandelaSections second;
+    second.ecu = Variants({"Zweites"});
+    Park(library, diagtest::CandelaDocument(first, "2.0.5"));
+    Park(library, "<ODX/>");
+    Park(library, diagtest::CandelaDocument(second, "10.0.108"));
+    EXPECT_TRUE(library.ProcessCandelaDocuments());
+    EXPECT_STREQ(library.GetSourceFormatVersion(), "CANDELA_10.0.108");
+    EXPECT_EQ(VariantNames(library), (std::vector<std::string>{"Basis", "Variante A", "Variante B", "Zweites"}));
+    EXPECT_STREQ(library.GetEcu(0)->GetName(), "Steuerger\xE4t");
+}
+
+TEST(CandelaDocuments, DocumentWithoutVersionOrEcuDocument)
+{
+    CDiagnoseLib library;
+    Park(library, "<CANDELA><OTHER/></CANDELA>");
+    EXPECT_TRUE(library.ProcessCandelaDocuments());
+    EXPECT_STREQ(library.GetSourceFormatVersion(), "CANDELA_");
+    EXPECT_EQ(library.GetEcuCount(), 0u);
+}
+
+TEST(CandelaDocuments, SharedDataAndJobFilesBecomeExternalDocuments)
+{
+    CDiagnoseLib library;
+    CandelaSections sections;
+    sections.ecu = Variants({"Basis"});
+    sections.trailer =
+        "<ECUSHAREDDATA><EXTDOC id='shared' usage='doc' creationdt='2004-12-03 12:40:09' changedt='2005-01-01'>"
+        "<FILENAME>readme.txt</FILENAME><FILECONTENTS len='999'>\n      SGVsbG8s\n\tIFdv\r\n      cmxk IQ==\n"
+        "    </FILECONTENTS></EXTDOC><OTHER/></ECUSHAREDDATA>"
+        "<JOBFILES><JOBFILE version='1.2' syntax='python'><EXTDOC><FILENAME>a.py</FILENAME>"
+        "<FILECONTENTS>YQ==</FILECONTENTS></EXTDOC><EXTDOC><FILENAME>b.py</FILENAME></EXTDOC></JOBFILE>"
+        "<JOBFILE version='2'><EXTDOC><FILECONTENTS>YWJj*ZGVm</FILECONTENTS></EXTDOC></JOBFILE><OTHER/></JOBFILES>";
+    Park(library, diagtest::CandelaDocument(sections));
+    EXPECT_TRUE(library.ProcessCandelaDocuments());
+    ASSERT_EQ(library.GetExtDocumentCount(), 4u);
+
+    const IExtDocument& shared = *library.GetExtDocument(0);
+    EXPECT_FALSE(shared.IsJobFile());
+    EXPECT_STREQ(shared.GetVersion(), "");
+    EXPECT_STREQ(shared.GetSyntax(), "");
+    EXPECT_STREQ(shared.GetUsage(), "doc");
+    EXPECT_STREQ(shared.GetCreationDateTime(), "2004-12-03 12:40:09");
+    EXPECT_STREQ(shared.GetChangedDateTime(), "2005-01-01");
+    EXPECT_STREQ(shared.GetFileName(), "readme.txt");
+    EXPECT_STREQ(shared.GetId(), "/DiagnoseLib/CANDELA/ECUDOC/ECUSHAREDDATA/EXTDOC");
+    EXPECT_EQ(Content(shared), "Hello, World!");
+    EXPECT_EQ(shared.GetContentLength(), 13u);
+
+    const IExtDocument& first = *library.GetExtDocument(1);
+    EXPECT_TRUE(first.IsJobFile());
+    EXPECT_STREQ(first.GetVersion(), "1.2");
+    EXPECT_STREQ(first.GetSyntax(), "python");
+    EXPECT_STREQ(first.GetFileName(), "a.py");
+    EXPECT_EQ(Content(first), "a");
+    EXPECT_STREQ(first.GetId(), "/DiagnoseLib/CANDELA/ECUDOC/JOBFILES/JOBFILE/EXTDOC[0]");
+
+    const IExtDocument& second = *library.GetExtDocument(2);
+    EXPECT_TRUE(second.IsJobFile());
+    EXPECT_STREQ(second.GetVersion(), "1.2");
+    EXPECT_STREQ(second.GetSyntax(), "python");
+    EXPECT_EQ(second.GetContent(), nullptr);
+    EXPECT_EQ(second.GetContentLength(), 0u);
+
+    // Content that is no Base64 throughout decodes up to its first foreign byte.
+    const IExtDocument& broken = *library.GetExtDocument(3);
+    EXPECT_STREQ(broken.GetVersion(), "2");
+    EXPECT_EQ(Content(broken), "abc");
+}
+
+TEST(CandelaDocuments, ExternalDocumentOfAnotherElementHasOnlyItsId)
+{
+    const std::unique_ptr<NanoXML> element =
+        diagtest::ParseCandela("<JOBFILE version='1'><DOC usage='x'><FILENAME>f</FILENAME></DOC></JOBFILE>");
+    const std::unique_ptr<CExtDocument> document = CExtDocument::ReadCandelaExtDoc(element->GetChild(0));
+    EXPECT_EQ(document->id, "/JOBFILE/DOC");
+    EXPECT_EQ(document->fileName, "");
+    EXPECT_EQ(document->usage, "");
+    EXPECT_FALSE(document->isJobFile);
+    EXPECT_EQ(CExtDocument::ReadCandelaExtDoc(nullptr)->id, "");
+    CDiagnoseLib library;
+    library.AddCandelaExtDocuments(nullptr);
+    EXPECT_EQ(library.GetExtDocumentCount(), 0u);
+}
+
+TEST(CandelaDocuments, LoadWithBuildAndTheWarningsInTheLog)
+{
+    TemporaryFolder folder;
+    CandelaSections sections;
+    sections.dataTypes = "<IDENT id='t' bm='x'><CVALUETYPE bl='8' bo='4321'/></IDENT>";
+    sections.protocolServices = "<PROTOCOLSERVICE id='ps'><REQ><CONSTCOMP bl='8' v='34'/><DATAOBJ dtref='t'/>"
+                                "<STATICCOMP dtref='t'/><STATICCOMP dtref='t'/></REQ></PROTOCOLSERVICE>";
+    sections.templates = "<DCLSRVTMPL id='tm' tmplref='ps'/>";
+    sections.ecu = "<VAR><DIAGINST>" + CandelaName("Lesen") + "<SERVICE tmplref='tm'/></DIAGINST></VAR>";
+    const std::string path = folder.Write("ecu.cdd", "<?xml version='1.0'?>" + diagtest::CandelaDocument(sections));
+    CDiagnoseLib library;
+    ASSERT_TRUE(library.LoadCandelaFile(path.c_str(), true));
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    IUDSFunction* request = library.GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetParamCount(), 3u);
+    unsigned char bytes[8] = {};
+    EXPECT_EQ(request->Encode(bytes, sizeof bytes), 3u);
+    EXPECT_EQ(bytes[0], 0x22);
+    // Each warning once, however often its data type is read.
+    EXPECT_STREQ(library.GetLog(),
+                 "CANDELA Warning: bit mask \"x\" in data type \"t\" is no unsigned 32-bit decimal number; the mask "
+                 "stays\r\n"
+                 "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n");
+    // A second build writes them again, once each.
+    EXPECT_TRUE(library.Build());
+    const std::string log = library.GetLog();
+    EXPECT_EQ(log.size(), 2 * std::strlen(
+        "CANDELA Warning: bit mask \"x\" in data type \"t\" is no unsigned 32-bit decimal number; the mask stays\r\n"
+        "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n"));
+}
+
+TEST(CandelaDocuments, ObjectLimitOfTheLibrary)
+{
+    CDiagnoseLib library;
+    CandelaReadLimits limits;
+    limits.baseObjects = 2;
+    limits.objectsPerElement = 0;
+    library.SetCandelaLimits(limits);
+    CandelaSections sections;
+    std::string instances;
+    for (int i = 0; i < 5; ++i) {
+        instances += "<DIAGINST>" + CandelaName("I" + std::to_string(i)) + "</DIAGINST>";
+    }
+    sections.ecu = "<VAR>" + instances + "</VAR><VAR>" + instances + "</VAR>";
+    Park(library, diagtest::CandelaDocument(sections));
+    EXPECT_TRUE(library.ProcessCandelaDocuments());
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    EXPECT_EQ(library.GetEcus()[0]->GetClassesAsRead().size(), 2u);
+    EXPECT_STREQ(library.GetLog(),
+                 "CANDELA ERROR: the description makes more than 2 objects; the rest of it is not read\r\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CandelaBuildState, ObjectLimitGrowsWithTheDocument)
+{
+    const struct {
+        uint64_t base;
+        uint64_t perElement;
+        uint64_t elements;
+        uint64_t taken;
+    } cases[] = {{10, 2, 5, 20}, {0, 1, 7, 7}, {3, 0, 1000, 3}, {0, 0, 0, 0}};
+    for (const auto& test : cases) {
+        CandelaReadLimits limits;
+        limits.baseObjects = test.base;
+        limits.objectsPerElement = test.perElement;
+        CandelaBuildState state(limits, test.elements);
+        uint64_t taken = 0;
+        while (taken <= test.taken && state.TakeObject()) {
+            ++taken;
+        }
+        EXPECT_EQ(taken, test.taken) << test.base << " " << test.perElement << " " << test.elements;
+        EXPECT_TRUE(state.IsExhausted());
+        EXPECT_FALSE(state.TakeObject());
+        EXPECT_EQ(state.Log(), "CANDELA ERROR: the description makes more than " + std::to_string(test.taken) +
+                                   " objects; the rest of it is not read\r\n");
+    }
+    // Sizes that would overflow saturate.
+    CandelaReadLimits huge;
+    huge.baseObjects = UINT64_MAX - 1;
+    huge.objectsPerElement = UINT64_MAX;
+    CandelaBuildState state(huge, 3);
+    EXPECT_TRUE(state.TakeObject());
+    EXPECT_FALSE(state.IsExhausted());
+}
+
+} // namespace
