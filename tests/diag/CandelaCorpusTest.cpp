@@ -4,6 +4,7 @@
 #include "util/TextUtil.h"
 
 #include "DiagCorpus.h"
+#include "DiagLogText.h"
 #include "DiagModelCompare.h"
 #include "support/TemporaryFolder.h"
 
@@ -74,7 +75,9 @@ TEST_P(CandelaCorpus, ReadsOneEcuAndSavesItWhole)
     EXPECT_EQ(original.GetExtDocumentCount(), 0u);
     if (const KnownFile* known = FindKnownFile(GetParam())) {
         EXPECT_STREQ(original.GetSourceFormatVersion(), known->version);
-        EXPECT_STREQ(original.GetLog(), known->log);
+        size_t resolveLines = 0;
+        EXPECT_EQ(diagtest::WithoutOdxResolveTimes(original.GetLog(), &resolveLines), known->log);
+        EXPECT_EQ(resolveLines, 1u);
     } else {
         EXPECT_EQ(std::string(original.GetSourceFormatVersion()).rfind("CANDELA_", 0), 0u);
     }

@@ -3,6 +3,7 @@
 #include "diag/CDiagnoseLib.h"
 
 #include "CandelaFixture.h"
+#include "DiagLogText.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -172,13 +173,16 @@ TEST(CandelaDocuments, LoadWithBuildAndTheWarningsInTheLog)
     EXPECT_EQ(request->Encode(bytes, sizeof bytes), 3u);
     EXPECT_EQ(bytes[0], 0x22);
     // Each warning once, however often its data type is read.
-    EXPECT_STREQ(library.GetLog(),
-                 "CANDELA Warning: bit mask \"x\" in data type \"t\" is no unsigned 32-bit decimal number; the mask "
-                 "stays\r\n"
-                 "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n");
+    size_t resolveLines = 0;
+    EXPECT_EQ(diagtest::WithoutOdxResolveTimes(library.GetLog(), &resolveLines),
+              "CANDELA Warning: bit mask \"x\" in data type \"t\" is no unsigned 32-bit decimal number; the mask "
+              "stays\r\n"
+              "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n");
+    EXPECT_EQ(resolveLines, 1u);
     // A second build writes them again, once each.
     EXPECT_TRUE(library.Build());
-    const std::string log = library.GetLog();
+    const std::string log = diagtest::WithoutOdxResolveTimes(library.GetLog(), &resolveLines);
+    EXPECT_EQ(resolveLines, 2u);
     EXPECT_EQ(log.size(), 2 * std::strlen(
         "CANDELA Warning: bit mask \"x\" in data type \"t\" is no unsigned 32-bit decimal number; the mask stays\r\n"
         "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n"));

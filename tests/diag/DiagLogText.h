@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace diagtest {
+
+inline const char kOdxResolveLine[] = "ODX Refs multicore: ";
+
+// The log with each build's "ODX Refs multicore: <n>ms" line taken out: the
+// resolution time in it differs from run to run. Every build writes one.
+inline std::string WithoutOdxResolveTimes(const std::string& log, size_t* removed = nullptr)
+{
+    std::string rest;
+    size_t count = 0;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find("\r\n", start);
+        end = end == std::string::npos ? log.size() : end + 2;
+        if (log.compare(start, sizeof kOdxResolveLine - 1, kOdxResolveLine) == 0) {
+            ++count;
+        } else {
+            rest.append(log, start, end - start);
+        }
+        start = end;
+    }
+    if (removed != nullptr) {
+        *removed = count;
+    }
+    return rest;
+}
+
+} // namespace diagtest
