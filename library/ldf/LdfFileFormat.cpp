@@ -1,5 +1,6 @@
 #include "ldf/LdfFileFormat.h"
 
+#include "ldf/LdfToNet.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "xml/NanoXML.h"
 
@@ -42,6 +43,7 @@ NetFileFormat LdfFileFormat()
     format.protocol = NetProtocol::Lin;
     format.create = &CreateFormatFile<NetConfigLdfFile>;
     format.failedLoadResult = &FailedLoadResult;
+    format.toNet = &ConvertLdfFileToNet;
     format.writeXml = &WriteXml;
     format.readXml = &ReadXml;
     format.dump = &Dump;

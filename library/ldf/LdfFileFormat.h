@@ -4,5 +4,6 @@
 #include "netmodel/NetFileFormat.h"
 
 // LDF files: NetConfigLdfFile objects, LIN networks, the workspace element
-// "LDF", load results from the file's read error code.
+// "LDF", load results from the file's read error code, conversion into a
+// LIN network by ConvertLdfToNet.
 NetFileFormat LdfFileFormat();

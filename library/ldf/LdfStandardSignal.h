@@ -69,6 +69,7 @@ public:
     void AddSubscriber(LdfNode* node);
     // A copy of the subscriber list.
     std::vector<LdfNode*> GetSubscribers() const { return subscribers_; }
+    const std::vector<LdfNode*>& GetSubscriberList() const { return subscribers_; }
     LdfSignalEncodingType* GetEncodingTypeObject() const { return encodingType_; }
     void SetEncodingType(LdfSignalEncodingType* type) { encodingType_ = type; }
     LdfUnconditionalFrame* GetFrameObject() const { return frame_; }

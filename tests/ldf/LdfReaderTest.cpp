@@ -193,19 +193,16 @@ TEST(LdfReader, ByteOrderAndSectionFlags)
 TEST(LdfReader, SectionsReadLaterAreConsumedWhole)
 {
     const std::string text = Lines({
-        "Frames",
+        "Diagnostic_addresses",
         "{",
-        "  F1: 1, M, 2 {",
-        "    S1, 0;",
+        "  S1: 0x01;",
+        "}",
+        "Node_attributes {",
+        "  S1 { response_error = \"a } b\"; }",
+        "  S2 {",
+        "    product_id = 1, \"{\";",
         "  }",
         "}",
-        "Signal_encoding_types {",
-        "  E { logical_value, 0, \"a } b\"; }",
-        "  E2 {",
-        "    logical_value, 1, \"{\";",
-        "  }",
-        "}",
-        "Diagnostic_frames { }",
         "Schedule_tables {",
         "  T { F1 delay 10 ms; }",
         "}",
@@ -214,9 +211,9 @@ TEST(LdfReader, SectionsReadLaterAreConsumedWhole)
     EXPECT_TRUE(file.LoadText(text));
     EXPECT_STREQ(file.GetLog(), "");
     EXPECT_EQ(file.GetSection(), LdfSection::ScheduleTables);
-    EXPECT_EQ(file.GetFramesCount(), 0u);
+    EXPECT_EQ(file.GetScheduleTablesCount(), 0u);
 
-    EXPECT_FALSE(file.LoadText(Lines({"Frames {", "  F1: 1, M {"}))) << "end of the file inside a section";
+    EXPECT_FALSE(file.LoadText(Lines({"Node_attributes {", "  S1 {"}))) << "end of the file inside a section";
     EXPECT_EQ(file.GetErrorCode(), 0);
     EXPECT_STREQ(file.GetLog(), "");
 }

@@ -29,10 +29,22 @@ int DigitValue(char c, int base)
 
 } // namespace
 
-uint32_t ParseLdfUnsigned(std::string_view text, size_t* consumed)
-{
+namespace {
+
+// An integer in C notation with base 0 at the start of the text: its sign,
+// its magnitude (saturated beyond 32 bits, with overflow set) and the count
+// of bytes read (0 when no digit was found).
+struct ScannedInteger {
     bool negative = false;
-    size_t i = SkipSpaceAndSign(text, negative);
+    uint64_t magnitude = 0;
+    bool overflow = false;
+    size_t consumed = 0;
+};
+
+ScannedInteger ScanInteger(std::string_view text)
+{
+    ScannedInteger scanned;
+    size_t i = SkipSpaceAndSign(text, scanned.negative);
     int base = 10;
     size_t digitsBegin = i;
     if (i < text.size() && text[i] == '0') {
@@ -46,32 +58,49 @@ uint32_t ParseLdfUnsigned(std::string_view text, size_t* consumed)
             base = 8;
         }
     }
-    uint64_t magnitude = 0;
-    bool overflow = false;
     for (; i < text.size(); ++i) {
         const int digit = DigitValue(text[i], base);
         if (digit < 0) {
             break;
         }
-        if (!overflow) {
-            magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-            overflow = magnitude > 0xFFFFFFFFull;
+        if (!scanned.overflow) {
+            scanned.magnitude = scanned.magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+            scanned.overflow = scanned.magnitude > 0xFFFFFFFFull;
         }
     }
-    if (i == digitsBegin) {
-        if (consumed != nullptr) {
-            *consumed = 0;
-        }
+    scanned.consumed = i == digitsBegin ? 0 : i;
+    return scanned;
+}
+
+} // namespace
+
+uint32_t ParseLdfUnsigned(std::string_view text, size_t* consumed)
+{
+    const ScannedInteger scanned = ScanInteger(text);
+    if (consumed != nullptr) {
+        *consumed = scanned.consumed;
+    }
+    if (scanned.consumed == 0) {
         return 0;
     }
-    if (consumed != nullptr) {
-        *consumed = i;
-    }
-    if (overflow) {
+    if (scanned.overflow) {
         return 0xFFFFFFFFu;
     }
-    const uint32_t value = static_cast<uint32_t>(magnitude);
-    return negative ? 0u - value : value;
+    const uint32_t value = static_cast<uint32_t>(scanned.magnitude);
+    return scanned.negative ? 0u - value : value;
+}
+
+bool ParseLdfSigned32(std::string_view text, int32_t& value)
+{
+    const ScannedInteger scanned = ScanInteger(text);
+    constexpr uint64_t kLargestMagnitude = 0x7FFFFFFF;
+    if (scanned.consumed == 0 || scanned.overflow ||
+        scanned.magnitude > kLargestMagnitude + (scanned.negative ? 1 : 0)) {
+        return false;
+    }
+    const int64_t magnitude = static_cast<int64_t>(scanned.magnitude);
+    value = static_cast<int32_t>(scanned.negative ? -magnitude : magnitude);
+    return true;
 }
 
 bool ParseLdfDouble(std::string_view text, double& value)

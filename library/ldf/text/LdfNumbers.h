@@ -14,6 +14,11 @@
 // A field narrower than 32 bits keeps the low bits of the result.
 uint32_t ParseLdfUnsigned(std::string_view text, size_t* consumed = nullptr);
 
+// A signed number read as ParseLdfUnsigned reads it, for the checks that
+// need the sign: false, with value unchanged, when no digit begins the text
+// or the number lies outside the signed 32-bit range.
+bool ParseLdfSigned32(std::string_view text, int32_t& value);
+
 // A decimal floating-point number from the start of the text, as the C
 // conversion reads it in the C locale: white space skipped, an optional sign,
 // the longest valid number (also hex "0x", "inf" and "nan"); "19.2kbps" gives

@@ -16,6 +16,24 @@ bool HoldsEntry(std::string_view code)
     });
 }
 
+// Position of the first "}" outside double quotes (a quote after a
+// backslash does not count); npos when there is none.
+size_t FindClosingBrace(std::string_view code)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (quoted && c == '\\') {
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == '}') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 bool BeginLdfSection(NetConfigLdfFile& file, const std::string& line, const LdfLineReader& lines,
@@ -35,7 +53,7 @@ LdfBlockLine ReadLdfBlockLine(NetConfigLdfFile& file, std::string& line, std::st
     if (!lines.ReadLine(line, code)) {
         return LdfBlockLine::Closed;
     }
-    if (code.find('}') == std::string::npos) {
+    if (FindClosingBrace(code) == std::string_view::npos) {
         return LdfBlockLine::Member;
     }
     if (HoldsEntry(code)) {

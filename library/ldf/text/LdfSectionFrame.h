@@ -71,8 +71,9 @@ enum class LdfBlockLine {
 };
 
 // Reads the next member line of a block entry into line (raw) and code (its
-// code part). A line whose code part holds "}" anywhere closes the block and
-// is not read further; when it also holds an entry, "WARNING. Entry on the
+// code part). A line whose code part holds "}" anywhere outside a quoted text
+// (a unit or value text may hold braces) closes the block and is not read
+// further; when it also holds an entry, "WARNING. Entry on the
 // line of a closing brace is not read. Line(" n ") " text ".\r\n" is logged.
 LdfBlockLine ReadLdfBlockLine(NetConfigLdfFile& file, std::string& line, std::string& code, LdfLineReader& lines);
 

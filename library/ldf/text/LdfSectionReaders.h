@@ -2,6 +2,7 @@
 // section; each follows the section-reader contract of LdfReader.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,57 @@ bool ReadLdfDiagnosticSignals(NetConfigLdfFile& file, std::string& line, LdfLine
 // and group; a malformed header refuses the section at once, a malformed
 // member line after the group is complete (code SignalGroups).
 bool ReadLdfSignalGroups(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+
+// ---- Frames ----
+// Each entry becomes an unconditional frame with its id, publisher, size
+// (from its last signal when not written) and signals, which are told their
+// frame and whose subscribers receive it. A malformed header refuses the
+// section (code Frames); a malformed signal line sets the code and is
+// skipped. In "2.0" files a repeated id that no dynamic_frames section named
+// before sets the frames working flag.
+bool ReadLdfFrames(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// Each entry becomes a sporadic frame with the unconditional frames it
+// names; an undefined frame ends the read once the entry is complete (code
+// SporadicFrames).
+bool ReadLdfSporadicFrames(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// Each entry becomes an event-triggered frame with its id (a hex literal in
+// 1 to 59, else a decimal one), a collision-resolving table that only
+// carries the name written, and its unconditional frames. An entry without
+// a known frame ends the read in "1.3" and "2.0" files (code
+// EventTriggeredFrames).
+bool ReadLdfEventTriggeredFrames(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// Each entry becomes a diagnostic frame with its diagnostic signals;
+// 'MasterReq0' names 'MasterReqB0'. A file without diagnostic signals gets
+// the sixteen default ones first. A malformed signal line ends the read
+// once the frame is complete (code DiagnosticFrames).
+bool ReadLdfDiagnosticFrames(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// Records the ids of the section (over lines up to its "}") as pending
+// dynamic frames; they are marked after the read.
+bool ReadLdfDynamicFrames(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+
+// The driver's checks after a whole Sporadic_frames section ("2.0" and
+// "2.2" only): a sporadic frame that names one frame twice.
+void CheckLdfSporadicFrames(NetConfigLdfFile& file, const LdfLineReader& lines, std::string_view raw);
+// The driver's checks after a whole Event_triggered_frames section ("2.0"
+// and "2.2" only): names shared with another id or with an unconditional
+// frame, frames of different sizes ("2.0"), no collision-resolving table
+// ("2.2"; the first one ends the checks). raw is the section's keyword line.
+void CheckLdfEventTriggeredFrames(NetConfigLdfFile& file, const LdfLineReader& lines, std::string_view raw);
+
+// ---- Signal encodings and representations ----
+// With before: true when position is at least 1 and the byte before it is a
+// decimal digit; without: true when a decimal digit follows it. A negative
+// position gives false.
+bool HasDigitNextTo(bool before, int32_t position, std::string_view text);
+// Each entry becomes an encoding type with its logical, physical, BCD and
+// ASCII rows; in "1.3", "2.0" and "2.2" files their numbers are checked for
+// plausibility. A malformed header refuses the section, a malformed row or
+// scale ends the read once the encoding type is complete (code
+// SignalEncodingTypes).
+bool ReadLdfSignalEncodingTypes(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// Each entry binds its signals to its encoding type, which is created empty
+// when the file has none of its name.
+bool ReadLdfSignalRepresentation(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
 
 // ---- Sections read without storing anything ----
 // Consumes a section from its keyword line up to the line on which its
