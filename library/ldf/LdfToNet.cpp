@@ -213,7 +213,7 @@ void ConvertLdfToNet(NetConfig* config, NetConfigLdfFile* file)
 
     std::unique_ptr<NetDataBase> owned = config->NewDataBase();
     owned->SetProtocol(NetProtocol::Lin);
-    owned->SetLdfFile(file);
+    owned->SetSourceFile(file);
     owned->SetName(NetworkNameOf(*file));
     NetAttributeList& properties = owned->Properties();
     properties.Append("Name", owned->GetName());
