@@ -18,6 +18,13 @@ std::vector<std::string> CorpusLdfFiles();
 // than a letter or digit made '_'; "CorpusAbsent" for the empty path.
 std::string CorpusCaseName(const testing::TestParamInfo<std::string>& info);
 
+// The text without its block and line comments (quoted text kept as it is).
+std::string WithoutComments(const std::string& text);
+
+// The text between the braces that follow the keyword, braces matched;
+// empty when the keyword or its braces are missing.
+std::string SectionBody(const std::string& code, const char* keyword);
+
 // Fixture of a corpus test; the parameter is the file's path.
 class LdfCorpusFileTest : public testing::TestWithParam<std::string> {
 protected:
