@@ -2,7 +2,9 @@
 // statement loop of Load, then the model walked through its interfaces. A
 // second read of the same bytes must give the same result and log, and every
 // node and signal must be found again by its name; the raw value of every
-// standard signal is taken from payloads of every length up to 8 bytes.
+// standard signal is taken from payloads of every length up to 8 bytes. The
+// frames, encodings and representations are walked, and the file is
+// converted into a generic network, whose messages must be its frames.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,10 +12,27 @@
 #include <string>
 #include <string_view>
 
+#include "ldf/LdfFileFormat.h"
+#include "ldf/LdfToNet.h"
 #include "ldf/NetConfigLdfFile.h"
+#include "netmodel/NetConfig.h"
+#include "netmodel/NetFileFormats.h"
 #include "quarvel/ICompositeNodeGroup.h"
 #include "quarvel/IConfigurableFrame.h"
 #include "quarvel/ILdfConfiguration.h"
+#include "quarvel/ILdfDiagnosticFrame.h"
+#include "quarvel/ILdfEventTriggeredFrame.h"
+#include "quarvel/ILdfLogicalValue.h"
+#include "quarvel/ILdfPhysicalValue.h"
+#include "quarvel/ILdfScheduleTable.h"
+#include "quarvel/ILdfSignalEncodingType.h"
+#include "quarvel/ILdfSignalRepresentation.h"
+#include "quarvel/ILdfSporadicFrame.h"
+#include "quarvel/ILdfUnconditionalFrame.h"
+#include "quarvel/INetDataBase.h"
+#include "quarvel/INetMessage.h"
+#include "quarvel/INetSignal.h"
+#include "quarvel/INetVTabValue.h"
 #include "quarvel/ILdfDiagnosticSignal.h"
 #include "quarvel/ILdfMasterNode.h"
 #include "quarvel/ILdfSignalGroup.h"
@@ -125,6 +144,117 @@ size_t WalkSignals(const NetConfigLdfFile& file)
     return sum;
 }
 
+size_t WalkFrames(const NetConfigLdfFile& file)
+{
+    if (file.GetFramesCount() != file.GetUnconditionalFramesCount() + file.GetSporadicFramesCount() +
+                                      file.GetEventTriggeredFramesCount() + file.GetDiagnosticFramesCount()) {
+        Fail("the view of all frames and the lists of the kinds disagree");
+    }
+    size_t sum = 0;
+    for (size_t i = 0; i < file.GetFramesCount(); ++i) {
+        ILdfFrame* frame = file.GetFrame(i);
+        if (frame == nullptr || file.GetFrameIndex(frame) < 0) {
+            Fail("a frame of the view is not found again");
+        }
+        sum += Touch(frame->GetName()) + static_cast<size_t>(frame->GetType());
+    }
+    for (size_t i = 0; i < file.GetUnconditionalFramesCount(); ++i) {
+        const ILdfUnconditionalFrame* frame = file.GetUnconditionalFrame(i);
+        sum += frame->GetId() + frame->GetSize() + (frame->IsDynamic() ? 1 : 0);
+        for (size_t j = 0; j < frame->GetSignalsCount(); ++j) {
+            if (frame->GetSignal(j)->GetFrame() == nullptr) {
+                Fail("a signal of a frame has no frame");
+            }
+            sum += Touch(frame->GetSignal(j)->GetName());
+        }
+    }
+    for (size_t i = 0; i < file.GetSporadicFramesCount(); ++i) {
+        const ILdfSporadicFrame* frame = file.GetSporadicFrame(i);
+        for (size_t j = 0; j < frame->GetFramesCount(); ++j) {
+            sum += Touch(frame->GetFrame(j)->GetName());
+        }
+    }
+    for (size_t i = 0; i < file.GetEventTriggeredFramesCount(); ++i) {
+        const ILdfEventTriggeredFrame* frame = file.GetEventTriggeredFrame(i);
+        sum += frame->GetId();
+        if (frame->GetCollisionResolvingScheduleTable() != nullptr) {
+            sum += Touch(frame->GetCollisionResolvingScheduleTable()->GetName());
+        }
+        for (size_t j = 0; j < frame->GetFramesCount(); ++j) {
+            sum += Touch(frame->GetFrame(j)->GetName());
+        }
+    }
+    for (size_t i = 0; i < file.GetDiagnosticFramesCount(); ++i) {
+        const ILdfDiagnosticFrame* frame = file.GetDiagnosticFrame(i);
+        sum += frame->GetId();
+        for (size_t j = 0; j < frame->GetSignalsCount(); ++j) {
+            sum += Touch(frame->GetSignal(j)->GetName()) + frame->GetSignal(j)->GetOffset();
+        }
+    }
+    return sum;
+}
+
+size_t WalkEncodings(const NetConfigLdfFile& file)
+{
+    size_t sum = 0;
+    for (size_t i = 0; i < file.GetSignalEncodingTypesCount(); ++i) {
+        const ILdfSignalEncodingType* encoding = file.GetSignalEncodingType(i);
+        sum += Touch(encoding->GetName());
+        for (size_t j = 0; j < encoding->GetValuesCount(); ++j) {
+            const ILdfValue* value = encoding->GetValue(j);
+            sum += static_cast<size_t>(value->GetType());
+            if (const auto* logical = dynamic_cast<const ILdfLogicalValue*>(value)) {
+                sum += logical->GetSignalValue() + Touch(logical->GetTextInfo());
+            } else if (const auto* physical = dynamic_cast<const ILdfPhysicalValue*>(value)) {
+                sum += physical->GetMinValue() + physical->GetMaxValue() + Touch(physical->GetScaleText()) +
+                       Touch(physical->GetOffsetText()) + Touch(physical->GetTextInfo());
+                sum += static_cast<size_t>(physical->GetScale() == physical->GetScale()) +
+                       static_cast<size_t>(physical->GetOffset() == physical->GetOffset());
+            }
+        }
+        for (size_t j = 0; j < encoding->GetSignalsCount(); ++j) {
+            sum += Touch(encoding->GetSignal(j)->GetName());
+        }
+    }
+    for (size_t i = 0; i < file.GetSignalRepresentationsCount(); ++i) {
+        const ILdfSignalRepresentation* representation = file.GetSignalRepresentation(i);
+        if (representation->GetEncodingType() == nullptr) {
+            Fail("a representation has no encoding type");
+        }
+        for (size_t j = 0; j < representation->GetSignalsCount(); ++j) {
+            sum += Touch(representation->GetSignal(j)->GetName());
+        }
+    }
+    return sum;
+}
+
+// The generic network of the file: one message per unconditional frame, one
+// signal per standard signal, every text readable.
+size_t WalkNetwork(NetConfigLdfFile& file)
+{
+    static const NetFileFormats formats{LdfFileFormat()};
+    NetConfig config(&formats);
+    ConvertLdfToNet(&config, &file);
+    const INetDataBase* database = config.GetDataBase(0);
+    if (database == nullptr || database->GetMessageCount() != file.GetUnconditionalFramesCount() ||
+        database->GetSignalCount() != file.GetStandardSignalsCount() ||
+        database->GetEcuCount() != file.GetNodesCount()) {
+        Fail("the generic network does not hold the file's frames, signals and nodes");
+    }
+    size_t sum = Touch(database->GetName());
+    for (size_t i = 0; i < database->GetSignalCount(); ++i) {
+        const INetSignal* signal = database->GetSignal(i);
+        sum += Touch(signal->GetValueTypeName()) + Touch(signal->GetExtraText());
+        for (size_t j = 0; j < signal->GetVTabValueCount(); ++j) {
+            sum += Touch(signal->GetVTabValue(j)->GetText());
+        }
+    }
+    for (size_t i = 0; i < database->GetMessageCount(); ++i) {
+        sum += database->GetMessage(i)->GetSignalCount() + database->GetMessage(i)->GetReceiverCount();
+    }
+    return sum;
+}
+
 size_t Walk(const NetConfigLdfFile& file)
 {
     size_t sum = Touch(file.GetLog()) + Touch(file.GetNetworkName()) + Touch(file.GetProtocolVersion());
@@ -155,7 +285,7 @@ size_t Walk(const NetConfigLdfFile& file)
             }
         }
     }
-    return sum + WalkSignals(file);
+    return sum + WalkSignals(file) + WalkFrames(file) + WalkEncodings(file);
 }
 
 } // namespace
@@ -174,7 +304,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (file.LoadText(text) != result || log != file.GetLog() || code != file.GetErrorCode() || Walk(file) != sum) {
         Fail("a second read of the same bytes differs");
     }
+    WalkNetwork(file);
     file.Clear();
+    if (file.GetFramesCount() != 0 || file.GetSignalEncodingTypesCount() != 0 ||
+        file.GetSignalRepresentationsCount() != 0) {
+        Fail("Clear left frames or encodings behind");
+    }
     if (file.GetNodesCount() != 0 || file.GetConfigurationsCount() != 0 || file.GetMasterNode() != nullptr ||
         file.GetSignalsCount() != 0 || file.GetSignalGroupsCount() != 0) {
         Fail("Clear left objects behind");
