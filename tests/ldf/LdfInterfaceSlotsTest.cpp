@@ -17,9 +17,13 @@
 #include "quarvel/ILdfDiagnosticFrame.h"
 #include "quarvel/ILdfDiagnosticSignal.h"
 #include "quarvel/ILdfEventTriggeredFrame.h"
+#include "quarvel/ILdfLogicalValue.h"
 #include "quarvel/ILdfMasterNode.h"
+#include "quarvel/ILdfPhysicalValue.h"
 #include "quarvel/ILdfScheduleTable.h"
+#include "quarvel/ILdfSignalEncodingType.h"
 #include "quarvel/ILdfSignalGroup.h"
+#include "quarvel/ILdfSignalRepresentation.h"
 #include "quarvel/ILdfSlaveNode.h"
 #include "quarvel/ILdfSporadicFrame.h"
 #include "quarvel/ILdfStandardSignal.h"
@@ -423,6 +427,46 @@ TEST(LdfInterfaceSlots, ScheduleTablesAndCommands)
         {SLOT(IAssignFrameIdCommand, GetNode, 3), SLOT(IAssignFrameIdCommand, GetFrame, 4)});
     Check("IUnassignFrameIdCommand",
         {SLOT(IUnassignFrameIdCommand, GetNode, 3), SLOT(IUnassignFrameIdCommand, GetFrame, 4)});
+}
+
+TEST(LdfInterfaceSlots, EncodingsAndValues)
+{
+    Check("ILdfSignalEncodingType",
+        {
+            SLOT(ILdfSignalEncodingType, Clear, 1),
+            SLOT(ILdfSignalEncodingType, GetName, 2),
+            SLOT(ILdfSignalEncodingType, GetValuesCount, 3),
+            SLOT(ILdfSignalEncodingType, GetValue, 4),
+            SLOT(ILdfSignalEncodingType, GetSignalsCount, 5),
+            SLOT(ILdfSignalEncodingType, GetSignal, 6),
+        });
+    Check("ILdfValue", {SLOT(ILdfValue, Clear, 1), SLOT(ILdfValue, GetType, 2)});
+    Check("ILdfLogicalValue",
+        {
+            SLOT(ILdfLogicalValue, Clear, 1),
+            SLOT(ILdfLogicalValue, GetType, 2),
+            SLOT(ILdfLogicalValue, GetSignalValue, 3),
+            SLOT(ILdfLogicalValue, GetTextInfo, 4),
+        });
+    Check("ILdfPhysicalValue",
+        {
+            SLOT(ILdfPhysicalValue, Clear, 1),
+            SLOT(ILdfPhysicalValue, GetType, 2),
+            SLOT(ILdfPhysicalValue, GetMinValue, 3),
+            SLOT(ILdfPhysicalValue, GetMaxValue, 4),
+            SLOT(ILdfPhysicalValue, GetScale, 5),
+            SLOT(ILdfPhysicalValue, GetScaleText, 6),
+            SLOT(ILdfPhysicalValue, GetOffset, 7),
+            SLOT(ILdfPhysicalValue, GetOffsetText, 8),
+            SLOT(ILdfPhysicalValue, GetTextInfo, 9),
+        });
+    Check("ILdfSignalRepresentation",
+        {
+            SLOT(ILdfSignalRepresentation, Clear, 1),
+            SLOT(ILdfSignalRepresentation, GetEncodingType, 2),
+            SLOT(ILdfSignalRepresentation, GetSignalsCount, 3),
+            SLOT(ILdfSignalRepresentation, GetSignal, 4),
+        });
 }
 
 } // namespace
