@@ -1,30 +1,81 @@
 // Parsing state that the readers of the SOME/IP service database share: the
-// one document every input file is parsed into and the files parsed so far.
+// one document every input file is parsed into, the reference index that
+// links its references, and the files parsed so far. One per database,
+// replaced on every Clear.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class ArxmlRefs;
 class CArxmlDatabase;
+class CEcu;
+class CNode;
+class CPdu;
+class CSignal;
 class NanoXML;
 
 class ArxmlReaderContext {
 public:
     // database (not owned) is the owner of the context.
     explicit ArxmlReaderContext(CArxmlDatabase& database);
+    // Deletes the document when the context made it, then the index.
     ~ArxmlReaderContext();
 
     ArxmlReaderContext(const ArxmlReaderContext&) = delete;
     ArxmlReaderContext& operator=(const ArxmlReaderContext&) = delete;
 
     CArxmlDatabase& GetDatabase() { return database_; }
+    ArxmlRefs& GetRefs() { return *refs_; }
     // The shared document; null until a file was parsed.
-    NanoXML* GetDocument() const { return document_.get(); }
+    NanoXML* GetDocument() const { return document_; }
+    bool OwnsDocument() const { return ownsDocument_; }
     const std::vector<std::string>& GetParsedFiles() const { return parsedFiles_; }
+
+    // Parses the file into the shared document (made on the first call, with
+    // the index's collector as its element callback); 1 when NanoXML's load
+    // succeeded, the path then listed as parsed, else 0.
+    uint8_t LoadFile(const char* path);
+    // Links every collected reference of the document; nothing without one.
+    void Resolve();
+    // The database's ECU of exactly that name, else a new one appended to it.
+    CEcu* GetOrCreateEcu(std::string_view name);
+
+    // ---- Readers, run by the database in this order ----------------------------
+    // Merges repeated containers (the index and links following), then reads
+    // the ECUs of the package "ECU" two levels below the document element
+    // with their PDU groups, PDUs and signals.
+    void ReadEcus();
+    // The socket-adapter configurations of the package "Cluster"; the text
+    // of what was matched.
+    std::string ReadSoAdConfigs();
+    // The service instances of the package "tzo".
+    std::string ReadServiceInstances();
+    // The Ethernet topology of the package "Cluster".
+    std::string ReadEthernetClusters();
+
+    // ---- Steps of ReadEcus ----------------------------------------------------------
+    // Direction, mode and PDUs of an I-SIGNAL-I-PDU-GROUP element.
+    void ReadPduGroup(CNode& group, const NanoXML& element);
+    // Length, unused bit pattern, signals and timing of an I-SIGNAL-I-PDU element.
+    void ReadPdu(CPdu& pdu, const NanoXML& element);
+    // Base type, system signal and value table of an I-SIGNAL element.
+    void ReadSignal(CSignal& signal, const NanoXML& element);
 
 private:
     CArxmlDatabase& database_;
-    std::unique_ptr<NanoXML> document_; // owned
+    std::unique_ptr<ArxmlRefs> refs_; // owned
+    NanoXML* document_ = nullptr;     // owned when ownsDocument_
+    bool ownsDocument_ = false;
     std::vector<std::string> parsedFiles_;
 };
+
+// The data-type and structure readers; each returns the text the database
+// appends to its log.
+std::string ReadAraDataTypes(ArxmlReaderContext& context);
+std::string ReadTzoStdTypes(ArxmlReaderContext& context);
+std::string ReadServiceStructures(ArxmlReaderContext& context);
+std::string ReadTzoServiceDataTypes(ArxmlReaderContext& context);

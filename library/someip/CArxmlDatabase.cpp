@@ -1,9 +1,20 @@
 #include "someip/CArxmlDatabase.h"
 
+#include "someip/SomeIpModelLookup.h"
 #include "util/BuildInfo.h"
+
+#include <exception>
 
 CArxmlDatabase::CArxmlDatabase() : context_(std::make_unique<ArxmlReaderContext>(*this))
 {
+}
+
+CArxmlDatabase::~CArxmlDatabase()
+{
+    ecus_.clear();
+    cluster_.reset();
+    tzoConfig_.reset();
+    context_.reset();
 }
 
 const char* CArxmlDatabase::GetBuildDate() const
@@ -13,25 +24,113 @@ const char* CArxmlDatabase::GetBuildDate() const
 
 void CArxmlDatabase::Clear()
 {
+    ecus_.clear();
+    cluster_.reset();
+    tzoConfig_.reset();
     loadedFiles_.clear();
+    context_.reset();
     context_ = std::make_unique<ArxmlReaderContext>(*this);
     log_.clear();
 }
 
-bool CArxmlDatabase::Load(const char* const* paths, size_t count)
+void CArxmlDatabase::AppendLoadError(const char* path)
+{
+    log_ += "ERROR: Not possible to load ARXML file \"";
+    log_ += path != nullptr ? path : "";
+    log_ += "\"\r\n";
+}
+
+bool CArxmlDatabase::LoadPaths(const char* const* paths, size_t count)
 {
     bool result = true;
-    for (size_t i = 0; i < count; ++i) {
-        const char* path = paths != nullptr && paths[i] != nullptr ? paths[i] : "";
-        result = false;
-        log_ += "ERROR: Not possible to load ARXML file \"";
-        log_ += path;
-        log_ += "\"\r\n";
+    if (paths == nullptr) {
+        if (count > 0) {
+            AppendLoadError(nullptr);
+            result = false;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const char* path = paths[i];
+            if (path != nullptr && context_->LoadFile(path) == 1) {
+                AddLoadedFileName(path);
+            } else {
+                result = false;
+                AppendLoadError(path);
+            }
+        }
     }
+    context_->Resolve();
+    context_->ReadEcus();
+    context_->ReadSoAdConfigs();
+    context_->ReadServiceInstances();
+    log_ += ReadAraDataTypes(*context_);
+    log_ += ReadTzoStdTypes(*context_);
+    log_ += ReadServiceStructures(*context_);
+    log_ += ReadTzoServiceDataTypes(*context_);
+    context_->ReadEthernetClusters();
     return result;
+}
+
+bool CArxmlDatabase::Load(const char* const* paths, size_t count)
+{
+    if (context_ == nullptr) {
+        return false;
+    }
+    try {
+        return LoadPaths(paths, count);
+    } catch (const std::exception& error) {
+        // Only running out of memory is left to throw. The document and its
+        // index may be half changed, so they are dropped; the model stays.
+        try {
+            context_ = std::make_unique<ArxmlReaderContext>(*this);
+            log_ += "ERROR. Reading stopped: ";
+            log_ += error.what();
+            log_ += ".\r\n";
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    return false;
 }
 
 const char* CArxmlDatabase::GetLoadedFileName(size_t index) const
 {
     return index < loadedFiles_.size() ? loadedFiles_[index].c_str() : nullptr;
+}
+
+IEcu* CArxmlDatabase::GetEcu(size_t index) const
+{
+    return someip::ItemAt(ecus_, index);
+}
+
+IEcu* CArxmlDatabase::FindEcuByName(const char* name) const
+{
+    return someip::FindByName(ecus_, name);
+}
+
+void* CArxmlDatabase::GetExtraItem(size_t index) const
+{
+    return index < extraItems_.size() ? extraItems_[index] : nullptr;
+}
+
+void CArxmlDatabase::AddEcu(CEcu* ecu)
+{
+    someip::AppendOwned(ecus_, ecu);
+}
+
+void CArxmlDatabase::AddLoadedFileName(const char* path)
+{
+    if (path != nullptr) {
+        loadedFiles_.emplace_back(path);
+    }
+}
+
+std::vector<CEcu*> CArxmlDatabase::CopyEcuList() const
+{
+    std::vector<CEcu*> ecus;
+    ecus.reserve(ecus_.size());
+    for (const auto& ecu : ecus_) {
+        ecus.push_back(ecu.get());
+    }
+    return ecus;
 }

@@ -28,6 +28,17 @@ public:
     T& operator[](std::size_t index) { return chunks_[index / ChunkSize][index % ChunkSize]; }
     const T& operator[](std::size_t index) const { return chunks_[index / ChunkSize][index % ChunkSize]; }
 
+    // Keeps the first size items (nothing changes when size is not below
+    // size()) and releases the chunks behind them.
+    void truncate(std::size_t size)
+    {
+        if (size >= size_) {
+            return;
+        }
+        size_ = size;
+        chunks_.resize((size + ChunkSize - 1) / ChunkSize);
+    }
+
     // Empties the list and releases its chunks.
     void clear()
     {

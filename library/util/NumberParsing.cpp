@@ -32,7 +32,10 @@ int DigitValue(char c, unsigned base)
 
 } // namespace
 
-uint32_t ParseCUnsigned32(std::string_view text)
+namespace {
+
+// strtoul/strtoull with base 0 for a result of the given bit width.
+uint64_t ParseCUnsigned(std::string_view text, uint64_t maximum)
 {
     bool negative = false;
     size_t i = SkipSpaceAndSign(text, negative);
@@ -57,18 +60,32 @@ uint32_t ParseCUnsigned32(std::string_view text)
         }
         digits = true;
         if (!overflow) {
-            magnitude = magnitude * base + static_cast<uint64_t>(digit);
-            overflow = magnitude > 0xFFFFFFFFull;
+            if (magnitude > (maximum - static_cast<uint64_t>(digit)) / base) {
+                overflow = true;
+            } else {
+                magnitude = magnitude * base + static_cast<uint64_t>(digit);
+            }
         }
     }
     if (!digits) {
         return 0;
     }
     if (overflow) {
-        return 0xFFFFFFFFu;
+        return maximum;
     }
-    const uint32_t value = static_cast<uint32_t>(magnitude);
-    return negative ? 0u - value : value;
+    return negative ? (0 - magnitude) & maximum : magnitude;
+}
+
+} // namespace
+
+uint32_t ParseCUnsigned32(std::string_view text)
+{
+    return static_cast<uint32_t>(ParseCUnsigned(text, 0xFFFFFFFFull));
+}
+
+uint64_t ParseCUnsigned64(std::string_view text)
+{
+    return ParseCUnsigned(text, ~uint64_t(0));
 }
 
 bool ParseFloating(std::string_view text, double* value)

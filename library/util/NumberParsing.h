@@ -12,6 +12,10 @@
 // 0; a magnitude beyond 32 bits gives 0xFFFFFFFF; a minus negates modulo 2^32.
 uint32_t ParseCUnsigned32(std::string_view text);
 
+// The same with the 64-bit results of strtoull: a magnitude beyond 64 bits
+// gives 0xFFFFFFFFFFFFFFFF; a minus negates modulo 2^64.
+uint64_t ParseCUnsigned64(std::string_view text);
+
 // A decimal floating-point number at the start of the text: ASCII whitespace
 // skipped, an optional sign, digits with an optional point and exponent (or
 // inf, nan); what follows is ignored. False, value unchanged, when the text

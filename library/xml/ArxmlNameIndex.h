@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class NanoXML;
@@ -47,6 +48,25 @@ public:
     // Records a SHORT-NAME element (parsing thread only).
     void Add(NanoXML* shortName);
     size_t RecordCount() const { return records_.size(); }
+    // Forgets the records from index count on (elements a failed parse took back).
+    void TruncateRecords(size_t count) { records_.truncate(count); }
+    // Puts replace(element) in place of each recorded SHORT-NAME and drops
+    // the records for which it gives null. A replacement must have the same
+    // text and holder tag as the element it replaces (its key stays). The
+    // shards must be prepared and built again before the next Find.
+    template <typename Replace>
+    void ReplaceRecords(Replace&& replace)
+    {
+        ChunkedList<Record> kept;
+        for (size_t i = 0; i < records_.size(); ++i) {
+            Record record = records_[i];
+            record.shortName = replace(record.shortName);
+            if (record.shortName != nullptr) {
+                kept.push_back(record);
+            }
+        }
+        records_ = std::move(kept);
+    }
 
     // Drops the shards built before and makes shardCount empty ones; then
     // BuildShard is called once for every shard, on any threads.

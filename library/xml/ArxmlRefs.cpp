@@ -1,6 +1,7 @@
 #include "xml/ArxmlRefs.h"
 
 #include "util/Platform.h"
+#include "xml/ArxmlContainerMerge.h"
 #include "xml/NanoXML.h"
 
 #include <algorithm>
@@ -279,6 +280,63 @@ void ArxmlRefs::Resolve(NanoXML* root)
     RunWorkers(workers, [this](size_t k) { names_.BuildShard(k); });
     RunWorkers(workers, [this, workers, count](size_t k) { ResolveShare(k, workers, count); });
     SortUnresolved();
+}
+
+void ArxmlRefs::ApplyMerge(const ArxmlMergeRecord& record)
+{
+    if (record.Empty()) {
+        return;
+    }
+    names_.ReplaceRecords([&record](NanoXML* shortName) { return record.Follow(shortName); });
+
+    ChunkedList<Reference> kept;
+    for (size_t i = 0; i < references_.size(); ++i) {
+        if (!record.IsDeleted(references_[i].element)) {
+            kept.push_back(references_[i]);
+        }
+    }
+    references_ = std::move(kept);
+    missed_.clear();
+
+    std::vector<NanoXML*> unresolved;
+    unresolved.reserve(unresolved_.size());
+    for (NanoXML* element : unresolved_) {
+        if (!record.IsDeleted(element)) {
+            unresolved.push_back(element);
+        }
+    }
+    const size_t stillUnresolved = unresolved.size();
+    for (size_t i = 0; i < references_.size(); ++i) {
+        NanoXML* element = references_[i].element;
+        if (element->link == nullptr || !record.IsDeleted(element->link)) {
+            continue;
+        }
+        element->link = record.Follow(element->link);
+        if (element->link == nullptr) {
+            element->SetFlags(NanoXmlFlags::Unresolved);
+            unresolved.push_back(element);
+            log_ += "Unresolved reference of: \"";
+            log_ += element->GetText();
+            log_ += "\"\r\n";
+        }
+    }
+    if (unresolved.size() > stillUnresolved) {
+        std::stable_sort(unresolved.begin(), unresolved.end(),
+                         [](const NanoXML* a, const NanoXML* b) { return a->GetText() < b->GetText(); });
+    }
+    unresolved_ = std::move(unresolved);
+
+    if (names_.ShardCount() > 0) {
+        const size_t workers = std::max<size_t>(1, std::min<size_t>(lastWorkerCount_, names_.ShardCount()));
+        names_.PrepareShards(workers);
+        RunWorkers(workers, [this](size_t k) { names_.BuildShard(k); });
+    }
+}
+
+void ArxmlRefs::ForgetCollectedFrom(size_t nameCount, size_t referenceCount)
+{
+    names_.TruncateRecords(nameCount);
+    references_.truncate(referenceCount);
 }
 
 void ArxmlRefs::SortUnresolved()

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+class ArxmlMergeRecord;
 class NanoXML;
 
 class ArxmlRefs {
@@ -48,6 +49,21 @@ public:
     // a clean state: the list, the log and bit 1 of every collected reference
     // are reset first. Returns when every worker has finished.
     void Resolve(NanoXML* root);
+
+    // Brings the index and the links up to date after a container merge
+    // deleted elements of the document: a SHORT-NAME record of a deleted
+    // element holds the element that took its place (or is dropped), a
+    // reference that went with a deleted subtree is forgotten, and a link
+    // into a deleted element leads to its replacement; a link left without
+    // one is cleared and the reference counted unresolved (with its log
+    // line). The index is built again when Resolve had built it. Must run
+    // before new elements are made after the merge.
+    void ApplyMerge(const ArxmlMergeRecord& record);
+
+    // How much has been collected, and forgetting what was collected after
+    // such a point (a parse that took its elements back).
+    size_t GetCollectedNameCount() const { return names_.RecordCount(); }
+    void ForgetCollectedFrom(size_t nameCount, size_t referenceCount);
 
     // The document given to the last Resolve; null before.
     NanoXML* GetRoot() const { return root_; }

@@ -42,6 +42,33 @@ TEST(NumberParsing, CUnsigned32)
     }
 }
 
+TEST(NumberParsing, CUnsigned64)
+{
+    struct Case {
+        const char* text;
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {"8", 8},
+        {"0x10", 16},
+        {"010", 8},
+        {"", 0},
+        {"x", 0},
+        {" 4294967296", 4294967296ull},
+        {"-1", UINT64_MAX},
+        {"-2", UINT64_MAX - 1},
+        {"18446744073709551615", UINT64_MAX},
+        {"18446744073709551616", UINT64_MAX},
+        {"-18446744073709551616", UINT64_MAX},
+        {"0xFFFFFFFFFFFFFFFF", UINT64_MAX},
+        {"0x10000000000000000", UINT64_MAX},
+        {"1e3", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseCUnsigned64(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
 TEST(NumberParsing, Floating)
 {
     struct Case {
