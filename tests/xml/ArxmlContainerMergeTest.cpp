@@ -109,8 +109,12 @@ const MergeCase kMergeCases[] = {
      "AR-PACKAGES(AR-PACKAGE(SHORT-NAME=A ELEMENTS(X)) AR-PACKAGE(SHORT-NAME=a ELEMENTS(Y)))"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MergeTree, testing::ValuesIn(kMergeCases),
-                         [](const testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+std::string MergeCaseName(const testing::TestParamInfo<MergeCase>& param)
+{
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MergeTree, testing::ValuesIn(kMergeCases), MergeCaseName);
 
 TEST(MergeArxmlTree, NewerSchemaSecondGivesItsThreeAttributes)
 {
