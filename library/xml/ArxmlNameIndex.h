@@ -54,6 +54,13 @@ public:
     // the records for which it gives null. A replacement must have the same
     // text and holder tag as the element it replaces (its key stays). The
     // shards must be prepared and built again before the next Find.
+    template <typename Visit>
+    void ForEachRecord(Visit&& visit) const
+    {
+        for (size_t i = 0; i < records_.size(); ++i) {
+            visit(records_[i].shortName);
+        }
+    }
     template <typename Replace>
     void ReplaceRecords(Replace&& replace)
     {

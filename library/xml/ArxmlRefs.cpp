@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -287,7 +288,28 @@ void ArxmlRefs::ApplyMerge(const ArxmlMergeRecord& record)
     if (record.Empty()) {
         return;
     }
-    names_.ReplaceRecords([&record](NanoXML* shortName) { return record.Follow(shortName); });
+    // A deleted SHORT-NAME's record holds the kept one, unless the kept one
+    // has a record already: a second record of one element would count as a
+    // second holder with the same path.
+    std::unordered_set<const NanoXML*> recorded;
+    std::unordered_set<const NanoXML*> replacements;
+    names_.ForEachRecord([&record, &replacements](NanoXML* shortName) {
+        if (record.IsDeleted(shortName)) {
+            replacements.insert(record.Follow(shortName));
+        }
+    });
+    names_.ForEachRecord([&record, &replacements, &recorded](NanoXML* shortName) {
+        if (!record.IsDeleted(shortName) && replacements.count(shortName) != 0) {
+            recorded.insert(shortName);
+        }
+    });
+    names_.ReplaceRecords([&record, &recorded](NanoXML* shortName) -> NanoXML* {
+        if (!record.IsDeleted(shortName)) {
+            return shortName;
+        }
+        NanoXML* kept = record.Follow(shortName);
+        return kept != nullptr && recorded.insert(kept).second ? kept : nullptr;
+    });
 
     ChunkedList<Reference> kept;
     for (size_t i = 0; i < references_.size(); ++i) {

@@ -274,6 +274,31 @@ TEST(MergeAndIndex, LinkIntoDeletedPackageLeadsToTheKeptOne)
     EXPECT_TRUE(indexed.refs.GetUnresolved().empty());
 }
 
+TEST(MergeAndIndex, KeptPackageCountsOnceAmongHoldersOfItsName)
+{
+    // Another package A further down, parsed last: the path "/A" picks the
+    // kept top-level package, whose record is not doubled by the merge.
+    Indexed indexed;
+    indexed.document = ParseIndexed(
+        TwoFiles(Package("A", ""), Package("A", "") +
+                                       "<AR-PACKAGE><SHORT-NAME>B</SHORT-NAME><AR-PACKAGES>" + Package("A", "") +
+                                       "</AR-PACKAGES></AR-PACKAGE>" +
+                                       Package("R", Ref("PACKAGE-REF", "AR-PACKAGE", "/A"))),
+        indexed.refs);
+    indexed.refs.Resolve(indexed.document.get());
+    ArxmlMergeRecord record;
+    MergeArxmlTree(indexed.document.get(), &record);
+    indexed.refs.ApplyMerge(record);
+    NanoXML* kept = indexed.document->GetChild(0)->GetChild(0);
+    ASSERT_EQ(Outline(kept), "AR-PACKAGE(SHORT-NAME=A ELEMENTS)");
+    // Before the merge two holders had the path "/A", so the last A parsed
+    // was taken; once merged, the one kept package has it.
+    indexed.refs.Resolve(indexed.document.get());
+    EXPECT_EQ(indexed.refs.GetReference(0)->link, kept);
+    EXPECT_EQ(indexed.refs.FindTarget("/A", "AR-PACKAGE"), kept);
+    EXPECT_EQ(indexed.refs.FindTarget("/B/A", "AR-PACKAGE")->parent->parent->GetChild(0)->GetText(), "B");
+}
+
 TEST(MergeAndIndex, ElementsBelowADeletedShortNameLeaveIndexAndLinks)
 {
     Indexed indexed;
