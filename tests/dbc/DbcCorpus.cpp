@@ -1,65 +1,24 @@
 #include "DbcCorpus.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
+#include "support/CorpusFiles.h"
 
 namespace dbctest {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-fs::path CorpusFolder()
-{
-    return fs::path(QUARVEL_CORPUS_DIR) / "dbc";
-}
-
-std::vector<std::string> FindCorpusDbcFiles()
-{
-    std::vector<std::string> files;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(CorpusFolder(), error), end; !error && it != end; it.increment(error)) {
-        std::string extension = it->path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (extension == ".dbc" && it->is_regular_file(error)) {
-            files.push_back(it->path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    if (files.empty()) {
-        files.emplace_back();
-    }
-    return files;
-}
-
-} // namespace
-
 std::vector<std::string> CorpusDbcFiles()
 {
-    static const std::vector<std::string> files = FindCorpusDbcFiles();
+    static const std::vector<std::string> files = corpus::FindFiles("dbc", ".dbc");
     return files;
 }
 
 std::string CorpusCaseName(const testing::TestParamInfo<std::string>& info)
 {
-    if (info.param.empty()) {
-        return "CorpusAbsent";
-    }
-    std::string name = fs::path(info.param).lexically_relative(CorpusFolder()).generic_string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
+    return corpus::CaseName("dbc", info.param);
 }
 
 void DbcCorpusFileTest::SetUp()
 {
     if (GetParam().empty()) {
-        GTEST_SKIP() << "no DBC files under " << CorpusFolder().string() << ": corpus tests not run";
+        GTEST_SKIP() << "no DBC files under " << corpus::Folder("dbc").string() << ": corpus tests not run";
     }
 }
 
