@@ -50,11 +50,13 @@ std::unique_ptr<NanoXML> ElementsDocument(int64_t count)
     return document;
 }
 
-void Packages(benchmark::State& state)
+// Times the merge alone of documents that `make` builds for each iteration.
+template <typename Make>
+void MergeEach(benchmark::State& state, Make make)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<NanoXML> document = PackageDocument(state.range(0), true, nullptr);
+        std::unique_ptr<NanoXML> document = make(state.range(0));
         state.ResumeTiming();
         MergeArxmlTree(document.get());
         state.PauseTiming();
@@ -62,34 +64,21 @@ void Packages(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
+}
+
+void Packages(benchmark::State& state)
+{
+    MergeEach(state, [](int64_t count) { return PackageDocument(count, true, nullptr); });
 }
 
 void Distinct(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<NanoXML> document = PackageDocument(state.range(0), false, nullptr);
-        state.ResumeTiming();
-        MergeArxmlTree(document.get());
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(state.range(0));
+    MergeEach(state, [](int64_t count) { return PackageDocument(count, false, nullptr); });
 }
 
 void Elements(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<NanoXML> document = ElementsDocument(state.range(0));
-        state.ResumeTiming();
-        MergeArxmlTree(document.get());
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(state.range(0));
+    MergeEach(state, [](int64_t count) { return ElementsDocument(count); });
 }
 
 void WithIndex(benchmark::State& state)
