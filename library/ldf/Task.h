@@ -19,6 +19,7 @@ public:
     {
         command_.reset();
         delay_ = 0;
+        delayMilliseconds_ = 0.0;
     }
     IScheduleTableCommand* GetCommand() const override
     {
@@ -33,10 +34,15 @@ public:
         command_ = std::move(command);
         return command_.get();
     }
-    // Milliseconds.
+    // Milliseconds, cut to 8 bits as the interface reports it.
     void SetDelay(uint8_t delay) { delay_ = delay; }
+    // The delay as the file wrote it, in milliseconds; writers use this one so
+    // that "delay 300 ms" or "delay 1.25 ms" survives a save.
+    double GetDelayMilliseconds() const { return delayMilliseconds_; }
+    void SetDelayMilliseconds(double milliseconds) { delayMilliseconds_ = milliseconds; }
 
 private:
     std::unique_ptr<ScheduleTableCommand> command_;
     uint8_t delay_ = 0; // milliseconds
+    double delayMilliseconds_ = 0.0;
 };
