@@ -79,32 +79,12 @@ CEcu* ArxmlReaderContext::GetOrCreateEcu(std::string_view name)
     return ecu;
 }
 
-std::string ArxmlReaderContext::ReadSoAdConfigs()
-{
-    return std::string();
-}
-
-std::string ArxmlReaderContext::ReadServiceInstances()
-{
-    return std::string();
-}
-
-std::string ArxmlReaderContext::ReadEthernetClusters()
-{
-    return std::string();
-}
-
 std::string ReadAraDataTypes(ArxmlReaderContext&)
 {
     return std::string();
 }
 
 std::string ReadTzoStdTypes(ArxmlReaderContext&)
-{
-    return std::string();
-}
-
-std::string ReadServiceStructures(ArxmlReaderContext&)
 {
     return std::string();
 }

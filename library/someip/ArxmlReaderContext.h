@@ -13,9 +13,17 @@
 class ArxmlRefs;
 class CArxmlDatabase;
 class CEcu;
+class CEthernetCluster;
+class CEthernetPhysicalChannel;
+class CNetworkEndpoint;
 class CNode;
 class CPdu;
+class CPduIdentifier;
 class CSignal;
+class CSocketAddress;
+class CSocketConnection;
+class CSocketConnectionBundle;
+class CSomeIpSoAdCfg;
 class NanoXML;
 
 class ArxmlReaderContext {
@@ -65,7 +73,35 @@ public:
     // Base type, system signal and value table of an I-SIGNAL element.
     void ReadSignal(CSignal& signal, const NanoXML& element);
 
+    // ---- Steps of ReadEthernetClusters (each returns the texts of its steps) --
+    // Name, protocol texts and first physical channel of an ETHERNET-CLUSTER.
+    std::string ReadEthernetCluster(const NanoXML* element, CEthernetCluster* cluster);
+    // Name, VLAN and socket-adapter configuration of an ETHERNET-PHYSICAL-CHANNEL.
+    std::string ReadEthernetPhysicalChannel(const NanoXML* element, CEthernetPhysicalChannel* channel);
+    // Name, server socket address and connections of a socket-connection bundle.
+    std::string ReadSocketConnectionBundle(const NanoXML* element, CSocketConnectionBundle* bundle);
+    // Flags, texts, socket address and PDU identifiers of a socket connection.
+    std::string ReadSocketConnection(const NanoXML* element, CSocketConnection* connection);
+    // Name, application endpoint and multicast connector of a SOCKET-ADDRESS;
+    // also used by ReadSoAdConfigs.
+    std::string ReadSocketAddress(const NanoXML* element, CSocketAddress* address);
+    // Name and IPv6 configuration of a NETWORK-ENDPOINT.
+    std::string ReadNetworkEndpoint(const NanoXML* element, CNetworkEndpoint* endpoint);
+    // Header id, collection texts and the PDU triggering, linked both ways to
+    // the PDU of the ECU model that has its I-PDU's name.
+    std::string ReadPduIdentifier(const NanoXML* element, CPduIdentifier* identifier);
+
 private:
+    // The ECU the service readers attach their services to (the database's
+    // first), when there is one and a document to read.
+    CEcu* ServiceTargetEcu() const;
+    // The one AR-PACKAGE whose SHORT-NAME holds exactly the name; null when
+    // no package or several have it.
+    const NanoXML* FindUniquePackage(const std::string& name) const;
+    // The connection's flags, buffer size, texts and socket address into a
+    // socket-adapter configuration.
+    void ReadSoAdConnection(const NanoXML& connection, CSomeIpSoAdCfg& configuration);
+
     CArxmlDatabase& database_;
     std::unique_ptr<ArxmlRefs> refs_; // owned
     NanoXML* document_ = nullptr;     // owned when ownsDocument_
@@ -77,5 +113,4 @@ private:
 // appends to its log.
 std::string ReadAraDataTypes(ArxmlReaderContext& context);
 std::string ReadTzoStdTypes(ArxmlReaderContext& context);
-std::string ReadServiceStructures(ArxmlReaderContext& context);
 std::string ReadTzoServiceDataTypes(ArxmlReaderContext& context);

@@ -1,9 +1,11 @@
 #include "someip/CArxmlDatabase.h"
 
+#include "someip/ServiceStructureReader.h"
 #include "someip/SomeIpModelLookup.h"
 #include "util/BuildInfo.h"
 
 #include <exception>
+#include <utility>
 
 CArxmlDatabase::CArxmlDatabase() : context_(std::make_unique<ArxmlReaderContext>(*this))
 {
@@ -13,6 +15,7 @@ CArxmlDatabase::~CArxmlDatabase()
 {
     ecus_.clear();
     cluster_.reset();
+    replacedClusters_.clear();
     tzoConfig_.reset();
     context_.reset();
 }
@@ -26,6 +29,7 @@ void CArxmlDatabase::Clear()
 {
     ecus_.clear();
     cluster_.reset();
+    replacedClusters_.clear();
     tzoConfig_.reset();
     loadedFiles_.clear();
     context_.reset();
@@ -116,6 +120,17 @@ void* CArxmlDatabase::GetExtraItem(size_t index) const
 void CArxmlDatabase::AddEcu(CEcu* ecu)
 {
     someip::AppendOwned(ecus_, ecu);
+}
+
+void CArxmlDatabase::SetCluster(ICluster* cluster)
+{
+    if (cluster == cluster_.get()) {
+        return;
+    }
+    if (cluster_ != nullptr) {
+        replacedClusters_.push_back(std::move(cluster_));
+    }
+    cluster_.reset(cluster);
 }
 
 void CArxmlDatabase::AddLoadedFileName(const char* path)

@@ -41,8 +41,10 @@ public:
     ArxmlReaderContext* GetReaderContext() const { return context_.get(); }
     // Takes ownership of a non-null ECU and appends it.
     void AddEcu(CEcu* ecu);
-    // Each takes ownership, deleting the object held before.
-    void SetCluster(ICluster* cluster) { cluster_.reset(cluster); }
+    // Takes ownership. A cluster replaced by a later read is kept until
+    // Clear: PDUs of earlier reads may still refer to its triggerings.
+    void SetCluster(ICluster* cluster);
+    // Takes ownership, deleting the configuration held before.
     void SetTzoConfig(ITzoConfig* configuration) { tzoConfig_.reset(configuration); }
     // Appends a copy of a non-null path.
     void AddLoadedFileName(const char* path);
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<ArxmlReaderContext> context_; // owned
     std::vector<std::unique_ptr<CEcu>> ecus_;      // owned
     std::unique_ptr<ICluster> cluster_;            // owned
+    std::vector<std::unique_ptr<ICluster>> replacedClusters_; // owned, kept until Clear
     std::unique_ptr<ITzoConfig> tzoConfig_;        // owned
     std::vector<std::string> loadedFiles_;
     std::vector<void*> extraItems_;                // never filled

@@ -1,6 +1,9 @@
 #include "someip/CPdu.h"
 
+#include "someip/CPduTriggering.h"
 #include "someip/SomeIpModelLookup.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,15 +16,51 @@ constexpr std::string_view kKindNames[] = {
 
 } // namespace
 
+CPdu::~CPdu()
+{
+    ReleaseTriggerings();
+}
+
+void CPdu::ReleaseTriggerings()
+{
+    const std::vector<CPduTriggering*> linked = std::move(linkedTriggerings_);
+    linkedTriggerings_.clear();
+    for (CPduTriggering* triggering : linked) {
+        triggering->ForgetPdu();
+    }
+    triggering_ = nullptr;
+}
+
+void CPdu::AttachTriggering(CPduTriggering* triggering)
+{
+    if (triggering == nullptr) {
+        return;
+    }
+    if (std::find(linkedTriggerings_.begin(), linkedTriggerings_.end(), triggering) == linkedTriggerings_.end()) {
+        linkedTriggerings_.push_back(triggering);
+    }
+    triggering_ = triggering;
+}
+
+void CPdu::DetachTriggering(CPduTriggering* triggering)
+{
+    linkedTriggerings_.erase(std::remove(linkedTriggerings_.begin(), linkedTriggerings_.end(), triggering),
+                             linkedTriggerings_.end());
+    if (triggering_ == triggering) {
+        triggering_ = nullptr;
+    }
+}
+
 void CPdu::Clear()
 {
     name_.clear();
     length_ = 0;
+    // The triggerings point at the signals about to go.
+    ReleaseTriggerings();
     signals_.clear();
     timeOffset_ = 0;
     timePeriod_ = 0;
     unusedBitPattern_ = 0;
-    triggering_ = nullptr;
     kind_ = PduKind::None;
     kindName_.clear();
 }

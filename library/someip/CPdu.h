@@ -12,11 +12,15 @@
 #include <utility>
 #include <vector>
 
+class CPduTriggering;
+
 class CPdu final : public IPdu {
 public:
     CPdu() = default;
     CPdu(const CPdu&) = delete;
     CPdu& operator=(const CPdu&) = delete;
+    // Undoes the links of every triggering that carries this PDU.
+    ~CPdu() override;
 
     void Clear() override;
     const char* GetName() const override { return name_.c_str(); }
@@ -40,6 +44,12 @@ public:
     void SetUnusedBitPattern(uint16_t pattern) { unusedBitPattern_ = pattern; }
     // triggering is not owned.
     void SetPduTriggering(IPduTriggering* triggering) { triggering_ = triggering; }
+    // Called by a triggering that links this PDU: it becomes the PDU's
+    // triggering and is told when the PDU is cleared or destroyed.
+    void AttachTriggering(CPduTriggering* triggering);
+    // Called by a triggering that drops its link: no longer told, and no
+    // longer the PDU's triggering.
+    void DetachTriggering(CPduTriggering* triggering);
     // The kind whose element name equals the whole name (None for any other),
     // the name kept as the kind name.
     void SetKindFromName(std::string_view elementName);
@@ -48,6 +58,9 @@ public:
     static PduKind KindOfName(std::string_view elementName);
 
 private:
+    // Every linked triggering forgets this PDU; no triggering stays.
+    void ReleaseTriggerings();
+
     std::string name_;
     uint16_t length_ = 0;
     std::vector<std::unique_ptr<CSignal>> signals_; // owned
@@ -55,6 +68,9 @@ private:
     double timePeriod_ = 0;
     uint16_t unusedBitPattern_ = 0;
     IPduTriggering* triggering_ = nullptr; // not owned
+    // Every triggering linked to this PDU (not owned); several identifiers
+    // may carry one PDU, the last one linked being triggering_.
+    std::vector<CPduTriggering*> linkedTriggerings_;
     PduKind kind_ = PduKind::None;
     std::string kindName_;
 };

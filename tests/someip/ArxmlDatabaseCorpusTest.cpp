@@ -3,6 +3,7 @@
 // groups of known files. Skipped with a message when the corpus is absent.
 #include "SomeIpTestSupport.h"
 
+#include "quarvel/ICluster.h"
 #include "quarvel/IEcu.h"
 #include "quarvel/INode.h"
 #include "someip/CArxmlDatabase.h"
@@ -94,6 +95,11 @@ TEST_P(DatabaseCorpus, LoadsAloneIntoAFreshDatabase)
     }
     for (size_t i = 0; i < database.GetEcuCount(); ++i) {
         EXPECT_EQ(database.FindEcuByName(database.GetEcu(i)->GetName()), database.GetEcu(i));
+        // No file of the corpus has the service packages "Cluster" and "tzo" of a service description.
+        EXPECT_EQ(database.GetEcu(i)->GetServiceCount(), 0u);
+    }
+    if (database.GetCluster() != nullptr) {
+        EXPECT_EQ(database.GetCluster()->GetEthernetClusterCount(), 0u);
     }
     // A second load of the same file without Clear reads the document again.
     Load(database, {GetParam()});
@@ -141,6 +147,10 @@ TEST(DatabaseCorpusFiles, System42EcusAndGroups)
     EXPECT_STREQ(tx->GetCommunicationDirectionText(), "out");
     EXPECT_EQ(PduNames(tx), "message1 message4");
     EXPECT_EQ(database.GetEcu(2)->GetPduGroupCount(), 0u);
+    // Its package "Cluster" holds CAN clusters only: an empty topology.
+    ASSERT_NE(database.GetCluster(), nullptr);
+    EXPECT_EQ(database.GetCluster()->GetEthernetClusterCount(), 0u);
+    EXPECT_EQ(dj->GetServiceCount(), 0u);
 }
 
 TEST(DatabaseCorpusFiles, TwoCanmatrixExportsMergeIntoOneTree)

@@ -72,3 +72,22 @@ enum class PduKind : uint32_t {
     SecuredIPdu = 12,       // "SECURED-I-PDU"
     None = 0xFFFFFFFFu,     // any other name
 };
+
+// Type of a structure member, from its base-type name.
+enum class VariableTypeCode : uint32_t {
+    Boolean = 0,     // "Boolean"
+    UInt8 = 1,       // "UInt8"
+    UInt16 = 2,      // "UInt16"
+    UInt32 = 3,      // "UInt32"
+    UInt64 = 4,      // "UInt64"
+    Int8 = 5,        // "SInt8", "Int8"
+    Int16 = 6,       // "SInt16", "Int16"
+    Int32 = 7,       // "SInt32", "Int32"
+    Int64 = 8,       // "SInt64", "Int64"
+    Float32 = 9,     // "Float"
+    Float64 = 10,    // "Double"
+    String = 11,     // "String"
+    Uuid = 12,       // "DT_uuid"
+    Struct = 13,     // a nested structure
+    Unresolved = 14, // any other name
+};

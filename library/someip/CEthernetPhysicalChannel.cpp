@@ -1,0 +1,8 @@
+#include "someip/CEthernetPhysicalChannel.h"
+
+void CEthernetPhysicalChannel::Clear()
+{
+    name_.clear();
+    soAdConfig_.reset();
+    vlan_.reset();
+}

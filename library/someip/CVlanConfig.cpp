@@ -1,0 +1,7 @@
+#include "someip/CVlanConfig.h"
+
+void CVlanConfig::Clear()
+{
+    name_.clear();
+    vlanId_ = 0;
+}
