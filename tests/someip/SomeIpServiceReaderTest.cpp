@@ -383,4 +383,17 @@ TEST(ServiceInstanceReader, BothReadersMeetOnTheServiceName)
     EXPECT_EQ(service->GetRole(), SomeIpServiceRole::Provided);
 }
 
+TEST(ServiceReaders, TruncatedDocumentsLoadWithoutHarm)
+{
+    const std::string text = Autosar4(EcuPackages() + ClusterWith(ServicePduRef("Service_Radio_Tx")) +
+                                      Package("Deployments", Deployment("1", "1", "1")) +
+                                      Package("tzo", ProvidedInstance("Radio_Server", true) + RequiredInstance()));
+    testsupport::TemporaryFolder folder;
+    for (size_t length = 0; length < text.size(); length += 61) {
+        CArxmlDatabase database;
+        LoadTexts(database, folder, {text.substr(0, length)});
+        EXPECT_LE(database.GetEcuCount(), 1u) << length;
+    }
+}
+
 } // namespace
