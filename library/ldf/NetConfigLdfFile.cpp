@@ -14,6 +14,7 @@
 #include "ldf/LdfSporadicFrame.h"
 #include "ldf/LdfStandardSignal.h"
 #include "ldf/LdfUnconditionalFrame.h"
+#include "ldf/LdfWorkspace.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
@@ -737,19 +738,16 @@ void NetConfigLdfFile::AddPendingFaultStateSignal(LdfPendingSignal&& reference)
 
 std::unique_ptr<NanoXML> NetConfigLdfFile::WriteXml() const
 {
-    auto element = std::make_unique<NanoXML>();
-    element->name = "LDF";
-    return element;
+    return LdfWorkspace::WriteXml(*this);
 }
 
 bool NetConfigLdfFile::ReadXml(NetConfigLdfFile* file, const NanoXML* element)
 {
-    if (file == nullptr || element == nullptr || element->GetName() != "LDF") {
+    if (file == nullptr) {
         return false;
     }
-    if (element->HasChildElements()) {
-        file->log_ += "ERROR: LDF databases cannot be read from workspace files yet.\n";
-        return false;
+    if (element != nullptr) {
+        LdfWorkspace::ReadXml(*file, *element);
     }
     return true;
 }

@@ -296,12 +296,13 @@ public:
     bool HasBigEndianSignals() const { return bigEndianSignals_ != 0; }
     void SetBigEndianSignals() { bigEndianSignals_ = 1; }
 
-    // A new workspace element "LDF", owned by the caller; it stays empty
-    // until the LDF model can be written to the workspace.
+    // A new workspace element "LDF" holding the whole file object, owned by
+    // the caller (see LdfWorkspace).
     std::unique_ptr<NanoXML> WriteXml() const;
-    // Fills the file object from an "LDF" workspace element. An element with
-    // content gives false and a log line, since it cannot be read yet; null
-    // or an element of another name gives false.
+    // Fills a freshly made file object from an "LDF" workspace element; true
+    // whatever the element holds (null or another name: nothing is read).
+    // The representation reader's problems go to the log. False only for a
+    // null file.
     static bool ReadXml(NetConfigLdfFile* file, const NanoXML* element);
 
 private:
