@@ -404,14 +404,20 @@ void WriteCommand(NanoXML& holder, const ScheduleTableCommand& command)
     }
 }
 
-// The delay as the file gave it; a task whose written delay was never set
+// The delay as the file gave it, in its shortest decimal form ("300ms",
+// "1.25ms"); a task whose written delay was never set
 // (0 beside a non-zero 8-bit delay) gives its 8-bit delay.
 std::string DelayText(const Task& task)
 {
     const double milliseconds = task.GetDelayMilliseconds();
     const bool kept = std::isfinite(milliseconds) && milliseconds >= 0.0 &&
                       (milliseconds != 0.0 || task.GetDelay() == 0);
-    return (kept ? LdfWorkspace::FixedText(milliseconds) : std::to_string(task.GetDelay())) + "ms";
+    if (!kept) {
+        return std::to_string(task.GetDelay()) + "ms";
+    }
+    char buffer[512];
+    const auto shortest = std::to_chars(buffer, buffer + sizeof(buffer), milliseconds, std::chars_format::fixed);
+    return (shortest.ec == std::errc() ? std::string(buffer, shortest.ptr) : std::to_string(task.GetDelay())) + "ms";
 }
 
 std::unique_ptr<NanoXML> WriteScheduleTable(const LdfScheduleTable& table)

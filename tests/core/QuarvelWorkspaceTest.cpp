@@ -126,11 +126,10 @@ const LoadCase kLoadCases[] = {
      true, 0, ""},
     {"two configurations", "<XZEL><Quarvel><NetConfig>DBC</NetConfig><NetConfig>DBC</NetConfig></Quarvel></XZEL>",
      true, true, true, 2, ""},
-    // An LDF element whose content cannot be read yet is reported; the LIN
-    // network converted from what was read stands beside the DBC one.
-    {"LDF content left out, DBC read",
-     "<XZEL><Quarvel><NetConfig><LDF><Frame/></LDF>DBC</NetConfig></Quarvel></XZEL>", true, true, false, 2,
-     "LDF databases cannot be read from workspace files yet"},
+    // A child the LDF element does not know is passed over; the LIN network
+    // stands beside the DBC one.
+    {"LDF with an unknown child, DBC read",
+     "<XZEL><Quarvel><NetConfig><LDF><Frame/></LDF>DBC</NetConfig></Quarvel></XZEL>", true, true, true, 2, ""},
     {"unknown network element", "<XZEL><Quarvel><NetConfig><ARXML/>DBC</NetConfig></Quarvel></XZEL>", true, true,
      false, 1, "\"ARXML\" of \"NetConfig\" is not known"},
     {"diagnostic library without library",
