@@ -215,11 +215,10 @@ inline std::string DescribeLdf(const NetConfigLdfFile& file)
     }
     for (size_t i = 0; i < file.GetDiagnosticSignalsCount(); ++i) {
         const auto* signal = static_cast<const LdfDiagnosticSignal*>(file.GetDiagnosticSignal(i));
-        out << "diagnostic signal " << signal->GetName() << " size " << int(signal->GetSize()) << " init";
-        for (uint16_t value : signal->GetInitialValueList()) {
-            out << " " << value;
-        }
-        out << " offset " << signal->GetOffset() << " frame " << NameOf(signal->GetFrame()) << "\n";
+        // The first value only: the workspace keeps one, and gives 0 to a
+        // signal that had none (LdfWorkspaceSignals.DiagnosticSignalAndFrame).
+        out << "diagnostic signal " << signal->GetName() << " size " << int(signal->GetSize()) << " init "
+            << signal->GetInitialValue(0) << " offset " << signal->GetOffset() << " frame " << NameOf(signal->GetFrame()) << "\n";
     }
     for (size_t i = 0; i < file.GetFramesCount(); ++i) {
         const ILdfFrame* frame = file.GetFrame(i);
