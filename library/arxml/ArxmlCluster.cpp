@@ -45,6 +45,11 @@ IArxmlPdu* ArxmlCluster::GetPdu(size_t index) const
 
 IArxmlPdu* ArxmlCluster::FindPduByName(const char* name) const
 {
+    return FindPdu(name);
+}
+
+ArxmlPdu* ArxmlCluster::FindPdu(const char* name) const
+{
     return arxml::FindByName(pdus_, name);
 }
 

@@ -36,6 +36,8 @@ public:
 
     // The model's own view of the ECUs (first of that name; null when none).
     ArxmlEcu* FindEcu(const char* name) const;
+    // The model's own view of the PDUs (first of that name; null when none).
+    ArxmlPdu* FindPdu(const char* name) const;
 
     void SetName(std::string name) { name_ = std::move(name); }
     void SetClusterType(ArxmlClusterType type) { clusterType_ = type; }

@@ -1,7 +1,321 @@
 #include "arxml/ArxmlClusterReader.h"
 
-// Files are read without clusters: the cluster readers are not part of this
-// build yet.
-void ReadClustersR4(NetConfigArxmlFile&, const NanoXML*) {}
+#include "arxml/ArxmlCluster.h"
+#include "arxml/ArxmlEcu.h"
+#include "arxml/ArxmlEcuReader.h"
+#include "arxml/ArxmlElementSearch.h"
+#include "arxml/ArxmlPdu.h"
+#include "arxml/NetConfigArxmlFile.h"
+#include "util/NumberParsing.h"
+#include "xml/NanoXML.h"
 
-void ReadClustersR3(NetConfigArxmlFile&, const NanoXML*) {}
+#include <memory>
+#include <string>
+#include <vector>
+
+using arxml::FindLevelByLevel;
+using arxml::FindReachable;
+using arxml::FirstChild;
+using arxml::LinkTarget;
+using arxml::ShortNameOf;
+
+namespace {
+
+// Depths of the searches that follow references from one list entry.
+constexpr uint64_t kControllerDepth = 5;
+constexpr uint64_t kFramePortDepth = 3;
+constexpr uint8_t kWholeSubtree = 255;
+
+// What the two schema releases name differently.
+struct ReleaseTags {
+    bool release4;
+    const char* baudrate;
+    const char* pduTriggerings;
+    const char* frameTriggerings;
+};
+
+const ReleaseTags kRelease4{true, "BAUDRATE", "PDU-TRIGGERINGS", "FRAME-TRIGGERINGS"};
+const ReleaseTags kRelease3{false, "SPEED", "I-PDU-TRIGGERINGS", "FRAME-TRIGGERINGSS"};
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+ArxmlClusterType ClusterTypeOf(const std::string& tag)
+{
+    if (StartsWith(tag, "CAN")) {
+        return ArxmlClusterType::Can;
+    }
+    if (StartsWith(tag, "LIN")) {
+        return ArxmlClusterType::Lin;
+    }
+    if (StartsWith(tag, "ETHERNET")) {
+        return ArxmlClusterType::Ethernet;
+    }
+    return ArxmlClusterType::Undefined;
+}
+
+void ReadClusterProperties(ArxmlCluster& cluster, const NanoXML* holder, const ReleaseTags& tags)
+{
+    if (const NanoXML* baudrate = FirstChild(holder, tags.baudrate)) {
+        cluster.SetBaudrate(ParseCUnsigned32(baudrate->GetText()));
+    }
+    if (const NanoXML* name = FirstChild(holder, "PROTOCOL-NAME")) {
+        cluster.SetProtocolName(name->GetText());
+    }
+    if (const NanoXML* version = FirstChild(holder, "PROTOCOL-VERSION")) {
+        cluster.SetProtocolVersion(version->GetText());
+    }
+    if (const NanoXML* fdBaudrate = FirstChild(holder, "CAN-FD-BAUDRATE")) {
+        cluster.SetCanFdBaudrate(ParseCUnsigned32(fdBaudrate->GetText()));
+    }
+}
+
+// The ECU of the controller that the reference leads to, read by the reader
+// of the cluster's kind and added unless the cluster has one of its name.
+void AddEcuOfController(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* controllerRef,
+                        const ReleaseTags& tags)
+{
+    auto ecu = std::make_unique<ArxmlEcu>();
+    ecu->SetClusterType(cluster.GetClusterType());
+    const NanoXML* controller = LinkTarget(controllerRef);
+    switch (cluster.GetClusterType()) {
+    case ArxmlClusterType::Can:
+        ReadCanEcu(file, ecu.get(), controller);
+        break;
+    case ArxmlClusterType::Lin:
+        if (tags.release4) {
+            ReadLinEcuR4(file, ecu.get(), controller);
+        } else {
+            ReadLinEcuR3(file, ecu.get(), controller);
+        }
+        break;
+    case ArxmlClusterType::Ethernet:
+        ReadEthernetEcu(file, ecu.get(), controller);
+        break;
+    default:
+        break;
+    }
+    if (cluster.FindEcu(ecu->GetName()) == nullptr) {
+        cluster.AddEcu(std::move(ecu));
+    }
+}
+
+// One ECU per entry of the channel's connector list (release 4) or TP-NODES
+// (release 3) that leads to a communication controller, in document order.
+void ReadChannelEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* channel, const ReleaseTags& tags)
+{
+    static const std::string controllerRefTag = "COMM-CONTROLLER-REF";
+    const NanoXML* list = FirstChild(channel, tags.release4 ? "COMM-CONNECTORS" : "TP-NODES");
+    if (list == nullptr) {
+        return;
+    }
+    // An entry lies one level below the list, so its search is one level
+    // less deep than one from the list.
+    const uint64_t depth = tags.release4 ? kControllerDepth - 1 : kControllerDepth;
+    for (const NanoXML* entry : list->children) {
+        if (arxml::IsText(entry)) {
+            continue;
+        }
+        const NanoXML* start = tags.release4 ? entry->GetLinkEnd() : entry;
+        if (const NanoXML* controllerRef = FindReachable(start, controllerRefTag, depth)) {
+            AddEcuOfController(file, cluster, controllerRef, tags);
+        }
+    }
+}
+
+void ReadChannelPdus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* channel, const ReleaseTags& tags)
+{
+    static const std::string pduRefTag = "I-PDU-REF";
+    static const std::string none;
+    const NanoXML* triggerings = FirstChild(channel, tags.pduTriggerings);
+    if (triggerings == nullptr) {
+        return;
+    }
+    std::vector<NanoXML*> references;
+    triggerings->FindAllWildcard(references, pduRefTag, none, none, none, none, kWholeSubtree);
+    for (const NanoXML* reference : references) {
+        const NanoXML* target = LinkTarget(reference);
+        if (const NanoXML* shortName = FirstChild(target, "SHORT-NAME")) {
+            cluster.AddPdu(file.FindPdu(shortName->GetText()));
+        }
+    }
+}
+
+// Puts the PDU in the sent or received list of the ECU of every frame port
+// the triggering lists.
+void LinkFramePorts(ArxmlCluster& cluster, ArxmlPdu* pdu, const NanoXML* triggering)
+{
+    static const std::string framePortTag = "FRAME-PORT";
+    const NanoXML* portRefs = FirstChild(triggering, "FRAME-PORT-REFS");
+    if (portRefs == nullptr || pdu == nullptr) {
+        return;
+    }
+    for (const NanoXML* portRef : portRefs->children) {
+        if (arxml::IsText(portRef)) {
+            continue;
+        }
+        const NanoXML* port = FindReachable(portRef->GetLinkEnd(), framePortTag, kFramePortDepth - 1);
+        if (port == nullptr) {
+            continue;
+        }
+        ArxmlEcu* ecu = cluster.FindEcu(ShortNameOf(arxml::EcuInstanceOf(port)).c_str());
+        if (ecu == nullptr) {
+            continue;
+        }
+        const std::string direction = arxml::TextOf(FirstChild(port, "COMMUNICATION-DIRECTION"));
+        if (direction == "IN") {
+            ecu->AddRxPdu(pdu);
+        } else if (direction == "OUT") {
+            ecu->AddTxPdu(pdu);
+        }
+    }
+}
+
+// The cluster's PDU that the frame of the triggering carries; null, with a
+// line when the frame names none or the cluster does not list it.
+ArxmlPdu* CarriedPdu(NetConfigArxmlFile& file, const ArxmlCluster& cluster, const NanoXML* frame,
+                     const std::string& triggeringName)
+{
+    static const std::string pduRefTag = "PDU-REF";
+    const NanoXML* pduRef = FindLevelByLevel(frame, pduRefTag);
+    const NanoXML* target = LinkTarget(pduRef);
+    if (target == nullptr) {
+        file.AppendLog("No pdu ref for frame triggering: " + triggeringName + ".\r\n");
+        return nullptr;
+    }
+    const NanoXML* shortName = FirstChild(target, "SHORT-NAME");
+    if (shortName == nullptr) {
+        return nullptr;
+    }
+    const std::string pduName = shortName->GetText();
+    ArxmlPdu* pdu = cluster.FindPdu(pduName.c_str());
+    if (pdu == nullptr) {
+        file.AppendLog("Pdu: " + pduName + " not found for frame triggering: " + triggeringName + ".\r\n");
+    }
+    return pdu;
+}
+
+void ReadFrameTriggering(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* triggering)
+{
+    uint32_t id = 0xFFFFFFFF;
+    uint32_t frameLength = 0;
+    bool standard = false;
+    bool extended = false;
+    ArxmlPdu* pdu = nullptr;
+    const std::string name = ShortNameOf(triggering);
+    if (const NanoXML* frame = LinkTarget(FirstChild(triggering, "FRAME-REF"))) {
+        if (const NanoXML* length = FirstChild(frame, "FRAME-LENGTH")) {
+            frameLength = ParseCUnsigned32(length->GetText());
+        }
+        pdu = CarriedPdu(file, cluster, frame, name);
+    }
+    LinkFramePorts(cluster, pdu, triggering);
+    const std::string mode = arxml::TextOf(FirstChild(triggering, "CAN-ADDRESSING-MODE"));
+    standard = mode == "STANDARD";
+    extended = mode == "EXTENDED";
+    const std::string rxBehavior = arxml::TextOf(FirstChild(triggering, "CAN-FRAME-RX-BEHAVIOR"));
+    const std::string txBehavior = arxml::TextOf(FirstChild(triggering, "CAN-FRAME-TX-BEHAVIOR"));
+    if (const NanoXML* identifier = FirstChild(triggering, "IDENTIFIER")) {
+        id = ParseCUnsigned32(identifier->GetText());
+    }
+    if (pdu == nullptr) {
+        return;
+    }
+    pdu->SetId(id);
+    pdu->SetLength(static_cast<uint16_t>(frameLength));
+    if (standard) {
+        pdu->SetStandardAddressing();
+    }
+    if (extended) {
+        pdu->SetExtendedAddressing();
+    }
+    pdu->SetCanFrameRxBehavior(rxBehavior.c_str());
+    pdu->SetCanFrameTxBehavior(txBehavior.c_str());
+}
+
+void ReadChannel(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* channel, const ReleaseTags& tags)
+{
+    ReadChannelEcus(file, cluster, channel, tags);
+    ReadChannelPdus(file, cluster, channel, tags);
+    const NanoXML* triggerings = FirstChild(channel, tags.frameTriggerings);
+    if (triggerings == nullptr) {
+        return;
+    }
+    for (const NanoXML* triggering : triggerings->children) {
+        if (!arxml::IsText(triggering)) {
+            ReadFrameTriggering(file, cluster, triggering);
+        }
+    }
+}
+
+void ReadCluster(NetConfigArxmlFile& file, const NanoXML* element, const ReleaseTags& tags)
+{
+    static const std::string channelsTag = "PHYSICAL-CHANNELS";
+    auto cluster = std::make_unique<ArxmlCluster>();
+    const ArxmlClusterType type = ClusterTypeOf(element->name);
+    if (type == ArxmlClusterType::Undefined) {
+        file.AppendLog("Unknown cluster name: " + element->name + ".\r\n");
+    }
+    cluster->SetClusterType(type);
+    cluster->SetName(ShortNameOf(element));
+    if (!tags.release4) {
+        ReadClusterProperties(*cluster, element, tags);
+    }
+    const NanoXML* channels =
+        tags.release4 ? FindLevelByLevel(element, channelsTag) : FirstChild(element, channelsTag);
+    if (channels == nullptr) {
+        return;
+    }
+    if (tags.release4) {
+        ReadClusterProperties(*cluster, channels->parent, tags);
+    }
+    for (const NanoXML* channel : channels->children) {
+        if (!arxml::IsText(channel)) {
+            ReadChannel(file, *cluster, channel, tags);
+        }
+    }
+    file.AddCluster(std::move(cluster));
+}
+
+void ReadClusterElements(NetConfigArxmlFile& file, const NanoXML* elements, const ReleaseTags& tags)
+{
+    if (elements == nullptr) {
+        return;
+    }
+    for (const NanoXML* element : elements->children) {
+        if (!arxml::IsText(element)) {
+            ReadCluster(file, element, tags);
+        }
+    }
+}
+
+} // namespace
+
+void ReadClustersR4(NetConfigArxmlFile& file, const NanoXML* autosar)
+{
+    static const std::string elementsTag = "ELEMENTS";
+    const ArxmlRefs* index = file.GetReferenceIndex();
+    const NanoXML* packages[] = {arxml::FindPackage(index, autosar, "Cluster"),
+                                 arxml::FindPackage(index, autosar, "CommunicationClusters")};
+    if (packages[0] == nullptr && packages[1] == nullptr) {
+        file.AppendLog("No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n");
+        return;
+    }
+    for (const NanoXML* package : packages) {
+        ReadClusterElements(file, FindLevelByLevel(package, elementsTag), kRelease4);
+    }
+}
+
+void ReadClustersR3(NetConfigArxmlFile& file, const NanoXML* autosar)
+{
+    static const std::vector<std::string> clusterTags = {"CAN-CLUSTER", "LIN-CLUSTER", "ETHERNET-CLUSTER"};
+    const NanoXML* elements =
+        autosar != nullptr ? autosar->FindElementWithAnyChild("ELEMENTS", clusterTags, std::string()) : nullptr;
+    if (elements == nullptr) {
+        file.AppendLog("No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n");
+        return;
+    }
+    ReadClusterElements(file, elements, kRelease3);
+}

@@ -43,6 +43,16 @@ NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::
     return element->FindElementWithChild(package, shortName, name);
 }
 
+const NanoXML* EcuInstanceOf(const NanoXML* element)
+{
+    for (const NanoXML* current = element; current != nullptr; current = current->parent) {
+        if (current->name == "ECU-INSTANCE") {
+            return current;
+        }
+    }
+    return nullptr;
+}
+
 NanoXML* LinkTarget(const NanoXML* element)
 {
     return element != nullptr && element->link != nullptr ? element->GetLinkEnd() : nullptr;

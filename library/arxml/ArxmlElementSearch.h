@@ -29,6 +29,10 @@ NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t 
 // the document's reference index it is found there instead of by a walk.
 NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::string& name);
 
+// The nearest ECU-INSTANCE at or above the element (the element itself, its
+// parent and so on); null when none.
+const NanoXML* EcuInstanceOf(const NanoXML* element);
+
 // The end of the element's link chain when it has a link; null otherwise.
 NanoXML* LinkTarget(const NanoXML* element);
 

@@ -1,5 +1,6 @@
 #include "arxml/ArxmlFileFormat.h"
 
+#include "arxml/ArxmlToNet.h"
 #include "arxml/NetConfigArxmlFile.h"
 
 NetFileFormat ArxmlFileFormat()
@@ -9,5 +10,6 @@ NetFileFormat ArxmlFileFormat()
     format.name = "ARXML";
     format.keptAfterLoad = false;
     format.create = &CreateFormatFile<NetConfigArxmlFile>;
+    format.toNet = &ConvertArxmlFileToNet;
     return format;
 }

@@ -2,6 +2,7 @@
 
 #include "ldf/LdfToNet.h"
 #include "ldf/NetConfigLdfFile.h"
+#include "ldf/NetToLdf.h"
 #include "xml/NanoXML.h"
 
 namespace {
@@ -44,6 +45,7 @@ NetFileFormat LdfFileFormat()
     format.create = &CreateFormatFile<NetConfigLdfFile>;
     format.failedLoadResult = &FailedLoadResult;
     format.toNet = &ConvertLdfFileToNet;
+    format.fromNet = &ConvertNetToLdfFile;
     format.writeXml = &WriteXml;
     format.readXml = &ReadXml;
     format.dump = &Dump;

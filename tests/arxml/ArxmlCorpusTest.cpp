@@ -82,43 +82,44 @@ std::string Describe(const ArxmlVersion& version)
 struct Expected {
     const char* version;
     size_t pdus;
+    size_t clusters;
     bool packageLine; // the file has an AUTOSAR element of release 4 without a PDU or Pdus package
 };
 
 const std::map<std::string, Expected>& ExpectedResults()
 {
     static const std::map<std::string, Expected> expected = {
-        {"Adaptive-AUTOSAR/configuration/diagnostic_manager_manifest.arxml", {"5.0.0", 0, true}},
-        {"Adaptive-AUTOSAR/configuration/execution_manifest.arxml", {"5.0.0", 0, true}},
-        {"Adaptive-AUTOSAR/configuration/extended_vehicle_manifest.arxml", {"5.0.0", 0, true}},
-        {"Adaptive-AUTOSAR/configuration/health_monitoring_manifest.arxml", {"5.0.0", 0, true}},
-        {"canmatrix/tests/files/arxml/ARXMLCompuMethod1.arxml", {"3.2.3", 0, false}},
-        {"canmatrix/tests/files/arxml/ARXMLContainerTest.arxml", {"4.3.0", 0, true}},
-        {"canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml", {"3.2.3", 0, false}},
-        {"canmatrix/tests/files/arxml/ARXML_min_max.arxml", {"4.2.2", 0, true}},
-        {"canmatrix/tests/files/arxml/MyECU.ecuc.arxml", {"4.1.2", 0, true}},
-        {"canmatrix/tests/files/arxml/test.arxml", {"3.2.3", 0, false}},
-        {"canmatrix/tests/reference/from_dbc/test.arxml", {"3.2.3", 0, false}},
-        {"canmatrix/tests/reference/from_dbf/test.arxml", {"3.2.3", 0, false}},
-        {"canmatrix/tests/reference/from_json/test.arxml", {"3.2.3", 0, false}},
-        {"canmatrix/tests/reference/from_kcd/test.arxml", {"3.2.3", 0, false}},
-        {"canmatrix/tests/reference/from_sym/test.arxml", {"3.2.3", 0, false}},
-        {"canmatrix/tests/reference/from_xls/test.arxml", {"3.2.3", 0, false}},
-        {"cantools/tests/files/arxml/compu_method_no_category.arxml", {"4.2.1", 1, false}},
-        {"cantools/tests/files/arxml/ecu-extract-4.2.arxml", {"4.1.2", 0, true}},
-        {"cantools/tests/files/arxml/system-3.2.3.arxml", {"0.0.0", 0, false}},
-        {"cantools/tests/files/arxml/system-4.2.arxml", {"4.6.0", 0, true}},
-        {"cantools/tests/files/arxml/system-DAI-3.1.2.arxml", {"3.1.2", 0, false}},
-        {"cantools/tests/files/arxml/system-bad-root-tag-4.2.arxml", {"0.0.0", 0, false}},
-        {"cantools/tests/files/arxml/system-dangling-reference-4.2.arxml", {"4.6.0", 0, true}},
-        {"cantools/tests/files/arxml/system-float-limits-missing-compu-scale-4.2.arxml", {"4.2.1", 1, false}},
-        {"cantools/tests/files/arxml/system-float-values.arxml", {"4.2.1", 0, true}},
-        {"cantools/tests/files/arxml/system-illegal-namespace-4.2.arxml", {"4.6.0", 0, true}},
-        {"cantools/tests/files/arxml/system-illegal-root-4.2.arxml", {"0.0.0", 0, false}},
-        {"cantools/tests/files/arxml/system-illegal-version-4.2.2.1.0.arxml", {"4.2.2", 0, true}},
-        {"cantools/tests/files/arxml/system-missing-denominator-4.2.arxml", {"4.6.0", 0, true}},
-        {"cantools/tests/files/arxml/system-missing-factor-4.2.arxml", {"4.6.0", 0, true}},
-        {"cantools/tests/files/arxml/system-missing-rational-4.2.arxml", {"4.6.0", 0, true}},
+        {"Adaptive-AUTOSAR/configuration/diagnostic_manager_manifest.arxml", {"5.0.0", 0, 0, true}},
+        {"Adaptive-AUTOSAR/configuration/execution_manifest.arxml", {"5.0.0", 0, 0, true}},
+        {"Adaptive-AUTOSAR/configuration/extended_vehicle_manifest.arxml", {"5.0.0", 0, 0, true}},
+        {"Adaptive-AUTOSAR/configuration/health_monitoring_manifest.arxml", {"5.0.0", 0, 0, true}},
+        {"canmatrix/tests/files/arxml/ARXMLCompuMethod1.arxml", {"3.2.3", 0, 0, false}},
+        {"canmatrix/tests/files/arxml/ARXMLContainerTest.arxml", {"4.3.0", 0, 0, true}},
+        {"canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml", {"3.2.3", 0, 1, false}},
+        {"canmatrix/tests/files/arxml/ARXML_min_max.arxml", {"4.2.2", 0, 0, true}},
+        {"canmatrix/tests/files/arxml/MyECU.ecuc.arxml", {"4.1.2", 0, 0, true}},
+        {"canmatrix/tests/files/arxml/test.arxml", {"3.2.3", 0, 1, false}},
+        {"canmatrix/tests/reference/from_dbc/test.arxml", {"3.2.3", 0, 1, false}},
+        {"canmatrix/tests/reference/from_dbf/test.arxml", {"3.2.3", 0, 1, false}},
+        {"canmatrix/tests/reference/from_json/test.arxml", {"3.2.3", 0, 1, false}},
+        {"canmatrix/tests/reference/from_kcd/test.arxml", {"3.2.3", 0, 1, false}},
+        {"canmatrix/tests/reference/from_sym/test.arxml", {"3.2.3", 0, 1, false}},
+        {"canmatrix/tests/reference/from_xls/test.arxml", {"3.2.3", 0, 1, false}},
+        {"cantools/tests/files/arxml/compu_method_no_category.arxml", {"4.2.1", 1, 1, false}},
+        {"cantools/tests/files/arxml/ecu-extract-4.2.arxml", {"4.1.2", 0, 0, true}},
+        {"cantools/tests/files/arxml/system-3.2.3.arxml", {"0.0.0", 0, 1, false}},
+        {"cantools/tests/files/arxml/system-4.2.arxml", {"4.6.0", 0, 1, true}},
+        {"cantools/tests/files/arxml/system-DAI-3.1.2.arxml", {"3.1.2", 0, 0, false}},
+        {"cantools/tests/files/arxml/system-bad-root-tag-4.2.arxml", {"0.0.0", 0, 0, false}},
+        {"cantools/tests/files/arxml/system-dangling-reference-4.2.arxml", {"4.6.0", 0, 1, true}},
+        {"cantools/tests/files/arxml/system-float-limits-missing-compu-scale-4.2.arxml", {"4.2.1", 1, 1, false}},
+        {"cantools/tests/files/arxml/system-float-values.arxml", {"4.2.1", 0, 0, true}},
+        {"cantools/tests/files/arxml/system-illegal-namespace-4.2.arxml", {"4.6.0", 0, 0, true}},
+        {"cantools/tests/files/arxml/system-illegal-root-4.2.arxml", {"0.0.0", 0, 0, false}},
+        {"cantools/tests/files/arxml/system-illegal-version-4.2.2.1.0.arxml", {"4.2.2", 0, 0, true}},
+        {"cantools/tests/files/arxml/system-missing-denominator-4.2.arxml", {"4.6.0", 0, 1, true}},
+        {"cantools/tests/files/arxml/system-missing-factor-4.2.arxml", {"4.6.0", 0, 1, true}},
+        {"cantools/tests/files/arxml/system-missing-rational-4.2.arxml", {"4.6.0", 0, 1, true}},
     };
     return expected;
 }
@@ -247,12 +248,18 @@ TEST_P(ArxmlCorpus, LoadsWithTheExpectedVersionPdusAndLog)
     ASSERT_TRUE(file.Load(Path().string().c_str()));
     NanoXML::TakeLog();
     EXPECT_TRUE(file.IsLoaded());
-    EXPECT_EQ(file.GetClusterCount(), 0u);
     const auto expected = ExpectedResults().find(GetParam());
     ASSERT_NE(expected, ExpectedResults().end()) << "a corpus file without expectations";
     EXPECT_EQ(Describe(file.GetSchemaVersion()), expected->second.version);
     EXPECT_EQ(file.GetPduCount(), expected->second.pdus);
-    EXPECT_EQ(std::string(file.GetLog()), expected->second.packageLine ? kPackageLine : "");
+    EXPECT_EQ(file.GetClusterCount(), expected->second.clusters);
+    // The PDU readers write first; the cluster readers' lines follow.
+    const std::string log = file.GetLog();
+    if (expected->second.packageLine) {
+        EXPECT_EQ(log.rfind(kPackageLine, 0), 0u) << log;
+    } else {
+        EXPECT_EQ(log.find(kPackageLine), std::string::npos) << log;
+    }
     for (size_t i = 0; i < file.GetPduCount(); ++i) {
         EXPECT_EQ(file.FindPduByName(file.GetPdu(i)->GetName()), file.GetPdu(i));
     }

@@ -23,6 +23,8 @@ using arxmltest::Ref;
 namespace {
 
 const std::string kPduLength = "<LENGTH>8</LENGTH>";
+// The line of a file without cluster packages, which each file here is.
+const std::string kNoClusters = "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n";
 
 // The pieces of a document with one PDU that maps one I-SIGNAL, whose
 // SYSTEM-SIGNAL has a data constraint and a computation method.
@@ -116,7 +118,7 @@ TEST(ArxmlPduReaderR4, CompleteSignal)
     EXPECT_STREQ(signal->GetDescription(), "EngineMotor");
     EXPECT_EQ(Values(*signal), (std::map<uint64_t, std::string>{{0, "Off"}, {1, "On"}}));
     EXPECT_EQ(file.GetPdu(0)->FindSignalByName("Sys"), signal);
-    EXPECT_STREQ(file.GetLog(), "");
+    EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
 TEST(ArxmlPduReaderR4, PackingByteOrders)
@@ -150,7 +152,7 @@ TEST(ArxmlPduReaderR4, MappingWithoutOrderAndStartLogsTwice)
     ASSERT_NE(signal, nullptr);
     EXPECT_EQ(signal->GetByteOrder(), 0);
     EXPECT_EQ(signal->GetStartBit(), 0u);
-    EXPECT_STREQ(file.GetLog(), "Missing start bit of signal: Sys.\r\nMissing start bit of signal: Sys.\r\n");
+    EXPECT_EQ(file.GetLog(), std::string("Missing start bit of signal: Sys.\r\nMissing start bit of signal: Sys.\r\n") + kNoClusters);
 }
 
 TEST(ArxmlPduReaderR4, ISignalWithoutLengthOrSystemSignal)
@@ -162,7 +164,7 @@ TEST(ArxmlPduReaderR4, ISignalWithoutLengthOrSystemSignal)
     ASSERT_NE(signal, nullptr);
     EXPECT_STREQ(signal->GetName(), "ISig");
     EXPECT_EQ(signal->GetMaximum(), 0u);
-    EXPECT_STREQ(file.GetLog(), "Missing bit size of signal: ISig.\r\nNo system signal for signal: ISig.\r\n");
+    EXPECT_EQ(file.GetLog(), std::string("Missing bit size of signal: ISig.\r\nNo system signal for signal: ISig.\r\n") + kNoClusters);
 }
 
 TEST(ArxmlPduReaderR4, MappingWithoutSignalTargetCreatesAndLogsNothing)
@@ -177,7 +179,7 @@ TEST(ArxmlPduReaderR4, MappingWithoutSignalTargetCreatesAndLogsNothing)
     ASSERT_TRUE(LoadText(file, text));
     ASSERT_EQ(file.GetPduCount(), 1u);
     EXPECT_EQ(file.GetPdu(0)->GetSignalCount(), 0u);
-    EXPECT_STREQ(file.GetLog(), "");
+    EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
 TEST(ArxmlPduReaderR4, LimitTexts)
@@ -281,7 +283,7 @@ TEST(ArxmlPduReaderR4, PduValues)
         const IArxmlPdu* pdu = file.GetPdu(0);
         EXPECT_EQ(pdu->GetLength(), c.length) << c.content;
         EXPECT_EQ(pdu->GetUnusedBitPattern(), c.unusedBitPattern) << c.content;
-        EXPECT_STREQ(file.GetLog(), c.log) << c.content;
+        EXPECT_EQ(file.GetLog(), std::string(c.log) + kNoClusters) << c.content;
         EXPECT_EQ(pdu->GetId(), 0xFFFFFFFFu);
     }
 }
@@ -329,7 +331,7 @@ TEST(ArxmlPduReaderR4, Timing)
         EXPECT_FALSE(pdu->HasStartingTime());
         EXPECT_FALSE(pdu->HasNumberOfRepetitions());
         EXPECT_FALSE(pdu->HasMinimumDelay()) << "out of the range of a double";
-        EXPECT_STREQ(file.GetLog(), "");
+        EXPECT_EQ(file.GetLog(), kNoClusters);
     }
 }
 
@@ -369,7 +371,7 @@ TEST(ArxmlPduReaderR4, TextBetweenElementsIsNoPduMappingOrScale)
     ASSERT_EQ(file.GetPduCount(), 1u);
     ASSERT_EQ(file.GetPdu(0)->GetSignalCount(), 1u);
     EXPECT_EQ(Values(*file.GetPdu(0)->GetSignal(0)), (std::map<uint64_t, std::string>{{0, "Off"}, {1, "On"}}));
-    EXPECT_STREQ(file.GetLog(), "");
+    EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
 TEST(ArxmlPduReaderR4, PackagesPduThenPdus)
@@ -410,7 +412,7 @@ TEST(ArxmlPduReaderR4, PackagesPduThenPdus)
             names += std::string(file.GetPdu(i)->GetName()) + ",";
         }
         EXPECT_EQ(names, c.names) << c.name;
-        EXPECT_STREQ(file.GetLog(), c.log) << c.name;
+        EXPECT_EQ(file.GetLog(), std::string(c.log) + kNoClusters) << c.name;
     }
 }
 

@@ -27,6 +27,17 @@ inline std::string Autosar4(const std::string& packages)
            packages + "</AR-PACKAGES>\n</AUTOSAR>\n";
 }
 
+// An AUTOSAR element declaring the release-3 schema AUTOSAR_3-2-3.xsd around
+// the top-level packages.
+inline std::string Autosar3(const std::string& packages)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<AUTOSAR xmlns=\"http://autosar.org/3.2.3\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:schemaLocation=\"http://autosar.org/3.2.3 AUTOSAR_3-2-3.xsd\">\n<TOP-LEVEL-PACKAGES>\n" +
+           packages + "</TOP-LEVEL-PACKAGES>\n</AUTOSAR>\n";
+}
+
 // An AR-PACKAGE with that short name whose ELEMENTS hold the elements.
 inline std::string Package(const std::string& name, const std::string& elements)
 {

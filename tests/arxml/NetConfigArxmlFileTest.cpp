@@ -16,6 +16,9 @@ using arxmltest::Package;
 
 namespace {
 
+// The line of a release-4 file without cluster packages.
+const std::string kNoClusters = "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n";
+
 std::string TwoPdus(const std::string& first, const std::string& second)
 {
     return Autosar4(Package("PDU", Named("I-SIGNAL-I-PDU", first, "<LENGTH>8</LENGTH>") +
@@ -79,7 +82,7 @@ TEST(NetConfigArxmlFile, AutosarElementBelowAWrapperIsRead)
     ASSERT_TRUE(LoadText(file, wrapped));
     EXPECT_EQ(file.GetPduCount(), 2u);
     EXPECT_EQ(file.GetSchemaVersion(), (ArxmlVersion{4, 2, 2}));
-    EXPECT_STREQ(file.GetLog(), "");
+    EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
 TEST(NetConfigArxmlFile, LookUpsByIndexAndWholeName)
@@ -105,7 +108,7 @@ TEST(NetConfigArxmlFile, TwoLoadsListBothFilesAndClearEmptiesEverything)
     EXPECT_STREQ(file.GetPdu(0)->GetName(), "A");
     EXPECT_STREQ(file.GetPdu(3)->GetName(), "D");
     EXPECT_EQ(file.FindPduByName("C"), file.GetPdu(2));
-    EXPECT_STREQ(file.GetLog(), "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n");
+    EXPECT_EQ(file.GetLog(), kNoClusters + "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n" + kNoClusters + kNoClusters);
     EXPECT_STREQ(file.GetPath(), L"") << "Load does not store the path";
     file.SetPath(L"/data/system.arxml");
     EXPECT_STREQ(file.GetPath(), L"/data/system.arxml");
@@ -149,7 +152,7 @@ TEST(NetConfigArxmlFile, ByteOrderMarkBeforeTheDeclarationIsNoError)
     NetConfigArxmlFile file;
     ASSERT_TRUE(LoadText(file, "\xEF\xBB\xBF" + TwoPdus("A", "B")));
     EXPECT_EQ(file.GetPduCount(), 2u);
-    EXPECT_STREQ(file.GetLog(), "");
+    EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
 TEST(NetConfigArxmlFile, SchemaVersionChoosesTheReaders)
@@ -195,7 +198,7 @@ TEST(NetConfigArxmlFile, ResolverWorkerCountDoesNotChangeTheResult)
         ASSERT_TRUE(LoadText(file, text));
         ASSERT_EQ(file.GetPduCount(), 1u);
         ASSERT_EQ(file.GetPdu(0)->GetSignalCount(), 1u);
-        EXPECT_STREQ(file.GetLog(), "No system signal for signal: S.\r\n");
+        EXPECT_EQ(file.GetLog(), std::string("No system signal for signal: S.\r\n") + kNoClusters);
     }
 }
 

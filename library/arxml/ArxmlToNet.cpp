@@ -1,0 +1,284 @@
+#include "arxml/ArxmlToNet.h"
+
+#include "arxml/NetConfigArxmlFile.h"
+#include "netmodel/NetConfig.h"
+#include "netmodel/NetNumberText.h"
+#include "quarvel/IArxmlCluster.h"
+#include "quarvel/IArxmlEcu.h"
+#include "quarvel/IArxmlPdu.h"
+#include "quarvel/IArxmlSignal.h"
+#include "util/TextUtil.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kNoId = 0xFFFFFFFF;
+// The key that the generic value table leaves out.
+constexpr uint64_t kSkippedKey = 0xFFFFFFFF;
+constexpr uint8_t kUnmarkedEntry = 255;
+
+NetProtocol ProtocolOf(ArxmlClusterType type)
+{
+    switch (type) {
+    case ArxmlClusterType::Can:
+        return NetProtocol::Can;
+    case ArxmlClusterType::Lin:
+        return NetProtocol::Lin;
+    case ArxmlClusterType::Ethernet:
+        return NetProtocol::Ethernet;
+    default:
+        return NetProtocol::None;
+    }
+}
+
+NetByteOrder ByteOrderOf(char order)
+{
+    switch (order) {
+    case '0':
+        return NetByteOrder::BigEndian;
+    case '1':
+        return NetByteOrder::LittleEndian;
+    default:
+        return NetByteOrder::Default;
+    }
+}
+
+// A signed decimal, as the generic attributes show counts.
+std::string SignedDecimal(uint32_t value)
+{
+    return std::to_string(static_cast<int32_t>(value));
+}
+
+// A network of one cluster, with its search structures.
+struct ClusterNetwork {
+    NetDataBase* database = nullptr;
+    std::unordered_map<std::string, NetMessage*> messages; // first of each name
+};
+
+std::unique_ptr<NetDataBase> ConvertCluster(const NetConfig& config, const IArxmlCluster& cluster)
+{
+    std::unique_ptr<NetDataBase> database = config.NewDataBase();
+    database->SetName(cluster.GetName());
+    database->SetProtocol(ProtocolOf(cluster.GetClusterType()));
+    database->SetFromArxml();
+    NetAttributeList& properties = database->Properties();
+    properties.Append("Baudrate", std::to_string(cluster.GetBaudrate()));
+    properties.Append("Protocol name", cluster.GetProtocolName());
+    properties.Append("Protocol version", cluster.GetProtocolVersion());
+    if (cluster.GetCanFdBaudrate() != 0) {
+        database->Attributes().Append("CAN FD baudrate", std::to_string(cluster.GetCanFdBaudrate()));
+    }
+    return database;
+}
+
+std::unique_ptr<NetSignal> ConvertSignal(const IArxmlSignal& source)
+{
+    auto signal = std::make_unique<NetSignal>();
+    signal->SetName(source.GetName());
+    signal->SetStartBit(source.GetStartBit());
+    signal->SetBitSize(source.GetBitSize());
+    // The limits arrive as 64-bit patterns of signed numbers.
+    const auto minimum = static_cast<int64_t>(source.GetMinimum());
+    const auto maximum = static_cast<int64_t>(source.GetMaximum());
+    signal->SetMinimumInteger(minimum);
+    signal->SetMaximumInteger(maximum);
+    signal->SetMinimum(static_cast<double>(minimum));
+    signal->SetMaximum(static_cast<double>(maximum));
+    signal->SetUnit(source.GetUnit());
+    if (*source.GetDescription() != '\0') {
+        signal->SetDescription(source.GetDescription());
+    }
+    signal->SetByteOrder(static_cast<uint32_t>(ByteOrderOf(source.GetByteOrder())));
+    for (size_t i = 0; i < source.GetValueCount(); ++i) {
+        const uint64_t key = source.GetValue(i);
+        if (key == kSkippedKey) {
+            continue;
+        }
+        const char* text = source.GetValueText(key);
+        auto entry = std::make_unique<NetVTabValue>();
+        entry->SetMinimum(static_cast<double>(key));
+        entry->SetMaximum(static_cast<double>(key));
+        entry->SetRangeStart(key);
+        entry->SetRangeEnd(key);
+        entry->SetKind(kUnmarkedEntry);
+        entry->SetText(text != nullptr ? text : "");
+        signal->AddVTabValue(std::move(entry));
+    }
+    NetAttributeList& properties = signal->Properties();
+    properties.Append("Name", source.GetName());
+    properties.Append("Start bit", std::to_string(source.GetStartBit()));
+    properties.Append("Bit size", std::to_string(source.GetBitSize()));
+    return signal;
+}
+
+void AddMessage(ClusterNetwork& network, const IArxmlPdu& pdu)
+{
+    NetDataBase& database = *network.database;
+    auto message = std::make_unique<NetMessage>();
+    message->SetName(pdu.GetName());
+    message->SetSize(pdu.GetLength());
+    if (pdu.GetId() != kNoId) {
+        message->SetId(pdu.GetId());
+    }
+    NetAttributeList& properties = message->Properties();
+    properties.Append("Name", pdu.GetName());
+    properties.Append("ID", pdu.GetId() != kNoId ? std::to_string(pdu.GetId()) : std::string());
+    properties.Append("Size", std::to_string(pdu.GetLength()));
+    NetAttributeList& attributes = message->Attributes();
+    if (pdu.HasStartingTime()) {
+        attributes.Append("Starting time value", FormatDouble(pdu.GetStartingTime()));
+    }
+    if (pdu.HasMinimumDelay()) {
+        attributes.Append("Minimum delay", FormatDouble(pdu.GetMinimumDelay()));
+    }
+    if (pdu.HasRepeatingTime()) {
+        attributes.Append("Repeating time value", FormatDouble(pdu.GetRepeatingTime()));
+    }
+    if (pdu.HasNumberOfRepetitions()) {
+        attributes.Append("Event controlled timing number of repeats", std::to_string(pdu.GetNumberOfRepetitions()));
+    }
+    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
+        const IArxmlSignal* source = pdu.GetSignal(i);
+        if (source == nullptr) {
+            continue;
+        }
+        NetSignal* signal = database.AddSignal(ConvertSignal(*source));
+        message->AddSignal(signal);
+        signal->SetMessage(message.get());
+    }
+    NetMessage* added = database.AddMessage(std::move(message));
+    network.messages.emplace(added->GetName(), added);
+}
+
+void AppendEcuAttributes(NetAttributeList& attributes, const IArxmlEcu& ecu)
+{
+    switch (ecu.GetClusterType()) {
+    case ArxmlClusterType::Can:
+        attributes.Append("CAN wake up over controller supported", BoolToString(ecu.IsCanWakeUpOverControllerSupported()));
+        attributes.Append("CAN Max number of time quanta per bit", SignedDecimal(ecu.GetCanMaxNumberOfTimeQuantaPerBit()));
+        attributes.Append("CAN Max sample point", FormatFloat(ecu.GetCanMaxSamplePoint()));
+        attributes.Append("CAN Max sync jump width", FormatFloat(ecu.GetCanMaxSyncJumpWidth()));
+        attributes.Append("CAN Min number of time quanta per bit", SignedDecimal(ecu.GetCanMinNumberOfTimeQuantaPerBit()));
+        attributes.Append("CAN Min sample point", FormatFloat(ecu.GetCanMinSamplePoint()));
+        attributes.Append("CAN Min sync jump width", FormatFloat(ecu.GetCanMinSyncJumpWidth()));
+        attributes.Append("CAN FD supported", BoolToString(ecu.IsCanFdSupported()));
+        if (!ecu.IsCanFdSupported()) {
+            break;
+        }
+        attributes.Append("CAN FD Max number of time quanta per bit",
+                          SignedDecimal(ecu.GetCanFdMaxNumberOfTimeQuantaPerBit()));
+        attributes.Append("CAN FD Max sample point", FormatFloat(ecu.GetCanFdMaxSamplePoint()));
+        attributes.Append("CAN FD Max sync jump width", FormatFloat(ecu.GetCanFdMaxSyncJumpWidth()));
+        attributes.Append("CAN FD Max trcv delay compensation offset",
+                          FormatFloat(ecu.GetCanFdMaxTrcvDelayCompensationOffset()));
+        attributes.Append("CAN FD Min number of time quanta per bit",
+                          SignedDecimal(ecu.GetCanFdMinNumberOfTimeQuantaPerBit()));
+        attributes.Append("CAN FD Min sample point", FormatFloat(ecu.GetCanFdMinSamplePoint()));
+        attributes.Append("CAN FD Min sync jump width", FormatFloat(ecu.GetCanFdMinSyncJumpWidth()));
+        attributes.Append("CAN FD Min trcv delay compensation offset",
+                          FormatFloat(ecu.GetCanFdMinTrcvDelayCompensationOffset()));
+        attributes.Append("CAN FD tx bit rate switch", BoolToString(ecu.IsCanFdTxBitRateSwitch()));
+        break;
+    case ArxmlClusterType::Lin:
+        attributes.Append("Protocol version", ecu.GetLinProtocolVersion());
+        attributes.Append("Time base", FormatFloat(ecu.GetLinTimeBase()));
+        attributes.Append("Jitter", FormatFloat(ecu.GetLinTimeBaseJitter()));
+        break;
+    default:
+        break;
+    }
+}
+
+NetMessage* FindMessage(const ClusterNetwork& network, const IArxmlPdu* pdu)
+{
+    if (pdu == nullptr) {
+        return nullptr;
+    }
+    const auto found = network.messages.find(pdu->GetName());
+    return found != network.messages.end() ? found->second : nullptr;
+}
+
+void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
+{
+    auto created = std::make_unique<NetEcu>(source.GetName());
+    created->SetMaster(source.IsLinMaster());
+    NetAttributeList& properties = created->Properties();
+    properties.Append("Name", source.GetName());
+    properties.Append("Diagnostic address", std::to_string(source.GetDiagnosticAddress()));
+    properties.Append("Sleep mode supported", BoolToString(source.IsSleepModeSupported()));
+    properties.Append("Wake up over bus supported", BoolToString(source.IsWakeUpOverBusSupported()));
+    AppendEcuAttributes(created->Attributes(), source);
+    NetEcu* ecu = network.database->AddEcu(std::move(created));
+    for (size_t i = 0; i < source.GetTxPduCount(); ++i) {
+        if (NetMessage* message = FindMessage(network, source.GetTxPdu(i))) {
+            ecu->AddTxMessage(message);
+            message->SetSender(ecu);
+        }
+    }
+    for (size_t i = 0; i < source.GetRxPduCount(); ++i) {
+        if (NetMessage* message = FindMessage(network, source.GetRxPdu(i))) {
+            ecu->AddRxMessage(message);
+            message->AddReceiver(ecu);
+            for (NetSignal* signal : message->GetSignals()) {
+                signal->AddReceiver(ecu);
+            }
+        }
+    }
+}
+
+} // namespace
+
+uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
+{
+    // One network per cluster; clusters of one name share the first one's.
+    std::vector<ClusterNetwork> networks;
+    std::unordered_map<std::string, size_t> networkOfName;
+    std::vector<size_t> networkOfCluster;
+    for (size_t i = 0; i < file.GetClusterCount(); ++i) {
+        const IArxmlCluster& cluster = *file.GetCluster(i);
+        ClusterNetwork network;
+        network.database = config.AddDataBase(ConvertCluster(config, cluster));
+        networks.push_back(std::move(network));
+        networkOfName.emplace(cluster.GetName(), networks.size() - 1);
+        networkOfCluster.push_back(networkOfName[cluster.GetName()]);
+    }
+    // The PDUs each cluster lists, by name.
+    std::vector<std::unordered_set<std::string>> listed(file.GetClusterCount());
+    for (size_t i = 0; i < file.GetClusterCount(); ++i) {
+        const IArxmlCluster& cluster = *file.GetCluster(i);
+        for (size_t k = 0; k < cluster.GetPduCount(); ++k) {
+            listed[i].insert(cluster.GetPdu(k)->GetName());
+        }
+    }
+    // A PDU becomes a message in the network of every cluster that lists it.
+    for (size_t p = 0; p < file.GetPduCount(); ++p) {
+        const IArxmlPdu& pdu = *file.GetPdu(p);
+        for (size_t i = 0; i < file.GetClusterCount(); ++i) {
+            ClusterNetwork& network = networks[networkOfCluster[i]];
+            if (listed[i].count(pdu.GetName()) != 0 && network.messages.count(pdu.GetName()) == 0) {
+                AddMessage(network, pdu);
+            }
+        }
+    }
+    for (size_t i = 0; i < file.GetClusterCount(); ++i) {
+        const IArxmlCluster& cluster = *file.GetCluster(i);
+        for (size_t k = 0; k < cluster.GetEcuCount(); ++k) {
+            AddEcu(networks[networkOfCluster[i]], *cluster.GetEcu(k));
+        }
+    }
+    return 0;
+}
+
+NetLoadResult ConvertArxmlFileToNet(NetConfig& config, INetFile& file)
+{
+    const auto* arxml = dynamic_cast<const NetConfigArxmlFile*>(&file);
+    if (arxml == nullptr) {
+        return NetLoadResult::Failed;
+    }
+    return static_cast<NetLoadResult>(ConvertArxmlToNet(config, *arxml));
+}

@@ -1,0 +1,305 @@
+#include "ldf/NetToLdf.h"
+
+#include "ldf/LdfLogicalValue.h"
+#include "ldf/LdfMasterNode.h"
+#include "ldf/LdfPhysicalValue.h"
+#include "ldf/LdfSignalEncodingType.h"
+#include "ldf/LdfSignalRepresentation.h"
+#include "ldf/LdfSlaveNode.h"
+#include "ldf/LdfStandardSignal.h"
+#include "ldf/LdfUnconditionalFrame.h"
+#include "ldf/NetConfigLdfFile.h"
+#include "netmodel/NetDataBase.h"
+#include "util/NumberParsing.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+// Kinds of generic value-table entries as the LDF conversion makes them.
+constexpr uint8_t kLogicalEntry = 0;
+constexpr uint8_t kPhysicalEntry = 1;
+constexpr uint8_t kBcdEntry = 2;
+constexpr uint8_t kAsciiEntry = 3;
+constexpr uint8_t kUnmarkedEntry = 255;
+// Bits per second in one kbit/s, the LDF unit of the speed.
+constexpr double kBitsPerKilobit = 1000.0;
+
+const char* ValueOf(const INetAttribute* entry)
+{
+    return entry != nullptr ? entry->GetValue() : nullptr;
+}
+
+// A decimal number at the start of the text (white space skipped, trailing
+// characters ignored); false when there is none or it is out of range.
+bool ReadDouble(const char* text, double* value)
+{
+    return text != nullptr && ParseFloating(text, value);
+}
+
+// A signed 32-bit decimal number at the start of the text (white space and a
+// plus sign allowed before it, trailing characters ignored); false when there
+// is none or it is out of range.
+bool ReadInt32(const char* text, int32_t* value)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    std::string_view rest(text);
+    while (!rest.empty() && (rest.front() == ' ' || (rest.front() >= '\t' && rest.front() <= '\r'))) {
+        rest.remove_prefix(1);
+    }
+    if (!rest.empty() && rest.front() == '+') {
+        rest.remove_prefix(1);
+        if (!rest.empty() && rest.front() == '-') {
+            return false;
+        }
+    }
+    int32_t parsed = 0;
+    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), parsed, 10);
+    if (result.ec != std::errc()) {
+        return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+LdfByteOrder ByteOrderOf(NetByteOrder order)
+{
+    switch (order) {
+    case NetByteOrder::BigEndian:
+        return LdfByteOrder::BigEndian;
+    case NetByteOrder::LittleEndian:
+        return LdfByteOrder::LittleEndian;
+    default:
+        return LdfByteOrder::None;
+    }
+}
+
+LdfSignalDataType DataTypeOf(NetSignType type)
+{
+    switch (type) {
+    case NetSignType::Unsigned:
+        return LdfSignalDataType::Unsigned;
+    case NetSignType::Signed:
+        return LdfSignalDataType::Signed;
+    default:
+        return LdfSignalDataType::None;
+    }
+}
+
+// The encoding entry of one generic value-table entry. An unmarked entry with
+// a text (the value tables of ARXML files) is a logical value.
+std::unique_ptr<LdfValue> ConvertEntry(const NetVTabValue& entry)
+{
+    const uint8_t kind = entry.GetKind();
+    if (kind == kLogicalEntry || (kind == kUnmarkedEntry && *entry.GetText() != '\0')) {
+        auto logical = std::make_unique<LdfLogicalValue>();
+        logical->SetSignalValue(static_cast<uint32_t>(entry.GetRangeEnd()));
+        logical->SetTextInfo(entry.GetText());
+        return logical;
+    }
+    if (kind == kPhysicalEntry) {
+        auto physical = std::make_unique<LdfPhysicalValue>();
+        physical->SetMinValue(static_cast<uint32_t>(entry.GetRangeStart()));
+        physical->SetMaxValue(static_cast<uint32_t>(entry.GetRangeEnd()));
+        physical->SetTextInfo(entry.GetText());
+        return physical;
+    }
+    auto plain = std::make_unique<LdfValue>();
+    if (kind == kBcdEntry) {
+        plain->SetType(LdfValueType::Bcd);
+    } else if (kind == kAsciiEntry) {
+        plain->SetType(LdfValueType::Ascii);
+    } else {
+        plain->SetType(LdfValueType::None);
+    }
+    return plain;
+}
+
+// The encoding types of the file by name, each with its representation.
+struct Encodings {
+    std::unordered_map<std::string, std::pair<LdfSignalEncodingType*, LdfSignalRepresentation*>> byName;
+};
+
+// Points the signal to the encoding type named by the generic signal's extra
+// text (the signal's name and "_Encoding" when it is empty), made from the
+// first signal's value table when it is new, and lists the signal with it.
+void Encode(NetConfigLdfFile& file, Encodings& encodings, LdfStandardSignal& signal, const NetSignal& source)
+{
+    if (source.GetValueTable().empty()) {
+        return;
+    }
+    std::string name = source.GetExtraText();
+    if (name.empty()) {
+        name = std::string(source.GetName()) + "_Encoding";
+    }
+    auto found = encodings.byName.find(name);
+    if (found == encodings.byName.end()) {
+        auto type = std::make_unique<LdfSignalEncodingType>(name);
+        for (const auto& entry : source.GetValueTable()) {
+            type->AddValue(ConvertEntry(*entry));
+        }
+        LdfSignalEncodingType* added = file.AddSignalEncodingType(std::move(type));
+        auto representation = std::make_unique<LdfSignalRepresentation>();
+        representation->SetEncodingType(added);
+        LdfSignalRepresentation* listed = file.AddSignalRepresentation(std::move(representation));
+        found = encodings.byName.emplace(name, std::make_pair(added, listed)).first;
+    }
+    found->second.first->AddSignal(&signal);
+    found->second.second->AddSignal(&signal);
+    signal.SetEncodingType(found->second.first);
+}
+
+void ConvertHeader(NetConfigLdfFile& file, const NetDataBase& database)
+{
+    if (const char* name = ValueOf(database.FindPropertyByName("Name"))) {
+        file.SetNetworkName(name);
+    }
+    if (const char* version = ValueOf(database.FindPropertyByName("Protocol version"))) {
+        file.SetProtocolVersion(version);
+    }
+    if (const char* version = ValueOf(database.FindPropertyByName("Language version"))) {
+        file.SetLanguageVersion(version);
+    }
+    double speed = 0;
+    if (ReadDouble(ValueOf(database.FindPropertyByName("Baudrate")), &speed)) {
+        file.SetSpeed(speed / kBitsPerKilobit);
+    } else if (ReadDouble(ValueOf(database.FindPropertyByName("Speed")), &speed)) {
+        file.SetSpeed(speed);
+    }
+    if (const char* channel = ValueOf(database.FindAttributeByName("Channel name"))) {
+        file.SetChannelName(channel);
+    }
+}
+
+void ConvertSignals(NetConfigLdfFile& file, NetDataBase& database)
+{
+    Encodings encodings;
+    for (const auto& source : database.GetSignals()) {
+        auto created = std::make_unique<LdfStandardSignal>(source->GetName());
+        created->SetOffset(source->GetStartBit());
+        created->SetSize(static_cast<uint8_t>(source->GetBitSize()));
+        created->SetByteOrder(ByteOrderOf(source->GetByteOrder()));
+        created->SetDataType(DataTypeOf(source->GetSignType()));
+        for (const uint16_t word : source->GetValueWords()) {
+            created->AddInitialValue(word);
+        }
+        LdfStandardSignal* signal = file.AddStandardSignal(std::move(created));
+        file.AddSignal(signal);
+        Encode(file, encodings, *signal, *source);
+    }
+}
+
+void ConvertMessages(NetConfigLdfFile& file, const NetDataBase& database)
+{
+    for (const auto& message : database.GetMessages()) {
+        auto created = std::make_unique<LdfUnconditionalFrame>();
+        created->SetName(message->GetName());
+        created->SetId(static_cast<uint8_t>(message->GetId()));
+        created->SetSize(static_cast<uint8_t>(message->GetSize()));
+        LdfUnconditionalFrame* frame = file.AddUnconditionalFrame(std::move(created));
+        file.AddFrame(frame);
+        for (const NetSignal* source : message->GetSignals()) {
+            LdfStandardSignal* signal = file.LookupStandardSignal(source->GetName());
+            if (signal != nullptr) {
+                frame->AddSignal(signal);
+                signal->SetFrame(frame);
+            }
+        }
+    }
+}
+
+std::unique_ptr<LdfNode> MakeNode(const NetEcu& ecu)
+{
+    if (!ecu.IsMaster()) {
+        return std::make_unique<LdfSlaveNode>(ecu.GetName());
+    }
+    auto master = std::make_unique<LdfMasterNode>();
+    master->SetName(ecu.GetName());
+    double milliseconds = 0;
+    if (ReadDouble(ValueOf(ecu.FindAttributeByName("Time base")), &milliseconds)) {
+        master->SetTimeBase(milliseconds);
+    }
+    if (ReadDouble(ValueOf(ecu.FindAttributeByName("Jitter")), &milliseconds)) {
+        master->SetJitter(milliseconds);
+    }
+    int32_t number = 0;
+    if (ReadInt32(ValueOf(ecu.FindAttributeByName("Bit length")), &number)) {
+        master->SetBitLength(static_cast<uint32_t>(number));
+    }
+    if (ReadInt32(ValueOf(ecu.FindAttributeByName("Tolerant")), &number)) {
+        master->SetTolerant(static_cast<uint8_t>(number));
+    }
+    return master;
+}
+
+void ConvertEcu(NetConfigLdfFile& file, const NetEcu& ecu)
+{
+    LdfNode* node = file.AddNode(MakeNode(ecu));
+    int32_t address = 0;
+    if (ReadInt32(ValueOf(ecu.FindPropertyByName("Diagnostic address")), &address)) {
+        node->SetDiagnosticAddress(static_cast<uint32_t>(address));
+    }
+    for (const NetMessage* message : ecu.GetTxMessages()) {
+        if (LdfUnconditionalFrame* frame = file.LookupUnconditionalFrame(message->GetName())) {
+            node->AddPublishedFrame(frame);
+            frame->SetPublisher(node);
+        }
+    }
+    for (const NetMessage* message : ecu.GetRxMessages()) {
+        LdfUnconditionalFrame* frame = file.LookupUnconditionalFrame(message->GetName());
+        if (frame == nullptr) {
+            continue;
+        }
+        node->AddSubscribedFrame(frame);
+        if (!ecu.GetRxSignals().empty()) {
+            continue;
+        }
+        for (const NetSignal* source : message->GetSignals()) {
+            auto* signal = static_cast<LdfStandardSignal*>(frame->FindSignalByName(source->GetName()));
+            if (signal != nullptr) {
+                node->AddSubscribedSignal(signal);
+                signal->AddSubscriber(node);
+            }
+        }
+    }
+    for (const NetSignal* source : ecu.GetRxSignals()) {
+        if (LdfStandardSignal* signal = file.LookupStandardSignal(source->GetName())) {
+            node->AddSubscribedSignal(signal);
+            signal->AddSubscriber(node);
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<NetConfigLdfFile> ConvertNetToLdf(NetDataBase& database)
+{
+    auto file = std::make_unique<NetConfigLdfFile>();
+    ConvertHeader(*file, database);
+    ConvertSignals(*file, database);
+    ConvertMessages(*file, database);
+    for (const auto& ecu : database.GetEcus()) {
+        ConvertEcu(*file, *ecu);
+    }
+    // A signal takes the publisher of the frame that carries it.
+    for (const auto& frame : file->GetUnconditionalFrameList()) {
+        for (LdfStandardSignal* signal : frame->GetSignalList()) {
+            if (signal->GetPublisherObject() == nullptr) {
+                signal->SetPublisher(frame->GetPublisherObject());
+            }
+        }
+    }
+    return file;
+}
+
+std::unique_ptr<INetFile> ConvertNetToLdfFile(NetDataBase& database)
+{
+    return ConvertNetToLdf(database);
+}

@@ -1,0 +1,279 @@
+// An ARXML network model converted into generic networks: databases per
+// cluster, messages with identifiers, sizes and timing, signals with limits,
+// byte order and value tables, ECUs with their properties and attributes,
+// and the sent and received links.
+#include "arxml/ArxmlCluster.h"
+#include "arxml/ArxmlEcu.h"
+#include "arxml/ArxmlFileFormat.h"
+#include "arxml/ArxmlPdu.h"
+#include "arxml/ArxmlSignal.h"
+#include "arxml/ArxmlToNet.h"
+#include "arxml/NetConfigArxmlFile.h"
+#include "netmodel/NetConfig.h"
+#include "netmodel/NetFileFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const NetFileFormats& Formats()
+{
+    static const NetFileFormats formats{ArxmlFileFormat()};
+    return formats;
+}
+
+template <class Owner>
+std::vector<std::string> Properties(const Owner& owner)
+{
+    std::vector<std::string> items;
+    for (size_t i = 0; i < owner.GetPropertyCount(); ++i) {
+        items.push_back(std::string(owner.GetProperty(i)->GetName()) + "=" + owner.GetProperty(i)->GetValue());
+    }
+    return items;
+}
+
+template <class Owner>
+std::vector<std::string> Attributes(const Owner& owner)
+{
+    std::vector<std::string> items;
+    for (size_t i = 0; i < owner.GetAttributeCount(); ++i) {
+        items.push_back(std::string(owner.GetAttribute(i)->GetName()) + "=" + owner.GetAttribute(i)->GetValue());
+    }
+    return items;
+}
+
+// An ARXML model built in memory and converted.
+struct Model {
+    NetConfigArxmlFile file;
+    NetConfig config{&Formats()};
+
+    ArxmlPdu& AddPdu(const std::string& name, uint16_t length = 8)
+    {
+        auto pdu = std::make_unique<ArxmlPdu>();
+        pdu->SetName(name);
+        pdu->SetLength(length);
+        return *file.AppendPdu(std::move(pdu));
+    }
+    ArxmlCluster& AddCluster(const std::string& name, ArxmlClusterType type, uint64_t baudrate = 500000)
+    {
+        auto cluster = std::make_unique<ArxmlCluster>();
+        cluster->SetName(name);
+        cluster->SetClusterType(type);
+        cluster->SetBaudrate(baudrate);
+        cluster->SetProtocolName("P");
+        cluster->SetProtocolVersion("1");
+        ArxmlCluster& added = *cluster;
+        file.AddCluster(std::move(cluster));
+        return added;
+    }
+    static ArxmlEcu& AddEcu(ArxmlCluster& cluster, const std::string& name)
+    {
+        auto ecu = std::make_unique<ArxmlEcu>();
+        ecu->SetName(name);
+        ecu->SetClusterType(cluster.GetClusterType());
+        ArxmlEcu& added = *ecu;
+        cluster.AddEcu(std::move(ecu));
+        return added;
+    }
+    static ArxmlSignal& AddSignal(ArxmlPdu& pdu, const std::string& name)
+    {
+        auto signal = std::make_unique<ArxmlSignal>();
+        signal->SetName(name);
+        signal->SetPdu(&pdu);
+        ArxmlSignal& added = *signal;
+        pdu.AddSignal(std::move(signal));
+        return added;
+    }
+    void Convert() { EXPECT_EQ(ConvertArxmlToNet(config, file), 0); }
+};
+
+TEST(ArxmlToNet, OneDatabasePerCluster)
+{
+    Model model;
+    model.AddCluster("Body", ArxmlClusterType::Can);
+    model.AddCluster("Fd", ArxmlClusterType::Can).SetCanFdBaudrate(2000000);
+    model.AddCluster("Lin", ArxmlClusterType::Lin, 19200);
+    model.AddCluster("Eth", ArxmlClusterType::Ethernet, 0);
+    model.AddCluster("Odd", ArxmlClusterType::Undefined, 0);
+    model.Convert();
+    ASSERT_EQ(model.config.GetDataBaseCount(), 5u);
+    const NetDataBase& body = *model.config.GetNetDataBase(0);
+    EXPECT_STREQ(body.GetName(), "Body");
+    EXPECT_EQ(body.GetProtocol(), NetProtocol::Can);
+    EXPECT_TRUE(body.IsFromArxml());
+    EXPECT_EQ(Properties(body), (std::vector<std::string>{"Baudrate=500000", "Protocol name=P", "Protocol version=1"}));
+    EXPECT_EQ(body.GetAttributeCount(), 0u);
+    EXPECT_EQ(Attributes(*model.config.GetNetDataBase(1)), (std::vector<std::string>{"CAN FD baudrate=2000000"}));
+    EXPECT_EQ(model.config.GetNetDataBase(2)->GetProtocol(), NetProtocol::Lin);
+    EXPECT_EQ(model.config.GetNetDataBase(3)->GetProtocol(), NetProtocol::Ethernet);
+    EXPECT_EQ(model.config.GetNetDataBase(4)->GetProtocol(), NetProtocol::None);
+}
+
+TEST(ArxmlToNet, MessagesWithIdentifiersSizesAndTiming)
+{
+    Model model;
+    ArxmlCluster& cluster = model.AddCluster("Body", ArxmlClusterType::Can);
+    ArxmlPdu& none = model.AddPdu("NoId", 4);
+    ArxmlPdu& id = model.AddPdu("WithId");
+    id.SetId(0x123);
+    ArxmlPdu& repeats = model.AddPdu("Repeats");
+    repeats.SetNumberOfRepetitions(3);
+    ArxmlPdu& all = model.AddPdu("All");
+    all.SetRepeatingTime(0.1);
+    all.SetStartingTime(0.02);
+    all.SetMinimumDelay(0.005);
+    all.SetNumberOfRepetitions(2);
+    model.AddPdu("Elsewhere");
+    for (ArxmlPdu* pdu : {&none, &id, &repeats, &all}) {
+        cluster.AddPdu(pdu);
+    }
+    model.Convert();
+    const NetDataBase& database = *model.config.GetNetDataBase(0);
+    ASSERT_EQ(database.GetMessageCount(), 4u);
+    const INetMessage& noId = *database.GetMessage(0);
+    EXPECT_EQ(Properties(noId), (std::vector<std::string>{"Name=NoId", "ID=", "Size=4"}));
+    EXPECT_EQ(noId.GetId(), 0u);
+    EXPECT_EQ(noId.GetSize(), 4u);
+    EXPECT_EQ(noId.GetAttributeCount(), 0u);
+    const INetMessage& withId = *database.GetMessage(1);
+    EXPECT_EQ(Properties(withId), (std::vector<std::string>{"Name=WithId", "ID=291", "Size=8"}));
+    EXPECT_EQ(withId.GetId(), 291u);
+    EXPECT_EQ(database.FindMessageById(291), &withId);
+    EXPECT_EQ(Attributes(*database.GetMessage(2)),
+              (std::vector<std::string>{"Event controlled timing number of repeats=3"}));
+    EXPECT_EQ(Attributes(*database.GetMessage(3)),
+              (std::vector<std::string>{"Starting time value=0.020000", "Minimum delay=0.005000",
+                                        "Repeating time value=0.100000",
+                                        "Event controlled timing number of repeats=2"}));
+}
+
+TEST(ArxmlToNet, SignalsWithByteOrderLimitsAndValueTables)
+{
+    Model model;
+    ArxmlCluster& cluster = model.AddCluster("Body", ArxmlClusterType::Can);
+    ArxmlPdu& pdu = model.AddPdu("P");
+    cluster.AddPdu(&pdu);
+    ArxmlSignal& big = Model::AddSignal(pdu, "Big");
+    big.SetByteOrder('0');
+    big.SetStartBit(7);
+    big.SetBitSize(12);
+    big.SetMinimum(static_cast<uint64_t>(-40));
+    big.SetMaximum(215);
+    big.SetUnit("degC");
+    big.SetDescription("Temperature");
+    big.SetValueText(0, "Off");
+    big.SetValueText(0xFFFFFFFF, "Invalid");
+    big.SetValueText(2, "On");
+    ArxmlSignal& little = Model::AddSignal(pdu, "Little");
+    little.SetByteOrder('1');
+    Model::AddSignal(pdu, "Plain");
+    model.Convert();
+    const NetDataBase& database = *model.config.GetNetDataBase(0);
+    ASSERT_EQ(database.GetSignalCount(), 3u);
+    const INetSignal& signal = *database.GetSignal(0);
+    EXPECT_EQ(signal.GetByteOrder(), NetByteOrder::BigEndian);
+    EXPECT_EQ(signal.GetMinimumInteger(), -40);
+    EXPECT_EQ(signal.GetMaximumInteger(), 215);
+    EXPECT_EQ(signal.GetMinimum(), -40.0);
+    EXPECT_EQ(signal.GetMaximum(), 215.0);
+    EXPECT_STREQ(signal.GetUnit(), "degC");
+    EXPECT_STREQ(signal.GetDescription(), "Temperature");
+    EXPECT_EQ(Properties(signal), (std::vector<std::string>{"Name=Big", "Start bit=7", "Bit size=12"}));
+    ASSERT_EQ(signal.GetVTabValueCount(), 2u);
+    EXPECT_EQ(signal.GetVTabValue(0)->GetRangeStart(), 0u);
+    EXPECT_STREQ(signal.GetVTabValue(0)->GetText(), "Off");
+    EXPECT_EQ(signal.GetVTabValue(1)->GetRangeEnd(), 2u);
+    EXPECT_EQ(signal.GetVTabValue(1)->GetMaximum(), 2.0);
+    EXPECT_STREQ(signal.GetVTabValue(1)->GetText(), "On");
+    EXPECT_EQ(signal.GetMessage(), database.GetMessage(0));
+    EXPECT_EQ(database.GetSignal(1)->GetByteOrder(), NetByteOrder::LittleEndian);
+    EXPECT_EQ(database.GetSignal(2)->GetByteOrder(), NetByteOrder::Default);
+    EXPECT_STREQ(database.GetSignal(2)->GetDescription(), "");
+    ASSERT_EQ(database.GetMessage(0)->GetSignalCount(), 3u);
+}
+
+TEST(ArxmlToNet, EcuPropertiesAndAttributesByClusterKind)
+{
+    Model model;
+    ArxmlCluster& can = model.AddCluster("Can", ArxmlClusterType::Can);
+    ArxmlEcu& classic = Model::AddEcu(can, "Classic");
+    classic.SetDiagnosticAddress(16);
+    classic.SetSleepModeSupported();
+    classic.SetCanMaxSamplePoint(0.875f);
+    ArxmlEcu& fd = Model::AddEcu(can, "Fd");
+    fd.SetCanFdSupported();
+    ArxmlCluster& lin = model.AddCluster("Lin", ArxmlClusterType::Lin);
+    ArxmlEcu& master = Model::AddEcu(lin, "Master");
+    master.SetLinMaster();
+    master.SetLinTimeBase(5);
+    master.SetLinProtocolVersion("2.1");
+    ArxmlCluster& eth = model.AddCluster("Eth", ArxmlClusterType::Ethernet);
+    Model::AddEcu(eth, "Host");
+    model.Convert();
+
+    const INetEcu& classicEcu = *model.config.GetNetDataBase(0)->GetEcu(0);
+    EXPECT_EQ(Properties(classicEcu), (std::vector<std::string>{"Name=Classic", "Diagnostic address=16",
+                                                                "Sleep mode supported=true",
+                                                                "Wake up over bus supported=false"}));
+    EXPECT_EQ(Attributes(classicEcu),
+              (std::vector<std::string>{"CAN wake up over controller supported=false",
+                                        "CAN Max number of time quanta per bit=0", "CAN Max sample point=0.875000",
+                                        "CAN Max sync jump width=0.000000", "CAN Min number of time quanta per bit=0",
+                                        "CAN Min sample point=0.000000", "CAN Min sync jump width=0.000000",
+                                        "CAN FD supported=false"}));
+    const INetEcu& fdEcu = *model.config.GetNetDataBase(0)->GetEcu(1);
+    ASSERT_EQ(fdEcu.GetAttributeCount(), 17u);
+    EXPECT_STREQ(fdEcu.GetAttribute(7)->GetValue(), "true");
+    EXPECT_STREQ(fdEcu.GetAttribute(16)->GetName(), "CAN FD tx bit rate switch");
+    const INetEcu& masterEcu = *model.config.GetNetDataBase(1)->GetEcu(0);
+    EXPECT_TRUE(masterEcu.IsMaster());
+    EXPECT_EQ(Attributes(masterEcu),
+              (std::vector<std::string>{"Protocol version=2.1", "Time base=5.000000", "Jitter=0.000000"}));
+    const INetEcu& host = *model.config.GetNetDataBase(2)->GetEcu(0);
+    EXPECT_EQ(host.GetPropertyCount(), 4u);
+    EXPECT_EQ(host.GetAttributeCount(), 0u);
+    EXPECT_FALSE(host.IsMaster());
+}
+
+TEST(ArxmlToNet, SentAndReceivedLinksStayInTheirOwnNetwork)
+{
+    Model model;
+    ArxmlCluster& first = model.AddCluster("First", ArxmlClusterType::Can);
+    ArxmlCluster& second = model.AddCluster("Second", ArxmlClusterType::Can);
+    ArxmlPdu& shared = model.AddPdu("Shared");
+    Model::AddSignal(shared, "S");
+    ArxmlPdu& own = model.AddPdu("Own");
+    first.AddPdu(&shared);
+    first.AddPdu(&own);
+    second.AddPdu(&shared);
+    ArxmlEcu& sender = Model::AddEcu(first, "Sender");
+    sender.AddTxPdu(&shared);
+    ArxmlEcu& receiver = Model::AddEcu(second, "Receiver");
+    receiver.AddRxPdu(&shared);
+    // A PDU of the other cluster is not linked.
+    receiver.AddTxPdu(&own);
+    model.Convert();
+
+    const NetDataBase& one = *model.config.GetNetDataBase(0);
+    const NetDataBase& two = *model.config.GetNetDataBase(1);
+    ASSERT_EQ(one.GetMessageCount(), 2u);
+    ASSERT_EQ(two.GetMessageCount(), 1u);
+    EXPECT_NE(one.FindMessageByName("Shared"), nullptr);
+    const INetMessage& message = *two.FindMessageByName("Shared");
+    EXPECT_EQ(message.GetSignalCount(), 1u);
+    EXPECT_EQ(one.FindMessageByName("Shared")->GetSender(), one.GetEcu(0));
+    const INetEcu& receiving = *two.GetEcu(0);
+    EXPECT_EQ(receiving.GetTxMessageCount(), 0u);
+    ASSERT_EQ(receiving.GetRxMessageCount(), 1u);
+    EXPECT_EQ(receiving.GetRxMessage(0), &message);
+    ASSERT_EQ(message.GetReceiverCount(), 1u);
+    EXPECT_EQ(message.GetReceiver(0), &receiving);
+    ASSERT_EQ(message.GetSignal(0)->GetReceiverCount(), 1u);
+    EXPECT_EQ(message.GetSignal(0)->GetReceiver(0), &receiving);
+}
+
+} // namespace
