@@ -2,6 +2,8 @@
 // cluster, messages with identifiers, sizes and timing, signals with limits,
 // byte order and value tables, ECUs with their properties and attributes,
 // and the sent and received links.
+#include "ArxmlNetworkFixture.h"
+
 #include "arxml/ArxmlCluster.h"
 #include "arxml/ArxmlEcu.h"
 #include "arxml/ArxmlFileFormat.h"
@@ -9,7 +11,14 @@
 #include "arxml/ArxmlSignal.h"
 #include "arxml/ArxmlToNet.h"
 #include "arxml/NetConfigArxmlFile.h"
+#include "ldf/LdfFileFormat.h"
+#include "ldf/LdfMasterNode.h"
+#include "ldf/LdfSignalEncodingType.h"
+#include "ldf/LdfStandardSignal.h"
+#include "ldf/LdfUnconditionalFrame.h"
+#include "ldf/NetConfigLdfFile.h"
 #include "netmodel/NetConfig.h"
+#include "quarvel/ILdfNode.h"
 #include "netmodel/NetFileFormats.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +283,86 @@ TEST(ArxmlToNet, SentAndReceivedLinksStayInTheirOwnNetwork)
     EXPECT_EQ(message.GetReceiver(0), &receiving);
     ASSERT_EQ(message.GetSignal(0)->GetReceiverCount(), 1u);
     EXPECT_EQ(message.GetSignal(0)->GetReceiver(0), &receiving);
+}
+
+// A release-4 LIN cluster: the master M sends P (id 0x13C) with the signal
+// Mode and its three-entry value table, the slave S receives it.
+std::string LinFile()
+{
+    using namespace arxmltest;
+    EcuSpec master;
+    master.name = "M";
+    master.controllerTag = "LIN-MASTER";
+    master.controllerContent = "<LIN-MASTER-VARIANTS><LIN-MASTER-CONDITIONAL><TIME-BASE>5</TIME-BASE>"
+                               "<TIME-BASE-JITTER>0.1</TIME-BASE-JITTER></LIN-MASTER-CONDITIONAL></LIN-MASTER-VARIANTS>";
+    master.ports = {{"Out", "OUT"}};
+    EcuSpec slave;
+    slave.name = "S";
+    slave.controllerTag = "LIN-SLAVE";
+    slave.ports = {{"In", "IN"}};
+    ChannelSpec channel;
+    channel.ecus = {"M", "S"};
+    channel.pdus = {"P"};
+    channel.triggerings = {{"T", "FP", {"M/Conn/Out", "S/Conn/In"}, "<IDENTIFIER>0x13C</IDENTIFIER>"}};
+    const std::string mapping =
+        "<I-SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING>" + Ref("I-SIGNAL-REF", "I-SIGNAL", "/Signals/Mode") +
+        "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER><START-POSITION>0</START-POSITION>"
+        "</I-SIGNAL-TO-I-PDU-MAPPING></I-SIGNAL-TO-PDU-MAPPINGS>";
+    std::string scales;
+    for (const auto& entry : {std::make_pair("0", "Off"), std::make_pair("1", "On"), std::make_pair("2", "Error")}) {
+        scales += std::string("<COMPU-SCALE><UPPER-LIMIT>") + entry.first + "</UPPER-LIMIT><COMPU-CONST><VT>" +
+                  entry.second + "</VT></COMPU-CONST></COMPU-SCALE>";
+    }
+    return Autosar4(
+        Package("PDU", Pdu4("P", "2", mapping)) +
+        Package("Signals", Named("I-SIGNAL", "Mode",
+                                 "<LENGTH>2</LENGTH>" + Ref("SYSTEM-SIGNAL-REF", "SYSTEM-SIGNAL", "/SystemSignals/Mode"))) +
+        Package("SystemSignals",
+                Named("SYSTEM-SIGNAL", "Mode",
+                      "<PHYSICAL-PROPS>" + Ref("COMPU-METHOD-REF", "COMPU-METHOD", "/Methods/ModeValues") +
+                          "</PHYSICAL-PROPS>")) +
+        Package("Methods", Named("COMPU-METHOD", "ModeValues",
+                                 "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" + scales +
+                                     "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>")) +
+        Package("Frames", Frame("FP", "2", "P")) + Package("ECUs", EcuInstance(master) + EcuInstance(slave)) +
+        Package("Cluster", Cluster4("LIN-CLUSTER", "Body", "<BAUDRATE>19200</BAUDRATE>"
+                                                           "<PROTOCOL-VERSION>2.1</PROTOCOL-VERSION>",
+                                    Channel4(channel, "LIN-PHYSICAL-CHANNEL"))));
+}
+
+TEST(ArxmlToNet, LinNetworkFromAFileBecomesAnLdfFile)
+{
+    static const NetFileFormats formats{ArxmlFileFormat(), LdfFileFormat()};
+    testsupport::TemporaryFolder folder;
+    NetConfig config(&formats);
+    ASSERT_EQ(config.LoadArxml(folder.Write("lin.arxml", LinFile()).c_str()), NetLoadResult::Ok);
+    EXPECT_STREQ(config.GetLog(), "");
+    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    NetDataBase& database = *config.GetNetDataBase(0);
+    EXPECT_EQ(database.GetProtocol(), NetProtocol::Lin);
+    auto* ldf = dynamic_cast<NetConfigLdfFile*>(database.GetLdfFile());
+    ASSERT_NE(ldf, nullptr);
+    EXPECT_DOUBLE_EQ(ldf->GetSpeed(), 19.2);
+    EXPECT_STREQ(ldf->GetProtocolVersion(), "2.1");
+    ASSERT_NE(ldf->GetMasterNodeObject(), nullptr);
+    EXPECT_STREQ(ldf->GetMasterNodeObject()->GetName(), "M");
+    EXPECT_DOUBLE_EQ(ldf->GetMasterNodeObject()->GetTimeBase(), 5.0);
+    const LdfUnconditionalFrame* frame = ldf->LookupUnconditionalFrame("P");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetId(), 0x3C);
+    EXPECT_EQ(frame->GetSize(), 2u);
+    EXPECT_EQ(frame->GetPublisherObject(), ldf->LookupNode("M"));
+    const LdfStandardSignal* signal = ldf->LookupStandardSignal("Mode");
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(signal->GetFrame(), frame);
+    EXPECT_EQ(signal->GetPublisherObject(), ldf->LookupNode("M"));
+    ASSERT_EQ(signal->GetSubscribersCount(), 1u);
+    EXPECT_STREQ(signal->GetSubscriber(0)->GetName(), "S");
+    ASSERT_EQ(ldf->GetSignalEncodingTypesCount(), 1u);
+    EXPECT_EQ(signal->GetEncodingType(), ldf->GetSignalEncodingType(0));
+    EXPECT_STREQ(ldf->GetSignalEncodingType(0)->GetName(), "Mode_Encoding");
+    EXPECT_EQ(ldf->GetSignalEncodingType(0)->GetValuesCount(), 3u);
+    EXPECT_EQ(ldf->GetSignalRepresentationsCount(), 1u);
 }
 
 } // namespace
