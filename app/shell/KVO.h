@@ -13,6 +13,8 @@
 #include "views/NetObjectRef.h"
 #include "views/TwData.h"
 
+#include "quarvel/INetFrameDiagnostic.h"
+
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -218,8 +220,17 @@ public:
     // Rebuilds the trouble-code tree, one item per ECU and code; the header
     // gains a column per new status-flag name.
     void BuildDtcTree();
+    // Rebuilds the network tree and its reference list from the network
+    // container (see NetTreeRows); the bar shows the progress and a shown
+    // window repaints while it runs. Only the root stays expanded.
     void BuildNetworkTree();
+    // Empties the detail table (items, rows, columns) and hides the value table.
     void ClearDetailTable();
+    // Fills the detail tables for one item of the network tree: its kind code,
+    // its reference and, for "Rx signals", its message's reference.
+    void ShowNetworkItemDetails(uint32_t kind, const NetObjectRef& reference, const NetObjectRef& second);
+    // The value text of a property as the detail tables show it.
+    static std::string FormatPropertyValue(const std::string& name, const std::string& value);
     // Fills a parameter tree and its line edit with one message.
     void ShowFunctionParams(IUDSFunction* function, QTreeWidget* tree, QLineEdit* lineEdit);
     // Writes the current parameter values into the existing items of a tree.
@@ -425,7 +436,12 @@ private slots:
     void on_actionCreateNewEcu();
     void on_actionEditName();
     void on_actionEditParam(QTreeWidget* editTreeParam, IUDSFunction* functionParent, int column);
+    // Asks for network description files and reads each into the network
+    // container, logging every outcome; then rebuilds the network tree once.
     void on_actionImport_DBC_triggered();
+    // A click on an item of the network tree, or a new current item, shows its details.
+    void on_treeWidget_NetCfg_itemClicked(QTreeWidgetItem* item, int column);
+    void on_treeWidget_NetCfg_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void on_tabWidget_currentChanged(int index);
     void on_treeWidget_Main_itemClicked(QTreeWidgetItem* item, int column);
     void SaveXML_xZEL_triggered(IECU* ecu);
@@ -522,6 +538,12 @@ private:
     // repaints the shown window, at most every tenth of a second.
     void ShowBuildProgress(size_t done, size_t total);
 
+    // Empties the network tree, its reference list and the diagnostic-frame
+    // collections made for it.
+    void ClearNetworkTree();
+    // The details of a network-tree item, read from its data.
+    void ShowNetworkItem(QTreeWidgetItem* item);
+
     // Empties the Extended view's tree with everything that points into it.
     void ClearExtendedTree();
     // Hands the network container to the DBC/LDF export dialog and shows it.
@@ -568,6 +590,8 @@ private:
     std::vector<TwData> mainTreeRecords_;
     std::vector<TwData> paramTreeRecords_;
     std::vector<NetObjectRef> netObjectRefs_;
+    // The collections behind the "PDUs (diagnostic)" items; freed with the tree.
+    std::vector<std::unique_ptr<INetFrameDiagnostic>> frameCollections_; // owned
     // The messages that the request and response trees show.
     IUDSFunction* shownRequest_ = nullptr;          // not owned
     IUDSFunction* shownPositiveResponse_ = nullptr; // not owned

@@ -229,8 +229,7 @@ void KVO::ReleaseLibraryHolders()
     // state, the trees with their records and the dialogs that hold objects.
     ClearUdsTrees();
     ui_.treeWidget_DTCS->clear();
-    ui_.treeWidget_NetCfg->clear();
-    netObjectRefs_.clear();
+    ClearNetworkTree();
     ClearDetailTable();
     ClearExtendedTree();
     ui_.treeWidget_Autosar->clear();

@@ -108,19 +108,34 @@ LoadOutcome LoadNetworkFile(KvoSession& session, const std::string& path,
     return {};
 }
 
+NetLoadResult ReadLdf(INetConfig& config, const char* path)
+{
+    return config.LoadLdf(path);
+}
+
+NetLoadResult ReadDbc(INetConfig& config, const char* path)
+{
+    return config.LoadDbc(path);
+}
+
+NetLoadResult ReadArxml(INetConfig& config, const char* path)
+{
+    return config.LoadArxml(path);
+}
+
 LoadOutcome LoadLdf(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
-    return LoadNetworkFile(session, path, [](INetConfig& config, const char* file) { return config.LoadLdf(file); });
+    return LoadNetworkFile(session, path, ReadLdf);
 }
 
 LoadOutcome LoadDbc(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
-    return LoadNetworkFile(session, path, [](INetConfig& config, const char* file) { return config.LoadDbc(file); });
+    return LoadNetworkFile(session, path, ReadDbc);
 }
 
 LoadOutcome LoadArxml(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
-    return LoadNetworkFile(session, path, [](INetConfig& config, const char* file) { return config.LoadArxml(file); });
+    return LoadNetworkFile(session, path, ReadArxml);
 }
 
 } // namespace
@@ -210,13 +225,13 @@ void KvoSession::AskRootForObjects()
 const std::vector<FileLoader>& KvoSession::Loaders()
 {
     static const std::vector<FileLoader> loaders = {
-        {"pdx", false, FileKind::Pdx, true, LoadPdx},
-        {"cdd", false, FileKind::Candela, false, LoadCandela},
-        {"odx", true, FileKind::Odx, false, LoadOdx}, // odx, odx-d, odx-c ...
-        {"xzel", false, FileKind::Workspace, false, LoadWorkspace},
-        {"ldf", false, FileKind::Ldf, false, LoadLdf},
-        {"dbc", false, FileKind::Dbc, false, LoadDbc},
-        {"arxml", true, FileKind::Arxml, false, LoadArxml},
+        {"pdx", false, FileKind::Pdx, true, LoadPdx, nullptr},
+        {"cdd", false, FileKind::Candela, false, LoadCandela, nullptr},
+        {"odx", true, FileKind::Odx, false, LoadOdx, nullptr}, // odx, odx-d, odx-c ...
+        {"xzel", false, FileKind::Workspace, false, LoadWorkspace, nullptr},
+        {"ldf", false, FileKind::Ldf, false, LoadLdf, ReadLdf},
+        {"dbc", false, FileKind::Dbc, false, LoadDbc, ReadDbc},
+        {"arxml", true, FileKind::Arxml, false, LoadArxml, ReadArxml},
     };
     return loaders;
 }
@@ -240,6 +255,40 @@ FileKind KvoSession::KindOf(const std::string& path)
 }
 
 // ---- File road -------------------------------------------------------------------------------
+
+NetLoadResult KvoSession::ImportNetworkFile(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const std::string extension = ToLower(dot == std::string::npos ? path : path.substr(dot + 1));
+    const FileLoader* reader = nullptr;
+    for (const FileLoader& loader : Loaders()) {
+        if (loader.readNetwork != nullptr && extension == loader.ending) {
+            reader = &loader;
+            break;
+        }
+    }
+
+    Stopwatch stopwatch;
+    NetLoadResult code = NetLoadResult::NotSupported;
+    INetConfig* config = netConfig_;
+    if (reader != nullptr && config != nullptr) {
+        RunRead([&]() { code = reader->readNetwork(*config, path.c_str()); });
+    }
+    stopwatch.Stop();
+
+    NanoLogger& logger = NanoLogger::Instance();
+    const std::string named = ToUpper(extension) + " file: \"" + path + "\"";
+    const char* logText = config != nullptr ? config->GetLog() : nullptr;
+    const std::string log = logText != nullptr ? logText : "";
+    if (code == NetLoadResult::Ok) {
+        logger.LogInfo("Succesufuly opened " + named + " in  " + stopwatch.GetElapsedText());
+        logger.LogWarning(log);
+    } else {
+        logger.LogError("ERROR during opening " + named + " Error code: " + std::to_string(static_cast<unsigned>(code)));
+        logger.LogError(log);
+    }
+    return code;
+}
 
 void KvoSession::SetBeforeReadCallback(std::function<void()> callback)
 {

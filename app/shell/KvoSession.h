@@ -8,6 +8,8 @@
 
 #include "LibraryBinding.h"
 
+#include "quarvel/NetTypes.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -62,6 +64,9 @@ struct FileLoader {
     // Reads the file into the session's library objects and logs the outcome
     // where the kind of file has lines of its own.
     LoadOutcome (*load)(KvoSession& session, const std::string& path, const std::vector<std::string>* exclusions);
+    // The network container's reader of the kind; null for files that are no
+    // network description.
+    NetLoadResult (*readNetwork)(INetConfig& config, const char* path);
 };
 
 class KvoSession {
@@ -136,6 +141,16 @@ public:
     // The library call of a loader, through the runner; the loader logs
     // afterwards, on the caller's thread.
     void RunRead(const std::function<void()>& read);
+
+    // Reads one network description into the container by the reader of the
+    // row whose ending is the path's extension (the text after the last "."
+    // of the whole path, lower-cased; the whole path without one), through
+    // the read runner, and logs the outcome: "Succesufuly opened " with the
+    // time and the container's log text as a warning, or the error line with
+    // the code and the log text as an error. NotSupported, without a read,
+    // for any other extension or without a container. The file is not listed
+    // as loaded and not recorded in the configuration.
+    NetLoadResult ImportNetworkFile(const std::string& path);
 
     // Lists the path as loaded; false for a path that is loaded already (an
     // entry only registered is replaced).

@@ -55,21 +55,6 @@ void StyleTable(QTableWidget* table)
 
 } // namespace
 
-void KVO::BuildNetworkTree()
-{
-    ClearFindResults();
-    ui_.treeWidget_NetCfg->clear();
-    netObjectRefs_.clear();
-}
-
-void KVO::ClearDetailTable()
-{
-    for (QTableWidget* table : {ui_.tableWidget_NetCfg, ui_.tableWidget_NetCfgVT}) {
-        table->clearContents();
-        table->setRowCount(0);
-    }
-}
-
 void KVO::ClearExtendedTree()
 {
     ClearFindResults();
@@ -195,11 +180,6 @@ uint64_t KVO::GetItemDataValue(QTreeWidgetItem* item)
     bool ok = false;
     const qulonglong value = item->data(0, Qt::UserRole).toULongLong(&ok);
     return ok ? value : 0;
-}
-
-void KVO::on_actionImport_DBC_triggered()
-{
-    // The action is created disabled and invisible; its import comes with the network views.
 }
 
 void KVO::SetupUdsView()

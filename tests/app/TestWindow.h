@@ -44,6 +44,9 @@ public:
     // Answers of the next save and open dialogs; empty queues cancel.
     QQueue<QString> saveFileNames;
     QQueue<QStringList> openFileNames;
+    // The title and filters of the last open dialog.
+    QString openDialogTitle;
+    QStringList openDialogFilters;
 
     // Runs instead of a modal dialog; returns the dialog's result.
     std::function<int(QDialog&)> dialogRunner;
@@ -72,8 +75,10 @@ protected:
         return saveFileNames.isEmpty() ? QString() : saveFileNames.dequeue();
     }
 
-    QStringList AskOpenFileNames(const QString&, const QStringList&) override
+    QStringList AskOpenFileNames(const QString& title, const QStringList& filters) override
     {
+        openDialogTitle = title;
+        openDialogFilters = filters;
         return openFileNames.isEmpty() ? QStringList() : openFileNames.dequeue();
     }
 
@@ -117,6 +122,9 @@ public:
     static Ui::KVOClass& Form(KVO& window) { return window.ui_; }
     static void SetDiagnoseLib(KVO& window, IDiagnoseLib* library) { SetDiagnoseLib(window.session_, library); }
     static void SetDiagnoseLib(KvoSession& session, IDiagnoseLib* library) { session.diagnoseLib_ = library; }
+    static void SetNetConfig(KVO& window, INetConfig* config) { window.session_.netConfig_ = config; }
+    static void ClickNetworkItem(KVO& window, QTreeWidgetItem* item) { window.on_treeWidget_NetCfg_itemClicked(item, 0); }
+    static void ImportBusConfiguration(KVO& window) { window.on_actionImport_DBC_triggered(); }
     static void SetModified(KVO& window, bool modified) { window.UpdateWindowTitle(modified); }
     static void SetWorkspacePath(KVO& window, const std::string& path) { window.session_.workspacePath_ = path; }
     static QProgressBar* ProgressBar(KVO& window) { return window.progressBar_; }
