@@ -8,6 +8,8 @@
 #include "views/NetTableRows.h"
 #include "views/NetTreeRows.h"
 
+#include "util/Platform.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -76,6 +78,8 @@ void KVO::ClearNetworkTree()
 void KVO::BuildNetworkTree()
 {
     ClearNetworkTree();
+    // A build that ends within the paint interval moves the bar only to its end.
+    lastProgressPaint_ = platform::GetTickCount();
     // Half of the bar for the rows, half for placing them.
     NetTree tree = NetTreeRows::Build(GetNetConfig(), [this](size_t done, size_t total) {
         ShowBuildProgress(done, total * 2);
