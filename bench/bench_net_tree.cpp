@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,13 +125,20 @@ int RunOnce(int messages)
     }
     const double load = Seconds(loadStart);
     const long loaded = PeakResidentKilobytes();
+    const auto rowsStart = std::chrono::steady_clock::now();
+    const std::clock_t rowsCpu = std::clock();
+    const size_t items = NetTreeRows::Build(window->GetNetConfig()).rows.size();
+    const double rows = Seconds(rowsStart);
+    const double rowsCpuSeconds = static_cast<double>(std::clock() - rowsCpu) / CLOCKS_PER_SEC;
     const auto buildStart = std::chrono::steady_clock::now();
+    const std::clock_t buildCpu = std::clock();
     window->BuildNetworkTree();
     const double build = Seconds(buildStart);
-    std::printf("messages %d: load %.2f s, tree build %.2f s, %zu references; peak RSS %.0f MB (before load %.0f MB, "
-                "after load %.0f MB)\n",
-        messages, load, build, window->NetObjectRefs().size(), PeakResidentKilobytes() / 1024.0, before / 1024.0,
-        loaded / 1024.0);
+    const double buildCpuSeconds = static_cast<double>(std::clock() - buildCpu) / CLOCKS_PER_SEC;
+    std::printf("messages %d: load %.2f s; rows alone %.2f s (CPU %.2f s); window tree build %.2f s (CPU %.2f s); "
+                "%zu items, %zu references; peak RSS %.0f MB (before load %.0f MB, after load %.0f MB)\n",
+        messages, load, rows, rowsCpuSeconds, build, buildCpuSeconds, items, window->NetObjectRefs().size(),
+        PeakResidentKilobytes() / 1024.0, before / 1024.0, loaded / 1024.0);
     return 0;
 }
 

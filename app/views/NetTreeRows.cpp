@@ -136,9 +136,8 @@ private:
     void AddMessage(size_t allMessages, INetMessage& message)
     {
         const size_t entry = Append(NetObjectRef(&message));
-        firstEntries_.try_emplace(&message, entry);
         AddNamed(allMessages, NetTreeItemKind::Message, message.GetName(), entry);
-        messagesByName_[NameOf(message.GetName())] = &message;
+        EnterName(messagesByName_, message.GetName(), &message, entry);
         const size_t signalsRow = AddRow(tree_.rows.size() - 1, NetTreeItemKind::MessageSignals, entry);
 
         // Equal start bits (multiplexed signals) keep the message's order.
@@ -154,22 +153,33 @@ private:
             [](const INetSignal* a, const INetSignal* b) { return a->GetStartBit() < b->GetStartBit(); });
         for (INetSignal* signal : signalList) {
             const size_t signalEntry = Append(NetObjectRef(signal));
-            firstEntries_.try_emplace(signal, signalEntry);
             AddNamed(signalsRow, NetTreeItemKind::Signal, signal->GetName(), signalEntry);
-            signalsByName_[NameOf(signal->GetName())] = signal;
+            EnterName(signalsByName_, signal->GetName(), signal, signalEntry);
         }
     }
 
-    // The first entry of the network's last message (or signal) of that name.
-    template <typename Object>
-    size_t IndexFoundByName(const std::unordered_map<std::string_view, Object*>& byName, const char* name) const
+    // The last object of each name and its entry. An object enters the
+    // list once, so its entry is also its first one; the same object met again
+    // keeps the entry it has.
+    struct Named {
+        const void* object;
+        size_t entry;
+    };
+    using NameMap = std::unordered_map<std::string_view, Named>;
+
+    static void EnterName(NameMap& byName, const char* name, const void* object, size_t entry)
+    {
+        const auto [named, added] = byName.try_emplace(NameOf(name), Named{object, entry});
+        if (!added && named->second.object != object) {
+            named->second = Named{object, entry};
+        }
+    }
+
+    // The entry of the network's last message (or signal) of that name.
+    static size_t IndexFoundByName(const NameMap& byName, const char* name)
     {
         const auto named = byName.find(NameOf(name));
-        if (named == byName.end()) {
-            return NetTreeRow::NoIndex;
-        }
-        const auto entry = firstEntries_.find(named->second);
-        return entry != firstEntries_.end() ? entry->second : NetTreeRow::NoIndex;
+        return named != byName.end() ? named->second.entry : NetTreeRow::NoIndex;
     }
 
     void AddSignalRows(size_t parent, NetTreeItemKind kind, INetMessage& message, const INetEcu* receiver)
@@ -255,9 +265,8 @@ private:
     }
 
     NetTree& tree_;
-    std::unordered_map<std::string_view, INetMessage*> messagesByName_;
-    std::unordered_map<std::string_view, INetSignal*> signalsByName_;
-    std::unordered_map<const void*, size_t> firstEntries_;
+    NameMap messagesByName_;
+    NameMap signalsByName_;
 };
 
 } // namespace
