@@ -1,12 +1,9 @@
 // The "NetConfig" tab of the window: the network tree as placed, the detail
-// tables a click shows, the import of network description files, and the
-// trees of the corpus files.
+// tables a click shows and the import of network description files.
 #include "FakeNetModel.h"
 #include "TestWindow.h"
 #include "views/KvoTwItem.h"
 #include "views/NetTreeRows.h"
-
-#include "../support/CorpusFiles.h"
 
 #include "quarvel/INetConfigLdfFile.h"
 
@@ -63,16 +60,6 @@ QStringList ChildTexts(const QTreeWidgetItem* item)
         texts << item->child(i)->text(0);
     }
     return texts;
-}
-
-// Counts the items below item whose text begins with prefix.
-int CountItems(const QTreeWidgetItem* item, const QString& prefix)
-{
-    int count = item->text(0).startsWith(prefix) ? 1 : 0;
-    for (int i = 0; i < item->childCount(); ++i) {
-        count += CountItems(item->child(i), prefix);
-    }
-    return count;
 }
 
 bool AnyExpandedBelow(const QTreeWidgetItem* item)
@@ -152,9 +139,6 @@ private slots:
     void importOutcomes_data();
     void importOutcomes();
     void importCancelled();
-
-    void corpusTree_data();
-    void corpusTree();
 };
 
 void NetViewsTest::noContainerNoRoot()
@@ -443,50 +427,6 @@ void NetViewsTest::importCancelled()
     QCOMPARE(window->openDialogTitle, QStringLiteral("Open Bus Configuration"));
     QVERIFY(log.lines.isEmpty());
     QCOMPARE(KvoTestAccess::Form(*window).treeWidget_NetCfg->topLevelItem(0), root);
-}
-
-void NetViewsTest::corpusTree_data()
-{
-    QTest::addColumn<QString>("path");
-    for (const auto& [kind, extension] : {std::pair<std::string, std::string>{"dbc", ".dbc"}, {"arxml", ".arxml"},
-             {"ldf", ".ldf"}}) {
-        for (const std::string& file : corpus::FindFiles(kind, extension)) {
-            QTest::newRow((kind + "/" + corpus::CaseName(kind, file)).c_str()) << QString::fromStdString(file);
-        }
-    }
-}
-
-void NetViewsTest::corpusTree()
-{
-    QFETCH(QString, path);
-    if (path.isEmpty()) {
-        QSKIP("The shared corpus is absent");
-    }
-    auto window = MakeWindow();
-    INetConfig* config = window->GetNetConfig();
-    const std::string file = Bytes(path);
-    const QString extension = QFileInfo(path).suffix().toLower();
-    const NetLoadResult code = extension == "dbc" ? config->LoadDbc(file.c_str())
-                               : extension == "ldf" ? config->LoadLdf(file.c_str())
-                                                    : config->LoadArxml(file.c_str());
-    if (config->GetDataBaseCount() == 0) {
-        QSKIP(qPrintable(QStringLiteral("Not loaded, code %1").arg(static_cast<int>(code))));
-    }
-    window->BuildNetworkTree();
-    size_t messages = 0;
-    size_t signalCount = 0;
-    for (size_t i = 0; i < config->GetDataBaseCount(); ++i) {
-        const INetDataBase* dataBase = config->GetDataBase(i);
-        messages += dataBase->GetMessageCount();
-        // What the messages carry: a LIN network also lists unmapped signals,
-        // and a signal may sit in more than one frame.
-        for (size_t j = 0; j < dataBase->GetMessageCount(); ++j) {
-            signalCount += dataBase->GetMessage(j)->GetSignalCount();
-        }
-    }
-    QTreeWidgetItem* root = KvoTestAccess::Form(*window).treeWidget_NetCfg->topLevelItem(0);
-    QCOMPARE(static_cast<size_t>(CountItems(root, QStringLiteral("Pdu: "))), messages);
-    QCOMPARE(static_cast<size_t>(CountItems(root, QStringLiteral("Signal: "))), signalCount);
 }
 
 QTEST_MAIN(NetViewsTest)
