@@ -36,6 +36,9 @@ public:
     // Reads a "DTC" element and appends its special data (not emptied
     // first); false, and nothing changed, for null or another name.
     bool ReadXml(const NanoXML* element);
+    // Reads an ODX "DTC" element with its special data (odx/OdxDtcReader.cpp);
+    // true when it is a "DTC" with a "SHORT-NAME" child.
+    bool ReadOdxDtc(const NanoXML* element);
 
     // Fields the readers fill directly.
     std::string name;

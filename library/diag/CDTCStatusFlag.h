@@ -23,6 +23,9 @@ public:
     std::unique_ptr<NanoXML> WriteXml() const;
     // Reads an "SD" element; false, and nothing changed, for null or another name.
     bool ReadXml(const NanoXML* element);
+    // Reads an ODX "SD": name from its "SI", description from its text;
+    // false, and nothing changed, without an "SI" text.
+    bool ReadOdxSd(const NanoXML* element);
 
     // Fields the readers fill directly.
     std::string name;

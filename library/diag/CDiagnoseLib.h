@@ -9,6 +9,7 @@
 #include "diag/CandelaReadContext.h"
 #include "diag/DiagLimits.h"
 #include "diag/PdxArchive.h"
+#include "diag/odx/OdxReadContext.h"
 #include "quarvel/IDiagnoseLib.h"
 #include "util/TextUtil.h"
 
@@ -123,6 +124,8 @@ public:
     void AddCandelaExtDocuments(const NanoXML* element);
     // The bounds of later CANdela steps (tests lower them).
     void SetCandelaLimits(const CandelaReadLimits& limits) { candelaLimits_ = limits; }
+    // The bounds of later ODX steps (tests lower them).
+    void SetOdxLimits(const OdxReadLimits& limits) { odxLimits_ = limits; }
     // Replaces the ODX or the CANdela step (tests stand in for the readers
     // with it); an empty function restores the step.
     void SetOdxStep(BuildStep step) { odxStep_ = std::move(step); }
@@ -194,4 +197,5 @@ private:
     uint32_t loadCalls_ = 0;
     std::unordered_map<const NanoXML*, uint32_t> rootSources_;
     CandelaReadLimits candelaLimits_;
+    OdxReadLimits odxLimits_;
 };

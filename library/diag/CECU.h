@@ -97,14 +97,17 @@ public:
 
     // ---- ODX (odx/OdxVariantReader.cpp) ----------------------------------------------
     // Fills the ECU from a BASE-VARIANT or ECU-VARIANT element: names,
-    // location, and the services of the variant and of its parents, each in
-    // its functional class; "Others" ends the class list. For null only an
+    // location, the services of the variant and of its parents, each in its
+    // functional class, and the DTCs; "Others" ends the class list. For null only an
     // empty short name becomes the long name.
     void ReadOdxVariant(const NanoXML* variant, OdxReadContext& context);
     // Appends the layer's DIAG-SERVICE elements, then those of its parent
     // layers, less those a PARENT-REF does not pass on; a layer met again
     // (a parent cycle) adds nothing.
     static void CollectOdxServices(std::vector<const NanoXML*>& services, const NanoXML* layer);
+    // Appends the DTCs of every "DTCS" below the variant (children only, 255
+    // levels; odx/OdxDtcReader.cpp); DTC-REFs add nothing.
+    void ReadOdxDtcs(const NanoXML* variant);
 
     // Fields the readers fill directly.
     std::string shortName;

@@ -155,9 +155,28 @@ public:
     // Nesting deeper than diag_limits::MaxParamNesting is not read.
     bool ReadXml(const NanoXML* element);
 
-    // ---- ODX (odx/OdxServiceReader.cpp) ----------------------------------------------
-    // Fills the parameter from a PARAM element: its SHORT-NAME.
+    // ---- ODX (odx/OdxParamReader.cpp, odx/OdxDtcReader.cpp) ----------------------------
+    // Fills the parameter from a PARAM element (or a TABLE-ROW, SWITCH-KEY or
+    // CASE): position, lengths, value, data type, value table, children and
+    // cases. The context's container ID and DOP map serve DOP-SNREFs.
     void ReadOdxParam(const NanoXML* element, OdxReadContext& context);
+    // One child "new param" per child of the element's first "PARAMS".
+    void ReadOdxParamsInto(const NanoXML* element, OdxReadContext& context);
+    // The children of the STRUCTURE that the element's first "STRUCTURE-REF"
+    // refers to; a note when it is unresolved.
+    void ReadOdxStructureRef(const NanoXML* element, OdxReadContext& context);
+    // Item counts and the repeated structure of an END-OF-PDU-FIELD.
+    void ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& context);
+    // Data type, byte order, bit length, mask and array sizes of a
+    // DIAG-CODED-TYPE; null reads as an empty one.
+    void ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& context);
+    // The value table of a TEXTTABLE COMPU-METHOD (the element or its child).
+    void ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context);
+    // The holder of a MUX: its "MuxSwitchKey" and "Cases" children.
+    void ReadOdxMux(const NanoXML* element, OdxReadContext& context);
+    // Data type, name suffix and value table of a parameter whose data
+    // object is a DTC-DOP.
+    void ReadOdxDtcDop(const NanoXML* element, OdxReadContext& context);
 
     // ---- CANdela reader (CandelaParamReader.cpp) --------------------------------------
     // A new param made from one component element, with owner and parent; the

@@ -58,6 +58,14 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         }
     }
 
+    uint64_t elements = 0;
+    for (const NanoXML* root : roots) {
+        if (OdxContainer(root) != nullptr) {
+            elements += 1 + root->CountDescendants();
+        }
+    }
+    OdxObjectBudget budget(odxLimits_, elements);
+
     uint32_t lastStart = resolveStart;
     for (const NanoXML* root : roots) {
         const NanoXML* container = OdxContainer(root);
@@ -73,6 +81,8 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         context.containerId = container->GetAttribute("ID");
         context.dops = &dops;
         context.notes = &notes;
+        context.limits = odxLimits_;
+        context.budget = &budget;
         for (const NanoXML* variant : variants) {
             auto ecu = std::make_unique<CECU>(variant->GetName());
             ecu->ReadOdxVariant(variant, context);

@@ -1,10 +1,11 @@
 // What the ODX readers of one document share: the container's ID, the data
-// object properties by container, the notes they write and the XML
-// locations already worked out.
+// object properties by container, the notes they write, the XML locations
+// already worked out and the guards of nested expansions.
 #pragma once
 
 #include "diag/odx/OdxXmlLocations.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,11 +30,41 @@ private:
     std::string text_;
 };
 
+// Bounds of the ODX parameter reader.
+struct OdxReadLimits {
+    // Structures, table rows, tables, multiplexers and end-of-PDU fields
+    // expanded inside one another below one parameter.
+    uint32_t maxNesting = 32;
+    // Parameters and value-table entries one build makes at most:
+    // baseObjects, and objectsPerElement for every element of the documents
+    // read. References let a small document describe far more parameters
+    // than it holds.
+    uint64_t baseObjects = 200000;
+    uint64_t objectsPerElement = 8;
+};
+
+// The parameters and value-table entries left to one build.
+class OdxObjectBudget {
+public:
+    OdxObjectBudget(const OdxReadLimits& limits, uint64_t elements);
+    // Counts one object; false once the bound is reached.
+    bool Take();
+    bool IsExhausted() const { return left_ == 0; }
+    uint64_t GetBound() const { return bound_; }
+
+private:
+    uint64_t bound_;
+    uint64_t left_;
+};
+
 struct OdxReadContext {
     std::string containerId;        // "ID" of the document's DIAG-LAYER-CONTAINER
     const OdxDopMap* dops = nullptr; // not owned; null reads as an empty map
     OdxLogText* notes = nullptr;     // not owned; null drops the notes
     OdxXmlLocations locations;
+    OdxReadLimits limits;
+    OdxObjectBudget* budget = nullptr;     // not owned; null: no bound
+    std::vector<const NanoXML*> expanding; // elements whose content is being read
 
     void Note(std::string_view line)
     {
@@ -41,7 +72,62 @@ struct OdxReadContext {
             notes->Append(line);
         }
     }
+    // Counts one parameter or value-table entry; false, with one note for
+    // the build, once the budget is spent.
+    bool TakeObject();
+    bool IsExhausted() const { return budget != nullptr && budget->IsExhausted(); }
 };
+
+// Nested parameters are read without container ID and DOP map; the scope
+// restores both.
+class OdxNestedRead {
+public:
+    explicit OdxNestedRead(OdxReadContext& context);
+    ~OdxNestedRead();
+    OdxNestedRead(const OdxNestedRead&) = delete;
+    OdxNestedRead& operator=(const OdxNestedRead&) = delete;
+
+private:
+    OdxReadContext& context_;
+    std::string containerId_;
+    const OdxDopMap* dops_;
+};
+
+// Marks an element as being expanded while its content is read. An element
+// already being expanded further up, or one below maxNesting others, is
+// not entered; the stop writes one note naming its tag and ID.
+class OdxExpansion {
+public:
+    OdxExpansion(OdxReadContext& context, const NanoXML* element);
+    ~OdxExpansion();
+    OdxExpansion(const OdxExpansion&) = delete;
+    OdxExpansion& operator=(const OdxExpansion&) = delete;
+
+    bool IsEntered() const { return entered_; }
+
+private:
+    OdxReadContext& context_;
+    bool entered_ = false;
+};
+
+// The signed decimal number at the start of text (blanks skipped, an
+// optional sign); 0 without digits; saturated to 32 bits.
+int32_t ReadOdxDecimal(std::string_view text);
+// The unsigned decimal number at the start of text as strtoul reads it in
+// 32 bits: beyond 32 bits 0xFFFFFFFF, a "-" negates modulo 2^32.
+uint32_t ReadOdxUnsigned(std::string_view text);
+// As ReadOdxUnsigned with the base from the start: "0x"/"0X" hex, a leading
+// "0" octal, else decimal.
+uint32_t ReadOdxUnsignedAuto(std::string_view text);
+// As ReadOdxUnsigned in base 16 (an optional "0x" prefix) or base 10.
+uint32_t ReadOdxUnsignedInBase(std::string_view text, int base);
+// True for an optional "-", decimal digits and an optional integer suffix
+// ("U", "UL", "ULL", "L", "LL" in any case).
+bool IsOdxIntegerLiteral(std::string_view text);
+
+// The first element of the list whose first "SHORT-NAME" child has the
+// text; null when none has.
+const NanoXML* FindOdxElementByShortName(const std::vector<NanoXML*>& elements, std::string_view shortName);
 
 // The text of the element's first "SHORT-NAME" child; empty without one.
 std::string GetOdxShortName(const NanoXML* element);

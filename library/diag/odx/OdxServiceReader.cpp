@@ -193,15 +193,13 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
                 if (paramElement->GetName().empty()) {
                     continue;
                 }
+                if (!context.TakeObject()) {
+                    break;
+                }
                 auto param = std::make_unique<CParam>(this, nullptr, "");
                 param->ReadOdxParam(paramElement, context);
                 AddParam(std::move(param));
             }
         }
     }
-}
-
-void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& /*context*/)
-{
-    name = GetOdxShortName(element);
 }

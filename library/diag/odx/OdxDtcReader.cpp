@@ -1,0 +1,147 @@
+// The ODX DTC reader: the trouble codes of a variant with their special
+// data, and the value table of a parameter whose data object is a DTC-DOP.
+#include "diag/CDTC.h"
+#include "diag/CECU.h"
+#include "diag/CParam.h"
+#include "diag/odx/OdxReadContext.h"
+#include "xml/NanoXML.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// DTCS lists nest at most this far below their variant.
+constexpr uint8_t kMaxDtcsDepth = 255;
+
+// The DTC that a DTC-REF stands for: its link, or, when the resolver left
+// it without one, the DTC of that ID in the reference's own document.
+const NanoXML* ReferredDtc(const NanoXML* reference, const NanoXML* dtcDop)
+{
+    if (const NanoXML* link = reference->GetLink()) {
+        return link;
+    }
+    const std::string id = reference->GetAttribute("ID-REF");
+    if (id.empty()) {
+        return nullptr;
+    }
+    const NanoXML* root = dtcDop->GetName() == "ODX" ? dtcDop : dtcDop->FindAncestor("ODX");
+    if (root == nullptr) {
+        root = dtcDop;
+    }
+    return root->FindChildByAttribute("DTC", "ID", id, 1);
+}
+
+} // namespace
+
+bool CDTCStatusFlag::ReadOdxSd(const NanoXML* element)
+{
+    if (element == nullptr) {
+        return false;
+    }
+    std::string si = element->GetAttribute("SI");
+    if (si.empty()) {
+        return false;
+    }
+    name = std::move(si);
+    description = element->GetText();
+    return true;
+}
+
+bool CDTC::ReadOdxDtc(const NanoXML* element)
+{
+    if (element == nullptr || element->GetName() != "DTC") {
+        return false;
+    }
+    bool named = false;
+    for (const NanoXML* child : element->GetChildren()) {
+        const std::string& tag = child->GetName();
+        if (tag == "SHORT-NAME") {
+            name = child->GetText();
+            named = true;
+        } else if (tag == "TROUBLE-CODE") {
+            troubleCode = ReadOdxUnsigned(child->GetText());
+        } else if (tag == "DISPLAY-TROUBLE-CODE") {
+            displayTroubleCode = child->GetText();
+        } else if (tag == "TEXT") {
+            text = child->GetText();
+        } else if (tag == "LEVEL") {
+            level = static_cast<uint8_t>(ReadOdxUnsigned(child->GetText()) & 0xFF);
+        } else if (tag == "SDGS") {
+            for (const NanoXML* group : child->GetChildren()) {
+                if (group->GetName() != "SDG") {
+                    continue;
+                }
+                for (const NanoXML* data : group->GetChildren()) {
+                    if (data->GetName() != "SD") {
+                        continue;
+                    }
+                    auto flag = std::make_unique<CDTCStatusFlag>();
+                    if (flag->ReadOdxSd(data)) {
+                        AddStatusFlag(std::move(flag));
+                    }
+                }
+            }
+        }
+    }
+    return named;
+}
+
+void CECU::ReadOdxDtcs(const NanoXML* variant)
+{
+    if (variant == nullptr) {
+        return;
+    }
+    std::vector<NanoXML*> lists;
+    // Children of the variant are one level below it.
+    for (const NanoXML* child : variant->GetChildren()) {
+        child->FindAllWildcard(lists, "DTCS", "", "", "", "", kMaxDtcsDepth - 1);
+    }
+    for (const NanoXML* list : lists) {
+        for (const NanoXML* element : list->GetChildren()) {
+            auto dtc = std::make_unique<CDTC>();
+            if (dtc->ReadOdxDtc(element)) {
+                AddDTC(std::move(dtc));
+            }
+        }
+    }
+}
+
+void CParam::ReadOdxDtcDop(const NanoXML* element, OdxReadContext& context)
+{
+    if (element == nullptr) {
+        return;
+    }
+    ReadOdxDiagCodedType(FindOdxChild(element, "DIAG-CODED-TYPE"), context);
+    for (const NanoXML* child : element->GetChildren()) {
+        const std::string& tag = child->GetName();
+        if (tag == "SHORT-NAME") {
+            if (!name.empty()) {
+                name += " - ";
+            }
+            name += child->GetText();
+        } else if (tag == "COMPU-METHOD") {
+            ReadOdxCompuMethod(child, context);
+        } else if (tag == "DTCS") {
+            for (const NanoXML* entry : child->GetChildren()) {
+                const NanoXML* dtc = entry->GetName() == "DTC-REF" ? ReferredDtc(entry, element) : entry;
+                if (dtc == nullptr || dtc->GetName() != "DTC") {
+                    continue;
+                }
+                if (!context.TakeObject()) {
+                    return;
+                }
+                const NanoXML* code = FindOdxChild(dtc, "TROUBLE-CODE");
+                const uint32_t troubleCode = code != nullptr ? ReadOdxUnsigned(code->GetText()) : 0;
+                std::string text = GetOdxShortName(dtc);
+                if (const NanoXML* description = FindOdxChild(dtc, "TEXT")) {
+                    const std::string descriptionText = description->GetText();
+                    if (descriptionText != text) {
+                        text += text.empty() ? descriptionText : " : " + descriptionText;
+                    }
+                }
+                AddVTabValue(std::make_unique<CVTabValue>(std::move(text), troubleCode, troubleCode));
+            }
+        }
+    }
+}

@@ -1,0 +1,574 @@
+// The ODX parameter reader: one PARAM with its position, lengths, coded
+// value, data type and value table, and the structures, end-of-PDU fields,
+// tables and multiplexers it expands into children and cases.
+#include "diag/CParam.h"
+#include "diag/CUDSFunction.h"
+#include "diag/DiagLimits.h"
+#include "diag/odx/OdxReadContext.h"
+#include "quarvel/DiagTypes.h"
+#include "xml/NanoXML.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+
+// Depth of the search for a BIT-LENGTH below the parameter's source.
+constexpr uint64_t kBitLengthSearchDepth = 20;
+// One element of a field whose length comes from its minimum and maximum.
+constexpr uint32_t kFieldElementBits = 8;
+// Longest bit length the reader takes from a file.
+constexpr uint32_t kMaxBitLength = static_cast<uint32_t>(diag_limits::MaxMessageBits);
+
+// value clamped to 0..cap; beyond, one note naming the element and the
+// parameter.
+uint32_t ClampSize(OdxReadContext& context, int64_t value, uint32_t cap, const NanoXML& element,
+                   const std::string& paramName)
+{
+    if (value >= 0 && value <= int64_t(cap)) {
+        return static_cast<uint32_t>(value);
+    }
+    const uint32_t taken = value < 0 ? 0 : cap;
+    context.Note("ODX Warning: " + element.GetName() + " \"" + element.GetText() + "\" of \"" + paramName +
+                 "\" is beyond 0.." + std::to_string(cap) + " and taken as " + std::to_string(taken) + "\r\n");
+    return taken;
+}
+
+// A signed decimal length of the element within 0..cap.
+uint32_t ReadDecimalSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, const std::string& paramName)
+{
+    return ClampSize(context, ReadOdxDecimal(element.GetText()), cap, element, paramName);
+}
+
+// An unsigned count of the element within 0..cap; autoBase picks the base
+// from the prefix.
+uint32_t ReadUnsignedSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, bool autoBase,
+                          const std::string& paramName)
+{
+    const std::string text = element.GetText();
+    return ClampSize(context, autoBase ? ReadOdxUnsignedAuto(text) : ReadOdxUnsigned(text), cap, element, paramName);
+}
+
+// The table that a TABLE-SNREF, else a TABLE-REF child of element refers
+// to; reference is the element used (null without either).
+const NanoXML* TableReference(const NanoXML* element, const NanoXML*& reference)
+{
+    reference = FindOdxChild(element, "TABLE-SNREF");
+    if (reference == nullptr) {
+        reference = FindOdxChild(element, "TABLE-REF");
+    }
+    return reference != nullptr ? reference->GetLink() : nullptr;
+}
+
+// A child of a TABLE as a row: a TABLE-ROW-REF stands for its link.
+const NanoXML* TableRow(const NanoXML* child)
+{
+    const NanoXML* row = child->GetName() == "TABLE-ROW-REF" ? child->GetLink() : child;
+    return row != nullptr && row->GetName() == "TABLE-ROW" ? row : nullptr;
+}
+
+// The range of a table key that is no integer literal: a value-table entry
+// of the owning service's requests, else the COMPU-SCALE whose VT is the
+// key, searched outwards from source.
+bool FindKeyRange(const CParam& param, const NanoXML* source, const std::string& key, uint32_t& start, uint32_t& end)
+{
+    if (param.GetOwner() == nullptr) {
+        return false;
+    }
+    if (param.GetOwner()->FindVTabRangeByText(key, start, end)) {
+        return true;
+    }
+    // An empty text is no key of a VT: the search would take any.
+    if (key.empty()) {
+        return false;
+    }
+    const NanoXML* text = source->FindFirst("VT", key, "COMPU-CONST");
+    if (text == nullptr) {
+        return false;
+    }
+    const NanoXML* scale = text->GetParent();
+    if (scale->GetParent() != nullptr) {
+        scale = scale->GetParent();
+    }
+    const NanoXML* lower = FindOdxChild(scale, "LOWER-LIMIT");
+    start = lower != nullptr ? ReadOdxUnsignedAuto(lower->GetText()) : 0;
+    end = start;
+    if (lower != nullptr) {
+        if (const NanoXML* upper = FindOdxChild(scale, "UPPER-LIMIT")) {
+            end = ReadOdxUnsignedAuto(upper->GetText());
+        }
+    }
+    return true;
+}
+
+// The text of a reference for the notes: kind "" or "SN", key "ID" or
+// "SHORT-NAME".
+struct DopReference {
+    const NanoXML* element = nullptr;
+    std::string kind;
+    std::string key;
+    std::string name;
+};
+
+void CopyDataType(CParam& to, const CParam& from)
+{
+    to.dataTypeCode = from.dataTypeCode;
+    to.baseDataType = from.baseDataType;
+}
+
+bool AddEntry(CParam& param, OdxReadContext& context, std::string text, uint32_t start, uint32_t end)
+{
+    if (!context.TakeObject()) {
+        return false;
+    }
+    param.AddVTabValue(std::make_unique<CVTabValue>(std::move(text), start, end));
+    return true;
+}
+
+// A new parameter below param with its owner; null once the budget is spent.
+std::unique_ptr<CParam> NewNested(CParam& param, OdxReadContext& context, const char* name)
+{
+    if (!context.TakeObject()) {
+        return nullptr;
+    }
+    return std::make_unique<CParam>(param.GetOwner(), &param, name);
+}
+
+} // namespace
+
+void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
+{
+    if (element == nullptr) {
+        return;
+    }
+    bytePosition = 0;
+    bitPosition = 0;
+    xmlLocation = context.locations.GetXPath(element, "");
+    if (const NanoXML* shortName = FindOdxChild(element, "SHORT-NAME")) {
+        name = shortName->GetText();
+    }
+    if (const NanoXML* longName = FindOdxChild(element, "LONG-NAME")) {
+        std::string text = longName->GetText();
+        if (!text.empty()) {
+            name = std::move(text);
+        }
+    }
+    if (const NanoXML* position = FindOdxChild(element, "BYTE-POSITION")) {
+        bytePosition = ReadOdxDecimal(position->GetText());
+    }
+    if (const NanoXML* position = FindOdxChild(element, "BIT-POSITION")) {
+        bitPosition = ReadOdxDecimal(position->GetText());
+    }
+    if (const NanoXML* length = FindOdxChild(element, "BIT-LENGTH")) {
+        bitLength = ReadDecimalSize(context, *length, kMaxBitLength, name);
+    } else if (const NanoXML* bytes = FindOdxChild(element, "BYTE-LENGTH")) {
+        bitLength = ReadDecimalSize(context, *bytes, kMaxBitLength / 8, name) * 8;
+    }
+    // A field keeps the length of one element; its sizes count the elements.
+    if (const NanoXML* minimum = FindOdxChild(element, "MIN-LENGTH")) {
+        arraySizeMin = ReadUnsignedSize(context, *minimum, diag_limits::MaxArraySize, false, name);
+        if (bitLength == 0 && arraySizeMin > 0) {
+            bitLength = kFieldElementBits;
+        }
+    }
+    if (const NanoXML* maximum = FindOdxChild(element, "MAX-LENGTH")) {
+        arraySizeMax = ReadUnsignedSize(context, *maximum, diag_limits::MaxArraySize, false, name);
+    }
+    if (const NanoXML* coded = FindOdxChild(element, "CODED-VALUE")) {
+        valueStr = coded->GetText();
+    }
+    if (const NanoXML* codedValues = FindOdxChild(element, "CODED-VALUES")) {
+        for (const NanoXML* value : codedValues->GetChildren()) {
+            if (value->GetName().empty()) {
+                continue;
+            }
+            std::string text = value->GetText();
+            const uint32_t number = ReadOdxUnsignedAuto(text);
+            if (!AddEntry(*this, context, std::move(text), number, number)) {
+                break;
+            }
+        }
+    }
+    if (const NanoXML* codedType = FindOdxChild(element, "DIAG-CODED-TYPE")) {
+        baseDataType = codedType->GetAttribute("BASE-DATA-TYPE");
+        dataTypeCode = ParseParamDataType(*this, baseDataType);
+    }
+    ReadOdxCompuMethod(element, context);
+    if (FindOdxChild(element, "STRUCTURE-REF") != nullptr) {
+        ReadOdxStructureRef(element, context);
+    }
+    semantic = element->GetAttribute("SEMANTIC");
+    std::string physicalConstant;
+    if (const NanoXML* constant = FindOdxChild(element, "PHYS-CONSTANT-VALUE")) {
+        physicalConstant = constant->GetText();
+    } else if (const NanoXML* defaultValue = FindOdxChild(element, "PHYSICAL-DEFAULT-VALUE")) {
+        physicalConstant = defaultValue->GetText();
+    }
+
+    const NanoXML* dop = nullptr;
+    DopReference reference;
+    if ((reference.element = FindOdxChild(element, "DOP-REF")) != nullptr ||
+        (reference.element = FindOdxChild(element, "DATA-OBJECT-PROP-REF")) != nullptr) {
+        reference.key = "ID";
+        reference.name = reference.element->GetAttribute("ID-REF");
+    } else if ((reference.element = FindOdxChild(element, "DOP-SNREF")) != nullptr) {
+        reference.kind = "SN";
+        reference.key = "SHORT-NAME";
+        reference.name = reference.element->GetAttribute("SHORT-NAME");
+    }
+    if (reference.element != nullptr) {
+        const NanoXML* target = reference.element->GetLink();
+        // A DOP-SNREF of a service inherited from another container names a
+        // data object of the container being read.
+        if (reference.kind == "SN" && !context.containerId.empty() && context.dops != nullptr) {
+            const NanoXML* container = reference.element->FindAncestor("DIAG-LAYER-CONTAINER");
+            const auto entry = context.dops->find(context.containerId);
+            if (container != nullptr && container->GetAttribute("ID") != context.containerId &&
+                entry != context.dops->end()) {
+                if (const NanoXML* own = FindOdxElementByShortName(entry->second, reference.name)) {
+                    target = own;
+                }
+            }
+        }
+        const std::string tag = target != nullptr ? target->GetName() : std::string();
+        if (target == nullptr) {
+            context.Note("ODX Warning: unresolved DOP-" + reference.kind + "REF of \"" + name + "\" : with " +
+                         reference.key + "=\"" + reference.name + "\" \r\n");
+        } else if (tag == "DATA-OBJECT-PROP") {
+            dop = target;
+        } else if (tag == "STRUCTURE") {
+            ReadOdxParamsInto(target, context);
+        } else if (tag == "END-OF-PDU-FIELD") {
+            ReadOdxEndOfPduField(target, context);
+        } else if (tag == "DTC-DOP") {
+            ReadOdxDtcDop(target, context);
+        } else if (tag == "MUX") {
+            if (auto holder = NewNested(*this, context, "???")) {
+                holder->ReadOdxMux(target, context);
+                const CParam* added = AddChild(std::move(holder));
+                if (bitLength == 0) {
+                    bitLength = added->bitLength;
+                    CopyDataType(*this, *added);
+                }
+            }
+        } else {
+            context.Note("ODX Warning: unhandled DOP-" + reference.kind + "REF type: \"" + tag + "\" : with " +
+                         reference.key + "=\"" + reference.name + "\" \r\n");
+        }
+    }
+
+    const NanoXML* source = dop != nullptr ? dop : element;
+    if (const NanoXML* codedType = FindOdxChild(source, "DIAG-CODED-TYPE")) {
+        ReadOdxDiagCodedType(codedType, context);
+    }
+    if (dop != nullptr) {
+        ReadOdxCompuMethod(dop, context);
+        if (valueStr.empty() && !physicalConstant.empty()) {
+            for (const auto& entry : GetVTab()) {
+                if (entry->text == physicalConstant) {
+                    valueStr = std::to_string(entry->rangeStart);
+                    break;
+                }
+            }
+        }
+    }
+    if (const NanoXML* rowReference = FindOdxChild(source, "TABLE-ROW-REF")) {
+        if (const NanoXML* row = rowReference->GetLink()) {
+            OdxExpansion expansion(context, row);
+            if (expansion.IsEntered()) {
+                ReadOdxStructureRef(row, context);
+            }
+        }
+    }
+
+    const std::string kind = element->GetAttribute("xsi:type");
+    if (kind == "TABLE-KEY") {
+        isKey = true;
+    } else if (kind == "TABLE-STRUCT") {
+        isConditional = true;
+        if (const NanoXML* keyReference = FindOdxChild(source, "TABLE-KEY-REF")) {
+            const NanoXML* key = keyReference->GetLink();
+            if (key == nullptr) {
+                context.Note("Unresolved: TABLE-KEY-REF : " + keyReference->GetAttribute("ID-REF") + "\r\n");
+            } else {
+                const NanoXML* tableReference = nullptr;
+                const NanoXML* table = TableReference(key, tableReference);
+                OdxExpansion expansion(context, table);
+                if (table != nullptr && expansion.IsEntered()) {
+                    for (const NanoXML* child : table->GetChildren()) {
+                        const NanoXML* row = TableRow(child);
+                        if (row == nullptr) {
+                            continue;
+                        }
+                        OdxExpansion rowExpansion(context, row);
+                        if (!rowExpansion.IsEntered()) {
+                            continue;
+                        }
+                        auto selected = NewNested(*this, context, "???");
+                        if (selected == nullptr) {
+                            break;
+                        }
+                        selected->ReadOdxParam(row, context);
+                        if (selected->dataTypeCode == 0) {
+                            selected->dataTypeCode = static_cast<uint32_t>(ParamDataType::Struct);
+                            selected->baseDataType = "STRUCT";
+                        }
+                        const CParam* added = AddCase(std::move(selected));
+                        if (GetCases().size() == 1) {
+                            bitLength = added->bitLength;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    const NanoXML* tableReference = nullptr;
+    const NanoXML* table = TableReference(source, tableReference);
+    if (tableReference != nullptr && table == nullptr) {
+        context.Note("ODX Warning: unresolved TABLE-SNREF: \"" + tableReference->GetAttribute("SHORT-NAME") +
+                     "\"\r\n");
+    } else if (table != nullptr) {
+        for (const NanoXML* child : table->GetChildren()) {
+            const NanoXML* row = TableRow(child);
+            const NanoXML* keyElement = FindOdxChild(row, "KEY");
+            if (keyElement == nullptr) {
+                continue;
+            }
+            std::string text = GetOdxChildText(row, "LONG-NAME");
+            if (text.empty()) {
+                text = GetOdxShortName(row);
+            }
+            if (text.empty()) {
+                continue;
+            }
+            const std::string key = keyElement->GetText();
+            uint32_t start = 0;
+            uint32_t end = 0;
+            if (IsOdxIntegerLiteral(key)) {
+                start = end = ReadOdxUnsigned(key);
+            } else if (!FindKeyRange(*this, source, key, start, end)) {
+                start = end = 0;
+                context.Note("Warning: Non-numerical key value: " + key + "\r\n");
+            }
+            if (!AddEntry(*this, context, std::move(text), start, end)) {
+                break;
+            }
+        }
+    }
+
+    defaultValueStr = valueStr;
+    if (bitLength == 0) {
+        SumChildBitLengths();
+        if (bitLength == 0) {
+            if (const NanoXML* length =
+                    source->FindDescendantByAttribute("BIT-LENGTH", "", "", kBitLengthSearchDepth)) {
+                bitLength = ReadDecimalSize(context, *length, kMaxBitLength, name);
+            }
+        }
+    }
+    if (semantic == "SERVICE-ID" || semantic == "SUBFUNCTION") {
+        type = "CONSTCOMP";
+    }
+    if (baseDataType.empty()) {
+        if (!isKey && !isConditional && GetChildren().size() == 1) {
+            baseDataType = GetChildren().front()->baseDataType;
+        } else if (bitLength <= 8) {
+            baseDataType = "UINT8";
+        } else if (bitLength <= 16) {
+            baseDataType = "UINT16";
+        } else if (bitLength <= 32) {
+            baseDataType = "UINT32";
+        } else if (bitLength <= 64) {
+            baseDataType = "UINT64";
+        }
+    }
+    dataTypeCode = ParseParamDataType(*this, baseDataType);
+    if (bitLength == 0) {
+        bitLength = kFieldElementBits;
+    }
+}
+
+void CParam::ReadOdxParamsInto(const NanoXML* element, OdxReadContext& context)
+{
+    const NanoXML* params = FindOdxChild(element, "PARAMS");
+    if (params == nullptr) {
+        return;
+    }
+    OdxExpansion expansion(context, element);
+    if (!expansion.IsEntered()) {
+        return;
+    }
+    OdxNestedRead nested(context);
+    for (const NanoXML* child : params->GetChildren()) {
+        if (child->GetName().empty()) {
+            continue;
+        }
+        auto member = NewNested(*this, context, "new param");
+        if (member == nullptr) {
+            return;
+        }
+        member->ReadOdxParam(child, context);
+        AddChild(std::move(member));
+    }
+}
+
+void CParam::ReadOdxStructureRef(const NanoXML* element, OdxReadContext& context)
+{
+    const NanoXML* reference = FindOdxChild(element, "STRUCTURE-REF");
+    if (reference == nullptr) {
+        return;
+    }
+    if (const NanoXML* structure = reference->GetLink()) {
+        ReadOdxParamsInto(structure, context);
+    } else {
+        context.Note("ODX Warning: unresolved TABLE-ROW-REF: \"" + reference->GetAttribute("ID-REF") + "\"\r\n");
+    }
+}
+
+void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& context)
+{
+    if (element == nullptr) {
+        return;
+    }
+    OdxExpansion expansion(context, element);
+    if (!expansion.IsEntered()) {
+        return;
+    }
+    for (const NanoXML* child : element->GetChildren()) {
+        const std::string& tag = child->GetName();
+        if (tag.empty() || tag == "SHORT-NAME" || tag == "LONG-NAME" || tag == "DESC") {
+            continue;
+        }
+        if (tag == "MIN-NUMBER-OF-ITEMS") {
+            arraySizeMin = ReadUnsignedSize(context, *child, diag_limits::MaxArraySize, true, name);
+        } else if (tag == "MAX-NUMBER-OF-ITEMS") {
+            arraySizeMax = ReadUnsignedSize(context, *child, diag_limits::MaxArraySize, true, name);
+        } else if (tag == "BASIC-STRUCTURE-REF" || tag == "BASIC-STRUCTURE-SNREF") {
+            if (const NanoXML* structure = child->GetLink()) {
+                ReadOdxParamsInto(structure, context);
+            } else {
+                const char* attribute = tag == "BASIC-STRUCTURE-REF" ? "ID-REF" : "SHORT-NAME";
+                context.Note("ODX Warning: unresolved " + tag + ": \"" + child->GetAttribute(attribute) + "\"\r\n");
+            }
+        } else {
+            context.Note("ODX Warning: unresolved END-OF-PDU-FIELD entry: \"" + tag + "\"\r\n");
+        }
+    }
+}
+
+void CParam::ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& context)
+{
+    dataType = element != nullptr ? element->GetAttribute("xsi:type") : std::string();
+    baseDataType = element != nullptr ? element->GetAttribute("BASE-DATA-TYPE") : std::string();
+    const std::string order = element != nullptr ? element->GetAttribute("IS-HIGHLOW-BYTE-ORDER") : std::string();
+    if (order == "true") {
+        byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
+    } else if (order == "false") {
+        byteOrder = static_cast<uint32_t>(ParamByteOrder::LowHigh);
+    }
+    dataTypeCode = ParseParamDataType(*this, baseDataType);
+    const NanoXML* length = FindOdxChild(element, "BIT-LENGTH");
+    bitLength = length != nullptr ? ReadDecimalSize(context, *length, kMaxBitLength, name) : 0;
+    const NanoXML* mask = FindOdxChild(element, "BIT-MASK");
+    bitMask = mask != nullptr ? static_cast<uint32_t>(ReadOdxDecimal(mask->GetText())) : 0;
+    const NanoXML* minimum = FindOdxChild(element, "MIN-LENGTH");
+    arraySizeMin = minimum != nullptr ? ReadDecimalSize(context, *minimum, diag_limits::MaxArraySize, name) : 0;
+    const NanoXML* maximum = FindOdxChild(element, "MAX-LENGTH");
+    arraySizeMax = maximum != nullptr ? ReadDecimalSize(context, *maximum, diag_limits::MaxArraySize, name) : 0;
+}
+
+void CParam::ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context)
+{
+    if (element == nullptr) {
+        return;
+    }
+    const NanoXML* method = element->GetName() == "COMPU-METHOD" ? element : FindOdxChild(element, "COMPU-METHOD");
+    if (method == nullptr || GetOdxChildText(method, "CATEGORY") != "TEXTTABLE") {
+        return;
+    }
+    const NanoXML* scales = method->FindChildByAttribute("COMPU-SCALES", "", "", 1);
+    if (scales == nullptr) {
+        return;
+    }
+    const int base = dataTypeCode == static_cast<uint32_t>(ParamDataType::ByteField) ? 16 : 10;
+    for (const NanoXML* scale : scales->GetChildren()) {
+        const NanoXML* text = scale->FindChildByPath({"COMPU-CONST", "VT"});
+        const NanoXML* lower = FindOdxChild(scale, "LOWER-LIMIT");
+        const NanoXML* upper = FindOdxChild(scale, "UPPER-LIMIT");
+        if (text == nullptr && lower == nullptr && upper == nullptr) {
+            continue;
+        }
+        const uint32_t start = lower != nullptr ? ReadOdxUnsignedInBase(lower->GetText(), base) : 0;
+        const uint32_t end = upper != nullptr ? ReadOdxUnsignedInBase(upper->GetText(), base) : start;
+        if (!AddEntry(*this, context, text != nullptr ? text->GetText() : std::string(), start, end)) {
+            return;
+        }
+    }
+}
+
+void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
+{
+    if (element == nullptr) {
+        return;
+    }
+    OdxExpansion expansion(context, element);
+    if (!expansion.IsEntered()) {
+        return;
+    }
+    auto key = NewNested(*this, context, "MuxSwitchKey");
+    auto cases = NewNested(*this, context, "Cases");
+    if (key == nullptr || cases == nullptr) {
+        return;
+    }
+    OdxNestedRead nested(context);
+    for (const NanoXML* child : element->GetChildren()) {
+        const std::string& tag = child->GetName();
+        if (tag == "LONG-NAME") {
+            name = child->GetText();
+        } else if (tag == "BYTE-POSITION") {
+            bytePosition = ReadOdxDecimal(child->GetText());
+        } else if (tag == "SWITCH-KEY") {
+            key->ReadOdxParam(child, context);
+        } else if (tag == "CASES") {
+            uint32_t number = 0;
+            for (const NanoXML* caseElement : child->GetChildren()) {
+                if (caseElement->GetName().empty()) {
+                    continue;
+                }
+                auto selected = NewNested(*cases, context, "OdxMuxCase");
+                if (selected == nullptr) {
+                    break;
+                }
+                selected->ReadOdxParam(caseElement, context);
+                selected->isConditional = true;
+                if (!selected->GetChildren().empty()) {
+                    CopyDataType(*selected, *selected->GetChildren().front());
+                }
+                cases->AddCase(std::move(selected));
+                const NanoXML* lower = FindOdxChild(caseElement, "LOWER-LIMIT");
+                const NanoXML* upper = FindOdxChild(caseElement, "UPPER-LIMIT");
+                const uint32_t start = lower != nullptr ? ReadOdxUnsigned(lower->GetText()) : 0;
+                const uint32_t end = upper != nullptr ? ReadOdxUnsigned(upper->GetText()) : start;
+                if (!AddEntry(*key, context, "Case " + std::to_string(number), start, end)) {
+                    break;
+                }
+                ++number;
+            }
+            if (!cases->GetCases().empty()) {
+                CopyDataType(*cases, *cases->GetCases().front());
+            }
+        }
+    }
+    key->isKey = true;
+    cases->isConditional = true;
+    key->SelectCase(0);
+    cases->SelectCase(0);
+    const CParam* addedKey = AddChild(std::move(key));
+    AddChild(std::move(cases));
+    if (bitLength == 0) {
+        bitLength = addedKey->bitLength;
+        CopyDataType(*this, *addedKey);
+    }
+}

@@ -1,0 +1,392 @@
+// The ODX parameter reader through whole builds: positions, lengths, data
+// types, value tables, structures, multiplexers, tables, the short-name
+// lookup of inherited services, the notes with their exact texts, the
+// guards against cycles and deep nesting, and the number readings.
+#include "diag/CDiagnoseLib.h"
+#include "diag/odx/OdxReadContext.h"
+
+#include "OdxParamFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using odxtest::BuildDocuments;
+using odxtest::DescribeParams;
+using odxtest::FirstRequest;
+using odxtest::ParamDocument;
+using odxtest::ReaderNotes;
+
+std::string Dct(const std::string& base, const std::string& bits, const std::string& attributes = "")
+{
+    return "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"" + base + "\" xsi:type=\"STANDARD-LENGTH-TYPE\"" + attributes +
+           "><BIT-LENGTH>" + bits + "</BIT-LENGTH></DIAG-CODED-TYPE>";
+}
+
+std::string Dop(const std::string& id, const std::string& content)
+{
+    return "<DATA-OBJECT-PROP ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME>" + content +
+           "</DATA-OBJECT-PROP>";
+}
+
+std::string Scale(const std::string& lower, const std::string& upper, const std::string& text)
+{
+    return "<COMPU-SCALE><LOWER-LIMIT>" + lower + "</LOWER-LIMIT>" +
+           (upper.empty() ? "" : "<UPPER-LIMIT>" + upper + "</UPPER-LIMIT>") + "<COMPU-CONST><VT>" + text +
+           "</VT></COMPU-CONST></COMPU-SCALE>";
+}
+
+std::string TextTable(const std::string& scales)
+{
+    return "<COMPU-METHOD><CATEGORY>TEXTTABLE</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" + scales +
+           "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>";
+}
+
+// A PARAM of the given type with a short name, a byte position and content.
+std::string Param(const std::string& type, const std::string& name, const std::string& content,
+                  const std::string& attributes = "")
+{
+    return "<PARAM xsi:type=\"" + type + "\"" + attributes + "><SHORT-NAME>" + name + "</SHORT-NAME>" + content +
+           "</PARAM>";
+}
+
+std::string Structure(const std::string& id, const std::string& params)
+{
+    return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" + params +
+           "</PARAMS></STRUCTURE>";
+}
+
+const std::string kU8 = Dop("DOP.u8", Dct("A_UINT32", "8"));
+const std::string kU16 = Dop("DOP.u16", Dct("A_UINT32", "16"));
+
+struct ParamCase {
+    const char* name;
+    std::string params;
+    std::string dictionary;
+    std::string expected; // DescribeParams of the request
+    std::string notes;    // ReaderNotes of the build's log
+};
+
+const ParamCase kParamCases[] = {
+    {"a CODED-CONST with BYTE-POSITION, CODED-VALUE and a DIAG-CODED-TYPE of its own",
+     Param("CODED-CONST", "sid", "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>" + Dct("A_UINT32", "8"),
+           " SEMANTIC=\"SERVICE-ID\""),
+     "", "sid @0.0/8 A_UINT32:5 [0:0] =34", ""},
+    {"a TEXTTABLE of three COMPU-SCALEs gives three entries in order",
+     Param("VALUE", "v", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"DOP.t\"/>"),
+     "<DATA-OBJECT-PROPS>" +
+         Dop("DOP.t", TextTable(Scale("0", "", "off") + Scale("1", "1", "on") + Scale("2", "5", "range")) +
+                          Dct("A_UINT32", "8")) +
+         "</DATA-OBJECT-PROPS>",
+     "v @1.0/8 A_UINT32:5 [0:0] {off 0..0; on 1..1; range 2..5}", ""},
+    {"a PHYS-CONST takes the lower limit of the entry its value names",
+     Param("PHYS-CONST", "pc",
+           "<BYTE-POSITION>1</BYTE-POSITION><PHYS-CONSTANT-VALUE>three</PHYS-CONSTANT-VALUE>"
+           "<DOP-REF ID-REF=\"DOP.c\"/>"),
+     "<DATA-OBJECT-PROPS>" +
+         Dop("DOP.c", TextTable(Scale("1", "", "one") + Scale("3", "", "three")) + Dct("A_UINT32", "8")) +
+         "</DATA-OBJECT-PROPS>",
+     "pc @1.0/8 A_UINT32:5 [0:0] =3 {one 1..1; three 3..3}", ""},
+    {"the limits of a ByteField's TEXTTABLE are hex",
+     Param("VALUE", "bf", "<DOP-REF ID-REF=\"DOP.b\"/>"),
+     "<DATA-OBJECT-PROPS>" + Dop("DOP.b", TextTable(Scale("10", "1F", "ten")) + Dct("A_BYTEFIELD", "8")) +
+         "</DATA-OBJECT-PROPS>",
+     "bf @0.0/8 A_BYTEFIELD:16 [0:0] {ten 16..31}", ""},
+    {"unresolved DOP-REF and DOP-SNREF",
+     Param("VALUE", "P", "<DOP-REF ID-REF=\"X\"/>") + Param("VALUE", "Q", "<DOP-SNREF SHORT-NAME=\"X\"/>"), "",
+     "P @0.0/8 UINT8:1 | Q @0.0/8 UINT8:1",
+     "ODX Warning: unresolved DOP-REF of \"P\" : with ID=\"X\" \r\n"
+     "ODX Warning: unresolved DOP-SNREF of \"Q\" : with SHORT-NAME=\"X\" \r\n"},
+    {"a DOP-REF to a STRUCTURE of two PARAMs gives two children and the summed length",
+     Param("VALUE", "s", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"ST\"/>"),
+     "<DATA-OBJECT-PROPS>" + kU8 + kU16 + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+         Structure("ST", Param("VALUE", "a", "<BYTE-POSITION>0</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u8\"/>") +
+                             Param("VALUE", "b", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u16\"/>")) +
+         "</STRUCTURES>",
+     "s @1.0/24 UINT32:5 (a @0.0/8 A_UINT32:5 [0:0]; b @1.0/16 A_UINT32:5 [0:0])", ""},
+    {"IS-HIGHLOW-BYTE-ORDER false gives byte order 2",
+     Param("VALUE", "le", "<DOP-REF ID-REF=\"DOP.le\"/>"),
+     "<DATA-OBJECT-PROPS>" + Dop("DOP.le", Dct("A_UINT32", "16", " IS-HIGHLOW-BYTE-ORDER=\"false\"")) +
+         "</DATA-OBJECT-PROPS>",
+     "le @0.0/16 A_UINT32:5 [0:0] intel", ""},
+    {"a MIN-MAX-LENGTH-TYPE counts its bytes in the array sizes",
+     Param("VALUE", "f", "<DOP-REF ID-REF=\"DOP.f\"/>"),
+     "<DATA-OBJECT-PROPS>" +
+         Dop("DOP.f", "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_BYTEFIELD\" xsi:type=\"MIN-MAX-LENGTH-TYPE\" "
+                      "TERMINATION=\"END-OF-PDU\"><MIN-LENGTH>17</MIN-LENGTH><MAX-LENGTH>17</MAX-LENGTH>"
+                      "</DIAG-CODED-TYPE>") +
+         "</DATA-OBJECT-PROPS>",
+     "f @0.0/8 A_BYTEFIELD:16 [17:17]", ""},
+    {"a parameter's own minimum 1 and maximum 4 give one byte and the array 1:4",
+     Param("VALUE", "m", "<MIN-LENGTH>1</MIN-LENGTH><MAX-LENGTH>4</MAX-LENGTH>"), "", "m @0.0/8 UINT8:1 [1:4]", ""},
+    {"a MUX of three CASEs",
+     Param("VALUE", "mp", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"MX\"/>"),
+     "<DATA-OBJECT-PROPS>" + kU8 + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+         Structure("S0", Param("VALUE", "x", "<BYTE-POSITION>0</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u8\"/>")) +
+         "</STRUCTURES><MUXS><MUX ID=\"MX\"><SHORT-NAME>mx</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION>"
+         "<SWITCH-KEY><BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"DOP.u8\"/></SWITCH-KEY>"
+         "<CASES><CASE><STRUCTURE-REF ID-REF=\"S0\"/><LOWER-LIMIT>1</LOWER-LIMIT><UPPER-LIMIT>1</UPPER-LIMIT></CASE>"
+         "<CASE><STRUCTURE-REF ID-REF=\"S0\"/><LOWER-LIMIT>2</LOWER-LIMIT><UPPER-LIMIT>4</UPPER-LIMIT></CASE>"
+         "<CASE><SHORT-NAME>named</SHORT-NAME><STRUCTURE-REF ID-REF=\"S0\"/><LOWER-LIMIT>5</LOWER-LIMIT></CASE>"
+         "</CASES></MUX></MUXS>",
+     "mp @1.0/8 A_UINT32:5 (??? @1.0/8 A_UINT32:5 ("
+     "MuxSwitchKey @0.0/8 A_UINT32:5 [0:0] =1 key {Case 0 1..1; Case 1 2..4; Case 2 5..5}; "
+     "Cases @0.0/8 A_UINT32:5 cond <OdxMuxCase @0.0/8 A_UINT32:5 cond (x @0.0/8 A_UINT32:5 [0:0]); "
+     "OdxMuxCase @0.0/8 A_UINT32:5 cond (x @0.0/8 A_UINT32:5 [0:0]); "
+     "named @0.0/8 A_UINT32:5 cond (x @0.0/8 A_UINT32:5 [0:0])>))",
+     ""},
+    {"a TABLE-KEY with literal and looked-up keys, and its TABLE-STRUCT with one case per row",
+     Param("TABLE-KEY", "key", "<BYTE-POSITION>0</BYTE-POSITION><TABLE-REF ID-REF=\"T\"/>", " ID=\"PK\"") +
+         Param("TABLE-STRUCT", "ts", "<BYTE-POSITION>1</BYTE-POSITION><TABLE-KEY-REF ID-REF=\"PK\"/>"),
+     "<DATA-OBJECT-PROPS>" + kU8 + kU16 +
+         Dop("DOP.vt", TextTable(Scale("16", "17", "0x10")) + Dct("A_UINT32", "8")) +
+         "</DATA-OBJECT-PROPS><STRUCTURES>" +
+         Structure("S1", Param("VALUE", "x", "<BYTE-POSITION>0</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u8\"/>")) +
+         "</STRUCTURES><TABLES><TABLE ID=\"T\"><SHORT-NAME>t</SHORT-NAME><KEY-DOP-REF ID-REF=\"DOP.u8\"/>"
+         "<TABLE-ROW ID=\"T.r1\"><SHORT-NAME>r1</SHORT-NAME><KEY>1</KEY><STRUCTURE-REF ID-REF=\"S1\"/></TABLE-ROW>"
+         "<TABLE-ROW ID=\"T.r16\"><SHORT-NAME>r16</SHORT-NAME><LONG-NAME>sixteen</LONG-NAME><KEY>0x10</KEY>"
+         "<DATA-OBJECT-PROP-REF ID-REF=\"DOP.u16\"/></TABLE-ROW>"
+         "<TABLE-ROW ID=\"T.z\"><SHORT-NAME>z</SHORT-NAME><KEY>zz</KEY></TABLE-ROW></TABLE></TABLES>",
+     "key @0.0/8 UINT8:1 key {r1 1..1; sixteen 16..17; z 0..0} | "
+     "ts @1.0/8 UINT8:1 cond <r1 @0.0/8 UINT8:1 (x @0.0/8 A_UINT32:5 [0:0]); "
+     "sixteen @0.0/16 A_UINT32:5 [0:0]; z @0.0/8 UINT8:1>",
+     "Warning: Non-numerical key value: zz\r\n"},
+    {"a DOP of an unexpected kind", Param("VALUE", "u", "<DOP-REF ID-REF=\"T2\"/>"),
+     "<TABLES><TABLE ID=\"T2\"><SHORT-NAME>t2</SHORT-NAME></TABLE></TABLES>", "u @0.0/8 UINT8:1",
+     "ODX Warning: unhandled DOP-REF type: \"TABLE\" : with ID=\"T2\" \r\n"},
+    {"a STRUCTURE that contains itself ends with its warning",
+     Param("VALUE", "outer", "<DOP-REF ID-REF=\"SC\"/>"),
+     "<STRUCTURES>" + Structure("SC", Param("VALUE", "inner", "<DOP-REF ID-REF=\"SC\"/>")) + "</STRUCTURES>",
+     "outer @0.0/8 UINT8:1 (inner @0.0/8 UINT8:1)",
+     "ODX Warning: STRUCTURE ID=\"SC\" leads back to itself; not expanded again\r\n"},
+    {"a table row that leads back to its own table ends with its warning",
+     Param("TABLE-KEY", "k", "<TABLE-REF ID-REF=\"TC\"/>", " ID=\"PKC\"") +
+         Param("TABLE-STRUCT", "ts", "<BYTE-POSITION>1</BYTE-POSITION><TABLE-KEY-REF ID-REF=\"PKC\"/>"),
+     "<STRUCTURES>" + Structure("SR", Param("TABLE-STRUCT", "again", "<TABLE-KEY-REF ID-REF=\"PKC\"/>")) +
+         "</STRUCTURES><TABLES><TABLE ID=\"TC\"><SHORT-NAME>tc</SHORT-NAME><TABLE-ROW ID=\"TC.r\">"
+         "<SHORT-NAME>r</SHORT-NAME><KEY>1</KEY><STRUCTURE-REF ID-REF=\"SR\"/></TABLE-ROW></TABLE></TABLES>",
+     "k @0.0/8 UINT8:1 key {r 1..1} | ts @1.0/8 UINT8:1 cond <r @0.0/8 UINT8:1 (again @0.0/8 UINT8:1 cond)>",
+     "ODX Warning: TABLE ID=\"TC\" leads back to itself; not expanded again\r\n"},
+    {"lengths and counts beyond the caps are clamped with a warning",
+     Param("VALUE", "big", "<BIT-LENGTH>99999999999</BIT-LENGTH><MIN-LENGTH>70000</MIN-LENGTH>"
+                           "<MAX-LENGTH>-1</MAX-LENGTH>"),
+     "", "big @0.0/8388608 :0 [65535:65535]",
+     "ODX Warning: BIT-LENGTH \"99999999999\" of \"big\" is beyond 0..8388608 and taken as 8388608\r\n"
+     "ODX Warning: MIN-LENGTH \"70000\" of \"big\" is beyond 0..65535 and taken as 65535\r\n"
+     "ODX Warning: MAX-LENGTH \"-1\" of \"big\" is beyond 0..65535 and taken as 65535\r\n"},
+    {"an END-OF-PDU-FIELD repeats its structure; unknown entries are named",
+     Param("VALUE", "e", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"EP\"/>"),
+     "<DATA-OBJECT-PROPS>" + kU8 + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+         Structure("SE", Param("VALUE", "item", "<BYTE-POSITION>0</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u8\"/>")) +
+         "</STRUCTURES><END-OF-PDU-FIELDS><END-OF-PDU-FIELD ID=\"EP\"><SHORT-NAME>ep</SHORT-NAME>"
+         "<BASIC-STRUCTURE-REF ID-REF=\"SE\"/><MIN-NUMBER-OF-ITEMS>0x2</MIN-NUMBER-OF-ITEMS>"
+         "<MAX-NUMBER-OF-ITEMS>010</MAX-NUMBER-OF-ITEMS><IS-VISIBLE>true</IS-VISIBLE>"
+         "<BASIC-STRUCTURE-SNREF SHORT-NAME=\"gone\"/></END-OF-PDU-FIELD></END-OF-PDU-FIELDS>",
+     "e @1.0/8 UINT8:1 [2:8] (item @0.0/8 A_UINT32:5 [0:0])",
+     "ODX Warning: unresolved END-OF-PDU-FIELD entry: \"IS-VISIBLE\"\r\n"
+     "ODX Warning: unresolved BASIC-STRUCTURE-SNREF: \"gone\"\r\n"},
+    {"an unresolved STRUCTURE-REF and TABLE-KEY-REF",
+     Param("VALUE", "sr", "<STRUCTURE-REF ID-REF=\"none\"/>") +
+         Param("TABLE-STRUCT", "tk", "<TABLE-KEY-REF ID-REF=\"nokey\"/>") +
+         Param("TABLE-KEY", "tr", "<TABLE-SNREF SHORT-NAME=\"notable\"/>"),
+     "", "sr @0.0/8 UINT8:1 | tk @0.0/8 UINT8:1 cond | tr @0.0/8 UINT8:1 key",
+     "ODX Warning: unresolved TABLE-ROW-REF: \"none\"\r\n"
+     "Unresolved: TABLE-KEY-REF : nokey\r\n"
+     "ODX Warning: unresolved TABLE-SNREF: \"notable\"\r\n"},
+};
+
+class OdxParamRead : public testing::TestWithParam<ParamCase> {};
+
+TEST_P(OdxParamRead, GivesTheParamsAndNotes)
+{
+    const ParamCase& test = GetParam();
+    CDiagnoseLib library;
+    BuildDocuments(library, {ParamDocument(test.params, test.dictionary)});
+    ASSERT_EQ(library.GetEcus().size(), 1u);
+    EXPECT_EQ(DescribeParams(FirstRequest(*library.GetEcus()[0])), test.expected);
+    EXPECT_EQ(ReaderNotes(library.GetLog()), test.notes);
+}
+
+std::string CaseName(const testing::TestParamInfo<ParamCase>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OdxParamRead, testing::ValuesIn(kParamCases), CaseName);
+
+TEST(OdxParamReader, ParamXmlLocationAndComponentType)
+{
+    CDiagnoseLib library;
+    BuildDocuments(library, {ParamDocument(Param("CODED-CONST", "sub", "<CODED-VALUE>1</CODED-VALUE>",
+                                                 " SEMANTIC=\"SUBFUNCTION\"") +
+                                               Param("VALUE", "data", "<LONG-NAME>Data</LONG-NAME>"),
+                                           "")});
+    const CUDSFunction* request = FirstRequest(*library.GetEcus()[0]);
+    ASSERT_NE(request, nullptr);
+    ASSERT_EQ(request->GetParams().size(), 2u);
+    const CParam& sub = *request->GetParams()[0];
+    EXPECT_EQ(sub.type, "CONSTCOMP");
+    EXPECT_EQ(sub.semantic, "SUBFUNCTION");
+    EXPECT_EQ(sub.defaultValueStr, "1");
+    EXPECT_EQ(sub.xmlLocation,
+              "/DiagnoseLib/ODX/DIAG-LAYER-CONTAINER/BASE-VARIANTS/BASE-VARIANT/REQUESTS/REQUEST/PARAMS/PARAM[0]");
+    EXPECT_EQ(request->GetParams()[1]->name, "Data");
+    EXPECT_EQ(request->GetParams()[1]->type, "");
+}
+
+TEST(OdxParamReader, FieldOfSeventeenBytesEncodesSeventeenBytes)
+{
+    CDiagnoseLib library;
+    BuildDocuments(library,
+                   {ParamDocument(Param("CODED-CONST", "sid", "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>49"
+                                                              "</CODED-VALUE>" +
+                                                                  Dct("A_UINT32", "8")) +
+                                      Param("VALUE", "f", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"DOP.f\"/>"),
+                                  "<DATA-OBJECT-PROPS>" +
+                                      Dop("DOP.f", "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_BYTEFIELD\" "
+                                                   "xsi:type=\"MIN-MAX-LENGTH-TYPE\"><MIN-LENGTH>17</MIN-LENGTH>"
+                                                   "<MAX-LENGTH>17</MAX-LENGTH></DIAG-CODED-TYPE>") +
+                                      "</DATA-OBJECT-PROPS>")});
+    const CUDSFunction* request = FirstRequest(*library.GetEcus()[0]);
+    ASSERT_NE(request, nullptr);
+    std::vector<unsigned char> buffer(64, 0xEE);
+    EXPECT_EQ(const_cast<CUDSFunction*>(request)->Encode(buffer.data(), buffer.size()), 18u);
+    EXPECT_EQ(buffer[0], 49);
+}
+
+// A DOP-SNREF of a service that an ECU variant of another container
+// inherits names a data object of that container.
+TEST(OdxParamReader, DopShortNameOfInheritedServiceResolvesInReadingContainer)
+{
+    const std::string base = odxtest::OdxDocument(
+        "<BASE-VARIANTS>" +
+            odxtest::ParamLayer(Param("VALUE", "p", "<DOP-SNREF SHORT-NAME=\"d\"/>"),
+                                "<DATA-OBJECT-PROPS><DATA-OBJECT-PROP ID=\"A.d\"><SHORT-NAME>d</SHORT-NAME>" +
+                                    Dct("A_UINT32", "8") + "</DATA-OBJECT-PROP></DATA-OBJECT-PROPS>") +
+            "</BASE-VARIANTS>",
+        "2.2.0", "DLC.A");
+    const std::string variant = odxtest::OdxDocument(
+        "<ECU-VARIANTS><ECU-VARIANT ID=\"EV\"><SHORT-NAME>EV</SHORT-NAME><DIAG-DATA-DICTIONARY-SPEC>"
+        "<DATA-OBJECT-PROPS><DATA-OBJECT-PROP ID=\"B.d\"><SHORT-NAME>d</SHORT-NAME>" +
+            Dct("A_UINT32", "16") +
+            "</DATA-OBJECT-PROP></DATA-OBJECT-PROPS></DIAG-DATA-DICTIONARY-SPEC><PARENT-REFS>"
+            "<PARENT-REF ID-REF=\"BV\" DOCREF=\"BV\" xsi:type=\"BASE-VARIANT-REF\"/></PARENT-REFS></ECU-VARIANT>"
+            "</ECU-VARIANTS>",
+        "2.2.0", "DLC.B");
+    CDiagnoseLib library;
+    BuildDocuments(library, {base, variant});
+    ASSERT_EQ(library.GetEcus().size(), 2u);
+    EXPECT_EQ(DescribeParams(FirstRequest(*library.GetEcus()[0])), "p @0.0/8 A_UINT32:5 [0:0]");
+    EXPECT_EQ(DescribeParams(FirstRequest(*library.GetEcus()[1])), "p @0.0/16 A_UINT32:5 [0:0]");
+    EXPECT_EQ(ReaderNotes(library.GetLog()), "");
+}
+
+// A chain of structures, each the data object of the only PARAM of the one
+// before.
+std::string StructureChain(size_t count)
+{
+    std::string structures;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string next = i + 1 < count ? "<DOP-REF ID-REF=\"S" + std::to_string(i + 1) + "\"/>" : "";
+        structures += Structure("S" + std::to_string(i), Param("VALUE", "p" + std::to_string(i), next));
+    }
+    return "<STRUCTURES>" + structures + "</STRUCTURES>";
+}
+
+size_t NestingBelow(const CParam& param)
+{
+    size_t depth = 0;
+    for (const CParam* at = &param; !at->GetChildren().empty(); at = at->GetChildren().front().get()) {
+        ++depth;
+    }
+    return depth;
+}
+
+TEST(OdxParamReader, NestingStopsAtTheDepthLimit)
+{
+    for (const size_t count : {size_t(40), size_t(10000)}) {
+        CDiagnoseLib library;
+        BuildDocuments(library, {ParamDocument(Param("VALUE", "top", "<DOP-REF ID-REF=\"S0\"/>"), StructureChain(count))});
+        const CUDSFunction* request = FirstRequest(*library.GetEcus()[0]);
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(NestingBelow(*request->GetParams()[0]), 32u) << count;
+        EXPECT_EQ(ReaderNotes(library.GetLog()),
+                  "ODX Warning: STRUCTURE ID=\"S32\" nested deeper than 32 levels; not expanded\r\n")
+            << count;
+    }
+}
+
+// Every structure holds two PARAMs of the next: without a bound the last
+// level alone would hold 2^30 parameters.
+TEST(OdxParamReader, WideExpansionEndsAtTheObjectBound)
+{
+    std::string structures;
+    for (int i = 0; i < 30; ++i) {
+        const std::string next = "<DOP-REF ID-REF=\"W" + std::to_string(i + 1) + "\"/>";
+        structures += Structure("W" + std::to_string(i), Param("VALUE", "a", next) + Param("VALUE", "b", next));
+    }
+    structures += Structure("W30", Param("VALUE", "leaf", ""));
+    CDiagnoseLib library;
+    OdxReadLimits limits;
+    limits.baseObjects = 1000;
+    limits.objectsPerElement = 0;
+    library.SetOdxLimits(limits);
+    BuildDocuments(library, {ParamDocument(Param("VALUE", "top", "<DOP-REF ID-REF=\"W0\"/>"),
+                                           "<STRUCTURES>" + structures + "</STRUCTURES>")});
+    EXPECT_EQ(ReaderNotes(library.GetLog()),
+              "ODX Warning: the descriptions make more than 1000 parameters and value-table entries; the rest is "
+              "not read\r\n");
+    ASSERT_NE(FirstRequest(*library.GetEcus()[0]), nullptr);
+}
+
+struct NumberCase {
+    const char* text;
+    int32_t decimal;
+    uint32_t unsignedDecimal;
+    uint32_t anyBase;
+    uint32_t hex;
+};
+
+TEST(OdxNumbers, ReadLikeTheCConversionsWithExplicit32BitResults)
+{
+    const NumberCase cases[] = {
+        {"", 0, 0, 0, 0},
+        {"  42abc", 42, 42, 42, 0x42ABC},
+        {"+7", 7, 7, 7, 7},
+        {"-5", -5, 0xFFFFFFFBu, 0xFFFFFFFBu, 0xFFFFFFFBu},
+        {"0x1F", 0, 0, 31, 31},
+        {"010", 10, 10, 8, 16},
+        {"4294967295", 2147483647, 4294967295u, 4294967295u, 4294967295u},
+        {"99999999999999999999999", 2147483647, 4294967295u, 4294967295u, 4294967295u},
+        {"-2147483648", -2147483647 - 1, 2147483648u, 2147483648u, 4294967295u},
+        {"-99999999999", -2147483647 - 1, 4294967295u, 4294967295u, 4294967295u},
+        {"x1", 0, 0, 0, 0},
+    };
+    for (const NumberCase& test : cases) {
+        EXPECT_EQ(ReadOdxDecimal(test.text), test.decimal) << '"' << test.text << '"';
+        EXPECT_EQ(ReadOdxUnsigned(test.text), test.unsignedDecimal) << '"' << test.text << '"';
+        EXPECT_EQ(ReadOdxUnsignedAuto(test.text), test.anyBase) << '"' << test.text << '"';
+        EXPECT_EQ(ReadOdxUnsignedInBase(test.text, 16), test.hex) << '"' << test.text << '"';
+    }
+}
+
+TEST(OdxNumbers, IntegerLiterals)
+{
+    for (const char* text : {"1", "-12", "7u", "7UL", "7ull", "7L", "7ll"}) {
+        EXPECT_TRUE(IsOdxIntegerLiteral(text)) << text;
+    }
+    for (const char* text : {"", "-", "0x10", "1.5", "7LU", " 1", "1 "}) {
+        EXPECT_FALSE(IsOdxIntegerLiteral(text)) << text;
+    }
+}
+
+} // namespace
