@@ -5,11 +5,15 @@
 #include "diag/CDiagnoseLib.h"
 
 #include "DiagCorpus.h"
+#include "DiagModelCompare.h"
 #include "OdxFixtures.h"
+#include "support/TemporaryFolder.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -83,7 +87,68 @@ TEST_P(OdxCorpusFile, BuildsWithEveryReferenceLinkedOrUnresolved)
     NanoXML::TakeLog();
 }
 
+// The order a saved document keeps: classes by name, and the services of
+// each class by name, each name in its written form, equal names in the
+// order read.
+void SortAsSaved(CDiagnoseLib& library)
+{
+    const auto byName = [](const auto& a, const auto& b) { return EncodeXmlText(a->name) < EncodeXmlText(b->name); };
+    for (const auto& ecu : library.GetEcus()) {
+        std::stable_sort(ecu->ClassesAsRead().begin(), ecu->ClassesAsRead().end(), byName);
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            std::stable_sort(functionalClass->Services().begin(), functionalClass->Services().end(), byName);
+        }
+    }
+}
+
+TEST_P(OdxCorpusFile, BuildsWithoutCyclesAndSavesWhole)
+{
+    CDiagnoseLib original;
+    ASSERT_TRUE(original.LoadOdxFile(GetParam().c_str(), true)) << original.GetLog();
+    const std::string log = original.GetLog();
+    EXPECT_EQ(log.find("leads back to itself"), std::string::npos) << log;
+    EXPECT_EQ(log.find("levels; not expanded"), std::string::npos) << log;
+    EXPECT_EQ(log.find("parameters and value-table entries; the rest is not read"), std::string::npos) << log;
+
+    testsupport::TemporaryFolder folder;
+    const std::string saved = folder.File("saved.xml");
+    ASSERT_TRUE(original.SaveAll(saved.c_str()));
+    NanoXML document;
+    ASSERT_TRUE(document.LoadFile(saved.c_str()));
+    CDiagnoseLib restored;
+    restored.AdoptDiagnoseLibElement(&document);
+    restored.Build();
+    SortAsSaved(original);
+    EXPECT_EQ(diagtest::DiffLibraries(original, restored), "");
+    NanoXML::TakeLog();
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, OdxCorpusFile, testing::ValuesIn(CorpusFiles("odx")), CorpusCaseName);
+
+class PdxCorpusFile : public DiagCorpusFileTest {};
+
+TEST_P(PdxCorpusFile, BuildsWithoutCyclesAndSavesWhole)
+{
+    CDiagnoseLib original;
+    ASSERT_TRUE(original.LoadPdxFile(GetParam().c_str(), true, nullptr, 0)) << original.GetLog();
+    const std::string log = original.GetLog();
+    EXPECT_EQ(log.find("leads back to itself"), std::string::npos) << log;
+    EXPECT_EQ(log.find("levels; not expanded"), std::string::npos) << log;
+
+    testsupport::TemporaryFolder folder;
+    const std::string saved = folder.File("saved.xml");
+    ASSERT_TRUE(original.SaveAll(saved.c_str()));
+    NanoXML document;
+    ASSERT_TRUE(document.LoadFile(saved.c_str()));
+    CDiagnoseLib restored;
+    restored.AdoptDiagnoseLibElement(&document);
+    restored.Build();
+    SortAsSaved(original);
+    EXPECT_EQ(diagtest::DiffLibraries(original, restored), "");
+    NanoXML::TakeLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, PdxCorpusFile, testing::ValuesIn(CorpusFiles("pdx")), CorpusCaseName);
 
 // The three variants of the somersault description, written by hand from
 // the file. Its references without DOCREF find only IDs of their own layer,
