@@ -1,0 +1,284 @@
+// The CAN section of an .sdf file, walked through the DBC file object.
+#include "SdfWriter.h"
+
+#include "SdfDecimalPair.h"
+
+#include "util/NumberParsing.h"
+
+#include "quarvel/IDbcAttributeDefinition.h"
+#include "quarvel/IDbcMessage.h"
+#include "quarvel/IDbcNode.h"
+#include "quarvel/IDbcSignal.h"
+#include "quarvel/INetConfigDbcFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+const char* NameOf(const char* name)
+{
+    return name == nullptr ? "" : name;
+}
+
+// A time of the message, or when it has none (negative) the default of the
+// attribute definition read as a base-10 integer, when there is one.
+int32_t TimeOrDefault(INetConfigDbcFile* file, int32_t time, const char* definitionName)
+{
+    if (time >= 0) {
+        return time;
+    }
+    IDbcAttributeDefinition* definition = file->FindAttributeDefinitionByName(definitionName);
+    if (definition == nullptr || definition->GetDefaultValue() == nullptr || definition->GetDefaultValue()[0] == '\0') {
+        return time;
+    }
+    uint64_t bits = 0;
+    if (!ParseDecimalUnsigned64(definition->GetDefaultValue(), &bits)) {
+        return time;
+    }
+    const auto value = static_cast<int64_t>(bits);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+        return time;
+    }
+    return static_cast<int32_t>(value);
+}
+
+bool FitsInt16(int64_t value)
+{
+    return value >= -32768 && value <= 32767;
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+// Signal flags: bit 0 little endian, bit 1 signed, bit 2 float, bit 3
+// double, bit 5 multiplexer switch, else bit 6 multiplexed signal.
+int32_t SignalFlags(IDbcSignal* signal)
+{
+    int32_t flags = 0;
+    if (signal->GetByteOrder() == DbcByteOrder::LittleEndian) {
+        flags |= 1;
+    }
+    if (signal->GetValueType() == DbcValueType::Signed) {
+        flags |= 2;
+    }
+    if (signal->HasExtendedValueType()) {
+        if (signal->GetExtendedValueType() == DbcExtendedValueType::Float32) {
+            flags |= 4;
+        } else if (signal->GetExtendedValueType() == DbcExtendedValueType::Double64) {
+            flags |= 8;
+        }
+    }
+    if (signal->IsMultiplexerSwitch()) {
+        flags |= 32;
+    } else if (signal->IsMultiplexedSignal()) {
+        flags |= 64;
+    }
+    return flags;
+}
+
+} // namespace
+
+void SdfWriter::CollectDbcEncodings(SdfCanEncodingTable& table, INetConfigDbcFile* file)
+{
+    if (file == nullptr) {
+        return;
+    }
+    const size_t count = file->GetSignalsCount();
+    for (size_t i = 0; i < count; ++i) {
+        IDbcSignal* signal = file->GetSignal(i);
+        if (signal == nullptr || !signal->HasEncoding()) {
+            continue;
+        }
+        const std::string name = NameOf(signal->GetName());
+        if (table.count(name) != 0) {
+            continue; // a name keeps the entries of its first signal
+        }
+        SdfCanEncoding& encoding = table[name];
+        if (signal->IsValueDescriptionsEmpty()) {
+            const char* texts[] = {signal->GetMinimumText(), signal->GetMaximumText(), signal->GetFactorText(),
+                                   signal->GetOffsetText()};
+            SdfEncodingEntry entry;
+            entry.kind = 1;
+            bool readable = true;
+            for (size_t n = 0; n < 4 && readable; ++n) {
+                SdfDecimalPair pair;
+                readable = SdfDecimalPair::FromText(texts[n], &pair);
+                entry.numbers[2 * n] = pair.mantissa;
+                entry.numbers[2 * n + 1] = pair.exponent;
+            }
+            if (readable) {
+                entry.SetText(signal->GetUnit());
+                encoding.entries.push_back(std::move(entry));
+            } else {
+                LogWarning("SDF record \"denctype\" of \"" + name + "\": minimum \"" + NameOf(texts[0]) +
+                           "\", maximum \"" + NameOf(texts[1]) + "\", factor \"" + NameOf(texts[2]) +
+                           "\" or offset \"" + NameOf(texts[3]) + "\" is no number; the physical value is left out");
+            }
+            continue;
+        }
+        const size_t descriptions = signal->GetValueDescriptionsCount();
+        for (size_t j = 0; j < descriptions; ++j) {
+            int64_t value = 0;
+            if (!signal->TryGetValueDescriptionValue(j, &value)) {
+                continue;
+            }
+            if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<uint32_t>::max()) {
+                LogWarning("SDF record \"denctype\" of \"" + name + "\": the value description " +
+                           std::to_string(value) + " does not fit 32 bits and is left out");
+                continue;
+            }
+            SdfEncodingEntry entry;
+            entry.kind = 0;
+            entry.numbers[0] = static_cast<int32_t>(static_cast<uint32_t>(value));
+            entry.SetText(signal->GetValueDescription(j));
+            encoding.entries.push_back(std::move(entry));
+        }
+    }
+    int32_t next = 0;
+    for (size_t i = 0; i < count; ++i) {
+        IDbcSignal* signal = file->GetSignal(i);
+        if (signal == nullptr) {
+            continue;
+        }
+        auto found = table.find(NameOf(signal->GetName()));
+        if (found != table.end() && found->second.codingNumber < 0) {
+            found->second.codingNumber = next++;
+        }
+    }
+}
+
+void SdfWriter::WriteCanSection(uint8_t sectionNumber, INetConfigDbcFile* file)
+{
+    network_ = NameOf(file->GetNetworkName());
+    WriteSectionBegin(sectionNumber, file->GetNetworkName(), "Description of CAN section", 1, 0, -1);
+    WriteBareRecord("dbc_simple_begin");
+    const int32_t baudrate = file->GetBaudrate();
+    WriteCanHeader(file->GetDbcVersion(), baudrate < 0 ? 1 : baudrate, file->IsHighSpeed() ? 1 : 0, -1, -1, -1, -1,
+                   -1);
+
+    const size_t nodes = file->GetNodesCount();
+    WriteCanNodeCount(static_cast<int32_t>(nodes));
+    for (size_t i = 0; i < nodes; ++i) {
+        if (IDbcNode* node = file->GetNode(i)) {
+            WriteCanNode(static_cast<int32_t>(i), node->GetName());
+        }
+    }
+
+    SdfCanEncodingTable table;
+    CollectDbcEncodings(table, file);
+    WriteCanSignals(file, table);
+    WriteCanFrames(file);
+    WriteCanEncodingTypes(file, table);
+    WriteBareRecord("dbc_simple_end");
+    WriteBareRecord("sdf_section_end");
+}
+
+void SdfWriter::WriteCanSignals(INetConfigDbcFile* file, const SdfCanEncodingTable& table)
+{
+    const size_t count = file->GetSignalsCount();
+    const auto maxNodes = static_cast<int32_t>(file->GetNodesCount());
+    WriteCanSignalCount(static_cast<int32_t>(count));
+    std::vector<int32_t> receivers;
+    for (size_t i = 0; i < count; ++i) {
+        IDbcSignal* signal = file->GetSignal(i);
+        if (signal == nullptr) {
+            continue;
+        }
+        int32_t coding = -1;
+        auto found = table.find(NameOf(signal->GetName()));
+        if (found != table.end()) {
+            coding = found->second.codingNumber;
+        }
+        int32_t reference = -1;
+        int64_t multiplexValue = 0;
+        if (signal->IsMultiplexedSignal() && signal->GetMultiplexerSwitch() != nullptr) {
+            reference = file->GetSignalIndex(signal->GetMultiplexerSwitch());
+            multiplexValue = signal->GetMultiplexValue();
+        }
+        receivers.clear();
+        for (size_t r = 0; r < signal->GetReceiversCount(); ++r) {
+            receivers.push_back(file->GetNodeIndex(signal->GetReceiver(r)));
+        }
+        WriteCanSignal(static_cast<int32_t>(i), signal->GetName(), signal->GetBitSize(), SignalFlags(signal),
+                       signal->GetStartValue(), coding, reference, multiplexValue, maxNodes, receivers);
+    }
+}
+
+void SdfWriter::WriteCanFrames(INetConfigDbcFile* file)
+{
+    const size_t count = file->GetMessagesCount();
+    const size_t fileSignals = file->GetSignalsCount();
+    WriteCanFrameCount(static_cast<int32_t>(count), static_cast<int32_t>(fileSignals));
+    std::vector<SdfSignalPair> pairs;
+    for (size_t i = 0; i < count; ++i) {
+        IDbcMessage* message = file->GetMessage(i);
+        if (message == nullptr) {
+            continue;
+        }
+        pairs.clear();
+        const size_t messageSignals = message->GetSignalsCount();
+        for (size_t s = 0; s < messageSignals; ++s) {
+            IDbcSignal* signal = message->GetSignal(s);
+            const int32_t index = signal == nullptr ? -1 : file->GetSignalIndex(signal);
+            if (index != -1) {
+                pairs.push_back({index, signal->GetStartBit()});
+            }
+        }
+        const int32_t cycleTime = TimeOrDefault(file, message->GetCycleTime(), "GenMsgCycleTime");
+        const int32_t timeout = TimeOrDefault(file, message->GetDelayTime(), "GenMsgDelayTime");
+        const uint32_t id = message->GetId();
+
+        // The record keeps these in 16 bits, as the reading tool expects.
+        std::string cut;
+        if (id > 0xFFFF) {
+            cut += "\"frame_id\" " + Hex(id) + " is written as " + Hex(id & 0xFFFF);
+        }
+        const std::pair<const char*, int32_t> times[] = {{"cycle_time", cycleTime}, {"timeout", timeout}};
+        for (const auto& time : times) {
+            if (!FitsInt16(time.second)) {
+                cut += std::string(cut.empty() ? "" : "; ") + "\"" + time.first + "\" " + std::to_string(time.second) +
+                       " is written as " + std::to_string(static_cast<int16_t>(time.second & 0xFFFF));
+            }
+        }
+        if (!cut.empty()) {
+            LogWarning("SDF record \"dframe\" of \"" + std::string(NameOf(message->GetName())) +
+                       "\" keeps 16 bits: " + cut);
+        }
+
+        const int32_t sender = file->GetNodeIndex(message->GetSender());
+        WriteCanFrame(static_cast<int32_t>(i), message->GetName(), static_cast<int32_t>(id & 0xFFFF), sender,
+                      message->GetSize(), static_cast<int32_t>(std::min(fileSignals, messageSignals)), 0, cycleTime,
+                      timeout, pairs);
+    }
+}
+
+void SdfWriter::WriteCanEncodingTypes(INetConfigDbcFile* file, const SdfCanEncodingTable& table)
+{
+    WriteCanEncodingTypeCount(static_cast<int32_t>(table.size()));
+    // One record per name, in the order of the coding numbers.
+    std::vector<const SdfCanEncoding*> written(table.size(), nullptr);
+    const size_t count = file->GetSignalsCount();
+    for (size_t i = 0; i < count; ++i) {
+        IDbcSignal* signal = file->GetSignal(i);
+        if (signal == nullptr) {
+            continue;
+        }
+        auto found = table.find(NameOf(signal->GetName()));
+        if (found == table.end()) {
+            continue;
+        }
+        const SdfCanEncoding& encoding = found->second;
+        const auto number = static_cast<size_t>(encoding.codingNumber);
+        if (number >= written.size() || written[number] != nullptr) {
+            continue;
+        }
+        written[number] = &encoding;
+        WriteCanEncodingType(encoding.codingNumber, signal->GetName(), encoding.entries);
+    }
+}
