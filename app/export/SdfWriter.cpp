@@ -52,6 +52,14 @@ public:
         std::copy(items.begin(), items.end(), list);
         list[items.size()] = SdfItem::Continue();
         result_ = SdfRecordEncoder::Encode(encoder_, list, items.size() + 1);
+        if (result_ > 0) {
+            for (const SdfItem& item : items) {
+                if (item.text != nullptr && strnlen(item.text, SdfRecordEncoder::MaxTextLength + 1) >
+                                                SdfRecordEncoder::MaxTextLength) {
+                    textTooLong_ = true;
+                }
+            }
+        }
     }
 
     // Closes the record; true when every call succeeded.
@@ -67,6 +75,8 @@ public:
     const char* GetName() const { return recordName_; }
     const std::string& GetEntity() const { return entity_; }
     int GetResult() const { return result_; }
+    // True when the failed call held a text longer than the format allows.
+    bool HasTextTooLong() const { return textTooLong_; }
     size_t GetRecordCapacity() const { return areaSize_ - SdfRecordEncoder::BookkeepingSize; }
 
 private:
@@ -78,6 +88,7 @@ private:
     size_t areaSize_;
     SdfRecordEncoder* encoder_ = nullptr; // lives in area_
     int result_ = 0;
+    bool textTooLong_ = false;
 };
 
 SdfWriter::SdfWriter() : output_(std::make_unique<SdfOutputBuffer>()) {}
@@ -105,12 +116,10 @@ void SdfWriter::Finish(Record& record)
     std::string reason;
     if (record.GetEncoder() == nullptr) {
         reason = "no working area";
-    } else if (record.GetResult() < 0) {
-        reason = "it does not fit the " + std::to_string(record.GetRecordCapacity()) + " bytes of a record";
+    } else if (record.HasTextTooLong()) {
+        reason = "a text is longer than " + std::to_string(SdfRecordEncoder::MaxTextLength) + " bytes";
     } else {
-        reason = "item " + std::to_string(record.GetResult()) + " cannot be encoded (a text over " +
-                 std::to_string(SdfRecordEncoder::MaxTextLength) + " bytes or no room left in the " +
-                 std::to_string(record.GetRecordCapacity()) + " bytes of a record)";
+        reason = "it does not fit the " + std::to_string(record.GetRecordCapacity()) + " bytes of a record";
     }
     LogError("SDF record \"" + std::string(record.GetName()) + "\" of \"" + record.GetEntity() +
              "\" left out of the file: " + reason);

@@ -203,6 +203,21 @@ inline bool ReadName(Cursor& in, uint8_t base, std::string* name, std::string* e
     return true;
 }
 
+// Field names that the catalogue writes alone, before bare values.
+inline bool IsFlag(const std::string& field)
+{
+    static const char* const flags[] = {"master",       "slave",          "logical",              "physical",
+                                        "bcd",          "ascii",          "assignNAD",            "freeFormat",
+                                        "assignFIDRange", "conditionalChangeNAD", "dataDump",      "assignFID",
+                                        "unassignFID"};
+    for (const char* flag : flags) {
+        if (field == flag) {
+            return true;
+        }
+    }
+    return false;
+}
+
 inline bool IsValueType(uint8_t type)
 {
     return type >= 0x81 && type <= 0x8E && type != 0x87 && type != 0x8F;
@@ -293,7 +308,7 @@ inline bool Read(const std::vector<uint8_t>& bytes, File* file, std::string* err
                 if (!detail::ReadName(in, 0xC0, &item.field, error)) {
                     return false;
                 }
-                if (in.Left(1) && detail::IsValueType(in.Peek())) {
+                if (!detail::IsFlag(item.field) && in.Left(1) && detail::IsValueType(in.Peek())) {
                     item.hasValue = true;
                     if (!detail::ReadValue(in, &item.value, error)) {
                         return false;
