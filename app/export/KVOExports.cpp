@@ -6,6 +6,7 @@
 #include "LibraryText.h"
 
 #include "quarvel/IDiagnoseLib.h"
+#include "quarvel/INetConfig.h"
 
 #include <QApplication>
 
@@ -103,6 +104,27 @@ void KVO::ExportBusNetwork(INetDataBase* dataBase)
 {
     // The bus export comes with the export views.
     (void)dataBase;
+}
+
+bool KVO::ExportSdf(const std::string& path)
+{
+    std::vector<INetDataBase*> databases;
+    if (INetConfig* config = GetNetConfig()) {
+        for (size_t i = 0; i < config->GetDataBaseCount(); ++i) {
+            databases.push_back(config->GetDataBase(i));
+        }
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = sdfWriter_.WriteFile(path, databases);
+    QApplication::restoreOverrideCursor();
+    for (const std::string& line : sdfWriter_.GetLogLines()) {
+        if (line.compare(0, 5, "ERROR") == 0) {
+            NanoLogger::Instance().LogError(line);
+        } else {
+            NanoLogger::Instance().LogWarning(line);
+        }
+    }
+    return written;
 }
 
 void KVO::ShowDbcLdfExportDialog()

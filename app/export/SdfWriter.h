@@ -15,12 +15,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 class INetConfigDbcFile;
 class INetConfigLdfFile;
 class INetDataBase;
+class SdfCanIndexes;
 class SdfRecordEncoder;
 struct SdfItem;
 
@@ -45,12 +47,13 @@ struct SdfEncodingEntry {
     void SetText(const char* value);
 };
 
-// The encodings of one CAN network by signal name.
+// The encodings of one CAN network by signal name. The keys view the names
+// of the DBC file object, so a table lives no longer than the file's signals.
 struct SdfCanEncoding {
     int32_t codingNumber = -1;
     std::vector<SdfEncodingEntry> entries;
 };
-using SdfCanEncodingTable = std::unordered_map<std::string, SdfCanEncoding>;
+using SdfCanEncodingTable = std::unordered_map<std::string_view, SdfCanEncoding>;
 
 // A signal number and its bit position in a frame.
 struct SdfSignalPair {
@@ -143,9 +146,9 @@ private:
     void WriteLinSchedules(INetConfigLdfFile* file);
     void WriteLinEncodingTypes(INetConfigLdfFile* file);
     void WriteCanSection(uint8_t sectionNumber, INetConfigDbcFile* file);
-    void WriteCanSignals(INetConfigDbcFile* file, const SdfCanEncodingTable& table);
-    void WriteCanFrames(INetConfigDbcFile* file);
-    void WriteCanEncodingTypes(INetConfigDbcFile* file, const SdfCanEncodingTable& table);
+    void WriteCanSignals(INetConfigDbcFile* file, const SdfCanIndexes& indexes);
+    void WriteCanFrames(INetConfigDbcFile* file, const SdfCanIndexes& indexes);
+    void WriteCanEncodingTypes(INetConfigDbcFile* file, size_t types, const SdfCanIndexes& indexes);
     void Finish(Record& record);
     void LogWarning(const std::string& text);
     void LogError(const std::string& text);

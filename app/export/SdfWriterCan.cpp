@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -84,22 +85,74 @@ int32_t SignalFlags(IDbcSignal* signal)
 
 } // namespace
 
+// Positions in the file's signal and node lists by object, the first one
+// where an object is listed twice: the file object's own look-ups search the
+// list, which makes a large network quadratic.
+// Also the encoding of each signal by its position, looked up once.
+class SdfCanIndexes {
+public:
+    SdfCanIndexes(INetConfigDbcFile* file, const SdfCanEncodingTable& table)
+    {
+        const size_t signals = file->GetSignalsCount();
+        signals_.reserve(signals);
+        encodings_.resize(signals, nullptr);
+        for (size_t i = 0; i < signals; ++i) {
+            IDbcSignal* signal = file->GetSignal(i);
+            signals_.emplace(signal, static_cast<int32_t>(i));
+            if (signal != nullptr) {
+                auto found = table.find(NameOf(signal->GetName()));
+                encodings_[i] = found == table.end() ? nullptr : &found->second;
+            }
+        }
+        const size_t nodes = file->GetNodesCount();
+        for (size_t i = 0; i < nodes; ++i) {
+            nodes_.emplace(file->GetNode(i), static_cast<int32_t>(i));
+        }
+    }
+
+    // -1 for null or an object of no list.
+    int32_t Signal(IDbcSignal* signal) const { return Find(signals_, signal); }
+    int32_t Node(IDbcNode* node) const { return Find(nodes_, node); }
+    // The encoding of the signal at that position; null when its name has none.
+    const SdfCanEncoding* Encoding(size_t position) const
+    {
+        return position < encodings_.size() ? encodings_[position] : nullptr;
+    }
+
+private:
+    template <class T>
+    static int32_t Find(const std::unordered_map<T*, int32_t>& map, T* object)
+    {
+        if (object == nullptr) {
+            return -1;
+        }
+        auto found = map.find(object);
+        return found == map.end() ? -1 : found->second;
+    }
+
+    std::unordered_map<IDbcSignal*, int32_t> signals_;
+    std::unordered_map<IDbcNode*, int32_t> nodes_;
+    std::vector<const SdfCanEncoding*> encodings_;
+};
+
 void SdfWriter::CollectDbcEncodings(SdfCanEncodingTable& table, INetConfigDbcFile* file)
 {
     if (file == nullptr) {
         return;
     }
     const size_t count = file->GetSignalsCount();
+    table.reserve(table.size() + count);
     for (size_t i = 0; i < count; ++i) {
         IDbcSignal* signal = file->GetSignal(i);
         if (signal == nullptr || !signal->HasEncoding()) {
             continue;
         }
-        const std::string name = NameOf(signal->GetName());
-        if (table.count(name) != 0) {
+        const std::string_view name = NameOf(signal->GetName());
+        auto inserted = table.try_emplace(name);
+        if (!inserted.second) {
             continue; // a name keeps the entries of its first signal
         }
-        SdfCanEncoding& encoding = table[name];
+        SdfCanEncoding& encoding = inserted.first->second;
         if (signal->IsValueDescriptionsEmpty()) {
             const char* texts[] = {signal->GetMinimumText(), signal->GetMaximumText(), signal->GetFactorText(),
                                    signal->GetOffsetText()};
@@ -116,7 +169,7 @@ void SdfWriter::CollectDbcEncodings(SdfCanEncodingTable& table, INetConfigDbcFil
                 entry.SetText(signal->GetUnit());
                 encoding.entries.push_back(std::move(entry));
             } else {
-                LogWarning("SDF record \"denctype\" of \"" + name + "\": minimum \"" + NameOf(texts[0]) +
+                LogWarning("SDF record \"denctype\" of \"" + std::string(name) + "\": minimum \"" + NameOf(texts[0]) +
                            "\", maximum \"" + NameOf(texts[1]) + "\", factor \"" + NameOf(texts[2]) +
                            "\" or offset \"" + NameOf(texts[3]) + "\" is no number; the physical value is left out");
             }
@@ -129,7 +182,7 @@ void SdfWriter::CollectDbcEncodings(SdfCanEncodingTable& table, INetConfigDbcFil
                 continue;
             }
             if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<uint32_t>::max()) {
-                LogWarning("SDF record \"denctype\" of \"" + name + "\": the value description " +
+                LogWarning("SDF record \"denctype\" of \"" + std::string(name) + "\": the value description " +
                            std::to_string(value) + " does not fit 32 bits and is left out");
                 continue;
             }
@@ -172,14 +225,15 @@ void SdfWriter::WriteCanSection(uint8_t sectionNumber, INetConfigDbcFile* file)
 
     SdfCanEncodingTable table;
     CollectDbcEncodings(table, file);
-    WriteCanSignals(file, table);
-    WriteCanFrames(file);
-    WriteCanEncodingTypes(file, table);
+    const SdfCanIndexes indexes(file, table);
+    WriteCanSignals(file, indexes);
+    WriteCanFrames(file, indexes);
+    WriteCanEncodingTypes(file, table.size(), indexes);
     WriteBareRecord("dbc_simple_end");
     WriteBareRecord("sdf_section_end");
 }
 
-void SdfWriter::WriteCanSignals(INetConfigDbcFile* file, const SdfCanEncodingTable& table)
+void SdfWriter::WriteCanSignals(INetConfigDbcFile* file, const SdfCanIndexes& indexes)
 {
     const size_t count = file->GetSignalsCount();
     const auto maxNodes = static_cast<int32_t>(file->GetNodesCount());
@@ -190,27 +244,24 @@ void SdfWriter::WriteCanSignals(INetConfigDbcFile* file, const SdfCanEncodingTab
         if (signal == nullptr) {
             continue;
         }
-        int32_t coding = -1;
-        auto found = table.find(NameOf(signal->GetName()));
-        if (found != table.end()) {
-            coding = found->second.codingNumber;
-        }
+        const SdfCanEncoding* encoding = indexes.Encoding(i);
+        const int32_t coding = encoding == nullptr ? -1 : encoding->codingNumber;
         int32_t reference = -1;
         int64_t multiplexValue = 0;
         if (signal->IsMultiplexedSignal() && signal->GetMultiplexerSwitch() != nullptr) {
-            reference = file->GetSignalIndex(signal->GetMultiplexerSwitch());
+            reference = indexes.Signal(signal->GetMultiplexerSwitch());
             multiplexValue = signal->GetMultiplexValue();
         }
         receivers.clear();
         for (size_t r = 0; r < signal->GetReceiversCount(); ++r) {
-            receivers.push_back(file->GetNodeIndex(signal->GetReceiver(r)));
+            receivers.push_back(indexes.Node(signal->GetReceiver(r)));
         }
         WriteCanSignal(static_cast<int32_t>(i), signal->GetName(), signal->GetBitSize(), SignalFlags(signal),
                        signal->GetStartValue(), coding, reference, multiplexValue, maxNodes, receivers);
     }
 }
 
-void SdfWriter::WriteCanFrames(INetConfigDbcFile* file)
+void SdfWriter::WriteCanFrames(INetConfigDbcFile* file, const SdfCanIndexes& indexes)
 {
     const size_t count = file->GetMessagesCount();
     const size_t fileSignals = file->GetSignalsCount();
@@ -225,7 +276,7 @@ void SdfWriter::WriteCanFrames(INetConfigDbcFile* file)
         const size_t messageSignals = message->GetSignalsCount();
         for (size_t s = 0; s < messageSignals; ++s) {
             IDbcSignal* signal = message->GetSignal(s);
-            const int32_t index = signal == nullptr ? -1 : file->GetSignalIndex(signal);
+            const int32_t index = indexes.Signal(signal);
             if (index != -1) {
                 pairs.push_back({index, signal->GetStartBit()});
             }
@@ -251,34 +302,29 @@ void SdfWriter::WriteCanFrames(INetConfigDbcFile* file)
                        "\" keeps 16 bits: " + cut);
         }
 
-        const int32_t sender = file->GetNodeIndex(message->GetSender());
+        const int32_t sender = indexes.Node(message->GetSender());
         WriteCanFrame(static_cast<int32_t>(i), message->GetName(), static_cast<int32_t>(id & 0xFFFF), sender,
                       message->GetSize(), static_cast<int32_t>(std::min(fileSignals, messageSignals)), 0, cycleTime,
                       timeout, pairs);
     }
 }
 
-void SdfWriter::WriteCanEncodingTypes(INetConfigDbcFile* file, const SdfCanEncodingTable& table)
+void SdfWriter::WriteCanEncodingTypes(INetConfigDbcFile* file, size_t types, const SdfCanIndexes& indexes)
 {
-    WriteCanEncodingTypeCount(static_cast<int32_t>(table.size()));
+    WriteCanEncodingTypeCount(static_cast<int32_t>(types));
     // One record per name, in the order of the coding numbers.
-    std::vector<const SdfCanEncoding*> written(table.size(), nullptr);
+    std::vector<bool> written(types, false);
     const size_t count = file->GetSignalsCount();
     for (size_t i = 0; i < count; ++i) {
-        IDbcSignal* signal = file->GetSignal(i);
-        if (signal == nullptr) {
+        const SdfCanEncoding* encoding = indexes.Encoding(i);
+        if (encoding == nullptr) {
             continue;
         }
-        auto found = table.find(NameOf(signal->GetName()));
-        if (found == table.end()) {
+        const auto number = static_cast<size_t>(encoding->codingNumber);
+        if (number >= written.size() || written[number]) {
             continue;
         }
-        const SdfCanEncoding& encoding = found->second;
-        const auto number = static_cast<size_t>(encoding.codingNumber);
-        if (number >= written.size() || written[number] != nullptr) {
-            continue;
-        }
-        written[number] = &encoding;
-        WriteCanEncodingType(encoding.codingNumber, signal->GetName(), encoding.entries);
+        written[number] = true;
+        WriteCanEncodingType(encoding->codingNumber, file->GetSignal(i)->GetName(), encoding->entries);
     }
 }

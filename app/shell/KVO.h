@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ConfigurationFile.h"
+#include "export/SdfWriter.h"
 #include "KvoSession.h"
 #include "NanoLogger.h"
 #include "ui_KVO.h"
@@ -335,6 +336,11 @@ public:
     // Exports one network to DBC, LDF or a session configuration.
     void ExportBusNetwork(INetDataBase* dataBase);
 
+    // Writes the .sdf session configuration of every loaded LIN and CAN
+    // network over path (UTF-8) and logs what the writer reports; false when
+    // a record was left out or the file was not written.
+    bool ExportSdf(const std::string& path);
+
     // ---- Find --------------------------------------------------------------------------------
 
     // Expands or collapses the item and its descendants down to maxDepth
@@ -586,6 +592,7 @@ private:
     QProgressBar* progressBar_ = nullptr; // not owned; a child of the status bar
 
     KvoSession session_;
+    SdfWriter sdfWriter_;
 
     std::vector<TwData> mainTreeRecords_;
     std::vector<TwData> paramTreeRecords_;
