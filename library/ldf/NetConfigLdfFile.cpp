@@ -112,12 +112,6 @@ void NetConfigLdfFile::Clear()
     RebuildIndexes();
 }
 
-const char* NetConfigLdfFile::Dump()
-{
-    dumpText_.clear();
-    return dumpText_.c_str();
-}
-
 bool NetConfigLdfFile::Load(const char* path)
 {
     return Load(ToWideString(path != nullptr ? path : "").c_str());
@@ -594,6 +588,15 @@ LdfConfiguration* NetConfigLdfFile::AddConfiguration(std::unique_ptr<LdfConfigur
 LdfScheduleTable* NetConfigLdfFile::AddScheduleTable(std::unique_ptr<LdfScheduleTable> table)
 {
     return Append(scheduleTables_, std::move(table), scheduleTablesByName_);
+}
+
+void NetConfigLdfFile::MoveScheduleTableToEnd(LdfScheduleTable* table)
+{
+    const auto found = std::find_if(scheduleTables_.begin(), scheduleTables_.end(),
+        [table](const std::unique_ptr<LdfScheduleTable>& listed) { return listed.get() == table; });
+    if (found != scheduleTables_.end()) {
+        std::rotate(found, found + 1, scheduleTables_.end());
+    }
 }
 
 LdfSignalGroup* NetConfigLdfFile::AddSignalGroup(std::unique_ptr<LdfSignalGroup> group)

@@ -201,6 +201,8 @@ public:
     LdfNode* AddNode(std::unique_ptr<LdfNode> node);
     LdfConfiguration* AddConfiguration(std::unique_ptr<LdfConfiguration> configuration);
     LdfScheduleTable* AddScheduleTable(std::unique_ptr<LdfScheduleTable> table);
+    // Moves a listed table to the end of the table list; others are ignored.
+    void MoveScheduleTableToEnd(LdfScheduleTable* table);
     LdfSignalGroup* AddSignalGroup(std::unique_ptr<LdfSignalGroup> group);
     LdfSignalEncodingType* AddSignalEncodingType(std::unique_ptr<LdfSignalEncodingType> type);
     LdfSignalRepresentation* AddSignalRepresentation(std::unique_ptr<LdfSignalRepresentation> representation);

@@ -2,13 +2,17 @@
 // section; each follows the section-reader contract of LdfReader.h.
 #pragma once
 
+#include "quarvel/IScheduleTableCommand.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class LdfLineReader;
+class LdfSlaveNode;
 class NetConfigLdfFile;
+class Task;
 
 // ---- Header ----
 // Keeps the comment text (markers and line ends included) as a header
@@ -95,8 +99,50 @@ bool ReadLdfSignalEncodingTypes(NetConfigLdfFile& file, std::string& line, LdfLi
 // when the file has none of its name.
 bool ReadLdfSignalRepresentation(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
 
-// ---- Sections read without storing anything ----
-// Consumes a section from its keyword line up to the line on which its
-// braces close again (quoted text not counted) and stores nothing. True
-// once closed; false at the end of the file inside it.
-bool ReadLdfSkippedSection(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// ---- Diagnostic addresses and node attributes ----
+// Each entry gives its node (master or slave) its diagnostic address; in
+// "1.3" and "2.2" files only, a node keeps its first address. A malformed
+// entry refuses the section (code DiagnosticAddresses).
+bool ReadLdfDiagnosticAddresses(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// Each slave's block sets its attributes and configurable frames (frame
+// names wait as pending references while the file holds no frame). A block
+// for no slave, an unknown attribute or one that fails refuses the section
+// (code NodeAttributes).
+bool ReadLdfNodeAttributes(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+
+// An attribute statement of a slave's Node_attributes block.
+enum class LdfNodeAttribute : uint8_t {
+    LinProtocol = 0,
+    ConfiguredNad = 1,
+    InitialNad = 2,
+    ProductId = 3,
+    ResponseError = 4,
+    FaultStateSignals = 5,
+    P2Min = 6,
+    StMin = 7,
+    NAsTimeout = 8,
+    NCrTimeout = 9,
+    ResponseTolerance = 10,
+};
+
+// Stores one attribute statement (tokens: the attribute's name first) in the
+// slave; a token count the attribute does not take changes nothing. False
+// when a named signal does not exist or a timing value is no number.
+bool SetLdfNodeAttribute(NetConfigLdfFile& file, LdfNodeAttribute attribute, LdfSlaveNode& slave,
+    const std::vector<std::string>& tokens);
+
+// ---- Schedule tables ----
+// Each table with its tasks; every frame entry is checked against the
+// frames, signals and nodes read before, and the event-triggered and
+// sporadic frames against the tables at the end. An entry naming no frame
+// or command, or one that cannot be parsed, refuses the section (code
+// ScheduleTables); a keyword of another section before the closing brace
+// ends the read without a code.
+bool ReadLdfScheduleTables(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// Builds the command of the kind from the pieces of one entry (the first
+// piece selects the kind) and stores it and its delay, as an 8-bit value and
+// as written, in the task. False, with no command stored, for a kind above
+// 8, an entry below its kind's minimum of pieces or one that names a node,
+// frame or NAD that does not exist.
+bool ParseLdfScheduleCommand(NetConfigLdfFile& file, ScheduleTableCommandType type, Task& task,
+    const std::vector<std::string>& pieces);
