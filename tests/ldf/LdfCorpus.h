@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ std::string WithoutComments(const std::string& text);
 // The text between the braces that follow the keyword, braces matched;
 // empty when the keyword or its braces are missing.
 std::string SectionBody(const std::string& code, const char* keyword);
+
+// The result and error code expected of loading the corpus file at path
+// (the table of the corpus table test); false when the file has no row.
+bool ExpectedCorpusLoad(const std::string& path, bool& loaded, uint8_t& code);
+
+// The text of the corpus file at path as far as its read goes: a file whose
+// read stops (by the table of the corpus table test) ends with the line that
+// stops it.
+std::string CorpusTextAsRead(const std::string& path, std::string text);
 
 // Fixture of a corpus test; the parameter is the file's path.
 class LdfCorpusFileTest : public testing::TestWithParam<std::string> {

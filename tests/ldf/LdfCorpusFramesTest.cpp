@@ -67,7 +67,7 @@ PlainFile ReadPlainly(const std::string& path)
 {
     size_t size = 0;
     const auto bytes = ReadFileContents(path, size);
-    const std::string code = WithoutComments(std::string(bytes.get(), size));
+    const std::string code = WithoutComments(ldftest::CorpusTextAsRead(path, std::string(bytes.get(), size)));
     PlainFile plain;
 
     std::map<std::string, unsigned> sizes;

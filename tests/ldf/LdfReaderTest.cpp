@@ -7,6 +7,8 @@
 #include "ldf/text/LdfLineReader.h"
 #include "ldf/text/LdfReader.h"
 #include "ldf/text/LdfSectionReaders.h"
+#include "quarvel/ILdfSlaveNode.h"
+#include "quarvel/IProductId.h"
 #include "support/TemporaryFolder.h"
 #include "LdfTestUtil.h"
 #include "util/TextUtil.h"
@@ -190,30 +192,39 @@ TEST(LdfReader, ByteOrderAndSectionFlags)
     EXPECT_TRUE(file.HasDiagnosticAddresses());
 }
 
-TEST(LdfReader, SectionsReadLaterAreConsumedWhole)
+TEST(LdfReader, NodeAndScheduleSectionsGoToTheirReaders)
 {
     const std::string text = Lines({
+        "LIN_protocol_version = \"2.2\";",
+        "Nodes {",
+        "  Master: M, 5 ms, 0.1 ms;",
+        "  Slaves: S1;",
+        "}",
         "Diagnostic_addresses",
         "{",
         "  S1: 0x01;",
         "}",
         "Node_attributes {",
-        "  S1 { response_error = \"a } b\"; }",
-        "  S2 {",
-        "    product_id = 1, \"{\";",
+        "  S1 {",
+        "    product_id = 1, 2;",
         "  }",
         "}",
         "Schedule_tables {",
-        "  T { F1 delay 10 ms; }",
+        "  T {",
+        "    MasterReq delay 10 ms;",
+        "  }",
         "}",
     });
     NetConfigLdfFile file;
-    EXPECT_TRUE(file.LoadText(text));
+    EXPECT_TRUE(file.LoadText(text)) << file.GetLog();
     EXPECT_STREQ(file.GetLog(), "");
     EXPECT_EQ(file.GetSection(), LdfSection::ScheduleTables);
-    EXPECT_EQ(file.GetScheduleTablesCount(), 0u);
+    EXPECT_EQ(file.GetNode(1)->GetDiagnosticAddress(), 1u);
+    EXPECT_EQ(file.GetSlaveNode(0)->GetProductId()->GetFunctionId(), 2);
+    EXPECT_EQ(file.GetScheduleTablesCount(), 1u);
+    EXPECT_EQ(file.GetScheduleTableTasksCount(), 1u);
 
-    EXPECT_FALSE(file.LoadText(Lines({"Node_attributes {", "  S1 {"}))) << "end of the file inside a section";
+    EXPECT_FALSE(file.LoadText(Lines({"Node_attributes {"}))) << "end of the file inside a section";
     EXPECT_EQ(file.GetErrorCode(), 0);
     EXPECT_STREQ(file.GetLog(), "");
 }
@@ -231,7 +242,7 @@ TEST(LdfReader, NadWarningBeforeScheduleTables)
         {"1.3", false, warning},
         {"2.1", false, ""},
         {"2.0", false, ""},
-        {"2.2", true, ""},
+        {"2.2", true, "Missing node definition: S1. Line(3) S1: 0x01;.\r\n"},
         {"2.2 ", false, warning},
     };
     for (const auto& c : cases) {

@@ -93,6 +93,7 @@ public:
             return true;
         }
         const uint32_t address = ParseLdfUnsigned(tokens_[1]);
+        std::unordered_map<uint32_t, size_t>& slavesByAddress = SlavesByAddress();
         node->SetDiagnosticAddress(address);
         if (address == 0) {
             LogLdfLine(file_,
@@ -101,17 +102,16 @@ public:
         }
         size_t shared = 0;
         if (node->IsSlave()) {
-            shared = ++SlavesByAddress()[address];
+            shared = ++slavesByAddress[address];
         } else {
-            const auto found = SlavesByAddress().find(address);
-            shared = found != SlavesByAddress().end() ? found->second : 0;
+            const auto found = slavesByAddress.find(address);
+            shared = found != slavesByAddress.end() ? found->second : 0;
         }
         if (shared > 1) {
-            LogLdfLine(file_,
-                "WARNING. The same diagnostic address is applied to at least two different nodes. Slave nodes have "
-                "same diagnostic addresses = " +
-                    std::to_string(address) + ". Warning for line(",
-                lines_, "", "\r\n");
+            file_.AppendLog("WARNING. The same diagnostic address is applied to at least two different nodes. Slave "
+                            "nodes have same diagnostic addresses = " +
+                            std::to_string(address) + ". Warning for line(" + std::to_string(lines_.GetLineNumber()) +
+                            ")\r\n");
         }
         return true;
     }
