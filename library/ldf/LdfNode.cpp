@@ -11,6 +11,7 @@ void LdfNode::Clear()
     masterFlag_ = 1;
     publishedFrames_.clear();
     subscribedFrames_.clear();
+    subscribedFramesByName_.Clear();
     subscribedSignals_.clear();
 }
 
@@ -53,8 +54,9 @@ void LdfNode::AddPublishedFrame(LdfUnconditionalFrame* frame)
 
 void LdfNode::AddSubscribedFrame(LdfUnconditionalFrame* frame)
 {
-    if (frame != nullptr && ldf::FindByName(subscribedFrames_, frame->GetName()) == nullptr) {
+    if (frame != nullptr && subscribedFramesByName_.Find(frame->GetNameText(), subscribedFrames_) == nullptr) {
         subscribedFrames_.push_back(frame);
+        subscribedFramesByName_.Add(frame);
     }
 }
 

@@ -3,6 +3,7 @@
 // one node kind. A node refers to its frames and signals without owning them.
 #pragma once
 
+#include "ldf/LdfNameIndex.h"
 #include "quarvel/ILdfMasterNode.h"
 #include "quarvel/ILdfSlaveNode.h"
 
@@ -64,6 +65,8 @@ private:
     uint8_t masterFlag_ = 1;
     std::vector<LdfUnconditionalFrame*> publishedFrames_;  // not owned
     std::vector<LdfUnconditionalFrame*> subscribedFrames_; // not owned
+    // Beside subscribedFrames_, so that a node of thousands of frames adds one without a walk.
+    ldf::NameIndex<LdfUnconditionalFrame> subscribedFramesByName_;
     std::vector<LdfStandardSignal*> subscribedSignals_;    // not owned
 };
 
