@@ -2,45 +2,13 @@
 // replaces the target only when every byte was written.
 #include "dbc/NetConfigDbcFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "dbc/DbcWriter.h"
+#include "util/AtomicFileWriter.h"
 #include "util/Platform.h"
 #include "util/TextFile.h"
 #include "util/TextUtil.h"
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// A file that exists and may not be written to: without any write
-// permission (as a read-only file, whoever saves), or refused to this process.
-bool IsReadOnlyFile(const std::string& path)
-{
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::is_regular_file(status)) {
-        return false;
-    }
-    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((status.permissions() & anyWrite) == fs::perms::none) {
-        return true;
-    }
-    // Appending nothing changes neither the content nor the time stamps.
-    errno = 0;
-    std::FILE* probe = platform::OpenFile(path.c_str(), "ab");
-    if (probe) {
-        std::fclose(probe);
-        return false;
-    }
-    return errno == EACCES || errno == EPERM || errno == EROFS;
-}
-
-} // namespace
 
 bool NetConfigDbcFile::Save()
 {

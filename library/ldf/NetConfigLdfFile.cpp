@@ -117,23 +117,6 @@ bool NetConfigLdfFile::Load(const char* path)
     return Load(ToWideString(path != nullptr ? path : "").c_str());
 }
 
-bool NetConfigLdfFile::Save()
-{
-    return SaveAs(path_.c_str());
-}
-
-bool NetConfigLdfFile::SaveAs(const wchar_t* path)
-{
-    log_ += "ERROR: LDF files cannot be written yet: \"" + ToNarrowString(path != nullptr ? path : L"") +
-            "\".\n";
-    return false;
-}
-
-bool NetConfigLdfFile::SaveAs(const char* path)
-{
-    return SaveAs(ToWideString(path != nullptr ? path : "").c_str());
-}
-
 void NetConfigLdfFile::SetPath(const wchar_t* path)
 {
     path_ = path != nullptr ? path : L"";
@@ -460,48 +443,6 @@ int32_t NetConfigLdfFile::GetSignalEncodingTypeIndex(ILdfSignalEncodingType* typ
 ILdfSignalRepresentation* NetConfigLdfFile::GetSignalRepresentation(size_t index) const
 {
     return ldf::ItemAt(signalRepresentations_, index);
-}
-
-// ---- Edit operations ----
-
-bool NetConfigLdfFile::RenameSignal(const char*, const char*)
-{
-    return false;
-}
-
-bool NetConfigLdfFile::SetSignalSize(const char*, uint8_t)
-{
-    return false;
-}
-
-bool NetConfigLdfFile::SetSignalInitialValues(const char*, const uint16_t*, size_t)
-{
-    return false;
-}
-
-bool NetConfigLdfFile::SetSignalInitialValue(const char*, uint16_t, size_t)
-{
-    return false;
-}
-
-bool NetConfigLdfFile::SetSignalOffset(const char*, uint16_t)
-{
-    return false;
-}
-
-bool NetConfigLdfFile::RenameFrame(const char*, const char*)
-{
-    return false;
-}
-
-bool NetConfigLdfFile::SetFrameSize(const char*, uint8_t)
-{
-    return false;
-}
-
-bool NetConfigLdfFile::SetFrameId(const char*, uint8_t)
-{
-    return false;
 }
 
 // ---- Filling ----

@@ -164,8 +164,10 @@ public:
 
     uint8_t GetErrorCode() const override { return static_cast<uint8_t>(errorCode_); }
 
-    // The edit operations need the LDF writer; without it they change nothing
-    // and give false.
+    // Each edit looks its standard signal or unconditional frame up by name,
+    // stores the new value and saves the file to its own path; when the save
+    // fails, the old value is put back and the result is false. A file whose
+    // last read failed is never edited: saving it would cut the user's file.
     bool RenameSignal(const char* oldName, const char* newName) override;
     bool SetSignalSize(const char* name, uint8_t size) override;
     bool SetSignalInitialValues(const char* name, const uint16_t* values, size_t count) override;

@@ -44,6 +44,27 @@ std::string ErrorText(int errorNumber)
 
 } // namespace
 
+bool IsReadOnlyFile(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::is_regular_file(status)) {
+        return false;
+    }
+    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((status.permissions() & anyWrite) == fs::perms::none) {
+        return true;
+    }
+    // Appending nothing changes neither the content nor the time stamps.
+    errno = 0;
+    std::FILE* probe = platform::OpenFile(path.c_str(), "ab");
+    if (probe) {
+        std::fclose(probe);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
 AtomicFileWriter::~AtomicFileWriter()
 {
     Discard();

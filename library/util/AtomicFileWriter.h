@@ -12,6 +12,11 @@
 #include <string>
 #include <string_view>
 
+// True for a file that exists and may not be written to: one without any
+// write permission bit (a read-only file, whoever saves, root included), or
+// one that this process is refused. Writers refuse to replace such a file.
+bool IsReadOnlyFile(const std::string& path);
+
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;

@@ -1,6 +1,6 @@
 // LDF files in the conformance suite of the network file formats: the row of
-// the format table and the workspace round trip. The checks that need the
-// LDF writer are switched off.
+// the format table, the missing file, the read-write-read check and the
+// workspace round trip.
 #include "support/NetFileConformance.h"
 
 #include "LdfModelText.h"
@@ -18,7 +18,8 @@ struct LdfConformance {
     using File = NetConfigLdfFile;
     static constexpr NetLoadResult kMissingFileResult = NetLoadResult::FileNotOpened;
     static constexpr NetLoadResult kEmptyFileResult = NetLoadResult::Failed;
-    static constexpr NetFileChecks kChecks = NetFileChecks::WorkspaceRoundTrip;
+    static constexpr NetFileChecks kChecks =
+        NetFileChecks::MissingFile | NetFileChecks::ReadWriteRead | NetFileChecks::WorkspaceRoundTrip;
 
     static NetFileFormat Format() { return LdfFileFormat(); }
     static NetLoadResult LoadInto(NetConfig& config, const char* path) { return config.LoadLdf(path); }

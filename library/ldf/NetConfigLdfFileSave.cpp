@@ -1,0 +1,220 @@
+// Saving of the LDF file object and its edit operations. A save writes the
+// LDF text to a temporary file that replaces the target only when every byte
+// was written; an edit stores its value, saves at once and puts the old value
+// back when the save fails, so that the model and the file on disk agree.
+#include "ldf/NetConfigLdfFile.h"
+
+#include "ldf/LdfStandardSignal.h"
+#include "ldf/LdfUnconditionalFrame.h"
+#include "ldf/text/LdfWriter.h"
+#include "util/AtomicFileWriter.h"
+#include "util/Platform.h"
+#include "util/TextFile.h"
+#include "util/TextUtil.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// A name that stays one token in every entry that names it: not empty, no
+// blank or control byte and none of the bytes that separate LDF tokens.
+bool IsWritableName(std::string_view name)
+{
+    if (name.empty()) {
+        return false;
+    }
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            return false;
+        }
+        switch (c) {
+        case ':':
+        case ';':
+        case ',':
+        case '{':
+        case '}':
+        case '"':
+        case '=':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+template <class Undo>
+bool SaveOrUndo(NetConfigLdfFile& file, Undo undo)
+{
+    if (file.Save()) {
+        return true;
+    }
+    undo();
+    return false;
+}
+
+} // namespace
+
+bool NetConfigLdfFile::Save()
+{
+    return SaveAs(path_.c_str());
+}
+
+bool NetConfigLdfFile::SaveAs(const wchar_t* path)
+{
+    const std::wstring target = path != nullptr ? path : L"";
+    const std::string shownPath = ToNarrowString(target);
+    std::string narrowPath;
+    if (platform::NarrowPath(target, narrowPath) && IsReadOnlyFile(narrowPath)) {
+        log_ += "ERROR: LDF file not saved, the file is read-only: \"" + shownPath + "\".\r\n";
+        return false;
+    }
+    TextFile textFile;
+    if (!textFile.OpenReplacing(target)) {
+        log_ += "ERROR: LDF file not saved: " + textFile.GetError() + "\r\n";
+        return false;
+    }
+    WriteLdfFile(*this, textFile);
+    if (!textFile.Close()) {
+        log_ += "ERROR: LDF file not saved: " + textFile.GetError() + "\r\n";
+        return false;
+    }
+    return true;
+}
+
+bool NetConfigLdfFile::SaveAs(const char* path)
+{
+    return SaveAs(ToWideString(path != nullptr ? path : "").c_str());
+}
+
+// ---- Edit operations ----
+
+bool NetConfigLdfFile::RenameSignal(const char* oldName, const char* newName)
+{
+    if (oldName == nullptr || newName == nullptr || !IsLoaded() || !IsWritableName(newName)) {
+        return false;
+    }
+    LdfStandardSignal* signal = LookupStandardSignal(oldName);
+    if (signal == nullptr) {
+        return false;
+    }
+    // A second signal of the name would take this one's place when read back.
+    const LdfSignal* holder = LookupSignal(newName);
+    if (holder != nullptr && holder != signal) {
+        return false;
+    }
+    const std::string previous = signal->GetNameText();
+    signal->SetName(newName);
+    RebuildIndexes();
+    return SaveOrUndo(*this, [&] {
+        signal->SetName(previous);
+        RebuildIndexes();
+    });
+}
+
+bool NetConfigLdfFile::SetSignalSize(const char* name, uint8_t size)
+{
+    LdfStandardSignal* signal = name != nullptr && IsLoaded() ? LookupStandardSignal(name) : nullptr;
+    if (signal == nullptr) {
+        return false;
+    }
+    const uint8_t previous = signal->GetSize();
+    signal->SetSize(size);
+    return SaveOrUndo(*this, [&] { signal->SetSize(previous); });
+}
+
+bool NetConfigLdfFile::SetSignalInitialValues(const char* name, const uint16_t* values, size_t count)
+{
+    if (values == nullptr && count > 0) {
+        return false;
+    }
+    LdfStandardSignal* signal = name != nullptr && IsLoaded() ? LookupStandardSignal(name) : nullptr;
+    if (signal == nullptr) {
+        return false;
+    }
+    const std::vector<uint16_t> previous = signal->GetInitialValueList();
+    const auto assign = [signal](const uint16_t* first, size_t n) {
+        signal->ClearInitialValues();
+        for (size_t i = 0; i < n; ++i) {
+            signal->AddInitialValue(first[i]);
+        }
+    };
+    assign(values, count);
+    return SaveOrUndo(*this, [&] { assign(previous.data(), previous.size()); });
+}
+
+bool NetConfigLdfFile::SetSignalInitialValue(const char* name, uint16_t value, size_t index)
+{
+    LdfStandardSignal* signal = name != nullptr && IsLoaded() ? LookupStandardSignal(name) : nullptr;
+    if (signal == nullptr || index >= signal->GetInitialValuesCount()) {
+        return false;
+    }
+    const uint16_t previous = signal->GetInitialValue(index);
+    signal->SetInitialValue(value, index);
+    return SaveOrUndo(*this, [&] { signal->SetInitialValue(previous, index); });
+}
+
+bool NetConfigLdfFile::SetSignalOffset(const char* name, uint16_t offset)
+{
+    LdfStandardSignal* signal = name != nullptr && IsLoaded() ? LookupStandardSignal(name) : nullptr;
+    if (signal == nullptr) {
+        return false;
+    }
+    const uint16_t previous = signal->GetOffset();
+    signal->SetOffset(offset);
+    return SaveOrUndo(*this, [&] { signal->SetOffset(previous); });
+}
+
+bool NetConfigLdfFile::RenameFrame(const char* oldName, const char* newName)
+{
+    if (oldName == nullptr || newName == nullptr || !IsLoaded() || !IsWritableName(newName)) {
+        return false;
+    }
+    LdfUnconditionalFrame* frame = LookupUnconditionalFrame(std::string_view(oldName));
+    if (frame == nullptr) {
+        return false;
+    }
+    // A second frame of the name would take this one's place when read back.
+    const LdfFrame* holder = LookupFrame(newName);
+    if (holder != nullptr && holder != frame) {
+        return false;
+    }
+    const std::string previous = frame->GetNameText();
+    frame->SetName(newName);
+    RebuildIndexes();
+    return SaveOrUndo(*this, [&] {
+        frame->SetName(previous);
+        RebuildIndexes();
+    });
+}
+
+bool NetConfigLdfFile::SetFrameSize(const char* name, uint8_t size)
+{
+    LdfUnconditionalFrame* frame =
+        name != nullptr && IsLoaded() ? LookupUnconditionalFrame(std::string_view(name)) : nullptr;
+    if (frame == nullptr) {
+        return false;
+    }
+    const uint8_t previous = frame->GetSize();
+    frame->SetSize(size);
+    return SaveOrUndo(*this, [&] { frame->SetSize(previous); });
+}
+
+bool NetConfigLdfFile::SetFrameId(const char* name, uint8_t id)
+{
+    LdfUnconditionalFrame* frame =
+        name != nullptr && IsLoaded() ? LookupUnconditionalFrame(std::string_view(name)) : nullptr;
+    if (frame == nullptr) {
+        return false;
+    }
+    const uint8_t previous = frame->GetId();
+    frame->SetId(id);
+    RebuildIndexes();
+    return SaveOrUndo(*this, [&] {
+        frame->SetId(previous);
+        RebuildIndexes();
+    });
+}

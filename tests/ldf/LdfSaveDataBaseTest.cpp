@@ -1,0 +1,66 @@
+// A LIN network of the network configuration saved as LDF: the file it
+// writes loads and converts into the same network.
+#include "ldf/LdfFileFormat.h"
+#include "netmodel/NetConfig.h"
+#include "netmodel/NetFileFormats.h"
+#include "quarvel/INetDataBase.h"
+#include "quarvel/INetEcu.h"
+#include "quarvel/INetMessage.h"
+#include "quarvel/INetSignal.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Describe(const INetDataBase& database)
+{
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < database.GetEcuCount(); ++i) {
+        lines.push_back(std::string("ecu ") + database.GetEcu(i)->GetName());
+    }
+    for (size_t i = 0; i < database.GetMessageCount(); ++i) {
+        const INetMessage* message = database.GetMessage(i);
+        std::ostringstream text;
+        text.precision(17);
+        text << "message " << message->GetName() << " id=" << message->GetId() << " size=" << message->GetSize()
+             << " sender=" << (message->GetSender() != nullptr ? message->GetSender()->GetName() : "<none>")
+             << " receivers=";
+        for (size_t r = 0; r < message->GetReceiverCount(); ++r) {
+            text << message->GetReceiver(r)->GetName() << ",";
+        }
+        for (size_t s = 0; s < message->GetSignalCount(); ++s) {
+            const INetSignal* signal = message->GetSignal(s);
+            text << "\n  signal " << signal->GetName() << " " << signal->GetStartBit() << "|" << signal->GetBitSize()
+                 << " (" << signal->GetFactor() << "," << signal->GetOffset() << ") [" << signal->GetMinimum() << "|"
+                 << signal->GetMaximum() << "] \"" << signal->GetUnit() << "\" values=" << signal->GetVTabValueCount();
+        }
+        lines.push_back(text.str());
+    }
+    return lines;
+}
+
+TEST(LdfSaveDataBase, CorpusNetworkWrittenAsLdfConvertsToTheSameNetwork)
+{
+    const std::string source = std::string(QUARVEL_CORPUS_DIR) + "/ldf/ldfparser/tests/ldf/lin22.ldf";
+    if (!std::filesystem::exists(source)) {
+        GTEST_SKIP() << "corpus file absent: " << source;
+    }
+    static const NetFileFormats formats{LdfFileFormat()};
+    NetConfig config(&formats);
+    ASSERT_EQ(config.LoadLdf(source.c_str()), NetLoadResult::Ok) << config.GetLog();
+    testsupport::TemporaryFolder folder;
+    const std::string written = folder.File("lin22.ldf");
+    ASSERT_TRUE(config.SaveDataBaseAsLdf(written.c_str(), 0)) << config.GetLog();
+    NetConfig reread(&formats);
+    ASSERT_EQ(reread.LoadLdf(written.c_str()), NetLoadResult::Ok) << reread.GetLog();
+    ASSERT_EQ(reread.GetDataBaseCount(), 1u);
+    EXPECT_EQ(Describe(*reread.GetDataBase(0)), Describe(*config.GetDataBase(0)));
+}
+
+} // namespace
