@@ -272,7 +272,9 @@ TEST_F(LdfSaveTest, RenamedSignalIsNamedEverywhere)
 {
     ASSERT_TRUE(file.RenameSignal("Sig", "Renamed"));
     const std::string written = ReadBytes(path);
-    EXPECT_EQ(written.find("Sig"), std::string::npos) << written;
+    for (const char* old : {"Sig:", "Sig,", "Sig;"}) {
+        EXPECT_EQ(written.find(old), std::string::npos) << old << "\n" << written;
+    }
     EXPECT_TRUE(HasLine(written, "\tRenamed: 8, 0, M1, S1;")) << written;
     EXPECT_TRUE(HasLine(written, "\t\tRenamed, 0;")) << written;
     EXPECT_TRUE(HasLine(written, "\tEnc: Renamed;")) << written;

@@ -156,7 +156,7 @@ TEST(LdfWriterKnownLoss, LayoutAndLineBreaks)
 {
     NetConfigLdfFile file;
     ASSERT_TRUE(file.LoadText(kHead + Lines({"Signals {", "  Sig:8,0,M1,", "     S1;", "}", "Frames {",
-                                         "  F1:1,M1,1{Sig,0;}", "}"})))
+                                         "  F1 : 1 , M1 , 1", "  {", "      Sig , 0 ;", "  }", "}"})))
         << file.GetLog();
     const std::string text = WriteLdfText(file);
     EXPECT_NE(text.find("\r\n\tSig: 8, 0, M1, S1;\r\n"), std::string::npos) << text;

@@ -29,6 +29,7 @@
 #include "ldf/SaveConfigurationCommand.h"
 #include "ldf/UnassignFrameIdCommand.h"
 #include "ldf/text/LdfWriter.h"
+#include "ldf/text/LdfWriterLines.h"
 
 #include "LdfTestUtil.h"
 
@@ -36,6 +37,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,18 +177,24 @@ TEST(LdfWriter, NodesLeftOutWithoutMaster)
     EXPECT_EQ(Section(file, WriteLdfNodes), "");
 }
 
-TEST(LdfWriter, SlaveNamesSkipNullEntries)
+struct NamedItem {
+    const char* name;
+    const char* GetName() const { return name; }
+};
+
+TEST(LdfWriter, NameListsSkipNullEntries)
 {
-    // A null entry gives neither its name nor its separator.
-    NetConfigLdfFile file;
-    AddMaster(file, "M1");
-    LdfStandardSignal* signal = AddSignal(file, "S", 8);
-    signal->AddInitialValue(0);
-    signal->SetPublisher(file.LookupNode("M1"));
-    signal->AddSubscriber(AddSlave(file, "S1"));
-    signal->AddSubscriber(nullptr);
-    signal->AddSubscriber(AddSlave(file, "S3"));
-    EXPECT_EQ(Section(file, WriteLdfSignals), Lines({"Signals {", "\tS: 8, 0, M1, S1, S3;", "}"}));
+    // A null entry gives neither its name nor its separator; at the last index
+    // it leaves the separator of the name before it.
+    const NamedItem s1{"S1"};
+    const NamedItem s2{"S2"};
+    const NamedItem s3{"S3"};
+    const auto list = [](std::vector<const NamedItem*> items) {
+        return LdfNameList([&] { return items.size(); }, [&](size_t i) { return items[i]; });
+    };
+    EXPECT_EQ(list({&s1, nullptr, &s3}), "S1, S3");
+    EXPECT_EQ(list({&s1, &s2, nullptr}), "S1, S2, ");
+    EXPECT_EQ(list({}), "");
 }
 
 TEST(LdfWriter, DiagnosticAddresses)
@@ -237,9 +245,8 @@ TEST(LdfWriter, SignalsInitialValueTexts)
     s3->AddInitialValue(65535);
     s3->SetPublisher(n1);
     s3->AddSubscriber(master);
-    s3->AddSubscriber(nullptr);
     EXPECT_EQ(Section(file, WriteLdfSignals), Lines({"Signals {", "\tS1: 8, 0, M1, N1, N2;", "\tS2: 16, {1,2}, N1;",
-                                                        "\tS3: 16, 65535, N1, M1, ;", "}"}));
+                                                        "\tS3: 16, 65535, N1, M1;", "}"}));
 }
 
 TEST(LdfWriter, SignalsAndFramesWithoutInitialValueOrPublisher)
