@@ -12,11 +12,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<std::string> Describe(const INetDataBase& database)
 {
@@ -61,6 +69,10 @@ TEST(LdfSaveDataBase, CorpusNetworkWrittenAsLdfConvertsToTheSameNetwork)
     ASSERT_EQ(reread.LoadLdf(written.c_str()), NetLoadResult::Ok) << reread.GetLog();
     ASSERT_EQ(reread.GetDataBaseCount(), 1u);
     EXPECT_EQ(Describe(*reread.GetDataBase(0)), Describe(*config.GetDataBase(0)));
+    // The network's own save writes the same file.
+    const std::string saved = folder.File("saved.ldf");
+    ASSERT_TRUE(config.GetDataBase(0)->Save(saved.c_str()));
+    EXPECT_EQ(ReadBytes(saved), ReadBytes(written));
 }
 
 } // namespace
