@@ -102,7 +102,7 @@ TEST(NetConfigLdfFile, NewObject)
     EXPECT_EQ(file.FindUnconditionalFrameById(0), nullptr);
 }
 
-TEST(NetConfigLdfFile, EditsAndSavesNeedTheWriter)
+TEST(NetConfigLdfFile, EditsWithoutPathChangeNothing)
 {
     NetConfigLdfFile file;
     file.AddStandardSignal(Named<LdfStandardSignal>("S1"));
@@ -119,10 +119,13 @@ TEST(NetConfigLdfFile, EditsAndSavesNeedTheWriter)
     EXPECT_NE(file.FindStandardSignalByName("S1"), nullptr);
     EXPECT_NE(file.FindUnconditionalFrameByName("F1"), nullptr);
 
-    EXPECT_FALSE(file.SaveAs("/tmp/never-written.ldf"));
-    EXPECT_STREQ(file.GetLog(), "ERROR: LDF files cannot be written yet: \"/tmp/never-written.ldf\".\n");
-    file.SetPath(L"x.ldf");
-    EXPECT_STREQ(file.GetPath(), L"x.ldf");
+    EXPECT_EQ(file.FindStandardSignalByName("S1")->GetSize(), 0);
+    EXPECT_EQ(file.FindUnconditionalFrameByName("F1")->GetId(), 0);
+
+    EXPECT_FALSE(file.SaveAs("/nonexistent-folder/never-written.ldf"));
+    EXPECT_EQ(std::string(file.GetLog()).rfind("ERROR: LDF file not saved: ", 0), 0u) << file.GetLog();
+    file.SetPath(L"/nonexistent-folder/x.ldf");
+    EXPECT_STREQ(file.GetPath(), L"/nonexistent-folder/x.ldf");
     EXPECT_FALSE(file.Save());
 }
 
