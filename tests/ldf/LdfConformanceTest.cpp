@@ -3,6 +3,7 @@
 // workspace round trip.
 #include "support/NetFileConformance.h"
 
+#include "LdfModelCompare.h"
 #include "LdfModelText.h"
 #include "LdfTestUtil.h"
 #include "ldf/LdfFileFormat.h"
@@ -49,8 +50,12 @@ struct LdfConformance {
         });
     }
 
-    static std::string Differences(const File& expected, const File& actual, NetFileTrip)
+    static std::string Differences(const File& expected, const File& actual, NetFileTrip trip)
     {
+        if (trip == NetFileTrip::FileText) {
+            // The network name comes from the file name, which differs.
+            return ldftest::LdfModelDifferences(expected, actual);
+        }
         const std::string before = ldftest::DescribeLdf(expected);
         const std::string after = ldftest::DescribeLdf(actual);
         return before == after ? std::string() : "before:\n" + before + "after:\n" + after;
