@@ -228,8 +228,9 @@ std::vector<std::string> Describe(const NetConfigLdfFile& file)
         std::ostringstream text;
         text << "diagnostic signal " << NameOf(signal);
         if (signal != nullptr) {
-            text << " size=" << unsigned(signal->GetSize()) << " init=[";
-            for (size_t v = 0; v < signal->GetInitialValuesCount(); ++v) {
+            // An entry holds exactly one value; none is written, and reads back, as 0.
+            text << " size=" << unsigned(signal->GetSize()) << " init=" << signal->GetInitialValue(0) << " [";
+            for (size_t v = 1; v < signal->GetInitialValuesCount(); ++v) {
                 text << signal->GetInitialValue(v) << ",";
             }
             text << "] offset=" << signal->GetOffset() << " frame=" << NameOf(signal->GetFrame());
