@@ -365,4 +365,32 @@ TEST(ArxmlToNet, LinNetworkFromAFileBecomesAnLdfFile)
     EXPECT_EQ(ldf->GetSignalRepresentationsCount(), 1u);
 }
 
+TEST(ArxmlToNet, LinNetworkFromAFileIsWrittenAsLdf)
+{
+    static const NetFileFormats formats{ArxmlFileFormat(), LdfFileFormat()};
+    testsupport::TemporaryFolder folder;
+    NetConfig config(&formats);
+    ASSERT_EQ(config.LoadArxml(folder.Write("lin.arxml", LinFile()).c_str()), NetLoadResult::Ok);
+    const std::string written = folder.File("lin.ldf");
+    ASSERT_TRUE(config.SaveDataBaseAsLdf(written.c_str(), 0)) << config.GetLog();
+    NetConfigLdfFile ldf;
+    ASSERT_TRUE(ldf.Load(written.c_str())) << ldf.GetLog();
+    EXPECT_DOUBLE_EQ(ldf.GetSpeed(), 19.2);
+    const LdfUnconditionalFrame* frame = ldf.LookupUnconditionalFrame("P");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetId(), 0x3C);
+    EXPECT_EQ(frame->GetSize(), 2u);
+    EXPECT_EQ(frame->GetPublisherObject(), ldf.LookupNode("M"));
+    const LdfStandardSignal* signal = ldf.LookupStandardSignal("Mode");
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(signal->GetFrame(), frame);
+    EXPECT_EQ(signal->GetPublisherObject(), ldf.LookupNode("M"));
+    ASSERT_EQ(signal->GetSubscribersCount(), 1u);
+    EXPECT_STREQ(signal->GetSubscriber(0)->GetName(), "S");
+    ASSERT_EQ(ldf.GetSignalEncodingTypesCount(), 1u);
+    EXPECT_EQ(signal->GetEncodingType(), ldf.GetSignalEncodingType(0));
+    EXPECT_STREQ(ldf.GetSignalEncodingType(0)->GetName(), "Mode_Encoding");
+    EXPECT_EQ(ldf.GetSignalEncodingType(0)->GetValuesCount(), 3u);
+}
+
 } // namespace
