@@ -78,18 +78,3 @@ CEcu* ArxmlReaderContext::GetOrCreateEcu(std::string_view name)
     database_.AddEcu(ecu);
     return ecu;
 }
-
-std::string ReadAraDataTypes(ArxmlReaderContext&)
-{
-    return std::string();
-}
-
-std::string ReadTzoStdTypes(ArxmlReaderContext&)
-{
-    return std::string();
-}
-
-std::string ReadTzoServiceDataTypes(ArxmlReaderContext&)
-{
-    return std::string();
-}

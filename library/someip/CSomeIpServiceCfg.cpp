@@ -1,6 +1,8 @@
 #include "someip/CSomeIpServiceCfg.h"
 
 #include "someip/CEcu.h"
+#include "someip/CStructDatatype.h"
+#include "someip/StructDeclarationGenerator.h"
 #include "someip/SomeIpModelLookup.h"
 
 CSomeIpServiceCfg::~CSomeIpServiceCfg()
@@ -50,15 +52,30 @@ ISomeIpSoAdCfg* CSomeIpServiceCfg::GetSoAdConfig(size_t index) const
     return someip::ItemAt(soAdConfigs_, index);
 }
 
+size_t CSomeIpServiceCfg::GetNotifierFieldCount() const
+{
+    size_t count = 0;
+    for (const auto& deployment : fieldDeployments_) {
+        count += deployment->GetNotifier() != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
 const char* CSomeIpServiceCfg::GetCompatibilityDefines()
 {
-    compatibilityText_.clear();
+    compatibilityText_ = MakeCompatibilityDefines();
     return compatibilityText_.c_str();
 }
 
 const char* CSomeIpServiceCfg::GetStructDeclarations()
 {
-    declarationsText_.clear();
+    std::string text;
+    for (const auto& structure : structures_) {
+        if (dynamic_cast<const CStructDatatype*>(structure.get()) != nullptr) {
+            text += GenerateStructDeclaration(*this, *structure, 0);
+        }
+    }
+    declarationsText_ = std::move(text);
     return declarationsText_.c_str();
 }
 

@@ -53,8 +53,7 @@ public:
     IStructDatatype* FindStructByName(const char* name) const override;
     size_t GetSoAdConfigCount() const override { return soAdConfigs_.size(); }
     ISomeIpSoAdCfg* GetSoAdConfig(size_t index) const override;
-    // The generator of the declarations is not part of this build: 0 and empty texts.
-    size_t GetNotifierFieldCount() const override { return 0; }
+    size_t GetNotifierFieldCount() const override;
     const char* GetCompatibilityDefines() override;
     const char* GetStructDeclarations() override;
 

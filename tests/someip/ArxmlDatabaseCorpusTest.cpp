@@ -6,6 +6,7 @@
 #include "quarvel/ICluster.h"
 #include "quarvel/IEcu.h"
 #include "quarvel/INode.h"
+#include "quarvel/ITzoConfig.h"
 #include "someip/CArxmlDatabase.h"
 #include "xml/NanoXML.h"
 
@@ -101,6 +102,9 @@ TEST_P(DatabaseCorpus, LoadsAloneIntoAFreshDatabase)
     if (database.GetCluster() != nullptr) {
         EXPECT_EQ(database.GetCluster()->GetEthernetClusterCount(), 0u);
     }
+    // Every load makes the data-type configuration with its root scope.
+    ASSERT_NE(database.GetTzoConfig(), nullptr);
+    EXPECT_NE(database.GetTzoConfig()->GetGlobalDataType(), nullptr);
     // A second load of the same file without Clear reads the document again.
     Load(database, {GetParam()});
     EXPECT_EQ(database.GetLoadedFileCount(), loaded ? 2u : 0u);

@@ -30,6 +30,14 @@ namespace {
 
 const std::string kTypes = "/tzo/services/Radio/datatypes/";
 
+// What the data-type reader logs for the common types, before the structures' lines.
+const std::string kDataTypeReaderLog = "Unsupported implementation data type category: VALUE\r\n"
+                                       "Unsupported implementation data type category: VALUE\r\n"
+                                       "Unsupported implementation data type category: DATA_REFERENCE\r\n"
+                                       "Base of enum: ModeType was not found.\r\n"
+                                       "Doesn't exist sub element for vector PlainList.\r\n"
+                                       "Sub element of array was not found UInt8.\r\n";
+
 std::string Props(const std::string& content)
 {
     return "<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>" + content +
@@ -144,7 +152,12 @@ TEST(ServiceStructureReader, StructureNamesAndMemberTypes)
     EXPECT_EQ(MemberOf(position, "speed")->GetTypeCode(), VariableTypeCode::UInt16);
     // An unsupported category at top level gives no type and no message.
     EXPECT_EQ(MemberOf(position, "topRef")->GetTypeCode(), VariableTypeCode::Unresolved);
-    EXPECT_STREQ(loaded.database.GetLog(), "");
+    // The structure reader logs nothing; the rest is the data-type reader's, which reads the same package.
+    EXPECT_STREQ(loaded.database.GetLog(), (kDataTypeReaderLog + "Data type: SInt32, category: VALUE belong to "
+                                            "structure: DT_position_struct not found\r\n"
+                                            "Implementation data type inside struct: DT_position_struct not found.\r\n"
+                                            "Data type: Ptr, category: DATA_REFERENCE belong to structure: "
+                                            "DT_position_struct not found\r\n").c_str());
 }
 
 struct NameCase {
@@ -253,7 +266,12 @@ TEST(ServiceStructureReader, ArrayMembersLinkTheMemberTheirTypeNames)
     ASSERT_NE(holder, nullptr);
     EXPECT_FALSE(MemberOf(holder, "nestedArray")->HasLinkedMember());
     EXPECT_EQ(MemberOf(holder, "nestedArray")->GetArraySize(), 1u);
-    EXPECT_STREQ(loaded.database.GetLog(), "Unsupported implementation data type category: DATA_REFERENCE\r\n");
+    EXPECT_STREQ(loaded.database.GetLog(),
+                 ("Unsupported implementation data type category: DATA_REFERENCE\r\n" + kDataTypeReaderLog +
+                  "Data type: UInt8, category: VALUE belong to structure: DT_status_struct not found\r\n"
+                  "Data type: UInt8, category: VALUE belong to structure: DT_holder_struct not found\r\n"
+                  "Data type: Ptr, category: DATA_REFERENCE belong to structure: DT_holder_struct not found\r\n")
+                     .c_str());
 }
 
 TEST(ServiceStructureReader, StructuresThatContainThemselvesStop)

@@ -3,6 +3,7 @@
 // protocol texts and the Clear of each class.
 #include "someip/CEcu.h"
 #include "someip/CSomeIpServiceCfg.h"
+#include "someip/StructDeclarationGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(CSomeIpServiceCfg, NewService)
     EXPECT_EQ(service.GetSoAdConfigCount(), 0u);
     EXPECT_EQ(service.FindStructByName("x"), nullptr);
     EXPECT_EQ(service.GetNotifierFieldCount(), 0u);
-    EXPECT_STREQ(service.GetCompatibilityDefines(), "");
+    EXPECT_STREQ(service.GetCompatibilityDefines(), MakeCompatibilityDefines().c_str());
     EXPECT_STREQ(service.GetStructDeclarations(), "");
 }
 
