@@ -11,7 +11,7 @@ class ITzoConfig {
 public:
     virtual ~ITzoConfig() = default;
 
-    // Destroys the root scope; the service list stays.
+    // Destroys the root scope; the services stay, without their scopes and structures.
     virtual void Clear() = 0;
     virtual size_t GetServiceCount() const = 0;
     virtual ITzoService* GetService(size_t index) const = 0;
