@@ -190,6 +190,7 @@ TEST(LdfWriterKnownLoss, SlaveNodesOfADatabaseWithoutMaster)
     file.AddNode(std::make_unique<LdfSlaveNode>("S1"));
     const std::string text = WriteLdfText(file);
     EXPECT_EQ(text.find("Nodes {"), std::string::npos) << text;
+    EXPECT_EQ(text.find("S1"), std::string::npos) << text;
     NetConfigLdfFile reread;
     ReadBack(file, reread);
     EXPECT_EQ(reread.GetNodesCount(), 0u);

@@ -339,9 +339,19 @@ TEST(LdfWriter, SporadicAndEventTriggeredFrames)
     EXPECT_EQ(Section(none, WriteLdfEventTriggeredFrames), "");
 }
 
+TEST(LdfWriter, NodeAttributesWithoutMasterNodeAreLeftOut)
+{
+    // The Nodes section needs a master; a block for a slave the reader has not
+    // met would stop the read of the written file.
+    NetConfigLdfFile file;
+    AddSlave(file, "N1")->SetConfiguredNad(2);
+    EXPECT_EQ(Section(file, WriteLdfNodeAttributes), Lines({"Node_attributes {", "}"}));
+}
+
 TEST(LdfWriter, NodeAttributesOfTheFullBlock)
 {
     NetConfigLdfFile file;
+    AddMaster(file, "M1");
     LdfSlaveNode* node = AddSlave(file, "N1");
     LdfUnconditionalFrame* frame = AddFrame(file, "F1", 1, 1);
     LdfStandardSignal* respErr = AddSignal(file, "RespErr", 1);
@@ -368,6 +378,7 @@ TEST(LdfWriter, NodeAttributesOfTheFullBlock)
 TEST(LdfWriter, NodeAttributesEveryLine)
 {
     NetConfigLdfFile file;
+    AddMaster(file, "M1");
     LdfSlaveNode* node = AddSlave(file, "N1");
     LdfStandardSignal* a = AddSignal(file, "A", 1);
     LdfStandardSignal* b = AddSignal(file, "B", 1);
@@ -406,6 +417,7 @@ TEST(LdfWriter, NodeAttributesWithoutProductIdOrResponseErrorKeepTheirLines)
     // Each attribute the node holds is written, also without a product id
     // or a response-error signal before it.
     NetConfigLdfFile file;
+    AddMaster(file, "M1");
     LdfSlaveNode* bare = AddSlave(file, "N1");
     bare->SetLinProtocol("\"2.1\"");
     bare->SetConfiguredNad(2);

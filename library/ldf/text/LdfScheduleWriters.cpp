@@ -248,7 +248,10 @@ std::string ValueLine(const ILdfValue& value)
 void WriteLdfNodeAttributes(const NetConfigLdfFile& file, std::string& out)
 {
     AppendLdfLine(out, "Node_attributes {");
-    for (size_t i = 0; i < file.GetSlaveNodesCount(); ++i) {
+    // Without a master the Nodes section is left out, and a block for a slave
+    // the reader has not met stops the read: such slaves are lost either way.
+    const size_t slaves = file.GetMasterNode() != nullptr ? file.GetSlaveNodesCount() : 0;
+    for (size_t i = 0; i < slaves; ++i) {
         if (const ILdfSlaveNode* node = file.GetSlaveNode(i)) {
             AppendNodeAttributes(*node, out);
         }

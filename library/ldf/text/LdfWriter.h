@@ -73,6 +73,7 @@ void WriteLdfEventTriggeredFrames(const NetConfigLdfFile& file, std::string& out
 void WriteLdfDiagnosticFrames(const NetConfigLdfFile& file, std::string& out);
 
 // ---- Node attributes and schedule tables ----
+// Blocks only for the slaves of a database with a master node.
 void WriteLdfNodeAttributes(const NetConfigLdfFile& file, std::string& out);
 void WriteLdfScheduleTables(const NetConfigLdfFile& file, std::string& out);
 
