@@ -7,6 +7,7 @@
 #include "ldf/LdfFileFormat.h"
 #include "LdfTestUtil.h"
 #include "ldf/LdfWorkspace.h"
+#include "ldf/text/LdfWriter.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetFileFormats.h"
 #include "support/TemporaryFolder.h"
@@ -772,6 +773,8 @@ TEST_P(LdfWorkspaceCorpusTest, WorkspaceReadsBackTheSameModel)
     EXPECT_EQ(DescribeLdf(trip.restored), DescribeLdf(original));
     // Written again, the same element.
     EXPECT_EQ(trip.restored.WriteXml()->Serialize(0, 0, 0), trip.written->Serialize(0, 0, 0));
+    // Written as LDF, the restored model gives the bytes of the original.
+    EXPECT_EQ(WriteLdfText(trip.restored), WriteLdfText(original));
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LdfWorkspaceCorpusTest, testing::ValuesIn(ldftest::CorpusLdfFiles()),
