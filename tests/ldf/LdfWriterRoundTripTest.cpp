@@ -140,6 +140,21 @@ TEST(LdfWriterKnownLoss, DynamicFrames)
     EXPECT_FALSE(reread.LookupUnconditionalFrame(std::string_view("F1"))->IsDynamic());
 }
 
+TEST(LdfWriterKnownLoss, DiagnosticAddressesOutsideVersionsOneThreeAndTwoTwo)
+{
+    // A "2.1" file's addresses are read over and set nothing, so nothing is written.
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(kHead + Lines({"Diagnostic_addresses {", "  S1: 0x10;", "}", "Signals {", "}",
+                                         "Frames {", "}"})))
+        << file.GetLog();
+    const std::string text = WriteLdfText(file);
+    EXPECT_EQ(text.find("Diagnostic_addresses"), std::string::npos) << text;
+    EXPECT_EQ(text.find("0x10"), std::string::npos) << text;
+    NetConfigLdfFile reread;
+    ReadBack(file, reread);
+    EXPECT_EQ(LdfModelDifferences(file, reread), "");
+}
+
 TEST(LdfWriterKnownLoss, CommentsOutsideTheHeadAndLineComments)
 {
     NetConfigLdfFile file;
