@@ -10,6 +10,8 @@
 // before a change), so that both can be run one after the other.
 #include <benchmark/benchmark.h>
 
+#include "BenchInputs.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,24 +33,6 @@ std::string& Program()
 {
     static std::string program = KVO_PROGRAM_PATH;
     return program;
-}
-
-// The generated file for these arguments; empty when it cannot be made.
-std::string GeneratedFile(int messages, int seed)
-{
-    const fs::path path = fs::temp_directory_path()
-                          / ("quarvel_bench_dbc_" + std::to_string(messages) + "_" + std::to_string(seed) + ".dbc");
-    std::error_code error;
-    if (fs::exists(path, error) && fs::file_size(path, error) > 0) {
-        return path.string();
-    }
-    const std::string command = "python3 \"" QUARVEL_BENCH_GENERATORS "/gen_dbc.py\" --messages "
-                                + std::to_string(messages) + " --seed " + std::to_string(seed) + " -o \""
-                                + path.string() + "\" 2>/dev/null";
-    if (std::system(command.c_str()) != 0) {
-        return {};
-    }
-    return path.string();
 }
 
 // One converter process in folder, its output thrown away; false unless it
@@ -135,7 +119,7 @@ void Convert(benchmark::State& state, const std::string& input)
 
 void BM_ConvertGenerated100KB(benchmark::State& state)
 {
-    Convert(state, GeneratedFile(70, 1));
+    Convert(state, bench::GeneratedDbcFile(70, 1));
 }
 
 void BM_ConvertVehicleDbc(benchmark::State& state)

@@ -22,6 +22,8 @@
 // CPU time and the peak RSS, also as a multiple of the DBC file's size.
 #include <benchmark/benchmark.h>
 
+#include "BenchInputs.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,40 +50,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The generated file for these arguments; empty when it cannot be made.
-std::string GeneratedFile(int messages, int seed)
-{
-    const fs::path path = fs::temp_directory_path()
-                          / ("quarvel_bench_dbc_" + std::to_string(messages) + "_" + std::to_string(seed) + ".dbc");
-    std::error_code error;
-    if (fs::exists(path, error) && fs::file_size(path, error) > 0) {
-        return path.string();
-    }
-    const std::string command = "python3 \"" QUARVEL_BENCH_GENERATORS "/gen_dbc.py\" --messages "
-                                + std::to_string(messages) + " --seed " + std::to_string(seed) + " -o \""
-                                + path.string() + "\" 2>/dev/null";
-    if (std::system(command.c_str()) != 0) {
-        return {};
-    }
-    return path.string();
-}
-
-// Peak resident memory of this process in kB (VmHWM), 0 when unknown.
-long PeakResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return 0;
-}
-
 void LoadDbc(benchmark::State& state, int messages, int seed)
 {
-    const std::string path = GeneratedFile(messages, seed);
+    const std::string path = bench::GeneratedDbcFile(messages, seed);
     if (path.empty()) {
         state.SkipWithError("cannot generate the input (python3 and gen_dbc.py are needed)");
         return;
@@ -105,7 +76,7 @@ void LoadDbc(benchmark::State& state, int messages, int seed)
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["signals"] = static_cast<double>(signals);
-    state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentKilobytes()) * 1024.0 / 1e6;
+    state.counters["peak_rss_MB"] = static_cast<double>(bench::PeakResidentKilobytes()) * 1024.0 / 1e6;
 }
 
 void BM_LoadDbcSmall(benchmark::State& state)
@@ -183,7 +154,7 @@ int RunOnce(const std::string& mode, const char* path)
     }
     // The objects are gone here: their release counts to the process, not to the step.
     std::printf("%s: %s, step seconds %.6f, heap in use after it MB %.1f, peak RSS kB %ld\n", mode.c_str(),
-                done ? "done" : "failed", seconds, inUse, PeakResidentKilobytes());
+                done ? "done" : "failed", seconds, inUse, bench::PeakResidentKilobytes());
     return done ? 0 : 1;
 }
 
@@ -266,7 +237,7 @@ void CompareWholeProcess(int runs)
     if (runs == 0) {
         return;
     }
-    const std::string dbc = GeneratedFile(22000, 2);
+    const std::string dbc = bench::GeneratedDbcFile(22000, 2);
     if (dbc.empty()) {
         std::printf("whole process: no input file\n");
         return;

@@ -12,6 +12,8 @@
 // resident memory of the loads of that file alone (the peak is reset before
 // them), also as a multiple of the file size; at the end the ratio of the
 // large files' medians.
+#include "BenchInputs.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,26 +62,6 @@ std::string GeneratedFile(const Input& input, std::string& counts)
     std::ifstream in(log);
     std::getline(in, counts);
     return path.string();
-}
-
-// Peak resident memory of this process in kB (VmHWM), 0 when unknown.
-long PeakResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return 0;
-}
-
-// Resets the peak to the memory resident now (Linux 4.0 and later).
-void ResetPeakResident()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
 }
 
 double LoadSeconds(const std::string& path, bool& valid, const Input& input)
@@ -134,8 +116,8 @@ int main(int argc, char** argv)
         }
         const double megabytes = static_cast<double>(fs::file_size(path)) / 1e6;
         bool valid = false;
-        ResetPeakResident();
-        const long before = PeakResidentKilobytes();
+        bench::ResetPeakResident();
+        const long before = bench::PeakResidentKilobytes();
         LoadSeconds(path, valid, input);
         if (!valid) {
             return 1;
@@ -144,14 +126,14 @@ int main(int argc, char** argv)
         for (int i = 0; i < runs; ++i) {
             seconds.push_back(LoadSeconds(path, valid, input));
         }
-        const double peak = static_cast<double>(PeakResidentKilobytes() - before) * 1024.0 / 1e6;
+        const double peak = static_cast<double>(bench::PeakResidentKilobytes() - before) * 1024.0 / 1e6;
         std::sort(seconds.begin(), seconds.end());
         const double median = seconds[seconds.size() / 2];
         medians.push_back(median);
         std::printf("%-9s %8.3f MB  %zu frames, %zu signals  median %9.3f ms  fastest %9.3f ms  %7.1f MB/s  "
                     "peak RSS %7.1f MB, %7.1f MB over the start (%.1f x the file)\n",
             input.label, megabytes, input.expectedFrames, input.expectedSignals, median * 1e3, seconds.front() * 1e3,
-            megabytes / median, static_cast<double>(PeakResidentKilobytes()) * 1024.0 / 1e6, peak, peak / megabytes);
+            megabytes / median, static_cast<double>(bench::PeakResidentKilobytes()) * 1024.0 / 1e6, peak, peak / megabytes);
     }
     std::printf("largest / large median: %.2f\n", medians[2] / medians[1]);
     return 0;

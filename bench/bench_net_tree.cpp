@@ -10,6 +10,8 @@
 //                                  the items and the peak RSS
 #include <benchmark/benchmark.h>
 
+#include "BenchInputs.h"
+
 #include "KVO.h"
 #include "views/NetTreeRows.h"
 
@@ -34,37 +36,6 @@ namespace fs = std::filesystem;
 
 constexpr int Seed = 2;
 
-// The generated file for these arguments; empty when it cannot be made.
-std::string GeneratedFile(int messages)
-{
-    const fs::path path = fs::temp_directory_path()
-                          / ("quarvel_bench_dbc_" + std::to_string(messages) + "_" + std::to_string(Seed) + ".dbc");
-    std::error_code error;
-    if (fs::exists(path, error) && fs::file_size(path, error) > 0) {
-        return path.string();
-    }
-    const std::string command = "python3 \"" QUARVEL_BENCH_GENERATORS "/gen_dbc.py\" --messages "
-                                + std::to_string(messages) + " --seed " + std::to_string(Seed) + " -o \""
-                                + path.string() + "\" 2>/dev/null";
-    if (std::system(command.c_str()) != 0) {
-        return {};
-    }
-    return path.string();
-}
-
-// Peak resident memory of this process in kB (VmHWM), 0 when unknown.
-long PeakResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return 0;
-}
-
 // A hidden window bound to the library beside the program, with the file loaded.
 std::unique_ptr<KVO> LoadedWindow(const std::string& path)
 {
@@ -79,7 +50,7 @@ std::unique_ptr<KVO> LoadedWindow(const std::string& path)
 
 void BM_NetTreeRows(benchmark::State& state)
 {
-    const std::unique_ptr<KVO> window = LoadedWindow(GeneratedFile(static_cast<int>(state.range(0))));
+    const std::unique_ptr<KVO> window = LoadedWindow(bench::GeneratedDbcFile(static_cast<int>(state.range(0)), Seed));
     if (!window) {
         state.SkipWithError("cannot generate or load the input (python3 and gen_dbc.py are needed)");
         return;
@@ -95,7 +66,7 @@ BENCHMARK(BM_NetTreeRows)->Arg(11000)->Arg(22000)->Unit(benchmark::kMillisecond)
 
 void BM_BuildNetworkTree(benchmark::State& state)
 {
-    const std::unique_ptr<KVO> window = LoadedWindow(GeneratedFile(static_cast<int>(state.range(0))));
+    const std::unique_ptr<KVO> window = LoadedWindow(bench::GeneratedDbcFile(static_cast<int>(state.range(0)), Seed));
     if (!window) {
         state.SkipWithError("cannot generate or load the input (python3 and gen_dbc.py are needed)");
         return;
@@ -103,7 +74,7 @@ void BM_BuildNetworkTree(benchmark::State& state)
     for (auto _ : state) {
         window->BuildNetworkTree();
     }
-    state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentKilobytes()) / 1024.0;
+    state.counters["peak_rss_MB"] = static_cast<double>(bench::PeakResidentKilobytes()) / 1024.0;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildNetworkTree)->Arg(11000)->Arg(22000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -115,8 +86,8 @@ double Seconds(std::chrono::steady_clock::time_point since)
 
 int RunOnce(int messages)
 {
-    const std::string path = GeneratedFile(messages);
-    const long before = PeakResidentKilobytes();
+    const std::string path = bench::GeneratedDbcFile(messages, Seed);
+    const long before = bench::PeakResidentKilobytes();
     const auto loadStart = std::chrono::steady_clock::now();
     const std::unique_ptr<KVO> window = LoadedWindow(path);
     if (!window) {
@@ -124,7 +95,7 @@ int RunOnce(int messages)
         return 1;
     }
     const double load = Seconds(loadStart);
-    const long loaded = PeakResidentKilobytes();
+    const long loaded = bench::PeakResidentKilobytes();
     const auto rowsStart = std::chrono::steady_clock::now();
     const std::clock_t rowsCpu = std::clock();
     const size_t items = NetTreeRows::Build(window->GetNetConfig()).rows.size();
@@ -138,7 +109,7 @@ int RunOnce(int messages)
     std::printf("messages %d: load %.2f s; rows alone %.2f s (CPU %.2f s); window tree build %.2f s (CPU %.2f s); "
                 "%zu items, %zu references; peak RSS %.0f MB (before load %.0f MB, after load %.0f MB)\n",
         messages, load, rows, rowsCpuSeconds, build, buildCpuSeconds, items, window->NetObjectRefs().size(),
-        PeakResidentKilobytes() / 1024.0, before / 1024.0, loaded / 1024.0);
+        bench::PeakResidentKilobytes() / 1024.0, before / 1024.0, loaded / 1024.0);
     return 0;
 }
 

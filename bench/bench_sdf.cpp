@@ -12,6 +12,8 @@
 #include "dbc/NetConfigDbcFile.h"
 #include "quarvel/INetDataBase.h"
 
+#include "BenchInputs.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,42 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string GeneratedFile(int messages, int seed)
-{
-    const fs::path path = fs::temp_directory_path() /
-                          ("quarvel_bench_dbc_" + std::to_string(messages) + "_" + std::to_string(seed) + ".dbc");
-    std::error_code error;
-    if (fs::exists(path, error) && fs::file_size(path, error) > 0) {
-        return path.string();
-    }
-    const std::string command = "python3 \"" QUARVEL_BENCH_GENERATORS "/gen_dbc.py\" --messages " +
-                                std::to_string(messages) + " --seed " + std::to_string(seed) + " -o \"" +
-                                path.string() + "\" 2>/dev/null";
-    if (std::system(command.c_str()) != 0) {
-        return {};
-    }
-    return path.string();
-}
-
-long PeakResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return 0;
-}
-
-// Starts a new peak at the current resident size.
-void ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
 
 class CanNetwork final : public INetDataBase {
 public:
@@ -111,7 +77,7 @@ struct Result {
 
 bool Measure(int messages, int runs, Result* result)
 {
-    const std::string input = GeneratedFile(messages, 2);
+    const std::string input = bench::GeneratedDbcFile(messages, 2);
     if (input.empty()) {
         std::fprintf(stderr, "cannot generate the input (python3 and gen_dbc.py are needed)\n");
         return false;
@@ -125,8 +91,8 @@ bool Measure(int messages, int runs, Result* result)
     const std::string output = (fs::temp_directory_path() / "quarvel_bench.sdf").string();
     std::vector<double> times;
     std::vector<double> cpuTimes;
-    ResetPeak();
-    const long before = PeakResidentKilobytes();
+    bench::ResetPeakResident();
+    const long before = bench::PeakResidentKilobytes();
     for (int run = 0; run < runs; ++run) {
         SdfWriter writer;
         const auto start = std::chrono::steady_clock::now();
@@ -136,7 +102,7 @@ bool Measure(int messages, int runs, Result* result)
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         result->logLines = writer.GetLogLines().size();
     }
-    result->peakKilobytes = PeakResidentKilobytes();
+    result->peakKilobytes = bench::PeakResidentKilobytes();
     std::sort(times.begin(), times.end());
     result->seconds = times[times.size() / 2];
     std::sort(cpuTimes.begin(), cpuTimes.end());

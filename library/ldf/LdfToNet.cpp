@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -182,24 +183,31 @@ T* Lookup(const std::unordered_map<std::string, T*>& index, const std::string& n
 void LinkNode(const LdfNode& node, NetEcu& ecu, const std::unordered_map<std::string, NetMessage*>& messages,
     const std::unordered_map<std::string, NetSignal*>& signals)
 {
+    std::vector<NetMessage*> sent;
     for (size_t i = 0; i < node.GetPublishedFramesCount(); ++i) {
         if (NetMessage* message = Lookup(messages, node.GetPublishedFrame(i)->GetName())) {
-            ecu.AddTxMessage(message);
+            sent.push_back(message);
             message->SetSender(&ecu);
         }
     }
+    std::vector<NetMessage*> received;
     for (size_t i = 0; i < node.GetSubscribedFramesCount(); ++i) {
         if (NetMessage* message = Lookup(messages, node.GetSubscribedFrame(i)->GetName())) {
-            ecu.AddRxMessage(message);
+            received.push_back(message);
             message->AddReceiver(&ecu);
         }
     }
+    std::vector<NetSignal*> receivedSignals;
     for (size_t i = 0; i < node.GetSubscribedSignalsCount(); ++i) {
         if (NetSignal* signal = Lookup(signals, node.GetSubscribedSignal(i)->GetName())) {
-            ecu.AddRxSignal(signal);
+            receivedSignals.push_back(signal);
             signal->AddReceiver(&ecu);
         }
     }
+    // One sort per list: a master may receive tens of thousands of signals.
+    ecu.AddTxMessages(std::move(sent));
+    ecu.AddRxMessages(std::move(received));
+    ecu.AddRxSignals(std::move(receivedSignals));
 }
 
 } // namespace

@@ -404,15 +404,12 @@ void WriteCommand(NanoXML& holder, const ScheduleTableCommand& command)
     }
 }
 
-// The delay as the file gave it, in its shortest decimal form ("300ms",
-// "1.25ms"); a task whose written delay was never set
-// (0 beside a non-zero 8-bit delay) gives its 8-bit delay.
+// The delay as the file gave it (see Task::GetWrittenDelay), in its shortest
+// decimal form ("300ms", "1.25ms").
 std::string DelayText(const Task& task)
 {
-    const double milliseconds = task.GetDelayMilliseconds();
-    const bool kept = std::isfinite(milliseconds) && milliseconds >= 0.0 &&
-                      (milliseconds != 0.0 || task.GetDelay() == 0);
-    if (!kept) {
+    const double milliseconds = task.GetWrittenDelay();
+    if (!std::isfinite(milliseconds) || milliseconds < 0.0) {
         return std::to_string(task.GetDelay()) + "ms";
     }
     char buffer[512];

@@ -39,6 +39,12 @@ public:
     // The delay as the file wrote it, in milliseconds; writers use this one so
     // that "delay 300 ms" or "delay 1.25 ms" survives a save.
     double GetDelayMilliseconds() const { return delayMilliseconds_; }
+    // The delay writers write: as the file gave it, or the 8-bit delay for a
+    // task whose written delay was never set (0 beside a non-zero 8-bit delay).
+    double GetWrittenDelay() const
+    {
+        return delayMilliseconds_ == 0.0 && delay_ != 0 ? static_cast<double>(delay_) : delayMilliseconds_;
+    }
     void SetDelayMilliseconds(double milliseconds) { delayMilliseconds_ = milliseconds; }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "someip/CArxmlDatabase.h"
 #include "someip/CEcu.h"
+#include "someip/SomeIpReaderSupport.h"
 #include "util/NumberParsing.h"
 #include "xml/ArxmlContainerMerge.h"
 #include "xml/ArxmlRefs.h"
@@ -15,18 +16,10 @@
 
 namespace {
 
-constexpr const char* kShortName = "SHORT-NAME";
+using someip::ChildText;
+using someip::IsTextChild;
 
-// The text of the element's first child of that name; false when there is none.
-bool ChildText(const NanoXML& element, const char* name, std::string& text)
-{
-    const NanoXML* child = element.FindChild(std::string_view(name));
-    if (child == nullptr) {
-        return false;
-    }
-    text = child->GetText();
-    return true;
-}
+constexpr const char* kShortName = "SHORT-NAME";
 
 // Number, base 0, of the first child of that name, cut to 16 bits; false without the child.
 bool ChildNumber16(const NanoXML& element, const char* name, uint16_t& value)
@@ -56,12 +49,6 @@ bool PathFloating(const NanoXML& element, const std::vector<std::string>& path, 
 {
     const NanoXML* found = element.FindChildByPath(path);
     return found != nullptr && ParseFloating(found->GetText(), &value);
-}
-
-// Text children of mixed content are no objects of the model.
-bool IsTextChild(const NanoXML* element)
-{
-    return element == nullptr || element->name.empty();
 }
 
 // The PDU an entry of I-SIGNAL-I-PDUS leads to: the end of its own link

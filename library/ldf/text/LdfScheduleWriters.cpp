@@ -203,15 +203,11 @@ std::string CommandText(const IScheduleTableCommand& command)
     }
 }
 
-// The delay as the file wrote it; a task whose written delay was never set
-// (a filler that knew only the 8-bit delay) gives its 8-bit delay.
+// The delay as the file wrote it (see Task::GetWrittenDelay).
 double TaskDelay(const ITask& task)
 {
     const auto* kept = dynamic_cast<const Task*>(&task);
-    if (kept == nullptr || (kept->GetDelayMilliseconds() == 0.0 && kept->GetDelay() != 0)) {
-        return task.GetDelay();
-    }
-    return kept->GetDelayMilliseconds();
+    return kept != nullptr ? kept->GetWrittenDelay() : task.GetDelay();
 }
 
 std::string ValueLine(const ILdfValue& value)

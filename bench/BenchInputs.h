@@ -1,0 +1,53 @@
+// What the benchmark programs share: generated DBC inputs in the temporary
+// folder (made at the first run, never committed) and the process's peak
+// resident memory.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace bench {
+
+// The file gen_dbc.py makes for these arguments; empty when it cannot be made.
+inline std::string GeneratedDbcFile(int messages, int seed)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = fs::temp_directory_path()
+                          / ("quarvel_bench_dbc_" + std::to_string(messages) + "_" + std::to_string(seed) + ".dbc");
+    std::error_code error;
+    if (fs::exists(path, error) && fs::file_size(path, error) > 0) {
+        return path.string();
+    }
+    const std::string command = "python3 \"" QUARVEL_BENCH_GENERATORS "/gen_dbc.py\" --messages "
+                                + std::to_string(messages) + " --seed " + std::to_string(seed) + " -o \""
+                                + path.string() + "\" 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        return {};
+    }
+    return path.string();
+}
+
+// Peak resident memory of this process in kB (VmHWM), 0 when unknown.
+inline long PeakResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+// Starts a new peak at the current resident size.
+inline void ResetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+} // namespace bench
