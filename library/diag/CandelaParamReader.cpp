@@ -5,6 +5,7 @@
 #include "diag/CandelaReadContext.h"
 #include "diag/DiagLimits.h"
 #include "quarvel/DiagTypes.h"
+#include "util/NumberParsing.h"
 #include "xml/NanoXML.h"
 
 #include <string_view>
@@ -229,8 +230,8 @@ void ReadGeneralComponent(CParam& param, const NanoXML& element)
                 }
                 const NanoXML* text = child->FindChild(std::string_view("TEXT"));
                 if (text != nullptr) {
-                    AddEntry(param, GetCandelaText(text), ReadCandelaUnsigned(child->GetAttribute("s")),
-                             ReadCandelaUnsigned(child->GetAttribute("e")), *child);
+                    AddEntry(param, GetCandelaText(text), ParseCUnsigned32InBase(child->GetAttribute("s"), 10),
+                             ParseCUnsigned32InBase(child->GetAttribute("e"), 10), *child);
                 }
             }
             if (dataType->GetName().find("STRUCT") != std::string::npos) {
@@ -266,7 +267,7 @@ void ReadFaultMemoryRecords(CParam& param, const NanoXML& element)
     param.ReadCandelaDataType(recordType);
     for (const NanoXML* record : recordType->GetChildren()) {
         if (record->GetName() == "RECORD") {
-            const uint32_t value = ReadCandelaUnsignedAuto(record->GetAttribute("v"));
+            const uint32_t value = ParseCUnsigned32(record->GetAttribute("v"));
             AddEntry(param, GetCandelaText(record->FindChild(std::string_view("TEXT"))), value, value, *record);
         }
     }
@@ -401,11 +402,11 @@ void CParam::ReadCandelaDataType(const NanoXML* typeElement)
         ReadScaling(*conversion, "o", *this, offset);
         const std::string lower = conversion->GetAttribute("s");
         if (!lower.empty()) {
-            lowerLimit = ReadCandelaUnsignedAuto(lower);
+            lowerLimit = ParseCUnsigned32(lower);
         }
         const std::string upper = conversion->GetAttribute("e");
         if (!upper.empty()) {
-            upperLimit = ReadCandelaUnsignedAuto(upper);
+            upperLimit = ParseCUnsigned32(upper);
         }
     }
 }

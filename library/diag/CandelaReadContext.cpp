@@ -1,100 +1,16 @@
 #include "diag/CandelaReadContext.h"
 
+#include "util/NumberParsing.h"
 #include "xml/NanoXML.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-
-namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool IsDigitOfBase(char c, int base)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0' < base;
-    }
-    if (base == 16) {
-        return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    }
-    return false;
-}
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : c - 'A' + 10;
-}
-
-// A number after blanks and one sign: its magnitude (saturated), its sign and
-// whether it overflowed 64 bits.
-struct ScannedNumber {
-    uint64_t magnitude = 0;
-    bool negative = false;
-    bool overflow = false;
-};
-
-// autoBase: "0x"/"0X" before a hex digit selects base 16, a leading "0" base 8.
-ScannedNumber ScanNumber(std::string_view text, bool autoBase)
-{
-    ScannedNumber number;
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
-    }
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        number.negative = text[i] == '-';
-        ++i;
-    }
-    int base = 10;
-    if (autoBase && i < text.size() && text[i] == '0') {
-        if (i + 2 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X') && IsDigitOfBase(text[i + 2], 16)) {
-            base = 16;
-            i += 2;
-        } else {
-            base = 8;
-        }
-    }
-    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-    for (; i < text.size() && IsDigitOfBase(text[i], base); ++i) {
-        const uint64_t digit = static_cast<uint64_t>(DigitValue(text[i]));
-        if (number.magnitude > (kMax - digit) / static_cast<uint64_t>(base)) {
-            number.overflow = true;
-            number.magnitude = kMax;
-        } else if (!number.overflow) {
-            number.magnitude = number.magnitude * static_cast<uint64_t>(base) + digit;
-        }
-    }
-    return number;
-}
-
-// The 32-bit rule of an unsigned conversion.
-uint32_t ToUnsigned32(const ScannedNumber& number)
-{
-    if (number.overflow || number.magnitude > std::numeric_limits<uint32_t>::max()) {
-        return std::numeric_limits<uint32_t>::max();
-    }
-    const uint32_t value = static_cast<uint32_t>(number.magnitude);
-    return number.negative ? uint32_t(0) - value : value;
-}
-
-} // namespace
 
 // ---- Build state ----------------------------------------------------------------------------
 
-CandelaBuildState::CandelaBuildState(CandelaReadLimits limits, uint64_t elements) : limits_(limits)
+CandelaBuildState::CandelaBuildState(CandelaReadLimits limits, uint64_t elements)
+    : limits_(limits), objects_(limits.baseObjects, limits.objectsPerElement, elements)
 {
-    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-    const uint64_t perElement = limits.objectsPerElement;
-    const uint64_t forElements = perElement != 0 && elements > kMax / perElement ? kMax : elements * perElement;
-    maxObjects_ = forElements > kMax - limits.baseObjects ? kMax : limits.baseObjects + forElements;
 }
 
 void CandelaBuildState::Warn(const std::string& line)
@@ -106,16 +22,15 @@ void CandelaBuildState::Warn(const std::string& line)
 
 bool CandelaBuildState::TakeObject()
 {
-    if (objects_ >= maxObjects_) {
-        if (!exhausted_) {
-            exhausted_ = true;
-            log_ += "CANDELA ERROR: the description makes more than " + std::to_string(maxObjects_) +
-                    " objects; the rest of it is not read\r\n";
-        }
-        return false;
+    if (objects_.Take()) {
+        return true;
     }
-    ++objects_;
-    return true;
+    if (!exhausted_) {
+        exhausted_ = true;
+        log_ += "CANDELA ERROR: the description makes more than " + std::to_string(objects_.GetBound()) +
+                " objects; the rest of it is not read\r\n";
+    }
+    return false;
 }
 
 // ---- Context ------------------------------------------------------------------------------
@@ -277,42 +192,10 @@ std::string GetCandelaChildText(const NanoXML* element, const char* childName)
 
 // ---- Numbers -----------------------------------------------------------------------------
 
-int64_t ReadCandelaDecimal(std::string_view text)
-{
-    const ScannedNumber number = ScanNumber(text, false);
-    constexpr uint64_t kLimit = uint64_t(std::numeric_limits<int64_t>::max());
-    if (number.negative) {
-        return number.magnitude > kLimit ? std::numeric_limits<int64_t>::min() : -int64_t(number.magnitude);
-    }
-    return number.magnitude > kLimit ? std::numeric_limits<int64_t>::max() : int64_t(number.magnitude);
-}
-
-uint32_t ReadCandelaUnsigned(std::string_view text)
-{
-    return ToUnsigned32(ScanNumber(text, false));
-}
-
-uint32_t ReadCandelaUnsignedAuto(std::string_view text)
-{
-    return ToUnsigned32(ScanNumber(text, true));
-}
-
 double ReadCandelaReal(std::string_view text)
 {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
-    }
-    // from_chars takes a "-" but no "+".
-    if (i + 1 < text.size() && text[i] == '+' && text[i + 1] != '-') {
-        ++i;
-    }
     double value = 0.0;
-    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    if (result.ec != std::errc() || !std::isfinite(value)) {
-        return 0.0;
-    }
-    return value;
+    return ParseFloating(text, &value) && std::isfinite(value) ? value : 0.0;
 }
 
 bool ReadCandelaStrictUnsigned(std::string_view text, uint32_t& value)
@@ -341,7 +224,7 @@ bool ReadCandelaSize(const NanoXML& element, const char* attribute, uint32_t cap
     if (text == nullptr || text->empty()) {
         return false;
     }
-    const int64_t number = ReadCandelaDecimal(*text);
+    const int64_t number = ParseCSigned64(*text);
     if (number >= 0 && uint64_t(number) <= cap) {
         value = static_cast<uint32_t>(number);
         return true;

@@ -4,6 +4,7 @@
 // one build. Also the reader's text and number helpers.
 #pragma once
 
+#include "diag/DiagObjectBudget.h"
 #include "util/StaticTables.h"
 
 #include <cstdint>
@@ -49,10 +50,9 @@ public:
 
 private:
     CandelaReadLimits limits_;
-    uint64_t maxObjects_;
+    DiagObjectBudget objects_;
     std::string log_;
     std::unordered_set<std::string> written_;
-    uint64_t objects_ = 0;
     bool exhausted_ = false;
 };
 
@@ -139,18 +139,6 @@ std::string CollectCandelaText(const NanoXML* tuv);
 std::string GetCandelaChildText(const NanoXML* element, const char* childName);
 
 // ---- Numbers in attributes ---------------------------------------------------------------
-
-// Blanks and one sign skipped, the digits up to the first other byte; 0
-// without digits. Saturates at the ends of 64 bits.
-int64_t ReadCandelaDecimal(std::string_view text);
-
-// As ReadCandelaDecimal with the 32-bit rule of an unsigned conversion: a
-// value beyond 32 bits gives 0xFFFFFFFF, a "-" negates modulo 2^32.
-uint32_t ReadCandelaUnsigned(std::string_view text);
-
-// As ReadCandelaUnsigned, with "0x"/"0X" for hex digits and a leading "0"
-// for octal digits.
-uint32_t ReadCandelaUnsignedAuto(std::string_view text);
 
 // A decimal or exponent number after blanks; 0 without one.
 double ReadCandelaReal(std::string_view text);

@@ -13,12 +13,12 @@
 #include "diag/CUDSService.h"
 #include "diag/CVTabValue.h"
 #include "diag/DiagLimits.h"
+#include "util/NumberParsing.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 using namespace diaglibxml;
 
@@ -34,44 +34,6 @@ std::unique_ptr<NanoXML> NewElement(const char* name)
 bool IsNamed(const NanoXML* element, std::string_view name)
 {
     return element != nullptr && element->GetName() == name;
-}
-
-// The C library's blanks: what strtol skips before a number.
-bool IsCBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Leading blanks, an optional sign and decimal digits, as the C conversions
-// read them. The magnitude saturates at 2^64 - 1; overflow tells when it did.
-struct ParsedNumber {
-    bool negative = false;
-    uint64_t magnitude = 0;
-    bool overflow = false;
-};
-
-ParsedNumber ParseDecimal(std::string_view text)
-{
-    ParsedNumber number;
-    size_t i = 0;
-    while (i < text.size() && IsCBlank(text[i])) {
-        ++i;
-    }
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        number.negative = text[i] == '-';
-        ++i;
-    }
-    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const auto digit = static_cast<uint64_t>(text[i] - '0');
-        if (number.magnitude > (kMax - digit) / 10) {
-            number.overflow = true;
-            number.magnitude = kMax;
-            continue;
-        }
-        number.magnitude = number.magnitude * 10 + digit;
-    }
-    return number;
 }
 
 // The sort of the statistics step, stable so that a document of one model is
@@ -130,24 +92,12 @@ bool ReadFlag(const NanoXML& element, const char* name)
 
 int32_t ParseSigned32(std::string_view text)
 {
-    const ParsedNumber number = ParseDecimal(text);
-    constexpr uint64_t kMaxPositive = uint64_t(std::numeric_limits<int32_t>::max());
-    if (number.negative) {
-        return number.magnitude > kMaxPositive + 1 ? std::numeric_limits<int32_t>::min()
-                                                    : static_cast<int32_t>(-static_cast<int64_t>(number.magnitude));
-    }
-    return number.magnitude > kMaxPositive ? std::numeric_limits<int32_t>::max()
-                                           : static_cast<int32_t>(number.magnitude);
+    return ParseCSigned32(text);
 }
 
 uint32_t ParseUnsigned32(std::string_view text)
 {
-    const ParsedNumber number = ParseDecimal(text);
-    if (number.overflow || number.magnitude > std::numeric_limits<uint32_t>::max()) {
-        return std::numeric_limits<uint32_t>::max();
-    }
-    const auto value = static_cast<uint32_t>(number.magnitude);
-    return number.negative ? uint32_t(0) - value : value;
+    return ParseCUnsigned32InBase(text, 10);
 }
 
 int32_t ReadSigned32(const NanoXML& element, const char* name)

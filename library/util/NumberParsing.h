@@ -1,5 +1,6 @@
-// Locale-free number reading of the XML description readers (ARXML network
-// files and SOME/IP service descriptions). None of them throws.
+// Locale-free number reading of the description readers (ARXML network
+// files, SOME/IP service descriptions, ODX and CANdela diagnostic
+// descriptions). None of them throws.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,20 @@
 // decimal digits, up to the first byte that does not belong. No digits give
 // 0; a magnitude beyond 32 bits gives 0xFFFFFFFF; a minus negates modulo 2^32.
 uint32_t ParseCUnsigned32(std::string_view text);
+
+// The same in a fixed base as strtoul reads it: base 16 takes an optional
+// "0x"/"0X" before a hex digit; base 0 is ParseCUnsigned32; a base outside
+// 0 and 2..16 gives 0.
+uint32_t ParseCUnsigned32InBase(std::string_view text, unsigned base);
+
+// A decimal whole number as strtoll reads it with base 10: ASCII whitespace
+// skipped, an optional sign, the digits up to the first other byte; no
+// digits give 0; beyond 64 bits it saturates at the end of the sign.
+int64_t ParseCSigned64(std::string_view text);
+
+// The same with the 32-bit results of strtol on a 32-bit long: saturates at
+// -2^31 and 2^31 - 1.
+int32_t ParseCSigned32(std::string_view text);
 
 // The same with the 64-bit results of strtoull: a magnitude beyond 64 bits
 // gives 0xFFFFFFFFFFFFFFFF; a minus negates modulo 2^64.

@@ -67,41 +67,7 @@ TEST(CandelaText, TheLanguageIsFoundAsAPartOfTheValue)
     EXPECT_EQ(GetCandelaText(element.get(), "it"), "Read");
 }
 
-struct NumberCase {
-    const char* text;
-    int64_t decimal;
-    uint32_t unsignedDecimal;
-    uint32_t unsignedAuto;
-};
-
 constexpr uint32_t kMax32 = std::numeric_limits<uint32_t>::max();
-
-const NumberCase kNumberCases[] = {
-    {"", 0, 0, 0},
-    {"abc", 0, 0, 0},
-    {"42", 42, 42, 42},
-    {"  17x", 17, 17, 17},
-    {"+8", 8, 8, 8},
-    {"-8", -8, kMax32 - 7, kMax32 - 7},
-    {"0x1F", 0, 0, 31},
-    {"0X1f", 0, 0, 31},
-    {"0x", 0, 0, 0},
-    {"017", 17, 17, 15},
-    {"019", 19, 19, 1},
-    {"4294967295", 4294967295, kMax32, kMax32},
-    {"4294967296", 4294967296, kMax32, kMax32},
-    {"99999999999999999999999", std::numeric_limits<int64_t>::max(), kMax32, kMax32},
-    {"-99999999999999999999999", std::numeric_limits<int64_t>::min(), kMax32, kMax32},
-};
-
-TEST(CandelaNumbers, IntegersOfAttributes)
-{
-    for (const NumberCase& test : kNumberCases) {
-        EXPECT_EQ(ReadCandelaDecimal(test.text), test.decimal) << '"' << test.text << '"';
-        EXPECT_EQ(ReadCandelaUnsigned(test.text), test.unsignedDecimal) << '"' << test.text << '"';
-        EXPECT_EQ(ReadCandelaUnsignedAuto(test.text), test.unsignedAuto) << '"' << test.text << '"';
-    }
-}
 
 TEST(CandelaNumbers, RealsOfAttributes)
 {

@@ -122,4 +122,56 @@ TEST(NumberParsing, DecimalUnsigned64)
     }
 }
 
+// The C conversions of the diagnostic readers with explicit 32-bit results:
+// strtol and strtoul in base 10, strtoul in base 0 and in base 16, strtoll.
+TEST(NumberParsing, CConversionsOfTheDiagnosticReaders)
+{
+    constexpr uint32_t kMax32 = UINT32_MAX;
+    struct Case {
+        const char* text;
+        int32_t signed32;
+        uint32_t decimal;
+        uint32_t anyBase;
+        uint32_t hex;
+        int64_t signed64;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0, 0, 0},
+        {"abc", 0, 0, 0, 0xABC, 0},
+        {"x1", 0, 0, 0, 0, 0},
+        {"42", 42, 42, 42, 0x42, 42},
+        {"  17x", 17, 17, 17, 0x17, 17},
+        {"  42abc", 42, 42, 42, 0x42ABC, 42},
+        {"+7", 7, 7, 7, 7, 7},
+        {"-5", -5, 0xFFFFFFFBu, 0xFFFFFFFBu, 0xFFFFFFFBu, -5},
+        {"-8", -8, kMax32 - 7, kMax32 - 7, kMax32 - 7, -8},
+        {"0x1F", 0, 0, 31, 31, 0},
+        {"0X1f", 0, 0, 31, 31, 0},
+        {"0x", 0, 0, 0, 0, 0},
+        {"010", 10, 10, 8, 16, 10},
+        {"017", 17, 17, 15, 0x17, 17},
+        {"019", 19, 19, 1, 0x19, 19},
+        {"4294967295", INT32_MAX, kMax32, kMax32, kMax32, 4294967295},
+        {"4294967296", INT32_MAX, kMax32, kMax32, kMax32, 4294967296},
+        {"-2147483648", INT32_MIN, 2147483648u, 2147483648u, kMax32, -2147483648LL},
+        {"-2147483649", INT32_MIN, 2147483647u, 2147483647u, kMax32, -2147483649LL},
+        {"-99999999999", INT32_MIN, kMax32, kMax32, kMax32, -99999999999LL},
+        {"99999999999999999999999", INT32_MAX, kMax32, kMax32, kMax32, INT64_MAX},
+        {"-99999999999999999999999", INT32_MIN, kMax32, kMax32, kMax32, INT64_MIN},
+        {"9223372036854775807", INT32_MAX, kMax32, kMax32, kMax32, INT64_MAX},
+        {"-9223372036854775808", INT32_MIN, kMax32, kMax32, kMax32, INT64_MIN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseCSigned32(c.text), c.signed32) << '"' << c.text << '"';
+        EXPECT_EQ(ParseCUnsigned32InBase(c.text, 10), c.decimal) << '"' << c.text << '"';
+        EXPECT_EQ(ParseCUnsigned32InBase(c.text, 0), c.anyBase) << '"' << c.text << '"';
+        EXPECT_EQ(ParseCUnsigned32(c.text), c.anyBase) << '"' << c.text << '"';
+        EXPECT_EQ(ParseCUnsigned32InBase(c.text, 16), c.hex) << '"' << c.text << '"';
+        EXPECT_EQ(ParseCSigned64(c.text), c.signed64) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(ParseCUnsigned32InBase("101", 2), 5u);
+    EXPECT_EQ(ParseCUnsigned32InBase("101", 1), 0u);
+    EXPECT_EQ(ParseCUnsigned32InBase("101", 17), 0u);
+}
+
 } // namespace

@@ -64,7 +64,7 @@ bool CDiagnoseLib::ProcessOdxDocuments()
             elements += 1 + root->CountDescendants();
         }
     }
-    OdxObjectBudget budget(odxLimits_, elements);
+    DiagObjectBudget budget(odxLimits_.baseObjects, odxLimits_.objectsPerElement, elements);
 
     uint32_t lastStart = resolveStart;
     for (const NanoXML* root : roots) {

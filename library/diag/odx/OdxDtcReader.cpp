@@ -4,6 +4,7 @@
 #include "diag/CECU.h"
 #include "diag/CParam.h"
 #include "diag/odx/OdxReadContext.h"
+#include "util/NumberParsing.h"
 #include "xml/NanoXML.h"
 
 #include <memory>
@@ -60,13 +61,13 @@ bool CDTC::ReadOdxDtc(const NanoXML* element)
             name = child->GetText();
             named = true;
         } else if (tag == "TROUBLE-CODE") {
-            troubleCode = ReadOdxUnsigned(child->GetText());
+            troubleCode = ParseCUnsigned32InBase(child->GetText(), 10);
         } else if (tag == "DISPLAY-TROUBLE-CODE") {
             displayTroubleCode = child->GetText();
         } else if (tag == "TEXT") {
             text = child->GetText();
         } else if (tag == "LEVEL") {
-            level = static_cast<uint8_t>(ReadOdxUnsigned(child->GetText()) & 0xFF);
+            level = static_cast<uint8_t>(ParseCUnsigned32InBase(child->GetText(), 10) & 0xFF);
         } else if (tag == "SDGS") {
             for (const NanoXML* group : child->GetChildren()) {
                 if (group->GetName() != "SDG") {
@@ -132,7 +133,7 @@ void CParam::ReadOdxDtcDop(const NanoXML* element, OdxReadContext& context)
                     return;
                 }
                 const NanoXML* code = FindOdxChild(dtc, "TROUBLE-CODE");
-                const uint32_t troubleCode = code != nullptr ? ReadOdxUnsigned(code->GetText()) : 0;
+                const uint32_t troubleCode = code != nullptr ? ParseCUnsigned32InBase(code->GetText(), 10) : 0;
                 std::string text = GetOdxShortName(dtc);
                 if (const NanoXML* description = FindOdxChild(dtc, "TEXT")) {
                     const std::string descriptionText = description->GetText();

@@ -6,6 +6,7 @@
 #include "diag/DiagLimits.h"
 #include "diag/odx/OdxReadContext.h"
 #include "quarvel/DiagTypes.h"
+#include "util/NumberParsing.h"
 #include "xml/NanoXML.h"
 
 #include <memory>
@@ -38,7 +39,7 @@ uint32_t ClampSize(OdxReadContext& context, int64_t value, uint32_t cap, const N
 // A signed decimal length of the element within 0..cap.
 uint32_t ReadDecimalSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, const std::string& paramName)
 {
-    return ClampSize(context, ReadOdxDecimal(element.GetText()), cap, element, paramName);
+    return ClampSize(context, ParseCSigned32(element.GetText()), cap, element, paramName);
 }
 
 // An unsigned count of the element within 0..cap; autoBase picks the base
@@ -47,7 +48,7 @@ uint32_t ReadUnsignedSize(OdxReadContext& context, const NanoXML& element, uint3
                           const std::string& paramName)
 {
     const std::string text = element.GetText();
-    return ClampSize(context, autoBase ? ReadOdxUnsignedAuto(text) : ReadOdxUnsigned(text), cap, element, paramName);
+    return ClampSize(context, ParseCUnsigned32InBase(text, autoBase ? 0 : 10), cap, element, paramName);
 }
 
 // The table that a TABLE-SNREF, else a TABLE-REF child of element refers
@@ -92,11 +93,11 @@ bool FindKeyRange(const CParam& param, const NanoXML* source, const std::string&
         scale = scale->GetParent();
     }
     const NanoXML* lower = FindOdxChild(scale, "LOWER-LIMIT");
-    start = lower != nullptr ? ReadOdxUnsignedAuto(lower->GetText()) : 0;
+    start = lower != nullptr ? ParseCUnsigned32(lower->GetText()) : 0;
     end = start;
     if (lower != nullptr) {
         if (const NanoXML* upper = FindOdxChild(scale, "UPPER-LIMIT")) {
-            end = ReadOdxUnsignedAuto(upper->GetText());
+            end = ParseCUnsigned32(upper->GetText());
         }
     }
     return true;
@@ -155,10 +156,10 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         }
     }
     if (const NanoXML* position = FindOdxChild(element, "BYTE-POSITION")) {
-        bytePosition = ReadOdxDecimal(position->GetText());
+        bytePosition = ParseCSigned32(position->GetText());
     }
     if (const NanoXML* position = FindOdxChild(element, "BIT-POSITION")) {
-        bitPosition = ReadOdxDecimal(position->GetText());
+        bitPosition = ParseCSigned32(position->GetText());
     }
     if (const NanoXML* length = FindOdxChild(element, "BIT-LENGTH")) {
         bitLength = ReadDecimalSize(context, *length, kMaxBitLength, name);
@@ -184,7 +185,7 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
                 continue;
             }
             std::string text = value->GetText();
-            const uint32_t number = ReadOdxUnsignedAuto(text);
+            const uint32_t number = ParseCUnsigned32(text);
             if (!AddEntry(*this, context, std::move(text), number, number)) {
                 break;
             }
@@ -347,7 +348,7 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
             uint32_t start = 0;
             uint32_t end = 0;
             if (IsOdxIntegerLiteral(key)) {
-                start = end = ReadOdxUnsigned(key);
+                start = end = ParseCUnsigned32InBase(key, 10);
             } else if (!FindKeyRange(*this, source, key, start, end)) {
                 start = end = 0;
                 context.Note("Warning: Non-numerical key value: " + key + "\r\n");
@@ -472,7 +473,7 @@ void CParam::ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& contex
     const NanoXML* length = FindOdxChild(element, "BIT-LENGTH");
     bitLength = length != nullptr ? ReadDecimalSize(context, *length, kMaxBitLength, name) : 0;
     const NanoXML* mask = FindOdxChild(element, "BIT-MASK");
-    bitMask = mask != nullptr ? static_cast<uint32_t>(ReadOdxDecimal(mask->GetText())) : 0;
+    bitMask = mask != nullptr ? static_cast<uint32_t>(ParseCSigned32(mask->GetText())) : 0;
     const NanoXML* minimum = FindOdxChild(element, "MIN-LENGTH");
     arraySizeMin = minimum != nullptr ? ReadDecimalSize(context, *minimum, diag_limits::MaxArraySize, name) : 0;
     const NanoXML* maximum = FindOdxChild(element, "MAX-LENGTH");
@@ -492,7 +493,7 @@ void CParam::ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context)
     if (scales == nullptr) {
         return;
     }
-    const int base = dataTypeCode == static_cast<uint32_t>(ParamDataType::ByteField) ? 16 : 10;
+    const unsigned base = dataTypeCode == static_cast<uint32_t>(ParamDataType::ByteField) ? 16 : 10;
     for (const NanoXML* scale : scales->GetChildren()) {
         const NanoXML* text = scale->FindChildByPath({"COMPU-CONST", "VT"});
         const NanoXML* lower = FindOdxChild(scale, "LOWER-LIMIT");
@@ -500,8 +501,8 @@ void CParam::ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context)
         if (text == nullptr && lower == nullptr && upper == nullptr) {
             continue;
         }
-        const uint32_t start = lower != nullptr ? ReadOdxUnsignedInBase(lower->GetText(), base) : 0;
-        const uint32_t end = upper != nullptr ? ReadOdxUnsignedInBase(upper->GetText(), base) : start;
+        const uint32_t start = lower != nullptr ? ParseCUnsigned32InBase(lower->GetText(), base) : 0;
+        const uint32_t end = upper != nullptr ? ParseCUnsigned32InBase(upper->GetText(), base) : start;
         if (!AddEntry(*this, context, text != nullptr ? text->GetText() : std::string(), start, end)) {
             return;
         }
@@ -528,7 +529,7 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
         if (tag == "LONG-NAME") {
             name = child->GetText();
         } else if (tag == "BYTE-POSITION") {
-            bytePosition = ReadOdxDecimal(child->GetText());
+            bytePosition = ParseCSigned32(child->GetText());
         } else if (tag == "SWITCH-KEY") {
             key->ReadOdxParam(child, context);
         } else if (tag == "CASES") {
@@ -549,8 +550,8 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
                 cases->AddCase(std::move(selected));
                 const NanoXML* lower = FindOdxChild(caseElement, "LOWER-LIMIT");
                 const NanoXML* upper = FindOdxChild(caseElement, "UPPER-LIMIT");
-                const uint32_t start = lower != nullptr ? ReadOdxUnsigned(lower->GetText()) : 0;
-                const uint32_t end = upper != nullptr ? ReadOdxUnsigned(upper->GetText()) : start;
+                const uint32_t start = lower != nullptr ? ParseCUnsigned32InBase(lower->GetText(), 10) : 0;
+                const uint32_t end = upper != nullptr ? ParseCUnsigned32InBase(upper->GetText(), 10) : start;
                 if (!AddEntry(*key, context, "Case " + std::to_string(number), start, end)) {
                     break;
                 }

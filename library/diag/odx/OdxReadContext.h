@@ -3,6 +3,7 @@
 // already worked out and the guards of nested expansions.
 #pragma once
 
+#include "diag/DiagObjectBudget.h"
 #include "diag/odx/OdxXmlLocations.h"
 
 #include <cstdint>
@@ -43,27 +44,13 @@ struct OdxReadLimits {
     uint64_t objectsPerElement = 8;
 };
 
-// The parameters and value-table entries left to one build.
-class OdxObjectBudget {
-public:
-    OdxObjectBudget(const OdxReadLimits& limits, uint64_t elements);
-    // Counts one object; false once the bound is reached.
-    bool Take();
-    bool IsExhausted() const { return left_ == 0; }
-    uint64_t GetBound() const { return bound_; }
-
-private:
-    uint64_t bound_;
-    uint64_t left_;
-};
-
 struct OdxReadContext {
     std::string containerId;        // "ID" of the document's DIAG-LAYER-CONTAINER
     const OdxDopMap* dops = nullptr; // not owned; null reads as an empty map
     OdxLogText* notes = nullptr;     // not owned; null drops the notes
     OdxXmlLocations locations;
     OdxReadLimits limits;
-    OdxObjectBudget* budget = nullptr;     // not owned; null: no bound
+    DiagObjectBudget* budget = nullptr;    // not owned; null: no bound
     std::vector<const NanoXML*> expanding; // elements whose content is being read
 
     void Note(std::string_view line)
@@ -75,7 +62,7 @@ struct OdxReadContext {
     // Counts one parameter or value-table entry; false, with one note for
     // the build, once the budget is spent.
     bool TakeObject();
-    bool IsExhausted() const { return budget != nullptr && budget->IsExhausted(); }
+    bool IsExhausted() const { return budget != nullptr && budget->IsSpent(); }
 };
 
 // Nested parameters are read without container ID and DOP map; the scope
@@ -110,17 +97,6 @@ private:
     bool entered_ = false;
 };
 
-// The signed decimal number at the start of text (blanks skipped, an
-// optional sign); 0 without digits; saturated to 32 bits.
-int32_t ReadOdxDecimal(std::string_view text);
-// The unsigned decimal number at the start of text as strtoul reads it in
-// 32 bits: beyond 32 bits 0xFFFFFFFF, a "-" negates modulo 2^32.
-uint32_t ReadOdxUnsigned(std::string_view text);
-// As ReadOdxUnsigned with the base from the start: "0x"/"0X" hex, a leading
-// "0" octal, else decimal.
-uint32_t ReadOdxUnsignedAuto(std::string_view text);
-// As ReadOdxUnsigned in base 16 (an optional "0x" prefix) or base 10.
-uint32_t ReadOdxUnsignedInBase(std::string_view text, int base);
 // True for an optional "-", decimal digits and an optional integer suffix
 // ("U", "UL", "ULL", "L", "LL" in any case).
 bool IsOdxIntegerLiteral(std::string_view text);
