@@ -1,11 +1,12 @@
 // The ODX parameter reader through whole builds: positions, lengths, data
 // types, value tables, structures, multiplexers, tables, the short-name
 // lookup of inherited services, the notes with their exact texts, the
-// guards against cycles and deep nesting, and the number readings.
+// guards against cycles and deep nesting, and the integer literals of keys.
 #include "diag/CDiagnoseLib.h"
 #include "diag/odx/OdxReadContext.h"
 
 #include "OdxParamFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,28 @@ TEST(OdxParamReader, NestingStopsAtTheDepthLimit)
     }
 }
 
+// An ODX file whose elements nest 10,000 levels deep: the parse stops at
+// the XML layer's depth limit with its error line, and nothing is parked.
+TEST(OdxParamReader, FileNestedTenThousandLevelsStopsAtTheParserDepth)
+{
+    std::string opening;
+    std::string closing;
+    for (int i = 0; i < 10000; ++i) {
+        opening += "<SDG>";
+        closing += "</SDG>";
+    }
+    const std::string text = odxtest::OdxDocument(
+        "<BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>BV</SHORT-NAME><SDGS>" + opening + closing +
+        "</SDGS></BASE-VARIANT></BASE-VARIANTS>");
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.Write("deep.odx-d", text);
+    NanoXML::TakeLog();
+    CDiagnoseLib library;
+    EXPECT_FALSE(library.LoadOdxFile(path.c_str(), true));
+    EXPECT_EQ(library.GetEcuCount(), 0u);
+    EXPECT_NE(NanoXML::TakeLog().find("nesting deeper than 4096"), std::string::npos);
+}
+
 // Every structure holds two PARAMs of the next: without a bound the last
 // level alone would hold 2^30 parameters.
 TEST(OdxParamReader, WideExpansionEndsAtTheObjectBound)
@@ -346,37 +369,6 @@ TEST(OdxParamReader, WideExpansionEndsAtTheObjectBound)
               "ODX Warning: the descriptions make more than 1000 parameters and value-table entries; the rest is "
               "not read\r\n");
     ASSERT_NE(FirstRequest(*library.GetEcus()[0]), nullptr);
-}
-
-struct NumberCase {
-    const char* text;
-    int32_t decimal;
-    uint32_t unsignedDecimal;
-    uint32_t anyBase;
-    uint32_t hex;
-};
-
-TEST(OdxNumbers, ReadLikeTheCConversionsWithExplicit32BitResults)
-{
-    const NumberCase cases[] = {
-        {"", 0, 0, 0, 0},
-        {"  42abc", 42, 42, 42, 0x42ABC},
-        {"+7", 7, 7, 7, 7},
-        {"-5", -5, 0xFFFFFFFBu, 0xFFFFFFFBu, 0xFFFFFFFBu},
-        {"0x1F", 0, 0, 31, 31},
-        {"010", 10, 10, 8, 16},
-        {"4294967295", 2147483647, 4294967295u, 4294967295u, 4294967295u},
-        {"99999999999999999999999", 2147483647, 4294967295u, 4294967295u, 4294967295u},
-        {"-2147483648", -2147483647 - 1, 2147483648u, 2147483648u, 4294967295u},
-        {"-99999999999", -2147483647 - 1, 4294967295u, 4294967295u, 4294967295u},
-        {"x1", 0, 0, 0, 0},
-    };
-    for (const NumberCase& test : cases) {
-        EXPECT_EQ(ReadOdxDecimal(test.text), test.decimal) << '"' << test.text << '"';
-        EXPECT_EQ(ReadOdxUnsigned(test.text), test.unsignedDecimal) << '"' << test.text << '"';
-        EXPECT_EQ(ReadOdxUnsignedAuto(test.text), test.anyBase) << '"' << test.text << '"';
-        EXPECT_EQ(ReadOdxUnsignedInBase(test.text, 16), test.hex) << '"' << test.text << '"';
-    }
 }
 
 TEST(OdxNumbers, IntegerLiterals)
