@@ -30,6 +30,32 @@ inline std::string GeneratedDbcFile(int messages, int seed)
     return path.string();
 }
 
+// The file gen_ldf.py makes for these arguments (slaves 0: the generator's
+// default), its counts line ("frames=N signals=N nodes=N") kept beside it
+// with the extension .txt; empty when it cannot be made.
+inline std::string GeneratedLdfFile(int frames, int slaves, int seed)
+{
+    namespace fs = std::filesystem;
+    const std::string stem = "quarvel_bench_ldf_" + std::to_string(frames) + "_" + std::to_string(slaves) + "_"
+                             + std::to_string(seed);
+    const fs::path path = fs::temp_directory_path() / (stem + ".ldf");
+    const fs::path counts = fs::temp_directory_path() / (stem + ".txt");
+    std::error_code error;
+    if (fs::exists(path, error) && fs::file_size(path, error) > 0 && fs::exists(counts, error)) {
+        return path.string();
+    }
+    std::string command = "python3 \"" QUARVEL_BENCH_GENERATORS "/gen_ldf.py\" --frames " + std::to_string(frames)
+                          + " --seed " + std::to_string(seed);
+    if (slaves > 0) {
+        command += " --slaves " + std::to_string(slaves);
+    }
+    command += " -o \"" + path.string() + "\" 2>\"" + counts.string() + "\"";
+    if (std::system(command.c_str()) != 0) {
+        return {};
+    }
+    return path.string();
+}
+
 // Peak resident memory of this process in kB (VmHWM), 0 when unknown.
 inline long PeakResidentKilobytes()
 {

@@ -1,15 +1,22 @@
-// Export speed of the .sdf writer on generated DBC files of 11 000 and
-// 22 000 messages (seed 2; about 21 and 42 MB). The inputs are generated into
-// the temporary folder at the first run and never committed.
+// Export speed and memory of the .sdf writer on generated networks of two
+// sizes each, the larger twice the smaller:
+//   CAN: gen_dbc.py --messages 11000 and 22000 --seed 2 (about 21 and 42 MB);
+//   LIN: gen_ldf.py --frames 10000 and 20000 --slaves 15 --seed 3 (about 9
+//        and 18 MB; identifiers wrap, the lists are what counts).
+// The inputs are generated into the temporary folder at the first run and
+// never committed.
 //
-//   bench_sdf [RUNS]   RUNS exports of each file (default 5); prints the
-//                      median wall and CPU time of WriteFile, the ratios of
-//                      the large file's times to the small one's, the size of the
-//                      written file and the peak resident memory while
-//                      exporting (the loaded model included).
+//   bench_sdf [RUNS]   after one warm-up export, RUNS timed exports of each
+//                      file (default 5); prints per file the median wall and
+//                      CPU time of WriteFile, the size of the written file, the
+//                      peak resident memory while exporting (the loaded model
+//                      included) and its rise over the loaded model, and per
+//                      protocol the ratios of the large file's medians to the
+//                      small one's (twice the input: 2 is linear).
 #include "SdfWriter.h"
 
 #include "dbc/NetConfigDbcFile.h"
+#include "ldf/NetConfigLdfFile.h"
 #include "quarvel/INetDataBase.h"
 
 #include "BenchInputs.h"
@@ -19,7 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <time.h>
 #include <vector>
@@ -28,16 +35,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CanNetwork final : public INetDataBase {
+// A network that hands out the DBC or LDF file object it was given.
+class BenchNetwork final : public INetDataBase {
 public:
-    explicit CanNetwork(INetConfigDbcFile* dbc) : dbc_(dbc) {}
+    BenchNetwork(NetProtocol protocol, INetConfigDbcFile* dbc, INetConfigLdfFile* ldf)
+        : protocol_(protocol), dbc_(dbc), ldf_(ldf)
+    {
+    }
     void Clear() override {}
     const char* GetName() const override { return "bench"; }
-    NetProtocol GetProtocol() const override { return NetProtocol::Can; }
+    NetProtocol GetProtocol() const override { return protocol_; }
     bool IsFromArxml() const override { return false; }
     bool IsNotFromArxml() const override { return true; }
     bool Save(const char*) override { return false; }
-    INetConfigLdfFile* GetLdfFile() override { return nullptr; }
+    INetConfigLdfFile* GetLdfFile() override { return ldf_; }
     INetConfigDbcFile* GetDbcFile() override { return dbc_; }
     size_t GetEcuCount() const override { return 0; }
     INetEcu* GetEcu(size_t) const override { return nullptr; }
@@ -57,7 +68,9 @@ public:
     INetAttribute* GetAttribute(size_t) const override { return nullptr; }
 
 private:
-    INetConfigDbcFile* dbc_;
+    NetProtocol protocol_;
+    INetConfigDbcFile* dbc_; // not owned
+    INetConfigLdfFile* ldf_; // not owned
 };
 
 double CpuSeconds()
@@ -70,50 +83,88 @@ double CpuSeconds()
 struct Result {
     double seconds = 0.0;
     double cpuSeconds = 0.0;
-    uintmax_t bytes = 0;
-    long peakKilobytes = 0;
-    size_t logLines = 0;
 };
 
-bool Measure(int messages, int runs, Result* result)
+// Exports the network once to warm up, then runs times; prints one line.
+Result Measure(const std::string& label, INetDataBase* network, int runs)
 {
-    const std::string input = bench::GeneratedDbcFile(messages, 2);
-    if (input.empty()) {
-        std::fprintf(stderr, "cannot generate the input (python3 and gen_dbc.py are needed)\n");
-        return false;
-    }
-    NetConfigDbcFile dbc;
-    if (!dbc.Load(input.c_str())) {
-        std::fprintf(stderr, "%s does not load\n", input.c_str());
-        return false;
-    }
-    CanNetwork network(&dbc);
     const std::string output = (fs::temp_directory_path() / "quarvel_bench.sdf").string();
     std::vector<double> times;
     std::vector<double> cpuTimes;
+    size_t logLines = 0;
     bench::ResetPeakResident();
     const long before = bench::PeakResidentKilobytes();
-    for (int run = 0; run < runs; ++run) {
+    for (int run = -1; run < runs; ++run) {
         SdfWriter writer;
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = CpuSeconds();
-        writer.WriteFile(output, {&network});
-        cpuTimes.push_back(CpuSeconds() - cpuStart);
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        result->logLines = writer.GetLogLines().size();
+        writer.WriteFile(output, {network});
+        const double cpu = CpuSeconds() - cpuStart;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (run >= 0) {
+            cpuTimes.push_back(cpu);
+            times.push_back(wall);
+        }
+        logLines = writer.GetLogLines().size();
     }
-    result->peakKilobytes = bench::PeakResidentKilobytes();
+    const long peak = bench::PeakResidentKilobytes();
     std::sort(times.begin(), times.end());
-    result->seconds = times[times.size() / 2];
     std::sort(cpuTimes.begin(), cpuTimes.end());
-    result->cpuSeconds = cpuTimes[cpuTimes.size() / 2];
-    result->bytes = fs::file_size(output);
-    std::printf("%6d messages, %zu signals: export %.3f s wall, %.3f s CPU (medians of %d), file %ju bytes, peak RSS %ld kB "
-                "(%ld kB before), %zu log lines\n",
-                messages, dbc.GetSignalsCount(), result->seconds, result->cpuSeconds, runs, result->bytes, result->peakKilobytes, before,
-                result->logLines);
-    fs::remove(output);
+    Result result;
+    result.seconds = times[times.size() / 2];
+    result.cpuSeconds = cpuTimes[cpuTimes.size() / 2];
+    std::error_code error;
+    const uintmax_t bytes = fs::file_size(output, error);
+    std::printf("%-40s export %8.3f s wall, %8.3f s CPU (medians of %d), file %10ju bytes, "
+                "peak RSS %8ld kB (%7ld kB over the model), %zu log lines\n",
+                label.c_str(), result.seconds, result.cpuSeconds, runs, bytes, peak, peak - before, logLines);
+    std::fflush(stdout);
+    fs::remove(output, error);
+    return result;
+}
+
+bool MeasureDbc(int messages, int runs, Result* result)
+{
+    const std::string input = bench::GeneratedDbcFile(messages, 2);
+    if (input.empty()) {
+        std::fprintf(stderr, "cannot generate the DBC input (python3 and gen_dbc.py are needed)\n");
+        return false;
+    }
+    auto dbc = std::make_unique<NetConfigDbcFile>();
+    if (!dbc->Load(input.c_str())) {
+        std::fprintf(stderr, "%s does not load\n", input.c_str());
+        return false;
+    }
+    BenchNetwork network(NetProtocol::Can, dbc.get(), nullptr);
+    const std::string label = "CAN " + std::to_string(messages) + " messages, " +
+                              std::to_string(dbc->GetSignalsCount()) + " signals";
+    *result = Measure(label, &network, runs);
     return true;
+}
+
+bool MeasureLdf(int frames, int runs, Result* result)
+{
+    const std::string input = bench::GeneratedLdfFile(frames, 15, 3);
+    if (input.empty()) {
+        std::fprintf(stderr, "cannot generate the LDF input (python3 and gen_ldf.py are needed)\n");
+        return false;
+    }
+    auto ldf = std::make_unique<NetConfigLdfFile>();
+    if (!ldf->Load(input.c_str())) {
+        std::fprintf(stderr, "%s does not load\n", input.c_str());
+        return false;
+    }
+    BenchNetwork network(NetProtocol::Lin, nullptr, ldf.get());
+    const std::string label = "LIN " + std::to_string(frames) + " frames, " +
+                              std::to_string(ldf->GetSignalsCount()) + " signals";
+    *result = Measure(label, &network, runs);
+    return true;
+}
+
+void PrintRatio(const char* label, const Result& small, const Result& large)
+{
+    std::printf("%s ratio large / small: %.2f wall, %.2f CPU\n", label, large.seconds / small.seconds,
+                large.cpuSeconds / small.cpuSeconds);
 }
 
 } // namespace
@@ -121,12 +172,15 @@ bool Measure(int messages, int runs, Result* result)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    Result small;
-    Result large;
-    if (!Measure(11000, runs, &small) || !Measure(22000, runs, &large)) {
+    Result canSmall;
+    Result canLarge;
+    Result linSmall;
+    Result linLarge;
+    if (!MeasureDbc(11000, runs, &canSmall) || !MeasureDbc(22000, runs, &canLarge) ||
+        !MeasureLdf(10000, runs, &linSmall) || !MeasureLdf(20000, runs, &linLarge)) {
         return 1;
     }
-    std::printf("ratio 22000 / 11000: %.2f wall, %.2f CPU\n", large.seconds / small.seconds,
-                large.cpuSeconds / small.cpuSeconds);
+    PrintRatio("CAN 22000 / 11000 messages", canSmall, canLarge);
+    PrintRatio("LIN 20000 / 10000 frames  ", linSmall, linLarge);
     return 0;
 }

@@ -12,11 +12,10 @@ void SdfCrc32::Initialise()
     }
 }
 
-uint32_t SdfCrc32::Compute(const uint8_t* bytes, size_t length) const
+uint32_t SdfCrc32::Update(uint32_t reg, const uint8_t* bytes, size_t length) const
 {
-    uint32_t reg = 0;
     for (size_t i = 0; i < length; ++i) {
         reg = (reg << 8) ^ table_[((reg >> 24) ^ bytes[i]) & 0xFF];
     }
-    return (reg ^ FinalXor) & 0xFFFFFFFFu;
+    return reg;
 }

@@ -16,7 +16,12 @@ public:
     // Builds the 256-entry table.
     void Initialise();
     // The CRC of the bytes; 0xFFFFFFFF for none.
-    uint32_t Compute(const uint8_t* bytes, size_t length) const;
+    uint32_t Compute(const uint8_t* bytes, size_t length) const { return Final(Update(0, bytes, length)); }
+    // The register after the bytes, from the register of the bytes before
+    // them (0 at the start), so the CRC of data that arrives in parts is
+    // Final of the last Update.
+    uint32_t Update(uint32_t reg, const uint8_t* bytes, size_t length) const;
+    static uint32_t Final(uint32_t reg) { return reg ^ FinalXor; }
 
 private:
     uint32_t table_[256] = {};

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -39,23 +41,24 @@ public:
     }
 
     // Encodes the items as one call that leaves the record open.
-    void Add(std::initializer_list<SdfItem> items)
+    void Add(std::initializer_list<SdfItem> items) { Add(items.begin(), items.size()); }
+    void Add(const SdfItem* items, size_t count)
     {
         if (result_ != 0) {
             return;
         }
         SdfItem list[MaxGroupItems + 1];
-        if (items.size() > MaxGroupItems) {
+        if (count > MaxGroupItems) {
             result_ = -1;
             return;
         }
-        std::copy(items.begin(), items.end(), list);
-        list[items.size()] = SdfItem::Continue();
-        result_ = SdfRecordEncoder::Encode(encoder_, list, items.size() + 1);
+        std::copy(items, items + count, list);
+        list[count] = SdfItem::Continue();
+        result_ = SdfRecordEncoder::Encode(encoder_, list, count + 1);
         if (result_ > 0) {
-            for (const SdfItem& item : items) {
-                if (item.text != nullptr && strnlen(item.text, SdfRecordEncoder::MaxTextLength + 1) >
-                                                SdfRecordEncoder::MaxTextLength) {
+            for (size_t i = 0; i < count; ++i) {
+                if (items[i].text != nullptr && strnlen(items[i].text, SdfRecordEncoder::MaxTextLength + 1) >
+                                                    SdfRecordEncoder::MaxTextLength) {
                     textTooLong_ = true;
                 }
             }
@@ -109,7 +112,12 @@ void SdfWriter::Finish(Record& record)
 {
     if (record.End()) {
         const SdfRecordEncoder* encoder = record.GetEncoder();
-        output_->Append(encoder->GetData(), encoder->GetLength());
+        crcRegister_ = crc32_.Update(crcRegister_, encoder->GetData(), encoder->GetLength());
+        if (file_ != nullptr) {
+            file_->Write(encoder->GetData(), encoder->GetLength());
+        } else {
+            output_->Append(encoder->GetData(), encoder->GetLength());
+        }
         return;
     }
     recordLeftOut_ = true;
@@ -284,23 +292,16 @@ void SdfWriter::WriteLinSchedule(int32_t scheduleNumber, const char* name,
     for (const SdfScheduleEntry& entry : entries) {
         if (entry.kind >= 0 && entry.kind < static_cast<int32_t>(std::size(CommandForms))) {
             const CommandForm& form = CommandForms[entry.kind];
-            const int32_t* p = entry.parameters;
             if (!form.flag) {
-                record.Add({SdfItem::Field(Int, form.name, p[0])});
-            } else if (form.parameters == 3) {
-                record.Add({SdfItem::Flag(form.name), SdfItem::Bare(Int, p[0]), SdfItem::Bare(Int, p[1]),
-                            SdfItem::Bare(Int, p[2])});
-            } else if (form.parameters == 4) {
-                record.Add({SdfItem::Flag(form.name), SdfItem::Bare(Int, p[0]), SdfItem::Bare(Int, p[1]),
-                            SdfItem::Bare(Int, p[2]), SdfItem::Bare(Int, p[3])});
-            } else if (form.parameters == 6) {
-                record.Add({SdfItem::Flag(form.name), SdfItem::Bare(Int, p[0]), SdfItem::Bare(Int, p[1]),
-                            SdfItem::Bare(Int, p[2]), SdfItem::Bare(Int, p[3]), SdfItem::Bare(Int, p[4]),
-                            SdfItem::Bare(Int, p[5])});
+                record.Add({SdfItem::Field(Int, form.name, entry.parameters[0])});
             } else {
-                record.Add({SdfItem::Flag(form.name), SdfItem::Bare(Int, p[0]), SdfItem::Bare(Int, p[1]),
-                            SdfItem::Bare(Int, p[2]), SdfItem::Bare(Int, p[3]), SdfItem::Bare(Int, p[4]),
-                            SdfItem::Bare(Int, p[5]), SdfItem::Bare(Int, p[6]), SdfItem::Bare(Int, p[7])});
+                // The flag and its bare parameters, one group.
+                SdfItem group[1 + std::extent_v<decltype(SdfScheduleEntry::parameters)>];
+                group[0] = SdfItem::Flag(form.name);
+                for (int i = 0; i < form.parameters; ++i) {
+                    group[1 + i] = SdfItem::Bare(Int, entry.parameters[i]);
+                }
+                record.Add(group, 1 + static_cast<size_t>(form.parameters));
             }
         }
         record.Add({SdfItem::Field(Int, "delay", entry.delay)});
@@ -317,37 +318,36 @@ void SdfWriter::WriteLinEncodingTypeCount(int32_t maxType)
 
 namespace {
 
-// The value groups of an encoding record; a physical value has `physical`
-// numbers (six in LIN, eight in CAN).
+// The value groups of an encoding record, each handed to add(items, count);
+// a physical value has `physical` numbers (six in LIN, eight in CAN).
 template <class AddItems>
-void AddEncodingEntries(const std::vector<SdfEncodingEntry>& entries, int physical, AddItems add)
+void AddEncodingEntries(const std::vector<SdfEncodingEntry>& entries, size_t physical, AddItems add)
 {
     for (const SdfEncodingEntry& entry : entries) {
-        const int32_t* n = entry.numbers;
+        SdfItem group[2 + std::extent_v<decltype(SdfEncodingEntry::numbers)>];
+        size_t count = 0;
         switch (entry.kind) {
         case 0:
-            add({SdfItem::Flag("logical"), SdfItem::Bare(Int, n[0]), SdfItem::BareText(entry.text.c_str())});
-            break;
-        case 1:
-            if (physical == 6) {
-                add({SdfItem::Flag("physical"), SdfItem::Bare(Int, n[0]), SdfItem::Bare(Int, n[1]),
-                     SdfItem::Bare(Int, n[2]), SdfItem::Bare(Int, n[3]), SdfItem::Bare(Int, n[4]),
-                     SdfItem::Bare(Int, n[5]), SdfItem::BareText(entry.text.c_str())});
-            } else {
-                add({SdfItem::Flag("physical"), SdfItem::Bare(Int, n[0]), SdfItem::Bare(Int, n[1]),
-                     SdfItem::Bare(Int, n[2]), SdfItem::Bare(Int, n[3]), SdfItem::Bare(Int, n[4]),
-                     SdfItem::Bare(Int, n[5]), SdfItem::Bare(Int, n[6]), SdfItem::Bare(Int, n[7]),
-                     SdfItem::BareText(entry.text.c_str())});
+        case 1: {
+            const size_t numbers = entry.kind == 0 ? 1 : std::min(physical, std::extent_v<decltype(SdfEncodingEntry::numbers)>);
+            group[count++] = SdfItem::Flag(entry.kind == 0 ? "logical" : "physical");
+            for (size_t i = 0; i < numbers; ++i) {
+                group[count++] = SdfItem::Bare(Int, entry.numbers[i]);
             }
+            group[count++] = SdfItem::BareText(entry.text.c_str());
             break;
+        }
         case 2:
-            add({SdfItem::Flag("bcd")});
+            group[count++] = SdfItem::Flag("bcd");
             break;
         case 3:
-            add({SdfItem::Flag("ascii")});
+            group[count++] = SdfItem::Flag("ascii");
             break;
         default:
             break;
+        }
+        if (count > 0) {
+            add(group, count);
         }
     }
 }
@@ -360,7 +360,7 @@ void SdfWriter::WriteLinEncodingType(int32_t codingNumber, const char* name,
     Record record("lenctype", name == nullptr ? "" : name, RecordArea);
     record.Add({SdfItem::Field(Int, "coding_nr", codingNumber), SdfItem::TextField("name", name),
                 SdfItem::Field(Int, "max_enc", static_cast<int32_t>(entries.size()))});
-    AddEncodingEntries(entries, 6, [&record](std::initializer_list<SdfItem> items) { record.Add(items); });
+    AddEncodingEntries(entries, 6, [&record](const SdfItem* items, size_t count) { record.Add(items, count); });
     Finish(record);
 }
 
@@ -462,7 +462,7 @@ void SdfWriter::WriteCanEncodingType(int32_t codingNumber, const char* name,
     Record record("denctype", name == nullptr ? "" : name, CanEncodingRecordArea);
     record.Add({SdfItem::Field(Int, "coding_nr", codingNumber), SdfItem::TextField("name", name),
                 SdfItem::Field(Int, "max_enc", static_cast<int32_t>(entries.size()))});
-    AddEncodingEntries(entries, 8, [&record](std::initializer_list<SdfItem> items) { record.Add(items); });
+    AddEncodingEntries(entries, 8, [&record](const SdfItem* items, size_t count) { record.Add(items, count); });
     Finish(record);
 }
 
@@ -470,10 +470,16 @@ void SdfWriter::WriteCanEncodingType(int32_t codingNumber, const char* name,
 
 bool SdfWriter::Build(const std::vector<INetDataBase*>& databases)
 {
+    output_ = std::make_unique<SdfOutputBuffer>();
+    return BuildRecords(databases);
+}
+
+bool SdfWriter::BuildRecords(const std::vector<INetDataBase*>& databases)
+{
     logLines_.clear();
     recordLeftOut_ = false;
     network_.clear();
-    output_ = std::make_unique<SdfOutputBuffer>();
+    crcRegister_ = 0;
 
     int32_t networks = 0;
     for (INetDataBase* database : databases) {
@@ -504,21 +510,22 @@ bool SdfWriter::Build(const std::vector<INetDataBase*>& databases)
     }
     network_.clear();
 
-    size_t length = 0;
-    const uint8_t* bytes = output_->GetData(&length);
-    WriteSdfEnd(SdfCrc32().Compute(bytes, length));
+    WriteSdfEnd(SdfCrc32::Final(crcRegister_));
     return !recordLeftOut_;
 }
 
 bool SdfWriter::WriteFile(const std::string& path, const std::vector<INetDataBase*>& databases)
 {
-    const bool complete = Build(databases);
-    size_t length = 0;
-    const uint8_t* bytes = output_->GetData(&length);
+    // A file of a large network is tens of megabytes: built in memory first,
+    // its growing buffer would be copied and paged in again and again.
+    output_ = std::make_unique<SdfOutputBuffer>();
     AtomicFileWriter file;
     bool written = file.Open(path);
+    // Without a file the records are still built, for the lines they log.
+    file_ = written ? &file : nullptr;
+    const bool complete = BuildRecords(databases);
+    file_ = nullptr;
     if (written) {
-        file.Write(bytes, length);
         written = file.Commit();
     }
     if (!written) {

@@ -9,6 +9,7 @@
 // cannot hold as it is.
 #pragma once
 
+#include "SdfCrc32.h"
 #include "SdfOutputBuffer.h"
 
 #include <cstddef>
@@ -19,10 +20,12 @@
 #include <unordered_map>
 #include <vector>
 
+class AtomicFileWriter;
 class INetConfigDbcFile;
 class INetConfigLdfFile;
 class INetDataBase;
 class SdfCanIndexes;
+class SdfLinIndexes;
 class SdfRecordEncoder;
 struct SdfItem;
 
@@ -76,7 +79,8 @@ public:
     // Builds the file of the databases and writes it over path (UTF-8)
     // through a temporary file. False when a record was left out or the file
     // could not be written (an existing file then stays as it was); the
-    // reasons are in GetLogLines. The built bytes are released either way.
+    // reasons are in GetLogLines. The records go to the file as they are
+    // built, so the output stays empty.
     bool WriteFile(const std::string& path, const std::vector<INetDataBase*>& databases);
 
     // Builds the whole file in a new output buffer. False when a record was
@@ -141,19 +145,25 @@ private:
 
     void WriteLinSection(uint8_t sectionNumber, INetConfigLdfFile* file);
     void WriteLinNodes(INetConfigLdfFile* file);
-    void WriteLinSignals(INetConfigLdfFile* file);
-    void WriteLinFrames(INetConfigLdfFile* file);
-    void WriteLinSchedules(INetConfigLdfFile* file);
+    void WriteLinSignals(INetConfigLdfFile* file, const SdfLinIndexes& indexes);
+    void WriteLinFrames(INetConfigLdfFile* file, const SdfLinIndexes& indexes);
+    void WriteLinSchedules(INetConfigLdfFile* file, const SdfLinIndexes& indexes);
     void WriteLinEncodingTypes(INetConfigLdfFile* file);
     void WriteCanSection(uint8_t sectionNumber, INetConfigDbcFile* file);
     void WriteCanSignals(INetConfigDbcFile* file, const SdfCanIndexes& indexes);
     void WriteCanFrames(INetConfigDbcFile* file, const SdfCanIndexes& indexes);
     void WriteCanEncodingTypes(INetConfigDbcFile* file, size_t types, const SdfCanIndexes& indexes);
+    // Writes the records of the whole file to the output or, while WriteFile
+    // streams, to its file.
+    bool BuildRecords(const std::vector<INetDataBase*>& databases);
     void Finish(Record& record);
     void LogWarning(const std::string& text);
     void LogError(const std::string& text);
 
     std::unique_ptr<SdfOutputBuffer> output_; // owned
+    AtomicFileWriter* file_ = nullptr;          // not owned; set while WriteFile streams
+    SdfCrc32 crc32_;
+    uint32_t crcRegister_ = 0;                  // of the records since sdf_begin
     std::vector<std::string> logLines_;
     std::string network_; // the network of the section being written
     bool recordLeftOut_ = false;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -23,26 +24,30 @@ const char* NameOf(const char* name)
     return name == nullptr ? "" : name;
 }
 
-// A time of the message, or when it has none (negative) the default of the
-// attribute definition read as a base-10 integer, when there is one.
-int32_t TimeOrDefault(INetConfigDbcFile* file, int32_t time, const char* definitionName)
+// The default of the file's attribute definition read as a base-10 integer;
+// none without a definition, a default or one that fits 32 bits.
+std::optional<int32_t> DefinitionDefault(INetConfigDbcFile* file, const char* definitionName)
 {
-    if (time >= 0) {
-        return time;
-    }
     IDbcAttributeDefinition* definition = file->FindAttributeDefinitionByName(definitionName);
     if (definition == nullptr || definition->GetDefaultValue() == nullptr || definition->GetDefaultValue()[0] == '\0') {
-        return time;
+        return std::nullopt;
     }
     uint64_t bits = 0;
     if (!ParseDecimalUnsigned64(definition->GetDefaultValue(), &bits)) {
-        return time;
+        return std::nullopt;
     }
     const auto value = static_cast<int64_t>(bits);
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-        return time;
+        return std::nullopt;
     }
     return static_cast<int32_t>(value);
+}
+
+// A time of the message, or when it has none (negative) the definition's
+// default, when there is one.
+int32_t TimeOrDefault(int32_t time, const std::optional<int32_t>& fallback)
+{
+    return time < 0 && fallback.has_value() ? *fallback : time;
 }
 
 bool FitsInt16(int64_t value)
@@ -266,6 +271,9 @@ void SdfWriter::WriteCanFrames(INetConfigDbcFile* file, const SdfCanIndexes& ind
     const size_t count = file->GetMessagesCount();
     const size_t fileSignals = file->GetSignalsCount();
     WriteCanFrameCount(static_cast<int32_t>(count), static_cast<int32_t>(fileSignals));
+    // The definitions are looked up once: the file object searches its list.
+    const std::optional<int32_t> cycleTimeDefault = DefinitionDefault(file, "GenMsgCycleTime");
+    const std::optional<int32_t> delayTimeDefault = DefinitionDefault(file, "GenMsgDelayTime");
     std::vector<SdfSignalPair> pairs;
     for (size_t i = 0; i < count; ++i) {
         IDbcMessage* message = file->GetMessage(i);
@@ -281,8 +289,8 @@ void SdfWriter::WriteCanFrames(INetConfigDbcFile* file, const SdfCanIndexes& ind
                 pairs.push_back({index, signal->GetStartBit()});
             }
         }
-        const int32_t cycleTime = TimeOrDefault(file, message->GetCycleTime(), "GenMsgCycleTime");
-        const int32_t timeout = TimeOrDefault(file, message->GetDelayTime(), "GenMsgDelayTime");
+        const int32_t cycleTime = TimeOrDefault(message->GetCycleTime(), cycleTimeDefault);
+        const int32_t timeout = TimeOrDefault(message->GetDelayTime(), delayTimeDefault);
         const uint32_t id = message->GetId();
 
         // The record keeps these in 16 bits, as the reading tool expects.

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -117,13 +118,87 @@ void FrameAssignment(ILdfNode* node, ILdfFrame* frame, int32_t* p)
     p[3] = FrameIdOf(frame);
 }
 
+} // namespace
+
+// Positions in the LDF file object's lists by object, the first one where an
+// object is listed twice: the file object's own index look-ups walk the list,
+// which makes a large network quadratic. Objects are keyed by their complete
+// object, so any of their interfaces finds them.
+class SdfLinIndexes {
+public:
+    explicit SdfLinIndexes(INetConfigLdfFile* file)
+    {
+        Fill(signals_, file->GetSignalsCount(), [file](size_t i) { return file->GetSignal(i); });
+        Fill(standardSignals_, file->GetStandardSignalsCount(),
+             [file](size_t i) { return file->GetStandardSignal(i); });
+        Fill(diagnosticSignals_, file->GetDiagnosticSignalsCount(),
+             [file](size_t i) { return file->GetDiagnosticSignal(i); });
+        Fill(frames_, file->GetFramesCount(), [file](size_t i) { return file->GetFrame(i); });
+        Fill(nodes_, file->GetNodesCount(), [file](size_t i) { return file->GetNode(i); });
+        Fill(encodingTypes_, file->GetSignalEncodingTypesCount(),
+             [file](size_t i) { return file->GetSignalEncodingType(i); });
+    }
+
+    // -1 for null or an object of no list, as the file object's look-ups.
+    int32_t Signal(const ILdfSignal* signal) const { return Find(signals_, signal); }
+    int32_t StandardSignal(const ILdfStandardSignal* signal) const { return Find(standardSignals_, signal); }
+    int32_t DiagnosticSignal(const ILdfDiagnosticSignal* signal) const { return Find(diagnosticSignals_, signal); }
+    int32_t Frame(const ILdfFrame* frame) const { return Find(frames_, frame); }
+    int32_t Node(const ILdfNode* node) const { return Find(nodes_, node); }
+    int32_t EncodingType(const ILdfSignalEncodingType* type) const { return Find(encodingTypes_, type); }
+
+private:
+    using Positions = std::unordered_map<const void*, int32_t>;
+
+    template <class ItemAt>
+    static void Fill(Positions& positions, size_t count, ItemAt itemAt)
+    {
+        positions.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (const auto* object = itemAt(i)) {
+                positions.emplace(dynamic_cast<const void*>(object), static_cast<int32_t>(i));
+            }
+        }
+    }
+
+    template <class T>
+    static int32_t Find(const Positions& positions, const T* object)
+    {
+        if (object == nullptr) {
+            return -1;
+        }
+        auto found = positions.find(dynamic_cast<const void*>(object));
+        return found == positions.end() ? -1 : found->second;
+    }
+
+    Positions signals_;
+    Positions standardSignals_;
+    Positions diagnosticSignals_;
+    Positions frames_;
+    Positions nodes_;
+    Positions encodingTypes_;
+};
+
+namespace {
+
+// The delay as the file wrote it, in microseconds: 300 ms stays 300000
+// rather than the 44000 of the 8-bit delay, 1.25 ms gives 1250.
+int32_t DelayMicroseconds(const ITask& task)
+{
+    const double milliseconds = task.GetWrittenDelay();
+    if (!std::isfinite(milliseconds) || milliseconds < 0.0) {
+        return static_cast<int32_t>(task.GetDelay()) * 1000;
+    }
+    return Thousandfold(milliseconds);
+}
+
 // The kind and parameters of the task's command; a command that cannot be
 // resolved keeps 0 where a parameter is missing, one of no known type has
 // no kind.
-SdfScheduleEntry ScheduleEntryOf(INetConfigLdfFile* file, ITask* task)
+SdfScheduleEntry ScheduleEntryOf(const SdfLinIndexes& indexes, ITask* task)
 {
     SdfScheduleEntry entry;
-    entry.delay = static_cast<int32_t>(task->GetDelay()) * 1000;
+    entry.delay = DelayMicroseconds(*task);
     IScheduleTableCommand* command = task->GetCommand();
     if (command == nullptr) {
         return entry;
@@ -134,7 +209,7 @@ SdfScheduleEntry ScheduleEntryOf(INetConfigLdfFile* file, ITask* task)
     case ScheduleTableCommandType::Frame:
         entry.kind = 0;
         if (auto* frameCommand = dynamic_cast<IFrameCommand*>(command)) {
-            const int32_t index = frameCommand->GetFrame() == nullptr ? -1 : file->GetFrameIndex(frameCommand->GetFrame());
+            const int32_t index = indexes.Frame(frameCommand->GetFrame());
             p[0] = index < 0 ? 0 : index;
         }
         break;
@@ -228,10 +303,11 @@ void SdfWriter::WriteLinSection(uint8_t sectionNumber, INetConfigLdfFile* file)
     WriteBareRecord("ldf_simple_begin");
     WriteLinHeader(file->GetProtocolVersion(), file->GetLanguageVersion(), Thousandfold(file->GetSpeed()),
                    file->GetChannelName());
+    const SdfLinIndexes indexes(file);
     WriteLinNodes(file);
-    WriteLinSignals(file);
-    WriteLinFrames(file);
-    WriteLinSchedules(file);
+    WriteLinSignals(file, indexes);
+    WriteLinFrames(file, indexes);
+    WriteLinSchedules(file, indexes);
     WriteLinEncodingTypes(file);
     WriteBareRecord("ldf_simple_end");
     WriteBareRecord("sdf_section_end");
@@ -264,7 +340,7 @@ void SdfWriter::WriteLinNodes(INetConfigLdfFile* file)
     }
 }
 
-void SdfWriter::WriteLinSignals(INetConfigLdfFile* file)
+void SdfWriter::WriteLinSignals(INetConfigLdfFile* file, const SdfLinIndexes& indexes)
 {
     WriteLinSignalCount(static_cast<int32_t>(file->GetSignalsCount()), -1);
     const size_t standardCount = file->GetStandardSignalsCount();
@@ -273,13 +349,13 @@ void SdfWriter::WriteLinSignals(INetConfigLdfFile* file)
         if (signal == nullptr) {
             continue;
         }
-        int32_t number = file->GetSignalIndex(signal);
+        int32_t number = indexes.Signal(signal);
         if (number == -1) {
             number = static_cast<int32_t>(i);
         }
         int32_t coding = -1;
         if (ILdfSignalEncodingType* type = signal->GetEncodingType()) {
-            coding = file->GetSignalEncodingTypeIndex(type);
+            coding = indexes.EncodingType(type);
         }
         WriteLinSignal(number, signal->GetName(), signal->GetSize(), 0, signal->GetInitialValue(0), coding);
     }
@@ -289,7 +365,7 @@ void SdfWriter::WriteLinSignals(INetConfigLdfFile* file)
         if (signal == nullptr) {
             continue;
         }
-        int32_t number = file->GetSignalIndex(signal);
+        int32_t number = indexes.Signal(signal);
         if (number == -1) {
             number = static_cast<int32_t>(i);
         }
@@ -297,7 +373,7 @@ void SdfWriter::WriteLinSignals(INetConfigLdfFile* file)
     }
 }
 
-void SdfWriter::WriteLinFrames(INetConfigLdfFile* file)
+void SdfWriter::WriteLinFrames(INetConfigLdfFile* file, const SdfLinIndexes& indexes)
 {
     const size_t unconditionalCount = file->GetUnconditionalFramesCount();
     const size_t diagnosticCount = file->GetDiagnosticFramesCount();
@@ -313,16 +389,16 @@ void SdfWriter::WriteLinFrames(INetConfigLdfFile* file)
         pairs.clear();
         for (size_t s = 0; s < frame->GetSignalsCount(); ++s) {
             ILdfStandardSignal* signal = frame->GetSignal(s);
-            const int32_t index = signal == nullptr ? -1 : file->GetStandardSignalIndex(signal);
+            const int32_t index = indexes.StandardSignal(signal);
             if (index != -1) {
                 pairs.push_back({index, signal->GetOffset()});
             }
         }
-        int32_t number = file->GetFrameIndex(frame);
+        int32_t number = indexes.Frame(frame);
         if (number == -1) {
             number = static_cast<int32_t>(i);
         }
-        const int32_t publisher = frame->GetPublisher() == nullptr ? -1 : file->GetNodeIndex(frame->GetPublisher());
+        const int32_t publisher = indexes.Node(frame->GetPublisher());
         WriteLinFrame(number, frame->GetName(), frame->GetId(), publisher < 0 ? 0 : publisher, frame->GetSize(), 0,
                       linVersion, pairs);
     }
@@ -335,12 +411,12 @@ void SdfWriter::WriteLinFrames(INetConfigLdfFile* file)
         pairs.clear();
         for (size_t s = 0; s < frame->GetSignalsCount(); ++s) {
             ILdfDiagnosticSignal* signal = frame->GetSignal(s);
-            const int32_t index = signal == nullptr ? -1 : file->GetDiagnosticSignalIndex(signal);
+            const int32_t index = indexes.DiagnosticSignal(signal);
             if (index != -1) {
                 pairs.push_back({standardCount + index, signal->GetOffset()});
             }
         }
-        int32_t number = file->GetFrameIndex(frame);
+        int32_t number = indexes.Frame(frame);
         if (number == -1) {
             number = static_cast<int32_t>(i);
         }
@@ -349,7 +425,7 @@ void SdfWriter::WriteLinFrames(INetConfigLdfFile* file)
     }
 }
 
-void SdfWriter::WriteLinSchedules(INetConfigLdfFile* file)
+void SdfWriter::WriteLinSchedules(INetConfigLdfFile* file, const SdfLinIndexes& indexes)
 {
     const size_t count = file->GetScheduleTablesCount();
     WriteLinScheduleCount(static_cast<int32_t>(count), static_cast<int32_t>(file->GetScheduleTableTasksCount()));
@@ -362,7 +438,7 @@ void SdfWriter::WriteLinSchedules(INetConfigLdfFile* file)
         entries.clear();
         for (size_t t = 0; t < table->GetTasksCount(); ++t) {
             if (ITask* task = table->GetTask(t)) {
-                entries.push_back(ScheduleEntryOf(file, task));
+                entries.push_back(ScheduleEntryOf(indexes, task));
             }
         }
         WriteLinSchedule(static_cast<int32_t>(i), table->GetName(), entries);

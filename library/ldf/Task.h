@@ -41,7 +41,7 @@ public:
     double GetDelayMilliseconds() const { return delayMilliseconds_; }
     // The delay writers write: as the file gave it, or the 8-bit delay for a
     // task whose written delay was never set (0 beside a non-zero 8-bit delay).
-    double GetWrittenDelay() const
+    double GetWrittenDelay() const override
     {
         return delayMilliseconds_ == 0.0 && delay_ != 0 ? static_cast<double>(delay_) : delayMilliseconds_;
     }

@@ -499,6 +499,35 @@ TEST_F(SdfWriterTest, LinScheduleCommands)
     EXPECT_TRUE(sdftest::CheckCounts(file).empty());
 }
 
+// The delay as the file wrote it: neither cut to the 8 bits of GetDelay nor
+// rounded to whole milliseconds.
+TEST(SdfWriter, LinScheduleDelayIsWrittenAsTheFileGaveIt)
+{
+    NetConfigLdfFile ldf;
+    ASSERT_TRUE(ldf.LoadText(std::string(LinText) + "\nSchedule_tables {\n  Normal {\n    BcmCmd delay 10 ms;\n"
+                                                    "    DoorStatus delay 300 ms;\n    BcmCmd delay 1.25 ms;\n"
+                                                    "    DoorStatus delay 255 ms;\n  }\n}\n"))
+        << ldf.GetLog();
+    ASSERT_EQ(ldf.GetScheduleTable(0)->GetTask(1)->GetDelay(), 44) << "300 ms cut to 8 bits";
+    SdfTestDataBase lin{NetProtocol::Lin, nullptr, &ldf};
+    SdfWriter writer;
+    EXPECT_TRUE(writer.Build({&lin}));
+    const sdftest::File file = ReadBack(writer);
+    const sdftest::Record* normal = file.Entity("lschedule", "Normal");
+    ASSERT_NE(normal, nullptr);
+    std::vector<int64_t> delays;
+    std::vector<int64_t> frames;
+    for (const sdftest::Item& item : normal->items) {
+        if (item.field == "delay") {
+            delays.push_back(item.value.integer);
+        } else if (item.field == "frame_nr") {
+            frames.push_back(item.value.integer);
+        }
+    }
+    EXPECT_EQ(delays, Ints({10000, 300000, 1250, 255000}));
+    EXPECT_EQ(frames, Ints({0, 1, 0, 1}));
+}
+
 // ---- CAN ------------------------------------------------------------------------
 
 TEST_F(SdfWriterTest, CanHeaderAndNodes)
@@ -735,6 +764,13 @@ TEST_F(SdfWriterTest, WriteFileReplacesTheFileWithTheBuiltBytes)
     std::string error;
     ASSERT_TRUE(sdftest::Read(built, &file, &error)) << error;
     EXPECT_TRUE(sdftest::CheckCounts(file).empty());
+    EXPECT_EQ(file.records[0].Int("max_sections"), 3) << "LIN, CAN and the device";
+    const auto sections = file.All("sdf_section_begin");
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[1]->Int("sec_nr"), 1);
+    EXPECT_EQ(sections[1]->Int("sec_type"), 0) << "LIN";
+    EXPECT_EQ(sections[2]->Int("sec_nr"), 2);
+    EXPECT_EQ(sections[2]->Int("sec_type"), 1) << "CAN";
 }
 
 TEST_F(SdfWriterTest, UnwritablePathGivesFalseAndLeavesTheOldFile)
