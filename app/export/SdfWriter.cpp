@@ -114,7 +114,9 @@ void SdfWriter::Finish(Record& record)
         const SdfRecordEncoder* encoder = record.GetEncoder();
         crcRegister_ = crc32_.Update(crcRegister_, encoder->GetData(), encoder->GetLength());
         if (file_ != nullptr) {
-            file_->Write(encoder->GetData(), encoder->GetLength());
+            if (!file_->HasFailed()) { // the failure is reported by Commit
+                file_->Write(encoder->GetData(), encoder->GetLength());
+            }
         } else {
             output_->Append(encoder->GetData(), encoder->GetLength());
         }

@@ -2,6 +2,7 @@
 #include "SdfWriter.h"
 
 #include "SdfDecimalPair.h"
+#include "SdfPositionTable.h"
 
 #include "util/NumberParsing.h"
 
@@ -97,13 +98,13 @@ int32_t SignalFlags(IDbcSignal* signal)
 class SdfCanIndexes {
 public:
     SdfCanIndexes(INetConfigDbcFile* file, const SdfCanEncodingTable& table)
+        : signals_(file->GetSignalsCount()), nodes_(file->GetNodesCount())
     {
         const size_t signals = file->GetSignalsCount();
-        signals_.reserve(signals);
         encodings_.resize(signals, nullptr);
         for (size_t i = 0; i < signals; ++i) {
             IDbcSignal* signal = file->GetSignal(i);
-            signals_.emplace(signal, static_cast<int32_t>(i));
+            signals_.Add(signal, static_cast<int32_t>(i));
             if (signal != nullptr) {
                 auto found = table.find(NameOf(signal->GetName()));
                 encodings_[i] = found == table.end() ? nullptr : &found->second;
@@ -111,13 +112,13 @@ public:
         }
         const size_t nodes = file->GetNodesCount();
         for (size_t i = 0; i < nodes; ++i) {
-            nodes_.emplace(file->GetNode(i), static_cast<int32_t>(i));
+            nodes_.Add(file->GetNode(i), static_cast<int32_t>(i));
         }
     }
 
     // -1 for null or an object of no list.
-    int32_t Signal(IDbcSignal* signal) const { return Find(signals_, signal); }
-    int32_t Node(IDbcNode* node) const { return Find(nodes_, node); }
+    int32_t Signal(IDbcSignal* signal) const { return signals_.Find(signal); }
+    int32_t Node(IDbcNode* node) const { return nodes_.Find(node); }
     // The encoding of the signal at that position; null when its name has none.
     const SdfCanEncoding* Encoding(size_t position) const
     {
@@ -125,18 +126,8 @@ public:
     }
 
 private:
-    template <class T>
-    static int32_t Find(const std::unordered_map<T*, int32_t>& map, T* object)
-    {
-        if (object == nullptr) {
-            return -1;
-        }
-        auto found = map.find(object);
-        return found == map.end() ? -1 : found->second;
-    }
-
-    std::unordered_map<IDbcSignal*, int32_t> signals_;
-    std::unordered_map<IDbcNode*, int32_t> nodes_;
+    SdfPositionTable signals_;
+    SdfPositionTable nodes_;
     std::vector<const SdfCanEncoding*> encodings_;
 };
 

@@ -2,6 +2,7 @@
 #include "SdfWriter.h"
 
 #include "SdfDecimalPair.h"
+#include "SdfPositionTable.h"
 
 #include "util/NumberParsing.h"
 
@@ -33,7 +34,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 
 namespace {
 
@@ -148,35 +148,29 @@ public:
     int32_t EncodingType(const ILdfSignalEncodingType* type) const { return Find(encodingTypes_, type); }
 
 private:
-    using Positions = std::unordered_map<const void*, int32_t>;
-
     template <class ItemAt>
-    static void Fill(Positions& positions, size_t count, ItemAt itemAt)
+    static void Fill(SdfPositionTable& positions, size_t count, ItemAt itemAt)
     {
-        positions.reserve(count);
+        positions = SdfPositionTable(count);
         for (size_t i = 0; i < count; ++i) {
             if (const auto* object = itemAt(i)) {
-                positions.emplace(dynamic_cast<const void*>(object), static_cast<int32_t>(i));
+                positions.Add(dynamic_cast<const void*>(object), static_cast<int32_t>(i));
             }
         }
     }
 
     template <class T>
-    static int32_t Find(const Positions& positions, const T* object)
+    static int32_t Find(const SdfPositionTable& positions, const T* object)
     {
-        if (object == nullptr) {
-            return -1;
-        }
-        auto found = positions.find(dynamic_cast<const void*>(object));
-        return found == positions.end() ? -1 : found->second;
+        return object == nullptr ? -1 : positions.Find(dynamic_cast<const void*>(object));
     }
 
-    Positions signals_;
-    Positions standardSignals_;
-    Positions diagnosticSignals_;
-    Positions frames_;
-    Positions nodes_;
-    Positions encodingTypes_;
+    SdfPositionTable signals_;
+    SdfPositionTable standardSignals_;
+    SdfPositionTable diagnosticSignals_;
+    SdfPositionTable frames_;
+    SdfPositionTable nodes_;
+    SdfPositionTable encodingTypes_;
 };
 
 namespace {
