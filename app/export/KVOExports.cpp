@@ -89,17 +89,6 @@ void KVO::SaveXML_xZEL_triggered(IUDSService* udsServices)
     SaveDiagnosticObject(udsServices, &IDiagnoseLib::SaveService);
 }
 
-bool KVO::ExportMergedArxmlFile()
-{
-    // The ARXML exports come with the export views; nothing is written before.
-    return false;
-}
-
-bool KVO::ExportUnresolvedRefs()
-{
-    return false;
-}
-
 void KVO::ExportBusNetwork(INetDataBase* dataBase)
 {
     // The bus export comes with the export views.

@@ -297,6 +297,35 @@ public:
     void SetupNameValueHeader();
     void SetDetailTableStyle();
 
+    // ---- AUTOSAR View and Extended View ---------------------------------------------
+
+    // The session's document root, with the recorded files not parsed yet
+    // parsed into it (both XML trees are emptied first); null without one.
+    NanoXML* PrepareDocumentRoot();
+    // Builds the tab's tree from the document root when it has no item.
+    void ShowAutosarView();
+    void ShowExtendedView();
+    // Adds the AUTOSAR View items of element's subtree below parent (a
+    // top-level item for null).
+    void BuildAutosarTree(NanoXML* element, QTreeWidgetItem* parent);
+    // An Extended View build of element's subtree below parent: resets the
+    // counters and builds (BuildExpertTree is one step of it).
+    void StartExpertBuild(NanoXML* element, QTreeWidgetItem* parent);
+    void BuildExpertTree(NanoXML* element, QTreeWidgetItem* parent);
+    // Fills the value table from the child items of a COMPU-METHOD item.
+    void ShowCompuMethodTable(QTreeWidgetItem* item, NanoXML* element);
+    // Empties the AUTOSAR View's property and value tables and its file line.
+    void ClearAutosarDetails();
+    // Empties both XML trees with everything that points into them.
+    void ClearXmlTrees();
+    static std::string GetElementSourceFile(const NanoXML* element);
+    static std::vector<std::pair<std::string, std::string>> CollectElementProperties(const NanoXML* element);
+    // The element an item of the XML trees shows; null for none.
+    static NanoXML* GetItemElement(QTreeWidgetItem* item);
+    // Elements of the running Extended View build, and those built so far.
+    uint64_t ExpertBuildTotal() const { return expertTotal_; }
+    uint64_t ExpertBuildCount() const { return expertBuilt_; }
+
     // The icon of a tree-icon key; an unknown key is added with an empty icon.
     QIcon TreeIcon(const std::string& key);
 
@@ -478,6 +507,11 @@ private slots:
     void on_pushButton_HideNeg_clicked();
     // Shows the chosen negative response code's name and description.
     void on_treeWidget_NRC_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    // The XML trees: details of the current item, references expanded once.
+    void on_treeWidget_Autosar_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_treeWidget_Autosar_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_treeWidget_Extended_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_treeWidget_Extended_itemDoubleClicked(QTreeWidgetItem* item, int column);
 
 private:
     // The log-window sink: colours the line, appends it as plain text and
@@ -637,4 +671,6 @@ private:
     uint32_t lastProgressPaint_ = 0; // tick of the last repaint of a build
     bool readRunning_ = false;       // a library read runs on its own thread
     DtcHeaderLabels dtcHeader_;
+    uint64_t expertTotal_ = 0; // elements of the running Extended View build
+    uint64_t expertBuilt_ = 0; // elements built so far
 };

@@ -189,7 +189,11 @@ void KVO::on_tabWidget_currentChanged(int index)
                 "ERROR: At least one of required libraries (DiagnoseLib or NetConfig) is not available!");
         }
         break;
+    case TabAutosar:
+        ShowAutosarView();
+        break;
     case TabExtended:
+        ShowExtendedView();
         if (ui_.pushButton_Find->isHidden()) {
             return;
         }

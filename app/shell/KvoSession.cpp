@@ -13,6 +13,7 @@
 
 #include "util/Stopwatch.h"
 #include "util/TextUtil.h"
+#include "xml/NanoXML.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -281,6 +282,7 @@ NetLoadResult KvoSession::ImportNetworkFile(const std::string& path)
     const char* logText = config != nullptr ? config->GetLog() : nullptr;
     const std::string log = logText != nullptr ? logText : "";
     if (code == NetLoadResult::Ok) {
+        RecordDocument(path, reader->kind, nullptr);
         logger.LogInfo("Succesufuly opened " + named + " in  " + stopwatch.GetElapsedText());
         logger.LogWarning(log);
     } else {
@@ -389,6 +391,9 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
         return {};
     }
 
+    if (documentRoot_ == nullptr) {
+        documentRoot_ = std::make_unique<XmlDocumentRoot>();
+    }
     Stopwatch stopwatch;
     LoadOutcome outcome;
     if (!path.empty()) {
@@ -411,6 +416,7 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
         ForgetFailedFile(path);
         return outcome;
     }
+    RecordDocument(path, loader->kind, exclusions);
     if (configuration_ != nullptr) {
         configuration_->AddFile(path, true);
         if (loader->archive) {
@@ -421,8 +427,35 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
     return outcome;
 }
 
+void KvoSession::RecordDocument(const std::string& path, FileKind kind, const std::vector<std::string>* exclusions)
+{
+    XmlDocumentRoot::Kind documentKind = XmlDocumentRoot::Kind::Arxml;
+    switch (kind) {
+    case FileKind::Arxml:
+        documentKind = XmlDocumentRoot::Kind::Arxml;
+        break;
+    case FileKind::Odx:
+        documentKind = XmlDocumentRoot::Kind::Odx;
+        break;
+    case FileKind::Pdx:
+        documentKind = XmlDocumentRoot::Kind::Pdx;
+        break;
+    case FileKind::Candela:
+        documentKind = XmlDocumentRoot::Kind::Candela;
+        break;
+    default:
+        return;
+    }
+    if (documentRoot_ == nullptr) {
+        documentRoot_ = std::make_unique<XmlDocumentRoot>();
+    }
+    documentRoot_->RecordFile(path, documentKind, exclusions != nullptr ? *exclusions : std::vector<std::string>());
+}
+
 void KvoSession::Clear()
 {
+    documentRoot_.reset();
+    ClearSourceFiles();
     if (root_ != nullptr) {
         root_->Clear();
         AskRootForObjects();

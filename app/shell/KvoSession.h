@@ -7,11 +7,13 @@
 #pragma once
 
 #include "LibraryBinding.h"
+#include "XmlDocumentRoot.h"
 
 #include "quarvel/NetTypes.h"
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -175,11 +177,21 @@ public:
     // The workspace file last written or tried; empty after Clear.
     const std::string& GetWorkspacePath() const { return workspacePath_; }
 
+    // ---- Document root ---------------------------------------------------------------
+
+    // The program's own document of the loaded description files (ARXML,
+    // ODX, PDX, CANdela), with its ARXML reference index; made empty by the
+    // first load, deleted by Clear; null before.
+    XmlDocumentRoot* GetDocumentRoot() const { return documentRoot_.get(); }
+
 private:
     // Takes a file that failed to load out of the loaded-files list.
     void ForgetFailedFile(const std::string& path);
     // Records the archive's entries in the configuration (excluded ones not in use).
     void RecordArchiveEntries(const std::string& path, const std::vector<std::string>* exclusions);
+    // Records a file that loaded in the document root (made when missing),
+    // when it is a description file the root holds.
+    void RecordDocument(const std::string& path, FileKind kind, const std::vector<std::string>* exclusions);
     // Asks the root for the network container, the three file objects and
     // the diagnostic library, in this order.
     void AskRootForObjects();
@@ -196,4 +208,5 @@ private:
     std::string workspacePath_;
     std::function<void()> beforeRead_;
     ReadRunner readRunner_;
+    std::unique_ptr<XmlDocumentRoot> documentRoot_;
 };

@@ -111,6 +111,21 @@ public:
     // when above one; 1 for 0, 1 and 2.
     static unsigned WorkersForHardware(unsigned hardwareConcurrency);
 
+#ifdef KVO_DESKTOP_BUILD
+    // ---- The desktop program's exports (ArxmlRefsDesktop.cpp) -----------------
+    // Saves the first "AUTOSAR" element below the root of the last Resolve
+    // (its subtree) with the merged file's header; false without a root, without
+    // such an element or when the save fails.
+    bool SaveMergedAutosar(const char* path) const;
+    // Saves a skeleton AUTOSAR document declaring the target of every
+    // unresolved reference, each once, with the "DESC" "ToDo: missing content";
+    // the save's result. The unresolved list itself stays as it is.
+    bool SaveUnresolvedReferences(const char* path) const;
+    // The merged file's header: the declaration line and the comment naming
+    // the program, each ended by CR LF.
+    static const char* MergedFileHeader();
+#endif
+
 private:
     // Runs work(k) for k = 0 .. workers-1, each on a thread of its own (on
     // the calling thread for a single worker, or for a thread that cannot be

@@ -187,6 +187,39 @@ public:
         return window.ValidateValueParam(item, column);
     }
     static int PromptNotSavedChanges(KVO& window) { return window.PromptNotSavedChanges(); }
+
+    // The XML views and the ARXML exports.
+    static bool ExportMergedArxmlFile(KVO& window) { return window.ExportMergedArxmlFile(); }
+    static bool ExportUnresolvedRefs(KVO& window) { return window.ExportUnresolvedRefs(); }
+    static void SetCompactArxmls(KVO& window, bool on) { window.settings_.CompactArxmls = on; }
+    static void SetShowIcons(KVO& window, bool on) { window.settings_.ShowIcons = on; }
+    static void SetShowSourceFiles(KVO& window, bool on) { window.settings_.ShowSourceFiles = on; }
+    // Records a file in the session's document root as a load would.
+    static void RecordDocument(KVO& window, const std::string& path, XmlDocumentRoot::Kind kind)
+    {
+        KvoSession& session = window.session_;
+        if (session.documentRoot_ == nullptr) {
+            session.documentRoot_ = std::make_unique<XmlDocumentRoot>();
+        }
+        session.documentRoot_->RecordFile(path, kind);
+    }
+    static void TabChanged(KVO& window, int index) { window.on_tabWidget_currentChanged(index); }
+    static void AutosarCurrentChanged(KVO& window, QTreeWidgetItem* item)
+    {
+        window.on_treeWidget_Autosar_currentItemChanged(item, nullptr);
+    }
+    static void AutosarDoubleClicked(KVO& window, QTreeWidgetItem* item)
+    {
+        window.on_treeWidget_Autosar_itemDoubleClicked(item, 0);
+    }
+    static void ExtendedCurrentChanged(KVO& window, QTreeWidgetItem* item)
+    {
+        window.on_treeWidget_Extended_currentItemChanged(item, nullptr);
+    }
+    static void ExtendedDoubleClicked(KVO& window, QTreeWidgetItem* item)
+    {
+        window.on_treeWidget_Extended_itemDoubleClicked(item, 0);
+    }
 };
 
 // Puts a library of the test in place of the bound one for as long as it lives.

@@ -1,0 +1,227 @@
+#include "XmlDocumentRoot.h"
+
+#include "util/TextUtil.h"
+#include "xml/ArxmlRefs.h"
+#include "xml/ArxmlContainerMerge.h"
+#include "xml/NanoXML.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct DocumentDeleter {
+    void operator()(NanoXML* element) const { DeleteNanoXML(element); }
+};
+using Document = std::unique_ptr<NanoXML, DocumentDeleter>;
+
+// An ODX entry of a PDX archive: not a directory, and an extension (the
+// text after the last ".", lower-cased) that begins with "odx".
+bool IsOdxEntry(const zip_stat_t& stat)
+{
+    const std::string name = stat.name != nullptr ? stat.name : "";
+    if (name.empty() || name.back() == '/') {
+        return false;
+    }
+    const size_t dot = name.rfind('.');
+    const std::string extension = ToLower(dot == std::string::npos ? name : name.substr(dot + 1));
+    return extension.compare(0, 3, "odx") == 0;
+}
+
+// Parses the ODX entries of the archive; each top-level "ODX" element goes to
+// parsed with "DiagnoseLibSrc" = archive + "/" + entry and the archive's
+// source-file index on every element.
+bool ParsePdx(const std::string& path, const std::vector<std::string>& exclusions, std::vector<NanoXML*>& parsed,
+              std::string& error)
+{
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (archive == nullptr) {
+        error = "ERROR: unable to open file " + path;
+        return false;
+    }
+    const uint16_t source = NanoXmlSourceFiles::Add(path);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !IsOdxEntry(stat) ||
+            (stat.valid & ZIP_STAT_SIZE) == 0 || stat.size == 0) {
+            continue;
+        }
+        const std::string name = stat.name;
+        if (std::find(exclusions.begin(), exclusions.end(), name) != exclusions.end()) {
+            continue;
+        }
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        if (file == nullptr) {
+            continue;
+        }
+        std::string content(static_cast<size_t>(stat.size), '\0');
+        const zip_int64_t read = zip_fread(file, content.data(), stat.size);
+        zip_fclose(file);
+        if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
+            error += "ERROR during extracting ODX file from PDX: \"" + name + "\"\n";
+            continue;
+        }
+        Document entry(CreateXmlDocument(name.c_str(), "", false));
+        entry->SetElementCallback([source](NanoXML* element) { element->AddSourceFile(source); });
+        NanoXmlParseResult result;
+        entry->Parse(content.c_str(), false, content.size(), 0, 0, result);
+        if (!result.Complete()) {
+            error += "ERROR: the ODX entry \"" + name + "\" of " + path + " is not complete XML\n";
+            continue;
+        }
+        // The entry element is the document element itself.
+        if (entry->GetName() == "ODX") {
+            NanoXML* odx = entry.release();
+            odx->SetElementCallback(nullptr);
+            odx->AddSourceFile(source);
+            odx->SetAttribute("DiagnoseLibSrc", (path + "/" + name).c_str());
+            parsed.push_back(odx);
+        }
+    }
+    zip_close(archive);
+    if (parsed.empty() && error.empty()) {
+        error = "ERROR: no ODX entry in " + path;
+    }
+    return !parsed.empty();
+}
+
+} // namespace
+
+XmlDocumentRoot::XmlDocumentRoot() : refs_(std::make_unique<ArxmlRefs>()) {}
+
+XmlDocumentRoot::~XmlDocumentRoot()
+{
+    // The index points into the document: it goes first.
+    refs_.reset();
+    if (root_ != nullptr) {
+        DeleteNanoXML(root_);
+    }
+}
+
+void XmlDocumentRoot::RecordFile(const std::string& path, Kind kind, const std::vector<std::string>& exclusions)
+{
+    files_.push_back({path, kind, exclusions});
+}
+
+NanoXML* XmlDocumentRoot::ArxmlGroup()
+{
+    NanoXML* group = root_->FindChild("ARXML", false);
+    if (group == nullptr) {
+        // The group stands before the diagnostic documents.
+        group = root_->InsertChild(CreateXmlDocument("ARXML", "", false), 0);
+    }
+    return group;
+}
+
+bool XmlDocumentRoot::ParseFile(const Recorded& file, std::vector<NanoXML*>& parsed, std::string& error)
+{
+    if (file.kind == Kind::Pdx) {
+        return ParsePdx(file.path, file.exclusions, parsed, error);
+    }
+    Document document(CreateXmlDocument("", "", false));
+    const size_t names = refs_->GetCollectedNameCount();
+    const size_t references = refs_->GetReferenceCount();
+    if (file.kind == Kind::Arxml) {
+        ArxmlRefs* refs = refs_.get();
+        document->SetElementCallback([refs](NanoXML* element) { refs->OnElement(element); });
+    }
+    NanoXmlParseResult result;
+    const bool loaded = document->LoadFile(file.path.c_str(), false, result);
+    document->SetElementCallback(nullptr);
+    if (!loaded) {
+        if (file.kind == Kind::Arxml) {
+            refs_->ForgetCollectedFrom(names, references);
+        }
+        error = "ERROR: not possible to parse " + file.path + ": " + result.Description();
+        return false;
+    }
+    document->SetAttribute("DiagnoseLibSrc", file.path.c_str());
+    parsed.push_back(document.release());
+    return true;
+}
+
+size_t XmlDocumentRoot::Fill(bool compact, const ParseRunner& runner, const Progress& progress, std::string* errors)
+{
+    const size_t total = files_.size() - parsed_;
+    if (total == 0) {
+        return 0;
+    }
+    if (root_ == nullptr) {
+        root_ = CreateXmlDocument("Root", "", false);
+    }
+    bool arxmlAdded = false;
+    size_t done = 0;
+    for (; parsed_ < files_.size(); ++parsed_) {
+        const Recorded& file = files_[parsed_];
+        std::vector<NanoXML*> parsed;
+        std::string error;
+        bool ok = false;
+        const auto parse = [&]() { ok = ParseFile(file, parsed, error); };
+        if (runner) {
+            runner(parse);
+        } else {
+            parse();
+        }
+        if (!ok && errors != nullptr) {
+            *errors += error + "\n";
+        }
+        for (NanoXML* document : parsed) {
+            if (file.kind == Kind::Arxml) {
+                ArxmlGroup()->AddChild(document);
+                arxmlAdded = true;
+            } else {
+                root_->AddChild(document);
+            }
+        }
+        ++done;
+        if (progress) {
+            progress(done, total);
+        }
+    }
+    if (arxmlAdded) {
+        NanoXML* group = ArxmlGroup();
+        refs_->Resolve(root_);
+        if (compact) {
+            ArxmlMergeRecord record;
+            MergeArxmlTree(group, &record);
+            refs_->ApplyMerge(record);
+        }
+        group->SetAttribute("NodesCount", std::to_string(group->CountDescendants()).c_str());
+    }
+    return done;
+}
+
+bool XmlDocumentRoot::SaveMergedFile(const std::string& path, bool compact) const
+{
+    if (root_ == nullptr || root_->FindChild("ARXML", false) == nullptr) {
+        return false;
+    }
+    if (compact) {
+        return refs_->SaveMergedAutosar(path.c_str());
+    }
+    // A merged copy: the views keep their documents side by side.
+    Document group(CreateXmlDocument("ARXML", "", false));
+    for (const Recorded& file : files_) {
+        if (file.kind != Kind::Arxml) {
+            continue;
+        }
+        Document document(CreateXmlDocument("", "", false));
+        NanoXmlParseResult result;
+        if (document->LoadFile(file.path.c_str(), false, result)) {
+            group->AddChild(document.release());
+        }
+    }
+    MergeArxmlTree(group.get());
+    const NanoXML* autosar = group->FindChildByAttribute("AUTOSAR", "", "", 1);
+    return autosar != nullptr && autosar->SaveFile(path.c_str(), ArxmlRefs::MergedFileHeader());
+}
+
+bool XmlDocumentRoot::SaveUnresolvedFile(const std::string& path) const
+{
+    return refs_->SaveUnresolvedReferences(path.c_str());
+}

@@ -1,0 +1,306 @@
+// The AUTOSAR View and the Extended View: the two trees of XML elements built
+// from the session's document root, their detail tables and the expansion of
+// references on double-click. What an element shows comes from XmlViewRows.
+#include "KVO.h"
+
+#include "KvoTwItem.h"
+#include "LibraryText.h"
+#include "XmlViewRows.h"
+
+#include "util/Stopwatch.h"
+#include "util/TextUtil.h"
+#include "xml/NanoXML.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+void SetItemElement(QTreeWidgetItem* item, const NanoXML* element)
+{
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(reinterpret_cast<uintptr_t>(element)));
+}
+
+QTreeWidgetItem* NewItem(QTreeWidget* tree, QTreeWidgetItem* parent)
+{
+    auto* item = new QTreeWidgetItem();
+    if (parent != nullptr) {
+        parent->addChild(item);
+    } else {
+        tree->addTopLevelItem(item);
+    }
+    return item;
+}
+
+void PaintRed(QTreeWidgetItem* item)
+{
+    const QBrush red(Qt::red, Qt::SolidPattern);
+    item->setForeground(0, red);
+    item->setForeground(1, red);
+}
+
+} // namespace
+
+NanoXML* KVO::GetItemElement(QTreeWidgetItem* item)
+{
+    if (item == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<NanoXML*>(static_cast<uintptr_t>(item->data(0, Qt::UserRole).toULongLong()));
+}
+
+std::string KVO::GetElementSourceFile(const NanoXML* element)
+{
+    return xmlview::GetElementSourceFile(element);
+}
+
+std::vector<std::pair<std::string, std::string>> KVO::CollectElementProperties(const NanoXML* element)
+{
+    return xmlview::CollectElementProperties(element);
+}
+
+NanoXML* KVO::PrepareDocumentRoot()
+{
+    XmlDocumentRoot* document = session_.GetDocumentRoot();
+    if (document == nullptr) {
+        return nullptr;
+    }
+    if (document->HasPendingFiles()) {
+        // The document changes: no item may point into it meanwhile.
+        ClearXmlTrees();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        SetProgress(0);
+        std::string errors;
+        document->Fill(settings_.CompactArxmls,
+            [this](const std::function<void()>& parse) { RunLibraryRead(parse); },
+            [this](size_t done, size_t total) {
+                SetProgress(static_cast<int>(done * 100 / total));
+                RepaintNow();
+            },
+            &errors);
+        if (!errors.empty()) {
+            NanoLogger::Instance().LogError(errors);
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    return document->GetRoot();
+}
+
+void KVO::ClearXmlTrees()
+{
+    ClearExtendedTree();
+    ui_.tableWidget_Extended->setRowCount(0);
+    ClearAutosarDetails();
+    ui_.tableWidget_AutosarVT->hide();
+    ui_.treeWidget_Autosar->clear();
+}
+
+void KVO::ClearAutosarDetails()
+{
+    QTableWidget* table = ui_.tableWidget_Autosar;
+    table->clear();
+    table->setRowCount(0);
+    table->setColumnCount(0);
+    QTableWidget* values = ui_.tableWidget_AutosarVT;
+    values->clear();
+    values->setRowCount(0);
+    values->setColumnCount(0);
+    ui_.lineEdit_FileInfoAutosar->clear();
+}
+
+void KVO::BuildAutosarTree(NanoXML* element, QTreeWidgetItem* parent)
+{
+    const xmlview::AutosarRule rule = xmlview::ClassifyAutosarElement(element);
+    if (rule == xmlview::AutosarRule::Skipped || rule == xmlview::AutosarRule::Hidden) {
+        return;
+    }
+    QTreeWidgetItem* childParent = parent;
+    if (rule == xmlview::AutosarRule::Item) {
+        QTreeWidgetItem* item = NewItem(ui_.treeWidget_Autosar, parent);
+        const std::string label = xmlview::AutosarLabel(element);
+        item->setText(0, TextFromBytes(label.empty() ? element->GetName() : label));
+        SetItemElement(item, element);
+        item->setIcon(0, TreeIcon(xmlview::AutosarIconKey(element)));
+        if (element->IsUnresolvedReference()) {
+            PaintRed(item);
+        }
+        childParent = item;
+    }
+    for (NanoXML* child : element->GetChildren()) {
+        BuildAutosarTree(child, childParent);
+    }
+}
+
+void KVO::StartExpertBuild(NanoXML* element, QTreeWidgetItem* parent)
+{
+    if (element == nullptr) {
+        return;
+    }
+    const size_t count = element->CountDescendants();
+    expertTotal_ = count != 0 ? count : 1;
+    expertBuilt_ = 0;
+    BuildExpertTree(element, parent);
+}
+
+void KVO::BuildExpertTree(NanoXML* element, QTreeWidgetItem* parent)
+{
+    if (element == nullptr) {
+        return;
+    }
+    if (expertBuilt_ == 0) {
+        NanoLogger::Instance().LogInfo("Building tree (" + std::to_string(expertTotal_) + " elements) from: ");
+        SetProgress(0);
+    }
+    QTreeWidgetItem* item = NewItem(ui_.treeWidget_Extended, parent);
+    item->setText(0, TextFromBytes(element->GetName()));
+    item->setText(1, TextFromBytes(xmlview::ExpertValue(element)));
+    if (settings_.ShowSourceFiles) {
+        item->setText(2, TextFromBytes(xmlview::GetElementSourceFile(element)));
+    }
+    SetItemElement(item, element);
+    if (settings_.ShowIcons) {
+        item->setIcon(0, TreeIcon(xmlview::ExpertIconKey(element)));
+        if (element->IsUnresolvedReference()) {
+            PaintRed(item);
+        }
+    }
+    ++expertBuilt_;
+    if (expertBuilt_ % 1000 == 0 || expertBuilt_ == expertTotal_) {
+        SetProgress(static_cast<int>(expertBuilt_ * 100 / expertTotal_));
+        RepaintNow();
+    }
+    for (NanoXML* child : element->GetChildren()) {
+        BuildExpertTree(child, item);
+    }
+    if (item->text(1).isEmpty() && item->childCount() == 1) {
+        item->setText(1, item->child(0)->text(1));
+    }
+}
+
+void KVO::ShowAutosarView()
+{
+    if (ui_.treeWidget_Autosar->topLevelItemCount() != 0) {
+        return;
+    }
+    NanoXML* root = PrepareDocumentRoot();
+    if (root != nullptr && ui_.treeWidget_Autosar->topLevelItemCount() == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BuildAutosarTree(root, nullptr);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void KVO::ShowExtendedView()
+{
+    if (ui_.treeWidget_Extended->topLevelItemCount() != 0) {
+        return;
+    }
+    NanoXML* root = PrepareDocumentRoot();
+    if (root != nullptr && ui_.treeWidget_Extended->topLevelItemCount() == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Stopwatch stopwatch;
+        StartExpertBuild(root, nullptr);
+        stopwatch.Stop();
+        NanoLogger::Instance().LogInfo("Expert View build time: " + stopwatch.GetElapsedText());
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void KVO::on_treeWidget_Autosar_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*)
+{
+    NanoXML* element = GetItemElement(current);
+    if (element == nullptr) {
+        return;
+    }
+    ClearAutosarDetails();
+    ui_.tableWidget_AutosarVT->hide();
+    ui_.lineEdit_FileInfoAutosar->setText(TextFromBytes(xmlview::ElementSourceFilesText(element)));
+    const xmlview::ElementProperties properties = xmlview::CollectElementProperties(element);
+    if (properties.empty()) {
+        return;
+    }
+    QTableWidget* table = ui_.tableWidget_Autosar;
+    table->clear();
+    table->setRowCount(static_cast<int>(properties.size()));
+    table->setColumnCount(2);
+    table->setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+    for (size_t i = 0; i < properties.size(); ++i) {
+        table->setItem(static_cast<int>(i), 0, new QTableWidgetItem(TextFromBytes(properties[i].first)));
+        table->setItem(static_cast<int>(i), 1, new QTableWidgetItem(TextFromBytes(properties[i].second)));
+    }
+    QTreeWidgetItem* parent = current->parent();
+    if (parent != nullptr && parent->text(0).contains(QStringLiteral("COMPUMETHODS"), Qt::CaseSensitive)) {
+        ShowCompuMethodTable(current, element);
+    }
+}
+
+void KVO::ShowCompuMethodTable(QTreeWidgetItem* item, NanoXML* element)
+{
+    if (item == nullptr || element == nullptr) {
+        return;
+    }
+    StringList columns;
+    std::vector<xmlview::ElementProperties> rows;
+    for (int i = 0; i < item->childCount(); ++i) {
+        rows.push_back(xmlview::CollectElementProperties(GetItemElement(item->child(i))));
+        for (const auto& property : rows.back()) {
+            AddUnique(columns, property.first);
+        }
+    }
+    QTableWidget* table = ui_.tableWidget_AutosarVT;
+    table->clear();
+    table->setRowCount(item->childCount());
+    table->setColumnCount(static_cast<int>(columns.size()));
+    QStringList labels;
+    for (const std::string& column : columns) {
+        labels << TextFromBytes(column);
+    }
+    table->setHorizontalHeaderLabels(labels);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (const auto& property : rows[row]) {
+            const auto column = std::find(columns.begin(), columns.end(), property.first) - columns.begin();
+            table->setItem(static_cast<int>(row), static_cast<int>(column),
+                new KvoTwItem(TextFromBytes(property.second)));
+        }
+    }
+    if (item->childCount() > 0) {
+        table->show();
+    }
+}
+
+void KVO::on_treeWidget_Autosar_itemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    ui_.tableWidget_Autosar->setRowCount(0);
+    NanoXML* element = GetItemElement(item);
+    if (element != nullptr && element->GetLink() != nullptr && item->childCount() == 0) {
+        BuildAutosarTree(element->GetLink(), item);
+    }
+}
+
+void KVO::on_treeWidget_Extended_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*)
+{
+    QTableWidget* table = ui_.tableWidget_Extended;
+    table->setRowCount(0);
+    NanoXML* element = GetItemElement(current);
+    if (element == nullptr) {
+        return;
+    }
+    ui_.lineEdit_xmlLocation->setText(TextFromBytes(element->GetXPath(std::string())));
+    table->setRowCount(static_cast<int>(element->GetAttributeCount()));
+    ui_.lineEdit_FileInfoExtended->setText(TextFromBytes(xmlview::ElementSourceFilesText(element)));
+    for (size_t i = 0; i < element->GetAttributeCount(); ++i) {
+        table->setItem(static_cast<int>(i), 0, new QTableWidgetItem(TextFromBytes(element->GetAttributeName(i))));
+        table->setItem(static_cast<int>(i), 1, new QTableWidgetItem(TextFromBytes(element->GetAttributeValue(i))));
+    }
+}
+
+void KVO::on_treeWidget_Extended_itemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    ui_.tableWidget_Extended->setRowCount(0);
+    NanoXML* element = GetItemElement(item);
+    if (element != nullptr && element->GetLink() != nullptr && item->childCount() == 0) {
+        StartExpertBuild(element->GetLink(), item);
+    }
+}

@@ -1,0 +1,311 @@
+// The two ARXML exports: the skeleton of unresolved references as a table of
+// reference lists and the outline of the file they give, the merged file of
+// every loaded ARXML document with compacting on and off, and the window's
+// slots (a cancelled dialog writes nothing, a failed write is logged).
+#include "TestWindow.h"
+
+#include "../support/CorpusFiles.h"
+
+#include "XmlDocumentRoot.h"
+
+#include "quarvel/INetConfig.h"
+#include "quarvel/INetDataBase.h"
+#include "quarvel/INetMessage.h"
+
+#include "xml/ArxmlRefs.h"
+#include "xml/NanoXML.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct DocumentDeleter {
+    void operator()(NanoXML* element) const { DeleteNanoXML(element); }
+};
+using Document = std::unique_ptr<NanoXML, DocumentDeleter>;
+
+const std::string Todo = "DESC=ToDo: missing content";
+
+// name[=text]{children} of the subtree, attributes left out.
+std::string Outline(const NanoXML* element)
+{
+    std::string text = element->GetName();
+    const std::string own = element->GetText();
+    if (!own.empty() && !element->HasChildElements()) {
+        text += "=" + own;
+    }
+    if (element->GetChildCount() != 0) {
+        text += "{";
+        for (size_t i = 0; i < element->GetChildCount(); ++i) {
+            text += (i != 0 ? "," : "") + Outline(element->GetChild(i));
+        }
+        text += "}";
+    }
+    return text;
+}
+
+std::string ReadAll(const QString& path)
+{
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// The outline of the file's document element.
+std::string OutlineOfFile(const QString& path)
+{
+    Document document(CreateXmlDocument("", "", false));
+    if (!document->LoadFile(path.toStdString().c_str())) {
+        return "<not read>";
+    }
+    return Outline(document.get());
+}
+
+// Empty when xmllint accepts the file or is not installed; else its complaint.
+QString XmllintComplaint(const QString& path)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty()) {
+        qWarning("xmllint is not installed: the file is not checked by it");
+        return QString();
+    }
+    QProcess process;
+    process.start(xmllint, {QStringLiteral("--noout"), path});
+    process.waitForFinished(30000);
+    return process.exitCode() == 0 ? QString() : QString::fromUtf8(process.readAllStandardError()) + " ";
+}
+
+// A small AUTOSAR 4 document with one package holding one element.
+std::string Arxml(const std::string& package, const std::string& element, const std::string& more = "")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">"
+           "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>" + package + "</SHORT-NAME><ELEMENTS>"
+           "<I-SIGNAL><SHORT-NAME>" + element + "</SHORT-NAME>" + more + "</I-SIGNAL>"
+           "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+}
+
+void WriteFile(const QString& path, const std::string& content)
+{
+    std::ofstream file(path.toStdString(), std::ios::binary);
+    file << content;
+}
+
+} // namespace
+
+class ArxmlExportTest : public QObject, public WindowTestBase {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(SetUpFolder()); }
+    void cleanup()
+    {
+        TearDownFolder();
+        ClearSourceFiles();
+    }
+    void skeleton_data();
+    void skeleton();
+    void skeletonFileForm();
+    void mergedDocument_data();
+    void mergedDocument();
+    void windowExports();
+    void mergedCorpusFilesKeepTheirNetworks();
+};
+
+void ArxmlExportTest::skeleton_data()
+{
+    QTest::addColumn<QString>("references"); // "path DEST" per line
+    QTest::addColumn<QString>("outline");
+    const std::string x = "I-SIGNAL{SHORT-NAME=X," + Todo + "}";
+    QTest::newRow("two elements in one package")
+        << "/A/B/X I-SIGNAL\n/A/B/Y I-SIGNAL-I-PDU"
+        << QString::fromStdString("AUTOSAR{AR-PACKAGES{AR-PACKAGE{SHORT-NAME=A,AR-PACKAGES{AR-PACKAGE{SHORT-NAME=B," +
+                                  x + ",I-SIGNAL-I-PDU{SHORT-NAME=Y," + Todo + "}}}}}}");
+    QTest::newRow("the same path twice")
+        << "/A/X I-SIGNAL\n/A/X I-SIGNAL"
+        << QString::fromStdString("AUTOSAR{AR-PACKAGES{AR-PACKAGE{SHORT-NAME=A," + x + "}}}");
+    QTest::newRow("no unresolved reference") << "" << "AUTOSAR";
+    QTest::newRow("single part") << "/X SYSTEM"
+                                 << QString::fromStdString("AUTOSAR{SYSTEM{SHORT-NAME=X," + Todo + "}}");
+    QTest::newRow("element then sub-package")
+        << "/A/C I-SIGNAL\n/A/C/D I-SIGNAL"
+        << QString::fromStdString("AUTOSAR{AR-PACKAGES{AR-PACKAGE{SHORT-NAME=A,I-SIGNAL{SHORT-NAME=C," + Todo +
+                                  "},AR-PACKAGES{AR-PACKAGE{SHORT-NAME=C,I-SIGNAL{SHORT-NAME=D," + Todo + "}}}}}}");
+    QTest::newRow("sorted by path") << "/B/Y I-SIGNAL\n/A/X I-SIGNAL"
+                                    << QString::fromStdString("AUTOSAR{AR-PACKAGES{AR-PACKAGE{SHORT-NAME=A," + x +
+                                                              "},AR-PACKAGE{SHORT-NAME=B,I-SIGNAL{SHORT-NAME=Y," +
+                                                              Todo + "}}}}");
+    QTest::newRow("empty path left out") << "/ I-SIGNAL" << "AUTOSAR";
+}
+
+void ArxmlExportTest::skeleton()
+{
+    QFETCH(QString, references);
+    QFETCH(QString, outline);
+    std::string content;
+    for (const QString& line : references.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(' ');
+        content += "<X-REF DEST=\"" + parts[1].toStdString() + "\">" + parts[0].toStdString() + "</X-REF>";
+    }
+    ArxmlRefs refs;
+    Document document(CreateXmlDocument("AUTOSAR", "", false));
+    document->SetElementCallback([&refs](NanoXML* element) { refs.OnElement(element); });
+    NanoXmlParseResult result;
+    document->Parse(content.c_str(), false, content.size(), 0, 10, result);
+    refs.Resolve(document.get());
+    const QString path = Path(QStringLiteral("missing.arxml"));
+    QVERIFY(refs.SaveUnresolvedReferences(path.toUtf8().constData()));
+    QCOMPARE(QString::fromStdString(OutlineOfFile(path)), outline);
+    QCOMPARE(XmllintComplaint(path), QString());
+}
+
+void ArxmlExportTest::skeletonFileForm()
+{
+    ArxmlRefs refs;
+    const QString path = Path(QStringLiteral("empty.arxml"));
+    QVERIFY(refs.SaveUnresolvedReferences(path.toUtf8().constData()));
+    const std::string text = ReadAll(path);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    QCOMPARE(text.substr(0, declaration.size()), declaration);
+    Document document(CreateXmlDocument("", "", false));
+    QVERIFY(document->LoadFile(path.toUtf8().constData()));
+    QCOMPARE(document->GetName(), std::string("AUTOSAR"));
+    QCOMPARE(document->GetAttributeCount(), size_t(3));
+    QCOMPARE(document->GetAttribute("xmlns"), std::string("http://autosar.org/schema/r4.0"));
+    QCOMPARE(document->GetAttribute("xmlns:xsi"), std::string("http://www.w3.org/2001/XMLSchema-instance"));
+    QCOMPARE(document->GetAttribute("xsi:schemaLocation"),
+        std::string("http://autosar.org/schema/r4.0 AUTOSAR_00043.xsd"));
+    QCOMPARE(XmllintComplaint(path), QString());
+    // A folder that does not exist cannot be written.
+    QVERIFY(!refs.SaveUnresolvedReferences(Path(QStringLiteral("no/such/folder/x.arxml")).toUtf8().constData()));
+}
+
+void ArxmlExportTest::mergedDocument_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("compacting on") << true;
+    QTest::newRow("compacting off") << false;
+}
+
+void ArxmlExportTest::mergedDocument()
+{
+    QFETCH(bool, compact);
+    const QString first = Path(QStringLiteral("first.arxml"));
+    const QString second = Path(QStringLiteral("second.arxml"));
+    WriteFile(first, Arxml("P", "S1", "<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Q/Nowhere</SYSTEM-SIGNAL-REF>"));
+    WriteFile(second, Arxml("Q", "S2"));
+    XmlDocumentRoot root;
+    root.RecordFile(first.toStdString(), XmlDocumentRoot::Kind::Arxml);
+    root.RecordFile(second.toStdString(), XmlDocumentRoot::Kind::Arxml);
+    QCOMPARE(root.Fill(compact, nullptr, nullptr, nullptr), size_t(2));
+    const NanoXML* group = root.GetRoot()->FindChild(std::string_view("ARXML"));
+    QVERIFY(group != nullptr);
+    // The views see the documents merged only with compacting on.
+    QCOMPARE(group->GetChildCount(), size_t(compact ? 1 : 2));
+    QCOMPARE(group->GetAttribute("NodesCount"), std::to_string(group->CountDescendants()));
+    QCOMPARE(root.GetRefs().GetUnresolved().size(), size_t(1));
+
+    const QString merged = Path(QStringLiteral("merged.arxml"));
+    QVERIFY(root.SaveMergedFile(merged.toStdString(), compact));
+    const std::string text = ReadAll(merged);
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                               "<!-- Generated by Kvoleth ver.1.82.001 -->\r\n<AUTOSAR";
+    QCOMPARE(text.substr(0, header.size()), header);
+    const std::string outline = OutlineOfFile(merged);
+    const std::string expected =
+        "AUTOSAR{AR-PACKAGES{AR-PACKAGE{SHORT-NAME=P,ELEMENTS{I-SIGNAL{SHORT-NAME=S1,SYSTEM-SIGNAL-REF=/Q/Nowhere}}},"
+        "AR-PACKAGE{SHORT-NAME=Q,ELEMENTS{I-SIGNAL{SHORT-NAME=S2}}}}}";
+    QCOMPARE(QString::fromStdString(outline), QString::fromStdString(expected));
+    QCOMPARE(XmllintComplaint(merged), QString());
+}
+
+void ArxmlExportTest::windowExports()
+{
+    auto window = MakeWindow();
+    TestLogCapture log;
+    // Nothing loaded: nothing to write.
+    window->saveFileNames.enqueue(Path(QStringLiteral("nothing.arxml")));
+    QVERIFY(!KvoTestAccess::ExportMergedArxmlFile(*window));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("nothing.arxml"))));
+
+    const QString file = Path(QStringLiteral("one.arxml"));
+    WriteFile(file, Arxml("P", "S1", "<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Q/Nowhere</SYSTEM-SIGNAL-REF>"));
+    KvoTestAccess::RecordDocument(*window, Bytes(file), XmlDocumentRoot::Kind::Arxml);
+
+    // A cancelled dialog writes nothing.
+    QVERIFY(!KvoTestAccess::ExportUnresolvedRefs(*window));
+    QVERIFY(!KvoTestAccess::ExportMergedArxmlFile(*window));
+    QCOMPARE(log.Find(QStringLiteral("Export failed")), -1);
+
+    // A failed write is logged with its path.
+    const QString unwritable = Path(QStringLiteral("no/such/folder/x.arxml"));
+    window->saveFileNames.enqueue(unwritable);
+    QVERIFY(!KvoTestAccess::ExportUnresolvedRefs(*window));
+    QVERIFY(log.Find(QStringLiteral("Export failed: ") + unwritable) >= 0);
+    log.Clear();
+    window->saveFileNames.enqueue(unwritable);
+    QVERIFY(!KvoTestAccess::ExportMergedArxmlFile(*window));
+    QVERIFY(log.Find(QStringLiteral("Export failed: ") + unwritable) >= 0);
+
+    const QString missing = Path(QStringLiteral("missing.arxml"));
+    window->saveFileNames.enqueue(missing);
+    QVERIFY(KvoTestAccess::ExportUnresolvedRefs(*window));
+    QCOMPARE(QString::fromStdString(OutlineOfFile(missing)),
+        QString::fromStdString("AUTOSAR{AR-PACKAGES{AR-PACKAGE{SHORT-NAME=Q,SYSTEM-SIGNAL{SHORT-NAME=Nowhere," +
+                               Todo + "}}}}"));
+    const QString merged = Path(QStringLiteral("merged.arxml"));
+    window->saveFileNames.enqueue(merged);
+    QVERIFY(KvoTestAccess::ExportMergedArxmlFile(*window));
+    QVERIFY(QFile::exists(merged));
+}
+
+void ArxmlExportTest::mergedCorpusFilesKeepTheirNetworks()
+{
+    const std::string folder = corpus::Folder("arxml").string() + "/cantools/tests/files/arxml/";
+    const QString first = QString::fromStdString(folder + "system-4.2.arxml");
+    const QString second = QString::fromStdString(folder + "system-float-values.arxml");
+    if (!QFile::exists(first) || !QFile::exists(second)) {
+        QSKIP("The shared corpus is absent");
+    }
+    for (bool compact : {true, false}) {
+        auto window = MakeWindow();
+        QVERIFY(window->LoadFile(Bytes(first), 1, 2, true, nullptr));
+        QVERIFY(window->LoadFile(Bytes(second), 2, 2, true, nullptr));
+        std::set<std::string> names;
+        INetConfig* config = window->GetNetConfig();
+        for (size_t i = 0; i < config->GetDataBaseCount(); ++i) {
+            for (size_t j = 0; j < config->GetDataBase(i)->GetMessageCount(); ++j) {
+                names.insert(config->GetDataBase(i)->GetMessage(j)->GetName());
+            }
+        }
+        KvoTestAccess::SetCompactArxmls(*window, compact);
+        const QString merged = Path(QStringLiteral("merged.arxml"));
+        window->saveFileNames.enqueue(merged);
+        QVERIFY(KvoTestAccess::ExportMergedArxmlFile(*window));
+        QCOMPARE(XmllintComplaint(merged), QString());
+
+        window->ClearDatabase();
+        config = window->GetNetConfig();
+        QVERIFY(window->LoadFile(Bytes(merged), 1, 1, true, nullptr));
+        std::set<std::string> mergedNames;
+        for (size_t i = 0; i < config->GetDataBaseCount(); ++i) {
+            for (size_t j = 0; j < config->GetDataBase(i)->GetMessageCount(); ++j) {
+                mergedNames.insert(config->GetDataBase(i)->GetMessage(j)->GetName());
+            }
+        }
+        QVERIFY(!names.empty());
+        QCOMPARE(mergedNames, names);
+    }
+}
+
+QTEST_MAIN(ArxmlExportTest)
+#include "ArxmlExportTest.moc"

@@ -1,0 +1,416 @@
+// The AUTOSAR View and the Extended View in the window, offscreen: the tab
+// switch, the trees built from the session's document root over small ARXML
+// and ODX fixtures, their detail tables, the expansion of references, the
+// progress of a build and the icons setting.
+#include "TestWindow.h"
+
+#include "XmlDocumentRoot.h"
+
+#include "xml/NanoXML.h"
+
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct DocumentDeleter {
+    void operator()(NanoXML* element) const { DeleteNanoXML(element); }
+};
+
+const char* const SystemArxml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">"
+    "<ADMIN-DATA><LANGUAGE>EN</LANGUAGE><SDGS><SDG/></SDGS></ADMIN-DATA>"
+    "<AR-PACKAGES>"
+    "<AR-PACKAGE><SHORT-NAME>Signals</SHORT-NAME><ELEMENTS>"
+    "<I-SIGNAL><SHORT-NAME>Speed</SHORT-NAME><LONG-NAME><L-4>Vehicle speed</L-4></LONG-NAME>"
+    "<LONG-NAME><L-4>Second</L-4></LONG-NAME><CATEGORY>VALUE</CATEGORY>"
+    "<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Signals/SpeedSys</SYSTEM-SIGNAL-REF>"
+    "<UNKNOWN-REF DEST=\"SYSTEM-SIGNAL\">/Nowhere/Gone</UNKNOWN-REF></I-SIGNAL>"
+    "<SYSTEM-SIGNAL><SHORT-NAME>SpeedSys</SHORT-NAME><DYNAMIC-LENGTH>false</DYNAMIC-LENGTH></SYSTEM-SIGNAL>"
+    "</ELEMENTS></AR-PACKAGE>"
+    "<AR-PACKAGE><SHORT-NAME>COMPUMETHODS</SHORT-NAME><ELEMENTS>"
+    "<COMPU-METHOD><SHORT-NAME>Gear</SHORT-NAME><CATEGORY>TEXTTABLE</CATEGORY>"
+    "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>"
+    "<COMPU-SCALE><LOWER-LIMIT>0</LOWER-LIMIT><UPPER-LIMIT>0</UPPER-LIMIT>"
+    "<COMPU-CONST><VT>Park</VT></COMPU-CONST></COMPU-SCALE>"
+    "<COMPU-SCALE><SHORT-LABEL>Drive</SHORT-LABEL><LOWER-LIMIT>1</LOWER-LIMIT><UPPER-LIMIT>1</UPPER-LIMIT>"
+    "<COMPU-CONST><VT>Drive</VT></COMPU-CONST></COMPU-SCALE>"
+    "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>"
+    "</ELEMENTS></AR-PACKAGE>"
+    "<AR-PACKAGE><SHORT-NAME>CompuMethods</SHORT-NAME><ELEMENTS>"
+    "<COMPU-METHOD><SHORT-NAME>Other</SHORT-NAME>"
+    "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE><LOWER-LIMIT>0</LOWER-LIMIT></COMPU-SCALE>"
+    "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>"
+    "</ELEMENTS></AR-PACKAGE>"
+    "</AR-PACKAGES></AUTOSAR>\n";
+
+const char* const DiagOdx =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ODX VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER><SHORT-NAME>DLC</SHORT-NAME><BASE-VARIANTS>"
+    "<BASE-VARIANT><SHORT-NAME>Ecu</SHORT-NAME></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>\n";
+
+// The first item with text 0 below item (item included), depth first.
+QTreeWidgetItem* FindItem(QTreeWidgetItem* item, const QString& text)
+{
+    if (item->text(0) == text) {
+        return item;
+    }
+    for (int i = 0; i < item->childCount(); ++i) {
+        if (QTreeWidgetItem* found = FindItem(item->child(i), text)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (QTreeWidgetItem* found = FindItem(tree->topLevelItem(i), text)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QStringList ChildTexts(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i) {
+        texts << item->child(i)->text(0);
+    }
+    return texts;
+}
+
+QStringList Row(const QTableWidget* table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem* cell = table->item(row, column);
+        texts << (cell != nullptr ? cell->text() : QString());
+    }
+    return texts;
+}
+
+QStringList HeaderLabels(const QTableWidget* table)
+{
+    QStringList labels;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        labels << table->horizontalHeaderItem(column)->text();
+    }
+    return labels;
+}
+
+} // namespace
+
+class XmlViewsTest : public QObject, public WindowTestBase {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(SetUpFolder()); }
+    void cleanup() { TearDownFolder(); }
+    void valuesBox_data();
+    void valuesBox();
+    void dtcTreeOnlyWhenModified();
+    void netConfigWithoutContainer();
+    void autosarViewShape();
+    void autosarDetails();
+    void compuMethodTable_data();
+    void compuMethodTable();
+    void extendedViewValues();
+    void treeWithItemsIsNotRebuilt();
+    void referencesExpandOnce();
+    void iconsOff();
+    void progressOfABuild();
+    void clearingDropsTheDocument();
+
+private:
+    // A window whose document root holds the ARXML and ODX fixtures.
+    std::unique_ptr<TestWindow> WindowWithFixtures()
+    {
+        auto window = MakeWindow();
+        const QString arxml = Path(QStringLiteral("system.arxml"));
+        const QString odx = Path(QStringLiteral("diag.odx-d"));
+        std::ofstream(arxml.toStdString(), std::ios::binary) << SystemArxml;
+        std::ofstream(odx.toStdString(), std::ios::binary) << DiagOdx;
+        KvoTestAccess::RecordDocument(*window, Bytes(arxml), XmlDocumentRoot::Kind::Arxml);
+        KvoTestAccess::RecordDocument(*window, Bytes(odx), XmlDocumentRoot::Kind::Odx);
+        return window;
+    }
+};
+
+void XmlViewsTest::valuesBox_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("findBarOpen");
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<bool>("shownAfter");
+    for (int tab : {0, 1, 3, 4}) {
+        QTest::addRow("tab %d hides", tab) << tab << true << true << false;
+    }
+    QTest::newRow("tab 2 shows") << 2 << false << false << true;
+    QTest::newRow("tab 5 with the find bar shows") << 5 << true << false << true;
+    QTest::newRow("tab 5 without the find bar leaves it shown") << 5 << false << true << true;
+    QTest::newRow("tab 5 without the find bar leaves it hidden") << 5 << false << false << false;
+}
+
+void XmlViewsTest::valuesBox()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, findBarOpen);
+    QFETCH(bool, shownBefore);
+    QFETCH(bool, shownAfter);
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    form.pushButton_Find->setHidden(!findBarOpen);
+    form.checkBox_FindValues->setHidden(!shownBefore);
+    KvoTestAccess::TabChanged(*window, tab);
+    QCOMPARE(!form.checkBox_FindValues->isHidden(), shownAfter);
+}
+
+void XmlViewsTest::dtcTreeOnlyWhenModified()
+{
+    auto window = MakeWindow();
+    QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_DTCS;
+    tree->clear();
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("marker")}));
+    KvoTestAccess::TabChanged(*window, KVO::TabDtc);
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    KvoTestAccess::SetModified(*window, true);
+    KvoTestAccess::TabChanged(*window, KVO::TabDtc);
+    // Rebuilt from the empty library: the marker is gone.
+    QCOMPARE(tree->topLevelItemCount(), 0);
+}
+
+void XmlViewsTest::netConfigWithoutContainer()
+{
+    auto window = MakeWindow();
+    INetConfig* bound = window->GetNetConfig();
+    KvoTestAccess::SetNetConfig(*window, nullptr);
+    TestLogCapture log;
+    KvoTestAccess::TabChanged(*window, KVO::TabNetConfig);
+    KvoTestAccess::TabChanged(*window, KVO::TabNetConfig);
+    KvoTestAccess::SetNetConfig(*window, bound);
+    const QString line =
+        QStringLiteral("ERROR: At least one of required libraries (DiagnoseLib or NetConfig) is not available!");
+    QCOMPARE(log.lines.count(line), 2);
+    log.Clear();
+    KvoTestAccess::TabChanged(*window, KVO::TabNetConfig);
+    QCOMPARE(log.lines.count(line), 0);
+}
+
+void XmlViewsTest::autosarViewShape()
+{
+    auto window = WindowWithFixtures();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+    QTreeWidget* tree = form.treeWidget_Autosar;
+    // "Root" and "ARXML" have no item; the ODX document is left out.
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* autosar = tree->topLevelItem(0);
+    QCOMPARE(autosar->text(0), QStringLiteral("AUTOSAR"));
+    QCOMPARE(ChildTexts(autosar), (QStringList{"Signals", "COMPUMETHODS", "CompuMethods"}));
+    QCOMPARE(ChildTexts(autosar->child(0)), (QStringList{"Speed", "SpeedSys"}));
+    // A resolved reference shows; an unresolved leaf reference and the plain leaves do not.
+    QCOMPARE(ChildTexts(autosar->child(0)->child(0)), (QStringList{"/Signals/SpeedSys"}));
+    for (const char* absent : {"AR-PACKAGES", "ELEMENTS", "ADMIN-DATA", "LANGUAGE", "ODX", "DLC", "Ecu"}) {
+        QVERIFY2(FindItem(tree, QString::fromLatin1(absent)) == nullptr, absent);
+    }
+    // The Extended View shows everything, the ODX document included.
+    KvoTestAccess::TabChanged(*window, KVO::TabExtended);
+    QTreeWidget* extended = form.treeWidget_Extended;
+    QCOMPARE(extended->topLevelItemCount(), 1);
+    QCOMPARE(ChildTexts(extended->topLevelItem(0)), (QStringList{"ARXML", "ODX"}));
+    for (const char* present : {"AR-PACKAGES", "ELEMENTS", "ADMIN-DATA", "LANGUAGE", "ODX", "BASE-VARIANT"}) {
+        QVERIFY2(FindItem(extended, QString::fromLatin1(present)) != nullptr, present);
+    }
+}
+
+void XmlViewsTest::autosarDetails()
+{
+    auto window = WindowWithFixtures();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+    QTreeWidgetItem* speed = FindItem(form.treeWidget_Autosar, QStringLiteral("Speed"));
+    QVERIFY(speed != nullptr);
+    KvoTestAccess::AutosarCurrentChanged(*window, speed);
+    QTableWidget* table = form.tableWidget_Autosar;
+    QCOMPARE(HeaderLabels(table), (QStringList{"Property", "Value"}));
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(Row(table, 0), (QStringList{"SHORT-NAME", "Speed"}));
+    QCOMPARE(Row(table, 1), (QStringList{"LONG-NAME", "Vehicle speed"}));
+    QCOMPARE(Row(table, 2), (QStringList{"CATEGORY", "VALUE"}));
+    QCOMPARE(form.lineEdit_FileInfoAutosar->text(), Path(QStringLiteral("system.arxml")));
+    QVERIFY(form.tableWidget_AutosarVT->isHidden());
+}
+
+void XmlViewsTest::compuMethodTable_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("under COMPUMETHODS") << "Gear" << true;
+    QTest::newRow("under CompuMethods") << "Other" << false;
+}
+
+void XmlViewsTest::compuMethodTable()
+{
+    QFETCH(QString, method);
+    QFETCH(bool, filled);
+    auto window = WindowWithFixtures();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+    QTreeWidgetItem* item = FindItem(form.treeWidget_Autosar, method);
+    QVERIFY(item != nullptr);
+    KvoTestAccess::AutosarCurrentChanged(*window, item);
+    QTableWidget* values = form.tableWidget_AutosarVT;
+    QCOMPARE(!values->isHidden(), filled);
+    if (!filled) {
+        return;
+    }
+    QCOMPARE(ChildTexts(item), (QStringList{"COMPU-SCALE", "Drive"}));
+    QCOMPARE(HeaderLabels(values), (QStringList{"LOWER-LIMIT", "UPPER-LIMIT", "COMPU-CONST", "SHORT-LABEL"}));
+    QCOMPARE(values->rowCount(), 2);
+    QCOMPARE(Row(values, 0), (QStringList{"0", "0", "Park", ""}));
+    QCOMPARE(Row(values, 1), (QStringList{"1", "1", "Drive", "Drive"}));
+}
+
+void XmlViewsTest::extendedViewValues()
+{
+    auto window = WindowWithFixtures();
+    KvoTestAccess::SetShowSourceFiles(*window, true);
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    KvoTestAccess::TabChanged(*window, KVO::TabExtended);
+    QTreeWidget* tree = form.treeWidget_Extended;
+    QTreeWidgetItem* arxml = FindItem(tree, QStringLiteral("ARXML"));
+    QVERIFY(arxml != nullptr);
+    const NanoXML* group = KVO::GetItemElement(arxml);
+    QCOMPARE(arxml->text(1), QString::number(group->CountDescendants()));
+    // One child lends its value: LONG-NAME shows its L-4.
+    QTreeWidgetItem* longName = FindItem(tree, QStringLiteral("LONG-NAME"));
+    QCOMPARE(longName->text(1), QStringLiteral("Vehicle speed"));
+    QTreeWidgetItem* autosar = FindItem(tree, QStringLiteral("AUTOSAR"));
+    QCOMPARE(autosar->text(2), QStringLiteral("system.arxml"));
+    QTreeWidgetItem* odx = FindItem(tree, QStringLiteral("ODX"));
+    QCOMPARE(odx->text(2), QStringLiteral("diag.odx-d"));
+
+    KvoTestAccess::ExtendedCurrentChanged(*window, odx);
+    QCOMPARE(form.lineEdit_xmlLocation->text(), QStringLiteral("/Root/ODX"));
+    QCOMPARE(form.tableWidget_Extended->rowCount(), 2);
+    QCOMPARE(form.tableWidget_Extended->item(0, 0)->text(), QStringLiteral("VERSION"));
+    QCOMPARE(form.tableWidget_Extended->item(1, 1)->text(), Path(QStringLiteral("diag.odx-d")));
+    QCOMPARE(form.lineEdit_FileInfoExtended->text(), Path(QStringLiteral("diag.odx-d")));
+}
+
+void XmlViewsTest::treeWithItemsIsNotRebuilt()
+{
+    auto window = WindowWithFixtures();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    for (int tab : {KVO::TabAutosar, KVO::TabExtended}) {
+        KvoTestAccess::TabChanged(*window, tab);
+    }
+    QTreeWidgetItem* autosar = form.treeWidget_Autosar->topLevelItem(0);
+    QTreeWidgetItem* extended = form.treeWidget_Extended->topLevelItem(0);
+    TestLogCapture log;
+    for (int tab : {KVO::TabAutosar, KVO::TabExtended}) {
+        KvoTestAccess::TabChanged(*window, tab);
+    }
+    QCOMPARE(form.treeWidget_Autosar->topLevelItem(0), autosar);
+    QCOMPARE(form.treeWidget_Extended->topLevelItem(0), extended);
+    QCOMPARE(log.Find(QStringLiteral("Building tree (")), -1);
+}
+
+void XmlViewsTest::referencesExpandOnce()
+{
+    auto window = WindowWithFixtures();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    KvoTestAccess::TabChanged(*window, KVO::TabExtended);
+    QTreeWidgetItem* reference = FindItem(form.treeWidget_Extended, QStringLiteral("SYSTEM-SIGNAL-REF"));
+    QVERIFY(reference != nullptr);
+    QCOMPARE(reference->childCount(), 0);
+    QCOMPARE(reference->text(1), QStringLiteral("/Signals/SpeedSys"));
+    for (int i = 0; i < 2; ++i) {
+        KvoTestAccess::ExtendedDoubleClicked(*window, reference);
+        QCOMPARE(ChildTexts(reference), (QStringList{"SYSTEM-SIGNAL"}));
+    }
+    QCOMPARE(reference->child(0)->text(1), QStringLiteral("SpeedSys"));
+    // A non-reference only empties the table.
+    QTreeWidgetItem* category = FindItem(form.treeWidget_Extended, QStringLiteral("CATEGORY"));
+    KvoTestAccess::ExtendedDoubleClicked(*window, category);
+    QCOMPARE(category->childCount(), 0);
+
+    KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+    QTreeWidgetItem* autosarReference = FindItem(form.treeWidget_Autosar, QStringLiteral("/Signals/SpeedSys"));
+    QVERIFY(autosarReference != nullptr);
+    for (int i = 0; i < 2; ++i) {
+        KvoTestAccess::AutosarDoubleClicked(*window, autosarReference);
+        QCOMPARE(ChildTexts(autosarReference), (QStringList{"SpeedSys"}));
+    }
+}
+
+void XmlViewsTest::iconsOff()
+{
+    for (bool icons : {true, false}) {
+        auto window = WindowWithFixtures();
+        KvoTestAccess::SetShowIcons(*window, icons);
+        Ui::KVOClass& form = KvoTestAccess::Form(*window);
+        KvoTestAccess::TabChanged(*window, KVO::TabExtended);
+        QTreeWidgetItem* unresolved = FindItem(form.treeWidget_Extended, QStringLiteral("UNKNOWN-REF"));
+        QVERIFY(unresolved != nullptr);
+        QCOMPARE(!unresolved->icon(0).isNull(), icons);
+        QCOMPARE(unresolved->foreground(1).color() == Qt::red, icons);
+        QCOMPARE(unresolved->foreground(0).style() == Qt::SolidPattern, icons);
+        // The AUTOSAR View sets its icons whatever the setting.
+        KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+        QVERIFY(!form.treeWidget_Autosar->topLevelItem(0)->icon(0).isNull());
+    }
+}
+
+void XmlViewsTest::progressOfABuild()
+{
+    auto window = MakeWindow();
+    std::unique_ptr<NanoXML, DocumentDeleter> document(CreateXmlDocument("Start", "", false));
+    for (int i = 0; i < 2500; ++i) {
+        document->AddChild("E", "");
+    }
+    QProgressBar* bar = KvoTestAccess::ProgressBar(*window);
+    bar->setValue(7);
+    QSignalSpy spy(bar, &QProgressBar::valueChanged);
+    TestLogCapture log;
+    window->StartExpertBuild(document.get(), nullptr);
+    QList<int> values;
+    for (const QList<QVariant>& call : spy) {
+        values << call.at(0).toInt();
+    }
+    QCOMPARE(values, (QList<int>{0, 40, 80, 100}));
+    QCOMPARE(bar->value(), 100);
+    QCOMPARE(window->ExpertBuildTotal(), uint64_t(2500));
+    QCOMPARE(window->ExpertBuildCount(), uint64_t(2501));
+    QVERIFY(log.Find(QStringLiteral("Building tree (2500 elements) from: ")) >= 0);
+    KvoTestAccess::Form(*window).treeWidget_Extended->clear();
+}
+
+void XmlViewsTest::clearingDropsTheDocument()
+{
+    auto window = WindowWithFixtures();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+    KvoTestAccess::TabChanged(*window, KVO::TabExtended);
+    QVERIFY(form.treeWidget_Autosar->topLevelItemCount() > 0);
+    window->ClearDatabase();
+    QCOMPARE(form.treeWidget_Autosar->topLevelItemCount(), 0);
+    QCOMPARE(form.treeWidget_Extended->topLevelItemCount(), 0);
+    QCOMPARE(NanoXmlSourceFiles::Count(), size_t(0));
+    KvoTestAccess::TabChanged(*window, KVO::TabExtended);
+    QCOMPARE(form.treeWidget_Extended->topLevelItemCount(), 0);
+}
+
+QTEST_MAIN(XmlViewsTest)
+#include "XmlViewsTest.moc"
