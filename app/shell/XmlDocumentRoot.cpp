@@ -140,6 +140,8 @@ bool XmlDocumentRoot::ParseFile(const Recorded& file, std::vector<NanoXML*>& par
         error = "ERROR: not possible to parse " + file.path + ": " + result.Description();
         return false;
     }
+    // The document element itself names its file too.
+    document->AddSourceFile(NanoXmlSourceFiles::LastIndex());
     document->SetAttribute("DiagnoseLibSrc", file.path.c_str());
     parsed.push_back(document.release());
     return true;

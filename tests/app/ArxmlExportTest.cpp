@@ -2,6 +2,9 @@
 // reference lists and the outline of the file they give, the merged file of
 // every loaded ARXML document with compacting on and off, and the window's
 // slots (a cancelled dialog writes nothing, a failed write is logged).
+// Before any Qt header: the index names a member "slots".
+#include "xml/ArxmlRefs.h"
+
 #include "TestWindow.h"
 
 #include "../support/CorpusFiles.h"
@@ -12,7 +15,6 @@
 #include "quarvel/INetDataBase.h"
 #include "quarvel/INetMessage.h"
 
-#include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
 
 #include <QProcess>
@@ -268,11 +270,21 @@ void ArxmlExportTest::windowExports()
     QVERIFY(QFile::exists(merged));
 }
 
+// The names of the networks in the container, sorted.
+std::multiset<std::string> NetworkNames(INetConfig* config)
+{
+    std::multiset<std::string> names;
+    for (size_t i = 0; i < config->GetDataBaseCount(); ++i) {
+        names.insert(config->GetDataBase(i)->GetName());
+    }
+    return names;
+}
+
 void ArxmlExportTest::mergedCorpusFilesKeepTheirNetworks()
 {
-    const std::string folder = corpus::Folder("arxml").string() + "/cantools/tests/files/arxml/";
-    const QString first = QString::fromStdString(folder + "system-4.2.arxml");
-    const QString second = QString::fromStdString(folder + "system-float-values.arxml");
+    const std::string folder = corpus::Folder("arxml").string();
+    const QString first = QString::fromStdString(folder + "/cantools/tests/files/arxml/system-4.2.arxml");
+    const QString second = QString::fromStdString(folder + "/cantools/tests/files/arxml/system-float-limits-missing-compu-scale-4.2.arxml");
     if (!QFile::exists(first) || !QFile::exists(second)) {
         QSKIP("The shared corpus is absent");
     }
@@ -280,13 +292,8 @@ void ArxmlExportTest::mergedCorpusFilesKeepTheirNetworks()
         auto window = MakeWindow();
         QVERIFY(window->LoadFile(Bytes(first), 1, 2, true, nullptr));
         QVERIFY(window->LoadFile(Bytes(second), 2, 2, true, nullptr));
-        std::set<std::string> names;
-        INetConfig* config = window->GetNetConfig();
-        for (size_t i = 0; i < config->GetDataBaseCount(); ++i) {
-            for (size_t j = 0; j < config->GetDataBase(i)->GetMessageCount(); ++j) {
-                names.insert(config->GetDataBase(i)->GetMessage(j)->GetName());
-            }
-        }
+        const std::multiset<std::string> names = NetworkNames(window->GetNetConfig());
+        QCOMPARE(names.size(), size_t(2));
         KvoTestAccess::SetCompactArxmls(*window, compact);
         const QString merged = Path(QStringLiteral("merged.arxml"));
         window->saveFileNames.enqueue(merged);
@@ -294,16 +301,8 @@ void ArxmlExportTest::mergedCorpusFilesKeepTheirNetworks()
         QCOMPARE(XmllintComplaint(merged), QString());
 
         window->ClearDatabase();
-        config = window->GetNetConfig();
         QVERIFY(window->LoadFile(Bytes(merged), 1, 1, true, nullptr));
-        std::set<std::string> mergedNames;
-        for (size_t i = 0; i < config->GetDataBaseCount(); ++i) {
-            for (size_t j = 0; j < config->GetDataBase(i)->GetMessageCount(); ++j) {
-                mergedNames.insert(config->GetDataBase(i)->GetMessage(j)->GetName());
-            }
-        }
-        QVERIFY(!names.empty());
-        QCOMPARE(mergedNames, names);
+        QCOMPARE(NetworkNames(window->GetNetConfig()), names);
     }
 }
 

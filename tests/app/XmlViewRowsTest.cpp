@@ -174,8 +174,9 @@ void XmlViewRowsTest::sourceFiles()
 {
     const uint16_t a = NanoXmlSourceFiles::Add("a.arxml");
     const uint16_t b = NanoXmlSourceFiles::Add("b.arxml");
-    Document document = Parse("<E/><F DiagnoseLibSrc=\"C:\\dir\\diag.odx-d\"/>");
-    NanoXML* element = document->GetChild(0);
+    Document document(CreateXmlDocument("Root", "", false));
+    NanoXML* element = document->AddChild("E", "");
+    document->AddChild("F", "")->AddAttribute("DiagnoseLibSrc", "C:\\dir\\diag.odx-d");
     element->AddSourceFile(b);
     element->AddSourceFile(a);
     QCOMPARE(xmlview::ElementSourceFilesText(element), std::string("a.arxml; b.arxml"));

@@ -244,10 +244,12 @@ void XmlViewsTest::autosarDetails()
     KvoTestAccess::AutosarCurrentChanged(*window, speed);
     QTableWidget* table = form.tableWidget_Autosar;
     QCOMPARE(HeaderLabels(table), (QStringList{"Property", "Value"}));
-    QCOMPARE(table->rowCount(), 3);
+    // The unresolved reference has no link: a property; the resolved one is an item.
+    QCOMPARE(table->rowCount(), 4);
     QCOMPARE(Row(table, 0), (QStringList{"SHORT-NAME", "Speed"}));
     QCOMPARE(Row(table, 1), (QStringList{"LONG-NAME", "Vehicle speed"}));
     QCOMPARE(Row(table, 2), (QStringList{"CATEGORY", "VALUE"}));
+    QCOMPARE(Row(table, 3), (QStringList{"UNKNOWN-REF", "/Nowhere/Gone"}));
     QCOMPARE(form.lineEdit_FileInfoAutosar->text(), Path(QStringLiteral("system.arxml")));
     QVERIFY(form.tableWidget_AutosarVT->isHidden());
 }
