@@ -181,7 +181,11 @@ void KVO::BuildExpertTree(NanoXML* element, QTreeWidgetItem* parent)
 
 void KVO::ShowAutosarView()
 {
-    if (ui_.treeWidget_Autosar->topLevelItemCount() != 0) {
+    // Files loaded since the last build change the document: the tree is
+    // then emptied and built anew.
+    XmlDocumentRoot* document = session_.GetDocumentRoot();
+    const bool changed = document != nullptr && document->HasPendingFiles();
+    if (ui_.treeWidget_Autosar->topLevelItemCount() != 0 && !changed) {
         return;
     }
     NanoXML* root = PrepareDocumentRoot();
@@ -194,7 +198,11 @@ void KVO::ShowAutosarView()
 
 void KVO::ShowExtendedView()
 {
-    if (ui_.treeWidget_Extended->topLevelItemCount() != 0) {
+    // Files loaded since the last build change the document: the tree is
+    // then emptied and built anew.
+    XmlDocumentRoot* document = session_.GetDocumentRoot();
+    const bool changed = document != nullptr && document->HasPendingFiles();
+    if (ui_.treeWidget_Extended->topLevelItemCount() != 0 && !changed) {
         return;
     }
     NanoXML* root = PrepareDocumentRoot();

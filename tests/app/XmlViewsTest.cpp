@@ -327,6 +327,16 @@ void XmlViewsTest::treeWithItemsIsNotRebuilt()
     QCOMPARE(form.treeWidget_Autosar->topLevelItem(0), autosar);
     QCOMPARE(form.treeWidget_Extended->topLevelItem(0), extended);
     QCOMPARE(log.Find(QStringLiteral("Building tree (")), -1);
+
+    // A file loaded since then is parsed in and both trees are built anew.
+    const QString more = Path(QStringLiteral("more.odx-d"));
+    std::ofstream(more.toStdString(), std::ios::binary) << DiagOdx;
+    KvoTestAccess::RecordDocument(*window, Bytes(more), XmlDocumentRoot::Kind::Odx);
+    KvoTestAccess::TabChanged(*window, KVO::TabExtended);
+    QCOMPARE(ChildTexts(form.treeWidget_Extended->topLevelItem(0)), (QStringList{"ARXML", "ODX", "ODX"}));
+    QCOMPARE(form.treeWidget_Autosar->topLevelItemCount(), 0);
+    KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+    QCOMPARE(form.treeWidget_Autosar->topLevelItemCount(), 1);
 }
 
 void XmlViewsTest::referencesExpandOnce()
