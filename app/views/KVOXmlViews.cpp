@@ -7,6 +7,7 @@
 #include "LibraryText.h"
 #include "XmlViewRows.h"
 
+#include "util/Platform.h"
 #include "util/Stopwatch.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXML.h"
@@ -169,7 +170,12 @@ void KVO::BuildExpertTree(NanoXML* element, QTreeWidgetItem* parent)
     ++expertBuilt_;
     if (expertBuilt_ % 1000 == 0 || expertBuilt_ == expertTotal_) {
         SetProgress(static_cast<int>(expertBuilt_ * 100 / expertTotal_));
-        RepaintNow();
+        // The whole window repaints at most every tenth of a second.
+        const uint32_t now = platform::GetTickCount();
+        if (expertBuilt_ == expertTotal_ || now - lastProgressPaint_ >= 100) {
+            lastProgressPaint_ = now;
+            RepaintNow();
+        }
     }
     for (NanoXML* child : element->GetChildren()) {
         BuildExpertTree(child, item);
