@@ -2,7 +2,7 @@
 // <file>.xzel": from starting the process to its exit, on the generated DBC
 // file of about 100 KB (gen_dbc.py --messages 70 --seed 1) and on the
 // corpus file vehicle.dbc (73 KB). Each run reports the median and the
-// fastest of its processes, and their CPU time.
+// fastest of its processes, their CPU time and peak resident memory.
 //
 //   bench_converter [--program=<path to KVO>] [benchmark options]
 //
@@ -36,8 +36,9 @@ std::string& Program()
 }
 
 // One converter process in folder, its output thrown away; false unless it
-// ran and ended with status 0. cpuSeconds receives its user and system time.
-bool RunConverter(const std::string& input, const std::string& folder, double& cpuSeconds)
+// ran and ended with status 0. cpuSeconds receives its user and system time,
+// peakMegabytes its peak resident memory.
+bool RunConverter(const std::string& input, const std::string& folder, double& cpuSeconds, double& peakMegabytes)
 {
     const std::string output = folder + "/out.xzel";
     const pid_t child = fork();
@@ -67,6 +68,7 @@ bool RunConverter(const std::string& input, const std::string& folder, double& c
     }
     cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
                  + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    peakMegabytes = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -95,10 +97,12 @@ void Convert(benchmark::State& state, const std::string& input)
     }
     std::vector<double> wall;
     std::vector<double> cpu;
+    std::vector<double> peak;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         double cpuSeconds = 0;
-        const bool converted = RunConverter(input, folder, cpuSeconds);
+        double peakMegabytes = 0;
+        const bool converted = RunConverter(input, folder, cpuSeconds, peakMegabytes);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (!converted) {
             state.SkipWithError("the converter failed");
@@ -106,11 +110,13 @@ void Convert(benchmark::State& state, const std::string& input)
         }
         wall.push_back(elapsed.count());
         cpu.push_back(cpuSeconds);
+        peak.push_back(peakMegabytes);
     }
     if (!wall.empty()) {
         state.counters["median_ms"] = Median(wall) * 1e3;
         state.counters["fastest_ms"] = *std::min_element(wall.begin(), wall.end()) * 1e3;
         state.counters["median_cpu_ms"] = Median(cpu) * 1e3;
+        state.counters["peak_RSS_MB"] = Median(peak);
         state.counters["input_KB"] = static_cast<double>(fs::file_size(input)) / 1e3;
     }
     std::error_code error;

@@ -263,6 +263,7 @@ void CompareWholeProcess(int runs)
     std::printf("\nWhole process on %s (%.1f MB), median of %d runs each:\n", dbc.c_str(), fileMegabytes, runs);
     std::printf("  %-15s %10s %10s %10s %12s %8s\n", "step", "process s", "step s", "cpu s", "peak RSS MB",
                 "x file");
+    std::vector<double> stepMedians(std::size(steps), 0.0);
     for (size_t s = 0; s < std::size(steps); ++s) {
         std::vector<double> wall;
         std::vector<double> step;
@@ -281,6 +282,12 @@ void CompareWholeProcess(int runs)
         }
         std::printf("  %-15s %10.3f %10.3f %10.3f %12.1f %8.2f%s\n", steps[s].label, Median(wall), Median(step),
                     Median(cpu), Median(peak), Median(peak) / fileMegabytes, failed ? "   (some runs failed)" : "");
+        stepMedians[s] = Median(step);
+    }
+    // The workspace steps against the load the program takes (LoadDbc).
+    if (stepMedians[2] > 0) {
+        std::printf("  workspace save / LoadDbc %.2f, workspace load / LoadDbc %.2f (step times)\n",
+                    stepMedians[0] / stepMedians[2], stepMedians[3] / stepMedians[2]);
     }
     std::error_code error;
     fs::remove(workspace, error);

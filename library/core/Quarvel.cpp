@@ -9,6 +9,7 @@
 #include "ldf/NetConfigLdfFile.h"
 #include "netmodel/NetConfig.h"
 #include "someip/CArxmlDatabase.h"
+#include "xml/NanoXmlStreamWriter.h"
 
 Quarvel::Quarvel()
 {
@@ -116,13 +117,37 @@ bool Quarvel::SaveWorkspace(const char* path)
         log_ += "ERROR: No workspace file was named.\n";
         return false;
     }
-    NanoXML document;
-    document.name = "XZEL";
-    NanoXML* root = document.NewChild("Quarvel", "", 0);
-    for (const WorkspacePiece& piece : WorkspacePieces()) {
-        piece.write(*this, *root, log_);
+    // Written piece by piece: a large network never stands in memory as one tree.
+    NanoXmlStreamWriter writer;
+    bool written = writer.Open(path);
+    if (written) {
+        NanoXML shell;
+        shell.name = "XZEL";
+        writer.Start(shell);
+        shell.name = "Quarvel";
+        writer.Start(shell);
+        for (const WorkspacePiece& piece : WorkspacePieces()) {
+            if (piece.stream != nullptr) {
+                piece.stream(*this, writer, log_);
+                continue;
+            }
+            NanoXML holder;
+            piece.write(*this, holder, log_);
+            for (const NanoXML* element : holder.GetChildren()) {
+                writer.Element(*element);
+            }
+        }
+        writer.End();
+        writer.End();
+        written = writer.Commit();
+    } else {
+        // Nothing can be written: the pieces still report what they could not store.
+        NanoXML holder;
+        for (const WorkspacePiece& piece : WorkspacePieces()) {
+            piece.write(*this, holder, log_);
+        }
     }
-    if (!document.SaveFile(path)) {
+    if (!written) {
         log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written.\n";
         // As after a failed load, the desktop program reports the diagnostic library's log.
         if (!diagnoseLibs_.empty()) {

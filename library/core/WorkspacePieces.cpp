@@ -17,6 +17,13 @@ void WriteNetConfigs(Quarvel& root, NanoXML& quarvel, std::string& lines)
     }
 }
 
+void StreamNetConfigs(Quarvel& root, NanoXmlStreamWriter& writer, std::string& lines)
+{
+    for (const std::unique_ptr<NetConfig>& config : root.GetNetConfigs()) {
+        config->WriteXml(writer, &lines);
+    }
+}
+
 bool HasNetConfig(const Quarvel& root)
 {
     return !root.GetNetConfigs().empty();
@@ -40,6 +47,7 @@ WorkspacePiece NetConfigPiece()
     piece.elementName = "NetConfig";
     piece.ownerName = "network configuration";
     piece.write = &WriteNetConfigs;
+    piece.stream = &StreamNetConfigs;
     piece.hasOwner = &HasNetConfig;
     piece.read = &ReadNetConfig;
     return piece;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class NanoXML;
+class NanoXmlStreamWriter;
 class Quarvel;
 
 struct WorkspacePiece {
@@ -19,6 +20,9 @@ struct WorkspacePiece {
     // creation order, to the "Quarvel" element; each thing that could not be
     // stored leaves a line in lines.
     void (*write)(Quarvel& root, NanoXML& quarvel, std::string& lines) = nullptr;
+    // The same elements written one after the other as children of the
+    // writer's open element; null: write's elements are written instead.
+    void (*stream)(Quarvel& root, NanoXmlStreamWriter& writer, std::string& lines) = nullptr;
     // True when the root holds an object of the kind to take a piece.
     bool (*hasOwner)(const Quarvel& root) = nullptr;
     // Hands a piece to the root's newest object of the kind (the piece may

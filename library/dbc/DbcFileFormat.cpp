@@ -51,6 +51,16 @@ std::unique_ptr<NanoXML> WriteXml(const INetFile& file)
     return dbc != nullptr ? DbcWorkspace::WriteXml(*dbc) : nullptr;
 }
 
+bool StreamXml(const INetFile& file, NanoXmlStreamWriter& writer)
+{
+    const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    if (dbc == nullptr) {
+        return false;
+    }
+    DbcWorkspace::WriteXml(*dbc, writer);
+    return true;
+}
+
 bool ReadXml(INetFile& file, const NanoXML& element)
 {
     auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
@@ -78,6 +88,7 @@ NetFileFormat DbcFileFormat()
     format.toNet = &ToNet;
     format.fromNet = &FromNet;
     format.writeXml = &WriteXml;
+    format.streamXml = &StreamXml;
     format.readXml = &ReadXml;
     format.dump = &Dump;
     return format;

@@ -9,12 +9,16 @@
 #include <memory>
 
 class NanoXML;
+class NanoXmlStreamWriter;
 class NetConfigDbcFile;
 
 class DbcWorkspace {
 public:
     // A new "DBC" element holding the whole database; the caller owns it.
     static std::unique_ptr<NanoXML> WriteXml(const NetConfigDbcFile& file);
+    // Writes the same element as the next child of the writer's open element,
+    // one message (or other entry) at a time.
+    static void WriteXml(const NetConfigDbcFile& file, NanoXmlStreamWriter& writer);
 
     // Fills an empty file object from a "DBC" element. False, with a line in
     // the file's log for each piece that could not be read (an element of an

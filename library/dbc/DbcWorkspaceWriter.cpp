@@ -2,11 +2,13 @@
 // mirror of DbcWorkspaceReader.cpp. Every text goes through
 // workspace::EncodeText and every number is written so that it reads back
 // exactly; fields that the older form lacked are written only when they
-// differ from the value a new object has.
+// differ from the value a new object has. The element goes into a tree or,
+// piece by piece, straight into a workspace file.
 #include "dbc/DbcWorkspace.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dbc/DbcAttribute.h"
 #include "dbc/DbcAttributeDefinition.h"
@@ -23,6 +25,7 @@
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/WorkspaceXml.h"
 #include "xml/NanoXML.h"
+#include "xml/NanoXmlStreamWriter.h"
 
 using workspace::AddReal;
 using workspace::AddSigned;
@@ -344,59 +347,144 @@ void WriteKeptStatement(NanoXML& parent, const DbcKeptStatement& statement)
     }
 }
 
-} // namespace
+// The children of the "DBC" element go to an output in pieces: a list opened
+// and closed around its entries, each entry (or single field) built in a
+// holder and handed over whole. Into a tree, the pieces are moved under the
+// element; into a file, each is written and freed, so that a large database
+// never stands in memory as one tree.
+class TreeOutput {
+public:
+    explicit TreeOutput(NanoXML& element) : current_(&element) {}
 
-std::unique_ptr<NanoXML> DbcWorkspace::WriteXml(const NetConfigDbcFile& file)
+    void Open(const char* name) { current_ = AddList(*current_, name); }
+    void Close() { current_ = current_->GetParent(); }
+    void Take(NanoXML& holder)
+    {
+        const std::vector<NanoXML*> pieces(holder.GetChildren().begin(), holder.GetChildren().end());
+        for (NanoXML* piece : pieces) {
+            holder.RemoveChild(piece);
+            current_->AddChild(piece);
+        }
+    }
+
+private:
+    NanoXML* current_; // not owned
+};
+
+class StreamOutput {
+public:
+    explicit StreamOutput(NanoXmlStreamWriter& out) : out_(out) {}
+
+    void Open(const char* name)
+    {
+        NanoXML shell;
+        shell.name = name;
+        out_.Start(shell);
+    }
+    void Close() { out_.End(); }
+    void Take(NanoXML& holder)
+    {
+        for (const NanoXML* piece : holder.GetChildren()) {
+            out_.Element(*piece);
+        }
+        holder.DeleteChildren();
+    }
+
+private:
+    NanoXmlStreamWriter& out_;
+};
+
+template <class Output>
+void WriteContent(const NetConfigDbcFile& file, Output& out)
 {
-    std::unique_ptr<NanoXML> element = workspace::NewElement("DBC");
-    element->SetAttribute("Format", dbc::kWorkspaceForm);
-    AddText(*element, "Network_name", file.GetNetworkName());
+    NanoXML holder;
+    AddText(holder, "Network_name", file.GetNetworkName());
+    out.Take(holder);
 
-    NanoXML* nodes = AddList(*element, "Nodes");
+    out.Open("Nodes");
     for (const DbcNode* node : file.GetNodeList()) {
-        WriteNode(*nodes, *node);
+        WriteNode(holder, *node);
+        out.Take(holder);
     }
-    NanoXML* tables = AddList(*element, "Value_tables");
+    out.Close();
+    out.Open("Value_tables");
     for (const DbcValueTable* table : file.GetValueTableList()) {
-        WriteValueTable(*tables, *table);
+        WriteValueTable(holder, *table);
+        out.Take(holder);
     }
-    NanoXML* messages = AddList(*element, "Messages");
+    out.Close();
+    out.Open("Messages");
     for (const DbcMessage* message : file.GetMessageList()) {
-        WriteMessage(*messages, *message);
+        WriteMessage(holder, *message);
+        out.Take(holder);
     }
-    NanoXML* variables = AddList(*element, "Environment_variables");
+    out.Close();
+    out.Open("Environment_variables");
     for (const DbcEnvironmentVariable* variable : file.GetEnvironmentVariableList()) {
-        WriteEnvironmentVariable(*variables, *variable);
+        WriteEnvironmentVariable(holder, *variable);
+        out.Take(holder);
     }
-    AddText(*element, "Description_text", file.GetCommentText());
-    NanoXML* definitions = AddList(*element, "Attribute_definitions");
+    out.Close();
+    AddText(holder, "Description_text", file.GetCommentText());
+    out.Take(holder);
+    out.Open("Attribute_definitions");
     for (const DbcAttributeDefinition* definition : file.GetAttributeDefinitionList()) {
-        WriteAttributeDefinition(*definitions, *definition);
+        WriteAttributeDefinition(holder, *definition);
+        out.Take(holder);
     }
+    out.Close();
     // The network attributes; the values of nodes, messages, signals and
     // variables stand under their owners.
-    NanoXML* attributes = AddList(*element, "Attributes");
+    out.Open("Attributes");
     for (const DbcAttribute* attribute : file.GetNetworkAttributeList()) {
-        WriteAttribute(*attributes, *attribute);
+        WriteAttribute(holder, *attribute);
+        out.Take(holder);
     }
+    out.Close();
 
     if (!file.GetDbcVersionText().empty()) {
-        AddText(*element, "Version", file.GetDbcVersionText());
+        AddText(holder, "Version", file.GetDbcVersionText());
     }
     if (!file.GetNewSymbolList().empty()) {
-        AddTextList(*element, "New_symbols", "Symbol", file.GetNewSymbolList());
+        AddTextList(holder, "New_symbols", "Symbol", file.GetNewSymbolList());
     }
     if (const DbcBitTiming* timing = file.GetBitTimingObject()) {
-        NanoXML* bitTiming = AddList(*element, "Bit_timing");
+        NanoXML* bitTiming = AddList(holder, "Bit_timing");
         AddUnsigned(*bitTiming, "Baudrate", timing->GetBaudrate());
         AddUnsigned(*bitTiming, "BTR1", timing->GetBtr1());
         AddUnsigned(*bitTiming, "BTR2", timing->GetBtr2());
     }
     if (!file.GetKeptStatements().empty()) {
-        NanoXML* kept = AddList(*element, "Kept_statements");
+        NanoXML* kept = AddList(holder, "Kept_statements");
         for (const DbcKeptStatement& statement : file.GetKeptStatements()) {
             WriteKeptStatement(*kept, statement);
         }
     }
+    out.Take(holder);
+}
+
+// The "DBC" element without its children.
+std::unique_ptr<NanoXML> NewDbcElement()
+{
+    std::unique_ptr<NanoXML> element = workspace::NewElement("DBC");
+    element->SetAttribute("Format", dbc::kWorkspaceForm);
     return element;
+}
+
+} // namespace
+
+std::unique_ptr<NanoXML> DbcWorkspace::WriteXml(const NetConfigDbcFile& file)
+{
+    std::unique_ptr<NanoXML> element = NewDbcElement();
+    TreeOutput out(*element);
+    WriteContent(file, out);
+    return element;
+}
+
+void DbcWorkspace::WriteXml(const NetConfigDbcFile& file, NanoXmlStreamWriter& writer)
+{
+    writer.Start(*NewDbcElement());
+    StreamOutput out(writer);
+    WriteContent(file, out);
+    writer.End();
 }

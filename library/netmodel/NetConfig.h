@@ -7,9 +7,12 @@
 #include "netmodel/NetFileFormats.h"
 #include "xml/NanoXML.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class NanoXmlStreamWriter;
 
 class NetConfig final : public INetConfig {
 public:
@@ -80,6 +83,9 @@ public:
     // is stored once. Each network that cannot be stored leaves a warning line
     // in the log and, when lines is given, in lines as well.
     std::unique_ptr<NanoXML> WriteXml(std::string* lines = nullptr);
+    // The same element as the next child of the writer's open element, each
+    // network's element written as it is made.
+    void WriteXml(NanoXmlStreamWriter& writer, std::string* lines = nullptr);
     // Restores the networks of a workspace "NetConfig" element: its children
     // of each format in the order of the format table ("LDF", then "DBC"),
     // each moved under this configuration's own element, read into a new file
@@ -115,6 +121,10 @@ private:
     bool ReadFileElement(const NetFileFormat& format, NanoXML* element);
     // "neither a CAN nor a LIN": the protocols whose networks a workspace file stores.
     std::string StoredProtocols() const;
+    // Hands each stored file with its format to store, which returns false
+    // when the file cannot be converted; warns for the networks left out.
+    void ForEachStoredFile(const std::function<bool(const NetFileFormat&, const INetFile*)>& store,
+                           std::string* lines);
 
     // Declared first so that they are destroyed after the databases, which
     // point at them.

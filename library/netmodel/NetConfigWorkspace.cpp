@@ -4,6 +4,7 @@
 #include "netmodel/NetConfig.h"
 
 #include "netmodel/WorkspaceXml.h"
+#include "xml/NanoXmlStreamWriter.h"
 
 #include <algorithm>
 #include <map>
@@ -49,9 +50,9 @@ std::string NetConfig::StoredProtocols() const
     return text;
 }
 
-std::unique_ptr<NanoXML> NetConfig::WriteXml(std::string* lines)
+void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&, const INetFile*)>& store,
+                                  std::string* lines)
 {
-    std::unique_ptr<NanoXML> element = workspace::NewElement("NetConfig");
     // A file that stands behind several networks is stored once.
     std::unordered_set<const INetFile*> written;
     for (const std::unique_ptr<NetDataBase>& database : databases_) {
@@ -68,20 +69,55 @@ std::unique_ptr<NanoXML> NetConfig::WriteXml(std::string* lines)
         if (file != nullptr && written.count(file) != 0) {
             continue;
         }
-        std::unique_ptr<NanoXML> child;
-        if (file != nullptr && format->writeXml != nullptr) {
-            child = format->writeXml(*file);
-        }
-        if (child == nullptr) {
+        if (!store(*format, file)) {
             Warn("Warning: Network " + Quoted(database->GetName()) + " cannot be converted to " + format->name +
                      "; it was not saved in the workspace file.\n",
                  lines);
             continue;
         }
-        element->AddChild(child.release());
         written.insert(file);
     }
+}
+
+std::unique_ptr<NanoXML> NetConfig::WriteXml(std::string* lines)
+{
+    std::unique_ptr<NanoXML> element = workspace::NewElement("NetConfig");
+    ForEachStoredFile(
+        [&](const NetFileFormat& format, const INetFile* file) {
+            std::unique_ptr<NanoXML> child;
+            if (file != nullptr && format.writeXml != nullptr) {
+                child = format.writeXml(*file);
+            }
+            if (child == nullptr) {
+                return false;
+            }
+            element->AddChild(child.release());
+            return true;
+        },
+        lines);
     return element;
+}
+
+void NetConfig::WriteXml(NanoXmlStreamWriter& writer, std::string* lines)
+{
+    writer.Start(*workspace::NewElement("NetConfig"));
+    ForEachStoredFile(
+        [&](const NetFileFormat& format, const INetFile* file) {
+            if (file == nullptr) {
+                return false;
+            }
+            if (format.streamXml != nullptr) {
+                return format.streamXml(*file, writer);
+            }
+            std::unique_ptr<NanoXML> child = format.writeXml != nullptr ? format.writeXml(*file) : nullptr;
+            if (child == nullptr) {
+                return false;
+            }
+            writer.Element(*child);
+            return true;
+        },
+        lines);
+    writer.End();
 }
 
 bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element)

@@ -12,6 +12,7 @@
 #include <string>
 
 class NanoXML;
+class NanoXmlStreamWriter;
 class NetConfig;
 class NetDataBase;
 
@@ -48,6 +49,10 @@ struct NetFileFormat {
     // The workspace element (named elementName) of a file object of the
     // format; null when the file cannot be stored.
     std::unique_ptr<NanoXML> (*writeXml)(const INetFile& file) = nullptr;
+    // Writes the same element as the next child of the writer's open element
+    // without building it as one tree; false, with nothing written, when the
+    // file cannot be stored. Null: writeXml's element is written instead.
+    bool (*streamXml)(const INetFile& file, NanoXmlStreamWriter& writer) = nullptr;
     // Fills an empty file object of the format from its workspace element.
     // False, with a line in the file's log for each piece that could not be
     // read, when anything was left out; what was read stays in the file.

@@ -1,5 +1,6 @@
-// NanoXML writer: the file form (Serialize, SaveFile) and the display form
-// (ToXmlString and the operations beside it).
+// NanoXML writer: the file form (Serialize, SaveFile, and NanoXmlStreamWriter,
+// which writes it piece by piece) and the display form (ToXmlString and the
+// operations beside it).
 //
 // Texts and attribute values are stored raw, so the file form writes them as
 // they are. Where a stored byte would make the file malformed, the writer
@@ -12,6 +13,7 @@
 // for each offending byte. Texts and values read from a well-formed file never
 // need any of this and are written back byte for byte.
 #include "xml/NanoXML.h"
+#include "xml/NanoXmlStreamWriter.h"
 
 #include "util/AtomicFileWriter.h"
 #include "util/TextUtil.h"
@@ -599,4 +601,118 @@ void NanoXML::WriteXmlString(const NanoXML* element, std::string& out, uint32_t 
         open.erase(e);
         frames.pop_back();
     }
+}
+
+// ---- Streamed file form --------------------------------------------------------------
+
+struct NanoXmlStreamWriter::Output {
+    explicit Output(AtomicFileWriter& file) : sink(file) {}
+    Sink sink;
+};
+
+struct NanoXmlStreamWriter::OpenElement {
+    std::string name;
+    uint32_t depth;
+    bool hasChild;
+};
+
+NanoXmlStreamWriter::NanoXmlStreamWriter() = default;
+
+NanoXmlStreamWriter::~NanoXmlStreamWriter() = default;
+
+bool NanoXmlStreamWriter::Open(const char* path)
+{
+    out_.reset();
+    open_.clear();
+    documentElement_ = false;
+    file_ = std::make_unique<AtomicFileWriter>();
+    if (!path || !file_->Open(path)) {
+        LogError(*file_);
+        file_.reset();
+        return false;
+    }
+    out_ = std::make_unique<Output>(*file_);
+    out_->sink.Append(kDeclaration, sizeof kDeclaration - 1);
+    return true;
+}
+
+void NanoXmlStreamWriter::BeforeChild()
+{
+    OpenElement& parent = open_.back();
+    if (!parent.hasChild) {
+        out_->sink.Put('>');
+        parent.hasChild = true;
+    }
+}
+
+void NanoXmlStreamWriter::Start(const NanoXML& shell)
+{
+    if (!out_ || shell.name.empty() || (open_.empty() && documentElement_))
+        return;
+    uint32_t depth = 0;
+    if (!open_.empty()) {
+        BeforeChild();
+        depth = open_.back().depth + 3;
+        out_->sink.Append("\r\n", 2);
+        out_->sink.Spaces(depth);
+    }
+    documentElement_ = true;
+    out_->sink.Put('<');
+    WriteName(out_->sink, shell.name);
+    WriteAttributes(out_->sink, shell);
+    open_.push_back({shell.name, depth, false});
+}
+
+void NanoXmlStreamWriter::Element(const NanoXML& element)
+{
+    if (!out_ || element.name.empty() || (open_.empty() && documentElement_))
+        return;
+    if (open_.empty()) {
+        documentElement_ = true;
+        SerializeTo(out_->sink, element, 0, 0);
+        return;
+    }
+    BeforeChild();
+    SerializeTo(out_->sink, element, open_.back().depth + 3, 1);
+}
+
+void NanoXmlStreamWriter::End()
+{
+    if (!out_ || open_.empty())
+        return;
+    const OpenElement& element = open_.back();
+    if (element.hasChild) {
+        out_->sink.Append("\r\n", 2);
+        out_->sink.Spaces(element.depth);
+        out_->sink.Append("</", 2);
+        WriteName(out_->sink, element.name);
+        out_->sink.Put('>');
+    } else {
+        out_->sink.Append("/>", 2);
+    }
+    open_.pop_back();
+}
+
+bool NanoXmlStreamWriter::Commit()
+{
+    if (!out_)
+        return false;
+    while (!open_.empty())
+        End();
+    out_->sink.Flush();
+    const std::size_t dropped = out_->sink.dropped;
+    out_.reset();
+    if (!documentElement_) {
+        NanoXmlLog::Append("NanoXML::SaveFile error: no single document element to write\r\n");
+        file_->Discard();
+        file_.reset();
+        return false;
+    }
+    const bool committed = file_->Commit();
+    if (!committed)
+        LogError(*file_);
+    else
+        LogDropped(dropped);
+    file_.reset();
+    return committed;
 }

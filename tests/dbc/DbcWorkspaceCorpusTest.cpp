@@ -1,9 +1,11 @@
 // Every DBC file of the corpus that loads comes back whole through a workspace
 // file: loaded, saved as workspace, loaded into a new root, and then the two
-// databases hold the same model and write the same DBC text.
+// databases hold the same model and write the same DBC text. The streamed
+// workspace file has the bytes of the element tree written whole.
 #include "core/Quarvel.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetConfig.h"
+#include "xml/NanoXML.h"
 
 #include "DbcCorpus.h"
 #include "DbcModelCompare.h"
@@ -34,6 +36,13 @@ TEST_P(DbcWorkspaceCorpus, ComesBackWholeThroughAWorkspace)
     ASSERT_TRUE(first.SaveWorkspace(workspace.c_str())) << first.GetLog();
     EXPECT_STREQ(first.GetLog(), "");
     EXPECT_TRUE(dbctest::WellFormed(workspace)) << workspace;
+    // The file is written piece by piece; its bytes are those of the whole tree.
+    NanoXML document;
+    document.name = "XZEL";
+    document.NewChild("Quarvel", "", 0)->AddChild(config->WriteXml().release());
+    const std::string tree = folder.File("tree.xzel");
+    ASSERT_TRUE(document.SaveFile(tree.c_str()));
+    EXPECT_EQ(dbctest::ReadBytes(workspace), dbctest::ReadBytes(tree));
 
     Quarvel second;
     auto* restoredConfig = static_cast<NetConfig*>(second.CreateNetConfig());
