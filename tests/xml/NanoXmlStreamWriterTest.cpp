@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -99,8 +100,12 @@ TEST_P(StreamedBytes, EqualSaveFileAtEveryShellDepth)
     NanoXML::TakeLog();
 }
 
-INSTANTIATE_TEST_SUITE_P(Writer, StreamedBytes, ::testing::ValuesIn(kStreamCases),
-                         [](const ::testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+std::string CaseName(const ::testing::TestParamInfo<StreamCase>& param)
+{
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, StreamedBytes, ::testing::ValuesIn(kStreamCases), CaseName);
 
 TEST(NanoXmlStreamWriter, CommitClosesOpenElements)
 {
