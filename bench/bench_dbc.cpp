@@ -5,6 +5,11 @@
 //
 //   bench_dbc                          both parts below, one after the other
 //   bench_dbc --whole-process [RUNS]   only the whole-process part
+//   bench_dbc --rows [RUNS]            the two load figures: the DBC load and
+//                                      LoadDbc, each as the median wall time
+//                                      of a cold process, instructions per
+//                                      byte of the file (callgrind, when
+//                                      valgrind is installed) and peak RSS
 //   bench_dbc --load-once FILE         one NetConfigDbcFile::Load of FILE
 //   bench_dbc --netload-once FILE      one INetConfig::LoadDbc of FILE (DBC
 //                                      load and conversion to the generic model)
@@ -168,47 +173,73 @@ struct ProcessRun {
     double peakMegabytes = 0;
 };
 
-// Runs this program with mode and the input.
-ProcessRun RunProcess(const std::string& mode, const std::string& input)
+// A finished child: its exit, resources, wall time and what it wrote.
+struct Spawned {
+    bool ok = false;
+    double wallSeconds = 0;
+    rusage usage{};
+    std::string output;
+};
+
+// Runs program with arguments (the first is the program's name), reading
+// its standard output, and its standard error as well when withErrors is set.
+Spawned SpawnAndWait(const std::string& program, std::vector<std::string> arguments, bool withErrors)
 {
-    std::string self = "/proc/self/exe";
-    std::string modeText = mode;
-    std::string inputText = input;
-    char* argv[] = {self.data(), modeText.data(), inputText.data(), nullptr};
-    // The child reports its own peak RSS: the maximum that wait4 gives also
-    // counts this process's memory, which a spawned child shares until it
-    // runs the new program.
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    Spawned result;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
-        return {};
+        return result;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    if (withErrors) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    }
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    ProcessRun run;
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
-    std::string output;
     char buffer[512];
     ssize_t got = 0;
     while (spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-        output.append(buffer, static_cast<size_t>(got));
+        result.output.append(buffer, static_cast<size_t>(got));
     }
     close(pipeEnds[0]);
     if (spawned != 0) {
-        return run;
+        return result;
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) {
+    if (wait4(child, &status, 0, &result.usage) != child) {
+        return result;
+    }
+    result.wallSeconds = SecondsSince(start);
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+// Runs this program with mode and the input.
+ProcessRun RunProcess(const std::string& mode, const std::string& input)
+{
+    // The child reports its own peak RSS: the maximum that wait4 gives also
+    // counts this process's memory, which a spawned child shares until it
+    // runs the new program.
+    const Spawned child = SpawnAndWait("/proc/self/exe", {"/proc/self/exe", mode, input}, false);
+    ProcessRun run;
+    if (child.wallSeconds == 0) {
         return run;
     }
-    run.wallSeconds = SecondsSince(start);
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const rusage& usage = child.usage;
+    const std::string& output = child.output;
+    run.wallSeconds = child.wallSeconds;
+    run.ok = child.ok;
     run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
                      + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     size_t at = output.find("step seconds ");
@@ -293,6 +324,74 @@ void CompareWholeProcess(int runs)
     fs::remove(workspace, error);
 }
 
+// Instructions that callgrind counts for one process of this program with
+// mode and the input, start and release included; 0 when valgrind cannot run.
+double CountInstructions(const std::string& mode, const std::string& input)
+{
+    // Under valgrind /proc/self/exe would name valgrind itself.
+    std::error_code error;
+    const std::string self = fs::read_symlink("/proc/self/exe", error).string();
+    if (error) {
+        return 0;
+    }
+    const Spawned child = SpawnAndWait(
+        "valgrind", {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", self, mode, input}, true);
+    const size_t at = child.output.find("Collected : ");
+    if (!child.ok || at == std::string::npos) {
+        return 0;
+    }
+    return std::strtod(child.output.c_str() + at + 12, nullptr);
+}
+
+// The two figures of the load: the DBC load alone and LoadDbc (load and
+// conversion to the generic model), each in a cold process.
+void ShowLoadRows(int runs)
+{
+    const std::string dbc = bench::GeneratedDbcFile(22000, 2);
+    if (dbc.empty()) {
+        std::printf("load rows: no input file\n");
+        return;
+    }
+    const double bytes = static_cast<double>(fs::file_size(dbc));
+    struct Row {
+        const char* label;
+        const char* mode;
+        std::vector<double> wall;
+        std::vector<double> peak;
+        double instructions = 0;
+        int failed = 0;
+    };
+    Row rows[] = {{"DBC load", "--load-once", {}, {}, 0, 0}, {"LoadDbc", "--netload-once", {}, {}, 0, 0}};
+    for (int run = 0; run < runs; ++run) {
+        for (Row& row : rows) {
+            const ProcessRun result = RunProcess(row.mode, dbc);
+            if (!result.ok) {
+                ++row.failed;
+                continue;
+            }
+            row.wall.push_back(result.wallSeconds);
+            row.peak.push_back(result.peakMegabytes);
+        }
+    }
+    for (Row& row : rows) {
+        row.instructions = CountInstructions(row.mode, dbc);
+    }
+    std::printf("\nLoad of %s (%.1f MB), cold processes, median of %d runs:\n", dbc.c_str(), bytes / 1e6, runs);
+    std::printf("  %-10s %10s %14s %12s %8s\n", "row", "process s", "instr/byte", "peak RSS MB", "x file");
+    for (const Row& row : rows) {
+        const double peak = Median(row.peak);
+        char instructions[32] = "n/a (no valgrind)";
+        if (row.instructions > 0) {
+            std::snprintf(instructions, sizeof instructions, "%.1f", row.instructions / bytes);
+        }
+        std::printf("  %-10s %10.3f %14s %12.1f %8.2f%s\n", row.label, Median(row.wall), instructions, peak,
+                    peak / (bytes / 1e6), row.failed ? "   (some runs failed)" : "");
+    }
+    if (rows[0].instructions > 0 && rows[1].instructions > 0) {
+        std::printf("  LoadDbc / DBC load instructions: %.2f\n", rows[1].instructions / rows[0].instructions);
+    }
+}
+
 int Runs(int argc, char** argv)
 {
     if (argc >= 3) {
@@ -308,6 +407,10 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strncmp(argv[1], "--", 2) == 0 && std::strstr(argv[1], "-once")) {
         return RunOnce(argv[1], argv[2]);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--rows") == 0) {
+        ShowLoadRows(Runs(argc, argv));
+        return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "--whole-process") == 0) {
         CompareWholeProcess(Runs(argc, argv));

@@ -2,6 +2,7 @@
 
 #include "util/TextUtil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -43,6 +44,14 @@ WholeNumber ReadWhole(std::string_view text)
         base = 16;
         i += 2;
     }
+    if (base == 10) {
+        // Decimal digits need no table: 19 of them cannot overflow.
+        const size_t safeEnd = std::min(text.size(), i + 19);
+        for (; i < safeEnd && IsAsciiDigit(text[i]); ++i) {
+            result.digits = true;
+            result.magnitude = result.magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
+        }
+    }
     for (; i < text.size(); ++i) {
         const int digit = HexDigitValue(text[i]);
         if (digit < 0 || digit >= static_cast<int>(base)) {
@@ -79,6 +88,42 @@ bool IsUnderflow(std::string_view number)
             return false;
         }
     }
+    return true;
+}
+
+// Digits with at most one point among them, up to 15 digits in all (such as
+// "0.05" or "-100" behind its sign): the digits as a whole number and the
+// power of ten of the point are both exact doubles, so their quotient is
+// the correctly rounded value, as a full conversion gives. False for any
+// other text, which the full conversion then reads.
+bool ReadPlainDecimal(const char* first, const char* last, double* value)
+{
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                       1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (last - first > 16) {
+        return false;
+    }
+    uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1; // digits behind the point; -1 while there is none
+    for (const char* c = first; c != last; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            digits = digits * 10 + static_cast<uint64_t>(*c - '0');
+            ++count;
+            if (decimals >= 0) {
+                ++decimals;
+            }
+        } else if (*c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15) {
+        return false;
+    }
+    const double whole = static_cast<double>(digits);
+    *value = decimals > 0 ? whole / kPowersOfTen[decimals] : whole;
     return true;
 }
 
@@ -169,6 +214,10 @@ bool ParseReal(std::string_view text, double* value)
         return false;
     }
     double result = 0.0;
+    if (ReadPlainDecimal(first, last, &result)) {
+        *value = negative ? -result : result;
+        return true;
+    }
     std::from_chars_result parsed{};
     if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
         parsed = std::from_chars(first + 2, last, result, std::chars_format::hex);

@@ -2,7 +2,9 @@
 // header statements VERSION, NS_, BS_, BU_ and VAL_TABLE_.
 #include "dbc/DbcReader.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "dbc/DbcAttributeDefinition.h"
@@ -100,6 +102,25 @@ std::string_view KeywordOf(std::string_view prefix)
     return prefix;
 }
 
+// The rows of each first byte, in dispatch order: a line is tried only
+// against the keywords that begin with its first byte.
+struct RowsByFirstByte {
+    static constexpr size_t kMaxRows = 16;
+    uint8_t count[256] = {};
+    uint8_t rows[256][kMaxRows] = {};
+
+    constexpr RowsByFirstByte()
+    {
+        for (size_t i = 0; i < std::size(kKeywordRows); ++i) {
+            const auto first = static_cast<unsigned char>(kKeywordRows[i].prefix[0]);
+            rows[first][count[first]++] = static_cast<uint8_t>(i);
+        }
+    }
+};
+
+constexpr RowsByFirstByte kRowsByFirstByte;
+static_assert(std::size(kKeywordRows) < 256, "row numbers fit a byte");
+
 } // namespace
 
 DbcStatementMatch ClassifyDbcStatement(std::string_view line)
@@ -108,8 +129,10 @@ DbcStatementMatch ClassifyDbcStatement(std::string_view line)
     if (line.empty()) {
         return match;
     }
-    for (const KeywordRow& row : kKeywordRows) {
-        if (row.prefix[0] != line[0] || !dbc::StartsWith(line, row.prefix)) {
+    const auto first = static_cast<unsigned char>(line[0]);
+    for (size_t r = 0; r < kRowsByFirstByte.count[first]; ++r) {
+        const KeywordRow& row = kKeywordRows[kRowsByFirstByte.rows[first][r]];
+        if (!dbc::StartsWith(line, row.prefix)) {
             continue;
         }
         if (row.wholeWord && line.size() > row.prefix.size() && dbc::IsWordChar(line[row.prefix.size()])) {

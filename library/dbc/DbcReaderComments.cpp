@@ -1,4 +1,5 @@
 // Statement readers of environment variables and comments: EV_, ENVVAR_DATA_, CM_.
+#include <cstring>
 #include <string>
 
 #include <memory>
@@ -40,22 +41,46 @@ bool IsQuote(std::string_view text, size_t i)
     return text[i] == '"' && (i == 0 || text[i - 1] != '\\');
 }
 
+// Position of the next quote at or behind from, and inside quotes that of
+// the next ';' as well, whichever comes first; npos when there is none.
+size_t NextQuoteOrSemicolon(std::string_view line, size_t from, bool quoted)
+{
+    if (from >= line.size()) {
+        return std::string_view::npos;
+    }
+    const char* begin = line.data() + from;
+    const size_t length = line.size() - from;
+    const void* quote = std::memchr(begin, '"', length);
+    size_t end = quote ? static_cast<size_t>(static_cast<const char*>(quote) - begin) : length;
+    if (!quoted) {
+        if (const void* semicolon = std::memchr(begin, ';', end)) {
+            end = static_cast<size_t>(static_cast<const char*>(semicolon) - begin);
+        }
+    }
+    return end == length ? std::string_view::npos : from + end;
+}
+
 // Follows the quotes of a comment line on from the state it is given. With
 // stopAtSemicolon, the position of a ";" outside quotes that is not the last
 // character, which ends the statement; else (and without one) npos.
 size_t ScanCommentLine(std::string_view line, bool& quoted, bool& endsOnClosingQuote, bool stopAtSemicolon)
 {
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (IsQuote(line, i)) {
+    if (line.empty()) {
+        return std::string_view::npos;
+    }
+    for (size_t i = NextQuoteOrSemicolon(line, 0, quoted); i != std::string_view::npos;
+         i = NextQuoteOrSemicolon(line, i + 1, quoted)) {
+        if (line[i] == ';') {
+            if (stopAtSemicolon && i + 1 < line.size()) {
+                endsOnClosingQuote = false;
+                return i;
+            }
+        } else if (IsQuote(line, i)) {
             quoted = !quoted;
-            endsOnClosingQuote = !quoted;
-            continue;
-        }
-        endsOnClosingQuote = false;
-        if (stopAtSemicolon && !quoted && line[i] == ';' && i + 1 < line.size()) {
-            return i;
         }
     }
+    // Only a quote as the last character leaves the line on a closing quote.
+    endsOnClosingQuote = IsQuote(line, line.size() - 1) && !quoted;
     return std::string_view::npos;
 }
 
@@ -64,14 +89,15 @@ size_t ScanCommentLine(std::string_view line, bool& quoted, bool& endsOnClosingQ
 size_t FindLineCommentBehindStatement(std::string_view line)
 {
     bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (IsQuote(line, i)) {
-            quoted = !quoted;
-        } else if (!quoted && line[i] == ';') {
+    for (size_t i = NextQuoteOrSemicolon(line, 0, quoted); i != std::string_view::npos;
+         i = NextQuoteOrSemicolon(line, i + 1, quoted)) {
+        if (line[i] == ';') {
             const std::string_view rest = TrimmedView(line.substr(i + 1));
             if (rest.size() >= 2 && rest[0] == '/' && rest[1] == '/') {
                 return i;
             }
+        } else if (IsQuote(line, i)) {
+            quoted = !quoted;
         }
     }
     return std::string_view::npos;

@@ -220,19 +220,24 @@ void DbcSignal::SetSlotText(TextSlot slot, std::string_view text)
 
 void DbcSignal::SetSlotTexts(const std::string_view (&texts)[SlotCount])
 {
-    // The views may point into the old buffer, so the new one is built aside.
+    // A text ends at its first zero byte, as its getter reads it.
+    size_t lengths[SlotCount];
     size_t size = 0;
-    for (std::string_view text : texts) {
-        size += text.size() + 1;
-    }
-    std::string buffer;
-    buffer.reserve(size);
     for (int i = 0; i < SlotCount; ++i) {
-        // A text ends at its first zero byte, as its getter reads it.
-        const std::string_view text = texts[i].substr(0, texts[i].find('\0'));
-        textStart_[i] = static_cast<uint32_t>(buffer.size());
-        buffer.append(text);
-        buffer.push_back('\0');
+        const void* zero = texts[i].empty() ? nullptr : std::memchr(texts[i].data(), '\0', texts[i].size());
+        lengths[i] = zero ? static_cast<size_t>(static_cast<const char*>(zero) - texts[i].data()) : texts[i].size();
+        size += lengths[i] + 1;
+    }
+    // The views may point into the old buffer, so the new one is built aside;
+    // it starts zero-filled, which ends every text.
+    std::string buffer(size, '\0');
+    size_t at = 0;
+    for (int i = 0; i < SlotCount; ++i) {
+        textStart_[i] = static_cast<uint32_t>(at);
+        if (lengths[i] != 0) {
+            std::memcpy(&buffer[at], texts[i].data(), lengths[i]);
+        }
+        at += lengths[i] + 1;
     }
     texts_.swap(buffer);
 }

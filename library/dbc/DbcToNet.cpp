@@ -7,15 +7,22 @@
 #include "quarvel/IDbcSignal.h"
 
 #include "netmodel/NetConfig.h"
+#include "netmodel/NetDataBase.h"
+#include "netmodel/NetMessage.h"
+#include "netmodel/NetNames.h"
+#include "netmodel/NetSignal.h"
 #include "netmodel/NetNumberText.h"
 #include "util/TextUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -180,7 +187,40 @@ T* Lookup(const std::unordered_map<std::string, T*>& index, const char* name)
     return found != index.end() ? found->second : nullptr;
 }
 
-void LinkNode(const IDbcNode& node, NetEcu& ecu, const std::unordered_map<std::string, NetMessage*>& messages)
+// The messages of the database in which two signals share a name.
+std::unordered_set<const NetMessage*> MessagesWithRepeatedSignalNames(const NetDataBase& database)
+{
+    std::unordered_set<const NetMessage*> repeated;
+    std::vector<std::string_view> names;
+    for (const auto& message : database.GetMessages()) {
+        names.clear();
+        for (const NetSignal* signal : message->GetSignals()) {
+            names.emplace_back(signal->GetName());
+        }
+        std::sort(names.begin(), names.end());
+        if (std::adjacent_find(names.begin(), names.end()) != names.end()) {
+            repeated.insert(message.get());
+        }
+    }
+    return repeated;
+}
+
+// The first signal of the message named as the index-th signal of its DBC
+// message: the converted signal at that index when the names agree and no
+// name repeats in the message, else found by name.
+NetSignal* SignalOf(const NetMessage& message, size_t index, const char* name,
+                    const std::unordered_set<const NetMessage*>& repeated)
+{
+    const std::vector<NetSignal*>& signals = message.GetSignals();
+    if (index < signals.size() && NetNameEquals(signals[index]->GetName(), name)
+        && (repeated.empty() || repeated.count(&message) == 0)) {
+        return signals[index];
+    }
+    return message.FindNetSignalByName(name);
+}
+
+void LinkNode(const IDbcNode& node, NetEcu& ecu, const std::unordered_map<std::string, NetMessage*>& messages,
+              const std::unordered_set<const NetMessage*>& repeated)
 {
     // The ECU's name-ordered sets are filled in one go each.
     std::vector<NetMessage*> sent;
@@ -208,7 +248,7 @@ void LinkNode(const IDbcNode& node, NetEcu& ecu, const std::unordered_map<std::s
             if (sourceSignal == nullptr || !sourceSignal->HasReceiverByName(node.GetName())) {
                 continue;
             }
-            if (NetSignal* signal = message->FindNetSignalByName(sourceSignal->GetName())) {
+            if (NetSignal* signal = SignalOf(*message, j, sourceSignal->GetName(), repeated)) {
                 receivedSignals.push_back(signal);
                 signal->AddReceiver(&ecu);
             }
@@ -270,10 +310,11 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
 
     const auto ecus = IndexByName(database.GetEcus());
     const auto messages = IndexByName(database.GetMessages());
+    const auto repeated = MessagesWithRepeatedSignalNames(database);
     for (size_t i = 0; i < file->GetNodesCount(); ++i) {
         const IDbcNode* node = file->GetNode(i);
         if (NetEcu* ecu = Lookup(ecus, node->GetName())) {
-            LinkNode(*node, *ecu, messages);
+            LinkNode(*node, *ecu, messages, repeated);
         }
     }
 }

@@ -24,36 +24,44 @@ void SplitByChars(std::string_view text, const CharSet& delimiters, Tokens& toke
 void SplitQuoted(std::string_view text, const CharSet& delimiters, Tokens& tokens)
 {
     tokens.clear();
-    bool quoted = false;
+    const char* const data = text.data();
+    const size_t size = text.size();
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (quoted) {
-            // Inside quotes only the closing quote matters: jump to the next quote.
-            const void* quote = std::memchr(text.data() + i, '"', text.size() - i);
-            if (!quote) {
-                break;
-            }
-            i = static_cast<size_t>(static_cast<const char*>(quote) - text.data());
-            if (text[i - 1] != '\\') {
-                quoted = false;
-            }
-            continue;
-        }
-        const char c = text[i];
+    size_t i = 0;
+    while (i < size) {
+        const char c = data[i];
         if (c == '"') {
-            if (i == 0 || text[i - 1] != '\\') {
-                quoted = true;
+            if (i == 0 || data[i - 1] != '\\') {
+                // Inside quotes only the closing quote matters: jump from quote to quote.
+                size_t close = i + 1;
+                for (;;) {
+                    const void* quote = close < size ? std::memchr(data + close, '"', size - close) : nullptr;
+                    if (!quote) {
+                        // Unclosed: the rest is one token.
+                        tokens.push_back(text.substr(start));
+                        return;
+                    }
+                    close = static_cast<size_t>(static_cast<const char*>(quote) - data);
+                    if (data[close - 1] != '\\') {
+                        break;
+                    }
+                    ++close;
+                }
+                i = close + 1;
+                continue;
             }
+            ++i;
             continue;
         }
-        if (!quoted && delimiters.Has(c)) {
+        if (delimiters.Has(c)) {
             if (i > start) {
                 tokens.push_back(text.substr(start, i - start));
             }
             start = i + 1;
         }
+        ++i;
     }
-    if (start < text.size()) {
+    if (start < size) {
         tokens.push_back(text.substr(start));
     }
 }
@@ -61,18 +69,30 @@ void SplitQuoted(std::string_view text, const CharSet& delimiters, Tokens& token
 namespace {
 
 // Appends the text with every escaped quote (backslash, quote) as a quote;
-// other quotes are dropped when dropQuotes is set.
+// other quotes are dropped when dropQuotes is set. The runs between quotes
+// are copied whole.
 void AppendUnescaped(std::string& out, std::string_view text, bool dropQuotes)
 {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
-            out.push_back('"');
-            ++i;
-        } else if (c != '"' || !dropQuotes) {
-            out.push_back(c);
+    size_t start = 0;
+    while (start < text.size()) {
+        const void* found = std::memchr(text.data() + start, '"', text.size() - start);
+        if (!found) {
+            break;
         }
+        const size_t quote = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+        if (quote > start && text[quote - 1] == '\\') {
+            // The backslash before it is left out; the quote stays.
+            out.append(text.data() + start, quote - 1 - start);
+            out.push_back('"');
+        } else {
+            out.append(text.data() + start, quote - start);
+            if (!dropQuotes) {
+                out.push_back('"');
+            }
+        }
+        start = quote + 1;
     }
+    out.append(text.data() + start, text.size() - start);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // True when both texts have the same bytes up to their terminating zeros; a
@@ -79,18 +80,50 @@ void InsertSorted(std::vector<T*>& set, T* element, Less less)
 
 // As InsertSorted for each of elements in turn, in one sort and merge: the
 // set gains every name it lacks, each from the first element of that name.
+// Each name is measured once; equal names keep their order through the
+// position tie-break.
 template <typename T, typename Less>
-void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less less)
+void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less)
 {
-    elements.erase(std::remove(elements.begin(), elements.end(), nullptr), elements.end());
-    std::stable_sort(elements.begin(), elements.end(), less);
-    elements.erase(std::unique(elements.begin(), elements.end(),
-                               [&less](const T* a, const T* b) { return !less(a, b) && !less(b, a); }),
-                   elements.end());
+    static_assert(std::is_same_v<Less, NetNameLess>, "the sets are ordered by name");
+    struct Keyed {
+        std::string_view name;
+        size_t position;
+        T* element;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(elements.size());
+    for (T* element : elements) {
+        if (element != nullptr) {
+            keyed.push_back({std::string_view(element->GetName()), keyed.size(), element});
+        }
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int order = a.name.compare(b.name);
+        return order != 0 ? order < 0 : a.position < b.position;
+    });
     std::vector<T*> merged;
-    merged.reserve(set.size() + elements.size());
-    // For names in both, set_union takes the element of the set.
-    std::set_union(set.begin(), set.end(), elements.begin(), elements.end(), std::back_inserter(merged), less);
+    merged.reserve(set.size() + keyed.size());
+    // For names in both, the element of the set stays; of equal new names the first.
+    size_t next = 0;
+    std::string_view last;
+    bool haveLast = false;
+    for (const Keyed& item : keyed) {
+        while (next < set.size() && std::string_view(set[next]->GetName()) < item.name) {
+            merged.push_back(set[next++]);
+        }
+        if (haveLast && item.name == last) {
+            continue;
+        }
+        haveLast = true;
+        last = item.name;
+        if (next < set.size() && std::string_view(set[next]->GetName()) == item.name) {
+            merged.push_back(set[next++]);
+            continue;
+        }
+        merged.push_back(item.element);
+    }
+    merged.insert(merged.end(), set.begin() + static_cast<std::ptrdiff_t>(next), set.end());
     set.swap(merged);
 }
 
