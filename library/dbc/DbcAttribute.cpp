@@ -1,5 +1,7 @@
 #include "dbc/DbcAttribute.h"
 
+#include <cstring>
+
 #include "dbc/DbcAttributeDefinition.h"
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
@@ -15,31 +17,35 @@ void DbcAttribute::Clear()
 
 void DbcAttribute::SetName(std::string_view name)
 {
-    const std::string value(GetValueText());
-    SetNameAndValue(name, value);
+    SetNameAndValue(name, GetValueText());
 }
 
 std::string_view DbcAttribute::GetValueText() const
 {
+    if (text_.empty()) {
+        return {};
+    }
     return std::string_view(text_.data() + nameLength_ + 1, text_.size() - nameLength_ - 2);
 }
 
 void DbcAttribute::SetValue(std::string_view value)
 {
-    text_.resize(nameLength_ + 1);
-    text_.append(value);
-    text_.push_back('\0');
+    SetNameAndValue(GetNameText(), value);
 }
 
 void DbcAttribute::SetNameAndValue(std::string_view name, std::string_view value)
 {
-    std::string text;
-    text.reserve(name.size() + value.size() + 2);
-    text.append(name);
-    text.push_back('\0');
-    text.append(value);
-    text.push_back('\0');
-    text_.swap(text);
+    // Either text may lie in the old buffer: the packed text is built aside.
+    text_.Rebuild(name.size() + value.size() + 2, [&](char* out) {
+        if (!name.empty()) {
+            std::memcpy(out, name.data(), name.size());
+        }
+        out[name.size()] = '\0';
+        if (!value.empty()) {
+            std::memcpy(out + name.size() + 1, value.data(), value.size());
+        }
+        out[name.size() + 1 + value.size()] = '\0';
+    });
     nameLength_ = static_cast<uint32_t>(name.size());
 }
 

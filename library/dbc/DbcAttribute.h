@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "dbc/DbcPackedText.h"
 #include "quarvel/IDbcAttribute.h"
 
 class DbcAttributeDefinition;
@@ -26,11 +27,11 @@ public:
     ~DbcAttribute() override;
 
     void Clear() override;
-    const char* GetName() const override { return text_.c_str(); }
+    const char* GetName() const override { return text_.data(); }
     IDbcAttributeDefinition* GetDefinition() const override;
     bool IsRelation() const override;
     int32_t GetObjectType() const override;
-    const char* GetValue() const override { return text_.c_str() + nameLength_ + 1; }
+    const char* GetValue() const override { return text_.empty() ? "" : text_.data() + nameLength_ + 1; }
 
     std::string_view GetNameText() const { return std::string_view(text_.data(), nameLength_); }
     void SetName(std::string_view name);
@@ -53,9 +54,10 @@ protected:
     explicit DbcAttribute(bool isRelationValue) : isRelationValue_(isRelationValue) {}
 
 private:
-    // Name and value share one buffer, each followed by a zero byte: large
-    // databases hold hundreds of thousands of values.
-    std::string text_ = std::string(2, '\0');
+    // Name and value share one buffer, each followed by a zero byte, inside
+    // the object when short: large databases hold hundreds of thousands of
+    // values. Empty until a name or value is set.
+    DbcPackedText<36> text_;
     DbcAttributeDefinition* definition_ = nullptr; // not owned
     uint32_t nameLength_ = 0;
     bool isRelationValue_ = false;

@@ -33,7 +33,7 @@ void DbcSignal::Clear()
     for (uint32_t& start : textStart_) {
         start = 0;
     }
-    texts_.clear();
+    texts_.Clear();
     ClearReceivers();
     comment_.clear();
     valueDescriptions_.Clear();
@@ -200,7 +200,7 @@ void DbcSignal::SetNumber(Number which, double value, uint8_t precision, bool ex
 
 const char* DbcSignal::GetSlotText(TextSlot slot) const
 {
-    return texts_.empty() ? "" : texts_.c_str() + textStart_[slot];
+    return texts_.empty() ? "" : texts_.data() + textStart_[slot];
 }
 
 std::string_view DbcSignal::GetSlotView(TextSlot slot) const
@@ -228,18 +228,18 @@ void DbcSignal::SetSlotTexts(const std::string_view (&texts)[SlotCount])
         lengths[i] = zero ? static_cast<size_t>(static_cast<const char*>(zero) - texts[i].data()) : texts[i].size();
         size += lengths[i] + 1;
     }
-    // The views may point into the old buffer, so the new one is built aside;
-    // it starts zero-filled, which ends every text.
-    std::string buffer(size, '\0');
-    size_t at = 0;
-    for (int i = 0; i < SlotCount; ++i) {
-        textStart_[i] = static_cast<uint32_t>(at);
-        if (lengths[i] != 0) {
-            std::memcpy(&buffer[at], texts[i].data(), lengths[i]);
+    // The views may point into the old texts; the new ones are built aside.
+    texts_.Rebuild(size, [&](char* out) {
+        size_t at = 0;
+        for (int i = 0; i < SlotCount; ++i) {
+            textStart_[i] = static_cast<uint32_t>(at);
+            if (lengths[i] != 0) {
+                std::memcpy(out + at, texts[i].data(), lengths[i]);
+            }
+            out[at + lengths[i]] = '\0';
+            at += lengths[i] + 1;
         }
-        at += lengths[i] + 1;
-    }
-    texts_.swap(buffer);
+    });
 }
 
 void DbcSignal::SetNumberTexts(std::string_view factor, std::string_view offset, std::string_view minimum,

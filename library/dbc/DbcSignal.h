@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dbc/DbcNode.h"
+#include "dbc/DbcPackedText.h"
 #include "dbc/DbcValueDescriptions.h"
 #include "dbc/DbcAttributeList.h"
 #include "quarvel/IDbcSignal.h"
@@ -219,7 +220,7 @@ private:
 
     std::string name_;
     std::string comment_;
-    std::string texts_; // the slot texts, each ended by a zero byte
+    DbcPackedText<44> texts_; // the slot texts, each ended by a zero byte
     uint32_t textStart_[SlotCount] = {0, 0, 0, 0, 0, 0};
     double values_[4] = {1.0, 0.0, 0.0, 0.0};
     uint8_t precisions_[4] = {0, 0, 0, 0};
