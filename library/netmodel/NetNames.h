@@ -87,6 +87,7 @@ void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less)
 {
     static_assert(std::is_same_v<Less, NetNameLess>, "the sets are ordered by name");
     struct Keyed {
+        uint64_t head; // the first eight bytes, most significant first, zero-padded
         std::string_view name;
         size_t position;
         T* element;
@@ -95,10 +96,20 @@ void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less)
     keyed.reserve(elements.size());
     for (T* element : elements) {
         if (element != nullptr) {
-            keyed.push_back({std::string_view(element->GetName()), keyed.size(), element});
+            const std::string_view name(element->GetName());
+            uint64_t head = 0;
+            for (size_t i = 0; i < 8; ++i) {
+                head = (head << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+            }
+            keyed.push_back({head, name, keyed.size(), element});
         }
     }
+    // Names hold no zero byte, so the heads order as the names' first eight
+    // bytes do; only equal heads need the whole names.
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
         const int order = a.name.compare(b.name);
         return order != 0 ? order < 0 : a.position < b.position;
     });

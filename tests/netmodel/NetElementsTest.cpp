@@ -122,6 +122,35 @@ TEST(NetEcu, AddingManyEqualsAddingEachInTurn)
     EXPECT_EQ(together.GetRxSignals()[1], signals[4]);
 }
 
+TEST(NetEcu, AddingManyOrdersLongAndShortNamesAsAddingEach)
+{
+    // Names shorter than eight bytes, names that agree in their first eight
+    // bytes or more, and bytes above 0x7F.
+    NetDataBase database;
+    std::vector<NetSignal*> signals;
+    for (const char* name : {"SignalLongName_2", "SignalLongName_10", "Sig", "Signal", "SignalLongName_2", "Z",
+                             "\xC3\xA9t\xC3\xA9", "SignalLo", "SignalLongName_", "A", "Sig"}) {
+        auto signal = std::make_unique<NetSignal>();
+        signal->SetName(name);
+        signals.push_back(database.AddSignal(std::move(signal)));
+    }
+    NetEcu oneByOne("one");
+    NetEcu together("together");
+    for (NetSignal* signal : signals) {
+        oneByOne.AddRxSignal(signal);
+    }
+    together.AddRxSignals(std::vector<NetSignal*>(signals.begin(), signals.end()));
+    EXPECT_EQ(together.GetRxSignals(), oneByOne.GetRxSignals());
+    std::vector<std::string> names;
+    for (const NetSignal* signal : together.GetRxSignals()) {
+        names.emplace_back(signal->GetName());
+    }
+    const std::vector<std::string> expected = {"A", "Sig", "Signal", "SignalLo", "SignalLongName_",
+                                               "SignalLongName_10", "SignalLongName_2", "Z", "\xC3\xA9t\xC3\xA9"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(together.GetRxSignals()[6], signals[0]);
+}
+
 TEST(NetAttributeList, PairsInOrderAtFixedAddresses)
 {
     NetAttributeList list;
