@@ -16,13 +16,6 @@ bool Contains(const std::array<const char*, N>& table, std::string_view tag)
     return std::any_of(table.begin(), table.end(), [tag](const char* entry) { return tag == entry; });
 }
 
-// The text of the element's child of that name; empty when there is none.
-std::string ChildText(const NanoXML* element, std::string_view name)
-{
-    const NanoXML* child = element->FindChild(name);
-    return child != nullptr ? child->GetText() : std::string();
-}
-
 } // namespace
 
 bool IsSkippedAutosarTag(std::string_view tag)
