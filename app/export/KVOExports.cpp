@@ -4,11 +4,17 @@
 #include "KVO.h"
 
 #include "LibraryText.h"
+#include "export/DialogExportDbcLdf.h"
+#include "export/SaveTarget.h"
+#include "views/PduLayout.h"
 
 #include "quarvel/IDiagnoseLib.h"
 #include "quarvel/INetConfig.h"
+#include "quarvel/INetDataBase.h"
 
 #include <QApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +39,26 @@ bool KVO::ExportAll(const std::string& path)
 
 bool KVO::ExportXZEL()
 {
-    return ExportAll(BytesFromText(AskSaveFileName(SaveTitle, SaveFilter)));
+    return ExportAll(BytesFromText(AskSavePath(SaveTitle, SaveFilter)));
+}
+
+QString KVO::AskSavePath(const QString& title, const QString& filter)
+{
+    QString selected;
+    const QString path = AskSaveFileName(title, filter, &selected);
+    return SaveTarget::WithFilterSuffix(path, selected.isEmpty() ? SaveTarget::FirstFilter(filter) : selected);
+}
+
+bool KVO::HasContentToSave() const
+{
+    if (ui_.treeWidget_Main->topLevelItemCount() > 0) {
+        return true;
+    }
+    if (INetConfig* config = GetNetConfig(); config != nullptr && config->GetDataBaseCount() > 0) {
+        return true;
+    }
+    const std::vector<LoadedFile>& files = GetLoadedFiles();
+    return std::any_of(files.begin(), files.end(), [](const LoadedFile& file) { return file.loaded; });
 }
 
 void KVO::on_actionXML_xZEL_triggered()
@@ -43,14 +68,14 @@ void KVO::on_actionXML_xZEL_triggered()
 
 void KVO::on_actionSave_As_triggered()
 {
-    if (ui_.treeWidget_Main->topLevelItemCount() > 0) {
+    if (HasContentToSave()) {
         ExportXZEL();
     }
 }
 
 void KVO::on_actionSave_triggered()
 {
-    if (ui_.treeWidget_Main->topLevelItemCount() == 0) {
+    if (!HasContentToSave()) {
         return;
     }
     if (GetWorkspacePath().empty()) {
@@ -63,14 +88,14 @@ void KVO::on_actionSave_triggered()
 template <typename Object>
 void KVO::SaveDiagnosticObject(Object* object, bool (IDiagnoseLib::*save)(const char*, Object*))
 {
-    const std::string path = BytesFromText(AskSaveFileName(SaveTitle, SaveFilter));
+    const std::string path = BytesFromText(AskSavePath(SaveTitle, SaveFilter));
     IDiagnoseLib* library = session_.GetDiagnoseLib();
     // A cancelled dialog writes nothing.
     if (library == nullptr || path.empty()) {
         return;
     }
     if (!(library->*save)(path.c_str(), object)) {
-        NanoLogger::Instance().LogError("Export failed");
+        NanoLogger::Instance().LogError("Export failed: " + path);
     }
 }
 
@@ -89,10 +114,37 @@ void KVO::SaveXML_xZEL_triggered(IUDSService* udsServices)
     SaveDiagnosticObject(udsServices, &IDiagnoseLib::SaveService);
 }
 
-void KVO::ExportBusNetwork(INetDataBase* dataBase)
+bool KVO::ExportBusNetwork(INetDataBase* dataBase)
 {
-    // The bus export comes with the export views.
-    (void)dataBase;
+    if (dataBase == nullptr) {
+        return false;
+    }
+    const NetProtocol protocol = dataBase->GetProtocol();
+    const QString filter = SaveTarget::BusExportFilter(protocol);
+    if (filter.isEmpty()) {
+        return false;
+    }
+    const std::string path = BytesFromText(AskSavePath(QStringLiteral("Export bus network"), filter));
+    switch (SaveTarget::Classify(protocol, path)) {
+    case SaveTarget::Kind::Network: {
+        bool saved = false;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        RunLibraryRead([&]() { saved = dataBase->Save(path.c_str()); });
+        QApplication::restoreOverrideCursor();
+        if (!saved) {
+            NanoLogger::Instance().LogError("Export failed: " + path);
+        }
+        return saved;
+    }
+    case SaveTarget::Kind::Sdf:
+        if (!ExportSdf(path)) {
+            NanoLogger::Instance().LogError("Export failed: " + path);
+        }
+        return false;
+    case SaveTarget::Kind::Invalid: break;
+    }
+    NanoLogger::Instance().LogError("Export : Invalid type for file : " + path);
+    return false;
 }
 
 bool KVO::ExportSdf(const std::string& path)
@@ -104,7 +156,8 @@ bool KVO::ExportSdf(const std::string& path)
         }
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = sdfWriter_.WriteFile(path, databases);
+    bool written = false;
+    RunLibraryRead([&]() { written = sdfWriter_.WriteFile(path, databases); });
     QApplication::restoreOverrideCursor();
     for (const std::string& line : sdfWriter_.GetLogLines()) {
         if (line.compare(0, 5, "ERROR") == 0) {
@@ -116,18 +169,34 @@ bool KVO::ExportSdf(const std::string& path)
     return written;
 }
 
+void KVO::SetupExportViews()
+{
+    exportDialog_->SetSavePathAsker([this](const QString& title, const QString& filter) {
+        return AskSavePath(title, filter);
+    });
+    exportDialog_->SetCallRunner([this](const std::function<void()>& call) { RunLibraryRead(call); });
+    exportDialog_->SetProgress([this](size_t done, size_t total) { ShowBuildProgress(done, total); });
+}
+
 void KVO::ShowDbcLdfExportDialog()
 {
-    // The DBC/LDF export dialog comes with the export views.
+    exportDialog_->FillNetworkTable(GetNetConfig());
 }
 
 void KVO::ShowPduLayout(INetMessage* message)
 {
-    // The PDU-layout dialog comes with the network views.
-    (void)message;
+    pduLayout_->ShowPdu(message);
+    pduLayout_->show();
 }
 
 void KVO::ReleaseExportViews()
 {
-    // The export dialogs, which keep library objects, come with the export views.
+    if (exportDialog_ != nullptr) {
+        exportDialog_->Release();
+        exportDialog_->hide();
+    }
+    if (pduLayout_ != nullptr) {
+        pduLayout_->ShowPdu(nullptr);
+        pduLayout_->hide();
+    }
 }

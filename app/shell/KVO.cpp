@@ -3,6 +3,8 @@
 #include "AboutDialog.h"
 #include "ConfigurationFile.h"
 #include "DialogFiles.h"
+#include "export/DialogExportDbcLdf.h"
+#include "views/PduLayout.h"
 #include "DialogLoadFolder.h"
 #include "DlgSettings.h"
 #include "Legend.h"
@@ -66,6 +68,8 @@ KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
       loadFolderDialog_(std::make_unique<DialogLoadFolder>()),
       filesDialog_(std::make_unique<DialogFiles>()),
       settingsDialog_(std::make_unique<DlgSettings>()),
+      exportDialog_(std::make_unique<DialogExportDbcLdf>()),
+      pduLayout_(std::make_unique<PduLayout>()),
       session_(configuration),
       configuration_(configuration),
       launchMode_(launchMode)
@@ -105,6 +109,7 @@ KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
     SetupNetConfigView();
     SetupAutosarView();
     SetupExtendedView();
+    SetupExportViews();
 
     if (launchMode_ == WindowMode) {
         const auto addShortcut = [this](const QKeySequence& keys, void (KVO::*slot)()) {
@@ -158,6 +163,8 @@ KVO::~KVO()
     aboutDialog_.reset();
     settingsDialog_.reset();
     UnloadLibrary();
+    exportDialog_.reset();
+    pduLayout_.reset();
 }
 
 bool KVO::BindLibrary()
@@ -367,9 +374,9 @@ void KVO::RunMenu(QMenu& menu, const QPoint& globalPosition)
     menu.exec(globalPosition);
 }
 
-QString KVO::AskSaveFileName(const QString& title, const QString& filter)
+QString KVO::AskSaveFileName(const QString& title, const QString& filter, QString* selectedFilter)
 {
-    return QFileDialog::getSaveFileName(nullptr, title, QString(), filter);
+    return QFileDialog::getSaveFileName(nullptr, title, QString(), filter, selectedFilter);
 }
 
 QStringList KVO::AskOpenFileNames(const QString& title, const QStringList& filters)

@@ -30,11 +30,13 @@
 #include <vector>
 
 class AboutDialog;
+class DialogExportDbcLdf;
 class DialogFiles;
 class DialogLoadFolder;
 class DlgSettings;
 class IDiagnoseLib;
 class Legend;
+class PduLayout;
 class IECU;
 class IFunctionalClass;
 class INetConfig;
@@ -362,8 +364,13 @@ public:
     // The workspace file last written or tried; empty after ClearDatabase.
     const std::string& GetWorkspacePath() const { return session_.GetWorkspacePath(); }
 
-    // Exports one network to DBC, LDF or a session configuration.
-    void ExportBusNetwork(INetDataBase* dataBase);
+    // Asks for a target file and writes the network as DBC or LDF, or every
+    // loaded network as one .sdf file; logs an invalid file type and a failed
+    // write. True only for a DBC or LDF file written.
+    bool ExportBusNetwork(INetDataBase* dataBase);
+
+    // True when there is something to save: a diagnostic tree or a network.
+    bool HasContentToSave() const;
 
     // Writes the .sdf session configuration of every loaded LIN and CAN
     // network over path (UTF-8) and logs what the writer reports; false when
@@ -397,8 +404,9 @@ protected:
     virtual int RunMessageBox(QMessageBox& box);
     // Shows a context menu at a global position until it closes.
     virtual void RunMenu(QMenu& menu, const QPoint& globalPosition);
-    // Asks for the name of a file to write; empty when cancelled.
-    virtual QString AskSaveFileName(const QString& title, const QString& filter);
+    // Asks for the name of a file to write; empty when cancelled. The filter
+    // the user chose goes to selectedFilter when given (left empty: the first).
+    virtual QString AskSaveFileName(const QString& title, const QString& filter, QString* selectedFilter = nullptr);
     // Asks for existing files to open; empty when cancelled.
     virtual QStringList AskOpenFileNames(const QString& title, const QStringList& filters);
     // Runs a dialog modally; returns its result.
@@ -592,6 +600,11 @@ private:
     void ShowPduLayout(INetMessage* message);
     // Empties and hides the export dialogs, which hold library objects.
     void ReleaseExportViews();
+    // Makes the export dialogs ask and report through the window.
+    void SetupExportViews();
+    // AskSaveFileName, with the chosen filter's extension added to a name
+    // typed without one.
+    QString AskSavePath(const QString& title, const QString& filter);
     // Asks for a workspace file and saves one diagnostic object into it
     // through save; a cancelled dialog writes nothing, a failed save is logged.
     template <typename Object>
@@ -620,6 +633,8 @@ private:
     std::unique_ptr<DialogLoadFolder> loadFolderDialog_; // owned
     std::unique_ptr<DialogFiles> filesDialog_;           // owned
     std::unique_ptr<DlgSettings> settingsDialog_;        // owned
+    std::unique_ptr<DialogExportDbcLdf> exportDialog_;   // owned
+    std::unique_ptr<PduLayout> pduLayout_;               // owned
 
     Ui::KVOClass ui_;
     QTreeWidget* trees_[9] = {}; // not owned; the form's trees, used by the find

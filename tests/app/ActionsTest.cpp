@@ -456,7 +456,7 @@ void ActionsTest::singleObjectExportFromTheMenu()
     window->saveFileNames.enqueue(Path("engine.xzel"));
     KvoTestAccess::ShowMainTreeMenu(*window, PointOf(tree, item));
     QCOMPARE(library.savedPaths, std::vector<std::string>{path});
-    QCOMPARE(log.lines, QStringList{"Export failed"});
+    QCOMPARE(log.lines, QStringList{QStringLiteral("Export failed: ") + Path("engine.xzel")});
     QCOMPARE(log.levels.front(), NanoLogger::Error);
 
     log.Clear();

@@ -118,7 +118,7 @@ public:
     void Clear() override {}
     const char* GetName() const override { return name_.c_str(); }
     uint16_t GetStartBit() const override { return startBit_; }
-    uint16_t GetBitSize() const override { return 8; }
+    uint16_t GetBitSize() const override { return bitSize; }
     int64_t GetMinimumInteger() const override { return 0; }
     int64_t GetMaximumInteger() const override { return 0; }
     double GetMinimum() const override { return 0; }
@@ -133,7 +133,7 @@ public:
         return index < values_.size() ? values_[index].get() : nullptr;
     }
     NetValueType GetValueType() const override { return NetValueType::Other; }
-    NetByteOrder GetByteOrder() const override { return NetByteOrder::Default; }
+    NetByteOrder GetByteOrder() const override { return byteOrder; }
     const char* GetValueTypeName() const override { return ""; }
     const char* GetByteOrderName() const override { return ""; }
     NetSignType GetSignType() const override { return NetSignType::Undefined; }
@@ -152,6 +152,8 @@ public:
     }
     void AddReceiver(INetEcu* ecu) { receivers_.push_back(ecu); }
     FakeNetMessage* message = nullptr; // not owned
+    uint16_t bitSize = 8;
+    NetByteOrder byteOrder = NetByteOrder::Default;
 
 private:
     std::string name_;
@@ -166,7 +168,7 @@ public:
     void Clear() override {}
     const char* GetName() const override { return name_.c_str(); }
     uint64_t GetId() const override { return 0; }
-    uint64_t GetSize() const override { return 8; }
+    uint64_t GetSize() const override { return size; }
     bool CheckPayload(const uint8_t* data) const override { return data != nullptr; }
     bool DecodePayload(const uint8_t*, size_t) override { return false; }
     INetEcu* GetSender() const override { return nullptr; }
@@ -183,6 +185,7 @@ public:
         signal->message = this;
         signals_.push_back(signal);
     }
+    uint64_t size = 8;
 
 private:
     std::string name_;
@@ -238,9 +241,13 @@ public:
     void Clear() override {}
     const char* GetName() const override { return name_.c_str(); }
     NetProtocol GetProtocol() const override { return protocol_; }
-    bool IsFromArxml() const override { return false; }
-    bool IsNotFromArxml() const override { return true; }
-    bool Save(const char*) override { return false; }
+    bool IsFromArxml() const override { return fromArxml; }
+    bool IsNotFromArxml() const override { return !fromArxml; }
+    bool Save(const char* path) override
+    {
+        savedPaths.push_back(path != nullptr ? path : "");
+        return saveResult;
+    }
     INetConfigLdfFile* GetLdfFile() override { return nullptr; }
     INetConfigDbcFile* GetDbcFile() override { return nullptr; }
     size_t GetEcuCount() const override { return ecus_.size(); }
@@ -277,6 +284,10 @@ public:
         message->AddSignal(signals_.back().get());
         return signals_.back().get();
     }
+
+    bool fromArxml = false;
+    bool saveResult = false;
+    std::vector<std::string> savedPaths; // every Save, in order
 
 private:
     std::string name_;

@@ -44,6 +44,12 @@ public:
     // Answers of the next save and open dialogs; empty queues cancel.
     QQueue<QString> saveFileNames;
     QQueue<QStringList> openFileNames;
+    // The filters the next save dialogs report as chosen; an empty queue
+    // leaves the choice to the window (the first filter).
+    QQueue<QString> saveFileFilters;
+    // The title and filter of the last save dialog.
+    QString saveDialogTitle;
+    QString saveDialogFilter;
     // The title and filters of the last open dialog.
     QString openDialogTitle;
     QStringList openDialogFilters;
@@ -70,8 +76,13 @@ protected:
         }
     }
 
-    QString AskSaveFileName(const QString&, const QString&) override
+    QString AskSaveFileName(const QString& title, const QString& filter, QString* selectedFilter) override
     {
+        saveDialogTitle = title;
+        saveDialogFilter = filter;
+        if (selectedFilter != nullptr && !saveFileFilters.isEmpty()) {
+            *selectedFilter = saveFileFilters.dequeue();
+        }
         return saveFileNames.isEmpty() ? QString() : saveFileNames.dequeue();
     }
 
@@ -143,6 +154,13 @@ public:
     }
     static void ShowRawTreeMenu(KVO& window, const QPoint& pos) { window.ShowContextMenuOnRawTree(pos); }
     static void ShowBusCfgTreeMenu(KVO& window, const QPoint& pos) { window.ShowContextMenuOnBusCfgTree(pos); }
+    static DialogExportDbcLdf& ExportDialog(KVO& window) { return *window.exportDialog_; }
+    static PduLayout& PduLayoutDialog(KVO& window) { return *window.pduLayout_; }
+    static void ExportDbcLdf(KVO& window) { window.on_actionExportDbcLdf_triggered(); }
+    static bool ExportXZEL(KVO& window) { return window.ExportXZEL(); }
+    static void SaveObject(KVO& window, IECU* ecu) { window.SaveXML_xZEL_triggered(ecu); }
+    static void SaveObject(KVO& window, IFunctionalClass* functionalClass) { window.SaveXML_xZEL_triggered(functionalClass); }
+    static void SaveObject(KVO& window, IUDSService* service) { window.SaveXML_xZEL_triggered(service); }
 
     static void FindNext(KVO& window) { window.on_pushButton_Find_clicked(); }
     static void PrepareFindResult(KVO& window, QTreeWidget* tree) { window.PrepareFindResult(tree); }

@@ -1,0 +1,125 @@
+#include "views/PduLayoutRows.h"
+
+#include "util/BitRun.h"
+#include "util/ByteOrderManager.h"
+
+#include "quarvel/INetMessage.h"
+#include "quarvel/INetSignal.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+};
+
+const Rgb Colours[PduLayoutRows::ColourCount] = {
+    {230, 30, 30},   {0, 200, 0},     {50, 50, 255},   {200, 200, 0},  {0, 200, 200},   {200, 0, 200},
+    {100, 200, 100}, {200, 100, 200}, {100, 100, 200}, {100, 100, 100}, {150, 150, 50}, {150, 58, 200},
+    {150, 200, 51},  {180, 140, 130}, {221, 90, 50},   {111, 222, 145},
+};
+
+QString TextOf(const char* text)
+{
+    return QString::fromUtf8(text != nullptr ? text : "");
+}
+
+} // namespace
+
+QColor PduLayoutRows::Colour(int index)
+{
+    const Rgb& rgb = Colours[((index % ColourCount) + ColourCount) % ColourCount];
+    return QColor(rgb.red, rgb.green, rgb.blue, 200);
+}
+
+uint32_t PduLayoutRows::BigEndianLowBit(uint32_t startBit, uint32_t bitSize)
+{
+    uint32_t bit = startBit;
+    for (uint32_t i = 1; i < bitSize; ++i) {
+        bit = (bit % 8 == 0) ? bit + 15 : bit - 1;
+    }
+    return bit;
+}
+
+PduLayoutRows PduLayoutRows::Build(INetMessage* message)
+{
+    PduLayoutRows rows;
+    if (message == nullptr) {
+        rows.title = QStringLiteral("Pdu Layout");
+        return rows;
+    }
+    rows.title = QStringLiteral("Pdu Layout: ") +
+                 QCoreApplication::translate("PduLayout", message->GetName() != nullptr ? message->GetName() : "");
+
+    std::vector<INetSignal*> signalList;
+    for (size_t i = 0; i < message->GetSignalCount(); ++i) {
+        if (INetSignal* signal = message->GetSignal(i)) {
+            signalList.push_back(signal);
+        }
+    }
+    std::stable_sort(signalList.begin(), signalList.end(),
+        [](const INetSignal* a, const INetSignal* b) { return a->GetStartBit() < b->GetStartBit(); });
+
+    for (size_t i = 0; i < signalList.size(); ++i) {
+        const int start = signalList[i]->GetStartBit();
+        const int size = signalList[i]->GetBitSize();
+        rows.entries.push_back({TextOf(signalList[i]->GetName()) + QStringLiteral(" [") + QString::number(start) +
+                                    QStringLiteral(" : ") + QString::number(start + size - 1) + QStringLiteral("]") +
+                                    QStringLiteral(" length: ") + QString::number(size),
+                                int(i % ColourCount)});
+    }
+    rows.entries.push_back({QStringLiteral("Reserved"), -1});
+
+    rows.rowCount = size_t(std::min<uint64_t>(message->GetSize(), MaxRows));
+    rows.cells.resize(rows.rowCount * 8);
+    for (size_t r = 0; r < rows.rowCount; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            rows.cells[r * 8 + size_t(c)].text = QString::number(8 * r + 7 - size_t(c));
+        }
+    }
+
+    // A big-endian signal's start bit is its most significant bit; the
+    // occupancy takes a big-endian run from its least significant bit.
+    ByteOrderManager occupancy;
+    std::map<uint32_t, size_t> signalByLowestBit;
+    for (size_t i = 0; i < signalList.size(); ++i) {
+        const uint32_t size = signalList[i]->GetBitSize();
+        const uint32_t start = signalList[i]->GetStartBit();
+        const bool bigEndian = signalList[i]->GetByteOrder() == NetByteOrder::BigEndian;
+        const uint32_t from = bigEndian ? BigEndianLowBit(start, size) : start;
+        // A run that collides with an earlier one is refused.
+        if (occupancy.Occupy(size, !bigEndian, from)) {
+            const ByteOrderManager::RunLookup added = occupancy.FindRun(from);
+            signalByLowestBit[occupancy.GetRuns()[added.index]->GetLowestBit()] = i;
+        }
+    }
+    std::vector<size_t> signalOfRun;
+    for (const auto& run : occupancy.GetRuns()) {
+        signalOfRun.push_back(signalByLowestBit[run->GetLowestBit()]);
+    }
+
+    // The walk's position of a bit (7 - bit % 8) is its column.
+    const uint64_t end = occupancy.GetNextFreeBit();
+    occupancy.ForEachBit([&](uint32_t byte, uint32_t position, size_t owner) {
+        if (byte >= rows.rowCount || uint64_t(byte) * 8 + (7 - position) >= end) {
+            return;
+        }
+        PduLayoutCell& cell = rows.cells[size_t(byte) * 8 + position];
+        if (owner == ByteOrderManager::reserved_bit_tag || owner >= signalOfRun.size()) {
+            cell.look = PduCellLook::Free;
+            cell.toolTip = QStringLiteral("reserved bit");
+            return;
+        }
+        const size_t signal = signalOfRun[owner];
+        cell.look = PduCellLook::Signal;
+        cell.colour = int(signal % ColourCount);
+        cell.toolTip = TextOf(signalList[signal]->GetName());
+    });
+    return rows;
+}
