@@ -62,6 +62,13 @@ void PduLayout::Place(const PduLayoutRows& rows)
     table->horizontalHeader()->setMinimumSectionSize(30);
     table->setRowCount(int(rows.rowCount));
     table->setColumnCount(8);
+    // Every row is labelled with its byte number; the table's own labels
+    // count from 1, and an earlier smaller message took the form's away.
+    QStringList byteNumbers;
+    for (size_t r = 0; r < rows.rowCount; ++r) {
+        byteNumbers << QString::number(r);
+    }
+    table->setVerticalHeaderLabels(byteNumbers);
     for (size_t r = 0; r < rows.rowCount; ++r) {
         for (int c = 0; c < 8; ++c) {
             const PduLayoutCell& cell = rows.Cell(r, c);

@@ -263,6 +263,12 @@ void PduLayoutTest::nullMessageEmptiesTheDialog()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Pdu Layout"));
     QCOMPARE(dialog.Form().listWidget_signals->count(), 0);
     QCOMPARE(dialog.Form().tableWidget_layout->rowCount(), 0);
+
+    // The next message's rows are labelled with their byte numbers again, past the eighth too.
+    fake.message->size = 10;
+    dialog.ShowPdu(fake.message);
+    QCOMPARE(dialog.Form().tableWidget_layout->verticalHeaderItem(0)->text(), QStringLiteral("0"));
+    QCOMPARE(dialog.Form().tableWidget_layout->verticalHeaderItem(9)->text(), QStringLiteral("9"));
 }
 
 void PduLayoutTest::menuEntryShowsTheMessage()
