@@ -6,17 +6,17 @@
 // An object's name and id are taken when it is added: fillers set them first.
 // A name or id changed later through the file (the edit operations) is
 // followed by Rebuild; one changed behind the file's back (an object cleared
-// through its interface) is noticed when a hit no longer matches, and the
-// index is then rebuilt from the list.
+// through its interface) is noticed when a look-up meets it, and the index is
+// then rebuilt from the list.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ldf {
@@ -34,6 +34,13 @@ T* Get(T* element)
 }
 
 // Name -> first object of that name.
+//
+// An open-addressing table of (hash of the name when added, object): the
+// names are not copied, a hit is confirmed against the object's name of the
+// moment. A slot whose hash matches but whose object is now named otherwise
+// is a renamed object (or, rarely, another name of the same hash); when such
+// a slot was met and nothing matched, the index is rebuilt from the list
+// once, as the first object of the name may never have been added.
 template <class T>
 class NameIndex {
 public:
@@ -44,11 +51,22 @@ public:
             return;
         }
         const std::string_view name = object->GetName();
-        if (map_.find(name) != map_.end()) {
-            return;
+        const size_t hash = Hash(name);
+        if (slots_.empty() || (count_ + 1) * 2 > slots_.size()) {
+            Grow((count_ + 1) * 2);
         }
-        keys_.emplace_back(name);
-        map_.emplace(keys_.back(), object);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.object == nullptr) {
+                slot = Slot{hash, object};
+                ++count_;
+                return;
+            }
+            if (slot.hash == hash && name == slot.object->GetName()) {
+                return;
+            }
+        }
     }
 
     // The first object of the list whose name is name; null when none.
@@ -64,10 +82,12 @@ public:
             }
             return nullptr;
         }
-        T* hit = Lookup(name);
-        if (hit != nullptr && name != hit->GetName()) {
+        const size_t hash = Hash(name);
+        bool renamed = false;
+        T* hit = Lookup(name, hash, renamed);
+        if (hit == nullptr && renamed) {
             Rebuild(list);
-            hit = Lookup(name);
+            hit = Lookup(name, hash, renamed);
         }
         return hit;
     }
@@ -76,26 +96,78 @@ public:
     void Rebuild(const List& list)
     {
         Clear();
+        if (list.empty()) {
+            return;
+        }
+        Grow(list.size() * 2);
         for (const auto& element : list) {
             Add(Get(element));
         }
     }
 
+    // Empties the index and gives its memory back.
     void Clear()
     {
-        map_.clear();
-        keys_.clear();
+        std::vector<Slot>().swap(slots_);
+        count_ = 0;
     }
 
 private:
-    T* Lookup(std::string_view name) const
+    struct Slot {
+        size_t hash = 0;
+        T* object = nullptr; // not owned; null: a free slot
+    };
+
+    static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+
+    T* Lookup(std::string_view name, size_t hash, bool& renamed) const
     {
-        const auto found = map_.find(name);
-        return found != map_.end() ? found->second : nullptr;
+        renamed = false;
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.object == nullptr) {
+                return nullptr;
+            }
+            if (slot.hash == hash) {
+                if (name == slot.object->GetName()) {
+                    return slot.object;
+                }
+                renamed = true;
+            }
+        }
     }
 
-    std::deque<std::string> keys_; // the names as added; a deque keeps them in place
-    std::unordered_map<std::string_view, T*> map_;
+    // Makes room for at least capacity slots (a power of two), keeping the entries.
+    void Grow(size_t capacity)
+    {
+        size_t size = slots_.empty() ? 16 : slots_.size();
+        while (size < capacity) {
+            size *= 2;
+        }
+        if (size == slots_.size()) {
+            return;
+        }
+        std::vector<Slot> old(size);
+        old.swap(slots_);
+        const size_t mask = size - 1;
+        for (const Slot& slot : old) {
+            if (slot.object == nullptr) {
+                continue;
+            }
+            size_t i = slot.hash & mask;
+            while (slots_[i].object != nullptr) {
+                i = (i + 1) & mask;
+            }
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_; // empty, or a power of two of slots at most half full
+    size_t count_ = 0;
 };
 
 // 8-bit frame id -> first frame with that id.

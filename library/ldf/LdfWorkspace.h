@@ -24,9 +24,10 @@ public:
     static std::unique_ptr<NanoXML> WriteXml(const NetConfigLdfFile& file);
 
     // Fills a freshly made file object from an "LDF" element, resolving
-    // every reference by name; the representation reader's problems go to
-    // the file's log. Reads nothing when the element is not named "LDF".
-    static void ReadXml(NetConfigLdfFile& file, const NanoXML& element);
+    // every reference by name. False, with a line in the file's log for each
+    // problem of a signal representation (what could be read is kept).
+    // Reads nothing when the element is not named "LDF".
+    static bool ReadXml(NetConfigLdfFile& file, const NanoXML& element);
 
     // The text of a double as "%f" writes it when that reads back to the same
     // double, else the shortest fixed-notation text that does.

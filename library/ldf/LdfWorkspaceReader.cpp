@@ -666,26 +666,43 @@ void ReadSignalEncodingType(LdfSignalEncodingType& type, const NanoXML& element)
     });
 }
 
-bool ReadSignalRepresentation(LdfSignalRepresentation& representation, const NanoXML& element,
+// Appends the line of a problem of the representation at position (from 1)
+// in the workspace element; the workspace read then reports failure.
+void ReportRepresentationProblem(NetConfigLdfFile& file, size_t position, const std::string& problem)
+{
+    file.AppendLog("ERROR: Workspace element \"LDF\": signal representation " + std::to_string(position) + ": " +
+                   problem + ".\n");
+}
+
+// False when a part of the representation could not be read; what could be
+// read is kept, and an encoding type it names but the workspace lacks is
+// made empty, so that later look-ups of it succeed.
+bool ReadSignalRepresentation(LdfSignalRepresentation& representation, const NanoXML& element, size_t position,
                               NetConfigLdfFile& file)
 {
     if (element.GetName() != "Signal-representation") {
-        file.AppendLog("Signal representation element is different that Signal-representation.\r\n");
+        ReportRepresentationProblem(file, position,
+            "the element \"" + element.GetName() +
+                "\" is not \"Signal-representation\"; the representation was read empty");
         return false;
     }
     std::string name;
     if (!ChildText(element, "Signal-encoding-type", name)) {
-        file.AppendLog("Missing signal encoding type element");
-        return true;
+        ReportRepresentationProblem(file, position,
+            "it names no \"Signal-encoding-type\"; the representation was read empty");
+        return false;
     }
+    bool result = true;
     LdfSignalEncodingType* type = file.LookupSignalEncodingType(name);
     if (type == nullptr) {
-        file.AppendLog("Missing signal encoding type definition: " + name + ".\r\n");
+        ReportRepresentationProblem(file, position,
+            "the signal encoding type \"" + name + "\" is not defined; an empty one of that name was made");
         type = file.AddSignalEncodingType(std::make_unique<LdfSignalEncodingType>(name));
+        result = false;
     }
     const NanoXML* signals = FindChild(element, "Signals");
     if (signals == nullptr) {
-        return true;
+        return result;
     }
     representation.SetEncodingType(type);
     for (const NanoXML* entry : signals->GetChildren()) {
@@ -695,7 +712,9 @@ bool ReadSignalRepresentation(LdfSignalRepresentation& representation, const Nan
         const std::string signalName = Text(*entry);
         LdfStandardSignal* signal = file.LookupStandardSignal(signalName);
         if (signal == nullptr) {
-            file.AppendLog("Missing signal definition: " + signalName + ".\r\n");
+            ReportRepresentationProblem(file, position,
+                "the signal \"" + signalName + "\" is not defined; it was left out");
+            result = false;
             continue;
         }
         // The links the description's own reader makes, so that the values
@@ -704,7 +723,7 @@ bool ReadSignalRepresentation(LdfSignalRepresentation& representation, const Nan
         type->AddSignal(signal);
         representation.AddSignal(signal);
     }
-    return true;
+    return result;
 }
 
 // ---- The header ----
@@ -766,11 +785,12 @@ std::string LdfWorkspace::EntryName(const NanoXML& entry)
     return name;
 }
 
-void LdfWorkspace::ReadXml(NetConfigLdfFile& file, const NanoXML& element)
+bool LdfWorkspace::ReadXml(NetConfigLdfFile& file, const NanoXML& element)
 {
     if (element.GetName() != "LDF") {
-        return;
+        return true;
     }
+    bool result = true;
     ReadHeader(file, element);
     ReadNodes(file, element);
     ForEachChild(element, "Composite", [&](const NanoXML& entry) {
@@ -825,10 +845,12 @@ void LdfWorkspace::ReadXml(NetConfigLdfFile& file, const NanoXML& element)
     });
     ForEachChild(element, "Signal-representation", [&](const NanoXML& entry) {
         auto representation = std::make_unique<LdfSignalRepresentation>();
-        ReadSignalRepresentation(*representation, entry, file);
+        const size_t position = file.GetSignalRepresentationsCount() + 1;
+        result = ReadSignalRepresentation(*representation, entry, position, file) && result;
         file.AddSignalRepresentation(std::move(representation));
     });
     file.ResolveConfigurableFrames();
     file.ResolveResponseErrorSignals();
     file.ResolveFaultStateSignals();
+    return result;
 }

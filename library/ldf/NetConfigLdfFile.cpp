@@ -690,8 +690,5 @@ bool NetConfigLdfFile::ReadXml(NetConfigLdfFile* file, const NanoXML* element)
     if (file == nullptr) {
         return false;
     }
-    if (element != nullptr) {
-        LdfWorkspace::ReadXml(*file, *element);
-    }
-    return true;
+    return element == nullptr || LdfWorkspace::ReadXml(*file, *element);
 }

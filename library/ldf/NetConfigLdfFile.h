@@ -303,10 +303,10 @@ public:
     // A new workspace element "LDF" holding the whole file object, owned by
     // the caller (see LdfWorkspace).
     std::unique_ptr<NanoXML> WriteXml() const;
-    // Fills a freshly made file object from an "LDF" workspace element; true
-    // whatever the element holds (null or another name: nothing is read).
-    // The representation reader's problems go to the log. False only for a
-    // null file.
+    // Fills a freshly made file object from an "LDF" workspace element (see
+    // LdfWorkspace::ReadXml): false, with lines in the log, when a part could
+    // not be read, and for a null file; a null element or one of another
+    // name reads nothing and gives true.
     static bool ReadXml(NetConfigLdfFile* file, const NanoXML* element);
 
 private:

@@ -242,8 +242,11 @@ std::unique_ptr<LdfNode> MakeNode(const NetEcu& ecu)
 void ConvertEcu(NetConfigLdfFile& file, const NetEcu& ecu)
 {
     LdfNode* node = file.AddNode(MakeNode(ecu));
+    // The ARXML conversion keeps the address among the properties, the LDF
+    // conversion among the attributes.
     int32_t address = 0;
-    if (ReadInt32(ValueOf(ecu.FindPropertyByName("Diagnostic address")), &address)) {
+    if (ReadInt32(ValueOf(ecu.FindPropertyByName("Diagnostic address")), &address) ||
+        ReadInt32(ValueOf(ecu.FindAttributeByName("Diagnostic address")), &address)) {
         node->SetDiagnosticAddress(static_cast<uint32_t>(address));
     }
     for (const NetMessage* message : ecu.GetTxMessages()) {

@@ -113,6 +113,12 @@ bool AtomicFileWriter::Open(const std::string& targetPath)
         error_ = "cannot replace " + targetPath_ + ": " + ErrorText(EISDIR);
         return false;
     }
+    // A rename would replace it although the file itself refuses writing.
+    if (IsReadOnlyFile(targetPath_)) {
+        errorNumber_ = EACCES;
+        error_ = "cannot replace " + targetPath_ + ": the file is read-only";
+        return false;
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string candidate = targetPath_ + "." + TempSuffix() + ".tmp";
         errno = 0;
@@ -176,7 +182,10 @@ bool AtomicFileWriter::Commit()
             fs::permissions(tempPath_, target.permissions(), fs::perm_options::replace, ec);
         }
         errno = 0;
-        if (std::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+        if (IsReadOnlyFile(targetPath_)) {
+            Fail("cannot replace " + targetPath_ + ": the file is read-only", 0);
+            errorNumber_ = EACCES;
+        } else if (std::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
             Fail("cannot replace " + targetPath_, errno);
         }
     }

@@ -14,7 +14,8 @@
 
 // True for a file that exists and may not be written to: one without any
 // write permission bit (a read-only file, whoever saves, root included), or
-// one that this process is refused. Writers refuse to replace such a file.
+// one that this process is refused. AtomicFileWriter refuses to replace such
+// a file (Open and Commit fail and the file is kept).
 bool IsReadOnlyFile(const std::string& path);
 
 class AtomicFileWriter {
@@ -28,7 +29,8 @@ public:
 
     // Creates the temporary file next to targetPath (a symbolic link is
     // followed, so the file it points to is replaced). Discards an earlier
-    // uncommitted file first. False, with GetError, when it cannot be created.
+    // uncommitted file first. False, with GetError, when it cannot be created
+    // or the target is a read-only file.
     bool Open(const std::string& targetPath);
     // The wide path converts byte for byte; a unit that is no byte fails.
     bool Open(const std::wstring& targetPath);
@@ -49,7 +51,8 @@ public:
 
     // Flushes and closes the temporary file, gives it the target's permissions
     // and renames it over the target. False, with GetError, when anything
-    // failed since Open; the target is then unchanged.
+    // failed since Open or the target has become read-only; the target is
+    // then unchanged.
     bool Commit();
 
     // Closes and removes the temporary file; the target stays as it was.

@@ -36,6 +36,77 @@ public:
     // feed ending a line comment still report the literal or comment they close.
     uint32_t PutChar(char c, char next);
 
+    // As PutChar for the state alone (the same result, state, preprocessor
+    // flag and memory of the last character), without the token and class
+    // bookkeeping: the token queries keep what the last PutChar left. For
+    // callers that only split text by state.
+    uint32_t Advance(char c, char next)
+    {
+        switch (state_) {
+        case 0:
+        case CodeState:
+            // Most characters of code change nothing but the last character.
+            if (!IsCodeMark(c)) {
+                break;
+            }
+            if (c == '*' && previous_ == '/') {
+                state_ = BlockCommentState;
+            } else if (c == '/' && next == '*') {
+                state_ = BlockCommentState;
+            } else if (c == '/' && (previous_ == '/' || next == '/')) {
+                state_ = LineCommentState;
+            } else if (c == '?' && next == '>') {
+                if (mode_ == 2) {
+                    state_ = TemplateState;
+                }
+            } else if (c == '"' && previous_ != '\'') {
+                state_ = StringState;
+            } else if (c == '\'' && previous_ != '\\') {
+                state_ = CharState;
+            } else if (c == '\n' && previous_ != '\\') {
+                preprocessor_ = false;
+            } else if (c == '#' && previous_ == '\n') {
+                preprocessor_ = true;
+            }
+            break;
+        case StringState:
+        case CharState:
+            if (c == '\\' && previous_ == '\\') {
+                c = 0;
+            }
+            if (c == (state_ == StringState ? '"' : '\'') && previous_ != '\\') {
+                const uint32_t closed = state_;
+                state_ = CodeState;
+                previous_ = c;
+                return closed;
+            }
+            break;
+        case BlockCommentState:
+            if (c == '/' && previous_ == '*') {
+                state_ = CodeState;
+                previous_ = c;
+                return BlockCommentState;
+            }
+            break;
+        case LineCommentState:
+            if (c == '\n') {
+                state_ = CodeState;
+                previous_ = c;
+                return LineCommentState;
+            }
+            break;
+        case TemplateState:
+            if (c == '<' && next == '?') {
+                state_ = CodeState;
+            }
+            break;
+        default:
+            break;
+        }
+        previous_ = c;
+        return state_;
+    }
+
     // Back to the initial state (code, no token, mode kept).
     void Reset();
 
@@ -58,6 +129,11 @@ public:
 
 private:
     uint32_t ClassInCode(char c) const;
+    // The characters that can change the state or the preprocessor flag in code.
+    static bool IsCodeMark(char c)
+    {
+        return c == '/' || c == '*' || c == '?' || c == '"' || c == '\'' || c == '\n' || c == '#';
+    }
 
     uint32_t mode_ = 1;
     std::string currentToken_;

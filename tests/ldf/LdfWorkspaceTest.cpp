@@ -698,7 +698,7 @@ TEST(LdfWorkspaceEncodings, ScaleAndOffsetTextsOfTheDescriptionComeBack)
 TEST(LdfWorkspaceEncodings, ReadingRulesAndLogLines)
 {
     NetConfigLdfFile file;
-    NetConfigLdfFile::ReadXml(
+    const bool read = NetConfigLdfFile::ReadXml(
         &file,
         Parsed("<LDF><Signals><Signal><Name>A</Name></Signal></Signals><Signal-encoding-types>"
                "<Signal-encoding-type><Name>E</Name><Values><Other/><Physical_value><Scale>big</Scale>"
@@ -718,11 +718,16 @@ TEST(LdfWorkspaceEncodings, ReadingRulesAndLogLines)
     EXPECT_EQ(file.GetSignalRepresentationsCount(), 3u);
     EXPECT_EQ(file.GetSignalRepresentation(0)->GetSignalsCount(), 1u);
     EXPECT_EQ(file.GetSignalRepresentation(0)->GetEncodingType(), file.GetSignalEncodingType(1));
+    EXPECT_FALSE(read) << "the problems of the representations make the read fail";
     EXPECT_STREQ(file.GetLog(),
-                 "Missing signal encoding type definition: U.\r\n"
-                 "Missing signal definition: Z.\r\n"
-                 "Signal representation element is different that Signal-representation.\r\n"
-                 "Missing signal encoding type element");
+                 "ERROR: Workspace element \"LDF\": signal representation 1: the signal encoding type \"U\" is not "
+                 "defined; an empty one of that name was made.\n"
+                 "ERROR: Workspace element \"LDF\": signal representation 1: the signal \"Z\" is not defined; it "
+                 "was left out.\n"
+                 "ERROR: Workspace element \"LDF\": signal representation 2: the element \"Wrong\" is not "
+                 "\"Signal-representation\"; the representation was read empty.\n"
+                 "ERROR: Workspace element \"LDF\": signal representation 3: it names no \"Signal-encoding-type\"; "
+                 "the representation was read empty.\n");
 }
 
 // ---- Through a network configuration ----
@@ -755,6 +760,28 @@ TEST(LdfWorkspaceConfig, WorkspaceOfAnLdfLoadGivesTheSameLinNetworkBack)
     EXPECT_EQ(DescribeLdf(*after), DescribeLdf(*before));
     EXPECT_EQ(restored.GetDataBase(0)->GetMessageCount(), loaded.GetDataBase(0)->GetMessageCount());
     EXPECT_EQ(restored.GetDataBase(0)->GetSignalCount(), loaded.GetDataBase(0)->GetSignalCount());
+}
+
+TEST(LdfWorkspaceConfig, RepresentationProblemsReachTheLogAndFailTheRead)
+{
+    const std::unique_ptr<NanoXML> parsed =
+        Parsed("<NetConfig><LDF><Signals><Signal><Name>A</Name></Signal></Signals>"
+               "<Signal-representation><Signal-representation>"
+               "<Signal-encoding-type>U</Signal-encoding-type><Signals><Name>A</Name></Signals>"
+               "</Signal-representation></Signal-representation></LDF></NetConfig>");
+    const NetFileFormats formats{LdfFileFormat()};
+    NetConfig restored(&formats);
+    EXPECT_FALSE(restored.ReadXml(parsed.get()));
+    EXPECT_EQ(std::string(restored.GetLog()),
+              "ERROR: Workspace element \"LDF\": signal representation 1: the signal encoding type \"U\" is not "
+              "defined; an empty one of that name was made.\n");
+    // What was read is still there and converted.
+    ASSERT_EQ(restored.GetDataBaseCount(), 1u);
+    const auto* file = dynamic_cast<NetConfigLdfFile*>(restored.GetDataBase(0)->GetLdfFile());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetSignalRepresentationsCount(), 1u);
+    EXPECT_EQ(file->GetSignalRepresentation(0)->GetSignalsCount(), 1u);
+    EXPECT_EQ(restored.GetDataBase(0)->GetSignalCount(), 1u);
 }
 
 // ---- Corpus ----

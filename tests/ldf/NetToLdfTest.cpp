@@ -7,12 +7,15 @@
 #include "ldf/LdfSignalEncodingType.h"
 #include "ldf/LdfSignalRepresentation.h"
 #include "ldf/LdfStandardSignal.h"
+#include "ldf/LdfToNet.h"
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/NetToLdf.h"
+#include "netmodel/NetConfig.h"
 #include "netmodel/NetDataBase.h"
 #include "netmodel/NetFileFormats.h"
 #include "quarvel/ILdfLogicalValue.h"
+#include "LdfTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +205,66 @@ TEST(NetToLdf, TheFormatRowConvertsAndKeepsTheResult)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(network.database.GetLdfFile(), first);
     EXPECT_EQ(first->GetUnconditionalFramesCount(), 1u);
+}
+
+// The diagnostic addresses an LDF file gives its nodes come back after the
+// way through the generic network (which keeps them as ECU attributes).
+TEST(NetToLdf, DiagnosticAddressesSurviveTheGenericNetwork)
+{
+    NetConfigLdfFile read;
+    ASSERT_TRUE(read.LoadText(ldftest::Lines({"LIN_protocol_version = \"2.2\";", "LIN_language_version = \"2.2\";",
+        "LIN_speed = 19.2 kbps;", "Nodes {", "  Master: M, 5 ms, 0.1 ms;", "  Slaves: S1, S2, S3;", "}",
+        "Diagnostic_addresses {", "  S1: 0x10;", "  S2: 0x7F;", "}"})))
+        << read.GetLog();
+    NetConfig config(&Formats());
+    ConvertLdfToNet(&config, &read);
+    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    auto converted = ConvertNetToLdf(*config.GetNetDataBase(0));
+    struct Expected {
+        const char* node;
+        uint32_t address;
+    };
+    for (const Expected& expected : {Expected{"M", 0xFFFFFFFFu}, Expected{"S1", 0x10}, Expected{"S2", 0x7F},
+             Expected{"S3", 0xFFFFFFFFu}}) {
+        const LdfNode* node = converted->LookupNode(expected.node);
+        ASSERT_NE(node, nullptr) << expected.node;
+        EXPECT_EQ(node->GetDiagnosticAddress(), read.LookupNode(expected.node)->GetDiagnosticAddress())
+            << expected.node;
+        EXPECT_EQ(node->GetDiagnosticAddress(), expected.address) << expected.node;
+    }
+    EXPECT_EQ(converted->GetSlaveNodesCount(), 3u);
+}
+
+TEST(NetToLdf, DiagnosticAddressPropertyBeforeAttribute)
+{
+    struct Case {
+        const char* name;
+        const char* property; // null: none
+        const char* attribute; // null: none
+        uint32_t address;
+    };
+    const Case cases[] = {
+        {"property (ARXML)", "5", nullptr, 5},
+        {"attribute (LDF)", nullptr, "6", 6},
+        {"both", "5", "6", 5},
+        {"unreadable property", "x", "6", 6},
+        {"neither", nullptr, nullptr, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        NetDataBase database(&Formats());
+        database.SetProtocol(NetProtocol::Lin);
+        NetEcu* ecu = database.AddEcu(std::make_unique<NetEcu>("S"));
+        if (c.property != nullptr) {
+            ecu->Properties().Append("Diagnostic address", c.property);
+        }
+        if (c.attribute != nullptr) {
+            ecu->Attributes().Append("Diagnostic address", c.attribute);
+        }
+        auto file = ConvertNetToLdf(database);
+        const LdfNode* node = file->LookupNode("S");
+        ASSERT_NE(node, nullptr) << c.name;
+        EXPECT_EQ(node->GetDiagnosticAddress(), c.address) << c.name;
+    }
 }
 
 } // namespace

@@ -81,6 +81,38 @@ TEST(SourceLexer, StateRunsOnAcrossLines)
     EXPECT_EQ(lexer.GetState(), SourceLexer::CodeState);
 }
 
+// Advance, the state-only step, against PutChar on random texts made of the
+// characters that matter to the lexer, in both modes.
+TEST(SourceLexer, AdvanceGivesThePutCharStates)
+{
+    static const char alphabet[] = "/*?<>\"'\\#\n\r a1;{}";
+    uint32_t seed = 12345;
+    const auto random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (uint32_t mode : {1u, 2u}) {
+        for (int round = 0; round < 400; ++round) {
+            std::string text;
+            const size_t length = 1 + random() % 64;
+            for (size_t i = 0; i < length; ++i) {
+                text += alphabet[random() % (sizeof alphabet - 1)];
+            }
+            SourceLexer full;
+            SourceLexer fast;
+            full.SetMode(mode);
+            fast.SetMode(mode);
+            for (size_t i = 0; i < text.size(); ++i) {
+                const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+                const uint32_t expected = full.PutChar(text[i], next);
+                ASSERT_EQ(fast.Advance(text[i], next), expected) << "mode " << mode << " at " << i << " of " << text;
+                ASSERT_EQ(fast.GetState(), full.GetState()) << text;
+                ASSERT_EQ(fast.IsPreprocessorLine(), full.IsPreprocessorLine()) << text;
+            }
+        }
+    }
+}
+
 std::vector<std::string> Tokens(const std::string& text)
 {
     SourceLexer lexer;

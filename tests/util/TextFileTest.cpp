@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -396,6 +397,39 @@ TEST(AtomicFileWriter, RefusedTargets)
     EXPECT_FALSE(writer.Open(std::wstring(L"/tmp/\x20AC.txt")));
     EXPECT_FALSE(writer.Write("x"));
     EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(AtomicFileWriter, ReadOnlyTargetIsKept)
+{
+    TempFolder folder;
+    const fs::path path = folder.Path() / "locked.ldf";
+    WriteBytes(path, "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    AtomicFileWriter writer;
+    EXPECT_FALSE(writer.Open(path.string()));
+    EXPECT_EQ(writer.GetError(), "cannot replace " + path.string() + ": the file is read-only");
+    EXPECT_EQ(writer.GetErrorNumber(), EACCES);
+    EXPECT_FALSE(writer.IsOpen());
+    TextFile text;
+    EXPECT_FALSE(text.OpenReplacing(path.string()));
+    EXPECT_EQ(text.GetError(), "cannot replace " + path.string() + ": the file is read-only");
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"locked.ldf"});
+}
+
+TEST(AtomicFileWriter, TargetMadeReadOnlyBeforeCommitIsKept)
+{
+    TempFolder folder;
+    const fs::path path = folder.Path() / "work.xzel";
+    WriteBytes(path, "old");
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(path.string()));
+    writer.Write("new");
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(writer.GetError(), "cannot replace " + path.string() + ": the file is read-only");
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"work.xzel"});
 }
 
 } // namespace
