@@ -54,7 +54,12 @@ void LdfNode::AddPublishedFrame(LdfUnconditionalFrame* frame)
 
 void LdfNode::AddSubscribedFrame(LdfUnconditionalFrame* frame)
 {
-    if (frame != nullptr && subscribedFramesByName_.Find(frame->GetNameText(), subscribedFrames_) == nullptr) {
+    // The readers add a frame once for each of its signals that the node
+    // receives: the frame added last needs no look-up.
+    if (frame == nullptr || (!subscribedFrames_.empty() && subscribedFrames_.back() == frame)) {
+        return;
+    }
+    if (subscribedFramesByName_.Find(frame->GetNameText(), subscribedFrames_) == nullptr) {
         subscribedFrames_.push_back(frame);
         subscribedFramesByName_.Add(frame);
     }

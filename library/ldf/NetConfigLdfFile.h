@@ -262,6 +262,8 @@ public:
     void SetNetworkNameFromPath();
 
     // ---- Lists and header for the readers, writer and converters ----
+    // The all-signals view, both kinds in reading order.
+    const std::vector<LdfSignal*>& GetSignalList() const { return signals_; }
     const std::vector<std::unique_ptr<LdfUnconditionalFrame>>& GetUnconditionalFrameList() const
     {
         return unconditionalFrames_;

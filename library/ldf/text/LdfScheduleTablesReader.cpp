@@ -297,12 +297,15 @@ bool ParseCommand(NetConfigLdfFile& file, ScheduleTableCommandType type, Task& t
 
 // Counts by name and by id of what the frame checks compare, taken once
 // per section: the sections they count are read before the schedule tables.
+// For the long lists (unconditional frames, signals) only the objects beyond
+// the first of their name are counted, found through the file's indexes: a
+// listed name counts one more.
 struct ScheduleCheckCounts {
-    std::unordered_map<std::string_view, size_t> unconditionalByName;
+    std::unordered_map<std::string_view, size_t> extraUnconditionalByName;
     std::array<size_t, 256> unconditionalById{};
     std::unordered_map<std::string_view, size_t> eventTriggeredByName;
     std::unordered_map<std::string_view, size_t> slavesByName;
-    std::unordered_map<std::string_view, size_t> signalsByName;
+    std::unordered_map<std::string_view, size_t> extraSignalsByName;
     // Publishers named by the check of event-triggered frames whose frames
     // share a publisher, one per such event-triggered frame, in file order.
     std::vector<std::string> sharedPublishers;
@@ -310,7 +313,9 @@ struct ScheduleCheckCounts {
     explicit ScheduleCheckCounts(const NetConfigLdfFile& file)
     {
         for (const auto& frame : file.GetUnconditionalFrameList()) {
-            ++unconditionalByName[frame->GetNameText()];
+            if (file.LookupUnconditionalFrame(frame->GetNameText()) != frame.get()) {
+                ++extraUnconditionalByName[frame->GetNameText()];
+            }
             ++unconditionalById[frame->GetId()];
         }
         for (size_t i = 0; i < file.GetEventTriggeredFramesCount(); ++i) {
@@ -328,8 +333,10 @@ struct ScheduleCheckCounts {
         for (const LdfSlaveNode* slave : file.GetSlaveNodeList()) {
             ++slavesByName[slave->GetNameText()];
         }
-        for (size_t i = 0; i < file.GetSignalsCount(); ++i) {
-            ++signalsByName[file.GetSignal(i)->GetName()];
+        for (const LdfSignal* signal : file.GetSignalList()) {
+            if (file.LookupSignal(signal->GetNameText()) != signal) {
+                ++extraSignalsByName[signal->GetNameText()];
+            }
         }
     }
 
@@ -501,7 +508,8 @@ private:
         const ScheduleCheckCounts& counts = Counts();
         const LdfUnconditionalFrame* frame = file_.LookupUnconditionalFrame(name);
         const bool eventTriggered = file_.LookupEventTriggeredFrame(name) != nullptr;
-        const size_t sameName = ScheduleCheckCounts::Count(counts.unconditionalByName, name);
+        const size_t sameName =
+            (frame != nullptr ? 1 : 0) + ScheduleCheckCounts::Count(counts.extraUnconditionalByName, name);
         if (v13) {
             if (frame != nullptr && frame->GetSize() == 0) {
                 WarnFirstWord("WARNING. The frame has size of 0: " + frame->GetNameText() + ". Warning for line(",
@@ -575,7 +583,7 @@ private:
                     ";\r\n");
             }
             for (const LdfStandardSignal* signal : frame->GetSignalList()) {
-                if (signal != nullptr && ScheduleCheckCounts::Count(counts.signalsByName, signal->GetNameText()) > 1) {
+                if (signal != nullptr && ScheduleCheckCounts::Count(counts.extraSignalsByName, signal->GetNameText()) > 0) {
                     Warn("WARNING. At least two signals have the same name: " + signal->GetNameText() +
                          ". This signal is used by frame, handled by schedule table: " + tableName +
                          ". Warning for line(");
