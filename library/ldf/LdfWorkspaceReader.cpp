@@ -666,37 +666,25 @@ void ReadSignalEncodingType(LdfSignalEncodingType& type, const NanoXML& element)
     });
 }
 
-// Appends the line of a problem of the representation at position (from 1)
-// in the workspace element; the workspace read then reports failure.
-void ReportRepresentationProblem(NetConfigLdfFile& file, size_t position, const std::string& problem)
-{
-    file.AppendLog("ERROR: Workspace element \"LDF\": signal representation " + std::to_string(position) + ": " +
-                   problem + ".\n");
-}
-
 // False when a part of the representation could not be read; what could be
 // read is kept, and an encoding type it names but the workspace lacks is
 // made empty, so that later look-ups of it succeed.
-bool ReadSignalRepresentation(LdfSignalRepresentation& representation, const NanoXML& element, size_t position,
+bool ReadSignalRepresentation(LdfSignalRepresentation& representation, const NanoXML& element,
                               NetConfigLdfFile& file)
 {
     if (element.GetName() != "Signal-representation") {
-        ReportRepresentationProblem(file, position,
-            "the element \"" + element.GetName() +
-                "\" is not \"Signal-representation\"; the representation was read empty");
+        file.AppendLog("Signal representation element is different that Signal-representation.\r\n");
         return false;
     }
     std::string name;
     if (!ChildText(element, "Signal-encoding-type", name)) {
-        ReportRepresentationProblem(file, position,
-            "it names no \"Signal-encoding-type\"; the representation was read empty");
+        file.AppendLog("Missing signal encoding type element\r\n");
         return false;
     }
     bool result = true;
     LdfSignalEncodingType* type = file.LookupSignalEncodingType(name);
     if (type == nullptr) {
-        ReportRepresentationProblem(file, position,
-            "the signal encoding type \"" + name + "\" is not defined; an empty one of that name was made");
+        file.AppendLog("Missing signal encoding type definition: " + name + ".\r\n");
         type = file.AddSignalEncodingType(std::make_unique<LdfSignalEncodingType>(name));
         result = false;
     }
@@ -712,8 +700,7 @@ bool ReadSignalRepresentation(LdfSignalRepresentation& representation, const Nan
         const std::string signalName = Text(*entry);
         LdfStandardSignal* signal = file.LookupStandardSignal(signalName);
         if (signal == nullptr) {
-            ReportRepresentationProblem(file, position,
-                "the signal \"" + signalName + "\" is not defined; it was left out");
+            file.AppendLog("Missing signal definition: " + signalName + ".\r\n");
             result = false;
             continue;
         }
@@ -845,8 +832,7 @@ bool LdfWorkspace::ReadXml(NetConfigLdfFile& file, const NanoXML& element)
     });
     ForEachChild(element, "Signal-representation", [&](const NanoXML& entry) {
         auto representation = std::make_unique<LdfSignalRepresentation>();
-        const size_t position = file.GetSignalRepresentationsCount() + 1;
-        result = ReadSignalRepresentation(*representation, entry, position, file) && result;
+        result = ReadSignalRepresentation(*representation, entry, file) && result;
         file.AddSignalRepresentation(std::move(representation));
     });
     file.ResolveConfigurableFrames();

@@ -720,14 +720,10 @@ TEST(LdfWorkspaceEncodings, ReadingRulesAndLogLines)
     EXPECT_EQ(file.GetSignalRepresentation(0)->GetEncodingType(), file.GetSignalEncodingType(1));
     EXPECT_FALSE(read) << "the problems of the representations make the read fail";
     EXPECT_STREQ(file.GetLog(),
-                 "ERROR: Workspace element \"LDF\": signal representation 1: the signal encoding type \"U\" is not "
-                 "defined; an empty one of that name was made.\n"
-                 "ERROR: Workspace element \"LDF\": signal representation 1: the signal \"Z\" is not defined; it "
-                 "was left out.\n"
-                 "ERROR: Workspace element \"LDF\": signal representation 2: the element \"Wrong\" is not "
-                 "\"Signal-representation\"; the representation was read empty.\n"
-                 "ERROR: Workspace element \"LDF\": signal representation 3: it names no \"Signal-encoding-type\"; "
-                 "the representation was read empty.\n");
+                 "Missing signal encoding type definition: U.\r\n"
+                 "Missing signal definition: Z.\r\n"
+                 "Signal representation element is different that Signal-representation.\r\n"
+                 "Missing signal encoding type element\r\n");
 }
 
 // ---- Through a network configuration ----
@@ -773,8 +769,7 @@ TEST(LdfWorkspaceConfig, RepresentationProblemsReachTheLogAndFailTheRead)
     NetConfig restored(&formats);
     EXPECT_FALSE(restored.ReadXml(parsed.get()));
     EXPECT_EQ(std::string(restored.GetLog()),
-              "ERROR: Workspace element \"LDF\": signal representation 1: the signal encoding type \"U\" is not "
-              "defined; an empty one of that name was made.\n");
+              "Missing signal encoding type definition: U.\r\n");
     // What was read is still there and converted.
     ASSERT_EQ(restored.GetDataBaseCount(), 1u);
     const auto* file = dynamic_cast<NetConfigLdfFile*>(restored.GetDataBase(0)->GetLdfFile());
