@@ -149,7 +149,8 @@ void DialogExportDbcLdf::on_pushButton_Export_clicked()
         }
         bool isNumber = false;
         const qulonglong index = name->data(Qt::UserRole).toULongLong(&isNumber);
-        INetDataBase* dataBase = config_->GetDataBase(isNumber ? size_t(index) : 0);
+        // A row without its database's index names no network to write.
+        INetDataBase* dataBase = isNumber ? config_->GetDataBase(size_t(index)) : nullptr;
         if (dataBase == nullptr) {
             continue;
         }

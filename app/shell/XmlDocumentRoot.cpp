@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -30,9 +31,37 @@ bool IsOdxEntry(const zip_stat_t& stat)
     return extension.compare(0, 3, "odx") == 0;
 }
 
+// The bytes of the entry, exactly its stated size of them; false when they
+// cannot be read (a size the archive states but cannot hold included).
+bool ReadEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, std::string& content)
+{
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (file == nullptr) {
+        return false;
+    }
+    bool read = false;
+    try {
+        content.assign(static_cast<size_t>(stat.size), '\0');
+        zip_uint64_t total = 0;
+        zip_int64_t got = 0;
+        while (total < stat.size && (got = zip_fread(file, &content[total], stat.size - total)) > 0) {
+            total += static_cast<zip_uint64_t>(got);
+        }
+        read = got >= 0 && total == stat.size;
+    } catch (const std::bad_alloc&) {
+        read = false;
+    }
+    zip_fclose(file);
+    if (!read) {
+        content.clear();
+    }
+    return read;
+}
+
 // Parses the ODX entries of the archive; each top-level "ODX" element goes to
 // parsed with "DiagnoseLibSrc" = archive + "/" + entry and the archive's
-// source-file index on every element.
+// source-file index on every element. An entry that cannot be read or parsed
+// adds its line to error and is left out.
 bool ParsePdx(const std::string& path, const std::vector<std::string>& exclusions, std::vector<NanoXML*>& parsed,
               std::string& error)
 {
@@ -55,14 +84,8 @@ bool ParsePdx(const std::string& path, const std::vector<std::string>& exclusion
         if (std::find(exclusions.begin(), exclusions.end(), name) != exclusions.end()) {
             continue;
         }
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        if (file == nullptr) {
-            continue;
-        }
-        std::string content(static_cast<size_t>(stat.size), '\0');
-        const zip_int64_t read = zip_fread(file, content.data(), stat.size);
-        zip_fclose(file);
-        if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
+        std::string content;
+        if (!ReadEntry(archive, static_cast<zip_uint64_t>(i), stat, content)) {
             error += "ERROR during extracting ODX file from PDX: \"" + name + "\"\n";
             continue;
         }
@@ -131,13 +154,21 @@ bool XmlDocumentRoot::ParseFile(const Recorded& file, std::vector<NanoXML*>& par
         document->SetElementCallback([refs](NanoXML* element) { refs->OnElement(element); });
     }
     NanoXmlParseResult result;
-    const bool loaded = document->LoadFile(file.path.c_str(), false, result);
+    bool loaded = false;
+    std::string failure;
+    try {
+        loaded = document->LoadFile(file.path.c_str(), false, result);
+    } catch (const std::bad_alloc&) {
+        failure = "not enough memory";
+    }
     document->SetElementCallback(nullptr);
     if (!loaded) {
+        // The index must not keep elements of a document that goes away.
         if (file.kind == Kind::Arxml) {
             refs_->ForgetCollectedFrom(names, references);
         }
-        error = "ERROR: not possible to parse " + file.path + ": " + result.Description();
+        error = "ERROR: not possible to parse " + file.path + ": " +
+                (failure.empty() ? result.Description() : failure);
         return false;
     }
     // The document element itself names its file too.
@@ -163,14 +194,29 @@ size_t XmlDocumentRoot::Fill(bool compact, const ParseRunner& runner, const Prog
         std::vector<NanoXML*> parsed;
         std::string error;
         bool ok = false;
-        const auto parse = [&]() { ok = ParseFile(file, parsed, error); };
+        const auto parse = [&]() {
+            try {
+                ok = ParseFile(file, parsed, error);
+            } catch (const std::bad_alloc&) {
+                for (NanoXML* document : parsed) {
+                    DeleteNanoXML(document);
+                }
+                parsed.clear();
+                ok = false;
+                error += "ERROR: not enough memory to parse " + file.path;
+            }
+        };
         if (runner) {
             runner(parse);
         } else {
             parse();
         }
-        if (!ok && errors != nullptr) {
-            *errors += error + "\n";
+        // Entries of an archive can fail while others load: every error is told.
+        if (!error.empty() && errors != nullptr) {
+            *errors += error;
+            if (error.back() != '\n') {
+                *errors += "\n";
+            }
         }
         for (NanoXML* document : parsed) {
             if (file.kind == Kind::Arxml) {
@@ -193,6 +239,7 @@ size_t XmlDocumentRoot::Fill(bool compact, const ParseRunner& runner, const Prog
             MergeArxmlTree(group, &record);
             refs_->ApplyMerge(record);
         }
+        arxmlMerged_ = compact;
         group->SetAttribute("NodesCount", std::to_string(group->CountDescendants()).c_str());
     }
     return done;
@@ -203,10 +250,13 @@ bool XmlDocumentRoot::SaveMergedFile(const std::string& path, bool compact) cons
     if (root_ == nullptr || root_->FindChild("ARXML", false) == nullptr) {
         return false;
     }
-    if (compact) {
+    // The tree holds the merge only when the last fill merged; the setting
+    // may have changed since.
+    if (compact && arxmlMerged_) {
         return refs_->SaveMergedAutosar(path.c_str());
     }
-    // A merged copy: the views keep their documents side by side.
+    // A merged copy: the views keep their documents side by side. A file that
+    // no longer parses fails the export rather than leaving a hole in it.
     Document group(CreateXmlDocument("ARXML", "", false));
     for (const Recorded& file : files_) {
         if (file.kind != Kind::Arxml) {
@@ -214,9 +264,10 @@ bool XmlDocumentRoot::SaveMergedFile(const std::string& path, bool compact) cons
         }
         Document document(CreateXmlDocument("", "", false));
         NanoXmlParseResult result;
-        if (document->LoadFile(file.path.c_str(), false, result)) {
-            group->AddChild(document.release());
+        if (!document->LoadFile(file.path.c_str(), false, result)) {
+            return false;
         }
+        group->AddChild(document.release());
     }
     MergeArxmlTree(group.get());
     const NanoXML* autosar = group->FindChildByAttribute("AUTOSAR", "", "", 1);

@@ -54,9 +54,10 @@ public:
     const ArxmlRefs& GetRefs() const { return *refs_; }
 
     // Writes every ARXML document as one merged file: the document's merged
-    // "AUTOSAR" when compact is on; otherwise a copy parsed afresh and merged,
-    // so the views' documents stay side by side. False when nothing was
-    // written (no ARXML document, or the save failed).
+    // "AUTOSAR" when compact is on and the document was merged; otherwise a
+    // copy parsed afresh and merged, so the views' documents stay side by
+    // side. False when nothing was written (no ARXML document, a recorded
+    // file that no longer parses, or the save failed).
     bool SaveMergedFile(const std::string& path, bool compact) const;
 
     // Writes the skeleton of the unresolved references (see ArxmlRefs).
@@ -75,6 +76,7 @@ private:
 
     std::vector<Recorded> files_;
     size_t parsed_ = 0;
-    NanoXML* root_ = nullptr; // owned
+    bool arxmlMerged_ = false; // the last fill with ARXML documents merged them
+    NanoXML* root_ = nullptr;  // owned
     std::unique_ptr<ArxmlRefs> refs_;
 };

@@ -91,7 +91,9 @@ bool ArxmlRefs::SaveUnresolvedReferences(const char* path) const
     bool first = true;
     for (const NanoXML* reference : unresolved_) {
         const std::string text = reference->GetText();
-        if (!first && text == previous) {
+        // Without its "DEST" the element's tag is unknown: no element can stand for it.
+        const std::string dest = reference->GetAttribute("DEST");
+        if (dest.empty() || (!first && text == previous)) {
             continue;
         }
         first = false;
@@ -100,7 +102,6 @@ bool ArxmlRefs::SaveUnresolvedReferences(const char* path) const
         if (parts.empty()) {
             continue;
         }
-        const std::string dest = reference->GetAttribute("DEST");
         NanoXML* package = WalkPackages(autosar, parts, parts.size() - 1);
         NanoXML* element = package->AddChild(dest.c_str(), "");
         element->AddChild("SHORT-NAME", parts.back().c_str());

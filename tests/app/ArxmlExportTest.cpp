@@ -17,10 +17,13 @@
 
 #include "xml/NanoXML.h"
 
+#include <zip.h>
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -121,6 +124,7 @@ private slots:
     void mergedDocument();
     void windowExports();
     void mergedCorpusFilesKeepTheirNetworks();
+    void pdxEntryErrorsAreTold();
 };
 
 void ArxmlExportTest::skeleton_data()
@@ -147,6 +151,9 @@ void ArxmlExportTest::skeleton_data()
                                                               "},AR-PACKAGE{SHORT-NAME=B,I-SIGNAL{SHORT-NAME=Y," +
                                                               Todo + "}}}}");
     QTest::newRow("empty path left out") << "/ I-SIGNAL" << "AUTOSAR";
+    QTest::newRow("reference without DEST left out")
+        << "/A/X \n/A/X I-SIGNAL"
+        << QString::fromStdString("AUTOSAR{AR-PACKAGES{AR-PACKAGE{SHORT-NAME=A," + x + "}}}");
 }
 
 void ArxmlExportTest::skeleton()
@@ -228,6 +235,20 @@ void ArxmlExportTest::mergedDocument()
         "AR-PACKAGE{SHORT-NAME=Q,ELEMENTS{I-SIGNAL{SHORT-NAME=S2}}}}}";
     QCOMPARE(QString::fromStdString(outline), QString::fromStdString(expected));
     QCOMPARE(XmllintComplaint(merged), QString());
+
+    // Compacting turned on after the documents were read side by side: the
+    // export still holds both files.
+    const QString later = Path(QStringLiteral("later.arxml"));
+    QVERIFY(root.SaveMergedFile(later.toStdString(), true));
+    QCOMPARE(QString::fromStdString(OutlineOfFile(later)), QString::fromStdString(expected));
+
+    // A recorded file that no longer parses fails the fresh merge; nothing is written.
+    if (!compact) {
+        QVERIFY(QFile::remove(second));
+        const QString broken = Path(QStringLiteral("broken.arxml"));
+        QVERIFY(!root.SaveMergedFile(broken.toStdString(), false));
+        QVERIFY(!QFile::exists(broken));
+    }
 }
 
 void ArxmlExportTest::windowExports()
@@ -307,4 +328,34 @@ void ArxmlExportTest::mergedCorpusFilesKeepTheirNetworks()
 }
 
 QTEST_MAIN(ArxmlExportTest)
+// One good and one broken ODX entry: the good one is parsed, the broken one
+// is told in the errors although the archive as a whole gave a document.
+void ArxmlExportTest::pdxEntryErrorsAreTold()
+{
+    const QString path = Path(QStringLiteral("two.pdx"));
+    const std::string archivePath = path.toStdString();
+    static const char good[] = "<ODX><DIAG-LAYER-CONTAINER/></ODX>";
+    static const char broken[] = "<ODX><DIAG-LAYER-CONTAINER>";
+    int code = 0;
+    zip_t* archive = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    QVERIFY(archive != nullptr);
+    for (const auto& [name, text] : {std::pair<const char*, const char*>{"good.odx-d", good}, {"broken.odx-d", broken}}) {
+        zip_source_t* source = zip_source_buffer(archive, text, std::strlen(text), 0);
+        QVERIFY(source != nullptr);
+        QVERIFY(zip_file_add(archive, name, source, ZIP_FL_OVERWRITE) >= 0);
+    }
+    QCOMPARE(zip_close(archive), 0);
+
+    XmlDocumentRoot root;
+    root.RecordFile(archivePath, XmlDocumentRoot::Kind::Pdx);
+    std::string errors;
+    QCOMPARE(root.Fill(true, nullptr, nullptr, &errors), size_t(1));
+    QCOMPARE(root.GetRoot()->GetChildCount(), size_t(1));
+    const NanoXML* odx = root.GetRoot()->GetChild(0);
+    QCOMPARE(odx->GetName(), std::string("ODX"));
+    QCOMPARE(odx->GetAttribute("DiagnoseLibSrc"), archivePath + "/good.odx-d");
+    QCOMPARE(QString::fromStdString(errors),
+        QString::fromStdString("ERROR: the ODX entry \"broken.odx-d\" of " + archivePath + " is not complete XML\n"));
+}
+
 #include "ArxmlExportTest.moc"
