@@ -13,6 +13,7 @@
 //                      included) and its rise over the loaded model, and per
 //                      protocol the ratios of the large file's medians to the
 //                      small one's (twice the input: 2 is linear).
+#include "SdfTestDataBase.h"
 #include "SdfWriter.h"
 
 #include "dbc/NetConfigDbcFile.h"
@@ -35,43 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A network that hands out the DBC or LDF file object it was given.
-class BenchNetwork final : public INetDataBase {
-public:
-    BenchNetwork(NetProtocol protocol, INetConfigDbcFile* dbc, INetConfigLdfFile* ldf)
-        : protocol_(protocol), dbc_(dbc), ldf_(ldf)
-    {
-    }
-    void Clear() override {}
-    const char* GetName() const override { return "bench"; }
-    NetProtocol GetProtocol() const override { return protocol_; }
-    bool IsFromArxml() const override { return false; }
-    bool IsNotFromArxml() const override { return true; }
-    bool Save(const char*) override { return false; }
-    INetConfigLdfFile* GetLdfFile() override { return ldf_; }
-    INetConfigDbcFile* GetDbcFile() override { return dbc_; }
-    size_t GetEcuCount() const override { return 0; }
-    INetEcu* GetEcu(size_t) const override { return nullptr; }
-    INetEcu* FindEcuByName(const char*) const override { return nullptr; }
-    size_t GetMessageCount() const override { return 0; }
-    INetMessage* FindMessageByName(const char*) const override { return nullptr; }
-    INetMessage* FindMessageById(uint64_t) const override { return nullptr; }
-    INetMessage* GetMessage(size_t) const override { return nullptr; }
-    size_t GetSignalCount() const override { return 0; }
-    INetSignal* FindSignalByName(const char*) const override { return nullptr; }
-    INetSignal* GetSignal(size_t) const override { return nullptr; }
-    size_t GetPropertyCount() const override { return 0; }
-    INetAttribute* FindPropertyByName(const char*) const override { return nullptr; }
-    INetAttribute* GetProperty(size_t) const override { return nullptr; }
-    size_t GetAttributeCount() const override { return 0; }
-    INetAttribute* FindAttributeByName(const char*) const override { return nullptr; }
-    INetAttribute* GetAttribute(size_t) const override { return nullptr; }
-
-private:
-    NetProtocol protocol_;
-    INetConfigDbcFile* dbc_; // not owned
-    INetConfigLdfFile* ldf_; // not owned
-};
 
 double CpuSeconds()
 {
@@ -135,7 +99,7 @@ bool MeasureDbc(int messages, int runs, Result* result)
         std::fprintf(stderr, "%s does not load\n", input.c_str());
         return false;
     }
-    BenchNetwork network(NetProtocol::Can, dbc.get(), nullptr);
+    SdfTestDataBase network(NetProtocol::Can, dbc.get(), nullptr);
     const std::string label = "CAN " + std::to_string(messages) + " messages, " +
                               std::to_string(dbc->GetSignalsCount()) + " signals";
     *result = Measure(label, &network, runs);
@@ -154,7 +118,7 @@ bool MeasureLdf(int frames, int runs, Result* result)
         std::fprintf(stderr, "%s does not load\n", input.c_str());
         return false;
     }
-    BenchNetwork network(NetProtocol::Lin, nullptr, ldf.get());
+    SdfTestDataBase network(NetProtocol::Lin, nullptr, ldf.get());
     const std::string label = "LIN " + std::to_string(frames) + " frames, " +
                               std::to_string(ldf->GetSignalsCount()) + " signals";
     *result = Measure(label, &network, runs);

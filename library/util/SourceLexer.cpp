@@ -53,67 +53,13 @@ uint32_t SourceLexer::PutChar(char c, char next)
     if (class_ != NumberClass) {
         class_ = OtherClass;
     }
-    uint32_t closed = 0;
-    bool forceBoundary = false;
-
-    switch (state_) {
-    case 0:
-    case CodeState:
-        if (c == '*' && previous_ == '/') {
-            state_ = BlockCommentState;
-        } else if (c == '/' && next == '*') {
-            state_ = BlockCommentState;
-        } else if (c == '/' && (previous_ == '/' || next == '/')) {
-            state_ = LineCommentState;
-        } else if (c == '?' && next == '>') {
-            if (mode_ == 2) {
-                state_ = TemplateState;
-            }
-        } else if (c == '"' && previous_ != '\'') {
-            state_ = StringState;
-        } else if (c == '\'' && previous_ != '\\') {
-            state_ = CharState;
-        } else {
-            class_ = ClassInCode(c);
-            if (c == '\n' && previous_ != '\\') {
-                preprocessor_ = false;
-            } else if (c == '#' && previous_ == '\n') {
-                preprocessor_ = true;
-            }
-        }
-        break;
-    case StringState:
-    case CharState:
-        // An escaped backslash must not escape the character after it.
-        if (c == '\\' && previous_ == '\\') {
-            c = 0;
-        }
-        if (c == (state_ == StringState ? '"' : '\'') && previous_ != '\\') {
-            closed = state_;
-            state_ = CodeState;
-        }
-        break;
-    case BlockCommentState:
-        if (c == '/' && previous_ == '*') {
-            closed = state_;
-            state_ = CodeState;
-        }
-        break;
-    case LineCommentState:
-        if (c == '\n') {
-            closed = state_;
-            state_ = CodeState;
-            forceBoundary = true;
-        }
-        break;
-    case TemplateState:
-        if (c == '<' && next == '?') {
-            state_ = CodeState;
-        }
-        break;
-    default:
-        break;
+    bool plainCode = false;
+    const uint32_t closed = Step(c, next, plainCode);
+    if (plainCode) {
+        class_ = ClassInCode(c);
     }
+    // The line feed that ends a line comment stands as a token of its own.
+    bool forceBoundary = closed == LineCommentState;
 
     const uint32_t result = closed != 0 ? closed : state_;
     const bool inCode = result == CodeState || result == 0;

@@ -42,69 +42,10 @@ public:
     // callers that only split text by state.
     uint32_t Advance(char c, char next)
     {
-        switch (state_) {
-        case 0:
-        case CodeState:
-            // Most characters of code change nothing but the last character.
-            if (!IsCodeMark(c)) {
-                break;
-            }
-            if (c == '*' && previous_ == '/') {
-                state_ = BlockCommentState;
-            } else if (c == '/' && next == '*') {
-                state_ = BlockCommentState;
-            } else if (c == '/' && (previous_ == '/' || next == '/')) {
-                state_ = LineCommentState;
-            } else if (c == '?' && next == '>') {
-                if (mode_ == 2) {
-                    state_ = TemplateState;
-                }
-            } else if (c == '"' && previous_ != '\'') {
-                state_ = StringState;
-            } else if (c == '\'' && previous_ != '\\') {
-                state_ = CharState;
-            } else if (c == '\n' && previous_ != '\\') {
-                preprocessor_ = false;
-            } else if (c == '#' && previous_ == '\n') {
-                preprocessor_ = true;
-            }
-            break;
-        case StringState:
-        case CharState:
-            if (c == '\\' && previous_ == '\\') {
-                c = 0;
-            }
-            if (c == (state_ == StringState ? '"' : '\'') && previous_ != '\\') {
-                const uint32_t closed = state_;
-                state_ = CodeState;
-                previous_ = c;
-                return closed;
-            }
-            break;
-        case BlockCommentState:
-            if (c == '/' && previous_ == '*') {
-                state_ = CodeState;
-                previous_ = c;
-                return BlockCommentState;
-            }
-            break;
-        case LineCommentState:
-            if (c == '\n') {
-                state_ = CodeState;
-                previous_ = c;
-                return LineCommentState;
-            }
-            break;
-        case TemplateState:
-            if (c == '<' && next == '?') {
-                state_ = CodeState;
-            }
-            break;
-        default:
-            break;
-        }
+        bool plainCode = false;
+        const uint32_t closed = Step(c, next, plainCode);
         previous_ = c;
-        return state_;
+        return closed != 0 ? closed : state_;
     }
 
     // Back to the initial state (code, no token, mode kept).
@@ -133,6 +74,75 @@ private:
     static bool IsCodeMark(char c)
     {
         return c == '/' || c == '*' || c == '?' || c == '"' || c == '\'' || c == '\n' || c == '#';
+    }
+
+    // The state change of one character, shared by PutChar and Advance: sets
+    // the state and the preprocessor flag, returns the state a closing
+    // character ends (0 when none) and sets plainCode for a character of code
+    // that opens nothing. An escaped backslash becomes 0 in c, so that it
+    // escapes nothing after it. Leaves the last character to the caller.
+    uint32_t Step(char& c, char next, bool& plainCode)
+    {
+        switch (state_) {
+        case 0:
+        case CodeState:
+            // Most characters of code change nothing.
+            if (!IsCodeMark(c)) {
+                plainCode = true;
+            } else if (c == '*' && previous_ == '/') {
+                state_ = BlockCommentState;
+            } else if (c == '/' && next == '*') {
+                state_ = BlockCommentState;
+            } else if (c == '/' && (previous_ == '/' || next == '/')) {
+                state_ = LineCommentState;
+            } else if (c == '?' && next == '>') {
+                if (mode_ == 2) {
+                    state_ = TemplateState;
+                }
+            } else if (c == '"' && previous_ != '\'') {
+                state_ = StringState;
+            } else if (c == '\'' && previous_ != '\\') {
+                state_ = CharState;
+            } else {
+                plainCode = true;
+                if (c == '\n' && previous_ != '\\') {
+                    preprocessor_ = false;
+                } else if (c == '#' && previous_ == '\n') {
+                    preprocessor_ = true;
+                }
+            }
+            return 0;
+        case StringState:
+        case CharState:
+            if (c == '\\' && previous_ == '\\') {
+                c = 0;
+            }
+            if (c == (state_ == StringState ? '"' : '\'') && previous_ != '\\') {
+                const uint32_t closed = state_;
+                state_ = CodeState;
+                return closed;
+            }
+            return 0;
+        case BlockCommentState:
+            if (c == '/' && previous_ == '*') {
+                state_ = CodeState;
+                return BlockCommentState;
+            }
+            return 0;
+        case LineCommentState:
+            if (c == '\n') {
+                state_ = CodeState;
+                return LineCommentState;
+            }
+            return 0;
+        case TemplateState:
+            if (c == '<' && next == '?') {
+                state_ = CodeState;
+            }
+            return 0;
+        default:
+            return 0;
+        }
     }
 
     uint32_t mode_ = 1;

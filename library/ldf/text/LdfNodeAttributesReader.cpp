@@ -340,19 +340,10 @@ bool ReadLdfDiagnosticAddresses(NetConfigLdfFile& file, std::string& line, LdfLi
 
 bool ReadLdfNodeAttributes(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines)
 {
-    bool done = false;
-    if (!BeginLdfSection(file, line, lines, kNodeAttributesSection, done)) {
-        return false;
-    }
-    if (done) {
-        return true;
-    }
     std::string code;
-    if (!lines.ReadLine(line, code)) {
-        return false;
-    }
-    if (!code.empty() && code[0] == '}') {
-        return true;
+    const LdfSectionStart start = OpenLdfSection(file, line, lines, kNodeAttributesSection, code);
+    if (start != LdfSectionStart::Entry) {
+        return start == LdfSectionStart::Closed;
     }
     StringList tokens;
     for (;;) {

@@ -649,19 +649,10 @@ bool ParseLdfScheduleCommand(NetConfigLdfFile& file, ScheduleTableCommandType ty
 
 bool ReadLdfScheduleTables(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines)
 {
-    bool done = false;
-    if (!BeginLdfSection(file, line, lines, kScheduleTablesSection, done)) {
-        return false;
-    }
-    if (done) {
-        return true;
-    }
     std::string code;
-    if (!lines.ReadLine(line, code)) {
-        return false;
-    }
-    if (!code.empty() && code[0] == '}') {
-        return true;
+    const LdfSectionStart start = OpenLdfSection(file, line, lines, kScheduleTablesSection, code);
+    if (start != LdfSectionStart::Entry) {
+        return start == LdfSectionStart::Closed;
     }
     ScheduleTablesReader reader(file, line, lines);
     const bool result = reader.ReadTables(code);

@@ -48,6 +48,22 @@ bool BeginLdfSection(NetConfigLdfFile& file, const std::string& line, const LdfL
     return true;
 }
 
+LdfSectionStart OpenLdfSection(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines,
+    const LdfSectionRules& rules, std::string& code)
+{
+    bool done = false;
+    if (!BeginLdfSection(file, line, lines, rules, done)) {
+        return LdfSectionStart::Failed;
+    }
+    if (done) {
+        return LdfSectionStart::Closed;
+    }
+    if (!lines.ReadLine(line, code)) {
+        return LdfSectionStart::Failed;
+    }
+    return !code.empty() && code[0] == '}' ? LdfSectionStart::Closed : LdfSectionStart::Entry;
+}
+
 LdfBlockLine ReadLdfBlockLine(NetConfigLdfFile& file, std::string& line, std::string& code, LdfLineReader& lines)
 {
     if (!lines.ReadLine(line, code)) {

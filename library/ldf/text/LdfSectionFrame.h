@@ -30,6 +30,18 @@ struct LdfSectionRules {
 bool BeginLdfSection(NetConfigLdfFile& file, const std::string& line, const LdfLineReader& lines,
     const LdfSectionRules& rules, bool& done);
 
+// What OpenLdfSection found.
+enum class LdfSectionStart {
+    Failed, // the keyword is missing (code set) or the file ended
+    Closed, // the section closed before its first entry
+    Entry,  // code holds the code part of the first entry line
+};
+
+// Begins the section and reads its first line after the keyword, for the
+// readers that walk their entries themselves.
+LdfSectionStart OpenLdfSection(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines,
+    const LdfSectionRules& rules, std::string& code);
+
 // Reads a section in the shared frame. entry(statement) gets each entry's
 // code part (completed over lines when the section joins them; the line
 // buffer then holds the raw text of its last line) and gives false to stop
