@@ -8,8 +8,57 @@
 #include "diag/CDiagnoseLib.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "netmodel/NetConfig.h"
+#include "netmodel/NetConfigWorkspaceStream.h"
 #include "someip/CArxmlDatabase.h"
 #include "xml/NanoXmlStreamWriter.h"
+
+#include <memory>
+
+namespace {
+
+// Hands each element the parser completes below a network file element (a
+// child of a "NetConfig" element of the document's first "Quarvel" element,
+// the one the load reads) to the network configuration's stream.
+class WorkspaceParseFeed {
+public:
+    WorkspaceParseFeed(const NanoXML& document, NetConfigWorkspaceStream& stream)
+        : document_(document), stream_(stream)
+    {
+    }
+
+    void Take(NanoXML& element)
+    {
+        NanoXML* parent = element.GetParent();
+        if (parent == file_) {
+            stream_.Take(*file_, element, 1);
+            return;
+        }
+        NanoXML* grandparent = parent != nullptr ? parent->GetParent() : nullptr;
+        if (grandparent == nullptr) {
+            return;
+        }
+        if (grandparent == file_) {
+            stream_.Take(*file_, element, 2);
+            return;
+        }
+        // The first completed child of a file element: the parent stands
+        // three levels below the document.
+        const NanoXML* quarvel = grandparent->GetParent();
+        if (quarvel == nullptr || quarvel->GetParent() != &document_ || grandparent->GetName() != "NetConfig" ||
+            document_.FindChild(std::string_view("Quarvel")) != quarvel) {
+            return;
+        }
+        file_ = parent;
+        stream_.Take(*file_, element, 1);
+    }
+
+private:
+    const NanoXML& document_;
+    NetConfigWorkspaceStream& stream_;
+    NanoXML* file_ = nullptr; // not owned; the file element whose children come in
+};
+
+} // namespace
 
 Quarvel::Quarvel()
 {
@@ -79,9 +128,28 @@ bool Quarvel::LoadWorkspace(const char* path)
     }
     const std::string pathText = path;
     NanoXML document;
+    // With a network configuration to take them, the network file elements
+    // are read while the file is parsed. The callback outlives the parse in
+    // the elements kept: it reaches the feed only while the parse runs.
+    std::unique_ptr<NetConfigWorkspaceStream> stream;
+    std::unique_ptr<WorkspaceParseFeed> feed;
+    auto feedSlot = std::make_shared<WorkspaceParseFeed*>(nullptr);
+    if (!netConfigs_.empty()) {
+        stream = std::make_unique<NetConfigWorkspaceStream>(netConfigs_.back()->GetFormats());
+        feed = std::make_unique<WorkspaceParseFeed>(document, *stream);
+        *feedSlot = feed.get();
+        document.SetElementCallback([feedSlot](NanoXML* element) {
+            if (*feedSlot != nullptr && element != nullptr) {
+                (*feedSlot)->Take(*element);
+            }
+        });
+    }
     bool result = true;
     NanoXmlParseResult parse;
-    if (!document.LoadFile(path, false, parse)) {
+    const bool loaded = document.LoadFile(path, false, parse);
+    *feedSlot = nullptr;
+    workspaceStream_ = stream.get();
+    if (!loaded) {
         log_ += "ERROR: Workspace file \"" + pathText + "\" cannot be read.\n";
         result = false;
     } else {
@@ -103,6 +171,7 @@ bool Quarvel::LoadWorkspace(const char* path)
             }
         }
     }
+    workspaceStream_ = nullptr;
     // The desktop program reports the diagnostic library's log after a failed load.
     if (!result && !diagnoseLibs_.empty()) {
         diagnoseLibs_.back()->AppendLog(log_);

@@ -19,6 +19,7 @@ class NetConfig;
 class NetConfigArxmlFile;
 class NetConfigDbcFile;
 class NetConfigLdfFile;
+class NetConfigWorkspaceStream;
 
 class Quarvel final : public IQuarvel {
 public:
@@ -58,6 +59,9 @@ public:
     // The objects of the root, for the pieces of the workspace file.
     const std::vector<std::unique_ptr<NetConfig>>& GetNetConfigs() const { return netConfigs_; }
     const std::vector<std::unique_ptr<CDiagnoseLib>>& GetDiagnoseLibs() const { return diagnoseLibs_; }
+    // What the network configuration read of the workspace file while it was
+    // parsed; null outside LoadWorkspace.
+    NetConfigWorkspaceStream* GetWorkspaceStream() const { return workspaceStream_; }
 
 private:
     void ResetElement();
@@ -72,4 +76,5 @@ private:
     std::vector<std::unique_ptr<CArxmlDatabase>> arxmlDatabases_;
     NanoXML element_;
     std::string log_;
+    NetConfigWorkspaceStream* workspaceStream_ = nullptr; // not owned; set while a workspace file is read
 };

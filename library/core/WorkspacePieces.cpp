@@ -33,7 +33,7 @@ bool ReadNetConfig(Quarvel& root, NanoXML& piece, std::string& lines)
 {
     NetConfig& config = *root.GetNetConfigs().back();
     const size_t before = std::string_view(config.GetLog()).size();
-    if (config.ReadXml(&piece)) {
+    if (config.ReadXml(&piece, root.GetWorkspaceStream())) {
         return true;
     }
     const std::string_view log(config.GetLog());

@@ -5,6 +5,7 @@
 #include "dbc/DbcWorkspace.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "dbc/NetToDbc.h"
+#include "netmodel/NetFileXmlStream.h"
 #include "xml/NanoXML.h"
 
 namespace {
@@ -67,6 +68,12 @@ bool ReadXml(INetFile& file, const NanoXML& element)
     return dbc != nullptr && DbcWorkspace::ReadXml(*dbc, element);
 }
 
+std::unique_ptr<NetFileXmlStream> ReadXmlStream(INetFile& file)
+{
+    auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    return dbc != nullptr ? DbcWorkspace::ReadXmlStream(*dbc) : nullptr;
+}
+
 std::string Dump(INetFile& file)
 {
     const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
@@ -90,6 +97,7 @@ NetFileFormat DbcFileFormat()
     format.writeXml = &WriteXml;
     format.streamXml = &StreamXml;
     format.readXml = &ReadXml;
+    format.readXmlStream = &ReadXmlStream;
     format.dump = &Dump;
     return format;
 }

@@ -11,6 +11,7 @@
 class NanoXML;
 class NanoXmlStreamWriter;
 class NetConfigDbcFile;
+class NetFileXmlStream;
 
 class DbcWorkspace {
 public:
@@ -25,4 +26,10 @@ public:
     // unknown kind, a number that is none, a name that refers to nothing);
     // everything else is read.
     static bool ReadXml(NetConfigDbcFile& file, const NanoXML& element);
+    // A reader that fills an empty file object while its "DBC" element is
+    // parsed: the network's name, nodes, value tables and messages are read
+    // and deleted as they complete when they come in the order the writer
+    // puts them; the result, file and log are those of ReadXml for the whole
+    // element.
+    static std::unique_ptr<NetFileXmlStream> ReadXmlStream(NetConfigDbcFile& file);
 };

@@ -3,9 +3,15 @@
 // tables, messages with signals and groups, variables, definitions), then the
 // attribute values, whose definitions and targets are found by name, and last
 // the relation values are listed by their targets, after the targets' own
-// values as the DBC reader lists them.
+// values as the DBC reader lists them. Each object's values are taken out of
+// its element when the object is read and linked to their definitions later,
+// so that no element has to stay once its object is read: while a workspace
+// file is parsed, the network's name, nodes, value tables and messages are
+// read as they complete (in the order the writer puts them) and their
+// elements deleted; anything else waits for the whole element.
 #include "dbc/DbcWorkspace.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +31,7 @@
 #include "dbc/DbcWords.h"
 #include "dbc/DbcWorkspaceDefaults.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "netmodel/NetFileXmlStream.h"
 #include "netmodel/WorkspaceXml.h"
 #include "xml/NanoXML.h"
 
@@ -84,13 +91,60 @@ bool IsNodeNameToken(std::string_view name)
     return !name.empty() && name.find_first_of(" \t\r\n,:;\"") == std::string_view::npos;
 }
 
+// An attribute value read from its element before the definitions are
+// known, with what was left out of it (told later with its owner's place).
+struct PendingAttribute {
+    std::unique_ptr<DbcAttribute> attribute; // null: the element held no value
+    std::string problem;                     // empty: nothing was left out
+};
+
+// The values of one object's "Attributes" element: [begin, end) of the pending values.
+struct PendingRange {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+// The children of the "DBC" element that can be read before the element is
+// complete, in the order they must be read in.
+enum class EarlyPart : uint8_t { NetworkName, Nodes, ValueTables, Messages, None };
+
+EarlyPart EarlyPartNamed(std::string_view name)
+{
+    if (name == "Messages") {
+        return EarlyPart::Messages;
+    }
+    if (name == "Network_name") {
+        return EarlyPart::NetworkName;
+    }
+    if (name == "Nodes") {
+        return EarlyPart::Nodes;
+    }
+    if (name == "Value_tables") {
+        return EarlyPart::ValueTables;
+    }
+    return EarlyPart::None;
+}
+
 class DbcWorkspaceReader {
 public:
     explicit DbcWorkspaceReader(NetConfigDbcFile& file) : file_(file) {}
 
-    bool Read(const NanoXML& element);
+    // The whole element at once.
+    bool Read(const NanoXML& element) { return Finish(element); }
+    // While the element is parsed: a child of it (depth 1) or of one of its
+    // children (depth 2) that the parser has just completed. A part read in
+    // its turn is read and deleted; anything else stays for Finish.
+    void Take(NanoXML& element, unsigned depth);
+    // Reads what Take left in the element.
+    bool Finish(const NanoXML& element);
 
 private:
+    // The Format attribute, once per element.
+    void Start(const NanoXML& element);
+    // A child of the element that completed while it was parsed.
+    void TakeChild(NanoXML& child);
+    bool IsRead(EarlyPart part) const { return part < nextPart_; }
+
     // ---- One function per element kind ----
     void ReadNode(const NanoXML& element);
     void ReadValueTable(const NanoXML& element);
@@ -100,10 +154,15 @@ private:
     void ReadEnvironmentVariable(const NanoXML& element);
     void ReadAttributeDefinition(const NanoXML& element);
     void ReadNetworkAttributes(const NanoXML& list);
+    // Takes the values of the element's "Attributes" child into the pending values.
+    PendingRange TakeAttributes(const NanoXML& element);
     template <class Owner>
-    void ReadOwnedAttributes(Owner& owner, const NanoXML& element, const Place& place, bool relationsAllowed);
-    // A value of any of the four kinds; null for an element of another name.
-    std::unique_ptr<DbcAttribute> ReadAttribute(const NanoXML& element, const Place& place);
+    void ReadOwnedAttributes(Owner& owner, PendingRange range, const Place& place, bool relationsAllowed);
+    // A value of any of the four kinds, without its definition; no value for
+    // an element of another name.
+    PendingAttribute ReadAttribute(const NanoXML& element);
+    // Reports what was left out of a pending value and links its definition.
+    std::unique_ptr<DbcAttribute> Resolve(PendingAttribute& pending, const Place& place);
     void LinkRelationValues();
     template <class Set>
     void ReadValues(const NanoXML& owner, const Place& place, Set set);
@@ -116,6 +175,8 @@ private:
     // The number of a child; false when the child is missing or holds no
     // number up to max (then logged).
     bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value, const Place& place);
+    // As Unsigned, with the problem given back instead of logged.
+    bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value, std::string& problem);
     bool Signed(const NanoXML& parent, const char* name, int64_t min, int64_t max, int64_t& value,
                 const Place& place);
     bool Real(const NanoXML& parent, const char* name, double& value, const Place& place);
@@ -124,6 +185,10 @@ private:
     // Calls visit with each entry of the child list; false when there is no such list.
     template <class Visit>
     bool ForEachEntry(const NanoXML& parent, const char* list, const char* entry, const Place& place, Visit visit);
+    template <class Visit>
+    void ForEachListEntry(const NanoXML& list, const char* entry, const Place& place, Visit visit);
+    // The network's place in log lines.
+    Place NetworkPlace() const { return Place{"network", file_.GetNetworkName(), nullptr}; }
 
     // Appends the line of a piece that was left out; the result becomes false.
     void Drop(const Place& place, const std::string& problem);
@@ -134,6 +199,7 @@ private:
 
     NetConfigDbcFile& file_;
     bool result_ = true;
+    bool started_ = false;
     bool currentForm_ = false;
     // The element leaves out the multiplexing and encoding fields that hold
     // their defaults (dbc::kWorkspaceForm and later).
@@ -142,11 +208,19 @@ private:
     std::unordered_map<uint32_t, DbcMessage*> messagesById_;
     std::unordered_map<std::string, DbcEnvironmentVariable*> variablesByName_;
     std::unordered_map<std::string, DbcAttributeDefinition*> definitionsByName_;
-    std::vector<std::pair<const NanoXML*, DbcNode*>> nodes_;
-    std::vector<std::pair<const NanoXML*, DbcMessage*>> messages_;
-    std::vector<std::pair<const NanoXML*, DbcSignal*>> signals_;
-    std::vector<std::pair<const NanoXML*, DbcEnvironmentVariable*>> variables_;
+    std::vector<PendingAttribute> pending_;
+    std::vector<std::pair<PendingRange, DbcNode*>> nodes_;
+    std::vector<std::pair<PendingRange, DbcMessage*>> messages_;
+    std::vector<std::pair<PendingRange, DbcSignal*>> signals_;
+    std::vector<std::pair<PendingRange, DbcEnvironmentVariable*>> variables_;
     std::vector<DbcAttribute*> relationValues_; // to be listed by their targets
+
+    // Reading while the element is parsed: the parts read so far are those
+    // before nextPart_; a part out of its turn stops it.
+    EarlyPart nextPart_ = EarlyPart::NetworkName;
+    bool stopped_ = false;
+    std::array<bool, 4> partSeen_{}; // a child of the part's name completed
+    NanoXML* messageList_ = nullptr; // not owned; the "Messages" element whose entries are read as they complete
 };
 
 // ---- Reporting and fields ---------------------------------------------------------
@@ -171,6 +245,19 @@ std::string DbcWorkspaceReader::Text(const NanoXML& parent, const char* name) co
 bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value,
                                   const Place& place)
 {
+    std::string problem;
+    if (Unsigned(parent, name, max, value, problem)) {
+        return true;
+    }
+    if (!problem.empty()) {
+        Drop(place, problem);
+    }
+    return false;
+}
+
+bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value,
+                                  std::string& problem)
+{
     const NanoXML* child = FindChild(parent, name);
     if (child == nullptr) {
         return false;
@@ -178,8 +265,8 @@ bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint6
     const std::string text = DecodeText(*child);
     uint64_t parsed = 0;
     if (!workspace::ParseUnsigned(text, parsed) || parsed > max) {
-        Drop(place, std::string("\"") + name + "\" holds \"" + text + "\", which is no number from 0 to " +
-                        std::to_string(max));
+        problem = std::string("\"") + name + "\" holds \"" + text + "\", which is no number from 0 to " +
+                  std::to_string(max);
         return false;
     }
     value = parsed;
@@ -249,12 +336,18 @@ bool DbcWorkspaceReader::ForEachEntry(const NanoXML& parent, const char* list, c
     if (children == nullptr) {
         return false;
     }
-    for (const NanoXML* child : children->GetChildren()) {
+    ForEachListEntry(*children, entry, place, visit);
+    return true;
+}
+
+template <class Visit>
+void DbcWorkspaceReader::ForEachListEntry(const NanoXML& list, const char* entry, const Place& place, Visit visit)
+{
+    for (const NanoXML* child : list.GetChildren()) {
         if (IsListEntry(*child, entry, place)) {
             visit(*child);
         }
     }
-    return true;
 }
 
 template <class Set>
@@ -298,7 +391,7 @@ void DbcWorkspaceReader::ReadNode(const NanoXML& element)
     DbcNode* added = node.get();
     file_.AddNode(std::move(node));
     nodesByName_.emplace(added->GetNameText(), added);
-    nodes_.emplace_back(&element, added);
+    nodes_.emplace_back(TakeAttributes(element), added);
 }
 
 void DbcWorkspaceReader::ReadValueTable(const NanoXML& element)
@@ -449,7 +542,7 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
     signal.SetMessage(&message);
     message.AddSignal(std::move(owned));
     file_.AddSignal(&signal);
-    signals_.emplace_back(&element, &signal);
+    signals_.emplace_back(TakeAttributes(element), &signal);
 }
 
 void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& element, const Place& outer)
@@ -529,7 +622,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
 
     file_.AddMessage(std::move(owned));
     messagesById_.emplace(message.GetId(), &message);
-    messages_.emplace_back(&element, &message);
+    messages_.emplace_back(TakeAttributes(element), &message);
 }
 
 void DbcWorkspaceReader::ReadEnvironmentVariable(const NanoXML& element)
@@ -575,7 +668,7 @@ void DbcWorkspaceReader::ReadEnvironmentVariable(const NanoXML& element)
 
     file_.AddEnvironmentVariable(std::move(owned));
     variablesByName_.emplace(name, &variable);
-    variables_.emplace_back(&element, &variable);
+    variables_.emplace_back(TakeAttributes(element), &variable);
 }
 
 void DbcWorkspaceReader::ReadAttributeDefinition(const NanoXML& element)
@@ -616,44 +709,66 @@ void DbcWorkspaceReader::ReadAttributeDefinition(const NanoXML& element)
 
 // ---- Attribute values -------------------------------------------------------------
 
-std::unique_ptr<DbcAttribute> DbcWorkspaceReader::ReadAttribute(const NanoXML& element, const Place& place)
+PendingAttribute DbcWorkspaceReader::ReadAttribute(const NanoXML& element)
 {
     const std::string& kind = element.GetName();
-    std::unique_ptr<DbcAttribute> attribute;
+    PendingAttribute pending;
     uint64_t id = 0;
     if (kind == "Attribute") {
-        attribute = std::make_unique<DbcAttribute>();
+        pending.attribute = std::make_unique<DbcAttribute>();
     } else if (kind == "NodeTxMsgRelAttribute") {
         auto value = std::make_unique<DbcNodeTxMsgRelAttribute>();
         value->SetNodeName(Text(element, "Node_name"));
-        if (Unsigned(element, "Tx_msg_id", 0xFFFFFFFF, id, place)) {
+        if (Unsigned(element, "Tx_msg_id", 0xFFFFFFFF, id, pending.problem)) {
             value->SetMessageId(static_cast<uint32_t>(id));
         }
-        attribute = std::move(value);
+        pending.attribute = std::move(value);
     } else if (kind == "NodeRxSigRelAttribute") {
         auto value = std::make_unique<DbcNodeRxSigRelAttribute>();
         value->SetNodeName(Text(element, "Node_name"));
-        if (Unsigned(element, "Rx_msg_id", 0xFFFFFFFF, id, place)) {
+        if (Unsigned(element, "Rx_msg_id", 0xFFFFFFFF, id, pending.problem)) {
             value->SetMessageId(static_cast<uint32_t>(id));
         }
         value->SetSignalName(Text(element, "Rx_sig_name"));
-        attribute = std::move(value);
+        pending.attribute = std::move(value);
     } else if (kind == "NodeEnvVarRelAttribute") {
         auto value = std::make_unique<DbcNodeEnvVarRelAttribute>();
         value->SetNodeName(Text(element, "Node_name"));
         value->SetEnvironmentVariableName(Text(element, "Env_var_name"));
-        attribute = std::move(value);
+        pending.attribute = std::move(value);
     } else {
         if (!kind.empty()) {
-            Drop(place, "the attribute element \"" + kind + "\" is not known");
+            pending.problem = "the attribute element \"" + kind + "\" is not known";
         }
-        return nullptr;
+        return pending;
     }
-    const std::string name = Text(element, "Name");
-    attribute->SetDefinition(FindDefinition(name));
-    attribute->SetName(name);
-    attribute->SetValue(Text(element, "Value"));
-    return attribute;
+    pending.attribute->SetName(Text(element, "Name"));
+    pending.attribute->SetValue(Text(element, "Value"));
+    return pending;
+}
+
+std::unique_ptr<DbcAttribute> DbcWorkspaceReader::Resolve(PendingAttribute& pending, const Place& place)
+{
+    if (!pending.problem.empty()) {
+        Drop(place, pending.problem);
+    }
+    if (pending.attribute != nullptr) {
+        pending.attribute->SetDefinition(FindDefinition(pending.attribute->GetNameText()));
+    }
+    return std::move(pending.attribute);
+}
+
+PendingRange DbcWorkspaceReader::TakeAttributes(const NanoXML& element)
+{
+    PendingRange range;
+    range.begin = pending_.size();
+    if (const NanoXML* list = FindChild(element, "Attributes")) {
+        for (const NanoXML* child : list->GetChildren()) {
+            pending_.push_back(ReadAttribute(*child));
+        }
+    }
+    range.end = pending_.size();
+    return range;
 }
 
 // The node and the target of a relation value, for telling apart the two
@@ -709,7 +824,8 @@ void DbcWorkspaceReader::ReadNetworkAttributes(const NanoXML& list)
     // values and once among its target's: the second copy is skipped.
     std::unordered_map<std::string, size_t> unpaired;
     for (const NanoXML* child : list.GetChildren()) {
-        std::unique_ptr<DbcAttribute> attribute = ReadAttribute(*child, place);
+        PendingAttribute pending = ReadAttribute(*child);
+        std::unique_ptr<DbcAttribute> attribute = Resolve(pending, place);
         if (attribute == nullptr) {
             continue;
         }
@@ -738,15 +854,11 @@ void DbcWorkspaceReader::ReadNetworkAttributes(const NanoXML& list)
 }
 
 template <class Owner>
-void DbcWorkspaceReader::ReadOwnedAttributes(Owner& owner, const NanoXML& element, const Place& place,
+void DbcWorkspaceReader::ReadOwnedAttributes(Owner& owner, PendingRange range, const Place& place,
                                              bool relationsAllowed)
 {
-    const NanoXML* list = FindChild(element, "Attributes");
-    if (list == nullptr) {
-        return;
-    }
-    for (const NanoXML* child : list->GetChildren()) {
-        std::unique_ptr<DbcAttribute> attribute = ReadAttribute(*child, place);
+    for (size_t index = range.begin; index < range.end; ++index) {
+        std::unique_ptr<DbcAttribute> attribute = Resolve(pending_[index], place);
         if (attribute == nullptr) {
             continue;
         }
@@ -822,22 +934,110 @@ void DbcWorkspaceReader::ReadHeader(const NanoXML& element)
     });
 }
 
-bool DbcWorkspaceReader::Read(const NanoXML& element)
+void DbcWorkspaceReader::Start(const NanoXML& element)
+{
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    const std::string* form = element.FindAttribute("Format");
+    currentForm_ = form != nullptr;
+    defaultsLeftOut_ = form != nullptr && dbc::LeavesDefaultsOut(*form);
+}
+
+void DbcWorkspaceReader::Take(NanoXML& element, unsigned depth)
+{
+    NanoXML* parent = element.GetParent();
+    if (parent == nullptr || (depth == 2 && parent->GetParent() == nullptr)) {
+        return;
+    }
+    Start(depth == 1 ? *parent : *parent->GetParent());
+    if (depth == 1) {
+        TakeChild(element);
+        return;
+    }
+    if (depth != 2) {
+        return;
+    }
+    // A message is read as it completes once everything before the messages
+    // has been read, the list being the first of its name.
+    if (parent != messageList_) {
+        if (messageList_ != nullptr || stopped_ || nextPart_ != EarlyPart::Messages ||
+            partSeen_[static_cast<size_t>(EarlyPart::Messages)] || parent->GetName() != "Messages") {
+            return;
+        }
+        messageList_ = parent;
+    }
+    if (IsListEntry(element, "Message", NetworkPlace())) {
+        ReadMessage(element);
+    }
+    parent->DeleteChild(&element);
+}
+
+void DbcWorkspaceReader::TakeChild(NanoXML& child)
+{
+    const EarlyPart part = EarlyPartNamed(child.GetName());
+    if (part == EarlyPart::None) {
+        return;
+    }
+    bool& seen = partSeen_[static_cast<size_t>(part)];
+    if (seen) {
+        // Only the first element of a name is read; a later one stays unread.
+        return;
+    }
+    seen = true;
+    if (stopped_ || part != nextPart_) {
+        // Out of its turn (an element before it is missing or comes later):
+        // this and everything after it are read from the whole element.
+        stopped_ = true;
+        messageList_ = nullptr;
+        return;
+    }
+    const Place network = NetworkPlace();
+    switch (part) {
+    case EarlyPart::NetworkName:
+        file_.SetNetworkName(DecodeText(child));
+        break;
+    case EarlyPart::Nodes:
+        ForEachListEntry(child, "Node", network, [this](const NanoXML& entry) { ReadNode(entry); });
+        break;
+    case EarlyPart::ValueTables:
+        ForEachListEntry(child, "Value_table", network, [this](const NanoXML& entry) { ReadValueTable(entry); });
+        break;
+    case EarlyPart::Messages:
+        // The entries that completed were read then; what is left is text.
+        ForEachListEntry(child, "Message", network, [this](const NanoXML& entry) { ReadMessage(entry); });
+        messageList_ = nullptr;
+        break;
+    case EarlyPart::None:
+        break;
+    }
+    nextPart_ = static_cast<EarlyPart>(static_cast<uint8_t>(part) + 1);
+    child.GetParent()->DeleteChild(&child);
+}
+
+bool DbcWorkspaceReader::Finish(const NanoXML& element)
 {
     if (element.GetName() != "DBC") {
         Drop("an element \"" + element.GetName() + "\" was given in place of a \"DBC\" element");
         return false;
     }
-    const std::string* form = element.FindAttribute("Format");
-    currentForm_ = form != nullptr;
-    defaultsLeftOut_ = form != nullptr && dbc::LeavesDefaultsOut(*form);
-    file_.SetNetworkName(Text(element, "Network_name"));
-    const Place network{"network", file_.GetNetworkName(), nullptr};
+    Start(element);
+    if (!IsRead(EarlyPart::NetworkName)) {
+        file_.SetNetworkName(Text(element, "Network_name"));
+    }
+    const Place network = NetworkPlace();
 
-    ForEachEntry(element, "Nodes", "Node", network, [this](const NanoXML& child) { ReadNode(child); });
-    ForEachEntry(element, "Value_tables", "Value_table", network,
-                 [this](const NanoXML& child) { ReadValueTable(child); });
-    ForEachEntry(element, "Messages", "Message", network, [this](const NanoXML& child) { ReadMessage(child); });
+    if (!IsRead(EarlyPart::Nodes)) {
+        ForEachEntry(element, "Nodes", "Node", network, [this](const NanoXML& child) { ReadNode(child); });
+    }
+    if (!IsRead(EarlyPart::ValueTables)) {
+        ForEachEntry(element, "Value_tables", "Value_table", network,
+                     [this](const NanoXML& child) { ReadValueTable(child); });
+    }
+    if (!IsRead(EarlyPart::Messages) && messageList_ == nullptr) {
+        ForEachEntry(element, "Messages", "Message", network, [this](const NanoXML& child) { ReadMessage(child); });
+    }
     ForEachEntry(element, "Environment_variables", "Environment_variable", network,
                  [this](const NanoXML& child) { ReadEnvironmentVariable(child); });
     file_.SetComment(Text(element, "Description_text"));
@@ -847,20 +1047,21 @@ bool DbcWorkspaceReader::Read(const NanoXML& element)
     if (const NanoXML* attributes = FindChild(element, "Attributes")) {
         ReadNetworkAttributes(*attributes);
     }
-    for (const auto& [child, node] : nodes_) {
-        ReadOwnedAttributes(*node, *child, Place{"node", node->GetNameText(), nullptr}, true);
+    for (const auto& [range, node] : nodes_) {
+        ReadOwnedAttributes(*node, range, Place{"node", node->GetNameText(), nullptr}, true);
     }
-    for (const auto& [child, message] : messages_) {
-        ReadOwnedAttributes(*message, *child, Place{"message", message->GetNameText(), nullptr}, false);
+    for (const auto& [range, message] : messages_) {
+        ReadOwnedAttributes(*message, range, Place{"message", message->GetNameText(), nullptr}, false);
     }
-    for (const auto& [child, signal] : signals_) {
+    for (const auto& [range, signal] : signals_) {
         const Place message{"message", signal->GetMessageObject()->GetNameText(), nullptr};
-        ReadOwnedAttributes(*signal, *child, Place{"signal", signal->GetNameText(), &message}, false);
+        ReadOwnedAttributes(*signal, range, Place{"signal", signal->GetNameText(), &message}, false);
     }
-    for (const auto& [child, variable] : variables_) {
-        ReadOwnedAttributes(*variable, *child, Place{"environment variable", variable->GetNameText(), nullptr},
+    for (const auto& [range, variable] : variables_) {
+        ReadOwnedAttributes(*variable, range, Place{"environment variable", variable->GetNameText(), nullptr},
                             false);
     }
+    pending_.clear();
     LinkRelationValues();
 
     ReadHeader(element);
@@ -873,4 +1074,24 @@ bool DbcWorkspace::ReadXml(NetConfigDbcFile& file, const NanoXML& element)
 {
     DbcWorkspaceReader reader(file);
     return reader.Read(element);
+}
+
+namespace {
+
+class DbcWorkspaceStream final : public NetFileXmlStream {
+public:
+    explicit DbcWorkspaceStream(NetConfigDbcFile& file) : reader_(file) {}
+
+    void Take(NanoXML& element, unsigned depth) override { reader_.Take(element, depth); }
+    bool Finish(const NanoXML& element) override { return reader_.Finish(element); }
+
+private:
+    DbcWorkspaceReader reader_;
+};
+
+} // namespace
+
+std::unique_ptr<NetFileXmlStream> DbcWorkspace::ReadXmlStream(NetConfigDbcFile& file)
+{
+    return std::make_unique<DbcWorkspaceStream>(file);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class NanoXmlStreamWriter;
+class NetConfigWorkspaceStream;
 
 class NetConfig final : public INetConfig {
 public:
@@ -91,8 +92,9 @@ public:
     // each moved under this configuration's own element, read into a new file
     // object and converted.
     // False, with a log line for each piece that could not be read, when
-    // anything was left out; what could be read stays.
-    bool ReadXml(NanoXML* element);
+    // anything was left out; what could be read stays. With a stream, the
+    // file objects it read while the file was parsed are taken from it.
+    bool ReadXml(NanoXML* element, NetConfigWorkspaceStream* stream = nullptr);
     const NetFileFormats* GetFormats() const { return formats_; }
 
 private:
@@ -118,7 +120,7 @@ private:
     // Appends a warning to the log and, when given, to lines.
     void Warn(const std::string& warning, std::string* lines);
     // Reads one workspace element of a format; false when it was left out.
-    bool ReadFileElement(const NetFileFormat& format, NanoXML* element);
+    bool ReadFileElement(const NetFileFormat& format, NanoXML* element, NetConfigWorkspaceStream* stream);
     // "neither a CAN nor a LIN": the protocols whose networks a workspace file stores.
     std::string StoredProtocols() const;
     // Hands each stored file with its format to store, which returns false

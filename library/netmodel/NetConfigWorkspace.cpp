@@ -3,6 +3,8 @@
 // stands for the network's protocol.
 #include "netmodel/NetConfig.h"
 
+#include "netmodel/NetConfigWorkspaceStream.h"
+#include "netmodel/NetFileXmlStream.h"
 #include "netmodel/WorkspaceXml.h"
 #include "xml/NanoXmlStreamWriter.h"
 
@@ -120,7 +122,7 @@ void NetConfig::WriteXml(NanoXmlStreamWriter& writer, std::string* lines)
     writer.End();
 }
 
-bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element)
+bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element, NetConfigWorkspaceStream* stream)
 {
     const std::string elementName = format.elementName;
     if (format.create == nullptr || format.readXml == nullptr || format.toNet == nullptr) {
@@ -128,7 +130,13 @@ bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element)
                 elementName + "\" element was left out.\n";
         return false;
     }
-    std::unique_ptr<INetFile> created = format.create();
+    // A file read while the workspace was parsed holds what the parser has
+    // already let go of; the rest of the element is read into it.
+    NetConfigWorkspaceStream::FileRead streamed;
+    if (stream != nullptr) {
+        streamed = stream->TakeFile(*element);
+    }
+    std::unique_ptr<INetFile> created = streamed.format == &format ? std::move(streamed.file) : format.create();
     if (created == nullptr) {
         log_ += std::string("ERROR: No ") + format.name + " file object could be made; a \"" + elementName +
                 "\" element was left out.\n";
@@ -140,7 +148,9 @@ bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element)
         parent->RemoveChild(element);
     }
     element_.AddChild(element);
-    const bool read = format.readXml(*created, *element);
+    const bool read = streamed.reader != nullptr && streamed.format == &format ? streamed.reader->Finish(*element)
+                                                                              : format.readXml(*created, *element);
+    streamed.reader.reset();
     INetFile& file = *KeepFile(std::move(created), true);
     if (!read) {
         log_ += file.GetLog();
@@ -150,7 +160,7 @@ bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element)
     return read && (converted == NetLoadResult::Ok || converted == NetLoadResult::OkWithUnresolvedReferences);
 }
 
-bool NetConfig::ReadXml(NanoXML* element)
+bool NetConfig::ReadXml(NanoXML* element, NetConfigWorkspaceStream* stream)
 {
     if (element == nullptr) {
         return true;
@@ -180,7 +190,7 @@ bool NetConfig::ReadXml(NanoXML* element)
     if (formats_ != nullptr) {
         for (const NetFileFormat& format : formats_->Rows()) {
             for (NanoXML* child : byFormat[&format]) {
-                result = ReadFileElement(format, child) && result;
+                result = ReadFileElement(format, child, stream) && result;
             }
         }
     }

@@ -15,6 +15,7 @@ class NanoXML;
 class NanoXmlStreamWriter;
 class NetConfig;
 class NetDataBase;
+class NetFileXmlStream;
 
 struct NetFileFormat {
     NetFileType type = NetFileType::Ldf;
@@ -57,6 +58,10 @@ struct NetFileFormat {
     // False, with a line in the file's log for each piece that could not be
     // read, when anything was left out; what was read stays in the file.
     bool (*readXml)(INetFile& file, const NanoXML& element) = nullptr;
+    // A reader that fills an empty file object of the format from its
+    // workspace element while the element is parsed, with readXml's result
+    // and log lines; null (or a null result): the element is read whole.
+    std::unique_ptr<NetFileXmlStream> (*readXmlStream)(INetFile& file) = nullptr;
     // The human-readable listing of a file object; null: the format has none.
     std::string (*dump)(INetFile& file) = nullptr;
 };

@@ -11,7 +11,10 @@
 // reused before its whole chunk is free: a parsed document is freed as a
 // whole, and per-object frees then cost one atomic decrement. A parse makes
 // millions of small objects without ever freeing one, which is where a
-// general-purpose allocator is slowest.
+// general-purpose allocator is slowest. The one exception is a parse whose
+// callback releases elements as they complete: what the parse's thread frees
+// meanwhile is kept by the parse's cursor, still counted in its chunk, and
+// cut again before any new space.
 #include "xml/NanoXmlArena.h"
 
 #include <atomic>
@@ -105,7 +108,20 @@ ArenaCursor::ArenaCursor(std::size_t firstChunk, std::size_t maxChunk)
 
 ArenaCursor::~ArenaCursor()
 {
+    ReleaseRecycled();
     LeaveChunk();
+}
+
+bool ArenaCursor::Recycle(void* pointer, std::size_t size) noexcept
+{
+    size = (size + 7) & ~std::size_t(7);
+    if (size > kRecycledMax || size < sizeof(Freed))
+        return false;
+    Freed* freed = static_cast<Freed*>(pointer);
+    freed->next = recycled_[size / 8];
+    recycled_[size / 8] = freed;
+    NANOXML_POISON(static_cast<char*>(pointer) + sizeof(Freed), size - sizeof(Freed));
+    return true;
 }
 
 void ArenaCursor::Unpoison(void* address, std::size_t size) noexcept
@@ -113,6 +129,19 @@ void ArenaCursor::Unpoison(void* address, std::size_t size) noexcept
     NANOXML_UNPOISON(address, size);
     (void)address;
     (void)size;
+}
+
+void ArenaCursor::ReleaseRecycled() noexcept
+{
+    for (std::size_t index = 0; index <= kRecycledMax / 8; ++index) {
+        while (Freed* freed = recycled_[index]) {
+            recycled_[index] = freed->next;
+            NANOXML_POISON(freed, index * 8);
+            Chunk* chunk = ChunkOf(freed);
+            if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                FreeChunk(chunk);
+        }
+    }
 }
 
 void ArenaCursor::LeaveChunk() noexcept
@@ -204,6 +233,8 @@ void* AllocateSmall(std::size_t size)
 void FreeSmall(void* pointer, std::size_t size) noexcept
 {
     if (!pointer)
+        return;
+    if (ArenaCursor* cursor = parseCursor; cursor && cursor->Recycle(pointer, size))
         return;
     NANOXML_POISON(pointer, (size + 7) & ~std::size_t(7));
     (void)size;

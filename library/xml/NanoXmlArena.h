@@ -12,7 +12,10 @@ namespace nanoxml {
 struct Chunk;
 
 // Cuts objects from the pages of its current chunk; each new chunk is twice
-// the size of the one before, up to maxChunk.
+// the size of the one before, up to maxChunk. While it is a thread's parse
+// cursor, objects freed on that thread are kept for its next objects of
+// their size (a document read and released while it is parsed then lives in
+// a few warm pages instead of ever new ones).
 class ArenaCursor {
 public:
     // firstChunk and maxChunk are rounded to whole pages.
@@ -25,6 +28,13 @@ public:
     void* Allocate(std::size_t size)
     {
         size = (size + 7) & ~std::size_t(7);
+        if (size <= kRecycledMax) {
+            if (Freed* freed = recycled_[size / 8]) {
+                recycled_[size / 8] = freed->next;
+                Unpoison(freed, size);
+                return freed;
+            }
+        }
         if (static_cast<std::size_t>(pageEnd_ - next_) < size)
             NextPage();
         char* object = next_;
@@ -34,12 +44,25 @@ public:
         return object;
     }
 
+    // Keeps a freed object (still counted in its chunk) for the next Allocate
+    // of its size; false, with nothing done, for a size it does not keep.
+    // Only the thread that cuts from the cursor may call it.
+    bool Recycle(void* pointer, std::size_t size) noexcept;
+
     static constexpr std::size_t kDefaultFirstChunk = std::size_t(256) << 10;
     static constexpr std::size_t kDefaultMaxChunk = std::size_t(4) << 20;
+    // The largest object size that Recycle keeps.
+    static constexpr std::size_t kRecycledMax = 512;
 
 private:
+    struct Freed {
+        Freed* next;
+    };
+
     void NextPage();
     void LeaveChunk() noexcept;
+    // Gives the kept objects back to their chunks.
+    void ReleaseRecycled() noexcept;
     static void Unpoison(void* address, std::size_t size) noexcept;
 
     char* next_ = nullptr;
@@ -49,6 +72,7 @@ private:
     uint64_t cut_ = 0;        // objects cut from chunk_
     std::size_t nextChunk_;
     std::size_t maxChunk_;
+    Freed* recycled_[kRecycledMax / 8 + 1] = {}; // per size in steps of 8 bytes
 };
 
 // Number of chunks taken from the C library and not yet given back (all cursors).
