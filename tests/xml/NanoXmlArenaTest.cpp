@@ -87,6 +87,83 @@ TEST(NanoXmlArena, AChunkIsGivenBackWhenTheLastObjectGoesAfterTheCursor)
     EXPECT_EQ(nanoxml::LiveChunks(), before);
 }
 
+TEST(NanoXmlArena, SpaceFreedOnTheParseThreadIsCutAgain)
+{
+    const std::size_t before = nanoxml::LiveChunks();
+    void* large = nullptr;
+    {
+        nanoxml::ArenaCursor cursor;
+        nanoxml::ScopedParseCursor scope(cursor);
+        void* first = nanoxml::AllocateSmall(120);
+        void* second = nanoxml::AllocateSmall(120);
+        large = nanoxml::AllocateSmall(nanoxml::ArenaCursor::kRecycledMax + 8);
+        void* freedLarge = large;
+        nanoxml::FreeSmall(first, 120);
+        nanoxml::FreeSmall(large, nanoxml::ArenaCursor::kRecycledMax + 8);
+        // The freed object first, for its size only; a size above the kept
+        // ones takes new space.
+        void* other = nanoxml::AllocateSmall(64);
+        EXPECT_NE(other, first);
+        EXPECT_EQ(nanoxml::AllocateSmall(120), first);
+        large = nanoxml::AllocateSmall(nanoxml::ArenaCursor::kRecycledMax + 8);
+        EXPECT_NE(large, freedLarge);
+        // Freed again and left: the cursor gives them back at its end.
+        nanoxml::FreeSmall(first, 120);
+        nanoxml::FreeSmall(second, 120);
+        nanoxml::FreeSmall(other, 64);
+        EXPECT_EQ(nanoxml::LiveChunks(), before + 1);
+    }
+    EXPECT_EQ(nanoxml::LiveChunks(), before + 1);  // the large object still lives
+    nanoxml::FreeSmall(large, nanoxml::ArenaCursor::kRecycledMax + 8);
+    EXPECT_EQ(nanoxml::LiveChunks(), before);
+
+    // Outside a parse, freed space is never cut again.
+    nanoxml::ArenaCursor cursor;
+    void* kept = cursor.Allocate(120);
+    void* freed = cursor.Allocate(120);
+    nanoxml::FreeSmall(freed, 120);
+    void* next = cursor.Allocate(120);
+    EXPECT_NE(next, freed);
+    nanoxml::FreeSmall(next, 120);
+    nanoxml::FreeSmall(kept, 120);
+}
+
+TEST(NanoXmlArena, ADocumentReleasedWhileParsedStaysInAFewChunks)
+{
+    std::string text = "<r><list>";
+    for (int i = 0; i < 40000; ++i)
+        text += "<entry id=\"" + std::to_string(i) + "\"><name>entry number " + std::to_string(i) +
+                "</name><v>" + std::to_string(i) + "</v></entry>";
+    text += "</list><tail>end</tail></r>";
+    const std::size_t before = nanoxml::LiveChunks();
+    std::size_t peak = 0;
+    int entries = 0;
+    {
+        NanoXML root;
+        root.SetElementCallback([&](NanoXML* element) {
+            if (element->GetName() != "entry")
+                return;
+            EXPECT_EQ(element->GetAttribute("id"), std::to_string(entries));
+            EXPECT_EQ(element->FindChild(std::string_view("name"))->GetText(),
+                      "entry number " + std::to_string(entries));
+            ++entries;
+            element->GetParent()->DeleteChild(element);
+            peak = std::max(peak, nanoxml::LiveChunks() - before);
+        });
+        std::size_t length = text.size();
+        NanoXmlParseResult result;
+        root.Parse(text.data(), false, length, 0, 0, result);
+        ASSERT_TRUE(result.Complete());
+        EXPECT_EQ(entries, 40000);
+        ASSERT_EQ(root.GetChildCount(), 2u);
+        EXPECT_EQ(root.GetChild(0)->GetChildCount(), 0u);
+        EXPECT_EQ(root.GetChild(1)->GetText(), "end");
+    }
+    // The entries took the space of the entries before them: one chunk.
+    EXPECT_EQ(peak, 1u);
+    EXPECT_EQ(nanoxml::LiveChunks(), before);
+}
+
 TEST(NanoXmlArena, ALargeParseTakesFewChunksAndGivesThemAllBack)
 {
     std::string text = "<r>";
