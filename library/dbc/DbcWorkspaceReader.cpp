@@ -35,10 +35,20 @@
 #include "netmodel/WorkspaceXml.h"
 #include "xml/NanoXML.h"
 
-using workspace::DecodeText;
 using workspace::FindChild;
 
 namespace {
+
+// workspace::DecodeText without its two copies and scans for the text that
+// holds no reference, which nearly every text is.
+std::string DecodeText(const NanoXML& element)
+{
+    const std::string& text = element.text;
+    if (text.empty() ? element.GetChildCount() == 0 : text.find('&') == std::string::npos) {
+        return text;
+    }
+    return workspace::DecodeText(element);
+}
 
 // Where an element stands, for the log lines: a chain of kinds and names,
 // turned into text only when something has to be reported.
