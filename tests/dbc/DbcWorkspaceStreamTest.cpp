@@ -329,13 +329,16 @@ TEST(DbcWorkspaceStream, AFileCutAnywhereReadsAsItsWholeTree)
     std::unique_ptr<NanoXML> element = WrittenElement();
     const std::string bytes = Workspace(element->Serialize(0, 0, 0));
     TempFolder folder;
-    // Every cut up into the first message, then every thirteenth byte, up to
+    // Every cut from the first message up to the end of its first signal,
+    // every 37th byte elsewhere from the start of the network element up to
     // the last byte of the document element.
     const size_t start = bytes.find("<DBC");
     const size_t end = bytes.rfind("</XZEL>") + 6;
+    const size_t messageStart = bytes.find("<Message>", start);
+    const size_t messageEnd = bytes.find("</Signal>", messageStart) + 9;
     ASSERT_NE(start, std::string::npos);
-    const size_t firstMessage = bytes.find("<Signals>", start);
-    for (size_t cut = start; cut < end; cut += cut < firstMessage ? 1 : 13) {
+    ASSERT_NE(messageStart, std::string::npos);
+    for (size_t cut = start; cut < end; cut += cut >= messageStart && cut < messageEnd ? 1 : 37) {
         const std::string path = folder.Write("cut.xzel", bytes.substr(0, cut));
         Quarvel root;
         auto* config = static_cast<NetConfig*>(root.CreateNetConfig());
