@@ -12,6 +12,7 @@
 #include "dbc/DbcWorkspace.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,9 +36,22 @@
 #include "netmodel/WorkspaceXml.h"
 #include "xml/NanoXML.h"
 
-using workspace::FindChild;
-
 namespace {
+
+// workspace::FindChild, with the first byte compared before the rest: the
+// fields of an element share many lengths but few first bytes.
+const NanoXML* FindChild(const NanoXML& parent, std::string_view name)
+{
+    for (const NanoXML* child : parent.GetChildren()) {
+        const std::string& childName = child->name;
+        if (childName.size() == name.size() &&
+            (name.empty() ||
+             (childName[0] == name[0] && std::memcmp(childName.data(), name.data(), name.size()) == 0))) {
+            return child;
+        }
+    }
+    return nullptr;
+}
 
 // workspace::DecodeText without its two copies and scans for the text that
 // holds no reference, which nearly every text is.
