@@ -6,6 +6,7 @@
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcSignal.h"
+#include "util/BlockStore.h"
 
 DbcAttribute::~DbcAttribute() = default;
 
@@ -110,4 +111,15 @@ void DbcNodeEnvVarRelAttribute::Clear()
     DbcAttribute::Clear();
     nodeName_.clear();
     environmentVariableName_.clear();
+}
+
+void dbc::DestroyObject(DbcAttribute* attribute)
+{
+    // Only plain values are stored, so the bytes are those of a DbcAttribute.
+    if (attribute && attribute->IsStored()) {
+        attribute->~DbcAttribute();
+        BlockStore::MarkDestroyed(attribute, sizeof(DbcAttribute));
+    } else {
+        delete attribute;
+    }
 }

@@ -45,6 +45,10 @@ public:
     // True for the objects of the three relation classes, whatever their
     // definition says; such a value is never owned by the list of its target.
     bool IsRelationValue() const { return isRelationValue_; }
+    // True for a plain value that stands in its file's block store (its
+    // file's NewAttribute made it); Clear keeps this.
+    bool IsStored() const { return stored_; }
+    void SetStored() { stored_ = true; }
     // Removes the value from its target's attribute list and forgets the target.
     virtual void UnlinkTarget() {}
     // Called by a target that is being cleared: forgets it if it is the target.
@@ -61,6 +65,7 @@ private:
     DbcAttributeDefinition* definition_ = nullptr; // not owned
     uint32_t nameLength_ = 0;
     bool isRelationValue_ = false;
+    bool stored_ = false;
 };
 
 // Joins a relation interface to the attribute value: the operations that I

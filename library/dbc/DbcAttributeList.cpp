@@ -9,7 +9,7 @@ DbcAttributeList::DbcAttributeList() = default;
 
 DbcAttributeList::~DbcAttributeList() = default;
 
-DbcAttribute* DbcAttributeList::AddOwned(std::unique_ptr<DbcAttribute> attribute)
+DbcAttribute* DbcAttributeList::AddOwned(dbc::Owned<DbcAttribute> attribute)
 {
     if (!attribute) {
         return nullptr;
@@ -54,7 +54,7 @@ void DbcAttributeList::Clear(const void* target)
         }
         listed_.reset();
     }
-    std::vector<std::unique_ptr<DbcAttribute>> doomed;
+    std::vector<dbc::Owned<DbcAttribute>> doomed;
     doomed.swap(owned_);
     dbc::DestroyInOrder(doomed);
 }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "dbc/DbcModelLookup.h"
+
 class DbcAttribute;
 
 class DbcAttributeList {
@@ -25,7 +27,7 @@ public:
     ~DbcAttributeList();
 
     // Appends an own value and returns it; null is ignored (and given back).
-    DbcAttribute* AddOwned(std::unique_ptr<DbcAttribute> attribute);
+    DbcAttribute* AddOwned(dbc::Owned<DbcAttribute> attribute);
     // Appends a value owned elsewhere; null is ignored.
     void AddListed(DbcAttribute* attribute);
     // Takes every listing of a value owned elsewhere out of the list; true
@@ -48,7 +50,7 @@ private:
         DbcAttribute* attribute; // not owned
     };
 
-    std::vector<std::unique_ptr<DbcAttribute>> owned_;
+    std::vector<dbc::Owned<DbcAttribute>> owned_;
     std::unique_ptr<std::vector<Listed>> listed_; // null while nothing is listed
 
     friend class Iterator;

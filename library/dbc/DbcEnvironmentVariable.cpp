@@ -76,7 +76,7 @@ void DbcEnvironmentVariable::AddAccessNode(const char* name)
     }
 }
 
-DbcAttribute* DbcEnvironmentVariable::AddAttribute(std::unique_ptr<DbcAttribute> attribute)
+DbcAttribute* DbcEnvironmentVariable::AddAttribute(dbc::Owned<DbcAttribute> attribute)
 {
     return attributes_.AddOwned(std::move(attribute));
 }

@@ -84,7 +84,7 @@ public:
     const DbcValueDescriptions& GetValueDescriptions() const { return valueDescriptions_; }
 
     // Appends an own value and returns it; null is ignored.
-    DbcAttribute* AddAttribute(std::unique_ptr<DbcAttribute> attribute);
+    DbcAttribute* AddAttribute(dbc::Owned<DbcAttribute> attribute);
     // Lists a relation value that a node owns; null is ignored.
     void ListAttribute(DbcAttribute* attribute) { attributes_.AddListed(attribute); }
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.

@@ -76,14 +76,14 @@ IDbcSignal* DbcMessage::FindSignalByName(const char* name) const
 void DbcMessage::SortSignalsByStartBit()
 {
     std::sort(signals_.begin(), signals_.end(),
-              [](const std::unique_ptr<DbcSignal>& a, const std::unique_ptr<DbcSignal>& b) {
+              [](const dbc::Owned<DbcSignal>& a, const dbc::Owned<DbcSignal>& b) {
                   return a->GetStartBit() < b->GetStartBit();
               });
 }
 
 void DbcMessage::SortSignalsByName()
 {
-    std::sort(signals_.begin(), signals_.end(), [](const std::unique_ptr<DbcSignal>& a, const std::unique_ptr<DbcSignal>& b) {
+    std::sort(signals_.begin(), signals_.end(), [](const dbc::Owned<DbcSignal>& a, const dbc::Owned<DbcSignal>& b) {
         const std::string& left = a->GetNameText();
         const std::string& right = b->GetNameText();
         const size_t common = std::min(left.size(), right.size());
@@ -117,7 +117,7 @@ IDbcSignalGroup* DbcMessage::FindSignalGroupByName(const char* name) const
     return dbc::FindByName(signalGroups_, name);
 }
 
-DbcSignal* DbcMessage::AddSignal(std::unique_ptr<DbcSignal> signal)
+DbcSignal* DbcMessage::AddSignal(dbc::Owned<DbcSignal> signal)
 {
     if (!signal) {
         return nullptr;
@@ -126,7 +126,7 @@ DbcSignal* DbcMessage::AddSignal(std::unique_ptr<DbcSignal> signal)
     return signals_.back().get();
 }
 
-DbcSignalGroup* DbcMessage::AddSignalGroup(std::unique_ptr<DbcSignalGroup> group)
+DbcSignalGroup* DbcMessage::AddSignalGroup(dbc::Owned<DbcSignalGroup> group)
 {
     if (!group) {
         return nullptr;
@@ -142,7 +142,7 @@ void DbcMessage::AddTransmitter(DbcNode* node)
     }
 }
 
-DbcAttribute* DbcMessage::AddAttribute(std::unique_ptr<DbcAttribute> attribute)
+DbcAttribute* DbcMessage::AddAttribute(dbc::Owned<DbcAttribute> attribute)
 {
     return attributes_.AddOwned(std::move(attribute));
 }

@@ -73,9 +73,9 @@ public:
     void SetFile(NetConfigDbcFile* file) { file_ = file; }
 
     // Each appends an object the message then owns and returns it; null is ignored.
-    DbcSignal* AddSignal(std::unique_ptr<DbcSignal> signal);
-    DbcSignalGroup* AddSignalGroup(std::unique_ptr<DbcSignalGroup> group);
-    DbcAttribute* AddAttribute(std::unique_ptr<DbcAttribute> attribute);
+    DbcSignal* AddSignal(dbc::Owned<DbcSignal> signal);
+    DbcSignalGroup* AddSignalGroup(dbc::Owned<DbcSignalGroup> group);
+    DbcAttribute* AddAttribute(dbc::Owned<DbcAttribute> attribute);
     // Lists a relation value that a node owns; null is ignored.
     void ListAttribute(DbcAttribute* attribute) { attributes_.AddListed(attribute); }
     // Appends a non-null node; null is ignored.
@@ -104,10 +104,10 @@ private:
     uint8_t size_ = 0;
     DbcNode* sender_ = nullptr; // not owned
     std::string comment_;
-    std::vector<std::unique_ptr<DbcSignal>> signals_;
+    std::vector<dbc::Owned<DbcSignal>> signals_;
     DbcAttributeList attributes_;
     std::vector<DbcNode*> transmitters_; // not owned
-    std::vector<std::unique_ptr<DbcSignalGroup>> signalGroups_;
+    std::vector<dbc::Owned<DbcSignalGroup>> signalGroups_;
     NetConfigDbcFile* file_ = nullptr;           // not owned
     std::string undeclaredSender_;
 };

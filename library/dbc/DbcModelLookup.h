@@ -10,7 +10,39 @@
 #include <string_view>
 #include <vector>
 
+class DbcAttribute;
+class DbcSignal;
+
 namespace dbc {
+
+// Destroys a model object: the most numerous kinds may stand in the block
+// store of their file, which keeps their bytes; any other object is deleted.
+template <class T>
+void DestroyObject(T* object)
+{
+    delete object;
+}
+void DestroyObject(DbcSignal* signal);
+void DestroyObject(DbcAttribute* attribute);
+
+// The deleter of the model's owning pointers. Takes over a plain
+// std::unique_ptr, so that objects made by std::make_unique can be added.
+struct ObjectDelete {
+    ObjectDelete() = default;
+    template <class U>
+    ObjectDelete(std::default_delete<U>) // NOLINT: implicit on purpose
+    {
+    }
+    template <class T>
+    void operator()(T* object) const
+    {
+        DestroyObject(object);
+    }
+};
+
+// An owning pointer of the model.
+template <class T>
+using Owned = std::unique_ptr<T, ObjectDelete>;
 
 inline namespace detail {
 
@@ -20,8 +52,8 @@ T* Raw(T* item)
     return item;
 }
 
-template <class T>
-T* Raw(const std::unique_ptr<T>& item)
+template <class T, class D>
+T* Raw(const std::unique_ptr<T, D>& item)
 {
     return item.get();
 }
@@ -34,7 +66,7 @@ T* Raw(const std::unique_ptr<T>& item)
 template <class T>
 class PointerList {
 public:
-    using Owned = std::vector<std::unique_ptr<T>>;
+    using Owned = std::vector<dbc::Owned<T>>;
 
     class Iterator {
     public:
@@ -128,10 +160,10 @@ bool RemoveAll(std::vector<T*>& list, const U* item)
 
 // Destroys the objects of an owning list one by one in list order (each slot
 // empty before its object's destructor runs), then empties the list.
-template <class T>
-void DestroyInOrder(std::vector<std::unique_ptr<T>>& list)
+template <class T, class D>
+void DestroyInOrder(std::vector<std::unique_ptr<T, D>>& list)
 {
-    for (std::unique_ptr<T>& item : list) {
+    for (std::unique_ptr<T, D>& item : list) {
         item.reset();
     }
     list.clear();

@@ -15,7 +15,7 @@ DbcNode::~DbcNode()
 void DbcNode::Clear()
 {
     if (relationAttributeHandler_) {
-        for (const std::unique_ptr<DbcAttribute>& attribute : attributes_) {
+        for (const dbc::Owned<DbcAttribute>& attribute : attributes_) {
             relationAttributeHandler_(attribute.get());
         }
         relationAttributeHandler_ = nullptr;
@@ -69,7 +69,7 @@ IDbcSignal* DbcNode::FindRxSignalByName(const char* name) const
     return dbc::FindByName(rxSignals_, name);
 }
 
-DbcAttribute* DbcNode::AddAttribute(std::unique_ptr<DbcAttribute> attribute)
+DbcAttribute* DbcNode::AddAttribute(dbc::Owned<DbcAttribute> attribute)
 {
     if (!attribute) {
         return nullptr;

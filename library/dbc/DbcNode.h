@@ -50,7 +50,7 @@ public:
     void SetComment(std::string comment) { comment_ = std::move(comment); }
 
     // Appends a value the node then owns and returns it; null is ignored.
-    DbcAttribute* AddAttribute(std::unique_ptr<DbcAttribute> attribute);
+    DbcAttribute* AddAttribute(dbc::Owned<DbcAttribute> attribute);
     // Each appends a non-null pointer; null is ignored.
     void AddTxMessage(DbcMessage* message);
     void AddRxSignal(DbcSignal* signal);
@@ -69,7 +69,7 @@ private:
     RelationAttributeHandler relationAttributeHandler_;
     std::string name_;
     std::string comment_;
-    std::vector<std::unique_ptr<DbcAttribute>> attributes_;
+    std::vector<dbc::Owned<DbcAttribute>> attributes_;
     std::vector<DbcMessage*> txMessages_;   // not owned
     std::vector<DbcMessage*> rxMessages_;   // not owned, no duplicates
     std::vector<DbcSignal*> rxSignals_;     // not owned

@@ -194,7 +194,7 @@ bool DbcReader::ReadDbcAttributeValue(std::string_view statement)
             KeepUnresolved(statement, "BA_", lines_.GetLineCount());
             return;
         }
-        auto attribute = std::make_unique<DbcAttribute>();
+        dbc::Owned<DbcAttribute> attribute = file_.NewAttribute();
         attribute->SetNameAndValue(name, dbc::UnquoteInto(valueBuffer_, value));
         attribute->SetDefinition(definition);
         owner->AddAttribute(std::move(attribute));

@@ -127,7 +127,7 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
 
     // From here on the signal is completed as far as the text allows and
     // attached to its message, also when a part of it is malformed.
-    auto owned = std::make_unique<DbcSignal>();
+    dbc::Owned<DbcSignal> owned = file_.NewSignal();
     DbcSignal* signal = owned.get();
     bool result = true;
     auto malformed = [&](std::string_view prefix, std::string_view ending) {

@@ -7,6 +7,7 @@
 #include "dbc/DbcModelLookup.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcWords.h"
+#include "util/BlockStore.h"
 
 DbcSignal::~DbcSignal()
 {
@@ -290,7 +291,18 @@ const std::vector<DbcSignal::UndeclaredReceiver>& DbcSignal::GetUndeclaredReceiv
     return undeclaredReceivers_ ? *undeclaredReceivers_ : none;
 }
 
-DbcAttribute* DbcSignal::AddAttribute(std::unique_ptr<DbcAttribute> attribute)
+DbcAttribute* DbcSignal::AddAttribute(dbc::Owned<DbcAttribute> attribute)
 {
     return attributes_.AddOwned(std::move(attribute));
+}
+
+void dbc::DestroyObject(DbcSignal* signal)
+{
+    if (signal && signal->IsStored()) {
+        // The store keeps the bytes until the file lets go of it.
+        signal->~DbcSignal();
+        BlockStore::MarkDestroyed(signal, sizeof(DbcSignal));
+    } else {
+        delete signal;
+    }
 }

@@ -191,13 +191,18 @@ public:
     }
 
     // Appends an own value and returns it; null is ignored.
-    DbcAttribute* AddAttribute(std::unique_ptr<DbcAttribute> attribute);
+    DbcAttribute* AddAttribute(dbc::Owned<DbcAttribute> attribute);
     // Lists a relation value that a node owns; null is ignored.
     void ListAttribute(DbcAttribute* attribute) { attributes_.AddListed(attribute); }
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
     bool RemoveAttribute(const DbcAttribute* attribute) { return attributes_.Remove(attribute); }
     // Own and listed values in the order they were added.
     const DbcAttributeList& GetAttributeList() const { return attributes_; }
+
+    // True for a signal that stands in its file's block store (its file's
+    // NewSignal made it); Clear keeps this.
+    bool IsStored() const { return stored_; }
+    void SetStored() { stored_ = true; }
 
     // Inserts the entry or replaces the text of an existing value.
     void SetValueDescription(int64_t value, std::string_view text) { valueDescriptions_.Set(value, text); }
@@ -243,6 +248,7 @@ private:
     uint8_t valueType_ = 0;
     int8_t extendedValueType_ = -1;
     uint8_t flags_ = 0; // kHasEncoding, kHasExtendedValueType, exponent form of each number
+    bool stored_ = false;
     // Rare, so held apart: null while every receiver is a declared node.
     std::unique_ptr<std::vector<UndeclaredReceiver>> undeclaredReceivers_;
 };

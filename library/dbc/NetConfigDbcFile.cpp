@@ -1,6 +1,7 @@
 #include "dbc/NetConfigDbcFile.h"
 
 #include <algorithm>
+#include <new>
 
 #include "dbc/DbcAttribute.h"
 #include "dbc/DbcAttributeDefinition.h"
@@ -15,6 +16,19 @@
 #include "dbc/DbcValueTable.h"
 
 namespace {
+
+// A default-made object in the store, marked as stored; on the heap when the store has no room.
+template <class T>
+dbc::Owned<T> NewStored(BlockStore& store)
+{
+    void* place = store.Allocate(sizeof(T));
+    if (!place) {
+        return dbc::Owned<T>(new T());
+    }
+    T* object = new (place) T();
+    object->SetStored();
+    return dbc::Owned<T>(object);
+}
 
 template <class Concrete, class List, class Interface>
 int32_t IndexOf(const List& list, Interface* item)
@@ -61,6 +75,8 @@ void NetConfigDbcFile::Clear()
     lastLoadResult_ = true;
     path_.clear();
     keptStatements_.clear();
+    // Every stored object is gone with the lists above.
+    store_.Release();
 }
 
 const char* NetConfigDbcFile::Dump()
@@ -206,13 +222,13 @@ int32_t NetConfigDbcFile::GetSignalIndex(IDbcSignal* signal) const
 size_t NetConfigDbcFile::GetSignalGroupsCount() const
 {
     size_t count = 0;
-    for (const std::unique_ptr<DbcMessage>& message : messages_) {
+    for (const dbc::Owned<DbcMessage>& message : messages_) {
         count += message->GetSignalGroupsCount();
     }
     return count;
 }
 
-DbcNode* NetConfigDbcFile::AddNode(std::unique_ptr<DbcNode> node)
+DbcNode* NetConfigDbcFile::AddNode(dbc::Owned<DbcNode> node)
 {
     if (!node) {
         return nullptr;
@@ -221,7 +237,7 @@ DbcNode* NetConfigDbcFile::AddNode(std::unique_ptr<DbcNode> node)
     return nodes_.back().get();
 }
 
-DbcValueTable* NetConfigDbcFile::AddValueTable(std::unique_ptr<DbcValueTable> table)
+DbcValueTable* NetConfigDbcFile::AddValueTable(dbc::Owned<DbcValueTable> table)
 {
     if (!table) {
         return nullptr;
@@ -230,7 +246,7 @@ DbcValueTable* NetConfigDbcFile::AddValueTable(std::unique_ptr<DbcValueTable> ta
     return valueTables_.back().get();
 }
 
-DbcMessage* NetConfigDbcFile::AddMessage(std::unique_ptr<DbcMessage> message)
+DbcMessage* NetConfigDbcFile::AddMessage(dbc::Owned<DbcMessage> message)
 {
     if (!message) {
         return nullptr;
@@ -240,7 +256,7 @@ DbcMessage* NetConfigDbcFile::AddMessage(std::unique_ptr<DbcMessage> message)
     return messages_.back().get();
 }
 
-DbcEnvironmentVariable* NetConfigDbcFile::AddEnvironmentVariable(std::unique_ptr<DbcEnvironmentVariable> variable)
+DbcEnvironmentVariable* NetConfigDbcFile::AddEnvironmentVariable(dbc::Owned<DbcEnvironmentVariable> variable)
 {
     if (!variable) {
         return nullptr;
@@ -249,7 +265,7 @@ DbcEnvironmentVariable* NetConfigDbcFile::AddEnvironmentVariable(std::unique_ptr
     return environmentVariables_.back().get();
 }
 
-DbcAttributeDefinition* NetConfigDbcFile::AddAttributeDefinition(std::unique_ptr<DbcAttributeDefinition> definition)
+DbcAttributeDefinition* NetConfigDbcFile::AddAttributeDefinition(dbc::Owned<DbcAttributeDefinition> definition)
 {
     if (!definition) {
         return nullptr;
@@ -258,13 +274,23 @@ DbcAttributeDefinition* NetConfigDbcFile::AddAttributeDefinition(std::unique_ptr
     return attributeDefinitions_.back().get();
 }
 
-DbcAttribute* NetConfigDbcFile::AddAttribute(std::unique_ptr<DbcAttribute> attribute)
+DbcAttribute* NetConfigDbcFile::AddAttribute(dbc::Owned<DbcAttribute> attribute)
 {
     if (!attribute) {
         return nullptr;
     }
     attributes_.push_back(std::move(attribute));
     return attributes_.back().get();
+}
+
+dbc::Owned<DbcSignal> NetConfigDbcFile::NewSignal()
+{
+    return NewStored<DbcSignal>(store_);
+}
+
+dbc::Owned<DbcAttribute> NetConfigDbcFile::NewAttribute()
+{
+    return NewStored<DbcAttribute>(store_);
 }
 
 void NetConfigDbcFile::AddSignal(DbcSignal* signal)
@@ -329,7 +355,7 @@ DbcEnvironmentVariable* NetConfigDbcFile::LookupEnvironmentVariable(std::string_
 
 DbcMessage* NetConfigDbcFile::LookupMessage(uint32_t id) const
 {
-    for (const std::unique_ptr<DbcMessage>& message : messages_) {
+    for (const dbc::Owned<DbcMessage>& message : messages_) {
         if (message->GetId() == id) {
             return message.get();
         }

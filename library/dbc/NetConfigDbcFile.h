@@ -13,6 +13,7 @@
 #include "dbc/DbcKeptStatement.h"
 #include "dbc/DbcModelLookup.h"
 #include "quarvel/INetConfigDbcFile.h"
+#include "util/BlockStore.h"
 
 class DbcAttribute;
 class DbcAttributeDefinition;
@@ -115,13 +116,19 @@ public:
     // ---- Filling the model (readers, workspace reader, converters) ----
 
     // Each appends to the matching owned list and returns the object; null is ignored (and given back).
-    DbcNode* AddNode(std::unique_ptr<DbcNode> node);
-    DbcValueTable* AddValueTable(std::unique_ptr<DbcValueTable> table);
+    DbcNode* AddNode(dbc::Owned<DbcNode> node);
+    DbcValueTable* AddValueTable(dbc::Owned<DbcValueTable> table);
     // Also tells the message its file, whose definitions give its defaults.
-    DbcMessage* AddMessage(std::unique_ptr<DbcMessage> message);
-    DbcEnvironmentVariable* AddEnvironmentVariable(std::unique_ptr<DbcEnvironmentVariable> variable);
-    DbcAttributeDefinition* AddAttributeDefinition(std::unique_ptr<DbcAttributeDefinition> definition);
-    DbcAttribute* AddAttribute(std::unique_ptr<DbcAttribute> attribute);
+    DbcMessage* AddMessage(dbc::Owned<DbcMessage> message);
+    DbcEnvironmentVariable* AddEnvironmentVariable(dbc::Owned<DbcEnvironmentVariable> variable);
+    DbcAttributeDefinition* AddAttributeDefinition(dbc::Owned<DbcAttributeDefinition> definition);
+    DbcAttribute* AddAttribute(dbc::Owned<DbcAttribute> attribute);
+    // A new signal or plain attribute value in this file's block store (on
+    // the heap when the store has no room), for the readers of large files.
+    // It must stay in this file's model: Clear and the destructor give the
+    // store back after destroying the model.
+    dbc::Owned<DbcSignal> NewSignal();
+    dbc::Owned<DbcAttribute> NewAttribute();
     // Appends a non-null signal to the file's signal list (not owned: signals belong to messages).
     void AddSignal(DbcSignal* signal);
 
@@ -178,6 +185,8 @@ private:
     // kept, the network name set.
     bool FinishLoad(bool result);
 
+    // First, so that it goes last: the model's stored objects stand in it.
+    BlockStore store_;
     std::string log_;
     std::string dumpText_;
     std::string networkName_;
@@ -185,13 +194,13 @@ private:
     std::string dbcVersion_;
     std::vector<std::string> newSymbols_;
     std::unique_ptr<DbcBitTiming> bitTiming_;
-    std::vector<std::unique_ptr<DbcNode>> nodes_;
-    std::vector<std::unique_ptr<DbcValueTable>> valueTables_;
-    std::vector<std::unique_ptr<DbcMessage>> messages_;
-    std::vector<std::unique_ptr<DbcEnvironmentVariable>> environmentVariables_;
-    std::vector<std::unique_ptr<DbcAttributeDefinition>> attributeDefinitions_;
+    std::vector<dbc::Owned<DbcNode>> nodes_;
+    std::vector<dbc::Owned<DbcValueTable>> valueTables_;
+    std::vector<dbc::Owned<DbcMessage>> messages_;
+    std::vector<dbc::Owned<DbcEnvironmentVariable>> environmentVariables_;
+    std::vector<dbc::Owned<DbcAttributeDefinition>> attributeDefinitions_;
     // Network values; relation values without a node among them.
-    std::vector<std::unique_ptr<DbcAttribute>> attributes_;
+    std::vector<dbc::Owned<DbcAttribute>> attributes_;
     std::string comment_;
     std::wstring path_;
     bool lastLoadResult_ = true;

@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace platform {
@@ -215,5 +216,74 @@ bool UnloadLibrary(LibraryHandle library)
 {
     return library != nullptr && dlclose(library) == 0;
 }
+
+// ---- Large memory blocks -----------------------------------------------------------
+
+#if QUARVEL_ADDRESS_SANITIZER
+
+// From the heap, so that the sanitizer's leak checker sees the pointers held inside.
+void* AllocateLargeBlock(std::size_t size)
+{
+    return size == 0 ? nullptr : std::calloc(1, size);
+}
+
+void ReleaseLargeBlock(void* block, std::size_t)
+{
+    std::free(block);
+}
+
+#else
+
+namespace {
+
+constexpr std::size_t kHugePageSize = std::size_t(2) << 20;
+
+} // namespace
+
+void* AllocateLargeBlock(std::size_t size)
+{
+    if (size == 0) {
+        return nullptr;
+    }
+    if (size < kHugePageSize) {
+        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return block == MAP_FAILED ? nullptr : block;
+    }
+    // Huge pages need a 2 MiB boundary: map a little more and give back
+    // the parts before and behind the aligned block.
+    if (size > SIZE_MAX - kHugePageSize) {
+        return nullptr;
+    }
+    const std::size_t mapped = size + kHugePageSize;
+    void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kHugePageSize - 1) & ~(static_cast<std::uintptr_t>(kHugePageSize) - 1);
+    const std::size_t head = aligned - start;
+    const std::size_t tail = mapped - head - size;
+    if (head > 0) {
+        munmap(raw, head);
+    }
+    if (tail > 0) {
+        munmap(reinterpret_cast<void*>(aligned + size), tail);
+    }
+    void* block = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    // Only advice: without huge pages the block works as any other.
+    madvise(block, size, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void ReleaseLargeBlock(void* block, std::size_t size)
+{
+    if (block != nullptr && size > 0) {
+        munmap(block, size);
+    }
+}
+
+#endif
 
 } // namespace platform

@@ -3,10 +3,23 @@
 // configuration folder and shared libraries through these functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
+
+// 1 in builds with the address sanitizer, else 0.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARVEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARVEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef QUARVEL_ADDRESS_SANITIZER
+#define QUARVEL_ADDRESS_SANITIZER 0
+#endif
 
 namespace platform {
 
@@ -67,6 +80,17 @@ std::string GetHomeFolder();
 // The folder that holds the running executable, without a final separator;
 // empty when it cannot be told.
 std::string GetExecutableFolder();
+
+// ---- Large memory blocks -----------------------------------------------------
+
+// A block of size bytes, zeroed and aligned to at least 4096 bytes, taken
+// straight from the system for stores of many small objects; a block of
+// 2 MiB or more is asked to use huge pages where the system offers them
+// (fewer page faults when it is first written). Null on failure.
+void* AllocateLargeBlock(std::size_t size);
+
+// Gives back a block of AllocateLargeBlock with the size it was asked for.
+void ReleaseLargeBlock(void* block, std::size_t size);
 
 // ---- Shared libraries ----------------------------------------------------------
 

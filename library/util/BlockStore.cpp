@@ -1,0 +1,69 @@
+#include "util/BlockStore.h"
+
+#include <cstdint>
+
+#include "util/Platform.h"
+
+#if QUARVEL_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+// Small files stay in one small block; large ones reach blocks of huge pages soon.
+constexpr std::size_t kFirstBlockSize = std::size_t(64) << 10;
+constexpr std::size_t kLargestBlockSize = std::size_t(32) << 20;
+constexpr std::size_t kAlignment = alignof(std::max_align_t);
+
+} // namespace
+
+void* BlockStore::Allocate(std::size_t size)
+{
+    if (size == 0 || size > kLargestBlockSize) {
+        return nullptr;
+    }
+    size = (size + kAlignment - 1) & ~(kAlignment - 1);
+    if (static_cast<std::size_t>(end_ - next_) < size) {
+        std::size_t blockSize = nextBlockSize_ == 0 ? kFirstBlockSize : nextBlockSize_;
+        while (blockSize < size) {
+            blockSize *= 2;
+        }
+        void* base = platform::AllocateLargeBlock(blockSize);
+        if (!base) {
+            return nullptr;
+        }
+        blocks_.push_back(Block{base, blockSize});
+        blockBytes_ += blockSize;
+        next_ = static_cast<char*>(base);
+        end_ = next_ + blockSize;
+        nextBlockSize_ = blockSize < kLargestBlockSize ? blockSize * 2 : blockSize;
+    }
+    void* object = next_;
+    next_ += size;
+    return object;
+}
+
+void BlockStore::Release()
+{
+    for (const Block& block : blocks_) {
+#if QUARVEL_ADDRESS_SANITIZER
+        ASAN_UNPOISON_MEMORY_REGION(block.base, block.size);
+#endif
+        platform::ReleaseLargeBlock(block.base, block.size);
+    }
+    blocks_.clear();
+    next_ = nullptr;
+    end_ = nullptr;
+    nextBlockSize_ = 0;
+    blockBytes_ = 0;
+}
+
+void BlockStore::MarkDestroyed(void* object, std::size_t size)
+{
+#if QUARVEL_ADDRESS_SANITIZER
+    ASAN_POISON_MEMORY_REGION(object, size);
+#else
+    (void)object;
+    (void)size;
+#endif
+}
