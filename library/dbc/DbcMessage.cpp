@@ -11,6 +11,7 @@
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcSignalGroup.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "util/BlockStore.h"
 
 DbcMessage::DbcMessage() = default;
 
@@ -145,4 +146,15 @@ void DbcMessage::AddTransmitter(DbcNode* node)
 DbcAttribute* DbcMessage::AddAttribute(dbc::Owned<DbcAttribute> attribute)
 {
     return attributes_.AddOwned(std::move(attribute));
+}
+
+void dbc::DestroyObject(DbcMessage* message)
+{
+    if (message && message->IsStored()) {
+        // The store keeps the bytes until the file lets go of it.
+        message->~DbcMessage();
+        BlockStore::MarkDestroyed(message, sizeof(DbcMessage));
+    } else {
+        delete message;
+    }
 }

@@ -76,6 +76,10 @@ public:
     DbcSignal* AddSignal(dbc::Owned<DbcSignal> signal);
     DbcSignalGroup* AddSignalGroup(dbc::Owned<DbcSignalGroup> group);
     DbcAttribute* AddAttribute(dbc::Owned<DbcAttribute> attribute);
+    // True for a message that stands in its file's block store (its file's
+    // NewMessage made it); Clear keeps this.
+    bool IsStored() const { return stored_; }
+    void SetStored() { stored_ = true; }
     // Lists a relation value that a node owns; null is ignored.
     void ListAttribute(DbcAttribute* attribute) { attributes_.AddListed(attribute); }
     // Appends a non-null node; null is ignored.
@@ -102,6 +106,7 @@ private:
     uint32_t id_ = 0;
     std::string name_;
     uint8_t size_ = 0;
+    bool stored_ = false;
     DbcNode* sender_ = nullptr; // not owned
     std::string comment_;
     std::vector<dbc::Owned<DbcSignal>> signals_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class DbcAttribute;
+class DbcMessage;
 class DbcSignal;
 
 namespace dbc {
@@ -23,6 +24,7 @@ void DestroyObject(T* object)
     delete object;
 }
 void DestroyObject(DbcSignal* signal);
+void DestroyObject(DbcMessage* message);
 void DestroyObject(DbcAttribute* attribute);
 
 // The deleter of the model's owning pointers. Takes over a plain

@@ -415,7 +415,8 @@ DbcSignal* DbcReader::FindSignal(DbcMessage* message, std::string_view name)
         return nullptr;
     }
     const dbc::PointerList<DbcSignal> signals = message->GetSignalList();
-    if (hintMessage_ == message && messagesWithRepeatedNames_.count(message) == 0) {
+    if (hintMessage_ == message
+        && (messagesWithRepeatedNames_.empty() || messagesWithRepeatedNames_.count(message) == 0)) {
         // Without repeated names any match is the first one, so the search
         // may start at the signal found last.
         for (size_t index = hintIndex_; index < signals.size(); ++index) {

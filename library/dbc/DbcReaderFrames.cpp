@@ -91,7 +91,7 @@ bool DbcReader::ReadDbcMessage(std::string_view statement)
     if (size > kMaxMessageSize) {
         return Fail(DbcLoadStatus::BadMessage, "Malformed message section. Line(", statement, "\n");
     }
-    auto owned = std::make_unique<DbcMessage>();
+    dbc::Owned<DbcMessage> owned = file_.NewMessage();
     DbcMessage* message = owned.get();
     message->SetId(dbc::ParseUnsigned32(tokens_[1]));
     message->SetName(std::string(tokens_[2]));

@@ -31,9 +31,6 @@ void DbcSignal::Clear()
         values_[i] = i == Factor ? 1.0 : 0.0;
         precisions_[i] = 0;
     }
-    for (uint32_t& start : textStart_) {
-        start = 0;
-    }
     texts_.Clear();
     ClearReceivers();
     comment_.clear();
@@ -201,7 +198,16 @@ void DbcSignal::SetNumber(Number which, double value, uint8_t precision, bool ex
 
 const char* DbcSignal::GetSlotText(TextSlot slot) const
 {
-    return texts_.empty() ? "" : texts_.data() + textStart_[slot];
+    if (texts_.empty()) {
+        return "";
+    }
+    // The slots follow each other, each ended by its zero byte: a few short
+    // texts to skip cost less than keeping their positions in every signal.
+    const char* text = texts_.data();
+    for (int i = 0; i < slot; ++i) {
+        text += std::strlen(text) + 1;
+    }
+    return text;
 }
 
 std::string_view DbcSignal::GetSlotView(TextSlot slot) const
@@ -233,7 +239,6 @@ void DbcSignal::SetSlotTexts(const std::string_view (&texts)[SlotCount])
     texts_.Rebuild(size, [&](char* out) {
         size_t at = 0;
         for (int i = 0; i < SlotCount; ++i) {
-            textStart_[i] = static_cast<uint32_t>(at);
             if (lengths[i] != 0) {
                 std::memcpy(out + at, texts[i].data(), lengths[i]);
             }

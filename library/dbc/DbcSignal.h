@@ -225,8 +225,7 @@ private:
 
     std::string name_;
     std::string comment_;
-    DbcPackedText<44> texts_; // the slot texts, each ended by a zero byte
-    uint32_t textStart_[SlotCount] = {0, 0, 0, 0, 0, 0};
+    DbcPackedText<44> texts_; // the slot texts in slot order, each ended by a zero byte
     double values_[4] = {1.0, 0.0, 0.0, 0.0};
     uint8_t precisions_[4] = {0, 0, 0, 0};
     const char* multiplexTypeName_ = "";

@@ -283,6 +283,11 @@ DbcAttribute* NetConfigDbcFile::AddAttribute(dbc::Owned<DbcAttribute> attribute)
     return attributes_.back().get();
 }
 
+dbc::Owned<DbcMessage> NetConfigDbcFile::NewMessage()
+{
+    return NewStored<DbcMessage>(store_);
+}
+
 dbc::Owned<DbcSignal> NetConfigDbcFile::NewSignal()
 {
     return NewStored<DbcSignal>(store_);

@@ -123,10 +123,11 @@ public:
     DbcEnvironmentVariable* AddEnvironmentVariable(dbc::Owned<DbcEnvironmentVariable> variable);
     DbcAttributeDefinition* AddAttributeDefinition(dbc::Owned<DbcAttributeDefinition> definition);
     DbcAttribute* AddAttribute(dbc::Owned<DbcAttribute> attribute);
-    // A new signal or plain attribute value in this file's block store (on
+    // A new message, signal or plain attribute value in this file's block store (on
     // the heap when the store has no room), for the readers of large files.
     // It must stay in this file's model: Clear and the destructor give the
     // store back after destroying the model.
+    dbc::Owned<DbcMessage> NewMessage();
     dbc::Owned<DbcSignal> NewSignal();
     dbc::Owned<DbcAttribute> NewAttribute();
     // Appends a non-null signal to the file's signal list (not owned: signals belong to messages).
