@@ -1,17 +1,55 @@
 #include "dbc/DbcValueDescriptions.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+void DbcValueDescriptions::BlockFree::operator()(Block* block) const
+{
+    block->~Block();
+    ::operator delete(block);
+}
+
+DbcValueDescriptions::BlockPointer DbcValueDescriptions::NewBlock(size_t slotCapacity, size_t textCapacity)
+{
+    static_assert(sizeof(Block) % alignof(Slot) == 0, "the slots follow the header aligned");
+    constexpr size_t kLimit = std::numeric_limits<uint32_t>::max();
+    if (slotCapacity > kLimit / sizeof(Slot) || textCapacity > kLimit) {
+        return nullptr;
+    }
+    void* bytes = ::operator new(sizeof(Block) + slotCapacity * sizeof(Slot) + textCapacity);
+    Block* block = new (bytes) Block{0, static_cast<uint32_t>(slotCapacity), 0, static_cast<uint32_t>(textCapacity),
+                                     0, true};
+    return BlockPointer(block);
+}
 
 DbcValueDescriptions::DbcValueDescriptions(const DbcValueDescriptions& other)
-    : storage_(other.storage_ ? std::make_unique<Storage>(*other.storage_) : nullptr)
 {
+    *this = other;
 }
 
 DbcValueDescriptions& DbcValueDescriptions::operator=(const DbcValueDescriptions& other)
 {
-    if (this != &other) {
-        storage_ = other.storage_ ? std::make_unique<Storage>(*other.storage_) : nullptr;
+    if (this == &other) {
+        return *this;
     }
+    if (!other.block_) {
+        block_.reset();
+        return *this;
+    }
+    const Block& from = *other.block_;
+    BlockPointer copy = NewBlock(from.slotCapacity, from.textCapacity);
+    if (!copy) {
+        throw std::bad_alloc();
+    }
+    std::memcpy(copy->Slots(), from.Slots(), from.count * sizeof(Slot));
+    std::memcpy(copy->Texts(), from.Texts(), from.textBytes);
+    copy->count = from.count;
+    copy->textBytes = from.textBytes;
+    copy->unusedBytes = from.unusedBytes;
+    copy->ordered = from.ordered;
+    block_ = std::move(copy);
     return *this;
 }
 
@@ -20,83 +58,103 @@ DbcValueDescriptions::~DbcValueDescriptions() = default;
 size_t DbcValueDescriptions::GetCount() const
 {
     Order();
-    return storage_ ? storage_->entries.size() : 0;
+    return block_ ? block_->count : 0;
 }
 
 int64_t DbcValueDescriptions::GetValue(size_t index) const
 {
     Order();
-    return storage_->entries[index].value;
+    return block_->Slots()[index].value;
 }
 
 std::string_view DbcValueDescriptions::GetTextView(size_t index) const
 {
     Order();
-    const Slot& slot = storage_->entries[index];
-    return std::string_view(storage_->texts.data() + slot.textStart, slot.textLength);
+    const Slot& slot = block_->Slots()[index];
+    return std::string_view(block_->Texts() + slot.textStart, slot.textLength);
 }
 
 size_t DbcValueDescriptions::LowerBound(int64_t value) const
 {
-    const std::vector<Slot>& entries = storage_->entries;
+    const Slot* begin = block_->Slots();
+    const Slot* end = begin + block_->count;
     return static_cast<size_t>(
-        std::lower_bound(entries.begin(), entries.end(), value,
-                         [](const Slot& slot, int64_t key) { return slot.value < key; })
-        - entries.begin());
+        std::lower_bound(begin, end, value, [](const Slot& slot, int64_t key) { return slot.value < key; }) - begin);
 }
 
-uint32_t DbcValueDescriptions::AppendText(Storage& storage, std::string_view text)
+void DbcValueDescriptions::Append(Block& block, int64_t value, std::string_view text)
 {
-    const uint32_t start = static_cast<uint32_t>(storage.texts.size());
-    storage.texts.append(text);
-    storage.texts.push_back('\0');
-    return start;
+    char* texts = block.Texts();
+    if (!text.empty()) {
+        std::memcpy(texts + block.textBytes, text.data(), text.size());
+    }
+    texts[block.textBytes + text.size()] = '\0';
+    block.Slots()[block.count] = Slot{value, block.textBytes, static_cast<uint32_t>(text.size())};
+    block.textBytes += static_cast<uint32_t>(text.size() + 1);
+    ++block.count;
 }
 
 void DbcValueDescriptions::Set(int64_t value, std::string_view text)
 {
-    if (!storage_) {
-        storage_ = std::make_unique<Storage>();
+    const size_t textNeed = (block_ ? block_->textBytes : 0) + text.size() + 1;
+    if (!block_ || block_->count == block_->slotCapacity || textNeed > block_->textCapacity) {
+        // Room doubles, so that setting entries one by one stays linear.
+        const size_t slots = block_ ? std::max<size_t>(4, size_t(block_->slotCapacity) * 2) : 4;
+        const size_t textRoom = std::max(textNeed, block_ ? size_t(block_->textCapacity) * 2 : size_t(32));
+        BlockPointer grown = NewBlock(slots, textRoom);
+        if (!grown) {
+            throw std::bad_alloc();
+        }
+        if (block_) {
+            std::memcpy(grown->Slots(), block_->Slots(), block_->count * sizeof(Slot));
+            std::memcpy(grown->Texts(), block_->Texts(), block_->textBytes);
+            grown->count = block_->count;
+            grown->textBytes = block_->textBytes;
+            grown->unusedBytes = block_->unusedBytes;
+            grown->ordered = block_->ordered;
+        }
+        block_ = std::move(grown);
     }
-    std::vector<Slot>& entries = storage_->entries;
+    Block& block = *block_;
     // In order while each new value is above the last one; otherwise ordered at the next read.
-    if (storage_->ordered && !entries.empty() && entries.back().value >= value) {
-        storage_->ordered = false;
+    if (block.ordered && block.count > 0 && block.Slots()[block.count - 1].value >= value) {
+        block.ordered = false;
     }
-    const uint32_t start = AppendText(*storage_, text);
-    entries.push_back(Slot{value, start, static_cast<uint32_t>(text.size())});
+    Append(block, value, text);
 }
 
 void DbcValueDescriptions::Order() const
 {
-    if (!storage_ || storage_->ordered) {
+    if (!block_ || block_->ordered) {
         return;
     }
-    Storage& storage = *storage_;
-    std::stable_sort(storage.entries.begin(), storage.entries.end(),
-                     [](const Slot& a, const Slot& b) { return a.value < b.value; });
-    size_t out = 0;
-    for (size_t i = 0; i < storage.entries.size(); ++i) {
-        if (i + 1 < storage.entries.size() && storage.entries[i + 1].value == storage.entries[i].value) {
-            storage.unusedBytes += storage.entries[i].textLength + 1;
+    Block& block = *block_;
+    Slot* slots = block.Slots();
+    std::stable_sort(slots, slots + block.count, [](const Slot& a, const Slot& b) { return a.value < b.value; });
+    uint32_t out = 0;
+    for (uint32_t i = 0; i < block.count; ++i) {
+        if (i + 1 < block.count && slots[i + 1].value == slots[i].value) {
+            block.unusedBytes += slots[i].textLength + 1;
             continue;
         }
-        storage.entries[out++] = storage.entries[i];
+        slots[out++] = slots[i];
     }
-    storage.entries.resize(out);
-    if (storage.unusedBytes > 0) {
+    block.count = out;
+    if (block.unusedBytes > 0) {
+        // The kept texts, in entry order, written aside and back.
         std::string texts;
-        texts.reserve(storage.texts.size() - storage.unusedBytes);
-        for (Slot& slot : storage.entries) {
+        texts.reserve(block.textBytes - block.unusedBytes);
+        for (uint32_t i = 0; i < block.count; ++i) {
             const uint32_t textStart = static_cast<uint32_t>(texts.size());
-            texts.append(storage.texts, slot.textStart, slot.textLength);
+            texts.append(block.Texts() + slots[i].textStart, slots[i].textLength);
             texts.push_back('\0');
-            slot.textStart = textStart;
+            slots[i].textStart = textStart;
         }
-        storage.texts.swap(texts);
-        storage.unusedBytes = 0;
+        std::memcpy(block.Texts(), texts.data(), texts.size());
+        block.textBytes = static_cast<uint32_t>(texts.size());
+        block.unusedBytes = 0;
     }
-    storage.ordered = true;
+    block.ordered = true;
 }
 
 template <class Pair>
@@ -114,10 +172,9 @@ void DbcValueDescriptions::AssignInOrder(std::vector<Pair>& entries)
         std::stable_sort(entries.begin(), entries.end(), less);
     }
     if (entries.empty()) {
-        storage_.reset();
+        block_.reset();
         return;
     }
-    auto storage = std::make_unique<Storage>();
     size_t textBytes = 0;
     size_t count = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -128,16 +185,17 @@ void DbcValueDescriptions::AssignInOrder(std::vector<Pair>& entries)
         textBytes += entries[i].second.size() + 1;
         ++count;
     }
-    storage->entries.reserve(count);
-    storage->texts.reserve(textBytes);
+    BlockPointer block = NewBlock(count, textBytes);
+    if (!block) {
+        throw std::bad_alloc();
+    }
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i + 1 < entries.size() && entries[i + 1].first == entries[i].first) {
             continue;
         }
-        const uint32_t start = AppendText(*storage, entries[i].second);
-        storage->entries.push_back(Slot{entries[i].first, start, static_cast<uint32_t>(entries[i].second.size())});
+        Append(*block, entries[i].first, entries[i].second);
     }
-    storage_ = std::move(storage);
+    block_ = std::move(block);
 }
 
 void DbcValueDescriptions::Assign(std::vector<Entry> entries)
@@ -157,8 +215,8 @@ const char* DbcValueDescriptions::FindText64(int64_t value) const
     }
     Order();
     const size_t index = LowerBound(value);
-    if (index < storage_->entries.size() && storage_->entries[index].value == value) {
-        return storage_->texts.c_str() + storage_->entries[index].textStart;
+    if (index < block_->count && block_->Slots()[index].value == value) {
+        return block_->Texts() + block_->Slots()[index].textStart;
     }
     return nullptr;
 }
@@ -190,5 +248,5 @@ bool DbcValueDescriptions::TryGetValue(size_t index, int64_t* value) const
 
 const char* DbcValueDescriptions::GetText(size_t index) const
 {
-    return index < GetCount() ? storage_->texts.c_str() + storage_->entries[index].textStart : nullptr;
+    return index < GetCount() ? block_->Texts() + block_->Slots()[index].textStart : nullptr;
 }

@@ -21,7 +21,7 @@ namespace {
 template <class T>
 dbc::Owned<T> NewStored(BlockStore& store)
 {
-    void* place = store.Allocate(sizeof(T));
+    void* place = store.Allocate(sizeof(T), alignof(T));
     if (!place) {
         return dbc::Owned<T>(new T());
     }

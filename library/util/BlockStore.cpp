@@ -17,13 +17,15 @@ constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
 } // namespace
 
-void* BlockStore::Allocate(std::size_t size)
+void* BlockStore::Allocate(std::size_t size, std::size_t alignment)
 {
-    if (size == 0 || size > kLargestBlockSize) {
+    if (size == 0 || size > kLargestBlockSize || alignment == 0 || alignment > kAlignment
+        || (alignment & (alignment - 1)) != 0) {
         return nullptr;
     }
-    size = (size + kAlignment - 1) & ~(kAlignment - 1);
-    if (static_cast<std::size_t>(end_ - next_) < size) {
+    // Blocks start page-aligned, so aligning the offset aligns the address.
+    std::size_t skip = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    if (static_cast<std::size_t>(end_ - next_) < skip + size) {
         std::size_t blockSize = nextBlockSize_ == 0 ? kFirstBlockSize : nextBlockSize_;
         while (blockSize < size) {
             blockSize *= 2;
@@ -37,9 +39,10 @@ void* BlockStore::Allocate(std::size_t size)
         next_ = static_cast<char*>(base);
         end_ = next_ + blockSize;
         nextBlockSize_ = blockSize < kLargestBlockSize ? blockSize * 2 : blockSize;
+        skip = 0;
     }
-    void* object = next_;
-    next_ += size;
+    void* object = next_ + skip;
+    next_ += skip + size;
     return object;
 }
 

@@ -15,9 +15,10 @@ public:
     BlockStore& operator=(const BlockStore&) = delete;
     ~BlockStore() { Release(); }
 
-    // size bytes aligned for any object, zeroed; null for a size of 0 or
-    // above 32 MiB, or when no block could be had (the caller then uses the heap).
-    void* Allocate(std::size_t size);
+    // size bytes at a multiple of alignment (a power of two up to that of
+    // any object), zeroed; null for a size of 0 or above 32 MiB, or when no
+    // block could be had (the caller then uses the heap).
+    void* Allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t));
     // Gives every block back; pointers handed out before are then invalid.
     void Release();
     // Bytes of all blocks taken (what the store holds, used or not).

@@ -39,10 +39,30 @@ TEST(BlockStoreTest, PiecesAreAlignedZeroedAndApart)
     EXPECT_GE(store.GetBlockBytes(), std::size_t(200) * 1665);
 }
 
+TEST(BlockStoreTest, PiecesKeepTheAlignmentAskedFor)
+{
+    BlockStore store;
+    const std::size_t alignments[] = {1, 8, 2, 16, 4, 8};
+    for (int round = 0; round < 1000; ++round) {
+        for (std::size_t alignment : alignments) {
+            void* piece = store.Allocate(static_cast<std::size_t>(round % 13) + 1, alignment);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(piece) % alignment, 0u) << alignment;
+        }
+    }
+    // Eight-byte objects of 72 bytes lie back to back.
+    auto* first = static_cast<char*>(store.Allocate(72, 8));
+    auto* second = static_cast<char*>(store.Allocate(72, 8));
+    EXPECT_EQ(second - first, 72);
+}
+
 TEST(BlockStoreTest, RefusesWhatItCannotHold)
 {
     BlockStore store;
     EXPECT_EQ(store.Allocate(0), nullptr);
+    EXPECT_EQ(store.Allocate(8, 3), nullptr);
+    EXPECT_EQ(store.Allocate(8, 0), nullptr);
+    EXPECT_EQ(store.Allocate(8, 2 * alignof(std::max_align_t)), nullptr);
     EXPECT_EQ(store.Allocate((std::size_t(32) << 20) + 1), nullptr);
     EXPECT_EQ(store.Allocate(SIZE_MAX), nullptr);
     EXPECT_EQ(store.GetBlockBytes(), 0u);
