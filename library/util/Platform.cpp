@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -224,7 +225,16 @@ bool UnloadLibrary(LibraryHandle library)
 // From the heap, so that the sanitizer's leak checker sees the pointers held inside.
 void* AllocateLargeBlock(std::size_t size)
 {
-    return size == 0 ? nullptr : std::calloc(1, size);
+    constexpr std::size_t kPage = 4096;
+    if (size == 0 || size > SIZE_MAX - kPage) {
+        return nullptr;
+    }
+    const std::size_t rounded = (size + kPage - 1) & ~(kPage - 1);
+    void* block = std::aligned_alloc(kPage, rounded);
+    if (block != nullptr) {
+        std::memset(block, 0, rounded);
+    }
+    return block;
 }
 
 void ReleaseLargeBlock(void* block, std::size_t)
