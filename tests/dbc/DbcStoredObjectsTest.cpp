@@ -12,6 +12,7 @@
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcWriter.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "util/Platform.h"
 
 namespace {
 
@@ -115,5 +116,23 @@ TEST(DbcStoredObjectsTest, LoadAfterLoadAndWriteBackGiveTheSameText)
     EXPECT_STREQ(loaded->GetSignal(0)->GetName(), "Signal_100_0");
     EXPECT_EQ(loaded->GetSignal(0)->GetStartValue(), 0);
 }
+
+#if QUARVEL_ADDRESS_SANITIZER
+// The store keeps the bytes of a destroyed object, but the sanitizer still
+// reports their use.
+TEST(DbcStoredObjectsDeathTest, UseOfADestroyedStoredSignalIsReported)
+{
+    EXPECT_DEATH(
+        {
+            Loaded loaded(MakeText(1, 2));
+            DbcMessage* message = loaded->GetMessageList()[0];
+            DbcSignal* signal = message->GetSignalList()[0];
+            message->Clear();
+            volatile uint16_t startBit = signal->GetStartBit();
+            (void)startBit;
+        },
+        "use-after-poison");
+}
+#endif
 
 } // namespace
