@@ -11,6 +11,7 @@
 #include "netmodel/NetMessage.h"
 #include "netmodel/NetNames.h"
 #include "netmodel/NetSignal.h"
+#include "netmodel/NetStore.h"
 #include "netmodel/NetNumberText.h"
 #include "util/TextUtil.h"
 
@@ -20,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -81,9 +83,49 @@ std::string_view View(const char* text)
     return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
-// The attribute values of source as name/value pairs, copied in one block.
+// The attribute names of a converted network, each copied once into its
+// store: a large file repeats a few names on hundreds of thousands of values.
+class AttributeNames {
+public:
+    explicit AttributeNames(NetStore& store) : store_(store) {}
+
+    // The stored copy of name (up to its first zero byte).
+    const char* Intern(std::string_view name)
+    {
+        name = name.substr(0, name.find('\0'));
+        // The values of one object mostly repeat the names of the object before.
+        for (const Recent& recent : recent_) {
+            if (recent.name == name) {
+                return recent.stored;
+            }
+        }
+        auto found = all_.find(name);
+        if (found == all_.end()) {
+            const char* stored = store_.Copy(name);
+            found = all_.emplace(std::string_view(stored, name.size()), stored).first;
+        }
+        recent_[nextRecent_] = {found->first, found->second};
+        nextRecent_ = (nextRecent_ + 1) % kRecent;
+        return found->second;
+    }
+
+private:
+    struct Recent {
+        std::string_view name;
+        const char* stored = "";
+    };
+    static constexpr size_t kRecent = 8;
+
+    NetStore& store_;
+    std::unordered_map<std::string_view, const char*> all_;
+    Recent recent_[kRecent];
+    size_t nextRecent_ = 0;
+};
+
+// The attribute values of source as name/value pairs, copied in one block of
+// the store with the names interned.
 template <typename Source>
-void CopyAttributes(const Source& source, NetAttributeList& target)
+void CopyAttributes(const Source& source, NetAttributeList& target, NetStore& store, AttributeNames& names)
 {
     const size_t count = source.GetAttributesCount();
     if (count == 0) {
@@ -97,10 +139,10 @@ void CopyAttributes(const Source& source, NetAttributeList& target)
     size_t used = 0;
     for (size_t i = 0; i < count; ++i) {
         if (const IDbcAttribute* attribute = source.GetAttribute(i)) {
-            pairs[used++] = {View(attribute->GetName()), View(attribute->GetValue())};
+            pairs[used++] = {names.Intern(View(attribute->GetName())), View(attribute->GetValue()), true};
         }
     }
-    target.AppendAll(pairs, used);
+    target.AppendAll(pairs, used, store);
 }
 
 // The one property of a network, node or ECU: its comment.
@@ -119,57 +161,60 @@ std::string NetworkNameOf(const NetConfigDbcFile& file)
     return ToNarrowString(StripExtensionW(GetFileNameW(file.GetPath())));
 }
 
-std::unique_ptr<NetSignal> ConvertSignal(const IDbcSignal& source)
+// Fills signal, a new signal of the database whose store is given.
+void ConvertSignal(const IDbcSignal& source, NetSignal& signal, NetStore& store, AttributeNames& names)
 {
-    auto signal = std::make_unique<NetSignal>();
-    signal->SetName(Text(source.GetName()));
-    signal->SetStartBit(source.GetStartBit());
-    signal->SetBitSize(source.GetBitSize());
-    signal->SetMinimumInteger(SaturatingInteger(source.GetMinimum()));
-    signal->SetMaximumInteger(SaturatingInteger(source.GetMaximum()));
-    signal->SetMinimum(source.GetMinimum());
-    signal->SetMaximum(source.GetMaximum());
-    signal->SetFactor(source.GetFactor());
-    signal->SetOffset(source.GetOffset());
-    signal->SetUnit(Text(source.GetUnit()));
-    signal->SetDescription(Text(source.GetComment()));
-    signal->SetValueType(static_cast<uint32_t>(ValueTypeOf(source)));
+    signal.SetName(source.GetName(), store);
+    signal.SetStartBit(source.GetStartBit());
+    signal.SetBitSize(source.GetBitSize());
+    signal.SetMinimumInteger(SaturatingInteger(source.GetMinimum()));
+    signal.SetMaximumInteger(SaturatingInteger(source.GetMaximum()));
+    signal.SetMinimum(source.GetMinimum());
+    signal.SetMaximum(source.GetMaximum());
+    signal.SetFactor(source.GetFactor());
+    signal.SetOffset(source.GetOffset());
+    signal.SetUnit(source.GetUnit(), store);
+    signal.SetDescription(source.GetComment(), store);
+    signal.SetValueType(static_cast<uint32_t>(ValueTypeOf(source)));
     const DbcByteOrder order = source.GetByteOrder();
-    signal->SetByteOrder(order == DbcByteOrder::BigEndian      ? static_cast<uint32_t>(NetByteOrder::BigEndian)
-                         : order == DbcByteOrder::LittleEndian ? static_cast<uint32_t>(NetByteOrder::LittleEndian)
-                                                               : static_cast<uint32_t>(NetByteOrder::Default));
+    signal.SetByteOrder(order == DbcByteOrder::BigEndian      ? static_cast<uint32_t>(NetByteOrder::BigEndian)
+                        : order == DbcByteOrder::LittleEndian ? static_cast<uint32_t>(NetByteOrder::LittleEndian)
+                                                              : static_cast<uint32_t>(NetByteOrder::Default));
     const DbcValueType sign = source.GetValueType();
-    signal->SetSignType(sign == DbcValueType::Unsigned ? static_cast<uint32_t>(NetSignType::Unsigned)
-                        : sign == DbcValueType::Signed ? static_cast<uint32_t>(NetSignType::Signed)
-                                                       : static_cast<uint32_t>(NetSignType::Undefined));
+    signal.SetSignType(sign == DbcValueType::Unsigned ? static_cast<uint32_t>(NetSignType::Unsigned)
+                       : sign == DbcValueType::Signed ? static_cast<uint32_t>(NetSignType::Signed)
+                                                      : static_cast<uint32_t>(NetSignType::Undefined));
 
     // The signal's fields hold everything its properties show; the words of
     // the DBC model are static texts.
-    signal->SetStandardProperties(source.GetByteOrderName(), source.GetValueTypeName());
-    CopyAttributes(source, signal->Attributes());
-    signal->ReserveReceivers(source.GetReceiversCount());
+    signal.SetStandardProperties(source.GetByteOrderName(), source.GetValueTypeName());
+    CopyAttributes(source, signal.Attributes(), store, names);
+    signal.ReserveReceivers(source.GetReceiversCount(), store);
 
     // Every value description, also those whose value has all 32 low bits
     // set; negative values keep their two's complement in the raw range.
-    signal->ReserveVTabValues(source.GetValueDescriptionsCount());
-    int64_t value = 0;
-    for (size_t i = 0; source.TryGetValueDescriptionValue(i, &value); ++i) {
-        auto entry = std::make_unique<NetVTabValue>();
-        entry->SetRangeStart(static_cast<uint64_t>(value));
-        entry->SetRangeEnd(static_cast<uint64_t>(value));
-        entry->SetMinimum(static_cast<double>(value));
-        entry->SetMaximum(static_cast<double>(value));
-        entry->SetText(Text(source.GetValueDescription(i)));
-        signal->AddVTabValue(std::move(entry));
+    // The entries are made when first asked for.
+    const size_t count = source.GetValueDescriptionsCount();
+    if (count == 0) {
+        return;
     }
-    return signal;
+    auto* descriptions = static_cast<NetValueDescription*>(
+        store.Allocate(count * sizeof(NetValueDescription), alignof(NetValueDescription)));
+    size_t used = 0;
+    int64_t value = 0;
+    while (used < count && source.TryGetValueDescriptionValue(used, &value)) {
+        descriptions[used] = {value, store.Copy(View(source.GetValueDescription(used)))};
+        ++used;
+    }
+    signal.SetValueDescriptions(descriptions, used);
 }
 
-// First element of each name, for the linking pass.
+// First element of each name, for the linking pass; the keys are the
+// elements' own names.
 template <typename T>
-std::unordered_map<std::string, T*> IndexByName(const std::vector<std::unique_ptr<T>>& items)
+std::unordered_map<std::string_view, T*> IndexByName(const std::vector<std::unique_ptr<T>>& items)
 {
-    std::unordered_map<std::string, T*> index;
+    std::unordered_map<std::string_view, T*> index;
     index.reserve(items.size());
     for (const auto& item : items) {
         index.emplace(item->GetName(), item.get());
@@ -178,12 +223,12 @@ std::unordered_map<std::string, T*> IndexByName(const std::vector<std::unique_pt
 }
 
 template <typename T>
-T* Lookup(const std::unordered_map<std::string, T*>& index, const char* name)
+T* Lookup(const std::unordered_map<std::string_view, T*>& index, const char* name)
 {
     if (name == nullptr) {
         return nullptr;
     }
-    const auto found = index.find(name);
+    const auto found = index.find(std::string_view(name));
     return found != index.end() ? found->second : nullptr;
 }
 
@@ -219,7 +264,7 @@ NetSignal* SignalOf(const NetMessage& message, size_t index, const char* name,
     return message.FindNetSignalByName(name);
 }
 
-void LinkNode(const IDbcNode& node, NetEcu& ecu, const std::unordered_map<std::string, NetMessage*>& messages,
+void LinkNode(const IDbcNode& node, NetEcu& ecu, const std::unordered_map<std::string_view, NetMessage*>& messages,
               const std::unordered_set<const NetMessage*>& repeated)
 {
     // The ECU's name-ordered sets are filled in one go each.
@@ -272,25 +317,30 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
     owned->SetProtocol(NetProtocol::Can);
     owned->SetSourceFile(file);
     owned->SetName(NetworkNameOf(*file));
+    NetStore& store = owned->Store();
+    AttributeNames names(store);
     AddDescription(owned->Properties(), file->GetComment());
-    CopyAttributes(*file, owned->Attributes());
+    CopyAttributes(*file, owned->Attributes(), store, names);
     NetDataBase& database = *config->AddDataBase(std::move(owned));
 
+    database.ReserveEcus(file->GetNodesCount());
     for (size_t i = 0; i < file->GetNodesCount(); ++i) {
         const IDbcNode* node = file->GetNode(i);
-        auto ecu = std::make_unique<NetEcu>(Text(node->GetName()));
+        auto ecu = std::make_unique<NetEcu>(View(node->GetName()));
         AddDescription(ecu->Properties(), node->GetComment());
-        CopyAttributes(*node, ecu->Attributes());
+        CopyAttributes(*node, ecu->Attributes(), store, names);
         database.AddEcu(std::move(ecu));
     }
 
+    database.ReserveMessages(file->GetMessagesCount());
+    database.ReserveSignals(file->GetSignalsCount());
     for (size_t i = 0; i < file->GetMessagesCount(); ++i) {
         const IDbcMessage* source = file->GetMessage(i);
         auto message = std::make_unique<NetMessage>();
         // The identifier keeps the extended flag in bit 31, so that the
         // network converts back into the same DBC identifier.
         message->SetId(source->GetId());
-        message->SetName(Text(source->GetName()));
+        message->SetName(source->GetName(), store);
         message->SetSize(source->GetSize());
         const std::string canId = std::to_string(source->GetCanId());
         const std::string size = std::to_string(source->GetSize());
@@ -298,10 +348,12 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
                                                      {"ID", canId, true},
                                                      {"Size", size, true},
                                                      {"Description text", View(source->GetComment()), true}};
-        message->Properties().AppendAll(properties, std::size(properties));
-        CopyAttributes(*source, message->Attributes());
+        message->Properties().AppendAll(properties, std::size(properties), store);
+        CopyAttributes(*source, message->Attributes(), store, names);
+        message->ReserveSignals(source->GetSignalsCount());
         for (size_t j = 0; j < source->GetSignalsCount(); ++j) {
-            NetSignal* signal = database.AddSignal(ConvertSignal(*source->GetSignal(j)));
+            NetSignal* signal = database.NewSignal();
+            ConvertSignal(*source->GetSignal(j), *signal, store, names);
             message->AddSignal(signal);
             signal->SetMessage(message.get());
         }

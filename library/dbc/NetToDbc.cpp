@@ -112,11 +112,9 @@ DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage&
     }
     signal->SetComment(std::move(comment));
     CopyAttributes(source, 3, [signal](std::unique_ptr<DbcAttribute> attribute) { signal->AddAttribute(std::move(attribute)); });
-    for (const auto& entry : source.GetValueTable()) {
-        if (entry) {
-            // The whole raw value: 64-bit signals keep their large values.
-            signal->SetValueDescription(static_cast<int64_t>(entry->GetRangeEnd()), Text(entry->GetText()));
-        }
+    for (const NetVTabValue& entry : source.GetValueTable()) {
+        // The whole raw value: 64-bit signals keep their large values.
+        signal->SetValueDescription(static_cast<int64_t>(entry.GetRangeEnd()), Text(entry.GetText()));
     }
     signal->SetHasEncoding(!signal->IsValueDescriptionsEmpty() || *signal->GetUnit() != '\0');
     signal->SetMessage(&message);

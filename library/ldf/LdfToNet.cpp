@@ -162,8 +162,8 @@ std::unique_ptr<NetEcu> ConvertNode(const LdfNode& node)
 }
 
 // First element of each name, for the look-ups by name.
-template <typename T>
-std::unordered_map<std::string, T*> IndexByName(const std::vector<std::unique_ptr<T>>& items)
+template <typename T, typename Delete>
+std::unordered_map<std::string, T*> IndexByName(const std::vector<std::unique_ptr<T, Delete>>& items)
 {
     std::unordered_map<std::string, T*> index;
     index.reserve(items.size());

@@ -142,8 +142,8 @@ void Encode(NetConfigLdfFile& file, Encodings& encodings, LdfStandardSignal& sig
     auto found = encodings.byName.find(name);
     if (found == encodings.byName.end()) {
         auto type = std::make_unique<LdfSignalEncodingType>(name);
-        for (const auto& entry : source.GetValueTable()) {
-            type->AddValue(ConvertEntry(*entry));
+        for (const NetVTabValue& entry : source.GetValueTable()) {
+            type->AddValue(ConvertEntry(entry));
         }
         LdfSignalEncodingType* added = file.AddSignalEncodingType(std::move(type));
         auto representation = std::make_unique<LdfSignalRepresentation>();

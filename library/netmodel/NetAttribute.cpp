@@ -1,9 +1,11 @@
 #include "netmodel/NetAttribute.h"
 
 #include "netmodel/NetNames.h"
+#include "netmodel/NetStore.h"
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 NetAttribute::NetAttribute(std::string name, std::string value)
 {
@@ -50,6 +52,7 @@ struct NetAttributeList::Chunk {
     Chunk* next;
     size_t count;
     NetAttribute* adopted; // owned; null for elements in place
+    bool stored;           // the memory of the chunk belongs to a store
 
     NetAttribute* Items() { return adopted != nullptr ? adopted : reinterpret_cast<NetAttribute*>(this + 1); }
 };
@@ -110,7 +113,7 @@ void NetAttributeList::Append(std::unique_ptr<NetAttribute> item)
     if (item == nullptr) {
         return;
     }
-    Link(new Chunk{nullptr, 1, item.release()});
+    Link(new Chunk{nullptr, 1, item.release(), false});
 }
 
 void NetAttributeList::Append(std::string name, std::string value)
@@ -120,32 +123,52 @@ void NetAttributeList::Append(std::string name, std::string value)
 
 void NetAttributeList::AppendAll(const Pair* pairs, size_t count)
 {
+    AppendInBlock(pairs, count, false, [](size_t bytes) { return ::operator new(bytes); });
+}
+
+void NetAttributeList::AppendAll(const Pair* pairs, size_t count, NetStore& store)
+{
+    AppendInBlock(pairs, count, true,
+                  [&store](size_t bytes) { return store.Allocate(bytes, alignof(Chunk)); });
+}
+
+template <typename Allocate>
+void NetAttributeList::AppendInBlock(const Pair* pairs, size_t count, bool stored, Allocate allocate)
+{
     if (count == 0) {
         return;
     }
+    // Each text is measured once, up to its first zero byte.
+    constexpr size_t kOnStack = 16;
+    std::string_view onStack[2 * kOnStack];
+    std::vector<std::string_view> onHeap(count > kOnStack ? 2 * count : 0);
+    std::string_view* texts = count > kOnStack ? onHeap.data() : onStack;
     auto textOf = [](std::string_view text) { return text.substr(0, text.find('\0')); };
     size_t textBytes = 0;
     for (size_t i = 0; i < count; ++i) {
         if (!pairs[i].staticName) {
-            textBytes += textOf(pairs[i].name).size() + 1;
+            texts[2 * i] = textOf(pairs[i].name);
+            textBytes += texts[2 * i].size() + 1;
         }
-        textBytes += textOf(pairs[i].value).size() + 1;
+        texts[2 * i + 1] = textOf(pairs[i].value);
+        textBytes += texts[2 * i + 1].size() + 1;
     }
     static_assert(sizeof(Chunk) % alignof(NetAttribute) == 0, "elements follow the header aligned");
-    void* memory = ::operator new(sizeof(Chunk) + count * sizeof(NetAttribute) + textBytes);
-    Chunk* chunk = new (memory) Chunk{nullptr, count, nullptr};
+    void* memory = allocate(sizeof(Chunk) + count * sizeof(NetAttribute) + textBytes);
+    Chunk* chunk = new (memory) Chunk{nullptr, count, nullptr, stored};
     char* text = reinterpret_cast<char*>(chunk->Items() + count);
-    auto copy = [&text, &textOf](std::string_view source) {
-        const std::string_view piece = textOf(source);
+    auto copy = [&text](std::string_view piece) {
         char* start = text;
-        std::memcpy(text, piece.data(), piece.size());
+        if (!piece.empty()) {
+            std::memcpy(text, piece.data(), piece.size());
+        }
         text += piece.size();
         *text++ = '\0';
         return start;
     };
     for (size_t i = 0; i < count; ++i) {
-        const char* name = pairs[i].staticName ? pairs[i].name.data() : copy(pairs[i].name);
-        const char* value = copy(pairs[i].value);
+        const char* name = pairs[i].staticName ? pairs[i].name.data() : copy(texts[2 * i]);
+        const char* value = copy(texts[2 * i + 1]);
         new (&chunk->Items()[i]) NetAttribute(name, value);
     }
     Link(chunk);
@@ -164,8 +187,11 @@ void NetAttributeList::Clear()
             for (size_t i = 0; i < chunk->count; ++i) {
                 chunk->Items()[i].~NetAttribute();
             }
+            const bool stored = chunk->stored;
             chunk->~Chunk();
-            ::operator delete(static_cast<void*>(chunk));
+            if (!stored) {
+                ::operator delete(static_cast<void*>(chunk));
+            }
         }
         chunk = next;
     }

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+class NetStore;
+
 class NetAttribute final : public INetAttribute {
 public:
     NetAttribute() = default;
@@ -49,8 +51,9 @@ private:
 // address while it is in the list.
 class NetAttributeList {
 public:
-    // A pair to append; a static name is zero-terminated text of static
-    // storage (a literal) and is not copied.
+    // A pair to append; a static name is zero-terminated text that outlives
+    // the list (a literal, or text of the store the list's pairs are kept
+    // in) and is not copied.
     struct Pair {
         std::string_view name;
         std::string_view value;
@@ -73,6 +76,8 @@ public:
     // Appends count pairs in one block that holds copies of their texts.
     // Texts end at their first zero byte, as the getters read them.
     void AppendAll(const Pair* pairs, size_t count);
+    // As AppendAll, the block taken from store, which must outlive the list.
+    void AppendAll(const Pair* pairs, size_t count, NetStore& store);
     void Clear();
 
 private:
@@ -81,6 +86,10 @@ private:
     template <typename Visit>
     NetAttribute* FindIf(Visit visit) const;
     void Link(Chunk* chunk);
+    // Builds the pairs in place in a block of memory from allocate(bytes)
+    // and links it; stored marks a block of a store.
+    template <typename Allocate>
+    void AppendInBlock(const Pair* pairs, size_t count, bool stored, Allocate allocate);
 
     Chunk* first_ = nullptr; // owned, with the chunks linked behind it
 };

@@ -28,6 +28,7 @@ void NetDataBase::Clear()
     properties_.Clear();
     attributes_.Clear();
     forms_.clear();
+    store_.Clear();
 }
 
 std::unique_ptr<INetFile> NetDataBase::Convert(const NetFileFormat& format)
@@ -155,7 +156,17 @@ NetMessage* NetDataBase::AddMessage(std::unique_ptr<NetMessage> message)
 
 NetSignal* NetDataBase::AddSignal(std::unique_ptr<NetSignal> signal)
 {
-    return AppendOwned(signals_, std::move(signal));
+    if (signal == nullptr) {
+        return nullptr;
+    }
+    signals_.emplace_back(signal.release());
+    return signals_.back().get();
+}
+
+NetSignal* NetDataBase::NewSignal()
+{
+    signals_.emplace_back(NetSignal::MakeIn(store_));
+    return signals_.back().get();
 }
 
 void NetDataBase::SetSourceFile(INetFile* file)

@@ -7,6 +7,7 @@
 #include "netmodel/NetEcu.h"
 #include "netmodel/NetMessage.h"
 #include "netmodel/NetSignal.h"
+#include "netmodel/NetStore.h"
 
 #include <map>
 #include <memory>
@@ -53,11 +54,22 @@ public:
     NetEcu* AddEcu(std::unique_ptr<NetEcu> ecu);
     NetMessage* AddMessage(std::unique_ptr<NetMessage> message);
     NetSignal* AddSignal(std::unique_ptr<NetSignal> signal);
+    // Appends a new, empty signal made in the database's store and returns it.
+    NetSignal* NewSignal();
     NetEcu* FindNetEcuByName(const char* name) const;
     NetMessage* FindNetMessageByName(const char* name) const;
     const std::vector<std::unique_ptr<NetEcu>>& GetEcus() const { return ecus_; }
     const std::vector<std::unique_ptr<NetMessage>>& GetMessages() const { return messages_; }
-    const std::vector<std::unique_ptr<NetSignal>>& GetSignals() const { return signals_; }
+    // Signals made in the store and signals of the heap, each destroyed as it was made.
+    using SignalList = std::vector<std::unique_ptr<NetSignal, NetSignalDelete>>;
+    const SignalList& GetSignals() const { return signals_; }
+    // Room for count elements of each kind, ahead of adding them.
+    void ReserveEcus(size_t count) { ecus_.reserve(count); }
+    void ReserveMessages(size_t count) { messages_.reserve(count); }
+    void ReserveSignals(size_t count) { signals_.reserve(count); }
+    // Memory for the texts and small blocks of the database's elements, kept
+    // until the database is cleared (its elements go first).
+    NetStore& Store() { return store_; }
     // The file the database was converted from, kept as its form of that
     // file's type (not owned: it belongs to the network configuration and
     // outlives the database). Null is ignored.
@@ -85,9 +97,10 @@ private:
     std::string name_;
     NetProtocol protocol_ = NetProtocol::None;
     uint8_t fromArxml_ = 0;
+    NetStore store_; // declared ahead of the elements, which may use it
     std::vector<std::unique_ptr<NetEcu>> ecus_;
     std::vector<std::unique_ptr<NetMessage>> messages_;
-    std::vector<std::unique_ptr<NetSignal>> signals_;
+    SignalList signals_;
     std::map<NetFileType, FileForm> forms_;
     const NetFileFormats* formats_; // not owned
 };

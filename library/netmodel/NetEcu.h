@@ -4,8 +4,9 @@
 #include "quarvel/INetEcu.h"
 
 #include "netmodel/NetAttribute.h"
+#include "netmodel/NetText.h"
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 class NetMessage;
@@ -14,7 +15,7 @@ class NetSignal;
 class NetEcu final : public NetAttributeOwner<INetEcu> {
 public:
     NetEcu() = default;
-    explicit NetEcu(std::string name) : name_(std::move(name)) {}
+    explicit NetEcu(std::string_view name) : name_(name) {}
     ~NetEcu() override = default;
 
     void Clear() override;
@@ -37,7 +38,7 @@ public:
     bool IsSlave() const override { return slave_ != 0; }
     bool IsMaster() const override { return master_ != 0; }
 
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string_view name) { name_.Assign(name); }
     // Each inserts into its name-ordered set unless an element of the same
     // name is there already (the first one stays); null is ignored.
     void AddTxMessage(NetMessage* message);
@@ -55,7 +56,7 @@ public:
     void SetSlave(bool slave) { slave_ = slave ? 1 : 0; }
 
 private:
-    std::string name_;
+    NetText name_;
     // Sorted by name, one element per name; not owned.
     std::vector<NetMessage*> txMessages_;
     std::vector<NetMessage*> rxMessages_;

@@ -4,13 +4,15 @@
 #include "quarvel/INetMessage.h"
 
 #include "netmodel/NetAttribute.h"
+#include "netmodel/NetText.h"
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 class NetEcu;
 class NetSignal;
+class NetStore;
 
 class NetMessage final : public NetAttributeOwner<INetMessage> {
 public:
@@ -34,7 +36,10 @@ public:
     INetSignal* GetSignal(size_t index) const override;
 
     // Setters used by the conversions.
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string_view name) { name_.Assign(name); }
+    // As SetName, a name that does not fit in place copied into store, which
+    // must outlive the message.
+    void SetName(const char* name, NetStore& store) { name_.Assign(name, store); }
     void SetId(uint64_t id) { id_ = id; }
     void SetSize(uint64_t size) { size_ = size; }
     // Links the sending ECU; null is ignored.
@@ -44,6 +49,8 @@ public:
     void AddReceiver(NetEcu* ecu);
     // Appends a signal of the same database; null is ignored.
     void AddSignal(NetSignal* signal);
+    // Room for count signals, ahead of adding them.
+    void ReserveSignals(size_t count) { signals_.reserve(count); }
     NetSignal* FindNetSignalByName(const char* name) const;
     const std::vector<NetSignal*>& GetSignals() const { return signals_; }
 
@@ -52,6 +59,6 @@ private:
     std::vector<NetEcu*> receivers_;  // not owned
     std::vector<NetSignal*> signals_; // not owned: the database owns them
     uint64_t id_ = 0;
-    std::string name_;
+    NetText name_;
     uint64_t size_ = 0;
 };

@@ -30,8 +30,8 @@ struct NetNameLess {
 };
 
 // First element of a list of pointers whose GetName equals name; null when none.
-template <typename Pointer>
-auto FindFirstByName(const std::vector<Pointer>& items, const char* name) -> decltype(&*items.front())
+template <typename List>
+auto FindFirstByName(const List& items, const char* name) -> decltype(&*items[0])
 {
     if (name == nullptr) {
         return nullptr;
@@ -45,15 +45,15 @@ auto FindFirstByName(const std::vector<Pointer>& items, const char* name) -> dec
 }
 
 // Element at index of a list of pointers; null when out of range.
-template <typename Pointer>
-auto ElementAt(const std::vector<Pointer>& items, size_t index) -> decltype(&*items.front())
+template <typename List>
+auto ElementAt(const List& items, size_t index) -> decltype(&*items[0])
 {
     return index < items.size() ? &*items[index] : nullptr;
 }
 
 // First element of a list of pointers whose GetId equals id; null when none.
-template <typename Pointer>
-auto FindFirstById(const std::vector<Pointer>& items, uint64_t id) -> decltype(&*items.front())
+template <typename List>
+auto FindFirstById(const List& items, uint64_t id) -> decltype(&*items[0])
 {
     for (const auto& item : items) {
         if (item->GetId() == id) {

@@ -6,8 +6,10 @@
 
 #include "netmodel/NetNumberText.h"
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -20,6 +22,11 @@ const char* const kByteOrderNames[] = {"Default", "Big Endian", "Little endian"}
 
 const char* const kSignTypeNames[] = {"undefinedType", "unsignedType", "signedType"};
 
+// The bits of NetSignal::namedCodes_.
+constexpr uint8_t kValueTypeNamed = 1;
+constexpr uint8_t kByteOrderNamed = 2;
+constexpr uint8_t kSignTypeNamed = 4;
+
 template <size_t N>
 const char* NameOf(const char* const (&names)[N], uint32_t code)
 {
@@ -29,21 +36,37 @@ const char* NameOf(const char* const (&names)[N], uint32_t code)
 // The value of get that is better than every other over the table (the
 // first of equals); false, with result unchanged, for an empty table.
 template <typename Value, typename Better>
-bool ExtremeOfTable(const std::vector<std::unique_ptr<NetVTabValue>>& table, Value (NetVTabValue::*get)() const,
-                    Better better, Value& result)
+bool ExtremeOfTable(const std::vector<NetVTabValue>& table, Value (NetVTabValue::*get)() const, Better better,
+                    Value& result)
 {
     if (table.empty()) {
         return false;
     }
-    Value best = (*table.front().*get)();
-    for (const auto& entry : table) {
-        const Value value = (*entry.*get)();
+    Value best = (table.front().*get)();
+    for (const NetVTabValue& entry : table) {
+        const Value value = (entry.*get)();
         if (better(value, best)) {
             best = value;
         }
     }
     result = best;
     return true;
+}
+
+// The entries of count single-value descriptions, replacing those of table.
+void FillValueTable(std::vector<NetVTabValue>& table, const NetValueDescription* descriptions, size_t count)
+{
+    table.clear();
+    table.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t value = descriptions[i].value;
+        NetVTabValue& entry = table[i];
+        entry.SetRangeStart(static_cast<uint64_t>(value));
+        entry.SetRangeEnd(static_cast<uint64_t>(value));
+        entry.SetMinimum(static_cast<double>(value));
+        entry.SetMaximum(static_cast<double>(value));
+        entry.ReferText(descriptions[i].text);
+    }
 }
 
 uint64_t LowBitsMask(uint32_t bits)
@@ -116,6 +139,25 @@ uint64_t ExtractMotorolaBits(const uint8_t* data, size_t size, uint32_t startBit
     return value;
 }
 
+NetSignal* NetSignal::MakeIn(NetStore& store)
+{
+    NetSignal* signal = new (store.Allocate(sizeof(NetSignal), alignof(NetSignal))) NetSignal();
+    signal->inStore_ = true;
+    return signal;
+}
+
+void NetSignalDelete::operator()(NetSignal* signal) const
+{
+    if (signal == nullptr) {
+        return;
+    }
+    if (signal->IsInStore()) {
+        signal->~NetSignal();
+    } else {
+        delete signal;
+    }
+}
+
 void NetSignal::Clear()
 {
     bitSize_ = 0;
@@ -125,21 +167,19 @@ void NetSignal::Clear()
     minimumInteger_ = 0;
     maximumInteger_ = 0;
     unit_.clear();
-    valueTable_.clear();
-    valueWords_.clear();
-    extraText_.clear();
+    extras_.reset();
     minimum_ = 0.0;
     maximum_ = 0.0;
     factor_ = 1.0;
     offset_ = 0.0;
     valueType_ = NetValueType::Other;
-    valueTypeName_ = "";
     byteOrder_ = NetByteOrder::Default;
-    byteOrderName_ = "";
     signType_ = NetSignType::Undefined;
-    signTypeName_ = "";
+    namedCodes_ = 0;
     message_ = nullptr;
-    propertiesPending_.store(false, std::memory_order_release);
+    descriptions_ = nullptr;
+    descriptionCount_ = 0;
+    pending_.store(0, std::memory_order_release);
     properties_.Clear();
     attributes_.Clear();
     receivers_.clear();
@@ -174,17 +214,29 @@ void NetSignal::SetStandardProperties(const char* byteOrderWord, const char* val
     MakeProperties();
     sourceByteOrderWord_ = byteOrderWord != nullptr ? byteOrderWord : "";
     sourceValueTypeWord_ = valueTypeWord != nullptr ? valueTypeWord : "";
-    propertiesPending_.store(true, std::memory_order_release);
+    pending_.fetch_or(kPropertiesPending, std::memory_order_release);
 }
 
-void NetSignal::MakePendingProperties() const
+void NetSignal::MakePending(uint8_t bit) const
 {
     // Readers on several threads may ask at once; the first one makes them.
     static std::mutex making;
     std::lock_guard<std::mutex> lock(making);
-    if (!propertiesPending_.load(std::memory_order_relaxed)) {
+    if ((pending_.load(std::memory_order_relaxed) & bit) == 0) {
         return;
     }
+    // What is made belongs to this signal, which is never made const.
+    NetSignal& self = const_cast<NetSignal&>(*this);
+    if (bit == kPropertiesPending) {
+        self.MakePendingProperties();
+    } else {
+        self.MakePendingValueTable();
+    }
+    pending_.fetch_and(static_cast<uint8_t>(~bit), std::memory_order_release);
+}
+
+void NetSignal::MakePendingProperties()
+{
     const std::string startBit = std::to_string(startBit_);
     const std::string bitSize = std::to_string(bitSize_);
     const std::string minimum = FormatDouble(minimum_);
@@ -192,7 +244,7 @@ void NetSignal::MakePendingProperties() const
     const std::string factor = FormatDouble(factor_);
     const std::string offset = FormatDouble(offset_);
     const NetAttributeList::Pair pairs[] = {
-        {"Name", name_, true},
+        {"Name", name_.View(), true},
         {"Start bit", startBit, true},
         {"Bit size", bitSize, true},
         {"Minimum", minimum, true},
@@ -201,17 +253,81 @@ void NetSignal::MakePendingProperties() const
         {"Offset", offset, true},
         {"Byte order", sourceByteOrderWord_, true},
         {"Value Type", sourceValueTypeWord_, true},
-        {"Description text", description_, true},
+        {"Description text", description_.View(), true},
     };
-    // The list belongs to this signal, which is never made const.
-    NetAttributeList& properties = const_cast<NetAttributeList&>(properties_);
-    properties.AppendAll(pairs, std::size(pairs));
-    propertiesPending_.store(false, std::memory_order_release);
+    properties_.AppendAll(pairs, std::size(pairs));
+}
+
+void NetSignal::MakePendingValueTable()
+{
+    FillValueTable(GetExtras().valueTable, descriptions_, descriptionCount_);
+    descriptions_ = nullptr;
+    descriptionCount_ = 0;
+}
+
+void NetSignal::SetValueDescriptions(const NetValueDescription* descriptions, size_t count)
+{
+    MakeValueTable();
+    if (extras_ != nullptr) {
+        extras_->valueTable.clear();
+    }
+    if (descriptions == nullptr || count == 0) {
+        return;
+    }
+    if (count > UINT32_MAX) {
+        // More than the pending count holds: made at once.
+        FillValueTable(GetExtras().valueTable, descriptions, count);
+        return;
+    }
+    descriptions_ = descriptions;
+    descriptionCount_ = static_cast<uint32_t>(count);
+    pending_.fetch_or(kValueTablePending, std::memory_order_release);
+}
+
+const std::vector<NetVTabValue>& NetSignal::GetValueTable() const
+{
+    MakeValueTable();
+    static const std::vector<NetVTabValue> kNone;
+    return extras_ != nullptr ? extras_->valueTable : kNone;
+}
+
+NetSignal::Extras& NetSignal::GetExtras()
+{
+    if (extras_ == nullptr) {
+        extras_ = std::make_unique<Extras>();
+    }
+    return *extras_;
+}
+
+const char* NetSignal::GetExtraText() const
+{
+    return extras_ != nullptr ? extras_->extraText.c_str() : "";
+}
+
+void NetSignal::SetExtraText(std::string_view text)
+{
+    if (extras_ == nullptr && text.empty()) {
+        return;
+    }
+    GetExtras().extraText.Assign(text);
+}
+
+std::vector<uint16_t>& NetSignal::GetValueWords()
+{
+    return GetExtras().valueWords;
+}
+
+const std::vector<uint16_t>& NetSignal::GetValueWords() const
+{
+    static const std::vector<uint16_t> kNone;
+    return extras_ != nullptr ? extras_->valueWords : kNone;
 }
 
 INetVTabValue* NetSignal::GetVTabValue(size_t index) const
 {
-    return ElementAt(valueTable_, index);
+    const std::vector<NetVTabValue>& table = GetValueTable();
+    // The entries belong to this signal, which is never made const.
+    return index < table.size() ? const_cast<NetVTabValue*>(&table[index]) : nullptr;
 }
 
 INetMessage* NetSignal::GetMessage() const
@@ -242,29 +358,58 @@ INetEcu* NetSignal::GetReceiver(size_t index) const
     return ElementAt(receivers_, index);
 }
 
+const char* NetSignal::GetValueTypeName() const
+{
+    return (namedCodes_ & kValueTypeNamed) != 0 ? NameOf(kValueTypeNames, static_cast<uint32_t>(valueType_)) : "";
+}
+
+const char* NetSignal::GetByteOrderName() const
+{
+    return (namedCodes_ & kByteOrderNamed) != 0 ? NameOf(kByteOrderNames, static_cast<uint32_t>(byteOrder_)) : "";
+}
+
+const char* NetSignal::GetSignTypeName() const
+{
+    return (namedCodes_ & kSignTypeNamed) != 0 ? NameOf(kSignTypeNames, static_cast<uint32_t>(signType_)) : "";
+}
+
 void NetSignal::SetValueType(uint32_t code)
 {
     valueType_ = static_cast<NetValueType>(code);
-    valueTypeName_ = NameOf(kValueTypeNames, code);
+    namedCodes_ |= kValueTypeNamed;
 }
 
 void NetSignal::SetByteOrder(uint32_t code)
 {
     byteOrder_ = static_cast<NetByteOrder>(code);
-    byteOrderName_ = NameOf(kByteOrderNames, code);
+    namedCodes_ |= kByteOrderNamed;
 }
 
 void NetSignal::SetSignType(uint32_t code)
 {
     signType_ = static_cast<NetSignType>(code);
-    signTypeName_ = NameOf(kSignTypeNames, code);
+    namedCodes_ |= kSignTypeNamed;
+}
+
+void NetSignal::ReserveVTabValues(size_t count)
+{
+    MakeValueTable();
+    if (count > 0) {
+        GetExtras().valueTable.reserve(count);
+    }
 }
 
 void NetSignal::AddVTabValue(std::unique_ptr<NetVTabValue> value)
 {
     if (value != nullptr) {
-        valueTable_.push_back(std::move(value));
+        AddVTabValue() = std::move(*value);
     }
+}
+
+NetVTabValue& NetSignal::AddVTabValue()
+{
+    MakeValueTable();
+    return GetExtras().valueTable.emplace_back();
 }
 
 void NetSignal::AddReceiver(NetEcu* ecu)
@@ -277,7 +422,7 @@ void NetSignal::AddReceiver(NetEcu* ecu)
 void NetSignal::SetMinimumIntegerFromValueTable()
 {
     uint64_t smallest = 0;
-    if (ExtremeOfTable(valueTable_, &NetVTabValue::GetRangeStart, std::less<>(), smallest)) {
+    if (ExtremeOfTable(GetValueTable(), &NetVTabValue::GetRangeStart, std::less<>(), smallest)) {
         minimumInteger_ = static_cast<int64_t>(smallest);
     }
 }
@@ -285,7 +430,7 @@ void NetSignal::SetMinimumIntegerFromValueTable()
 void NetSignal::SetMaximumIntegerFromValueTable()
 {
     uint64_t largest = 0;
-    if (ExtremeOfTable(valueTable_, &NetVTabValue::GetRangeEnd, std::greater<>(), largest)) {
+    if (ExtremeOfTable(GetValueTable(), &NetVTabValue::GetRangeEnd, std::greater<>(), largest)) {
         maximumInteger_ = static_cast<int64_t>(largest);
     }
 }
@@ -293,13 +438,13 @@ void NetSignal::SetMaximumIntegerFromValueTable()
 void NetSignal::SetMinimumFromValueTable()
 {
     MakeProperties();
-    ExtremeOfTable(valueTable_, &NetVTabValue::GetMinimum, std::less<>(), minimum_);
+    ExtremeOfTable(GetValueTable(), &NetVTabValue::GetMinimum, std::less<>(), minimum_);
 }
 
 void NetSignal::SetMaximumFromValueTable()
 {
     MakeProperties();
-    ExtremeOfTable(valueTable_, &NetVTabValue::GetMaximum, std::greater<>(), maximum_);
+    ExtremeOfTable(GetValueTable(), &NetVTabValue::GetMaximum, std::greater<>(), maximum_);
 }
 
 bool NetSignal::Decode(const uint8_t* data, size_t size)
@@ -307,7 +452,11 @@ bool NetSignal::Decode(const uint8_t* data, size_t size)
     if (data == nullptr) {
         return false;
     }
-    const size_t wordCount = valueWords_.size() % 256;
+    if (extras_ == nullptr) {
+        return true;
+    }
+    std::vector<uint16_t>& valueWords = extras_->valueWords;
+    const size_t wordCount = valueWords.size() % 256;
     if (wordCount == 0) {
         return true;
     }
@@ -337,9 +486,9 @@ bool NetSignal::Decode(const uint8_t* data, size_t size)
         const uint32_t target = byteOrder_ == NetByteOrder::BigEndian ? width - k - 1 : k;
         const auto mask = static_cast<uint16_t>(1u << target);
         if ((*byte >> position) & 1u) {
-            valueWords_[word] = static_cast<uint16_t>(valueWords_[word] | mask);
+            valueWords[word] = static_cast<uint16_t>(valueWords[word] | mask);
         } else {
-            valueWords_[word] = static_cast<uint16_t>(valueWords_[word] & ~mask);
+            valueWords[word] = static_cast<uint16_t>(valueWords[word] & ~mask);
         }
     }
     return true;

@@ -4,21 +4,40 @@
 #include "quarvel/INetSignal.h"
 
 #include "netmodel/NetAttribute.h"
+#include "netmodel/NetPointerList.h"
+#include "netmodel/NetText.h"
 #include "netmodel/NetVTabValue.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 class NetEcu;
 class NetMessage;
+class NetStore;
+
+// One entry of a value table given by a single raw value, as DBC value
+// descriptions are: both ends of the entry's range are the value (as
+// unsigned, two's complement for negative values), its minimum and maximum
+// the value as a number. The text is zero-terminated.
+struct NetValueDescription {
+    int64_t value;
+    const char* text;
+};
 
 class NetSignal final : public NetAttributeOwner<INetSignal> {
 public:
     NetSignal() = default;
     ~NetSignal() override = default;
+    NetSignal(const NetSignal&) = delete;
+    NetSignal& operator=(const NetSignal&) = delete;
+
+    // A new signal made in store, which must outlive it; NetSignalDelete
+    // destroys it (and a signal of the heap as delete does).
+    static NetSignal* MakeIn(NetStore& store);
+    bool IsInStore() const { return inStore_; }
 
     void Clear() override;
     const char* GetName() const override { return name_.c_str(); }
@@ -31,15 +50,15 @@ public:
     const char* GetUnit() const override { return unit_.c_str(); }
     double GetFactor() const override { return factor_; }
     double GetOffset() const override { return offset_; }
-    const char* GetExtraText() const override { return extraText_.c_str(); }
-    size_t GetVTabValueCount() const override { return valueTable_.size(); }
+    const char* GetExtraText() const override;
+    size_t GetVTabValueCount() const override { return GetValueTable().size(); }
     INetVTabValue* GetVTabValue(size_t index) const override;
     NetValueType GetValueType() const override { return valueType_; }
     NetByteOrder GetByteOrder() const override { return byteOrder_; }
-    const char* GetValueTypeName() const override { return valueTypeName_; }
-    const char* GetByteOrderName() const override { return byteOrderName_; }
+    const char* GetValueTypeName() const override;
+    const char* GetByteOrderName() const override;
     NetSignType GetSignType() const override { return signType_; }
-    const char* GetSignTypeName() const override { return signTypeName_; }
+    const char* GetSignTypeName() const override;
     INetMessage* GetMessage() const override;
     uint64_t ExtractRawValue(const uint8_t* data, size_t size) const override;
 
@@ -65,11 +84,18 @@ public:
     // fields makes them first, so that they keep the values of this moment.
     void SetStandardProperties(const char* byteOrderWord, const char* valueTypeWord);
 
-    // Setters used by the conversions.
-    void SetName(std::string name)
+    // Setters used by the conversions. A text setter with a store copies a
+    // text that does not fit in place into it: the store must outlive the
+    // signal (the store of the signal's database).
+    void SetName(std::string_view name)
     {
         MakeProperties();
-        name_ = std::move(name);
+        name_.Assign(name);
+    }
+    void SetName(const char* name, NetStore& store)
+    {
+        MakeProperties();
+        name_.Assign(name, store);
     }
     void SetStartBit(uint16_t value)
     {
@@ -103,13 +129,19 @@ public:
         MakeProperties();
         offset_ = value;
     }
-    void SetUnit(std::string unit) { unit_ = std::move(unit); }
-    void SetDescription(std::string text)
+    void SetUnit(std::string_view unit) { unit_.Assign(unit); }
+    void SetUnit(const char* unit, NetStore& store) { unit_.Assign(unit, store); }
+    void SetDescription(std::string_view text)
     {
         MakeProperties();
-        description_ = std::move(text);
+        description_.Assign(text);
     }
-    void SetExtraText(std::string text) { extraText_ = std::move(text); }
+    void SetDescription(const char* text, NetStore& store)
+    {
+        MakeProperties();
+        description_.Assign(text, store);
+    }
+    void SetExtraText(std::string_view text);
     // Stores the code and its name ("other" ... "array"; empty from 12 on).
     void SetValueType(uint32_t code);
     // Stores the code and its name ("Default", "Big Endian", "Little endian";
@@ -122,14 +154,25 @@ public:
     NetMessage* GetNetMessage() const { return message_; }
 
     // Room for count entries of the value table and count receivers, ahead of adding them.
-    void ReserveVTabValues(size_t count) { valueTable_.reserve(count); }
+    void ReserveVTabValues(size_t count);
     void ReserveReceivers(size_t count) { receivers_.reserve(count); }
-    // Appends an entry; null is ignored.
+    // As ReserveReceivers, the room taken from store, which must outlive the signal.
+    void ReserveReceivers(size_t count, NetStore& store) { receivers_.reserve(count, store); }
+    // Appends a copy of the entry; null is ignored.
     void AddVTabValue(std::unique_ptr<NetVTabValue> value);
-    const std::vector<std::unique_ptr<NetVTabValue>>& GetValueTable() const { return valueTable_; }
+    // Appends an empty entry and returns it. The entries lie together: one
+    // returned earlier may move while entries are still being added.
+    NetVTabValue& AddVTabValue();
+    // Replaces the value table by count entries of single values, made on
+    // first use. The descriptions and their texts are not copied: they must
+    // outlive the signal (a store of the signal's database).
+    void SetValueDescriptions(const NetValueDescription* descriptions, size_t count);
+    // The entries of the value table (those of SetValueDescriptions made first).
+    const std::vector<NetVTabValue>& GetValueTable() const;
     // The words that Decode fills; their count sets how the bits are split.
-    void AddValueWord(uint16_t word) { valueWords_.push_back(word); }
-    std::vector<uint16_t>& GetValueWords() { return valueWords_; }
+    void AddValueWord(uint16_t word) { GetValueWords().push_back(word); }
+    std::vector<uint16_t>& GetValueWords();
+    const std::vector<uint16_t>& GetValueWords() const;
     // Appends a property or attribute; null is ignored.
     void AddProperty(std::unique_ptr<NetAttribute> item) { Properties().Append(std::move(item)); }
     void AddAttribute(std::unique_ptr<NetAttribute> item) { attributes_.Append(std::move(item)); }
@@ -151,41 +194,69 @@ public:
     bool Decode(const uint8_t* data, size_t size);
 
 private:
+    // What is made on first use: the bits of pending_.
+    static constexpr uint8_t kPropertiesPending = 1;
+    static constexpr uint8_t kValueTablePending = 2;
+
+    // The fields that many signals leave empty, kept apart.
+    struct Extras {
+        NetText extraText;
+        std::vector<uint16_t> valueWords;
+        std::vector<NetVTabValue> valueTable;
+    };
+
     // Makes the standard properties marked by SetStandardProperties, once.
     void MakeProperties() const
     {
-        if (propertiesPending_.load(std::memory_order_acquire)) {
-            MakePendingProperties();
+        if ((pending_.load(std::memory_order_acquire) & kPropertiesPending) != 0) {
+            MakePending(kPropertiesPending);
         }
     }
-    void MakePendingProperties() const;
+    // Makes the value table of SetValueDescriptions, once.
+    void MakeValueTable() const
+    {
+        if ((pending_.load(std::memory_order_acquire) & kValueTablePending) != 0) {
+            MakePending(kValueTablePending);
+        }
+    }
+    // Makes what the bit marks unless another thread did so first.
+    void MakePending(uint8_t bit) const;
+    void MakePendingProperties();
+    void MakePendingValueTable();
+    Extras& GetExtras();
 
     uint16_t bitSize_ = 0;
     uint16_t startBit_ = 0;
-    std::string name_;
-    std::string description_;
+    NetValueType valueType_ = NetValueType::Other;
+    NetByteOrder byteOrder_ = NetByteOrder::Default;
+    NetSignType signType_ = NetSignType::Undefined;
+    NetText name_;
+    NetText description_;
+    NetText unit_;
     int64_t minimumInteger_ = 0;
     int64_t maximumInteger_ = 0;
-    std::string unit_;
-    std::vector<std::unique_ptr<NetVTabValue>> valueTable_;
-    std::vector<uint16_t> valueWords_;
-    std::string extraText_;
     double minimum_ = 0.0;
     double maximum_ = 0.0;
     double factor_ = 1.0;
     double offset_ = 0.0;
-    NetValueType valueType_ = NetValueType::Other;
-    const char* valueTypeName_ = ""; // static text, as the two names below
-    NetByteOrder byteOrder_ = NetByteOrder::Default;
-    const char* byteOrderName_ = "";
-    NetSignType signType_ = NetSignType::Undefined;
-    const char* signTypeName_ = "";
-    NetMessage* message_ = nullptr; // not owned
-    std::vector<NetEcu*> receivers_; // not owned
-    // The words of the standard properties still to be made (static texts).
+    NetMessage* message_ = nullptr;     // not owned
+    NetPointerList<NetEcu> receivers_;  // not owned
+    std::unique_ptr<Extras> extras_; // null until one of its fields is set
+    // The words of the standard properties still to be made (static texts),
+    // and the value descriptions still to be made into entries.
     const char* sourceByteOrderWord_ = "";
     const char* sourceValueTypeWord_ = "";
-    mutable std::atomic<bool> propertiesPending_{false};
+    const NetValueDescription* descriptions_ = nullptr; // not owned
+    uint32_t descriptionCount_ = 0;
+    // The codes whose setter ran: only they have a name.
+    uint8_t namedCodes_ = 0;
+    bool inStore_ = false;
+    mutable std::atomic<uint8_t> pending_{0};
+};
+
+// Destroys a signal: one made in a store in place, others as delete does.
+struct NetSignalDelete {
+    void operator()(NetSignal* signal) const;
 };
 
 // Raw value of a signal of bitSize bits (1 to 64) at startBit in a payload of

@@ -3,12 +3,18 @@
 
 #include "quarvel/INetVTabValue.h"
 
+#include "netmodel/NetText.h"
+
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 class NetVTabValue final : public INetVTabValue {
 public:
     NetVTabValue() = default;
+    NetVTabValue(const NetVTabValue&) = default;
+    NetVTabValue(NetVTabValue&&) noexcept = default;
+    NetVTabValue& operator=(const NetVTabValue&) = default;
+    NetVTabValue& operator=(NetVTabValue&&) noexcept = default;
     ~NetVTabValue() override = default;
 
     void Clear() override;
@@ -22,7 +28,11 @@ public:
     void SetMaximum(double value) { maximum_ = value; }
     void SetRangeStart(uint64_t value) { rangeStart_ = value; }
     void SetRangeEnd(uint64_t value) { rangeEnd_ = value; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string_view text) { text_.Assign(text); }
+    // As SetText, a text that does not fit in place copied into store.
+    void SetText(const char* text, NetStore& store) { text_.Assign(text, store); }
+    // Refers to text, which is zero-terminated and outlives the entry, without copying it.
+    void ReferText(const char* text) { text_.Refer(text); }
     // Kind of the entry as its source format names it; 255 when not set.
     uint8_t GetKind() const { return kind_; }
     void SetKind(uint8_t kind) { kind_ = kind; }
@@ -33,5 +43,5 @@ private:
     uint64_t rangeStart_ = 0;
     uint64_t rangeEnd_ = 0;
     uint8_t kind_ = 255;
-    std::string text_;
+    NetText text_;
 };
