@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -209,99 +210,226 @@ void ConvertSignal(const IDbcSignal& source, NetSignal& signal, NetStore& store,
     signal.SetValueDescriptions(descriptions, used);
 }
 
-// First element of each name, for the linking pass; the keys are the
-// elements' own names.
-template <typename T>
-std::unordered_map<std::string_view, T*> IndexByName(const std::vector<std::unique_ptr<T>>& items)
+// The first eight bytes of text from offset on, most significant first,
+// zero-padded.
+uint64_t Head(std::string_view text, size_t offset)
 {
-    std::unordered_map<std::string_view, T*> index;
-    index.reserve(items.size());
-    for (const auto& item : items) {
-        index.emplace(item->GetName(), item.get());
+    unsigned char bytes[8] = {};
+    if (offset < text.size()) {
+        std::memcpy(bytes, text.data() + offset, std::min<size_t>(8, text.size() - offset));
     }
-    return index;
+    uint64_t head = 0;
+    for (const unsigned char byte : bytes) {
+        head = (head << 8) | byte;
+    }
+    return head;
 }
 
-template <typename T>
-T* Lookup(const std::unordered_map<std::string_view, T*>& index, const char* name)
+// The rank of each name: equal names share a rank and ranks order as the
+// names do (bytes compared as unsigned values, then the shorter name first,
+// as NetNameLess orders). Names hold no zero byte.
+std::vector<uint32_t> RanksOfNames(const std::vector<std::string_view>& names)
 {
-    if (name == nullptr) {
-        return nullptr;
+    struct Keyed {
+        uint64_t first;  // bytes 0 to 7 of the name
+        uint64_t second; // bytes 8 to 15
+        uint32_t index;
+    };
+    const size_t count = names.size();
+    std::vector<Keyed> keyed(count);
+    for (size_t i = 0; i < count; ++i) {
+        keyed[i] = {Head(names[i], 0), Head(names[i], 8), static_cast<uint32_t>(i)};
     }
-    const auto found = index.find(std::string_view(name));
-    return found != index.end() ? found->second : nullptr;
-}
-
-// The messages of the database in which two signals share a name.
-std::unordered_set<const NetMessage*> MessagesWithRepeatedSignalNames(const NetDataBase& database)
-{
-    std::unordered_set<const NetMessage*> repeated;
-    std::vector<std::string_view> names;
-    for (const auto& message : database.GetMessages()) {
-        names.clear();
-        for (const NetSignal* signal : message->GetSignals()) {
-            names.emplace_back(signal->GetName());
+    // Names hold no zero byte, so the heads order as the names' first
+    // sixteen bytes do (the zero padding puts a shorter name first); only
+    // equal heads need the rest of the names.
+    auto rest = [&names](const Keyed& key) {
+        const std::string_view name = names[key.index];
+        return name.size() > 16 ? name.substr(16) : std::string_view();
+    };
+    auto sameHead = [](const Keyed& a, const Keyed& b) { return a.first == b.first && a.second == b.second; };
+    std::sort(keyed.begin(), keyed.end(), [&rest](const Keyed& a, const Keyed& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
         }
-        std::sort(names.begin(), names.end());
-        if (std::adjacent_find(names.begin(), names.end()) != names.end()) {
-            repeated.insert(message.get());
+        if (a.second != b.second) {
+            return a.second < b.second;
+        }
+        return rest(a) < rest(b);
+    });
+    std::vector<uint32_t> ranks(count);
+    uint32_t rank = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && !(sameHead(keyed[i - 1], keyed[i]) && rest(keyed[i - 1]) == rest(keyed[i]))) {
+            ++rank;
+        }
+        ranks[keyed[i].index] = rank;
+    }
+    return ranks;
+}
+
+// Orders elements of a list by the ranks of their names, keeping the first
+// of each name, as the ECU's name-ordered sets take them. Made once per list
+// and used for every ECU.
+class NameOrder {
+public:
+    explicit NameOrder(std::vector<uint32_t> ranks)
+        : ranks_(std::move(ranks)), firstAt_(ranks_.size()), present_((ranks_.size() + 63) / 64)
+    {
+    }
+
+    // The elements of list at indices (in that order) ordered by name, the
+    // first of each name kept.
+    template <typename T, typename List>
+    std::vector<T*> FirstOfEachName(const std::vector<uint32_t>& indices, const List& list)
+    {
+        for (const uint32_t index : indices) {
+            const uint32_t rank = ranks_[index];
+            uint64_t& word = present_[rank / 64];
+            const uint64_t bit = uint64_t{1} << (rank % 64);
+            if ((word & bit) == 0) {
+                word |= bit;
+                firstAt_[rank] = index;
+            }
+        }
+        std::vector<T*> ordered;
+        ordered.reserve(indices.size());
+        for (size_t w = 0; w < present_.size(); ++w) {
+            for (uint64_t word = present_[w]; word != 0; word &= word - 1) {
+                const size_t rank = w * 64 + static_cast<size_t>(__builtin_ctzll(word));
+                ordered.push_back(list[firstAt_[rank]].get());
+            }
+            present_[w] = 0;
+        }
+        return ordered;
+    }
+
+private:
+    std::vector<uint32_t> ranks_;   // per element
+    std::vector<uint32_t> firstAt_; // per rank: the element taken, while present
+    std::vector<uint64_t> present_; // one bit per rank
+};
+
+// What the linking pass knows of the converted network: messages and
+// signals by their index in the database.
+struct Network {
+    Network(const NetDataBase& database, NameOrder messageOrder, NameOrder signalOrder)
+        : messages(database.GetMessages()), signals(database.GetSignals()), messagesByName(std::move(messageOrder)),
+          signalsByName(std::move(signalOrder))
+    {
+        byName.reserve(messages.size());
+        for (size_t i = 0; i < messages.size(); ++i) {
+            byName.emplace(messages[i]->GetName(), static_cast<uint32_t>(i));
         }
     }
-    return repeated;
-}
 
-// The first signal of the message named as the index-th signal of its DBC
-// message: the converted signal at that index when the names agree and no
-// name repeats in the message, else found by name.
-NetSignal* SignalOf(const NetMessage& message, size_t index, const char* name,
-                    const std::unordered_set<const NetMessage*>& repeated)
-{
-    const std::vector<NetSignal*>& signals = message.GetSignals();
-    if (index < signals.size() && NetNameEquals(signals[index]->GetName(), name)
-        && (repeated.empty() || repeated.count(&message) == 0)) {
-        return signals[index];
+    // The index of the first message of that name; false when there is none.
+    bool FindMessage(const char* name, uint32_t& index) const
+    {
+        if (name == nullptr) {
+            return false;
+        }
+        const auto found = byName.find(std::string_view(name));
+        if (found == byName.end()) {
+            return false;
+        }
+        index = found->second;
+        return true;
     }
-    return message.FindNetSignalByName(name);
+
+    const std::vector<std::unique_ptr<NetMessage>>& messages;
+    const NetDataBase::SignalList& signals;
+    NameOrder messagesByName;
+    NameOrder signalsByName;
+    std::unordered_map<std::string_view, uint32_t> byName; // first message of each name
+    // Per message: the index of its first signal (its signals follow it in
+    // order) and whether two of its signals share a name.
+    std::vector<uint32_t> firstSignal;
+    std::vector<bool> repeatsNames;
+};
+
+// Whether two signals of the message share a name.
+bool RepeatsSignalNames(const NetMessage& message, std::vector<std::string_view>& names)
+{
+    names.clear();
+    for (const NetSignal* signal : message.GetSignals()) {
+        names.emplace_back(signal->GetName());
+    }
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
 }
 
-void LinkNode(const IDbcNode& node, NetEcu& ecu, const std::unordered_map<std::string_view, NetMessage*>& messages,
-              const std::unordered_set<const NetMessage*>& repeated)
+// The database index of the first signal of the message named as the
+// index-th signal of its DBC message: the converted signal at that index when
+// the names agree and no name repeats in the message, else found by name.
+// False when the message has no signal of that name.
+bool SignalOf(const Network& network, uint32_t message, size_t index, const char* name, uint32_t& signal)
+{
+    const std::vector<NetSignal*>& signals = network.messages[message]->GetSignals();
+    size_t position = index;
+    if (index >= signals.size() || !NetNameEquals(signals[index]->GetName(), name) || network.repeatsNames[message]) {
+        const NetSignal* found = network.messages[message]->FindNetSignalByName(name);
+        if (found == nullptr) {
+            return false;
+        }
+        position = static_cast<size_t>(std::find(signals.begin(), signals.end(), found) - signals.begin());
+    }
+    signal = network.firstSignal[message] + static_cast<uint32_t>(position);
+    return true;
+}
+
+// Whether the DBC signal lists the node as a receiver (by name).
+bool Receives(const IDbcSignal& signal, const IDbcNode& node)
+{
+    // The node itself is the usual receiver; a receiver of the same name
+    // that is another object counts as well.
+    for (size_t k = 0; k < signal.GetReceiversCount(); ++k) {
+        if (signal.GetReceiver(k) == &node) {
+            return true;
+        }
+    }
+    return signal.HasReceiverByName(node.GetName());
+}
+
+void LinkNode(const IDbcNode& node, NetEcu& ecu, Network& network)
 {
     // The ECU's name-ordered sets are filled in one go each.
-    std::vector<NetMessage*> sent;
+    std::vector<uint32_t> sent;
     sent.reserve(node.GetTxMessagesCount());
     for (size_t i = 0; i < node.GetTxMessagesCount(); ++i) {
         const IDbcMessage* source = node.GetTxMessage(i);
-        if (NetMessage* message = source != nullptr ? Lookup(messages, source->GetName()) : nullptr) {
+        uint32_t message = 0;
+        if (source != nullptr && network.FindMessage(source->GetName(), message)) {
             sent.push_back(message);
-            message->SetSender(&ecu);
+            network.messages[message]->SetSender(&ecu);
         }
     }
-    std::vector<NetMessage*> received;
+    std::vector<uint32_t> received;
     received.reserve(node.GetRxMessagesCount());
-    std::vector<NetSignal*> receivedSignals;
+    std::vector<uint32_t> receivedSignals;
     for (size_t i = 0; i < node.GetRxMessagesCount(); ++i) {
         const IDbcMessage* source = node.GetRxMessage(i);
-        NetMessage* message = source != nullptr ? Lookup(messages, source->GetName()) : nullptr;
-        if (message == nullptr) {
+        uint32_t message = 0;
+        if (source == nullptr || !network.FindMessage(source->GetName(), message)) {
             continue;
         }
         received.push_back(message);
-        message->AddReceiver(&ecu);
+        network.messages[message]->AddReceiver(&ecu);
         for (size_t j = 0; j < source->GetSignalsCount(); ++j) {
             const IDbcSignal* sourceSignal = source->GetSignal(j);
-            if (sourceSignal == nullptr || !sourceSignal->HasReceiverByName(node.GetName())) {
+            if (sourceSignal == nullptr || !Receives(*sourceSignal, node)) {
                 continue;
             }
-            if (NetSignal* signal = SignalOf(*message, j, sourceSignal->GetName(), repeated)) {
+            uint32_t signal = 0;
+            if (SignalOf(network, message, j, sourceSignal->GetName(), signal)) {
                 receivedSignals.push_back(signal);
-                signal->AddReceiver(&ecu);
+                network.signals[signal]->AddReceiver(&ecu);
             }
         }
     }
-    ecu.AddTxMessages(std::move(sent));
-    ecu.AddRxMessages(std::move(received));
-    ecu.AddRxSignals(std::move(receivedSignals));
+    ecu.AddTxMessagesInOrder(network.messagesByName.FirstOfEachName<NetMessage>(sent, network.messages));
+    ecu.AddRxMessagesInOrder(network.messagesByName.FirstOfEachName<NetMessage>(received, network.messages));
+    ecu.AddRxSignalsInOrder(network.signalsByName.FirstOfEachName<NetSignal>(receivedSignals, network.signals));
 }
 
 } // namespace
@@ -312,6 +440,25 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
         return;
     }
     config->SetSaveAllowed(file->GetLastLoadResult());
+
+    // The orders of the names come from the DBC model, before the network
+    // grows: their scratch memory is given back ahead of it. The messages
+    // and signals are converted in this order.
+    std::vector<std::string_view> sourceNames;
+    sourceNames.reserve(file->GetMessagesCount());
+    for (size_t i = 0; i < file->GetMessagesCount(); ++i) {
+        sourceNames.push_back(View(file->GetMessage(i)->GetName()));
+    }
+    NameOrder messageOrder(RanksOfNames(sourceNames));
+    sourceNames.clear();
+    for (size_t i = 0; i < file->GetMessagesCount(); ++i) {
+        const IDbcMessage* message = file->GetMessage(i);
+        for (size_t j = 0; j < message->GetSignalsCount(); ++j) {
+            sourceNames.push_back(View(message->GetSignal(j)->GetName()));
+        }
+    }
+    NameOrder signalOrder(RanksOfNames(sourceNames));
+    sourceNames = std::vector<std::string_view>();
 
     std::unique_ptr<NetDataBase> owned = config->NewDataBase();
     owned->SetProtocol(NetProtocol::Can);
@@ -334,8 +481,11 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
 
     database.ReserveMessages(file->GetMessagesCount());
     database.ReserveSignals(file->GetSignalsCount());
+    std::vector<uint32_t> firstSignal;
+    firstSignal.reserve(file->GetMessagesCount());
     for (size_t i = 0; i < file->GetMessagesCount(); ++i) {
         const IDbcMessage* source = file->GetMessage(i);
+        firstSignal.push_back(static_cast<uint32_t>(database.GetSignals().size()));
         auto message = std::make_unique<NetMessage>();
         // The identifier keeps the extended flag in bit 31, so that the
         // network converts back into the same DBC identifier.
@@ -360,13 +510,24 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
         database.AddMessage(std::move(message));
     }
 
-    const auto ecus = IndexByName(database.GetEcus());
-    const auto messages = IndexByName(database.GetMessages());
-    const auto repeated = MessagesWithRepeatedSignalNames(database);
+    Network network(database, std::move(messageOrder), std::move(signalOrder));
+    network.firstSignal = std::move(firstSignal);
+    network.repeatsNames.resize(database.GetMessages().size());
+    std::vector<std::string_view> signalNames;
+    for (size_t i = 0; i < database.GetMessages().size(); ++i) {
+        network.repeatsNames[i] = RepeatsSignalNames(*database.GetMessages()[i], signalNames);
+    }
+    // The first ECU of each name takes the links of every node of that name.
+    std::unordered_map<std::string_view, NetEcu*> ecus;
+    ecus.reserve(database.GetEcus().size());
+    for (const auto& ecu : database.GetEcus()) {
+        ecus.emplace(ecu->GetName(), ecu.get());
+    }
     for (size_t i = 0; i < file->GetNodesCount(); ++i) {
         const IDbcNode* node = file->GetNode(i);
-        if (NetEcu* ecu = Lookup(ecus, node->GetName())) {
-            LinkNode(*node, *ecu, messages, repeated);
+        const auto found = node->GetName() != nullptr ? ecus.find(node->GetName()) : ecus.end();
+        if (found != ecus.end()) {
+            LinkNode(*node, *found->second, network);
         }
     }
 }

@@ -85,3 +85,18 @@ void NetEcu::AddRxSignals(std::vector<NetSignal*> signals)
 {
     InsertAllSorted(rxSignals_, std::move(signals), NetNameLess());
 }
+
+void NetEcu::AddTxMessagesInOrder(std::vector<NetMessage*> messages)
+{
+    MergeOrdered(txMessages_, std::move(messages));
+}
+
+void NetEcu::AddRxMessagesInOrder(std::vector<NetMessage*> messages)
+{
+    MergeOrdered(rxMessages_, std::move(messages));
+}
+
+void NetEcu::AddRxSignalsInOrder(std::vector<NetSignal*> signals)
+{
+    MergeOrdered(rxSignals_, std::move(signals));
+}

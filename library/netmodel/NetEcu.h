@@ -49,6 +49,11 @@ public:
     void AddTxMessages(std::vector<NetMessage*> messages);
     void AddRxMessages(std::vector<NetMessage*> messages);
     void AddRxSignals(std::vector<NetSignal*> signals);
+    // As the three above for elements already ordered by name with one
+    // element per name, merged without a sort.
+    void AddTxMessagesInOrder(std::vector<NetMessage*> messages);
+    void AddRxMessagesInOrder(std::vector<NetMessage*> messages);
+    void AddRxSignalsInOrder(std::vector<NetSignal*> signals);
     const std::vector<NetMessage*>& GetTxMessages() const { return txMessages_; }
     const std::vector<NetMessage*>& GetRxMessages() const { return rxMessages_; }
     const std::vector<NetSignal*>& GetRxSignals() const { return rxSignals_; }

@@ -138,6 +138,35 @@ void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less)
     set.swap(merged);
 }
 
+// Merges elements, ordered by name with one element per name, into a set
+// kept sorted by name: the set gains every name it lacks; for names in both
+// the element of the set stays. Nulls are ignored.
+template <typename T>
+void MergeOrdered(std::vector<T*>& set, std::vector<T*> elements)
+{
+    elements.erase(std::remove(elements.begin(), elements.end(), nullptr), elements.end());
+    if (set.empty()) {
+        set = std::move(elements);
+        return;
+    }
+    std::vector<T*> merged;
+    merged.reserve(set.size() + elements.size());
+    size_t next = 0;
+    for (T* element : elements) {
+        const std::string_view name(element->GetName());
+        while (next < set.size() && std::string_view(set[next]->GetName()) < name) {
+            merged.push_back(set[next++]);
+        }
+        if (next < set.size() && std::string_view(set[next]->GetName()) == name) {
+            merged.push_back(set[next++]);
+            continue;
+        }
+        merged.push_back(element);
+    }
+    merged.insert(merged.end(), set.begin() + static_cast<std::ptrdiff_t>(next), set.end());
+    set.swap(merged);
+}
+
 // Appends an element the list then owns and returns it; null is ignored.
 template <typename T>
 T* AppendOwned(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> element)
