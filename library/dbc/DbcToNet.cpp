@@ -492,13 +492,7 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
         message->SetId(source->GetId());
         message->SetName(source->GetName(), store);
         message->SetSize(source->GetSize());
-        const std::string canId = std::to_string(source->GetCanId());
-        const std::string size = std::to_string(source->GetSize());
-        const NetAttributeList::Pair properties[] = {{"Name", View(source->GetName()), true},
-                                                     {"ID", canId, true},
-                                                     {"Size", size, true},
-                                                     {"Description text", View(source->GetComment()), true}};
-        message->Properties().AppendAll(properties, std::size(properties), store);
+        message->SetStandardProperties(source->GetCanId(), source->GetComment(), store);
         CopyAttributes(*source, message->Attributes(), store, names);
         message->ReserveSignals(source->GetSignalsCount());
         for (size_t j = 0; j < source->GetSignalsCount(); ++j) {

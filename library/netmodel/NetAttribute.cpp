@@ -3,6 +3,7 @@
 #include "netmodel/NetNames.h"
 #include "netmodel/NetStore.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -49,12 +50,21 @@ void NetAttribute::SetValue(std::string value)
 // place behind the header, followed by their texts, or one element given
 // by the caller (adopted).
 struct NetAttributeList::Chunk {
-    Chunk* next;
-    size_t count;
-    NetAttribute* adopted; // owned; null for elements in place
-    bool stored;           // the memory of the chunk belongs to a store
+    enum class Kind : uint8_t {
+        InPlace, // elements in place, the chunk's memory taken from the heap
+        Stored,  // elements in place, the chunk's memory belongs to a store
+        Adopted, // one element, owned, its address behind the header
+    };
 
-    NetAttribute* Items() { return adopted != nullptr ? adopted : reinterpret_cast<NetAttribute*>(this + 1); }
+    Chunk* next;
+    uint32_t count;
+    Kind kind;
+
+    NetAttribute* Items()
+    {
+        return kind == Kind::Adopted ? *reinterpret_cast<NetAttribute**>(this + 1)
+                                     : reinterpret_cast<NetAttribute*>(this + 1);
+    }
 };
 
 size_t NetAttributeList::Count() const
@@ -113,7 +123,10 @@ void NetAttributeList::Append(std::unique_ptr<NetAttribute> item)
     if (item == nullptr) {
         return;
     }
-    Link(new Chunk{nullptr, 1, item.release(), false});
+    void* memory = ::operator new(sizeof(Chunk) + sizeof(NetAttribute*));
+    Chunk* chunk = new (memory) Chunk{nullptr, 1, Chunk::Kind::Adopted};
+    *reinterpret_cast<NetAttribute**>(chunk + 1) = item.release();
+    Link(chunk);
 }
 
 void NetAttributeList::Append(std::string name, std::string value)
@@ -138,6 +151,12 @@ void NetAttributeList::AppendInBlock(const Pair* pairs, size_t count, bool store
     if (count == 0) {
         return;
     }
+    constexpr size_t kLargest = UINT32_MAX;
+    if (count > kLargest) {
+        AppendInBlock(pairs, kLargest, stored, allocate);
+        AppendInBlock(pairs + kLargest, count - kLargest, stored, allocate);
+        return;
+    }
     // Each text is measured once, up to its first zero byte.
     constexpr size_t kOnStack = 16;
     std::string_view onStack[2 * kOnStack];
@@ -155,7 +174,8 @@ void NetAttributeList::AppendInBlock(const Pair* pairs, size_t count, bool store
     }
     static_assert(sizeof(Chunk) % alignof(NetAttribute) == 0, "elements follow the header aligned");
     void* memory = allocate(sizeof(Chunk) + count * sizeof(NetAttribute) + textBytes);
-    Chunk* chunk = new (memory) Chunk{nullptr, count, nullptr, stored};
+    Chunk* chunk = new (memory)
+        Chunk{nullptr, static_cast<uint32_t>(count), stored ? Chunk::Kind::Stored : Chunk::Kind::InPlace};
     char* text = reinterpret_cast<char*>(chunk->Items() + count);
     auto copy = [&text](std::string_view piece) {
         char* start = text;
@@ -180,18 +200,17 @@ void NetAttributeList::Clear()
     first_ = nullptr;
     while (chunk != nullptr) {
         Chunk* next = chunk->next;
-        if (chunk->adopted != nullptr) {
-            delete chunk->adopted;
-            delete chunk;
+        if (chunk->kind == Chunk::Kind::Adopted) {
+            delete chunk->Items();
         } else {
             for (size_t i = 0; i < chunk->count; ++i) {
                 chunk->Items()[i].~NetAttribute();
             }
-            const bool stored = chunk->stored;
-            chunk->~Chunk();
-            if (!stored) {
-                ::operator delete(static_cast<void*>(chunk));
-            }
+        }
+        const bool stored = chunk->kind == Chunk::Kind::Stored;
+        chunk->~Chunk();
+        if (!stored) {
+            ::operator delete(static_cast<void*>(chunk));
         }
         chunk = next;
     }

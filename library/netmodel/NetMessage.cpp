@@ -4,6 +4,10 @@
 #include "netmodel/NetNames.h"
 #include "netmodel/NetSignal.h"
 
+#include <iterator>
+#include <mutex>
+#include <string>
+
 void NetMessage::Clear()
 {
     sender_ = nullptr;
@@ -12,6 +16,9 @@ void NetMessage::Clear()
     id_ = 0;
     name_.clear();
     size_ = 0;
+    pendingDescription_.clear();
+    pendingCanId_ = 0;
+    propertiesPending_.store(false, std::memory_order_release);
     properties_.Clear();
     attributes_.Clear();
 }
@@ -77,4 +84,57 @@ void NetMessage::AddSignal(NetSignal* signal)
     if (signal != nullptr) {
         signals_.push_back(signal);
     }
+}
+
+size_t NetMessage::GetPropertyCount() const
+{
+    MakeProperties();
+    return properties_.Count();
+}
+
+INetAttribute* NetMessage::FindPropertyByName(const char* name) const
+{
+    MakeProperties();
+    return properties_.Find(name);
+}
+
+INetAttribute* NetMessage::GetProperty(size_t index) const
+{
+    MakeProperties();
+    return properties_.At(index);
+}
+
+NetAttributeList& NetMessage::Properties()
+{
+    MakeProperties();
+    return properties_;
+}
+
+void NetMessage::SetStandardProperties(uint64_t canId, const char* description, NetStore& store)
+{
+    MakeProperties();
+    pendingCanId_ = canId;
+    pendingDescription_.Assign(description, store);
+    propertiesPending_.store(true, std::memory_order_release);
+}
+
+void NetMessage::MakePendingProperties() const
+{
+    // Readers on several threads may ask at once; the first one makes them.
+    static std::mutex making;
+    std::lock_guard<std::mutex> lock(making);
+    if (!propertiesPending_.load(std::memory_order_relaxed)) {
+        return;
+    }
+    const std::string canId = std::to_string(pendingCanId_);
+    const std::string size = std::to_string(size_);
+    const NetAttributeList::Pair pairs[] = {
+        {"Name", name_.View(), true},
+        {"ID", canId, true},
+        {"Size", size, true},
+        {"Description text", pendingDescription_.View(), true},
+    };
+    // The list belongs to this message, which is never made const.
+    const_cast<NetAttributeList&>(properties_).AppendAll(pairs, std::size(pairs));
+    propertiesPending_.store(false, std::memory_order_release);
 }

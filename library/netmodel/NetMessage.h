@@ -6,6 +6,7 @@
 #include "netmodel/NetAttribute.h"
 #include "netmodel/NetText.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -31,17 +32,44 @@ public:
     INetEcu* FindReceiverByName(const char* name) const override;
     INetEcu* GetReceiver(size_t index) const override;
 
+    size_t GetPropertyCount() const override;
+    INetAttribute* FindPropertyByName(const char* name) const override;
+    INetAttribute* GetProperty(size_t index) const override;
+    // The properties, the standard ones made first.
+    NetAttributeList& Properties();
+
     size_t GetSignalCount() const override { return signals_.size(); }
     INetSignal* FindSignalByName(const char* name) const override;
     INetSignal* GetSignal(size_t index) const override;
 
+    // Marks the standard properties of a converted message, made on first
+    // use: "Name" and "Size" from the fields as they are when this is called,
+    // "ID" (canId in decimal) and "Description text" (description, copied
+    // into store when it does not fit in place; the store must outlive the
+    // message), ahead of the properties appended later. A later change of
+    // the name or size makes them first, so that they keep the values of
+    // this moment.
+    void SetStandardProperties(uint64_t canId, const char* description, NetStore& store);
+
     // Setters used by the conversions.
-    void SetName(std::string_view name) { name_.Assign(name); }
+    void SetName(std::string_view name)
+    {
+        MakeProperties();
+        name_.Assign(name);
+    }
     // As SetName, a name that does not fit in place copied into store, which
     // must outlive the message.
-    void SetName(const char* name, NetStore& store) { name_.Assign(name, store); }
+    void SetName(const char* name, NetStore& store)
+    {
+        MakeProperties();
+        name_.Assign(name, store);
+    }
     void SetId(uint64_t id) { id_ = id; }
-    void SetSize(uint64_t size) { size_ = size; }
+    void SetSize(uint64_t size)
+    {
+        MakeProperties();
+        size_ = size;
+    }
     // Links the sending ECU; null is ignored.
     void SetSender(NetEcu* ecu);
     NetEcu* GetNetSender() const { return sender_; }
@@ -55,10 +83,23 @@ public:
     const std::vector<NetSignal*>& GetSignals() const { return signals_; }
 
 private:
+    // Makes the standard properties marked by SetStandardProperties, once.
+    void MakeProperties() const
+    {
+        if (propertiesPending_.load(std::memory_order_acquire)) {
+            MakePendingProperties();
+        }
+    }
+    void MakePendingProperties() const;
+
     NetEcu* sender_ = nullptr;        // not owned
     std::vector<NetEcu*> receivers_;  // not owned
     std::vector<NetSignal*> signals_; // not owned: the database owns them
     uint64_t id_ = 0;
     NetText name_;
     uint64_t size_ = 0;
+    // The two values of the standard properties still to be made.
+    NetText pendingDescription_;
+    uint64_t pendingCanId_ = 0;
+    mutable std::atomic<bool> propertiesPending_{false};
 };
