@@ -8,42 +8,45 @@
 #include <new>
 #include <vector>
 
-NetAttribute::NetAttribute(std::string name, std::string value)
+NetAttribute::NetAttribute(std::string name, std::string value) : name_(nullptr)
 {
-    owned_ = std::make_unique<Owned>(Owned{std::move(name), std::move(value)});
-    name_ = owned_->name.c_str();
-    value_ = owned_->value.c_str();
+    owned_ = new Owned{std::move(name), std::move(value)};
+}
+
+NetAttribute::~NetAttribute()
+{
+    if (name_ == nullptr) {
+        delete owned_;
+    }
 }
 
 void NetAttribute::Clear()
 {
+    if (name_ == nullptr) {
+        delete owned_;
+    }
     name_ = "";
     value_ = "";
-    owned_.reset();
 }
 
 NetAttribute::Owned& NetAttribute::Own()
 {
-    if (owned_ == nullptr) {
-        owned_ = std::make_unique<Owned>(Owned{name_, value_});
-        name_ = owned_->name.c_str();
-        value_ = owned_->value.c_str();
+    if (name_ != nullptr) {
+        Owned* owned = new Owned{name_, value_};
+        name_ = nullptr;
+        owned_ = owned;
     }
     return *owned_;
 }
 
 void NetAttribute::SetName(std::string name)
 {
-    Owned& owned = Own();
-    owned.name = std::move(name);
-    name_ = owned.name.c_str();
+    Own().name = std::move(name);
 }
 
 void NetAttribute::SetValue(std::string value)
 {
-    Owned& owned = Own();
-    owned.value = std::move(value);
-    value_ = owned.value.c_str();
+    Own().value = std::move(value);
 }
 
 // A run of elements appended together: either `count` elements built in

@@ -24,11 +24,11 @@ public:
     NetAttribute(const char* name, const char* value) : name_(name), value_(value) {}
     NetAttribute(const NetAttribute&) = delete;
     NetAttribute& operator=(const NetAttribute&) = delete;
-    ~NetAttribute() override = default;
+    ~NetAttribute() override;
 
     void Clear() override;
-    const char* GetName() const override { return name_; }
-    const char* GetValue() const override { return value_; }
+    const char* GetName() const override { return name_ != nullptr ? name_ : owned_->name.c_str(); }
+    const char* GetValue() const override { return name_ != nullptr ? value_ : owned_->value.c_str(); }
 
     void SetName(std::string name);
     void SetValue(std::string value);
@@ -41,9 +41,13 @@ private:
     // Takes copies of both texts into owned_, once.
     Owned& Own();
 
+    // Both texts, which belong to the list or are static; or, with name_
+    // null, the owned copies of both.
     const char* name_ = "";
-    const char* value_ = "";
-    std::unique_ptr<Owned> owned_; // null while the texts belong to the list or are static
+    union {
+        const char* value_ = "";
+        Owned* owned_; // owned
+    };
 };
 
 // Owning list of name/value pairs in insertion order; look-ups compare whole

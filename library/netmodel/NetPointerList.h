@@ -1,7 +1,8 @@
-// A list of pointers to elements it does not own, in 16 bytes: its array on
-// the heap or, when reserved there, in a network's NetStore. A converted
-// network holds one list per signal for its receivers, most of them of one
-// or two elements whose count is known ahead.
+// A list of pointers to elements it does not own, in 8 bytes: its array,
+// behind a header with the count and capacity, on the heap or, when reserved
+// there, in a network's NetStore. A converted network holds one list per
+// signal for its receivers, most of them of one or two elements whose count
+// is known ahead.
 #pragma once
 
 #include "netmodel/NetStore.h"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 template <typename T>
 class NetPointerList {
@@ -18,63 +20,70 @@ public:
     NetPointerList& operator=(const NetPointerList&) = delete;
     ~NetPointerList() { Release(); }
 
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    T* operator[](size_t index) const { return items_[index]; }
-    T* const* begin() const { return items_; }
-    T* const* end() const { return items_ + size_; }
+    size_t size() const { return block_ != nullptr ? block_->size : 0; }
+    bool empty() const { return size() == 0; }
+    T* operator[](size_t index) const { return Items()[index]; }
+    T* const* begin() const { return Items(); }
+    T* const* end() const { return Items() + size(); }
 
     // Room for count elements in all, on the heap.
     void reserve(size_t count)
     {
         if (count > Capacity()) {
-            MoveTo(static_cast<T**>(::operator new(count * sizeof(T*))), count, false);
+            MoveTo(::operator new(BlockBytes(count)), count, false);
         }
     }
     // Room for count elements in all, in store, which must outlive the list.
     void reserve(size_t count, NetStore& store)
     {
         if (count > Capacity()) {
-            MoveTo(static_cast<T**>(store.Allocate(count * sizeof(T*), alignof(T*))), count, true);
+            MoveTo(store.Allocate(BlockBytes(count), alignof(Block)), count, true);
         }
     }
     void push_back(T* item)
     {
-        if (size_ == Capacity()) {
-            reserve(size_ < 2 ? 2 : size_ * 2);
+        const size_t count = size();
+        if (count == Capacity()) {
+            reserve(count < 2 ? 2 : count * 2);
         }
-        items_[size_++] = item;
+        Items()[block_->size++] = item;
     }
     // Empties the list and lets go of its array.
     void clear()
     {
         Release();
-        items_ = nullptr;
-        size_ = 0;
-        capacity_ = 0;
+        block_ = nullptr;
     }
 
 private:
-    static constexpr uint32_t kStored = 0x80000000u; // the array lies in a store
+    struct Block {
+        uint32_t size;
+        uint32_t capacity; // with kStored
+    };
+    static constexpr uint32_t kStored = 0x80000000u; // the block lies in a store
+    static_assert(sizeof(Block) % alignof(T*) == 0, "the items follow the header aligned");
 
-    size_t Capacity() const { return capacity_ & ~kStored; }
-    void MoveTo(T** items, size_t capacity, bool stored)
+    static size_t BlockBytes(size_t count) { return sizeof(Block) + count * sizeof(T*); }
+    T** Items() const { return block_ != nullptr ? reinterpret_cast<T**>(block_ + 1) : nullptr; }
+    size_t Capacity() const { return block_ != nullptr ? (block_->capacity & ~kStored) : 0; }
+    void MoveTo(void* memory, size_t capacity, bool stored)
     {
-        if (size_ > 0) {
-            std::memcpy(items, items_, size_ * sizeof(T*));
+        // The count lives in 31 bits: a larger list would fill more than 16 GB.
+        Block* block = new (memory) Block{0, static_cast<uint32_t>(capacity) | (stored ? kStored : 0u)};
+        const size_t count = size();
+        if (count > 0) {
+            std::memcpy(reinterpret_cast<T**>(block + 1), Items(), count * sizeof(T*));
         }
+        block->size = static_cast<uint32_t>(count);
         Release();
-        items_ = items;
-        capacity_ = static_cast<uint32_t>(capacity) | (stored ? kStored : 0u);
+        block_ = block;
     }
     void Release()
     {
-        if ((capacity_ & kStored) == 0 && items_ != nullptr) {
-            ::operator delete(static_cast<void*>(items_));
+        if (block_ != nullptr && (block_->capacity & kStored) == 0) {
+            ::operator delete(static_cast<void*>(block_));
         }
     }
 
-    T** items_ = nullptr;
-    uint32_t size_ = 0;
-    uint32_t capacity_ = 0; // with kStored
+    Block* block_ = nullptr; // owned unless it lies in a store
 };

@@ -6,8 +6,10 @@
 
 #include "netmodel/NetNumberText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <new>
 
@@ -172,9 +174,7 @@ void NetSignal::Clear()
     maximum_ = 0.0;
     factor_ = 1.0;
     offset_ = 0.0;
-    valueType_ = NetValueType::Other;
-    byteOrder_ = NetByteOrder::Default;
-    signType_ = NetSignType::Undefined;
+    std::fill(std::begin(codes_), std::end(codes_), uint8_t{0});
     namedCodes_ = 0;
     message_ = nullptr;
     descriptions_ = nullptr;
@@ -338,7 +338,7 @@ INetMessage* NetSignal::GetMessage() const
 uint64_t NetSignal::ExtractRawValue(const uint8_t* data, size_t size) const
 {
     bool ok = false;
-    switch (byteOrder_) {
+    switch (GetByteOrder()) {
     case NetByteOrder::BigEndian:
         return ExtractMotorolaBits(data, size, startBit_, bitSize_, ok);
     case NetByteOrder::LittleEndian:
@@ -360,34 +360,44 @@ INetEcu* NetSignal::GetReceiver(size_t index) const
 
 const char* NetSignal::GetValueTypeName() const
 {
-    return (namedCodes_ & kValueTypeNamed) != 0 ? NameOf(kValueTypeNames, static_cast<uint32_t>(valueType_)) : "";
+    return (namedCodes_ & kValueTypeNamed) != 0 ? NameOf(kValueTypeNames, Code(kValueType)) : "";
 }
 
 const char* NetSignal::GetByteOrderName() const
 {
-    return (namedCodes_ & kByteOrderNamed) != 0 ? NameOf(kByteOrderNames, static_cast<uint32_t>(byteOrder_)) : "";
+    return (namedCodes_ & kByteOrderNamed) != 0 ? NameOf(kByteOrderNames, Code(kByteOrder)) : "";
 }
 
 const char* NetSignal::GetSignTypeName() const
 {
-    return (namedCodes_ & kSignTypeNamed) != 0 ? NameOf(kSignTypeNames, static_cast<uint32_t>(signType_)) : "";
+    return (namedCodes_ & kSignTypeNamed) != 0 ? NameOf(kSignTypeNames, Code(kSignType)) : "";
+}
+
+void NetSignal::SetCode(CodeIndex index, uint32_t code)
+{
+    if (code < kWideCode) {
+        codes_[index] = static_cast<uint8_t>(code);
+        return;
+    }
+    codes_[index] = kWideCode;
+    GetExtras().wideCodes[index] = code;
 }
 
 void NetSignal::SetValueType(uint32_t code)
 {
-    valueType_ = static_cast<NetValueType>(code);
+    SetCode(kValueType, code);
     namedCodes_ |= kValueTypeNamed;
 }
 
 void NetSignal::SetByteOrder(uint32_t code)
 {
-    byteOrder_ = static_cast<NetByteOrder>(code);
+    SetCode(kByteOrder, code);
     namedCodes_ |= kByteOrderNamed;
 }
 
 void NetSignal::SetSignType(uint32_t code)
 {
-    signType_ = static_cast<NetSignType>(code);
+    SetCode(kSignType, code);
     namedCodes_ |= kSignTypeNamed;
 }
 
@@ -469,7 +479,8 @@ bool NetSignal::Decode(const uint8_t* data, size_t size)
     if (firstByte + (uint64_t{firstBit} + bitSize_ + 7) / 8 > size) {
         return false;
     }
-    if (byteOrder_ != NetByteOrder::BigEndian && byteOrder_ != NetByteOrder::LittleEndian) {
+    const NetByteOrder byteOrder = GetByteOrder();
+    if (byteOrder != NetByteOrder::BigEndian && byteOrder != NetByteOrder::LittleEndian) {
         return true;
     }
     const uint8_t* byte = data + firstByte;
@@ -483,7 +494,7 @@ bool NetSignal::Decode(const uint8_t* data, size_t size)
             continue;
         }
         const uint32_t k = j % width;
-        const uint32_t target = byteOrder_ == NetByteOrder::BigEndian ? width - k - 1 : k;
+        const uint32_t target = byteOrder == NetByteOrder::BigEndian ? width - k - 1 : k;
         const auto mask = static_cast<uint16_t>(1u << target);
         if ((*byte >> position) & 1u) {
             valueWords[word] = static_cast<uint16_t>(valueWords[word] | mask);

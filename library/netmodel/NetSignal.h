@@ -53,11 +53,11 @@ public:
     const char* GetExtraText() const override;
     size_t GetVTabValueCount() const override { return GetValueTable().size(); }
     INetVTabValue* GetVTabValue(size_t index) const override;
-    NetValueType GetValueType() const override { return valueType_; }
-    NetByteOrder GetByteOrder() const override { return byteOrder_; }
+    NetValueType GetValueType() const override { return static_cast<NetValueType>(Code(kValueType)); }
+    NetByteOrder GetByteOrder() const override { return static_cast<NetByteOrder>(Code(kByteOrder)); }
     const char* GetValueTypeName() const override;
     const char* GetByteOrderName() const override;
-    NetSignType GetSignType() const override { return signType_; }
+    NetSignType GetSignType() const override { return static_cast<NetSignType>(Code(kSignType)); }
     const char* GetSignTypeName() const override;
     INetMessage* GetMessage() const override;
     uint64_t ExtractRawValue(const uint8_t* data, size_t size) const override;
@@ -198,11 +198,17 @@ private:
     static constexpr uint8_t kPropertiesPending = 1;
     static constexpr uint8_t kValueTablePending = 2;
 
+    // The three codes: value type, byte order, sign type.
+    enum CodeIndex : size_t { kValueType, kByteOrder, kSignType };
+    // A code from this on is kept among the extras.
+    static constexpr uint8_t kWideCode = 255;
+
     // The fields that many signals leave empty, kept apart.
     struct Extras {
         NetText extraText;
         std::vector<uint16_t> valueWords;
         std::vector<NetVTabValue> valueTable;
+        uint32_t wideCodes[3] = {};
     };
 
     // Makes the standard properties marked by SetStandardProperties, once.
@@ -219,6 +225,8 @@ private:
             MakePending(kValueTablePending);
         }
     }
+    uint32_t Code(CodeIndex index) const { return codes_[index] != kWideCode ? codes_[index] : extras_->wideCodes[index]; }
+    void SetCode(CodeIndex index, uint32_t code);
     // Makes what the bit marks unless another thread did so first.
     void MakePending(uint8_t bit) const;
     void MakePendingProperties();
@@ -227,9 +235,9 @@ private:
 
     uint16_t bitSize_ = 0;
     uint16_t startBit_ = 0;
-    NetValueType valueType_ = NetValueType::Other;
-    NetByteOrder byteOrder_ = NetByteOrder::Default;
-    NetSignType signType_ = NetSignType::Undefined;
+    uint8_t codes_[3] = {}; // by CodeIndex; kWideCode for a code kept among the extras
+    // The codes whose setter ran: only they have a name.
+    uint8_t namedCodes_ = 0;
     NetText name_;
     NetText description_;
     NetText unit_;
@@ -248,8 +256,6 @@ private:
     const char* sourceValueTypeWord_ = "";
     const NetValueDescription* descriptions_ = nullptr; // not owned
     uint32_t descriptionCount_ = 0;
-    // The codes whose setter ran: only they have a name.
-    uint8_t namedCodes_ = 0;
     bool inStore_ = false;
     mutable std::atomic<uint8_t> pending_{0};
 };
