@@ -218,11 +218,9 @@ uint64_t Head(std::string_view text, size_t offset)
     if (offset < text.size()) {
         std::memcpy(bytes, text.data() + offset, std::min<size_t>(8, text.size() - offset));
     }
-    uint64_t head = 0;
-    for (const unsigned char byte : bytes) {
-        head = (head << 8) | byte;
-    }
-    return head;
+    return (uint64_t{bytes[0]} << 56) | (uint64_t{bytes[1]} << 48) | (uint64_t{bytes[2]} << 40)
+           | (uint64_t{bytes[3]} << 32) | (uint64_t{bytes[4]} << 24) | (uint64_t{bytes[5]} << 16)
+           | (uint64_t{bytes[6]} << 8) | uint64_t{bytes[7]};
 }
 
 // The rank of each name: equal names share a rank and ranks order as the
@@ -278,6 +276,8 @@ public:
     {
     }
 
+    uint32_t RankOf(size_t index) const { return ranks_[index]; }
+
     // The elements of list at indices (in that order) ordered by name, the
     // first of each name kept.
     template <typename T, typename List>
@@ -313,9 +313,9 @@ private:
 // What the linking pass knows of the converted network: messages and
 // signals by their index in the database.
 struct Network {
-    Network(const NetDataBase& database, NameOrder messageOrder, NameOrder signalOrder)
-        : messages(database.GetMessages()), signals(database.GetSignals()), messagesByName(std::move(messageOrder)),
-          signalsByName(std::move(signalOrder))
+    Network(NetDataBase& database, NameOrder messageOrder, NameOrder signalOrder)
+        : messages(database.GetMessages()), signals(database.GetSignals()), store(database.Store()),
+          messagesByName(std::move(messageOrder)), signalsByName(std::move(signalOrder))
     {
         byName.reserve(messages.size());
         for (size_t i = 0; i < messages.size(); ++i) {
@@ -339,6 +339,7 @@ struct Network {
 
     const std::vector<std::unique_ptr<NetMessage>>& messages;
     const NetDataBase::SignalList& signals;
+    NetStore& store;
     NameOrder messagesByName;
     NameOrder signalsByName;
     std::unordered_map<std::string_view, uint32_t> byName; // first message of each name
@@ -348,15 +349,15 @@ struct Network {
     std::vector<bool> repeatsNames;
 };
 
-// Whether two signals of the message share a name.
-bool RepeatsSignalNames(const NetMessage& message, std::vector<std::string_view>& names)
+// Whether two of the count signals from first on share a name.
+bool RepeatsSignalNames(const NameOrder& signalsByName, size_t first, size_t count, std::vector<uint32_t>& ranks)
 {
-    names.clear();
-    for (const NetSignal* signal : message.GetSignals()) {
-        names.emplace_back(signal->GetName());
+    ranks.clear();
+    for (size_t i = first; i < first + count; ++i) {
+        ranks.push_back(signalsByName.RankOf(i));
     }
-    std::sort(names.begin(), names.end());
-    return std::adjacent_find(names.begin(), names.end()) != names.end();
+    std::sort(ranks.begin(), ranks.end());
+    return std::adjacent_find(ranks.begin(), ranks.end()) != ranks.end();
 }
 
 // The database index of the first signal of the message named as the
@@ -414,7 +415,7 @@ void LinkNode(const IDbcNode& node, NetEcu& ecu, Network& network)
             continue;
         }
         received.push_back(message);
-        network.messages[message]->AddReceiver(&ecu);
+        network.messages[message]->AddReceiver(&ecu, network.store);
         for (size_t j = 0; j < source->GetSignalsCount(); ++j) {
             const IDbcSignal* sourceSignal = source->GetSignal(j);
             if (sourceSignal == nullptr || !Receives(*sourceSignal, node)) {
@@ -507,9 +508,10 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
     Network network(database, std::move(messageOrder), std::move(signalOrder));
     network.firstSignal = std::move(firstSignal);
     network.repeatsNames.resize(database.GetMessages().size());
-    std::vector<std::string_view> signalNames;
+    std::vector<uint32_t> ranks;
     for (size_t i = 0; i < database.GetMessages().size(); ++i) {
-        network.repeatsNames[i] = RepeatsSignalNames(*database.GetMessages()[i], signalNames);
+        network.repeatsNames[i] = RepeatsSignalNames(network.signalsByName, network.firstSignal[i],
+                                                     database.GetMessages()[i]->GetSignals().size(), ranks);
     }
     // The first ECU of each name takes the links of every node of that name.
     std::unordered_map<std::string_view, NetEcu*> ecus;

@@ -3,6 +3,7 @@
 #include "netmodel/NetNames.h"
 #include "netmodel/NetStore.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -162,36 +163,39 @@ void NetAttributeList::AppendInBlock(const Pair* pairs, size_t count, bool store
     }
     // Each text is measured once, up to its first zero byte.
     constexpr size_t kOnStack = 16;
-    std::string_view onStack[2 * kOnStack];
-    std::vector<std::string_view> onHeap(count > kOnStack ? 2 * count : 0);
-    std::string_view* texts = count > kOnStack ? onHeap.data() : onStack;
-    auto textOf = [](std::string_view text) { return text.substr(0, text.find('\0')); };
+    size_t onStack[2 * kOnStack];
+    std::vector<size_t> onHeap;
+    if (count > kOnStack) {
+        onHeap.resize(2 * count);
+    }
+    size_t* lengths = count > kOnStack ? onHeap.data() : onStack;
+    auto lengthOf = [](std::string_view text) { return std::min(text.size(), text.find('\0')); };
     size_t textBytes = 0;
     for (size_t i = 0; i < count; ++i) {
         if (!pairs[i].staticName) {
-            texts[2 * i] = textOf(pairs[i].name);
-            textBytes += texts[2 * i].size() + 1;
+            lengths[2 * i] = lengthOf(pairs[i].name);
+            textBytes += lengths[2 * i] + 1;
         }
-        texts[2 * i + 1] = textOf(pairs[i].value);
-        textBytes += texts[2 * i + 1].size() + 1;
+        lengths[2 * i + 1] = lengthOf(pairs[i].value);
+        textBytes += lengths[2 * i + 1] + 1;
     }
     static_assert(sizeof(Chunk) % alignof(NetAttribute) == 0, "elements follow the header aligned");
     void* memory = allocate(sizeof(Chunk) + count * sizeof(NetAttribute) + textBytes);
     Chunk* chunk = new (memory)
         Chunk{nullptr, static_cast<uint32_t>(count), stored ? Chunk::Kind::Stored : Chunk::Kind::InPlace};
     char* text = reinterpret_cast<char*>(chunk->Items() + count);
-    auto copy = [&text](std::string_view piece) {
+    auto copy = [&text](std::string_view source, size_t length) {
         char* start = text;
-        if (!piece.empty()) {
-            std::memcpy(text, piece.data(), piece.size());
+        if (length > 0) {
+            std::memcpy(text, source.data(), length);
         }
-        text += piece.size();
+        text += length;
         *text++ = '\0';
         return start;
     };
     for (size_t i = 0; i < count; ++i) {
-        const char* name = pairs[i].staticName ? pairs[i].name.data() : copy(texts[2 * i]);
-        const char* value = copy(texts[2 * i + 1]);
+        const char* name = pairs[i].staticName ? pairs[i].name.data() : copy(pairs[i].name, lengths[2 * i]);
+        const char* value = copy(pairs[i].value, lengths[2 * i + 1]);
         new (&chunk->Items()[i]) NetAttribute(name, value);
     }
     Link(chunk);

@@ -79,6 +79,13 @@ void NetMessage::AddReceiver(NetEcu* ecu)
     }
 }
 
+void NetMessage::AddReceiver(NetEcu* ecu, NetStore& store)
+{
+    if (ecu != nullptr) {
+        receivers_.push_back(ecu, store);
+    }
+}
+
 void NetMessage::AddSignal(NetSignal* signal)
 {
     if (signal != nullptr) {

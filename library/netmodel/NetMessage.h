@@ -4,6 +4,7 @@
 #include "quarvel/INetMessage.h"
 
 #include "netmodel/NetAttribute.h"
+#include "netmodel/NetPointerList.h"
 #include "netmodel/NetText.h"
 
 #include <atomic>
@@ -75,6 +76,9 @@ public:
     NetEcu* GetNetSender() const { return sender_; }
     // Appends a receiving ECU (no duplicate check); null is ignored.
     void AddReceiver(NetEcu* ecu);
+    // As AddReceiver, the room for the receivers taken from store, which
+    // must outlive the message.
+    void AddReceiver(NetEcu* ecu, NetStore& store);
     // Appends a signal of the same database; null is ignored.
     void AddSignal(NetSignal* signal);
     // Room for count signals, ahead of adding them.
@@ -93,7 +97,7 @@ private:
     void MakePendingProperties() const;
 
     NetEcu* sender_ = nullptr;        // not owned
-    std::vector<NetEcu*> receivers_;  // not owned
+    NetPointerList<NetEcu> receivers_; // not owned
     std::vector<NetSignal*> signals_; // not owned: the database owns them
     uint64_t id_ = 0;
     NetText name_;

@@ -48,6 +48,16 @@ public:
         }
         Items()[block_->size++] = item;
     }
+    // As push_back, a larger array taken from store (which must outlive the
+    // list) when the list is full; the smaller one stays unused there.
+    void push_back(T* item, NetStore& store)
+    {
+        const size_t count = size();
+        if (count == Capacity()) {
+            reserve(count < 2 ? 2 : count * 2, store);
+        }
+        Items()[block_->size++] = item;
+    }
     // Empties the list and lets go of its array.
     void clear()
     {
