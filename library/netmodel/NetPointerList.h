@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    struct Block {
+    struct alignas(T*) Block {
         uint32_t size;
         uint32_t capacity; // with kStored
     };
