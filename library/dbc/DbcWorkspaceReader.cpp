@@ -474,7 +474,7 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
 
 void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element, const Place& outer)
 {
-    auto owned = std::make_unique<DbcSignal>();
+    dbc::Owned<DbcSignal> owned = file_.NewSignal();
     DbcSignal& signal = *owned;
     signal.SetName(Text(element, "Name"));
     const std::string name = signal.GetNameText();
@@ -593,7 +593,7 @@ void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& ele
 
 void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
 {
-    auto owned = std::make_unique<DbcMessage>();
+    dbc::Owned<DbcMessage> owned = file_.NewMessage();
     DbcMessage& message = *owned;
     message.SetName(Text(element, "Name"));
     const std::string name = message.GetNameText();
