@@ -6,7 +6,6 @@
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcSignal.h"
-#include "util/BlockStore.h"
 
 DbcAttribute::~DbcAttribute() = default;
 
@@ -113,13 +112,8 @@ void DbcNodeEnvVarRelAttribute::Clear()
     environmentVariableName_.clear();
 }
 
+// Only plain values are stored, so the bytes are those of a DbcAttribute.
 void dbc::DestroyObject(DbcAttribute* attribute)
 {
-    // Only plain values are stored, so the bytes are those of a DbcAttribute.
-    if (attribute && attribute->IsStored()) {
-        attribute->~DbcAttribute();
-        BlockStore::MarkDestroyed(attribute, sizeof(DbcAttribute));
-    } else {
-        delete attribute;
-    }
+    DestroyStoredOrDelete(attribute);
 }

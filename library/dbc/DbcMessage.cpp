@@ -11,7 +11,6 @@
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcSignalGroup.h"
 #include "dbc/NetConfigDbcFile.h"
-#include "util/BlockStore.h"
 
 DbcMessage::DbcMessage() = default;
 
@@ -150,11 +149,5 @@ DbcAttribute* DbcMessage::AddAttribute(dbc::Owned<DbcAttribute> attribute)
 
 void dbc::DestroyObject(DbcMessage* message)
 {
-    if (message && message->IsStored()) {
-        // The store keeps the bytes until the file lets go of it.
-        message->~DbcMessage();
-        BlockStore::MarkDestroyed(message, sizeof(DbcMessage));
-    } else {
-        delete message;
-    }
+    DestroyStoredOrDelete(message);
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/BlockStore.h"
+
 class DbcAttribute;
 class DbcMessage;
 class DbcSignal;
@@ -26,6 +28,20 @@ void DestroyObject(T* object)
 void DestroyObject(DbcSignal* signal);
 void DestroyObject(DbcMessage* message);
 void DestroyObject(DbcAttribute* attribute);
+
+// The body of the three above, where T is complete: a stored object is
+// destroyed in place (the store keeps its bytes until the file lets go of
+// it), any other is deleted.
+template <class T>
+void DestroyStoredOrDelete(T* object)
+{
+    if (object && object->IsStored()) {
+        object->~T();
+        BlockStore::MarkDestroyed(object, sizeof(T));
+    } else {
+        delete object;
+    }
+}
 
 // The deleter of the model's owning pointers. Takes over a plain
 // std::unique_ptr, so that objects made by std::make_unique can be added.

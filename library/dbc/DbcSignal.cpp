@@ -7,7 +7,6 @@
 #include "dbc/DbcModelLookup.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcWords.h"
-#include "util/BlockStore.h"
 
 DbcSignal::~DbcSignal()
 {
@@ -303,11 +302,5 @@ DbcAttribute* DbcSignal::AddAttribute(dbc::Owned<DbcAttribute> attribute)
 
 void dbc::DestroyObject(DbcSignal* signal)
 {
-    if (signal && signal->IsStored()) {
-        // The store keeps the bytes until the file lets go of it.
-        signal->~DbcSignal();
-        BlockStore::MarkDestroyed(signal, sizeof(DbcSignal));
-    } else {
-        delete signal;
-    }
+    DestroyStoredOrDelete(signal);
 }
