@@ -97,6 +97,8 @@ void DbcValueDescriptions::Append(Block& block, int64_t value, std::string_view 
 void DbcValueDescriptions::Set(int64_t value, std::string_view text)
 {
     const size_t textNeed = (block_ ? block_->textBytes : 0) + text.size() + 1;
+    // The block given up when the entries move: text may lie in it.
+    BlockPointer old;
     if (!block_ || block_->count == block_->slotCapacity || textNeed > block_->textCapacity) {
         // Room doubles, so that setting entries one by one stays linear.
         const size_t slots = block_ ? std::max<size_t>(4, size_t(block_->slotCapacity) * 2) : 4;
@@ -113,6 +115,7 @@ void DbcValueDescriptions::Set(int64_t value, std::string_view text)
             grown->unusedBytes = block_->unusedBytes;
             grown->ordered = block_->ordered;
         }
+        old = std::move(block_);
         block_ = std::move(grown);
     }
     Block& block = *block_;

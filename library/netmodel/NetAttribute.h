@@ -21,7 +21,8 @@ public:
     NetAttribute() = default;
     NetAttribute(std::string name, std::string value);
     // A pair whose texts are zero-terminated and outlive it; they are not copied.
-    NetAttribute(const char* name, const char* value) : name_(name), value_(value) {}
+    // A null name reads as the empty name (a null name_ marks owned texts).
+    NetAttribute(const char* name, const char* value) : name_(name != nullptr ? name : ""), value_(value) {}
     NetAttribute(const NetAttribute&) = delete;
     NetAttribute& operator=(const NetAttribute&) = delete;
     ~NetAttribute() override;

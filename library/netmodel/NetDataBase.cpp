@@ -159,7 +159,9 @@ NetSignal* NetDataBase::AddSignal(std::unique_ptr<NetSignal> signal)
     if (signal == nullptr) {
         return nullptr;
     }
-    signals_.emplace_back(signal.release());
+    // The list's own pointer first, so that the signal is not lost if the list cannot grow.
+    SignalList::value_type owned(signal.release());
+    signals_.push_back(std::move(owned));
     return signals_.back().get();
 }
 

@@ -279,6 +279,8 @@ void NetSignal::SetValueDescriptions(const NetValueDescription* descriptions, si
         FillValueTable(GetExtras().valueTable, descriptions, count);
         return;
     }
+    // Made here, not on first use: readers look at extras_ without the lock.
+    GetExtras();
     descriptions_ = descriptions;
     descriptionCount_ = static_cast<uint32_t>(count);
     pending_.fetch_or(kValueTablePending, std::memory_order_release);

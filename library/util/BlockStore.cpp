@@ -30,6 +30,8 @@ void* BlockStore::Allocate(std::size_t size, std::size_t alignment)
         while (blockSize < size) {
             blockSize *= 2;
         }
+        // Room in the list first, so that a block once taken is always recorded.
+        blocks_.reserve(blocks_.size() + 1);
         void* base = platform::AllocateLargeBlock(blockSize);
         if (!base) {
             return nullptr;

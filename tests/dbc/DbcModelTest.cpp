@@ -350,6 +350,20 @@ TEST(DbcValueDescriptionsTest, SixtyFourBitValuesAndMinusOneAreToldApart)
     EXPECT_STREQ(descriptions.FindText64(5), "c");
 }
 
+TEST(DbcValueDescriptionsTest, AnEntryMayTakeItsTextFromTheTableItself)
+{
+    // The fifth entry makes the table move its entries to a larger block; the
+    // text read from the old block must be copied before that block goes.
+    DbcValueDescriptions descriptions;
+    for (int64_t value = 0; value < 4; ++value) {
+        descriptions.Set(value, "text of value " + std::to_string(value));
+    }
+    descriptions.Set(4, descriptions.GetTextView(0));
+    ASSERT_EQ(descriptions.GetCount(), 5u);
+    EXPECT_STREQ(descriptions.FindText64(4), "text of value 0");
+    EXPECT_STREQ(descriptions.FindText64(0), "text of value 0");
+}
+
 TEST(DbcAttributeTest, KeywordTablesBothWays)
 {
     struct Case {

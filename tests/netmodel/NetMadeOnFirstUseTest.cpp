@@ -79,11 +79,17 @@ TEST(NetSignalValueDescriptions, ThreadsReadingTogetherSeeOneTable)
     signal.SetStandardProperties("littleEndian", "unsignedType");
     std::vector<const INetVTabValue*> seen(8);
     std::vector<std::string> names(8);
+    std::vector<std::string> extraTexts(8);
     std::vector<std::thread> readers;
     for (size_t t = 0; t < seen.size(); ++t) {
-        readers.emplace_back([&signal, &seen, &names, t] {
+        readers.emplace_back([&signal, &seen, &names, &extraTexts, t] {
+            // The readers that do not make the table run beside the one that does.
+            if (t % 2 == 0) {
+                extraTexts[t] = signal.GetExtraText();
+            }
             seen[t] = signal.GetVTabValue(50);
             names[t] = signal.FindPropertyByName("Name")->GetValue();
+            extraTexts[t] = signal.GetExtraText();
         });
     }
     for (std::thread& reader : readers) {
@@ -92,6 +98,7 @@ TEST(NetSignalValueDescriptions, ThreadsReadingTogetherSeeOneTable)
     for (size_t t = 0; t < seen.size(); ++t) {
         EXPECT_EQ(seen[t], seen[0]) << t;
         EXPECT_EQ(names[t], "Shared") << t;
+        EXPECT_EQ(extraTexts[t], "") << t;
     }
     EXPECT_EQ(signal.GetPropertyCount(), 10u);
 }
