@@ -38,31 +38,8 @@
 
 namespace {
 
-// workspace::FindChild, with the first byte compared before the rest: the
-// fields of an element share many lengths but few first bytes.
-const NanoXML* FindChild(const NanoXML& parent, std::string_view name)
-{
-    for (const NanoXML* child : parent.GetChildren()) {
-        const std::string& childName = child->name;
-        if (childName.size() == name.size() &&
-            (name.empty() ||
-             (childName[0] == name[0] && std::memcmp(childName.data(), name.data(), name.size()) == 0))) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
-// workspace::DecodeText without its two copies and scans for the text that
-// holds no reference, which nearly every text is.
-std::string DecodeText(const NanoXML& element)
-{
-    const std::string& text = element.text;
-    if (text.empty() ? element.GetChildCount() == 0 : text.find('&') == std::string::npos) {
-        return text;
-    }
-    return workspace::DecodeText(element);
-}
+using workspace::DecodeText;
+using workspace::FindChild;
 
 // Where an element stands, for the log lines: a chain of kinds and names,
 // turned into text only when something has to be reported.

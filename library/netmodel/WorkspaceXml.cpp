@@ -4,6 +4,7 @@
 #include "xml/NanoXML.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace workspace {
@@ -83,7 +84,12 @@ std::string DecodeText(const NanoXML& element)
 {
     // GetText turns the "&lt;", "&gt;" and doubled forms of older files into
     // what their readers gave; text written with EncodeText holds no "&lt;"
-    // other than a "<" of its own, so this changes nothing for it.
+    // other than a "<" of its own, so this changes nothing for it. Nearly
+    // every text holds no reference at all and is taken as it stands.
+    const std::string& text = element.text;
+    if (text.empty() ? element.GetChildCount() == 0 : text.find('&') == std::string::npos) {
+        return text;
+    }
     return DecodeXmlText(element.GetText());
 }
 
@@ -131,8 +137,13 @@ bool GetAttributeText(const NanoXML& element, std::string_view name, std::string
 
 const NanoXML* FindChild(const NanoXML& parent, std::string_view name)
 {
+    // The first byte before the rest: the fields of an element share many
+    // lengths but few first bytes.
     for (const NanoXML* child : parent.GetChildren()) {
-        if (child->name == name) {
+        const std::string& childName = child->name;
+        if (childName.size() == name.size() &&
+            (name.empty() ||
+             (childName[0] == name[0] && std::memcmp(childName.data(), name.data(), name.size()) == 0))) {
             return child;
         }
     }
