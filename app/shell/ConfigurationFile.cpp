@@ -89,7 +89,7 @@ void DecodeTree(NanoXML& root)
         if (!element->IsCData()) {
             element->text = DecodeXmlText(element->text);
         } else {
-            std::string text = element->text;
+            std::string text = element->text.str();
             element->SetText(text);
         }
         for (NanoXmlAttribute* attribute : element->attributes) {
@@ -114,7 +114,7 @@ std::unique_ptr<NanoXML> EncodedCopy(const NanoXML& source)
         const Step step = pending.back();
         pending.pop_back();
         step.to->name = step.from->name;
-        step.to->text = EncodeText(step.from->text);
+        step.to->text = EncodeText(step.from->text.str());
         for (const NanoXmlAttribute* attribute : step.from->attributes) {
             step.to->AddAttribute(attribute->name.c_str(), EncodeXmlText(attribute->value).c_str(), 0);
         }
@@ -275,7 +275,7 @@ NanoXML* ConfigurationFile::GetSetting(const std::string& section, const std::st
 
 std::string ConfigurationFile::GetSettingText(const std::string& section, const std::string& key)
 {
-    return GetSetting(section, key, true)->text;
+    return GetSetting(section, key, true)->text.str();
 }
 
 bool ConfigurationFile::GetSettingFlag(const std::string& section, const std::string& key, bool defaultValue)
@@ -367,7 +367,7 @@ std::vector<std::string> ConfigurationFile::GetRecentFiles()
     for (size_t i = 0; i < recent->GetChildCount(); ++i) {
         const NanoXML* entry = recent->GetChild(i);
         if (entry->name == "RecentFile") {
-            paths.push_back(entry->text);
+            paths.push_back(entry->text.str());
         }
     }
     return paths;

@@ -46,7 +46,7 @@ bool ReadDecimal(const std::string& text, int& value)
 // "Section/Key" of an element below the document root, for log lines.
 std::string SettingPath(const NanoXML* element)
 {
-    std::string path = element->name;
+    std::string path = element->name.str();
     for (const NanoXML* parent = element->parent; parent != nullptr && parent->parent != nullptr;
          parent = parent->parent) {
         path = parent->name + "/" + path;
@@ -58,12 +58,12 @@ std::string SettingPath(const NanoXML* element)
 // row) when the attribute is missing, empty or not a number.
 int RowKind(const NanoXML* element)
 {
-    const std::string* type = element->FindAttribute("Type");
+    const NanoXmlString* type = element->FindAttribute("Type");
     if (type == nullptr || type->empty()) {
         return 0;
     }
     int kind = 0;
-    if (!ReadDecimal(*type, kind)) {
+    if (!ReadDecimal(type->str(), kind)) {
         NanoLogger::Instance().LogWarning("Warning: setting " + SettingPath(element) + " has the type \"" + *type +
                                           "\", which is not a number; it is shown as text.");
         return 0;
@@ -76,15 +76,15 @@ int RowKind(const NanoXML* element)
 // not a number shows unchecked.
 bool IsChecked(const NanoXML* element)
 {
-    const std::string& text = element->text;
+    const NanoXmlString& text = element->text;
     if (text.empty()) {
         const NanoXML* section = element->parent;
         const ConfigurationSetting* info =
-            section != nullptr ? ConfigurationFile::FindSettingInfo(section->name, element->name) : nullptr;
+            section != nullptr ? ConfigurationFile::FindSettingInfo(section->name.str(), element->name.str()) : nullptr;
         return info != nullptr && std::string(info->defaultText) == "1";
     }
     int value = 0;
-    if (!ReadDecimal(text, value)) {
+    if (!ReadDecimal(text.str(), value)) {
         NanoLogger::Instance().LogWarning("Warning: setting " + SettingPath(element) + " has the value \"" + text +
                                           "\", which is not a number; it is shown unchecked.");
         return false;

@@ -121,7 +121,7 @@ void KVO::BuildAutosarTree(NanoXML* element, QTreeWidgetItem* parent)
     if (rule == xmlview::AutosarRule::Item) {
         QTreeWidgetItem* item = NewItem(ui_.treeWidget_Autosar, parent);
         const std::string label = xmlview::AutosarLabel(element);
-        item->setText(0, TextFromBytes(label.empty() ? element->GetName() : label));
+        item->setText(0, TextFromBytes(label.empty() ? element->GetName().str() : label));
         SetItemElement(item, element);
         item->setIcon(0, TreeIcon(xmlview::AutosarIconKey(element)));
         if (element->IsUnresolvedReference()) {

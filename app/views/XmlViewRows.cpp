@@ -137,7 +137,7 @@ const char* ExpertIconKey(const NanoXML* element)
     if (element->GetChildCount() == 0) {
         return "xml-tag";
     }
-    const std::string& name = element->GetName();
+    const NanoXmlString& name = element->GetName();
     if (name == "BASE-VARIANT" || name == "ECU-VARIANT") {
         return "ecu";
     }
@@ -153,11 +153,11 @@ ElementProperties CollectElementProperties(const NanoXML* element)
     if (element == nullptr) {
         return properties;
     }
-    const auto add = [&properties](const std::string& name, std::string text) {
+    const auto add = [&properties](std::string_view name, std::string text) {
         const bool known = std::any_of(properties.begin(), properties.end(),
             [&name](const std::pair<std::string, std::string>& property) { return property.first == name; });
         if (!known) {
-            properties.emplace_back(name, std::move(text));
+            properties.emplace_back(std::string(name), std::move(text));
         }
     };
     for (const NanoXML* child : element->GetChildren()) {
@@ -167,7 +167,7 @@ ElementProperties CollectElementProperties(const NanoXML* element)
         if (child->GetLink() == nullptr && child->GetChildCount() == 0) {
             add(child->GetName(), child->GetText());
         } else if (IsPropertyTextTag(child->GetName())) {
-            const auto textTag = PropertyTextChildTags.find(child->GetName());
+            const auto textTag = PropertyTextChildTags.find(child->GetName().str());
             if (textTag != PropertyTextChildTags.end()) {
                 if (const NanoXML* text = child->FindChild(std::string_view(textTag->second))) {
                     add(child->GetName(), text->GetText());

@@ -37,12 +37,12 @@ struct ReleaseTags {
 const ReleaseTags kRelease4{true, "BAUDRATE", "PDU-TRIGGERINGS", "FRAME-TRIGGERINGS"};
 const ReleaseTags kRelease3{false, "SPEED", "I-PDU-TRIGGERINGS", "FRAME-TRIGGERINGSS"};
 
-bool StartsWith(const std::string& text, const char* prefix)
+bool StartsWith(std::string_view text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
 }
 
-ArxmlClusterType ClusterTypeOf(const std::string& tag)
+ArxmlClusterType ClusterTypeOf(std::string_view tag)
 {
     if (StartsWith(tag, "CAN")) {
         return ArxmlClusterType::Can;

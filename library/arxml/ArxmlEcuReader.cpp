@@ -264,7 +264,7 @@ void ReadEcuInstance(NetConfigArxmlFile& file, ArxmlEcu& ecu, const NanoXML* ins
         if (arxml::IsText(child)) {
             continue;
         }
-        const std::string& tag = child->name;
+        const NanoXmlString& tag = child->name;
         if (tag == "SHORT-NAME") {
             ecu.SetName(child->GetText());
         } else if (tag == "LONG-NAME") {

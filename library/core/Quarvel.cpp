@@ -99,7 +99,7 @@ void Quarvel::Clear()
 
 bool Quarvel::ReadWorkspacePiece(NanoXML* piece, const std::string& path)
 {
-    const std::string& name = piece->GetName();
+    const NanoXmlString& name = piece->GetName();
     if (name.empty()) {
         return true;
     }

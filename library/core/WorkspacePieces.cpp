@@ -96,7 +96,7 @@ const std::vector<WorkspacePiece>& WorkspacePieces()
     return pieces;
 }
 
-const WorkspacePiece* FindWorkspacePiece(const std::string& elementName)
+const WorkspacePiece* FindWorkspacePiece(std::string_view elementName)
 {
     for (const WorkspacePiece& piece : WorkspacePieces()) {
         if (elementName == piece.elementName) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class NanoXML;
@@ -35,4 +36,4 @@ struct WorkspacePiece {
 const std::vector<WorkspacePiece>& WorkspacePieces();
 
 // The row whose element has exactly that name; null when none.
-const WorkspacePiece* FindWorkspacePiece(const std::string& elementName);
+const WorkspacePiece* FindWorkspacePiece(std::string_view elementName);

@@ -359,7 +359,7 @@ void DbcWorkspaceReader::ReadValues(const NanoXML& owner, const Place& place, Se
         return;
     }
     for (const NanoXML* entry : list->GetChildren()) {
-        const std::string& name = entry->GetName();
+        const NanoXmlString& name = entry->GetName();
         if (name.empty()) {
             continue;
         }
@@ -712,7 +712,7 @@ void DbcWorkspaceReader::ReadAttributeDefinition(const NanoXML& element)
 
 PendingAttribute DbcWorkspaceReader::ReadAttribute(const NanoXML& element)
 {
-    const std::string& kind = element.GetName();
+    const NanoXmlString& kind = element.GetName();
     PendingAttribute pending;
     uint64_t id = 0;
     if (kind == "Attribute") {
@@ -941,7 +941,7 @@ void DbcWorkspaceReader::Start(const NanoXML& element)
         return;
     }
     started_ = true;
-    const std::string* form = element.FindAttribute("Format");
+    const NanoXmlString* form = element.FindAttribute("Format");
     currentForm_ = form != nullptr;
     defaultsLeftOut_ = form != nullptr && dbc::LeavesDefaultsOut(*form);
 }

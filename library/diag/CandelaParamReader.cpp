@@ -34,14 +34,14 @@ bool IsTableKind(std::string_view kind)
 // passed over before anything is made of them.
 bool CanBeComponent(const NanoXML& element)
 {
-    const std::string& kind = element.GetName();
+    const NanoXmlString& kind = element.GetName();
     if (kind.empty()) {
         return false;
     }
     if (IsTableKind(kind) || kind == "STATICCOMP" || kind == "STRUCT") {
         return true;
     }
-    const std::string* dtref = element.FindAttribute("dtref");
+    const NanoXmlString* dtref = element.FindAttribute("dtref");
     return dtref != nullptr && !dtref->empty();
 }
 
@@ -70,7 +70,7 @@ private:
 // An attribute that is absent or empty leaves the text as it is.
 void ReadText(const NanoXML& element, const char* attribute, std::string& text)
 {
-    const std::string* value = element.FindAttribute(attribute);
+    const NanoXmlString* value = element.FindAttribute(attribute);
     if (value != nullptr && !value->empty()) {
         text = *value;
     }
@@ -92,7 +92,7 @@ void ReadDisplayFormat(const std::string& code, uint32_t& displayFormat)
 // A real attribute sets its field and the linear-conversion flag.
 void ReadScaling(const NanoXML& element, const char* attribute, CParam& param, double& field)
 {
-    const std::string* value = element.FindAttribute(attribute);
+    const NanoXmlString* value = element.FindAttribute(attribute);
     if (value != nullptr && !value->empty()) {
         field = ReadCandelaReal(*value);
         param.linearConversion = 1;
@@ -209,7 +209,7 @@ void ReadStatusBits(CParam& param)
 void ReadGeneralComponent(CParam& param, const NanoXML& element)
 {
     CandelaReadContext& context = CandelaReadContext::Current();
-    const std::string& kind = element.GetName();
+    const NanoXmlString& kind = element.GetName();
     ReadText(element, "def", param.valueStr);
     if (param.valueStr.empty() && kind == "DTCSTATUSBITGROUP") {
         const std::string conversion = element.GetAttribute("conv");
@@ -287,7 +287,7 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
         return param;
     }
     NestingLevel level(context);
-    const std::string& kind = element->GetName();
+    const NanoXmlString& kind = element->GetName();
     const std::string label = Label("component", *element);
     param->xmlLocation = element->GetXPath("id");
     param->type = kind;

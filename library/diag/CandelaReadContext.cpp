@@ -59,7 +59,7 @@ void CandelaReadContext::Open(const NanoXML* root, CandelaBuildState& state)
     }
     if (DataTypes != nullptr) {
         for (const NanoXML* child : DataTypes->GetChildren()) {
-            const std::string* id = child->FindAttribute("id");
+            const NanoXmlString* id = child->FindAttribute("id");
             if (id != nullptr && !id->empty()) {
                 dataTypeIndex_.emplace(*id, child); // the first of an id stays
             }
@@ -220,7 +220,7 @@ bool ReadCandelaStrictUnsigned(std::string_view text, uint32_t& value)
 bool ReadCandelaSize(const NanoXML& element, const char* attribute, uint32_t cap, const std::string& what,
                      uint32_t& value)
 {
-    const std::string* text = element.FindAttribute(attribute);
+    const NanoXmlString* text = element.FindAttribute(attribute);
     if (text == nullptr || text->empty()) {
         return false;
     }
@@ -245,7 +245,7 @@ const NanoXML* FindCandelaDiagInst(const std::string& id)
         return nullptr;
     }
     const auto hasId = [&id](const NanoXML* element) {
-        const std::string* value = element->FindAttribute("id");
+        const NanoXmlString* value = element->FindAttribute("id");
         return value != nullptr && *value == id;
     };
     for (const NanoXML* variant : ecu->GetChildren()) {

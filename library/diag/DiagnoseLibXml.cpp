@@ -80,13 +80,13 @@ void AddUnsigned(NanoXML& element, const char* name, uint64_t value)
 
 std::string ReadText(const NanoXML& element, const char* name)
 {
-    const std::string* value = element.FindAttribute(name);
+    const NanoXmlString* value = element.FindAttribute(name);
     return value != nullptr ? DecodeXmlText(*value) : std::string();
 }
 
 bool ReadFlag(const NanoXML& element, const char* name)
 {
-    const std::string* value = element.FindAttribute(name);
+    const NanoXmlString* value = element.FindAttribute(name);
     return value != nullptr && *value == "1";
 }
 
@@ -102,13 +102,13 @@ uint32_t ParseUnsigned32(std::string_view text)
 
 int32_t ReadSigned32(const NanoXML& element, const char* name)
 {
-    const std::string* value = element.FindAttribute(name);
+    const NanoXmlString* value = element.FindAttribute(name);
     return value != nullptr ? ParseSigned32(*value) : 0;
 }
 
 uint32_t ReadUnsigned32(const NanoXML& element, const char* name)
 {
-    const std::string* value = element.FindAttribute(name);
+    const NanoXmlString* value = element.FindAttribute(name);
     return value != nullptr ? ParseUnsigned32(*value) : 0;
 }
 

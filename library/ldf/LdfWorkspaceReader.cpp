@@ -249,7 +249,7 @@ void ReadSignalGroup(LdfSignalGroup& group, const NanoXML& element, NetConfigLdf
             return;
         }
         signal->SetOffset(static_cast<uint16_t>(ParseLdfUnsigned(entry.GetText())));
-        if (const std::string* offset = entry.FindAttribute("Group-offset")) {
+        if (const NanoXmlString* offset = entry.FindAttribute("Group-offset")) {
             signal->SetGroupOffset(static_cast<uint16_t>(ParseLdfUnsigned(*offset)));
         }
         group.AddSignal(signal);
@@ -448,7 +448,7 @@ void ReadNodeAndFrame(Command& command, const NanoXML& element, NetConfigLdfFile
 
 std::unique_ptr<ScheduleTableCommand> ReadKeywordCommand(const NanoXML& element, NetConfigLdfFile& file)
 {
-    const std::string& name = element.GetName();
+    const NanoXmlString& name = element.GetName();
     if (name == "AssignNAD") {
         auto command = std::make_unique<AssignNadCommand>();
         if (LdfNode* node = ChildNode(file, element, "Node")) {
@@ -649,7 +649,7 @@ void ReadSignalEncodingType(LdfSignalEncodingType& type, const NanoXML& element)
         type.SetName(text);
     }
     ForEachChild(element, "Values", [&](const NanoXML& entry) {
-        const std::string& name = entry.GetName();
+        const NanoXmlString& name = entry.GetName();
         if (name == "Logical_value") {
             auto value = std::make_unique<LdfLogicalValue>();
             ReadLogicalValue(*value, entry);

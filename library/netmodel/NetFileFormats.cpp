@@ -56,7 +56,7 @@ const NetFileFormat* NetFileFormats::ForProtocol(NetProtocol protocol) const
     return nullptr;
 }
 
-const NetFileFormat* NetFileFormats::ForElement(const std::string& elementName) const
+const NetFileFormat* NetFileFormats::ForElement(std::string_view elementName) const
 {
     for (const NetFileFormat& row : rows_) {
         if (row.elementName != nullptr && elementName == row.elementName) {

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class NetFileFormats {
@@ -23,7 +24,7 @@ public:
     // protocol that no format stands for.
     const NetFileFormat* ForProtocol(NetProtocol protocol) const;
     // The row whose workspace element has exactly that name; null when none.
-    const NetFileFormat* ForElement(const std::string& elementName) const;
+    const NetFileFormat* ForElement(std::string_view elementName) const;
 
     // Table order: the order in which a workspace's network elements are restored.
     const std::vector<NetFileFormat>& Rows() const { return rows_; }

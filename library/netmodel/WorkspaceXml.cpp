@@ -86,9 +86,9 @@ std::string DecodeText(const NanoXML& element)
     // what their readers gave; text written with EncodeText holds no "&lt;"
     // other than a "<" of its own, so this changes nothing for it. Nearly
     // every text holds no reference at all and is taken as it stands.
-    const std::string& text = element.text;
+    const NanoXmlString& text = element.text;
     if (text.empty() ? element.GetChildCount() == 0 : text.find('&') == std::string::npos) {
-        return text;
+        return text.str();
     }
     return DecodeXmlText(element.GetText());
 }
@@ -127,7 +127,7 @@ void SetAttributeText(NanoXML& element, const char* name, std::string_view value
 
 bool GetAttributeText(const NanoXML& element, std::string_view name, std::string& value)
 {
-    const std::string* stored = element.FindAttribute(name);
+    const NanoXmlString* stored = element.FindAttribute(name);
     if (stored == nullptr) {
         return false;
     }
@@ -140,7 +140,7 @@ const NanoXML* FindChild(const NanoXML& parent, std::string_view name)
     // The first byte before the rest: the fields of an element share many
     // lengths but few first bytes.
     for (const NanoXML* child : parent.GetChildren()) {
-        const std::string& childName = child->name;
+        const NanoXmlString& childName = child->name;
         if (childName.size() == name.size() &&
             (name.empty() ||
              (childName[0] == name[0] && std::memcmp(childName.data(), name.data(), name.size()) == 0))) {

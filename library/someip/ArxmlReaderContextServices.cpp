@@ -29,12 +29,12 @@ const NanoXML* FindDescendant(const NanoXML& element, const char* name)
 }
 
 // The role of a service instance from the name of its element.
-SomeIpServiceRole RoleOfElementName(const std::string& name)
+SomeIpServiceRole RoleOfElementName(std::string_view name)
 {
-    if (name.find("PROVIDED") != std::string::npos) {
+    if (name.find("PROVIDED") != std::string_view::npos) {
         return SomeIpServiceRole::Provided;
     }
-    if (name.find("REQUIRED") != std::string::npos) {
+    if (name.find("REQUIRED") != std::string_view::npos) {
         return SomeIpServiceRole::Required;
     }
     return SomeIpServiceRole::Undefined;

@@ -270,7 +270,7 @@ void KeepNewerSchema(NanoXML* kept, const NanoXML* other)
         return;
     }
     for (const char* attribute : kSchemaAttributes) {
-        const std::string* value = other->FindAttribute(attribute);
+        const NanoXmlString* value = other->FindAttribute(attribute);
         kept->SetAttribute(attribute, value != nullptr ? value->c_str() : "");
     }
 }

@@ -78,7 +78,7 @@ size_t ArxmlNameIndex::Hash(std::string_view name, std::string_view ownerTag)
 
 std::string_view ArxmlNameIndex::TextOf(const NanoXML* element, std::string& scratch)
 {
-    const std::string& text = element->text;
+    const NanoXmlString& text = element->text;
     if (!text.empty() && (element->IsCData() || text.find('&') == std::string::npos)) {
         return text;
     }
@@ -91,7 +91,7 @@ void ArxmlNameIndex::Add(NanoXML* shortName)
     std::string scratch;
     const std::string_view name = TextOf(shortName, scratch);
     const std::string_view ownerTag =
-        *tags_.insert(shortName->parent != nullptr ? shortName->parent->name : std::string()).first;
+        *tags_.insert(shortName->parent != nullptr ? shortName->parent->name.str() : std::string()).first;
     records_.push_back(Record{shortName, ownerTag, Hash(name, ownerTag)});
 }
 

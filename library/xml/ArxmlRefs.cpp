@@ -18,13 +18,13 @@ constexpr std::string_view kShortName = "SHORT-NAME";
 // used in full: a thread costs more than a few hundred look-ups.
 constexpr size_t kMinimumShare = 256;
 
-bool EndsWith(const std::string& text, std::string_view suffix)
+bool EndsWith(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() && std::memcmp(text.data() + text.size() - suffix.size(), suffix.data(),
                                                        suffix.size()) == 0;
 }
 
-bool IsReferenceTag(const std::string& tag)
+bool IsReferenceTag(std::string_view tag)
 {
     return EndsWith(tag, "-REF") || EndsWith(tag, "-TREF") || EndsWith(tag, "-IREF");
 }
@@ -104,12 +104,12 @@ void ArxmlRefs::OnElement(NanoXML* element)
     if (element == nullptr) {
         return;
     }
-    const std::string& tag = element->name;
+    const NanoXmlString& tag = element->name;
     if (tag == kShortName) {
         names_.Add(element);
     }
     if (IsReferenceTag(tag)) {
-        const std::string* dest = element->FindAttribute("DEST");
+        const NanoXmlString* dest = element->FindAttribute("DEST");
         if (dest != nullptr && !dest->empty()) {
             element->SetFlags(NanoXmlFlags::Reference);
             // The key's hash while the element's texts are at hand.
@@ -175,7 +175,7 @@ void ArxmlRefs::ResolveReference(size_t position, std::string& scratch)
 {
     NanoXML* element = references_[position].element;
     const std::string_view text = ArxmlNameIndex::TextOf(element, scratch);
-    const std::string* dest = element->FindAttribute("DEST");
+    const NanoXmlString* dest = element->FindAttribute("DEST");
     NanoXML* target = nullptr;
     ArxmlNameIndex::Holders holders;
     if (dest != nullptr && names_.Find(LastSegment(text), *dest, references_[position].hash, holders)) {

@@ -44,6 +44,6 @@ ArxmlVersion ReadAutosarVersion(const NanoXML* element)
     if (element == nullptr) {
         return ArxmlVersion{};
     }
-    const std::string* location = element->FindAttribute("xsi:schemaLocation");
+    const NanoXmlString* location = element->FindAttribute("xsi:schemaLocation");
     return location != nullptr ? ParseAutosarVersion(*location) : ArxmlVersion{};
 }

@@ -1,6 +1,7 @@
 // NanoXML element: construction, tree and attribute operations, text rules,
 // and the process-wide log and source-file list.
 #include "xml/NanoXML.h"
+#include "xml/NanoXmlArena.h"
 
 #include "util/TextUtil.h"
 
@@ -44,19 +45,24 @@ uint16_t SaturatedIndex(std::size_t count)
 }
 
 // Destroys the subtrees of a detached list of elements without recursion, so
-// that a tree of any depth is freed with a bounded stack.
+// that a tree of any depth is freed with a bounded stack. Elements go in
+// document order, the order in which a parse made them, so that the walk
+// reads memory forwards instead of jumping between siblings.
 void DestroyElements(NanoXmlPtrList<NanoXML>& list)
 {
     if (list.empty())
         return;
+    nanoxml::ScopedFreeBatch batch;
     std::vector<NanoXML*> pending(list.begin(), list.end());
+    std::reverse(pending.begin(), pending.end());
     list.clear();
     while (!pending.empty()) {
         NanoXML* element = pending.back();
         pending.pop_back();
-        for (NanoXML* child : element->children)
-            pending.push_back(child);
-        element->children.clear();
+        NanoXmlPtrList<NanoXML>& children = element->children;
+        for (std::size_t i = children.size(); i-- > 0;)
+            pending.push_back(children[i]);
+        children.clear();
         delete element;
     }
 }
@@ -534,7 +540,7 @@ void NanoXML::CopyFrom(const NanoXML* source)
 
 // ---- Attributes ------------------------------------------------------------------------
 
-const std::string* NanoXML::FindAttribute(std::string_view attributeName) const
+const NanoXmlString* NanoXML::FindAttribute(std::string_view attributeName) const
 {
     for (const NanoXmlAttribute* attribute : attributes)
         if (attribute->name == attributeName)
@@ -552,7 +558,7 @@ void NanoXML::AddAttribute(const char* attributeName, const char* value, int mod
     } else if (mode != 0) {
         return;
     }
-    const std::string* existing = FindAttribute(attributeName);
+    const NanoXmlString* existing = FindAttribute(attributeName);
     if (existing && !existing->empty())
         return;
     attributes.push_back(new NanoXmlAttribute{attributeName, value});
@@ -573,8 +579,8 @@ void NanoXML::SetAttribute(const char* attributeName, const char* value)
 
 std::string NanoXML::GetAttribute(const std::string& attributeName) const
 {
-    const std::string* value = FindAttribute(attributeName);
-    return value ? *value : std::string();
+    const NanoXmlString* value = FindAttribute(attributeName);
+    return value ? value->str() : std::string();
 }
 
 std::string NanoXML::GetAttribute(const char* attributeName) const
@@ -584,12 +590,12 @@ std::string NanoXML::GetAttribute(const char* attributeName) const
 
 std::string NanoXML::GetAttributeName(std::size_t index) const
 {
-    return index < attributes.size() ? attributes[index]->name : std::string();
+    return index < attributes.size() ? attributes[index]->name.str() : std::string();
 }
 
 std::string NanoXML::GetAttributeValue(std::size_t index) const
 {
-    return index < attributes.size() ? attributes[index]->value : std::string();
+    return index < attributes.size() ? attributes[index]->value.str() : std::string();
 }
 
 void NanoXML::DeleteAttributes()
@@ -603,7 +609,7 @@ void NanoXML::DeleteAttributes()
 
 std::string NanoXML::GetText() const
 {
-    std::string result = text;
+    std::string result = text.str();
     if (!IsCData() && result.find('&') != std::string::npos) {
         ReplaceAll(result, "&lt;", "<");
         ReplaceAll(result, "&gt;", ">");

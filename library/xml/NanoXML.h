@@ -18,15 +18,9 @@
 #include <utility>
 #include <vector>
 
-class NanoXML;
+#include "xml/NanoXmlString.h"
 
-namespace nanoxml {
-// Storage of the XML layer's small objects (elements, attribute records, child
-// lists up to kSmallObjectMax bytes), in blocks freed when their last object is.
-constexpr std::size_t kSmallObjectMax = 2048;
-void* AllocateSmall(std::size_t size);
-void FreeSmall(void* pointer, std::size_t size) noexcept;
-}  // namespace nanoxml
+class NanoXML;
 
 // Bits of NanoXML::flags.
 struct NanoXmlFlags {
@@ -37,8 +31,14 @@ struct NanoXmlFlags {
 
 // One attribute record. The value is stored raw and never decoded.
 struct NanoXmlAttribute {
-    std::string name;
-    std::string value;
+    NanoXmlString name;
+    NanoXmlString value;
+
+    NanoXmlAttribute() = default;
+    NanoXmlAttribute(std::string_view attributeName, std::string_view attributeValue)
+        : name(attributeName), value(attributeValue)
+    {
+    }
 
     static void* operator new(std::size_t size) { return nanoxml::AllocateSmall(size); }
     static void* operator new(std::size_t, void* place) noexcept { return place; }
@@ -377,8 +377,8 @@ public:
     // the text after each child (mixed content) is an unnamed text child in
     // that position, so that the writer puts every text back in order. In
     // keep-text mode every text segment is such a text child.
-    std::string name;                          // tag name; empty for a text child
-    std::string text;                          // character content as stored (raw); see below
+    NanoXmlString name;                        // tag name; empty for a text child
+    NanoXmlString text;                        // character content as stored (raw); see below
     NanoXML* parent = nullptr;                 // not owned
     NanoXML* link = nullptr;                   // not owned; target of a reference element
     NanoXmlPtrList<NanoXML> children;          // owned, document order, never null
@@ -411,7 +411,7 @@ public:
     void Clear();
 
     // ---- Plain accessors ------------------------------------------------------
-    const std::string& GetName() const { return name; }
+    const NanoXmlString& GetName() const { return name; }
     NanoXML* GetParent() const { return parent; }
     NanoXML* GetLink() const { return link; }
     std::size_t GetChildCount() const { return children.size(); }
@@ -463,7 +463,7 @@ public:
     std::string GetAttribute(const std::string& name) const;
     std::string GetAttribute(const char* name) const;
     // The value of the first record of that name without a copy; null when absent.
-    const std::string* FindAttribute(std::string_view name) const;
+    const NanoXmlString* FindAttribute(std::string_view name) const;
     std::string GetAttributeName(std::size_t index) const;
     std::string GetAttributeValue(std::size_t index) const;
     void DeleteAttributes();

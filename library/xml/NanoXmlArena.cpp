@@ -92,6 +92,13 @@ void FreeChunk(Chunk* chunk) noexcept
     std::free(memory);
 }
 
+// Gives back count objects of the chunk, which goes when none is left.
+void GiveBack(Chunk* chunk, uint64_t count) noexcept
+{
+    if (chunk->live.fetch_sub(count, std::memory_order_acq_rel) == count)
+        FreeChunk(chunk);
+}
+
 }  // namespace
 
 std::size_t LiveChunks() noexcept
@@ -137,9 +144,7 @@ void ArenaCursor::ReleaseRecycled() noexcept
         while (Freed* freed = recycled_[index]) {
             recycled_[index] = freed->next;
             NANOXML_POISON(freed, index * 8);
-            Chunk* chunk = ChunkOf(freed);
-            if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
-                FreeChunk(chunk);
+            GiveBack(ChunkOf(freed), 1);
         }
     }
 }
@@ -184,10 +189,16 @@ void ArenaCursor::NextPage()
 
 namespace {
 
-// The cursor of the parse running on this thread, if it has one. A plain
-// pointer: a thread-local object with a destructor would keep the shared
-// library from being unloaded.
-thread_local ArenaCursor* parseCursor = nullptr;
+// What this thread's objects go to and come back through, in one record so
+// that a call looks up its thread's state once. Plain data: a thread-local
+// object with a destructor would keep the shared library from being unloaded.
+struct ThreadState {
+    ArenaCursor* parseCursor;  // the cursor of the parse running on this thread, if any
+    bool batchOpen;            // a ScopedFreeBatch is open
+    Chunk* batchChunk;         // the chunk whose frees are counted; null while none is
+    uint64_t batchCount;       // objects of batchChunk freed and not yet given back
+};
+thread_local ThreadState threadState = {nullptr, false, nullptr, 0};
 
 bool globalDestroyed = false;
 
@@ -206,19 +217,19 @@ GlobalCursor& Global()
 
 }  // namespace
 
-ScopedParseCursor::ScopedParseCursor(ArenaCursor& cursor) : previous_(parseCursor)
+ScopedParseCursor::ScopedParseCursor(ArenaCursor& cursor) : previous_(threadState.parseCursor)
 {
-    parseCursor = &cursor;
+    threadState.parseCursor = &cursor;
 }
 
 ScopedParseCursor::~ScopedParseCursor()
 {
-    parseCursor = previous_;
+    threadState.parseCursor = previous_;
 }
 
 void* AllocateSmall(std::size_t size)
 {
-    if (ArenaCursor* cursor = parseCursor)
+    if (ArenaCursor* cursor = threadState.parseCursor)
         return cursor->Allocate(size);
     if (globalDestroyed) {
         // Objects made while the process ends: a chunk each.
@@ -234,13 +245,48 @@ void FreeSmall(void* pointer, std::size_t size) noexcept
 {
     if (!pointer)
         return;
-    if (ArenaCursor* cursor = parseCursor; cursor && cursor->Recycle(pointer, size))
+    ThreadState& state = threadState;
+    if (ArenaCursor* cursor = state.parseCursor; cursor && cursor->Recycle(pointer, size))
         return;
     NANOXML_POISON(pointer, (size + 7) & ~std::size_t(7));
     (void)size;
     Chunk* chunk = ChunkOf(pointer);
-    if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        FreeChunk(chunk);
+    if (!state.batchOpen) {
+        GiveBack(chunk, 1);
+        return;
+    }
+    if (chunk != state.batchChunk) {
+        if (state.batchChunk)
+            GiveBack(state.batchChunk, state.batchCount);
+        state.batchChunk = chunk;
+        state.batchCount = 0;
+    }
+    ++state.batchCount;
+}
+
+ScopedFreeBatch::ScopedFreeBatch() noexcept
+{
+    ThreadState& state = threadState;
+    if (state.batchOpen)
+        return;
+    state.batchOpen = true;
+    state.batchChunk = nullptr;
+    state.batchCount = 0;
+    open_ = true;
+}
+
+ScopedFreeBatch::~ScopedFreeBatch()
+{
+    if (!open_)
+        return;
+    ThreadState& state = threadState;
+    Chunk* chunk = state.batchChunk;
+    uint64_t count = state.batchCount;
+    state.batchOpen = false;
+    state.batchChunk = nullptr;
+    state.batchCount = 0;
+    if (chunk)
+        GiveBack(chunk, count);
 }
 
 }  // namespace nanoxml

@@ -91,4 +91,20 @@ private:
     ArenaCursor* previous_;  // not owned
 };
 
+// While it exists, FreeSmall on this thread counts the objects freed in one
+// chunk and gives the count back in one step when a free falls in another
+// chunk and when the batch ends: releasing a large tree then costs one atomic
+// operation per chunk instead of one per object. A batch made while another
+// is open does nothing.
+class ScopedFreeBatch {
+public:
+    ScopedFreeBatch() noexcept;
+    ~ScopedFreeBatch();
+    ScopedFreeBatch(const ScopedFreeBatch&) = delete;
+    ScopedFreeBatch& operator=(const ScopedFreeBatch&) = delete;
+
+private:
+    bool open_ = false;
+};
+
 }  // namespace nanoxml

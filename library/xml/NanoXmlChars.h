@@ -85,11 +85,13 @@ inline bool IsByteReference(const char* at, const char* end)
            UpperHexDigit(at[4]) >= 0;
 }
 
-inline void DecodeByteReferences(std::string& text, std::size_t from)
+// Text is a std::string or a NanoXmlString.
+template <typename Text>
+void DecodeByteReferences(Text& text, std::size_t from)
 {
     if (from >= text.size())
         return;
-    char* data = &text[0];
+    char* data = text.data();
     char* end = data + text.size();
     char* read = data + from;
     // Find the first reference; most texts have none (or only other references).

@@ -30,9 +30,36 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using nanoxml::Has;
+
+// Whether the count bytes at a and b are the same; the common lengths of
+// element names are compared as two machine words without a library call.
+inline bool SameBytes(const void* a, const void* b, std::size_t count)
+{
+    if (count >= 8 && count <= 16) {
+        uint64_t a0, b0, a1, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, static_cast<const char*>(a) + count - 8, 8);
+        std::memcpy(&b1, static_cast<const char*>(b) + count - 8, 8);
+        return a0 == b0 && a1 == b1;
+    }
+    return std::memcmp(a, b, count) == 0;
+}
+
+// Drops the leading and trailing ASCII whitespace of an element's text.
+void Trim(NanoXmlString& text)
+{
+    std::string_view trimmed = TrimmedView(text.view());
+    if (trimmed.size() != text.size())
+        text.assign(trimmed.data(), trimmed.size());
+}
 
 constexpr std::size_t kChunkSize = std::size_t(1) << 20;
 // Input size from which a parse cuts its elements from blocks of its own
@@ -42,7 +69,7 @@ constexpr uint64_t kOwnCursorSize = 1 << 16;
 constexpr uint64_t kLargestFirstChunk = uint64_t(16) << 20;
 constexpr std::size_t kLargestChunk = std::size_t(64) << 20;
 // Bytes after the data that may be read: the zero sentinel and room for
-// reading 8 bytes at once from any data position.
+// reading 16 bytes at once from any data position.
 constexpr std::size_t kPadding = 16;
 
 // Eight blanks, read as one 64-bit word.
@@ -55,10 +82,27 @@ inline uint64_t LoadWord(const unsigned char* bytes)
     return word;
 }
 
-// Index of the first byte at or after i that is not a blank (indentation is
-// mostly runs of spaces, taken eight at a time).
+// Index of the first byte at or after i that is not a blank. Indentation is
+// mostly a line end and a run of spaces: sixteen bytes are looked at in one
+// step where the processor has vector instructions, else spaces go eight at a
+// time. The zero after the data stops the scan before the padding ends.
 inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
 {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (;;) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, lineFeed)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn), _mm_cmpeq_epi8(block, tab)));
+        unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+        if (other)
+            return i + static_cast<std::size_t>(__builtin_ctz(other));
+        i += 16;
+    }
+#else
     while (bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t')
         ++i;
     while (LoadWord(bytes + i) == kEightSpaces)
@@ -66,6 +110,7 @@ inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
     while (Has(bytes[i], nanoxml::Blank))
         ++i;
     return i;
+#endif
 }
 
 // Index of the quote that closes a quoted token, searched in bytes[from, end)
@@ -258,7 +303,9 @@ private:
     NanoXmlAttribute* NewAttribute(std::string_view value)
     {
         void* place = Allocate(sizeof(NanoXmlAttribute));
-        NanoXmlAttribute* attribute = new (place) NanoXmlAttribute{attributeName_, std::string(value)};
+        NanoXmlAttribute* attribute = new (place) NanoXmlAttribute();
+        attribute->name.assign(attributeName_);
+        attribute->value.AssignPadded(value.data(), value.size());
         nanoxml::DecodeByteReferences(attribute->value, 0);
         return attribute;
     }
@@ -599,7 +646,7 @@ Fast ParseEngine::AttributesFast()
         pending_ = next_ = close + 1;
         class_ = kEmpty;
         std::string_view value = View(open + 1, close);
-        const std::string* existing = element_->FindAttribute(attributeName_);
+        const NanoXmlString* existing = element_->FindAttribute(attributeName_);
         if (!existing || existing->empty())
             element_->attributes.push_back(NewAttribute(value));
         state_ = 2;
@@ -634,7 +681,8 @@ Fast ParseEngine::TagFast()
         state_ = 12;
         if (!simple)
             return Fast::No;
-        if (View(first, i) != element_->name)
+        const NanoXmlString& open = element_->name;
+        if (i - first != open.size() || !SameBytes(Bytes() + first, open.data(), open.size()))
             return EndLevel(201, i) ? Fast::Done : Fast::End;
         // The text was trimmed (and moved) at the "/" just before.
         state_ = 13;
@@ -772,28 +820,28 @@ Fast ParseEngine::SkipFast()
 // and, in keep-text mode, moves it into a text child.
 void ParseEngine::MoveTailToChild(bool trim)
 {
-    std::string& text = element_->text;
-    std::string tail(text, tailFrom_);
+    NanoXmlString& text = element_->text;
+    NanoXmlString tail(text.data() + tailFrom_, text.size() - tailFrom_);
     text.resize(tailFrom_);
     if (trim)
         Trim(tail);
     if (tail.empty())
         return;
-    NanoXML* child = element_->AddChild(new NanoXML());
+    NanoXML* child = element_->AddChild(new NanoXML);
     child->text.swap(tail);
 }
 
 void ParseEngine::ApplyText()
 {
-    std::string& text = element_->text;
+    NanoXmlString& text = element_->text;
     if (tailFrom_ != kNoTail) {
         // Text after a child: its own text child, trimmed like every segment.
         if (segmentActive_) {
             segmentActive_ = false;
             if (text.size() == tailFrom_) {
                 if (segmentFirst_ < segmentLast_) {
-                    NanoXML* child = element_->AddChild(new NanoXML());
-                    child->text.assign(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
+                    NanoXML* child = element_->AddChild(new NanoXML);
+                    child->text.AssignPadded(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
                     if (segmentAmpersand_)
                         nanoxml::DecodeByteReferences(child->text, 0);
                 }
@@ -811,7 +859,7 @@ void ParseEngine::ApplyText()
         segmentActive_ = false;
         if (text.empty()) {
             if (segmentFirst_ < segmentLast_) {
-                text = std::string(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
+                text.AssignPadded(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
                 if (segmentAmpersand_)
                     nanoxml::DecodeByteReferences(text, 0);
             }
@@ -826,7 +874,7 @@ void ParseEngine::ApplyText()
         Trim(text);
     }
     if (keep_ && !text.empty()) {
-        NanoXML* child = element_->AddChild(new NanoXML());
+        NanoXML* child = element_->AddChild(new NanoXML);
         child->text.swap(text);
         element_->ClearFlags(NanoXmlFlags::CData);
     }
@@ -838,7 +886,8 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit)
         StopForDepth(emit);
         return false;
     }
-    NanoXML* child = new (Allocate(sizeof(NanoXML))) NanoXML(name, std::string_view(), 0);
+    NanoXML* child = new (Allocate(sizeof(NanoXML))) NanoXML;  // every member has its initializer
+    child->name.AssignPadded(name.data(), name.size());
     child->parent = element_;
     if (element_->callback)
         child->callback = element_->callback;
@@ -858,7 +907,7 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit)
 // A CDATA section: bytes up to its own "]]>" are appended to the text as they are.
 void ParseEngine::ReadCData(std::size_t start)
 {
-    std::string& text = element_->text;
+    NanoXmlString& text = element_->text;
     std::size_t sectionStart = text.size();
     std::size_t i = start;
     for (;;) {
@@ -886,8 +935,8 @@ void ParseEngine::ReadCData(std::size_t start)
         // After a child: a text child of its own, as in keep-text mode; the
         // element's CDATA mark belongs to its text before the first child.
         if (text.size() > tailFrom_) {
-            NanoXML* child = element_->AddChild(new NanoXML());
-            child->text.assign(text, tailFrom_, std::string::npos);
+            NanoXML* child = element_->AddChild(new NanoXML);
+            child->text.assign(text.data() + tailFrom_, text.size() - tailFrom_);
             child->SetFlags(NanoXmlFlags::CData);
             text.resize(tailFrom_);
         }
@@ -896,7 +945,7 @@ void ParseEngine::ReadCData(std::size_t start)
     } else {
         element_->ClearFlags(NanoXmlFlags::CData);
         if (!text.empty()) {
-            NanoXML* child = element_->AddChild(new NanoXML());
+            NanoXML* child = element_->AddChild(new NanoXML);
             child->text.swap(text);
             child->SetFlags(NanoXmlFlags::CData);
         }
@@ -954,7 +1003,7 @@ void ParseEngine::FinishAtEnd()
     // outermost element as the very last byte is still pending here.
     result_.complete = levels_.empty() && state_ == 13 && class_ == kMarkup && pending_ + 1 == end_ &&
                        Bytes()[pending_] == '>';
-    std::string& text = element_->text;
+    NanoXmlString& text = element_->text;
     std::size_t from = text.size();
     if (state_ == 10)
         text.append(View(pending_, end_));
@@ -1018,7 +1067,7 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
         return true;
     case 4: {
         std::string_view value = UnquotedView(token);
-        const std::string* existing = element_->FindAttribute(attributeName_);
+        const NanoXmlString* existing = element_->FindAttribute(attributeName_);
         if (!existing || existing->empty())
             element_->attributes.push_back(NewAttribute(value));
         state_ = 2;
@@ -1143,8 +1192,8 @@ NanoXmlParseResult ToParseResult(const ParseEngine::Result& run)
 
 // What LoadFile restores when the file turns out unreadable half way.
 struct ElementSnapshot {
-    std::string name;
-    std::string text;
+    NanoXmlString name;
+    NanoXmlString text;
     uint8_t flags;
     std::size_t attributes;
     std::size_t children;

@@ -118,7 +118,7 @@ public:
             return false;
         if (anyValue_)
             return true;
-        const std::string* value = element->FindAttribute(attributeName_);
+        const NanoXmlString* value = element->FindAttribute(attributeName_);
         return (value ? std::string_view(*value) : std::string_view()) == attributeValue_;
     }
 
@@ -154,15 +154,15 @@ std::string NanoXML::GetXPath(const std::string& attributeName) const
     XPathFilter plain;
     // Segments from this element up to the root, joined in reverse at the end.
     std::vector<std::string> segments;
-    std::string own = name;
+    std::string own = name.str();
     int32_t index = GetSiblingIndex(plain);
     if (index != -1)
         own += "[" + std::to_string(index) + "]";
     segments.push_back(std::move(own));
     for (const NanoXML* ancestor = parent; ancestor; ancestor = ancestor->parent) {
-        std::string segment = ancestor->name;
+        std::string segment = ancestor->name.str();
         if (!attributeName.empty()) {
-            const std::string* value = ancestor->FindAttribute(attributeName);
+            const NanoXmlString* value = ancestor->FindAttribute(attributeName);
             if (value && !value->empty())
                 segment += "[" + attributeName + "='" + *value + "']";
         } else {
@@ -512,7 +512,7 @@ bool NanoXML::LessByNameAttribute(const NanoXML* a, const NanoXML* b)
     if (byName != 0)
         return byName < 0;
     auto nameAttribute = [](const NanoXML* element) {
-        const std::string* value = element->FindAttribute("name");
+        const NanoXmlString* value = element->FindAttribute("name");
         return value ? std::string_view(*value) : std::string_view();
     };
     return nameAttribute(a) < nameAttribute(b);

@@ -312,7 +312,7 @@ void WriteCData(Sink& out, std::string_view text)
     out.Append("]]>", 3);
 }
 
-void WriteName(Sink& out, const std::string& name)
+void WriteName(Sink& out, std::string_view name)
 {
     if (IsXmlName(name))
         out.Append(name);
@@ -322,7 +322,7 @@ void WriteName(Sink& out, const std::string& name)
 
 // True when the value, as written (control characters left out), ends with a
 // backslash: an apostrophe after it would not end the quoted value for the reader.
-bool EndsWithBackslash(const std::string& value)
+bool EndsWithBackslash(std::string_view value)
 {
     for (std::size_t i = value.size(); i > 0; --i) {
         unsigned char c = static_cast<unsigned char>(value[i - 1]);
@@ -350,12 +350,12 @@ void WriteAttributes(Sink& out, const NanoXML& element)
         // GetAttribute reads, so later ones are left out.
         bool duplicate = false;
         for (std::size_t earlier = 0; earlier < index && !duplicate; ++earlier) {
-            const std::string& other = attributes[earlier]->name;
+            const NanoXmlString& other = attributes[earlier]->name;
             duplicate = other == name || (!other.empty() && !IsXmlName(other) && RepairName(other) == name);
         }
         if (duplicate)
             continue;
-        const std::string& value = attribute->value;
+        const NanoXmlString& value = attribute->value;
         char quote = '"';
         if (value.find('"') != std::string::npos && value.find('\'') == std::string::npos &&
             !EndsWithBackslash(value))
@@ -436,7 +436,7 @@ void SerializeTo(Sink& out, const NanoXML& root, uint32_t depth, uint8_t newline
     }
 }
 
-bool IsBlankText(const std::string& text)
+bool IsBlankText(std::string_view text)
 {
     return TrimmedView(text).empty();
 }
@@ -660,7 +660,7 @@ void NanoXmlStreamWriter::Start(const NanoXML& shell)
     out_->sink.Put('<');
     WriteName(out_->sink, shell.name);
     WriteAttributes(out_->sink, shell);
-    open_.push_back({shell.name, depth, false});
+    open_.push_back({shell.name.str(), depth, false});
 }
 
 void NanoXmlStreamWriter::Element(const NanoXML& element)

@@ -42,7 +42,7 @@ const std::string Todo = "DESC=ToDo: missing content";
 // name[=text]{children} of the subtree, attributes left out.
 std::string Outline(const NanoXML* element)
 {
-    std::string text = element->GetName();
+    std::string text = element->GetName().str();
     const std::string own = element->GetText();
     if (!own.empty() && !element->HasChildElements()) {
         text += "=" + own;

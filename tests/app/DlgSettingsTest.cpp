@@ -36,7 +36,7 @@ QStringList ChildNames(const NanoXML* root)
 {
     QStringList names;
     for (const NanoXML* child : root->children) {
-        names << QString::fromStdString(child->name);
+        names << QString::fromStdString(child->name.str());
     }
     return names;
 }

@@ -126,7 +126,7 @@ const std::map<std::string, Expected>& ExpectedResults()
 
 // ---- A slow resolver: every SHORT-NAME by its text, a plain walk per reference.
 
-bool IsReferenceTag(const std::string& tag)
+bool IsReferenceTag(std::string_view tag)
 {
     for (const char* suffix : {"-REF", "-TREF", "-IREF"}) {
         const size_t length = std::char_traits<char>::length(suffix);
@@ -306,7 +306,7 @@ TEST_P(ArxmlCorpus, PackagesFromTheIndexAreThoseOfTheWalk)
         }
         if (element->name == "SHORT-NAME" && element->parent != nullptr && element->parent->name == "AR-PACKAGE" &&
             element->text.find('&') == std::string::npos) {
-            names.push_back(element->text);
+            names.push_back(element->text.str());
         }
     }
     for (const NanoXML* start : starts) {

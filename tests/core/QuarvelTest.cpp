@@ -19,7 +19,7 @@ std::vector<std::string> ChildNames(const NanoXML& element)
 {
     std::vector<std::string> names;
     for (size_t i = 0; i < element.GetChildCount(); ++i) {
-        names.push_back(element.GetChild(i, false)->GetName());
+        names.push_back(element.GetChild(i, false)->GetName().str());
     }
     return names;
 }

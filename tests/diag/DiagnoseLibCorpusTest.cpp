@@ -19,7 +19,7 @@ std::vector<std::string> ParkedNames(const CDiagnoseLib& library)
 {
     std::vector<std::string> names;
     for (const NanoXML* child : library.GetSourceElement().GetChildren()) {
-        names.push_back(child->GetName());
+        names.push_back(child->GetName().str());
     }
     return names;
 }

@@ -47,7 +47,7 @@ std::vector<std::string> ChildNames(const NanoXML& element)
 {
     std::vector<std::string> names;
     for (const NanoXML* child : element.GetChildren()) {
-        names.push_back(child->GetName());
+        names.push_back(child->GetName().str());
     }
     return names;
 }

@@ -23,8 +23,8 @@ namespace {
 // The element as name, "=" text for a text, and its children in brackets.
 std::string Outline(const NanoXML* element)
 {
-    std::string outline = element->name;
-    const std::string text = element->text;
+    std::string outline = element->name.str();
+    const std::string text = element->text.str();
     if (!text.empty() && text.find_first_not_of(" \r\n\t") != std::string::npos) {
         outline += "=" + text;
     }

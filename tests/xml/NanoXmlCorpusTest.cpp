@@ -84,12 +84,12 @@ void AddText(std::vector<Item>& items, const std::string& text)
 std::vector<Item> ContentOf(const NanoXML& element)
 {
     std::vector<Item> items;
-    AddText(items, element.text);
+    AddText(items, element.text.str());
     for (const NanoXML* child : element.children) {
         if (child->name.empty())
-            AddText(items, child->text);
+            AddText(items, child->text.str());
         else
-            items.push_back({true, child->name});
+            items.push_back({true, child->name.str()});
     }
     return items;
 }

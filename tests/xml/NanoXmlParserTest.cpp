@@ -253,7 +253,7 @@ TEST(NanoXmlParser, CallbackSeesEveryCompletedChildInnermostFirst)
 {
     NanoXML root;
     std::vector<std::string> seen;
-    root.SetElementCallback([&](NanoXML* element) { seen.push_back(element->name); });
+    root.SetElementCallback([&](NanoXML* element) { seen.push_back(element->name.str()); });
     std::string data = "<r><a><b/><c>t</c></a><d/></r>";
     std::size_t length = data.size();
     root.Parse(data.data(), false, length, 0, 0);
@@ -266,7 +266,7 @@ TEST(NanoXmlParser, CallbackAlsoForElementsCutByTheEndOfTheData)
 {
     NanoXML root;
     std::vector<std::string> seen;
-    root.SetElementCallback([&](NanoXML* element) { seen.push_back(element->name); });
+    root.SetElementCallback([&](NanoXML* element) { seen.push_back(element->name.str()); });
     std::string data = "<r><a><b>";
     std::size_t length = data.size();
     root.Parse(data.data(), false, length, 0, 0);

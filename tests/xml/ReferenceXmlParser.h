@@ -95,7 +95,7 @@ struct Tail {
 
 inline void MoveTextToChildIfKept(Run& run, NanoXML* element, const Tail& tail)
 {
-    element->text = Trim(element->text);
+    element->text = Trim(element->text.str());
     if (tail.active) {
         if (!element->text.empty()) {
             NanoXML* child = element->AddChild(new NanoXML());

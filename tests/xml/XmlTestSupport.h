@@ -32,7 +32,7 @@ inline std::unique_ptr<NanoXML> ParseText(const std::string& text, uint32_t star
 // name[attr=value ...]'text'#flags(child,child), with control bytes shown as \xHH.
 inline std::string Describe(const NanoXML& element)
 {
-    auto quote = [](const std::string& text) {
+    auto quote = [](std::string_view text) {
         std::string out;
         for (unsigned char c : text) {
             if (c < 0x20) {

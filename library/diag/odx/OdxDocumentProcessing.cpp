@@ -84,7 +84,7 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         context.limits = odxLimits_;
         context.budget = &budget;
         for (const NanoXML* variant : variants) {
-            auto ecu = std::make_unique<CECU>(variant->GetName());
+            auto ecu = std::make_unique<CECU>(variant->GetName().str());
             ecu->ReadOdxVariant(variant, context);
             AppendEcu(std::move(ecu));
         }

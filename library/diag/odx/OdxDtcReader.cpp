@@ -56,7 +56,7 @@ bool CDTC::ReadOdxDtc(const NanoXML* element)
     }
     bool named = false;
     for (const NanoXML* child : element->GetChildren()) {
-        const std::string& tag = child->GetName();
+        const NanoXmlString& tag = child->GetName();
         if (tag == "SHORT-NAME") {
             name = child->GetText();
             named = true;
@@ -115,7 +115,7 @@ void CParam::ReadOdxDtcDop(const NanoXML* element, OdxReadContext& context)
     }
     ReadOdxDiagCodedType(FindOdxChild(element, "DIAG-CODED-TYPE"), context);
     for (const NanoXML* child : element->GetChildren()) {
-        const std::string& tag = child->GetName();
+        const NanoXmlString& tag = child->GetName();
         if (tag == "SHORT-NAME") {
             if (!name.empty()) {
                 name += " - ";

@@ -232,7 +232,7 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
                 }
             }
         }
-        const std::string tag = target != nullptr ? target->GetName() : std::string();
+        const std::string tag = target != nullptr ? target->GetName().str() : std::string();
         if (target == nullptr) {
             context.Note("ODX Warning: unresolved DOP-" + reference.kind + "REF of \"" + name + "\" : with " +
                          reference.key + "=\"" + reference.name + "\" \r\n");
@@ -438,7 +438,7 @@ void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& contex
         return;
     }
     for (const NanoXML* child : element->GetChildren()) {
-        const std::string& tag = child->GetName();
+        const NanoXmlString& tag = child->GetName();
         if (tag.empty() || tag == "SHORT-NAME" || tag == "LONG-NAME" || tag == "DESC") {
             continue;
         }
@@ -525,7 +525,7 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
     }
     OdxNestedRead nested(context);
     for (const NanoXML* child : element->GetChildren()) {
-        const std::string& tag = child->GetName();
+        const NanoXmlString& tag = child->GetName();
         if (tag == "LONG-NAME") {
             name = child->GetText();
         } else if (tag == "BYTE-POSITION") {

@@ -18,7 +18,7 @@ bool EndsWith(std::string_view text, std::string_view suffix)
 
 bool HasValue(const NanoXML* element, std::string_view attribute)
 {
-    const std::string* value = element->FindAttribute(attribute);
+    const NanoXmlString* value = element->FindAttribute(attribute);
     return value != nullptr && !value->empty();
 }
 
@@ -71,7 +71,7 @@ OdxRefKind OdxRefIndex::ClassifyReference(const NanoXML* element)
     if (element == nullptr) {
         return OdxRefKind::NotReference;
     }
-    const std::string& tag = element->GetName();
+    const NanoXmlString& tag = element->GetName();
     if (EndsWith(tag, kSnRefSuffix)) {
         return HasValue(element, "SHORT-NAME") ? OdxRefKind::SnRef : OdxRefKind::NotReference;
     }
@@ -108,7 +108,7 @@ uint32_t OdxRefIndex::InternLayer(std::string_view name)
 std::string_view OdxRefIndex::StoredText(const NanoXML* element)
 {
     // GetText's result without a copy where it equals the stored text.
-    const std::string& raw = element->text;
+    const NanoXmlString& raw = element->text;
     if (!raw.empty() && (element->IsCData() || raw.find('&') == std::string::npos)) {
         return raw;
     }
@@ -134,10 +134,10 @@ uint32_t OdxRefIndex::LayerOfLayerElement(const NanoXML* layer)
 
 void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
 {
-    if (const std::string* id = element->FindAttribute("ID"); id != nullptr && !id->empty()) {
+    if (const NanoXmlString* id = element->FindAttribute("ID"); id != nullptr && !id->empty()) {
         AddEntry(ids_, *id, layer, element);
     }
-    const std::string& tag = element->GetName();
+    const NanoXmlString& tag = element->GetName();
     if (tag == "SHORT-NAME") {
         AddEntry(shortNames_, StoredText(element), layer, element);
     } else if (tag == "DIAG-LAYER-CONTAINER") {

@@ -36,11 +36,10 @@ private:
     std::vector<std::thread> threads_;
 };
 
-const std::string& AttributeOf(const NanoXML* element, std::string_view name)
+std::string_view AttributeOf(const NanoXML* element, std::string_view name)
 {
-    static const std::string kEmpty;
-    const std::string* value = element->FindAttribute(name);
-    return value != nullptr ? *value : kEmpty;
+    const NanoXmlString* value = element->FindAttribute(name);
+    return value != nullptr ? value->view() : std::string_view();
 }
 
 void Link(NanoXML* element, NanoXML* target)
@@ -71,12 +70,12 @@ uint32_t OdxRefIndex::GetWorkerCount() const
 bool OdxRefIndex::ResolveIdItem(const OdxRefItem& item)
 {
     NanoXML* element = item.element;
-    const std::string& idRef = AttributeOf(element, "ID-REF");
+    std::string_view idRef = AttributeOf(element, "ID-REF");
     if (idRef.empty()) {
         return true;
     }
-    const std::string& docRef = AttributeOf(element, "DOCREF");
-    const std::string_view layer = docRef.empty() ? item.layer : std::string_view(docRef);
+    std::string_view docRef = AttributeOf(element, "DOCREF");
+    const std::string_view layer = docRef.empty() ? item.layer : docRef;
     if (NanoXML* target = FindIdIn({idRef, layer}, item.source, true)) {
         Link(element, target);
         return true;
@@ -88,15 +87,15 @@ bool OdxRefIndex::ResolveIdItem(const OdxRefItem& item)
 bool OdxRefIndex::ResolveSnItem(const OdxRefItem& item)
 {
     NanoXML* element = item.element;
-    const std::string& shortName = AttributeOf(element, "SHORT-NAME");
+    std::string_view shortName = AttributeOf(element, "SHORT-NAME");
     if (shortName.empty()) {
         return true;
     }
-    const std::string& tag = element->GetName();
+    const NanoXmlString& tag = element->GetName();
     std::string_view layer = item.layer;
     if (tag == "DIAG-COMM-SNREF") {
         const NanoXML* parentRef = element->FindAncestor("PARENT-REF");
-        layer = parentRef != nullptr ? std::string_view(AttributeOf(parentRef, "DOCREF")) : std::string_view();
+        layer = parentRef != nullptr ? AttributeOf(parentRef, "DOCREF") : std::string_view();
     }
     // A reference to a layer: layers are indexed under their own short name.
     if (tag.size() > 6 && IsOdxLayerKind(std::string_view(tag).substr(0, tag.size() - 6))) {
@@ -182,7 +181,7 @@ void OdxRefIndex::CollectMiss(const OdxRefItem& item)
     unresolved_.push_back(item.element);
     const bool byId = item.kind == OdxRefKind::IdRef;
     NanoXmlLog::Append(std::string(byId ? "Unresolved REF: \"" : "Unresolved SNREF: \"") + item.element->GetName() +
-                       "\" ID=\"" + AttributeOf(item.element, byId ? "ID-REF" : "SHORT-NAME") + "\"\r\n");
+                       "\" ID=\"" + std::string(AttributeOf(item.element, byId ? "ID-REF" : "SHORT-NAME")) + "\"\r\n");
 }
 
 void OdxRefIndex::CollectMisses(std::vector<WorkerResult>& results)

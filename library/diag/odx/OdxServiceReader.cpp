@@ -129,7 +129,7 @@ void CUDSService::ReadOdxService(const NanoXML* element, OdxReadContext& context
     }
     xmlLocation = context.locations.GetXPath(element, "");
     for (const NanoXML* child : element->GetChildren()) {
-        const std::string& tag = child->GetName();
+        const NanoXmlString& tag = child->GetName();
         if (tag == "SHORT-NAME") {
             name = child->GetText();
         } else if (tag == "LONG-NAME") {
@@ -183,7 +183,7 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
     xmlLocation = context.locations.GetXPath(element, "");
     odxId = element->GetAttribute("ID");
     for (const NanoXML* child : element->GetChildren()) {
-        const std::string& tag = child->GetName();
+        const NanoXmlString& tag = child->GetName();
         if (tag == "SHORT-NAME") {
             name = child->GetText();
         } else if (tag == "LONG-NAME") {

@@ -34,15 +34,15 @@ std::string OdxXmlLocations::GetXPath(const NanoXML* element, const std::string&
         return {};
     }
     std::vector<std::string> segments;
-    std::string own = element->GetName();
+    std::string own = element->GetName().str();
     if (const int32_t index = SiblingIndex(element); index != -1) {
         own += "[" + std::to_string(index) + "]";
     }
     segments.push_back(std::move(own));
     for (const NanoXML* ancestor = element->GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
-        std::string segment = ancestor->GetName();
+        std::string segment = ancestor->GetName().str();
         if (!attributeName.empty()) {
-            const std::string* value = ancestor->FindAttribute(attributeName);
+            const NanoXmlString* value = ancestor->FindAttribute(attributeName);
             if (value != nullptr && !value->empty()) {
                 segment += "[" + attributeName + "='" + *value + "']";
             }

@@ -1,0 +1,255 @@
+// NanoXmlString: the text type of element names, texts and attribute
+// records. Up to 15 bytes are kept in place; longer texts live in the XML
+// layer's block storage (the heap beyond kSmallObjectMax), so that a large
+// document does not cost one general-purpose allocation per long text. It
+// reads like a const std::string, is always zero-terminated, and converts to
+// std::string and std::string_view where a caller needs one. It is made from
+// other texts only explicitly (or by assignment), so that mixed comparisons of
+// std::string, std::string_view and C strings stay unambiguous.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace nanoxml {
+// Storage of the XML layer's small objects (elements, attribute records, child
+// lists and texts up to kSmallObjectMax bytes), in blocks freed when their last
+// object is.
+constexpr std::size_t kSmallObjectMax = 2048;
+void* AllocateSmall(std::size_t size);
+void FreeSmall(void* pointer, std::size_t size) noexcept;
+}  // namespace nanoxml
+
+class NanoXmlString {
+public:
+    using size_type = std::size_t;
+    using value_type = char;
+    using iterator = char*;
+    using const_iterator = const char*;
+    static constexpr size_type npos = std::string::npos;
+
+    NanoXmlString() noexcept { local_[0] = 0; }
+    explicit NanoXmlString(std::string_view text) { Init(text.data(), text.size()); }
+    explicit NanoXmlString(const char* text) { Init(text, std::strlen(text)); }
+    explicit NanoXmlString(const std::string& text) { Init(text.data(), text.size()); }
+    NanoXmlString(const char* text, size_type size) { Init(text, size); }
+    NanoXmlString(const NanoXmlString& other) { Init(other.data(), other.size()); }
+    NanoXmlString(NanoXmlString&& other) noexcept : size_(other.size_), capacity_(other.capacity_)
+    {
+        std::memcpy(local_, other.local_, sizeof(local_));
+        other.capacity_ = 0;
+        other.size_ = 0;
+        other.local_[0] = 0;
+    }
+    ~NanoXmlString()
+    {
+        if (capacity_)
+            Release(heap_, capacity_);
+    }
+
+    NanoXmlString& operator=(const NanoXmlString& other) { return assign(other.data(), other.size()); }
+    NanoXmlString& operator=(NanoXmlString&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    NanoXmlString& operator=(std::string_view text) { return assign(text.data(), text.size()); }
+    NanoXmlString& operator=(const std::string& text) { return assign(text.data(), text.size()); }
+    NanoXmlString& operator=(const char* text) { return assign(text, std::strlen(text)); }
+    NanoXmlString& operator=(char c) { return assign(&c, 1); }
+
+    // ---- Reading, as std::string ----------------------------------------------
+    size_type size() const noexcept { return size_; }
+    size_type length() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    size_type capacity() const noexcept { return capacity_ ? capacity_ : kInlineCapacity; }
+    const char* data() const noexcept { return capacity_ ? heap_ : local_; }
+    char* data() noexcept { return capacity_ ? heap_ : local_; }
+    const char* c_str() const noexcept { return data(); }
+    char operator[](size_type index) const noexcept { return data()[index]; }
+    char& operator[](size_type index) noexcept { return data()[index]; }
+    char front() const noexcept { return data()[0]; }
+    char back() const noexcept { return data()[size_ - 1]; }
+    const_iterator begin() const noexcept { return data(); }
+    const_iterator end() const noexcept { return data() + size_; }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+    iterator begin() noexcept { return data(); }
+    iterator end() noexcept { return data() + size_; }
+
+    std::string_view view() const noexcept { return std::string_view(data(), size_); }
+    operator std::string_view() const noexcept { return view(); }
+    std::string str() const { return std::string(data(), size_); }
+    explicit operator std::string() const { return str(); }
+
+    int compare(std::string_view other) const noexcept { return view().compare(other); }
+    int compare(size_type position, size_type count, std::string_view other) const
+    {
+        return view().compare(position, count, other);
+    }
+    size_type find(char c, size_type position = 0) const noexcept { return view().find(c, position); }
+    size_type find(std::string_view text, size_type position = 0) const noexcept
+    {
+        return view().find(text, position);
+    }
+    size_type rfind(char c, size_type position = npos) const noexcept { return view().rfind(c, position); }
+    size_type rfind(std::string_view text, size_type position = npos) const noexcept
+    {
+        return view().rfind(text, position);
+    }
+    size_type find_first_of(std::string_view set, size_type position = 0) const noexcept
+    {
+        return view().find_first_of(set, position);
+    }
+    size_type find_last_of(std::string_view set, size_type position = npos) const noexcept
+    {
+        return view().find_last_of(set, position);
+    }
+    size_type find_first_not_of(std::string_view set, size_type position = 0) const noexcept
+    {
+        return view().find_first_not_of(set, position);
+    }
+    size_type find_last_not_of(std::string_view set, size_type position = npos) const noexcept
+    {
+        return view().find_last_not_of(set, position);
+    }
+    // A std::string, as std::string::substr.
+    std::string substr(size_type position = 0, size_type count = npos) const
+    {
+        return std::string(view().substr(position, count));
+    }
+
+    // ---- Changing -----------------------------------------------------------------
+    void clear() noexcept
+    {
+        size_ = 0;
+        data()[0] = 0;
+    }
+    NanoXmlString& assign(const char* text, size_type count);
+    // As assign, for a text of which at least 16 bytes from its start may be
+    // read (a parser's padded buffer): a short text is then copied in one step.
+    NanoXmlString& AssignPadded(const char* text, size_type count)
+    {
+        if (count > kInlineCapacity || capacity_)
+            return assign(text, count);
+        std::memcpy(local_, text, sizeof(local_));
+        local_[count] = 0;
+        size_ = static_cast<uint32_t>(count);
+        return *this;
+    }
+    NanoXmlString& assign(std::string_view text) { return assign(text.data(), text.size()); }
+    NanoXmlString& assign(std::string_view text, size_type position, size_type count = npos)
+    {
+        return assign(text.substr(position, count));
+    }
+    NanoXmlString& append(const char* text, size_type count);
+    NanoXmlString& append(std::string_view text) { return append(text.data(), text.size()); }
+    NanoXmlString& append(size_type count, char c);
+    NanoXmlString& operator+=(std::string_view text) { return append(text.data(), text.size()); }
+    NanoXmlString& operator+=(const NanoXmlString& text) { return append(text.data(), text.size()); }
+    NanoXmlString& operator+=(const std::string& text) { return append(text.data(), text.size()); }
+    NanoXmlString& operator+=(const char* text) { return append(text, std::strlen(text)); }
+    NanoXmlString& operator+=(char c) { return append(&c, 1); }
+    void push_back(char c) { append(&c, 1); }
+    void pop_back() noexcept { resize(size_ - 1); }
+    // Growing fills with c; shrinking keeps the storage.
+    void resize(size_type count, char c = 0);
+    void reserve(size_type wanted)
+    {
+        if (wanted > capacity())
+            Grow(wanted, size_);
+    }
+    NanoXmlString& erase(size_type position = 0, size_type count = npos);
+    NanoXmlString& insert(size_type position, std::string_view text);
+    NanoXmlString& replace(size_type position, size_type count, std::string_view text);
+    void swap(NanoXmlString& other) noexcept
+    {
+        NanoXmlString held(std::move(other));
+        other.TakeFrom(*this);
+        TakeFrom(held);
+    }
+
+private:
+    static constexpr size_type kInlineCapacity = 15;
+
+    void Init(const char* text, size_type count);
+    // Makes room for wanted bytes, keeping the first kept bytes.
+    void Grow(size_type wanted, size_type kept);
+    static void Release(char* storage, uint32_t capacity) noexcept;
+    // Moves other's text here (this holds nothing); other is left empty.
+    void TakeFrom(NanoXmlString& other) noexcept
+    {
+        std::memcpy(local_, other.local_, sizeof(local_));
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        other.capacity_ = 0;
+        other.size_ = 0;
+        other.local_[0] = 0;
+    }
+
+    union {
+        char local_[kInlineCapacity + 1];
+        char* heap_;  // owned, capacity_ + 1 bytes
+    };
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;  // 0: the text is in local_
+};
+
+// ---- Comparison: one exact overload per kind of operand -----------------------
+#define NANOXML_STRING_COMPARE(op)                                                                       \
+    inline bool operator op(const NanoXmlString& a, const NanoXmlString& b) noexcept                     \
+    {                                                                                                   \
+        return a.view() op b.view();                                                                    \
+    }                                                                                                   \
+    inline bool operator op(const NanoXmlString& a, std::string_view b) noexcept { return a.view() op b; } \
+    inline bool operator op(std::string_view a, const NanoXmlString& b) noexcept { return a op b.view(); } \
+    inline bool operator op(const NanoXmlString& a, const std::string& b) noexcept                       \
+    {                                                                                                   \
+        return a.view() op std::string_view(b);                                                         \
+    }                                                                                                   \
+    inline bool operator op(const std::string& a, const NanoXmlString& b) noexcept                       \
+    {                                                                                                   \
+        return std::string_view(a) op b.view();                                                         \
+    }                                                                                                   \
+    inline bool operator op(const NanoXmlString& a, const char* b) noexcept                              \
+    {                                                                                                   \
+        return a.view() op std::string_view(b);                                                         \
+    }                                                                                                   \
+    inline bool operator op(const char* a, const NanoXmlString& b) noexcept                              \
+    {                                                                                                   \
+        return std::string_view(a) op b.view();                                                         \
+    }
+NANOXML_STRING_COMPARE(==)
+NANOXML_STRING_COMPARE(!=)
+NANOXML_STRING_COMPARE(<)
+NANOXML_STRING_COMPARE(>)
+NANOXML_STRING_COMPARE(<=)
+NANOXML_STRING_COMPARE(>=)
+#undef NANOXML_STRING_COMPARE
+
+// ---- Concatenation gives a std::string ---------------------------------------
+std::string operator+(const NanoXmlString& a, std::string_view b);
+std::string operator+(std::string_view a, const NanoXmlString& b);
+inline std::string operator+(const NanoXmlString& a, const NanoXmlString& b) { return a + b.view(); }
+inline std::string operator+(const NanoXmlString& a, const std::string& b) { return a + std::string_view(b); }
+inline std::string operator+(const std::string& a, const NanoXmlString& b) { return std::string_view(a) + b; }
+inline std::string operator+(const NanoXmlString& a, const char* b) { return a + std::string_view(b); }
+inline std::string operator+(const char* a, const NanoXmlString& b) { return std::string_view(a) + b; }
+inline std::string operator+(const NanoXmlString& a, char b) { return a + std::string_view(&b, 1); }
+inline std::string operator+(char a, const NanoXmlString& b) { return std::string_view(&a, 1) + b; }
+inline std::string operator+(std::string&& a, const NanoXmlString& b) { return std::move(a.append(b.data(), b.size())); }
+
+std::ostream& operator<<(std::ostream& out, const NanoXmlString& text);
+
+namespace std {
+template <>
+struct hash<NanoXmlString> {
+    size_t operator()(const NanoXmlString& text) const noexcept { return hash<string_view>()(text.view()); }
+};
+}  // namespace std
