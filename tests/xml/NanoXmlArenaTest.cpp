@@ -185,4 +185,64 @@ TEST(NanoXmlArena, ALargeParseTakesFewChunksAndGivesThemAllBack)
     EXPECT_EQ(nanoxml::LiveChunks(), before);
 }
 
+TEST(NanoXmlArena, FreesInABatchAreGivenBackWhenTheBatchEnds)
+{
+    const std::size_t before = nanoxml::LiveChunks();
+    std::vector<void*> objects;
+    {
+        // 64 KB chunks: 3000 objects of 64 bytes take four of them.
+        nanoxml::ArenaCursor cursor(kPage, kPage);
+        for (int i = 0; i < 3000; ++i)
+            objects.push_back(cursor.Allocate(64));
+    }
+    ASSERT_GE(nanoxml::LiveChunks() - before, 3u);
+    std::vector<void*> shuffled = objects;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+    {
+        nanoxml::ScopedFreeBatch batch;
+        {
+            nanoxml::ScopedFreeBatch inner;  // inside another batch: does nothing
+        }
+        // In order: each chunk goes once the frees move on to the next one;
+        // the last one's count waits for the end of the batch.
+        for (std::size_t i = 0; i < objects.size() / 2; ++i)
+            nanoxml::FreeSmall(objects[i], 64);
+        EXPECT_GE(nanoxml::LiveChunks() - before, 2u);
+        // The rest in any order, chunks taking turns.
+        for (void* object : shuffled)
+            if (std::find(objects.begin(), objects.begin() + objects.size() / 2, object) ==
+                objects.begin() + objects.size() / 2)
+                nanoxml::FreeSmall(object, 64);
+        EXPECT_GE(nanoxml::LiveChunks(), before + 1);
+    }
+    EXPECT_EQ(nanoxml::LiveChunks(), before);
+}
+
+TEST(NanoXmlArena, AParsedTreeIsReleasedWithAllItsTexts)
+{
+    std::string text = "<AUTOSAR>";
+    for (int i = 0; i < 20000; ++i)
+        text += "<COMPU-INTERNAL-TO-PHYS UUID=\"1e2feb89-414c-343c-1027-c4d1c386bb" + std::to_string(i % 100) +
+                "\"><SHORT-NAME>a short name that is longer than fifteen bytes " + std::to_string(i) +
+                "</SHORT-NAME>tail text after the child " + std::to_string(i) + "</COMPU-INTERNAL-TO-PHYS>";
+    text += "</AUTOSAR>";
+    const std::size_t before = nanoxml::LiveChunks();
+    {
+        NanoXML root;
+        std::size_t length = text.size();
+        NanoXmlParseResult result;
+        root.Parse(text.data(), false, length, 0, 0, result);
+        ASSERT_TRUE(result.Complete());
+        EXPECT_EQ(root.GetName(), "AUTOSAR");  // the root takes the document element
+        const NanoXML* document = &root;
+        ASSERT_EQ(document->GetChildCount(), 20000u);
+        const NanoXML* last = document->GetChild(19999);
+        EXPECT_EQ(last->GetName(), "COMPU-INTERNAL-TO-PHYS");
+        EXPECT_EQ(last->GetAttribute("UUID"), "1e2feb89-414c-343c-1027-c4d1c386bb99");
+        EXPECT_EQ(last->GetChild(0)->GetText(), "a short name that is longer than fifteen bytes 19999");
+        EXPECT_EQ(last->GetChild(1)->text, "tail text after the child 19999");
+    }
+    EXPECT_EQ(nanoxml::LiveChunks(), before);
+}
+
 }  // namespace

@@ -184,4 +184,30 @@ TEST(NanoXmlThreads, ParsesOfDifferentDocumentsAtOnceEachGetTheirOwnResultAndTre
     NanoXML::TakeLog();
 }
 
+// Texts made outside a parse share one locked cursor; any thread may free them.
+TEST(NanoXmlThreads, TextsAreMadeAndFreedOnSeveralThreadsAtOnce)
+{
+    std::vector<std::thread> threads;
+    std::vector<std::vector<NanoXmlString>> made(4);
+    for (std::size_t t = 0; t < made.size(); ++t) {
+        threads.emplace_back([&made, t] {
+            for (int i = 0; i < 2000; ++i) {
+                NanoXmlString text(std::string(static_cast<std::size_t>(10 + (i * 7 + static_cast<int>(t)) % 200), 'x'));
+                text.append(text.view());
+                made[t].push_back(std::move(text));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    threads.clear();
+    // Each thread frees what another made.
+    for (std::size_t t = 0; t < made.size(); ++t)
+        threads.emplace_back([&made, t] { made[(t + 1) % made.size()].clear(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const auto& texts : made)
+        EXPECT_TRUE(texts.empty());
+}
+
 }  // namespace
