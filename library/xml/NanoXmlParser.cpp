@@ -300,11 +300,15 @@ private:
         return ownCursor_ ? ownCursor_->Allocate(size) : nanoxml::AllocateSmall(size);
     }
 
-    NanoXmlAttribute* NewAttribute(std::string_view value)
+    // The name and value lie in the buffer (or the name in attributeName_).
+    NanoXmlAttribute* NewAttribute(std::string_view name, std::string_view value)
     {
         void* place = Allocate(sizeof(NanoXmlAttribute));
         NanoXmlAttribute* attribute = new (place) NanoXmlAttribute();
-        attribute->name.assign(attributeName_);
+        if (name.data() == attributeName_.data())
+            attribute->name.assign(name);
+        else
+            attribute->name.AssignPadded(name.data(), name.size());
         attribute->value.AssignPadded(value.data(), value.size());
         nanoxml::DecodeByteReferences(attribute->value, 0);
         return attribute;
@@ -625,30 +629,36 @@ Fast ParseEngine::AttributesFast()
         if (i >= end_ || Has(c, nanoxml::TrimBlank) || Has(bytes[i - 1], nanoxml::TrimBlank) ||
             (c == '?' && i == pending_ + 1))
             return Fast::No;
-        attributeName_.assign(reinterpret_cast<const char*>(bytes) + pending_, i - pending_);
+        // The name stays a view into the buffer unless the token-level rules
+        // take over; they find it in attributeName_.
+        std::string_view name = View(pending_, i);
+        auto slow = [this, name] {
+            attributeName_.assign(name);
+            return Fast::No;
+        };
         Classify(i);
         state_ = 3;
         if (!SkipBlankTokens())
-            return Fast::No;
+            return slow();
         if (class_ != kMarkup || bytes[pending_] != '=' || next_ >= end_)
-            return Fast::No;
+            return slow();
         Classify(next_);
         state_ = 4;
         if (!SkipBlankTokens())
-            return Fast::No;
+            return slow();
         // Quoted value.
         if (class_ != kDouble && class_ != kSingle)
-            return Fast::No;
+            return slow();
         std::size_t open = pending_;
         std::size_t close = FindClosingQuote(bytes, next_, end_, class_ == kDouble ? '"' : '\'');
         if (close >= end_)
-            return Fast::No;
+            return slow();
         pending_ = next_ = close + 1;
         class_ = kEmpty;
         std::string_view value = View(open + 1, close);
-        const NanoXmlString* existing = element_->FindAttribute(attributeName_);
+        const NanoXmlString* existing = element_->FindAttribute(name);
         if (!existing || existing->empty())
-            element_->attributes.push_back(NewAttribute(value));
+            element_->attributes.push_back(NewAttribute(name, value));
         state_ = 2;
     }
 }
@@ -1069,7 +1079,7 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
         std::string_view value = UnquotedView(token);
         const NanoXmlString* existing = element_->FindAttribute(attributeName_);
         if (!existing || existing->empty())
-            element_->attributes.push_back(NewAttribute(value));
+            element_->attributes.push_back(NewAttribute(attributeName_, value));
         state_ = 2;
         return true;
     }
