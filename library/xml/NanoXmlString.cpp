@@ -119,8 +119,9 @@ NanoXmlString& NanoXmlString::append(const char* text, size_type count)
 
 NanoXmlString& NanoXmlString::append(size_type count, char c)
 {
-    std::size_t size = size_;
-    resize(size + count, c);
+    if (count > npos - size_)
+        throw std::length_error("NanoXmlString: text too long");
+    resize(size_ + count, c);
     return *this;
 }
 

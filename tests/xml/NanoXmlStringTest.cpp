@@ -125,6 +125,8 @@ TEST(NanoXmlString, EditsActLikeTheStandardString)
         ExpectHolds(text, "");
     }
     NanoXmlString text("abc");
+    EXPECT_THROW(text.append(std::string::npos, 'x'), std::length_error);
+    EXPECT_THROW(text.append(std::size_t(1) << 33, 'x'), std::length_error);
     EXPECT_THROW(text.erase(4), std::out_of_range);
     EXPECT_THROW(text.replace(4, 0, "x"), std::out_of_range);
     ExpectHolds(text, "abc");
