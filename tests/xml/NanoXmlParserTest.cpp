@@ -634,4 +634,27 @@ TEST(NanoXmlParserModel, RandomInputsParseLikeTheModel)
     }
 }
 
+// Names and texts longer than the parser's sixteen-byte steps, with every
+// byte that ends one inside them or at a step's edge.
+TEST(NanoXmlParserModel, LongNamesAndTextsParseLikeTheModel)
+{
+    const char* pieces[] = {"<",     ">",     "/",   "=",    "\"",   "'",   " ",    "\n",  "\r",  "\t", "\v",
+                            "\f",    "&",     "&lt;", "</",  "<a>",  "</a>", "!",   "?",    "-",   "\xC3\xA9",
+                            "a-long-element-name.with:parts", "0123456789abcdef", "ABCDEFGHIJKLMNO",
+                            "<SOME-ELEMENT-NAME-LONGER-THAN-16>", "</SOME-ELEMENT-NAME-LONGER-THAN-16>",
+                            "<e UUID=\"1e2feb89-414c-343c-1027-c4d1c386bbc4\">", "</e>",
+                            "a text run that is longer than sixteen bytes"};
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof pieces / sizeof pieces[0] - 1);
+    std::uniform_int_distribution<int> count(1, 30);
+    for (int round = 0; round < 3000; ++round) {
+        std::string input;
+        int pieceCount = count(random);
+        for (int i = 0; i < pieceCount; ++i)
+            input += pieces[pick(random)];
+        for (uint32_t state : {0u, 10u})
+            ExpectSameAsModel(input, state, round % 2 == 1, "input '" + input + "'");
+    }
+}
+
 }  // namespace
