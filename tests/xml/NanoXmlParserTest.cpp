@@ -634,6 +634,28 @@ TEST(NanoXmlParserModel, RandomInputsParseLikeTheModel)
     }
 }
 
+// An end tag closes its element only when every byte of its name matches,
+// whatever the name's length.
+TEST(NanoXmlParserModel, AnEndTagThatDiffersInAnyByteDoesNotClose)
+{
+    for (std::size_t length = 1; length <= 20; ++length) {
+        const std::string name(length, 'N');
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string other = name;
+            if (at < length)
+                other[at] = 'M';
+            const std::string input = "<" + name + ">t</" + other + ">";
+            ExpectSameAsModel(input, 0, false, input);
+            NanoXML root;
+            NanoXmlParseResult result;
+            std::size_t size = input.size();
+            root.Parse(input.data(), false, size, 0, 0, result);
+            EXPECT_EQ(result.status, at < length ? NanoXmlParseStatus::EndTagMismatch : NanoXmlParseStatus::Complete)
+                << input;
+        }
+    }
+}
+
 // Names and texts longer than the parser's sixteen-byte steps, with every
 // byte that ends one inside them or at a step's edge.
 TEST(NanoXmlParserModel, LongNamesAndTextsParseLikeTheModel)
