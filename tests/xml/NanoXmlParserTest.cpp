@@ -616,15 +616,16 @@ TEST(NanoXmlParserModel, EveryPrefixOfASampleParsesLikeTheModel)
     }
 }
 
-TEST(NanoXmlParserModel, RandomInputsParseLikeTheModel)
+// Rounds of random joins of up to maxPieces pieces, each parsed from the
+// document and the content state and compared with the model; odd rounds
+// keep text segments as children.
+template <std::size_t N>
+void ExpectRandomJoinsParseLikeTheModel(const char* const (&pieces)[N], uint32_t seed, int rounds, int maxPieces)
 {
-    const char* pieces[] = {"<",  ">",   "/",  "=",     "\"",   "'",        "\\",   " ",  "\n",    "\t",  "\v",
-                            "a",  "bc",  "!",  "?",     "-",    "--",       "!--",  "-->", "<![CDATA[", "]]>", "]",
-                            "&",  "&lt;", "x", "<a>",  "</a>", "<b c='1'>", "</b>", "<?", "?>",    "\xC3\xA9", "\xFF"};
-    std::mt19937 random(20240611);
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof pieces / sizeof pieces[0] - 1);
-    std::uniform_int_distribution<int> count(1, 40);
-    for (int round = 0; round < 4000; ++round) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, N - 1);
+    std::uniform_int_distribution<int> count(1, maxPieces);
+    for (int round = 0; round < rounds; ++round) {
         std::string input;
         int pieceCount = count(random);
         for (int i = 0; i < pieceCount; ++i)
@@ -632,6 +633,14 @@ TEST(NanoXmlParserModel, RandomInputsParseLikeTheModel)
         for (uint32_t state : {0u, 10u})
             ExpectSameAsModel(input, state, round % 2 == 1, "input '" + input + "'");
     }
+}
+
+TEST(NanoXmlParserModel, RandomInputsParseLikeTheModel)
+{
+    const char* const pieces[] = {"<",  ">",   "/",  "=",     "\"",   "'",        "\\",   " ",  "\n",    "\t",  "\v",
+                                  "a",  "bc",  "!",  "?",     "-",    "--",       "!--",  "-->", "<![CDATA[", "]]>", "]",
+                                  "&",  "&lt;", "x", "<a>",  "</a>", "<b c='1'>", "</b>", "<?", "?>",    "\xC3\xA9", "\xFF"};
+    ExpectRandomJoinsParseLikeTheModel(pieces, 20240611, 4000, 40);
 }
 
 // An end tag closes its element only when every byte of its name matches,
@@ -660,23 +669,13 @@ TEST(NanoXmlParserModel, AnEndTagThatDiffersInAnyByteDoesNotClose)
 // byte that ends one inside them or at a step's edge.
 TEST(NanoXmlParserModel, LongNamesAndTextsParseLikeTheModel)
 {
-    const char* pieces[] = {"<",     ">",     "/",   "=",    "\"",   "'",   " ",    "\n",  "\r",  "\t", "\v",
-                            "\f",    "&",     "&lt;", "</",  "<a>",  "</a>", "!",   "?",    "-",   "\xC3\xA9",
-                            "a-long-element-name.with:parts", "0123456789abcdef", "ABCDEFGHIJKLMNO",
-                            "<SOME-ELEMENT-NAME-LONGER-THAN-16>", "</SOME-ELEMENT-NAME-LONGER-THAN-16>",
-                            "<e UUID=\"1e2feb89-414c-343c-1027-c4d1c386bbc4\">", "</e>",
-                            "a text run that is longer than sixteen bytes"};
-    std::mt19937 random(20261215);
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof pieces / sizeof pieces[0] - 1);
-    std::uniform_int_distribution<int> count(1, 30);
-    for (int round = 0; round < 3000; ++round) {
-        std::string input;
-        int pieceCount = count(random);
-        for (int i = 0; i < pieceCount; ++i)
-            input += pieces[pick(random)];
-        for (uint32_t state : {0u, 10u})
-            ExpectSameAsModel(input, state, round % 2 == 1, "input '" + input + "'");
-    }
+    const char* const pieces[] = {"<",     ">",     "/",   "=",    "\"",   "'",   " ",    "\n",  "\r",  "\t", "\v",
+                                  "\f",    "&",     "&lt;", "</",  "<a>",  "</a>", "!",   "?",    "-",   "\xC3\xA9",
+                                  "a-long-element-name.with:parts", "0123456789abcdef", "ABCDEFGHIJKLMNO",
+                                  "<SOME-ELEMENT-NAME-LONGER-THAN-16>", "</SOME-ELEMENT-NAME-LONGER-THAN-16>",
+                                  "<e UUID=\"1e2feb89-414c-343c-1027-c4d1c386bbc4\">", "</e>",
+                                  "a text run that is longer than sixteen bytes"};
+    ExpectRandomJoinsParseLikeTheModel(pieces, 20261215, 3000, 30);
 }
 
 }  // namespace
