@@ -288,7 +288,10 @@ private:
     // on) becomes a text child in that position; element_->text is left with
     // the text before the first child.
     void MoveTailToChild(bool trim);
-    bool OpenChild(std::string_view name, std::size_t emit);
+    // simpleName: every byte of the name continues a text token inside a
+    // tag, and it neither starts with '!', '?' or trimmed whitespace nor ends
+    // with the latter (as the fast path reads names).
+    bool OpenChild(std::string_view name, std::size_t emit, bool simpleName = false);
     void ReadCData(std::size_t start);
     bool EndLevel(uint32_t state, std::size_t emit);
     void FinishAtEnd();
@@ -333,8 +336,15 @@ private:
     bool inTag_ = true;
 
     // Parser.
+    struct Level {
+        NanoXML* element;  // not owned
+        bool simpleName;
+    };
     NanoXML* element_ = nullptr;     // the element of the innermost level; not owned
-    std::vector<NanoXML*> levels_;   // the elements of the enclosing levels; not owned
+    // element_'s name is simple (see OpenChild), so an end tag that repeats
+    // it can be recognised by comparing the bytes alone.
+    bool simpleName_ = false;
+    std::vector<Level> levels_;      // the enclosing levels
     uint32_t state_ = 0;
     std::string attributeName_;
     bool previousEndsDashes_ = false;  // the preceding token ends with "--" (comment end test)
@@ -675,6 +685,23 @@ Fast ParseEngine::TagFast()
         std::size_t first = next_;
         if (first >= end_)
             return Fast::No;
+        const NanoXmlString& open = element_->name;
+        std::size_t length = open.size();
+        if (simpleName_ && first + length < end_ && SameBytes(bytes + first, open.data(), length) &&
+            !Has(bytes[first + length], nanoxml::TextInTag)) {
+            // The end tag of the open element: the name would be read up to
+            // exactly the byte after it (see below).
+            std::size_t i = first + length;
+            Classify(first);
+            inTag_ = true;
+            ApplyTextIfAny();
+            state_ = 13;
+            if (bytes[i] != '>' || i + 1 >= end_) {
+                Classify(i);
+                return Fast::No;
+            }
+            return EndLevel(200, i + 1) ? Fast::Done : Fast::End;
+        }
         unsigned char head = bytes[first];
         const ByteClass& entry = kByteClasses.entries[head];
         bool simple = (inTag_ ? entry.inTag : entry.inContent) == kText && head != '!' &&
@@ -691,7 +718,6 @@ Fast ParseEngine::TagFast()
         state_ = 12;
         if (!simple)
             return Fast::No;
-        const NanoXmlString& open = element_->name;
         if (i - first != open.size() || !SameBytes(Bytes() + first, open.data(), open.size()))
             return EndLevel(201, i) ? Fast::Done : Fast::End;
         // The text was trimmed (and moved) at the "/" just before.
@@ -713,9 +739,10 @@ Fast ParseEngine::TagFast()
         return Fast::No;
     // The byte that ended the name is not classified here: the child's level
     // starts over with it.
+    bool simpleName = inTag_ && Has(c, nanoxml::TextInTag);
     inTag_ = true;
     ApplyTextIfAny();
-    if (!OpenChild(View(pending_, i), i))
+    if (!OpenChild(View(pending_, i), i, simpleName))
         return Fast::End;
     if (bytes[i] == '>' && i + 1 < end_) {
         // "<name>": the fresh tokenizer hands out an empty token at '>' (which
@@ -890,7 +917,7 @@ void ParseEngine::ApplyText()
     }
 }
 
-bool ParseEngine::OpenChild(std::string_view name, std::size_t emit)
+bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool simpleName)
 {
     if (levels_.size() + 2 > NanoXML::MaxDepth) {
         StopForDepth(emit);
@@ -903,8 +930,9 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit)
         child->callback = element_->callback;
     element_->children.push_back(child);
     child->sourceFiles.insert(sourceIndex_);
-    levels_.push_back(element_);
+    levels_.push_back({element_, simpleName_});
     element_ = child;
+    simpleName_ = simpleName;
     tailFrom_ = kNoTail;
     state_ = 2;
     // The child's level starts with a fresh tokenizer at the byte that ended its name.
@@ -978,10 +1006,13 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
         return false;
     }
     NanoXML* child = element_;
-    element_ = levels_.back();
+    element_ = levels_.back().element;
+    simpleName_ = levels_.back().simpleName;
     levels_.pop_back();
-    if (element_->callback)
+    if (element_->callback) {
         element_->callback(child);
+        simpleName_ = false;  // the callback may have renamed the element
+    }
     // The enclosing level goes on after the ">" (200) or after the byte that
     // ended the offending token (201, 255), with its tokenizer reset.
     std::size_t resume = state == 200 ? emit : emit + 1;
@@ -998,7 +1029,7 @@ void ParseEngine::Unwind()
 {
     while (!levels_.empty()) {
         NanoXML* child = element_;
-        element_ = levels_.back();
+        element_ = levels_.back().element;
         levels_.pop_back();
         if (element_->callback)
             element_->callback(child);
