@@ -44,26 +44,51 @@ uint16_t SaturatedIndex(std::size_t count)
     return static_cast<uint16_t>(count - 1);
 }
 
-// Destroys the subtrees of a detached list of elements without recursion, so
-// that a tree of any depth is freed with a bounded stack. Elements go in
-// document order, the order in which a parse made them, so that the walk
-// reads memory forwards instead of jumping between siblings.
+// Frees the storage of a text or list, which is left empty.
+template <typename Owner>
+void FreeStorage(Owner& owner, nanoxml::FreeBatch& batch)
+{
+    std::size_t bytes = 0;
+    void* storage = owner.TakeStorage(bytes);
+    batch.Free(storage, bytes);
+}
+
+// Frees an element whose children are gone, with its attributes and texts.
+void FreeElement(NanoXML* element, nanoxml::FreeBatch& batch)
+{
+    for (NanoXmlAttribute* attribute : element->attributes) {
+        FreeStorage(attribute->name, batch);
+        FreeStorage(attribute->value, batch);
+        attribute->~NanoXmlAttribute();
+        batch.Free(attribute, sizeof(NanoXmlAttribute));
+    }
+    FreeStorage(element->attributes, batch);
+    FreeStorage(element->name, batch);
+    FreeStorage(element->text, batch);
+    element->~NanoXML();
+    batch.Free(element, sizeof(NanoXML));
+}
+
+// Destroys the subtrees of a list of elements without recursion, so that a
+// tree of any depth is freed with a bounded stack, and empties the list.
+// Elements go in document order, the order in which a parse made them, so
+// that the walk reads memory forwards instead of jumping between siblings.
 void DestroyElements(NanoXmlPtrList<NanoXML>& list)
 {
     if (list.empty())
         return;
-    nanoxml::ScopedFreeBatch batch;
+    nanoxml::FreeBatch batch;
     std::vector<NanoXML*> pending(list.begin(), list.end());
     std::reverse(pending.begin(), pending.end());
-    list.clear();
+    FreeStorage(list, batch);
     while (!pending.empty()) {
         NanoXML* element = pending.back();
         pending.pop_back();
         NanoXmlPtrList<NanoXML>& children = element->children;
         for (std::size_t i = children.size(); i-- > 0;)
             pending.push_back(children[i]);
-        children.clear();
-        delete element;
+        FreeStorage(children, batch);
+        FreeElement(element, batch);
     }
 }
 
@@ -325,7 +350,8 @@ NanoXML::NanoXML(const char* elementName, const char* data, bool parse) : NanoXM
 NanoXML::~NanoXML()
 {
     DestroyElements(children);
-    DeleteAttributes();
+    if (!attributes.empty())
+        DeleteAttributes();
 }
 
 void DeleteNanoXML(NanoXML* element)

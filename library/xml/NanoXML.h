@@ -121,6 +121,18 @@ public:
         return it;
     }
 
+    // Takes the list's storage out (the list is left empty, the pointed-to
+    // items are untouched): null when there is none, else the block and its
+    // size in bytes (for a release walk that frees many lists in one pass).
+    void* TakeStorage(size_type& bytes) noexcept
+    {
+        Block* block = block_;
+        if (block)
+            bytes = Bytes(block->capacity & ~kLargeBlock);
+        block_ = nullptr;
+        return block;
+    }
+
     // Empties the list and releases its storage (the pointed-to items are untouched).
     void clear() noexcept
     {

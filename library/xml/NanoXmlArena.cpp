@@ -23,14 +23,6 @@
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define NANOXML_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NANOXML_ASAN 1
-#endif
-#endif
-
 #ifdef NANOXML_ASAN
 #include <sanitizer/asan_interface.h>
 #define NANOXML_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
@@ -44,7 +36,7 @@ namespace nanoxml {
 
 namespace {
 
-constexpr std::size_t kPageSize = std::size_t(1) << 16;
+constexpr std::size_t kPageSize = kArenaPageSize;
 // The page header: the chunk the page belongs to, padded to 16 bytes.
 constexpr std::size_t kPageHeader = 16;
 // Added to a chunk's count while a cursor cuts from it, so that objects
@@ -74,11 +66,6 @@ constexpr std::size_t kFirstObject = (kPageHeader + sizeof(Chunk) + 15) & ~std::
 Chunk*& PageChunk(void* page)
 {
     return *static_cast<Chunk**>(page);
-}
-
-Chunk* ChunkOf(const void* pointer)
-{
-    return PageChunk(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(pointer) & ~(kPageSize - 1)));
 }
 
 std::atomic<std::size_t> liveChunks{0};
@@ -131,12 +118,12 @@ bool ArenaCursor::Recycle(void* pointer, std::size_t size) noexcept
     return true;
 }
 
+#ifdef NANOXML_ASAN
 void ArenaCursor::Unpoison(void* address, std::size_t size) noexcept
 {
     NANOXML_UNPOISON(address, size);
-    (void)address;
-    (void)size;
 }
+#endif
 
 void ArenaCursor::ReleaseRecycled() noexcept
 {
@@ -194,11 +181,8 @@ namespace {
 // object with a destructor would keep the shared library from being unloaded.
 struct ThreadState {
     ArenaCursor* parseCursor;  // the cursor of the parse running on this thread, if any
-    bool batchOpen;            // a ScopedFreeBatch is open
-    Chunk* batchChunk;         // the chunk whose frees are counted; null while none is
-    uint64_t batchCount;       // objects of batchChunk freed and not yet given back
 };
-thread_local ThreadState threadState = {nullptr, false, nullptr, 0};
+thread_local ThreadState threadState = {nullptr};
 
 bool globalDestroyed = false;
 
@@ -250,43 +234,30 @@ void FreeSmall(void* pointer, std::size_t size) noexcept
         return;
     NANOXML_POISON(pointer, (size + 7) & ~std::size_t(7));
     (void)size;
-    Chunk* chunk = ChunkOf(pointer);
-    if (!state.batchOpen) {
-        GiveBack(chunk, 1);
-        return;
-    }
-    if (chunk != state.batchChunk) {
-        if (state.batchChunk)
-            GiveBack(state.batchChunk, state.batchCount);
-        state.batchChunk = chunk;
-        state.batchCount = 0;
-    }
-    ++state.batchCount;
+    GiveBack(ChunkOf(pointer), 1);
 }
 
-ScopedFreeBatch::ScopedFreeBatch() noexcept
+FreeBatch::FreeBatch() noexcept : throughFreeSmall_(threadState.parseCursor != nullptr) {}
+
+FreeBatch::~FreeBatch()
 {
-    ThreadState& state = threadState;
-    if (state.batchOpen)
-        return;
-    state.batchOpen = true;
-    state.batchChunk = nullptr;
-    state.batchCount = 0;
-    open_ = true;
+    if (chunk_)
+        GiveBack(chunk_, count_);
 }
 
-ScopedFreeBatch::~ScopedFreeBatch()
+void FreeBatch::MoveTo(Chunk* chunk) noexcept
 {
-    if (!open_)
-        return;
-    ThreadState& state = threadState;
-    Chunk* chunk = state.batchChunk;
-    uint64_t count = state.batchCount;
-    state.batchOpen = false;
-    state.batchChunk = nullptr;
-    state.batchCount = 0;
-    if (chunk)
-        GiveBack(chunk, count);
+    if (chunk_)
+        GiveBack(chunk_, count_);
+    chunk_ = chunk;
+    count_ = 0;
+}
+
+void FreeBatch::Poison(void* pointer, std::size_t bytes) noexcept
+{
+    NANOXML_POISON(pointer, (bytes + 7) & ~std::size_t(7));
+    (void)pointer;
+    (void)bytes;
 }
 
 }  // namespace nanoxml

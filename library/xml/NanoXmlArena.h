@@ -6,10 +6,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NANOXML_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NANOXML_ASAN 1
+#endif
+#endif
 
 namespace nanoxml {
 
 struct Chunk;
+
+// Chunks are divided into pages of this size, aligned to it; the start of
+// each page names its chunk.
+constexpr std::size_t kArenaPageSize = std::size_t(1) << 16;
+
+inline Chunk* ChunkOf(const void* pointer) noexcept
+{
+    return *reinterpret_cast<Chunk* const*>(reinterpret_cast<uintptr_t>(pointer) & ~(kArenaPageSize - 1));
+}
 
 // Cuts objects from the pages of its current chunk; each new chunk is twice
 // the size of the one before, up to maxChunk. While it is a thread's parse
@@ -63,7 +81,11 @@ private:
     void LeaveChunk() noexcept;
     // Gives the kept objects back to their chunks.
     void ReleaseRecycled() noexcept;
+#ifdef NANOXML_ASAN
     static void Unpoison(void* address, std::size_t size) noexcept;
+#else
+    static void Unpoison(void*, std::size_t) noexcept {}
+#endif
 
     char* next_ = nullptr;
     char* pageEnd_ = nullptr;
@@ -91,20 +113,51 @@ private:
     ArenaCursor* previous_;  // not owned
 };
 
-// While it exists, FreeSmall on this thread counts the objects freed in one
+// Frees the objects of a release walk. It counts the objects freed in one
 // chunk and gives the count back in one step when a free falls in another
 // chunk and when the batch ends: releasing a large tree then costs one atomic
-// operation per chunk instead of one per object. A batch made while another
-// is open does nothing.
-class ScopedFreeBatch {
+// operation per chunk instead of one per object, and no look-up of the
+// thread's state per object. While a parse runs on the thread (a callback
+// releasing what it was given), frees go through FreeSmall, which keeps them
+// for the parse's next objects.
+class FreeBatch {
 public:
-    ScopedFreeBatch() noexcept;
-    ~ScopedFreeBatch();
-    ScopedFreeBatch(const ScopedFreeBatch&) = delete;
-    ScopedFreeBatch& operator=(const ScopedFreeBatch&) = delete;
+    FreeBatch() noexcept;
+    ~FreeBatch();
+    FreeBatch(const FreeBatch&) = delete;
+    FreeBatch& operator=(const FreeBatch&) = delete;
+
+    // Storage of bytes bytes, from AllocateSmall up to kSmallObjectMax bytes
+    // and from malloc beyond (as lists and texts take it); null is ignored.
+    void Free(void* pointer, std::size_t bytes) noexcept
+    {
+        if (!pointer)
+            return;
+        if (bytes > kSmallObjectMax) {
+            std::free(pointer);
+            return;
+        }
+        if (throughFreeSmall_) {
+            FreeSmall(pointer, bytes);
+            return;
+        }
+#ifdef NANOXML_ASAN
+        Poison(pointer, bytes);
+#endif
+        Chunk* chunk = ChunkOf(pointer);
+        if (chunk != chunk_)
+            MoveTo(chunk);
+        ++count_;
+    }
 
 private:
-    bool open_ = false;
+    // Gives back the count of the chunk freed so far and starts counting chunk's.
+    void MoveTo(Chunk* chunk) noexcept;
+    static void Poison(void* pointer, std::size_t bytes) noexcept;
+
+    Chunk* chunk_ = nullptr;
+    uint64_t count_ = 0;
+    bool throughFreeSmall_;
 };
 
 }  // namespace nanoxml

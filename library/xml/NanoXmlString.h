@@ -20,7 +20,7 @@
 namespace nanoxml {
 // Storage of the XML layer's small objects (elements, attribute records, child
 // lists and texts up to kSmallObjectMax bytes), in blocks freed when their last
-// object is.
+// object is. Lists and texts of more bytes come from malloc.
 constexpr std::size_t kSmallObjectMax = 2048;
 void* AllocateSmall(std::size_t size);
 void FreeSmall(void* pointer, std::size_t size) noexcept;
@@ -126,6 +126,20 @@ public:
     }
 
     // ---- Changing -----------------------------------------------------------------
+    // Takes the text's own storage out of the string, which is left empty:
+    // null when the text is kept in place, else the storage and its size in
+    // bytes (for a release walk that frees many texts in one pass).
+    char* TakeStorage(size_type& bytes) noexcept
+    {
+        if (!capacity_)
+            return nullptr;
+        char* storage = heap_;
+        bytes = size_type(capacity_) + 1;
+        capacity_ = 0;
+        size_ = 0;
+        local_[0] = 0;
+        return storage;
+    }
     void clear() noexcept
     {
         size_ = 0;

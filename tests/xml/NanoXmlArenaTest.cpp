@@ -199,20 +199,17 @@ TEST(NanoXmlArena, FreesInABatchAreGivenBackWhenTheBatchEnds)
     std::vector<void*> shuffled = objects;
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
     {
-        nanoxml::ScopedFreeBatch batch;
-        {
-            nanoxml::ScopedFreeBatch inner;  // inside another batch: does nothing
-        }
+        nanoxml::FreeBatch batch;
         // In order: each chunk goes once the frees move on to the next one;
         // the last one's count waits for the end of the batch.
         for (std::size_t i = 0; i < objects.size() / 2; ++i)
-            nanoxml::FreeSmall(objects[i], 64);
+            batch.Free(objects[i], 64);
         EXPECT_GE(nanoxml::LiveChunks() - before, 2u);
         // The rest in any order, chunks taking turns.
         for (void* object : shuffled)
             if (std::find(objects.begin(), objects.begin() + objects.size() / 2, object) ==
                 objects.begin() + objects.size() / 2)
-                nanoxml::FreeSmall(object, 64);
+                batch.Free(object, 64);
         EXPECT_GE(nanoxml::LiveChunks(), before + 1);
     }
     EXPECT_EQ(nanoxml::LiveChunks(), before);
