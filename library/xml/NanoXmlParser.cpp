@@ -213,6 +213,32 @@ constexpr ByteClassTable MakeByteClasses()
 
 constexpr ByteClassTable kByteClasses = MakeByteClasses();
 
+// The same, looked up by the inside-a-tag flag before the byte: the class the
+// byte starts a token with and the flag after it.
+struct TokenStart {
+    uint8_t tokenClass;
+    bool inTag;
+};
+
+struct TokenStartTable {
+    TokenStart entries[2][256];
+};
+
+constexpr TokenStartTable MakeTokenStarts()
+{
+    TokenStartTable table{};
+    for (int inTag = 0; inTag < 2; ++inTag) {
+        for (int c = 0; c < 256; ++c) {
+            const ByteClass& entry = kByteClasses.entries[c];
+            table.entries[inTag][c] = {inTag ? entry.inTag : entry.inContent,
+                                       entry.tagChange ? entry.tagChange > 0 : inTag != 0};
+        }
+    }
+    return table;
+}
+
+constexpr TokenStartTable kTokenStarts = MakeTokenStarts();
+
 struct Token {
     std::size_t begin;  // buffer index of the first byte
     std::size_t end;    // buffer index after the last byte
@@ -235,7 +261,7 @@ public:
     {
         uint64_t wanted = std::min<uint64_t>(source.remaining, kChunkSize);
         capacity_ = static_cast<std::size_t>(std::max<uint64_t>(wanted, 64));
-        buffer_.reset(new char[capacity_ + kPadding]());
+        buffer_.reset(new char[capacity_ + kPadding]);  // filled by Refill
         if (source.remaining >= kOwnCursorSize) {
             // A parse needs a few times its input in elements: chunks start
             // near that size and grow from there.
@@ -400,7 +426,7 @@ bool ParseEngine::Refill()
     }
     if (capacity_ - live < capacity_ / 2) {
         std::size_t grown = capacity_ * 2;
-        std::unique_ptr<char[]> larger(new char[grown + kPadding]());
+        std::unique_ptr<char[]> larger(new char[grown + kPadding]);
         std::memcpy(larger.get(), buffer_.get(), live);
         buffer_.swap(larger);
         capacity_ = grown;
@@ -416,7 +442,7 @@ bool ParseEngine::Refill()
     if (got == 0 || source_.remaining == 0)
         eof_ = true;
     end_ = live + got;
-    buffer_[end_] = 0;
+    std::memset(buffer_.get() + end_, 0, kPadding);
     return got > 0;
 }
 
@@ -434,12 +460,11 @@ std::size_t ParseEngine::RefillKeeping(std::size_t index, bool* more)
 // Feeds the byte at index as the first byte of a new pending token.
 inline void ParseEngine::Classify(std::size_t index)
 {
-    const ByteClass& entry = kByteClasses.entries[Bytes()[index]];
+    const TokenStart& start = kTokenStarts.entries[inTag_][Bytes()[index]];
     pending_ = index;
     next_ = index + 1;
-    class_ = inTag_ ? entry.inTag : entry.inContent;
-    if (entry.tagChange)
-        inTag_ = entry.tagChange > 0;
+    class_ = start.tokenClass;
+    inTag_ = start.inTag;
 }
 
 // Feeds bytes until a token is handed out; false at the end of the data
