@@ -129,6 +129,40 @@ inline std::size_t FindClosingQuote(const unsigned char* bytes, std::size_t from
     }
 }
 
+// As above, and whether an ampersand comes before the quote found (the value
+// may then hold references to read back); end is the end of the data. Sixteen
+// bytes are looked at in one step where the processor has vector
+// instructions: the zeros after the data match neither.
+inline std::size_t FindClosingQuote(const unsigned char* bytes, std::size_t from, std::size_t end,
+                                    unsigned char quote, bool& ampersand)
+{
+#if defined(__SSE2__)
+    const __m128i quotes = _mm_set1_epi8(static_cast<char>(quote));
+    const __m128i ampersands = _mm_set1_epi8('&');
+    for (std::size_t i = from; i < end; i += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        unsigned quoteBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quotes)));
+        unsigned ampersandBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersands)));
+        for (; quoteBits; quoteBits &= quoteBits - 1) {
+            std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(quoteBits));
+            if (quote == '"' || bytes[at - 1] != '\\') {
+                if (ampersandBits & ((1u << (at - i)) - 1))
+                    ampersand = true;
+                return at;
+            }
+        }
+        if (ampersandBits)
+            ampersand = true;
+    }
+    return end;
+#else
+    std::size_t close = FindClosingQuote(bytes, from, end, quote);
+    if (std::memchr(bytes + from, '&', close - from))
+        ampersand = true;
+    return close;
+#endif
+}
+
 // Where the parse buffer is refilled from: memory or an open file of known size.
 struct ByteSource {
     const char* memory = nullptr;
@@ -329,8 +363,9 @@ private:
         return ownCursor_ ? ownCursor_->Allocate(size) : nanoxml::AllocateSmall(size);
     }
 
-    // The name and value lie in the buffer (or the name in attributeName_).
-    NanoXmlAttribute* NewAttribute(std::string_view name, std::string_view value)
+    // The name and value lie in the buffer (or the name in attributeName_);
+    // a value known to hold no ampersand is taken as it is.
+    NanoXmlAttribute* NewAttribute(std::string_view name, std::string_view value, bool ampersand = true)
     {
         void* place = Allocate(sizeof(NanoXmlAttribute));
         NanoXmlAttribute* attribute = new (place) NanoXmlAttribute();
@@ -339,7 +374,8 @@ private:
         else
             attribute->name.AssignPadded(name.data(), name.size());
         attribute->value.AssignPadded(value.data(), value.size());
-        nanoxml::DecodeByteReferences(attribute->value, 0);
+        if (ampersand)
+            nanoxml::DecodeByteReferences(attribute->value, 0);
         return attribute;
     }
 
@@ -685,7 +721,8 @@ Fast ParseEngine::AttributesFast()
         if (class_ != kDouble && class_ != kSingle)
             return slow();
         std::size_t open = pending_;
-        std::size_t close = FindClosingQuote(bytes, next_, end_, class_ == kDouble ? '"' : '\'');
+        bool ampersand = false;
+        std::size_t close = FindClosingQuote(bytes, next_, end_, class_ == kDouble ? '"' : '\'', ampersand);
         if (close >= end_)
             return slow();
         pending_ = next_ = close + 1;
@@ -693,7 +730,7 @@ Fast ParseEngine::AttributesFast()
         std::string_view value = View(open + 1, close);
         const NanoXmlString* existing = element_->FindAttribute(name);
         if (!existing || existing->empty())
-            element_->attributes.push_back(NewAttribute(name, value));
+            element_->attributes.push_back(NewAttribute(name, value, ampersand));
         state_ = 2;
     }
 }

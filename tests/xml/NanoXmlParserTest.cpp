@@ -12,6 +12,7 @@
 #include <atomic>
 #include <random>
 #include <cctype>
+#include <cstring>
 #include <thread>
 
 using xmltest::Describe;
@@ -676,6 +677,28 @@ TEST(NanoXmlParserModel, LongNamesAndTextsParseLikeTheModel)
                                   "<e UUID=\"1e2feb89-414c-343c-1027-c4d1c386bbc4\">", "</e>",
                                   "a text run that is longer than sixteen bytes"};
     ExpectRandomJoinsParseLikeTheModel(pieces, 20261215, 3000, 30);
+}
+
+// Quoted attribute values around the parser's sixteen-byte steps, with a byte
+// reference, an ampersand, a backslash before a quote or the other quote at
+// every place, whole and with the data ending inside the value.
+TEST(NanoXmlParserModel, QuotedValuesOfEveryLengthParseLikeTheModel)
+{
+    const char* const inserts[] = {"&#xE4;", "&", "\\'", "\\\"", "'", "\""};
+    for (char quote : {'"', '\''}) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                for (const char* insert : inserts) {
+                    std::string value(length, 'v');
+                    value.insert(at, insert);
+                    const std::string input = std::string("<a b=") + quote + value + quote + ">t</a>";
+                    ExpectSameAsModel(input, 0, false, input);
+                    const std::string cut = input.substr(0, 6 + at + std::strlen(insert));
+                    ExpectSameAsModel(cut, 0, false, cut);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
