@@ -113,6 +113,48 @@ inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
 #endif
 }
 
+// Index of the first byte at or after i that plain content text ends at ('<',
+// '>', VT, FF or the zero after the data); ampersand is set when one comes
+// before it (the text may hold references to read back). Sixteen bytes at a
+// time where the processor has vector instructions.
+inline std::size_t SkipPlainContent(const unsigned char* bytes, std::size_t i, bool& ampersand)
+{
+#if defined(__SSE2__)
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i greater = _mm_set1_epi8('>');
+    const __m128i verticalTab = _mm_set1_epi8('\v');
+    const __m128i formFeed = _mm_set1_epi8('\f');
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ampersands = _mm_set1_epi8('&');
+    for (;; i += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, less), _mm_cmpeq_epi8(block, greater)),
+                                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, verticalTab),
+                                                              _mm_cmpeq_epi8(block, formFeed)),
+                                                 _mm_cmpeq_epi8(block, zero)));
+        unsigned stopBits = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        unsigned ampersandBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersands)));
+        if (stopBits) {
+            unsigned at = static_cast<unsigned>(__builtin_ctz(stopBits));
+            if (ampersandBits & ((1u << at) - 1))
+                ampersand = true;
+            return i + at;
+        }
+        if (ampersandBits)
+            ampersand = true;
+    }
+#else
+    for (;;) {
+        while (Has(bytes[i], nanoxml::ContentPlain))
+            ++i;
+        if (bytes[i] != '&')
+            return i;
+        ampersand = true;
+        ++i;
+    }
+#endif
+}
+
 // Index of the quote that closes a quoted token, searched in bytes[from, end)
 // (an apostrophe after a backslash does not close); end when there is none.
 inline std::size_t FindClosingQuote(const unsigned char* bytes, std::size_t from, std::size_t end,
@@ -589,16 +631,8 @@ Fast ParseEngine::ContentFast()
             if (bytes[i] != 0)
                 blankOnly = false;
         }
-        if (!blankOnly) {
-            for (;;) {
-                while (Has(bytes[i], nanoxml::ContentPlain))
-                    ++i;
-                if (bytes[i] != '&')
-                    break;
-                ampersand = true;  // the text may hold references to read back
-                ++i;
-            }
-        }
+        if (!blankOnly && bytes[i] != '<')  // mostly the next tag after indentation
+            i = SkipPlainContent(bytes, i, ampersand);
         if (i == end_ && !eof_) {
             std::size_t before = i;
             bool more = false;
