@@ -37,6 +37,7 @@ namespace nanoxml {
 namespace {
 
 constexpr std::size_t kPageSize = kArenaPageSize;
+constexpr std::size_t kHugePageSize = std::size_t(2) << 20;
 // The page header: the chunk the page belongs to, padded to 16 bytes.
 constexpr std::size_t kPageHeader = 16;
 // Added to a chunk's count while a cursor cuts from it, so that objects
@@ -153,7 +154,10 @@ void ArenaCursor::NextPage()
     char* page = pageEnd_;
     if (!chunk_ || page == chunkEnd_) {
         std::size_t size = nextChunk_;
-        void* memory = std::aligned_alloc(kPageSize, size);
+        // A chunk of whole huge pages starts on one, so that where the system
+        // backs memory with huge pages, it backs all of the chunk.
+        std::size_t alignment = size % kHugePageSize == 0 ? kHugePageSize : kPageSize;
+        void* memory = std::aligned_alloc(alignment, size);
         if (!memory)
             throw std::bad_alloc();
         liveChunks.fetch_add(1, std::memory_order_relaxed);
