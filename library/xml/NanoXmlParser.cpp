@@ -30,7 +30,11 @@
 #include <cstring>
 #include <memory>
 
-#if defined(__SSE2__)
+// The scans take sixteen bytes at a time where the processor has vector
+// instructions. NANOXML_SCALAR_SCAN builds them byte by byte, as for a
+// processor without; the tests build the parser so once more.
+#if defined(__SSE2__) && !defined(NANOXML_SCALAR_SCAN)
+#define NANOXML_VECTOR_SCAN 1
 #include <emmintrin.h>
 #endif
 
@@ -88,7 +92,7 @@ inline uint64_t LoadWord(const unsigned char* bytes)
 // time. The zero after the data stops the scan before the padding ends.
 inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
 {
-#if defined(__SSE2__)
+#ifdef NANOXML_VECTOR_SCAN
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
@@ -119,7 +123,7 @@ inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
 // time where the processor has vector instructions.
 inline std::size_t SkipPlainContent(const unsigned char* bytes, std::size_t i, bool& ampersand)
 {
-#if defined(__SSE2__)
+#ifdef NANOXML_VECTOR_SCAN
     const __m128i less = _mm_set1_epi8('<');
     const __m128i greater = _mm_set1_epi8('>');
     const __m128i verticalTab = _mm_set1_epi8('\v');
@@ -178,7 +182,7 @@ inline std::size_t FindClosingQuote(const unsigned char* bytes, std::size_t from
 inline std::size_t FindClosingQuote(const unsigned char* bytes, std::size_t from, std::size_t end,
                                     unsigned char quote, bool& ampersand)
 {
-#if defined(__SSE2__)
+#ifdef NANOXML_VECTOR_SCAN
     const __m128i quotes = _mm_set1_epi8(static_cast<char>(quote));
     const __m128i ampersands = _mm_set1_epi8('&');
     for (std::size_t i = from; i < end; i += 16) {
