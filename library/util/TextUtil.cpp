@@ -656,12 +656,6 @@ void TrimRight(std::string& text)
     text.erase(FindLastNonSpace(text));
 }
 
-void Trim(std::string& text)
-{
-    TrimRight(text);
-    TrimLeft(text);
-}
-
 std::string_view TrimmedView(std::string_view text)
 {
     const size_t end = FindLastNonSpace(text);

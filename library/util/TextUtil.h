@@ -208,13 +208,22 @@ void ClearStrings(StringList& list);
 
 // ---- Trimming and whitespace ----------------------------------------------------
 
-// ASCII whitespace at the left end, the right end, both ends (in place).
+// ASCII whitespace at the left end, the right end (in place).
 void TrimLeft(std::string& text);
 void TrimRight(std::string& text);
-void Trim(std::string& text);
 std::string TrimmedCopy(std::string_view text);
 // The view without ASCII whitespace at both ends.
 std::string_view TrimmedView(std::string_view text);
+
+// ASCII whitespace at both ends (in place), of a std::string or any text
+// with data(), size() and an assign(data, size) that may take its own bytes.
+template <typename Text>
+void Trim(Text& text)
+{
+    std::string_view trimmed = TrimmedView(std::string_view(text.data(), text.size()));
+    if (trimmed.size() != text.size())
+        text.assign(trimmed.data(), trimmed.size());
+}
 
 // Position of the first byte that is not ASCII whitespace (size when none).
 size_t FindFirstNonSpace(std::string_view text);

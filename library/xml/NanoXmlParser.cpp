@@ -57,14 +57,6 @@ inline bool SameBytes(const void* a, const void* b, std::size_t count)
     return std::memcmp(a, b, count) == 0;
 }
 
-// Drops the leading and trailing ASCII whitespace of an element's text.
-void Trim(NanoXmlString& text)
-{
-    std::string_view trimmed = TrimmedView(text.view());
-    if (trimmed.size() != text.size())
-        text.assign(trimmed.data(), trimmed.size());
-}
-
 constexpr std::size_t kChunkSize = std::size_t(1) << 20;
 // Input size from which a parse cuts its elements from blocks of its own
 // instead of the shared, locked cursor.
