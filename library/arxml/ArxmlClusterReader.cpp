@@ -7,6 +7,7 @@
 #include "arxml/ArxmlPdu.h"
 #include "arxml/NetConfigArxmlFile.h"
 #include "util/NumberParsing.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 #include <memory>
@@ -36,11 +37,6 @@ struct ReleaseTags {
 
 const ReleaseTags kRelease4{true, "BAUDRATE", "PDU-TRIGGERINGS", "FRAME-TRIGGERINGS"};
 const ReleaseTags kRelease3{false, "SPEED", "I-PDU-TRIGGERINGS", "FRAME-TRIGGERINGSS"};
-
-bool StartsWith(std::string_view text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
 
 ArxmlClusterType ClusterTypeOf(std::string_view tag)
 {

@@ -132,7 +132,7 @@ DbcStatementMatch ClassifyDbcStatement(std::string_view line)
     const auto first = static_cast<unsigned char>(line[0]);
     for (size_t r = 0; r < kRowsByFirstByte.count[first]; ++r) {
         const KeywordRow& row = kKeywordRows[kRowsByFirstByte.rows[first][r]];
-        if (!dbc::StartsWith(line, row.prefix)) {
+        if (!StartsWith(line, row.prefix)) {
             continue;
         }
         if (row.wholeWord && line.size() > row.prefix.size() && dbc::IsWordChar(line[row.prefix.size()])) {
@@ -545,7 +545,7 @@ bool DbcReader::ReadDbcBitTiming(std::string_view statement)
 
 bool DbcReader::ReadDbcNodes(std::string_view statement)
 {
-    if (!dbc::StartsWith(statement, "BU_:") && !dbc::StartsWith(statement, "BU_ :")) {
+    if (!StartsWith(statement, "BU_:") && !StartsWith(statement, "BU_ :")) {
         return Fail(DbcLoadStatus::BadNodes, "Malformed CAN-Nodes section. Line(", statement);
     }
     auto addNodes = [this](size_t first) {
@@ -574,7 +574,7 @@ bool DbcReader::ReadDbcNodes(std::string_view statement)
 
 bool DbcReader::ReadDbcValueTable(std::string_view statement)
 {
-    if (statement.size() < 11 || !dbc::StartsWith(statement, "VAL_TABLE_ ")) {
+    if (statement.size() < 11 || !StartsWith(statement, "VAL_TABLE_ ")) {
         return Fail(DbcLoadStatus::BadValueTable, "Malformed val table section. Line(", statement);
     }
     joined_.assign(statement.data(), statement.size());

@@ -206,6 +206,16 @@ bool AddUnique(StringList& list, std::string_view text);
 // Empties the list and releases its storage.
 void ClearStrings(StringList& list);
 
+// Whether text begins / ends with the given bytes.
+inline bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+inline bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
 // ---- Trimming and whitespace ----------------------------------------------------
 
 // ASCII whitespace at the left end, the right end (in place).

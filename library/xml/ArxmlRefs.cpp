@@ -1,11 +1,11 @@
 #include "xml/ArxmlRefs.h"
 
 #include "util/Platform.h"
+#include "util/TextUtil.h"
 #include "xml/ArxmlContainerMerge.h"
 #include "xml/NanoXML.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <thread>
 #include <unordered_set>
@@ -17,12 +17,6 @@ constexpr std::string_view kShortName = "SHORT-NAME";
 // Collected elements per worker below which the hardware-sized pool is not
 // used in full: a thread costs more than a few hundred look-ups.
 constexpr size_t kMinimumShare = 256;
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && std::memcmp(text.data() + text.size() - suffix.size(), suffix.data(),
-                                                       suffix.size()) == 0;
-}
 
 bool IsReferenceTag(std::string_view tag)
 {

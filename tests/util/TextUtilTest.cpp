@@ -487,6 +487,25 @@ TEST(TextUtilTrim, Cases)
     }
 }
 
+TEST(TextUtilAffixes, StartsAndEndsWith)
+{
+    struct Case {
+        const char* text;
+        const char* affix;
+        bool starts;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"", "", true, true},        {"abc", "", true, true},      {"abc", "abc", true, true},
+        {"abc", "ab", true, false},  {"abc", "bc", false, true},   {"ab", "abc", false, false},
+        {"bc", "abc", false, false}, {"-REF", "-IREF", false, false}, {"xyz", "xz", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StartsWith(c.text, c.affix), c.starts) << c.text << " / " << c.affix;
+        EXPECT_EQ(EndsWith(c.text, c.affix), c.ends) << c.text << " / " << c.affix;
+    }
+}
+
 TEST(TextUtilTrim, SignedOneEndAndPositions)
 {
     std::string text = Bytes({0xE4, ' ', 'x', ' ', 0xE4});

@@ -1,5 +1,6 @@
 #include "diag/odx/OdxRefIndex.h"
 
+#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 #include <algorithm>
@@ -10,11 +11,6 @@ namespace {
 
 constexpr std::string_view kIdRefSuffix = "-REF";
 constexpr std::string_view kSnRefSuffix = "-SNREF";
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 bool HasValue(const NanoXML* element, std::string_view attribute)
 {

@@ -15,11 +15,6 @@ constexpr std::string_view kSpeedSeparators = " =\t;\r\n";
 constexpr std::string_view kChannelSeparators = " =;\"\r\n";
 constexpr std::string_view kNetworkSeparators = "/*: \t\n\r";
 
-bool StartsWith(std::string_view text, std::string_view keyword)
-{
-    return text.substr(0, keyword.size()) == keyword;
-}
-
 // The value piece of a header statement; empty when the statement has none.
 std::string ValuePiece(const std::string& line, std::string_view separators)
 {
