@@ -421,7 +421,7 @@ private:
     // A large parse cuts its elements from blocks of its own.
     std::unique_ptr<nanoxml::ArenaCursor> ownCursor_;
     std::unique_ptr<nanoxml::ScopedParseCursor> cursorScope_;
-    std::unique_ptr<char[]> buffer_;  // owned; data in [0, end_), zero at end_
+    std::unique_ptr<char[]> buffer_;  // owned; data in [0, end_), kPadding zeros from end_
     std::size_t capacity_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
@@ -558,6 +558,8 @@ bool ParseEngine::NextToken(Token& token)
                 next_ = i;
                 if (Refill())
                     continue;
+                // Nothing came, but the buffer may have moved or grown.
+                bytes = Bytes();
                 i = next_;
             }
             // A token that is exactly "![CDATA[" ends there.

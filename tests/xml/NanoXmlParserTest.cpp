@@ -701,4 +701,25 @@ TEST(NanoXmlParserModel, QuotedValuesOfEveryLengthParseLikeTheModel)
     }
 }
 
+// A token that fills the read buffer grows it; when the next read brings
+// only a zero byte (the end of the data), the token is read from the grown
+// buffer, not from the one before it.
+TEST(NanoXmlParserModel, ZeroByteAfterATokenThatFillsTheBuffer)
+{
+    for (const std::string& head : {std::string("<") + std::string((1 << 20) - 1, 'a'),
+                                    std::string("<a>") + std::string((1 << 20) - 3, 't'),
+                                    std::string("<!") + std::string((1 << 20) - 2, 'c')}) {
+        const std::string text = head + std::string("\0xyz", 4);
+        ExpectSameAsModel(text, 0, false, head.substr(0, 3));
+        NanoXML model;
+        reference::Parse(&model, text.data(), false, text.size(), 0, 0, NanoXmlSourceFiles::LastIndex());
+        xmltest::TemporaryFolder folder;
+        std::string path = folder.File("zero.xml");
+        xmltest::WriteFile(path, text);
+        NanoXML loaded;
+        loaded.LoadFile(path.c_str());
+        EXPECT_EQ(reference::TreeDifference(loaded, model, true), "") << head.substr(0, 3);
+    }
+}
+
 }  // namespace
