@@ -442,8 +442,10 @@ private:
     };
     NanoXML* element_ = nullptr;     // the element of the innermost level; not owned
     // element_'s name is simple (see OpenChild), so an end tag that repeats
-    // it can be recognised by comparing the bytes alone.
+    // it can be recognised by comparing the bytes alone. Not trusted once a
+    // callback has run: it may have renamed any element of the tree.
     bool simpleName_ = false;
+    bool callbackRan_ = false;
     std::vector<Level> levels_;      // the enclosing levels
     uint32_t state_ = 0;
     std::string attributeName_;
@@ -781,7 +783,7 @@ Fast ParseEngine::TagFast()
             return Fast::No;
         const NanoXmlString& open = element_->name;
         std::size_t length = open.size();
-        if (simpleName_ && first + length < end_ && SameBytes(bytes + first, open.data(), length) &&
+        if (simpleName_ && !callbackRan_ && first + length < end_ && SameBytes(bytes + first, open.data(), length) &&
             !Has(bytes[first + length], nanoxml::TextInTag)) {
             // The end tag of the open element: the name would be read up to
             // exactly the byte after it (see below).
@@ -825,15 +827,21 @@ Fast ParseEngine::TagFast()
     }
     if (class_ != kText || c == '!' || c == '?')
         return Fast::No;
-    uint16_t textBits = inTag_ ? nanoxml::TextInTag : nanoxml::TextInContent;
+    // The name: text bytes inside a tag, and in content (a name right after
+    // a '>') quotes as well.
+    bool simpleName = Has(c, nanoxml::TextInTag);
     std::size_t i = next_;
-    while (Has(bytes[i], textBits))
+    while (Has(bytes[i], nanoxml::TextInTag))
         ++i;
+    if (!inTag_ && (bytes[i] == '"' || bytes[i] == '\'')) {
+        simpleName = false;
+        while (Has(bytes[i], nanoxml::TextInContent))
+            ++i;
+    }
     if (i >= end_ || Has(c, nanoxml::TrimBlank) || Has(bytes[i - 1], nanoxml::TrimBlank))
         return Fast::No;
     // The byte that ended the name is not classified here: the child's level
     // starts over with it.
-    bool simpleName = inTag_ && Has(c, nanoxml::TextInTag);
     inTag_ = true;
     ApplyTextIfAny();
     if (!OpenChild(View(pending_, i), i, simpleName))
@@ -1105,7 +1113,7 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
     levels_.pop_back();
     if (element_->callback) {
         element_->callback(child);
-        simpleName_ = false;  // the callback may have renamed the element
+        callbackRan_ = true;
     }
     // The enclosing level goes on after the ">" (200) or after the byte that
     // ended the offending token (201, 255), with its tokenizer reset.

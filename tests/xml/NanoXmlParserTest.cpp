@@ -274,6 +274,44 @@ TEST(NanoXmlParser, CallbackAlsoForElementsCutByTheEndOfTheData)
     EXPECT_EQ(seen, (std::vector<std::string>{"b", "a"}));
 }
 
+// A callback may rename an open element (here to a name no end tag can
+// repeat); its end tag is then checked against the new name, also for an
+// element whose callback is gone by the time it ends.
+TEST(NanoXmlParser, AnElementRenamedByACallbackIsClosedByItsNewName)
+{
+    struct Case {
+        const char* data;
+        int levelsUp;        // from the completed "c" to the element renamed
+        bool dropCallback;   // the renamed element's own callback is removed
+    } cases[] = {
+        {"<r> <a> <c/></a b>u</r>", 1, false},
+        {"<r> <a> <b> <c/></b>t</a b>u</r>", 2, true},
+        {"<r><a><b><c/></b>t</a b>u</r>", 2, true},
+    };
+    for (const Case& c : cases) {
+        NanoXML root;
+        root.SetElementCallback([&](NanoXML* element) {
+            if (element->name != "c")
+                return;
+            NanoXML* renamed = element;
+            for (int i = 0; i < c.levelsUp; ++i)
+                renamed = renamed->parent;
+            renamed->name.assign("a b");
+            if (c.dropCallback)
+                renamed->callback = nullptr;
+        });
+        std::string data = c.data;
+        std::size_t length = data.size();
+        NanoXmlParseResult result;
+        root.Parse(data.data(), false, length, 0, 0, result);
+        // "</a" does not close "a b": the parse goes on in "r" after the
+        // broken end tag, which keeps the rest as text.
+        ASSERT_EQ(root.GetChildCount(), 2u) << c.data;
+        EXPECT_EQ(root.children[0]->name, "a b") << c.data;
+        EXPECT_EQ(root.children[1]->text, "b>u") << c.data;
+    }
+}
+
 // ---- LoadFile ------------------------------------------------------------------------
 
 TEST(NanoXmlLoadFile, ReadsTheFileAndLogsTheParsedLength)
@@ -699,6 +737,35 @@ TEST(NanoXmlParserModel, QuotedValuesOfEveryLengthParseLikeTheModel)
             }
         }
     }
+}
+
+// End tags of nested elements, whose names were read inside a tag or right
+// after a '>', with one byte changed at each place or quotes in the name;
+// and byte references in texts around the sixteen-byte steps.
+TEST(NanoXmlParserModel, NestedEndTagsAndReferencesParseLikeTheModel)
+{
+    for (std::size_t length = 1; length <= 20; ++length) {
+        const std::string name(length, 'N');
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string other = name;
+            if (at < length)
+                other[at] = 'M';
+            for (const char* gap : {"", " ", "\n  "}) {
+                const std::string input = "<r>" + std::string(gap) + "<" + name + ">t</" + other + ">u</r>";
+                ExpectSameAsModel(input, 0, false, input);
+                ExpectSameAsModel("<r><x/>" + input.substr(3), 0, true, input);
+            }
+        }
+    }
+    const char* const inputs[] = {
+        "<r><a\"b>t</a\"b>u</r>", "<r> <a\"b>t</a\"b>u</r>", "<r><a'>t</a'>u</r>", "<r><a>t</a\">u</r>",
+        "<r><'a>t</'a>u</r>",   "<r> <a>&#xC4;</a></r>",    "<r><a>xx&#xC4;</a></r>",
+        "<r><a>0123456789abcdef&#xC4;</a></r>", "<r><a>0123456789abcd&#xC4;</a></r>",
+        "<r><a>&amp;0123456789abcdef0123</a></r>",
+    };
+    for (const char* input : inputs)
+        for (bool keep : {false, true})
+            ExpectSameAsModel(input, 0, keep, input);
 }
 
 // A token that fills the read buffer grows it; when the next read brings
