@@ -164,6 +164,38 @@ TEST(NanoXmlArena, ADocumentReleasedWhileParsedStaysInAFewChunks)
     EXPECT_EQ(nanoxml::LiveChunks(), before);
 }
 
+// Elements released by a callback during a parse hand their small storage
+// to the parse for reuse and their texts beyond the block storage's largest
+// object back to the heap.
+TEST(NanoXmlArena, ElementsWithLongTextsReleasedWhileParsedGiveEverythingBack)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 60; ++i)
+        text += "<e n=\"" + std::string(3000, 'n') + "\"><t>" + std::string(2500 + i, 't') + "</t><s>short " +
+                std::to_string(i) + "</s></e>";
+    text += "</r>";
+    const std::size_t before = nanoxml::LiveChunks();
+    int released = 0;
+    {
+        NanoXML root;
+        root.SetElementCallback([&](NanoXML* element) {
+            if (element->GetName() != "e")
+                return;
+            EXPECT_EQ(element->GetChild(0)->text.size(), 2500u + released);
+            EXPECT_EQ(element->GetAttribute("n").size(), 3000u);
+            ++released;
+            element->GetParent()->DeleteChild(element);
+        });
+        std::size_t length = text.size();
+        NanoXmlParseResult result;
+        root.Parse(text.data(), false, length, 0, 0, result);
+        ASSERT_TRUE(result.Complete());
+        EXPECT_EQ(root.GetChildCount(), 0u);
+    }
+    EXPECT_EQ(released, 60);
+    EXPECT_EQ(nanoxml::LiveChunks(), before);
+}
+
 TEST(NanoXmlArena, ALargeParseTakesFewChunksAndGivesThemAllBack)
 {
     std::string text = "<r>";
