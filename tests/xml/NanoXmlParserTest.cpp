@@ -683,7 +683,8 @@ TEST(NanoXmlParserModel, RandomInputsParseLikeTheModel)
 }
 
 // An end tag closes its element only when every byte of its name matches,
-// whatever the name's length.
+// whatever the name's length; also for nested elements, whose names were read
+// inside a tag or right after a '>'.
 TEST(NanoXmlParserModel, AnEndTagThatDiffersInAnyByteDoesNotClose)
 {
     for (std::size_t length = 1; length <= 20; ++length) {
@@ -700,6 +701,11 @@ TEST(NanoXmlParserModel, AnEndTagThatDiffersInAnyByteDoesNotClose)
             root.Parse(input.data(), false, size, 0, 0, result);
             EXPECT_EQ(result.status, at < length ? NanoXmlParseStatus::EndTagMismatch : NanoXmlParseStatus::Complete)
                 << input;
+            for (const char* gap : {"", " ", "\n  "}) {
+                const std::string nested = "<r>" + std::string(gap) + input + "u</r>";
+                ExpectSameAsModel(nested, 0, false, nested);
+                ExpectSameAsModel("<r><x/>" + nested.substr(3), 0, true, nested);
+            }
         }
     }
 }
@@ -739,24 +745,10 @@ TEST(NanoXmlParserModel, QuotedValuesOfEveryLengthParseLikeTheModel)
     }
 }
 
-// End tags of nested elements, whose names were read inside a tag or right
-// after a '>', with one byte changed at each place or quotes in the name;
-// and byte references in texts around the sixteen-byte steps.
-TEST(NanoXmlParserModel, NestedEndTagsAndReferencesParseLikeTheModel)
+// Names with quotes, read right after a '>' or inside a tag, and byte
+// references in texts around the sixteen-byte steps.
+TEST(NanoXmlParserModel, QuotedNamesAndReferencesParseLikeTheModel)
 {
-    for (std::size_t length = 1; length <= 20; ++length) {
-        const std::string name(length, 'N');
-        for (std::size_t at = 0; at <= length; ++at) {
-            std::string other = name;
-            if (at < length)
-                other[at] = 'M';
-            for (const char* gap : {"", " ", "\n  "}) {
-                const std::string input = "<r>" + std::string(gap) + "<" + name + ">t</" + other + ">u</r>";
-                ExpectSameAsModel(input, 0, false, input);
-                ExpectSameAsModel("<r><x/>" + input.substr(3), 0, true, input);
-            }
-        }
-    }
     const char* const inputs[] = {
         "<r><a\"b>t</a\"b>u</r>", "<r> <a\"b>t</a\"b>u</r>", "<r><a'>t</a'>u</r>", "<r><a>t</a\">u</r>",
         "<r><'a>t</'a>u</r>",   "<r> <a>&#xC4;</a></r>",    "<r><a>xx&#xC4;</a></r>",
