@@ -249,44 +249,8 @@ enum TokenClass : uint8_t {
     kBlank = 9,   // one whitespace character
 };
 
-// The class a byte starts a token with, inside a tag and in content, and how
-// it changes the inside-a-tag flag ('<' sets it, '>' clears it).
-struct ByteClass {
-    uint8_t inTag;
-    uint8_t inContent;
-    int8_t tagChange;
-};
-
-struct ByteClassTable {
-    ByteClass entries[256];
-};
-
-constexpr ByteClassTable MakeByteClasses()
-{
-    ByteClassTable table{};
-    for (int c = 0; c < 256; ++c) {
-        ByteClass entry{kText, kText, 0};
-        if (c == '\t' || c == '\n' || c == '\r' || c == ' ')
-            entry = {kBlank, kBlank, 0};
-        else if (c == '"')
-            entry = {kDouble, kText, 0};
-        else if (c == '\'')
-            entry = {kSingle, kText, 0};
-        else if (c == '/' || c == '=')
-            entry = {kMarkup, kMarkup, 0};
-        else if (c == '<')
-            entry = {kMarkup, kMarkup, 1};
-        else if (c == '>')
-            entry = {kMarkup, kMarkup, -1};
-        table.entries[c] = entry;
-    }
-    return table;
-}
-
-constexpr ByteClassTable kByteClasses = MakeByteClasses();
-
-// The same, looked up by the inside-a-tag flag before the byte: the class the
-// byte starts a token with and the flag after it.
+// The class a byte starts a token with and the inside-a-tag flag after it
+// ('<' sets it, '>' clears it), looked up by that flag before the byte.
 struct TokenStart {
     uint8_t tokenClass;
     bool inTag;
@@ -301,9 +265,20 @@ constexpr TokenStartTable MakeTokenStarts()
     TokenStartTable table{};
     for (int inTag = 0; inTag < 2; ++inTag) {
         for (int c = 0; c < 256; ++c) {
-            const ByteClass& entry = kByteClasses.entries[c];
-            table.entries[inTag][c] = {inTag ? entry.inTag : entry.inContent,
-                                       entry.tagChange ? entry.tagChange > 0 : inTag != 0};
+            TokenStart entry{kText, inTag != 0};
+            if (c == '\t' || c == '\n' || c == '\r' || c == ' ')
+                entry.tokenClass = kBlank;
+            else if (c == '"' && inTag)
+                entry.tokenClass = kDouble;
+            else if (c == '\'' && inTag)
+                entry.tokenClass = kSingle;
+            else if (c == '/' || c == '=')
+                entry.tokenClass = kMarkup;
+            else if (c == '<')
+                entry = {kMarkup, true};
+            else if (c == '>')
+                entry = {kMarkup, false};
+            table.entries[inTag][c] = entry;
         }
     }
     return table;
@@ -367,6 +342,7 @@ private:
     Fast ContentFast();
     Fast SkipFast();
     Fast TagFast();
+    Fast CloseAfterEndTagName(std::size_t i);
     Fast RunFast();
     Fast AttributesFast();
     bool SkipBlankTokens();
@@ -769,6 +745,18 @@ Fast ParseEngine::AttributesFast()
     }
 }
 
+// The name of the open element's end tag ended at i: a '>' there closes the
+// level (handed out by the next byte, where the enclosing level starts over).
+inline Fast ParseEngine::CloseAfterEndTagName(std::size_t i)
+{
+    state_ = 13;
+    if (Bytes()[i] != '>' || i + 1 >= end_) {
+        Classify(i);
+        return Fast::No;
+    }
+    return EndLevel(200, i + 1) ? Fast::Done : Fast::End;
+}
+
 // The token after '<' in content: an end tag of the element, or the name of
 // a child (whose attributes follow).
 Fast ParseEngine::TagFast()
@@ -785,22 +773,15 @@ Fast ParseEngine::TagFast()
         std::size_t length = open.size();
         if (simpleName_ && !callbackRan_ && first + length < end_ && SameBytes(bytes + first, open.data(), length) &&
             !Has(bytes[first + length], nanoxml::TextInTag)) {
-            // The end tag of the open element: the name would be read up to
+            // The open element's simple name, which would be read up to
             // exactly the byte after it (see below).
-            std::size_t i = first + length;
             Classify(first);
             inTag_ = true;
             ApplyTextIfAny();
-            state_ = 13;
-            if (bytes[i] != '>' || i + 1 >= end_) {
-                Classify(i);
-                return Fast::No;
-            }
-            return EndLevel(200, i + 1) ? Fast::Done : Fast::End;
+            return CloseAfterEndTagName(first + length);
         }
         unsigned char head = bytes[first];
-        const ByteClass& entry = kByteClasses.entries[head];
-        bool simple = (inTag_ ? entry.inTag : entry.inContent) == kText && head != '!' &&
+        bool simple = kTokenStarts.entries[inTag_][head].tokenClass == kText && head != '!' &&
                       !Has(head, nanoxml::TrimBlank);
         std::size_t i = first + 1;
         if (simple) {
@@ -814,16 +795,10 @@ Fast ParseEngine::TagFast()
         state_ = 12;
         if (!simple)
             return Fast::No;
-        if (i - first != open.size() || !SameBytes(Bytes() + first, open.data(), open.size()))
+        if (i - first != length || !SameBytes(bytes + first, open.data(), length))
             return EndLevel(201, i) ? Fast::Done : Fast::End;
         // The text was trimmed (and moved) at the "/" just before.
-        state_ = 13;
-        if (bytes[i] != '>' || i + 1 >= end_) {
-            Classify(i);
-            return Fast::No;
-        }
-        // ">" is handed out by the next byte; the enclosing level starts over there.
-        return EndLevel(200, i + 1) ? Fast::Done : Fast::End;
+        return CloseAfterEndTagName(i);
     }
     if (class_ != kText || c == '!' || c == '?')
         return Fast::No;
