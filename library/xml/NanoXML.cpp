@@ -46,7 +46,7 @@ uint16_t SaturatedIndex(std::size_t count)
 
 // Frees the storage of a text or list, which is left empty.
 template <typename Owner>
-void FreeStorage(Owner& owner, nanoxml::FreeBatch& batch)
+void FreeOwnStorage(Owner& owner, nanoxml::FreeBatch& batch)
 {
     std::size_t bytes = 0;
     void* storage = owner.TakeStorage(bytes);
@@ -57,14 +57,14 @@ void FreeStorage(Owner& owner, nanoxml::FreeBatch& batch)
 void FreeElement(NanoXML* element, nanoxml::FreeBatch& batch)
 {
     for (NanoXmlAttribute* attribute : element->attributes) {
-        FreeStorage(attribute->name, batch);
-        FreeStorage(attribute->value, batch);
+        FreeOwnStorage(attribute->name, batch);
+        FreeOwnStorage(attribute->value, batch);
         attribute->~NanoXmlAttribute();
         batch.Free(attribute, sizeof(NanoXmlAttribute));
     }
-    FreeStorage(element->attributes, batch);
-    FreeStorage(element->name, batch);
-    FreeStorage(element->text, batch);
+    FreeOwnStorage(element->attributes, batch);
+    FreeOwnStorage(element->name, batch);
+    FreeOwnStorage(element->text, batch);
     element->~NanoXML();
     batch.Free(element, sizeof(NanoXML));
 }
@@ -80,14 +80,14 @@ void DestroyElements(NanoXmlPtrList<NanoXML>& list)
     nanoxml::FreeBatch batch;
     std::vector<NanoXML*> pending(list.begin(), list.end());
     std::reverse(pending.begin(), pending.end());
-    FreeStorage(list, batch);
+    FreeOwnStorage(list, batch);
     while (!pending.empty()) {
         NanoXML* element = pending.back();
         pending.pop_back();
         NanoXmlPtrList<NanoXML>& children = element->children;
         for (std::size_t i = children.size(); i-- > 0;)
             pending.push_back(children[i]);
-        FreeStorage(children, batch);
+        FreeOwnStorage(children, batch);
         FreeElement(element, batch);
     }
 }

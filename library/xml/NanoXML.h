@@ -75,7 +75,7 @@ public:
 
     size_type size() const noexcept { return block_ ? block_->size : 0; }
     bool empty() const noexcept { return size() == 0; }
-    size_type capacity() const noexcept { return block_ ? (block_->capacity & ~kLargeBlock) : 0; }
+    size_type capacity() const noexcept { return block_ ? block_->capacity : 0; }
 
     iterator begin() noexcept { return block_ ? block_->items : nullptr; }
     iterator end() noexcept { return block_ ? block_->items + block_->size : nullptr; }
@@ -128,7 +128,7 @@ public:
     {
         Block* block = block_;
         if (block)
-            bytes = Bytes(block->capacity & ~kLargeBlock);
+            bytes = Bytes(block->capacity);
         block_ = nullptr;
         return block;
     }
@@ -149,21 +149,18 @@ public:
 private:
     struct Block {
         uint32_t size;
-        uint32_t capacity;  // kLargeBlock set: the block came from malloc
+        uint32_t capacity;
         T* items[1];
     };
-    static constexpr uint32_t kLargeBlock = 0x80000000u;
+    // Capacities stay below this, so that they fit the block's count.
+    static constexpr size_type kCapacityLimit = 0x80000000u;
 
     static size_type Bytes(size_type capacity) { return offsetof(Block, items) + capacity * sizeof(T*); }
 
     static void Release(Block* block) noexcept
     {
-        if (!block)
-            return;
-        if (block->capacity & kLargeBlock)
-            std::free(block);
-        else
-            nanoxml::FreeSmall(block, Bytes(block->capacity));
+        if (block)
+            nanoxml::FreeStorage(block, Bytes(block->capacity));
     }
 
     void Grow(size_type wanted)
@@ -172,21 +169,11 @@ private:
         size_type next = capacity < 2 ? 2 : capacity * 2;
         if (next < wanted)
             next = wanted;
-        if (next >= kLargeBlock)
+        if (next >= kCapacityLimit)
             throw std::bad_alloc();
-        size_type bytes = Bytes(next);
-        Block* grown;
-        uint32_t tag = 0;
-        if (bytes <= nanoxml::kSmallObjectMax) {
-            grown = static_cast<Block*>(nanoxml::AllocateSmall(bytes));
-        } else {
-            grown = static_cast<Block*>(std::malloc(bytes));
-            if (!grown)
-                throw std::bad_alloc();
-            tag = kLargeBlock;
-        }
+        Block* grown = static_cast<Block*>(nanoxml::AllocateStorage(Bytes(next)));
         grown->size = static_cast<uint32_t>(size());
-        grown->capacity = static_cast<uint32_t>(next) | tag;
+        grown->capacity = static_cast<uint32_t>(next);
         if (block_) {
             for (size_type i = 0; i < block_->size; ++i)
                 grown->items[i] = block_->items[i];

@@ -229,6 +229,16 @@ void* AllocateSmall(std::size_t size)
     return global.cursor.Allocate(size);
 }
 
+void* AllocateStorage(std::size_t bytes)
+{
+    if (bytes <= kSmallObjectMax)
+        return AllocateSmall(bytes);
+    void* storage = std::malloc(bytes);
+    if (!storage)
+        throw std::bad_alloc();
+    return storage;
+}
+
 void FreeSmall(void* pointer, std::size_t size) noexcept
 {
     if (!pointer)

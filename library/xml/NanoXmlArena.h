@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NANOXML_ASAN 1
@@ -127,18 +126,13 @@ public:
     FreeBatch(const FreeBatch&) = delete;
     FreeBatch& operator=(const FreeBatch&) = delete;
 
-    // Storage of bytes bytes, from AllocateSmall up to kSmallObjectMax bytes
-    // and from malloc beyond (as lists and texts take it); null is ignored.
+    // Storage of bytes bytes, as AllocateStorage gave it; null is ignored.
     void Free(void* pointer, std::size_t bytes) noexcept
     {
         if (!pointer)
             return;
-        if (bytes > kSmallObjectMax) {
-            std::free(pointer);
-            return;
-        }
-        if (throughFreeSmall_) {
-            FreeSmall(pointer, bytes);
+        if (bytes > kSmallObjectMax || throughFreeSmall_) {
+            FreeStorage(pointer, bytes);
             return;
         }
 #ifdef NANOXML_ASAN

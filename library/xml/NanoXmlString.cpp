@@ -19,24 +19,14 @@ std::size_t RoundedCapacity(std::size_t wanted)
 
 char* Acquire(std::size_t capacity)
 {
-    std::size_t bytes = capacity + 1;
-    if (bytes <= nanoxml::kSmallObjectMax)
-        return static_cast<char*>(nanoxml::AllocateSmall(bytes));
-    void* storage = std::malloc(bytes);
-    if (!storage)
-        throw std::bad_alloc();
-    return static_cast<char*>(storage);
+    return static_cast<char*>(nanoxml::AllocateStorage(capacity + 1));
 }
 
 }  // namespace
 
 void NanoXmlString::Release(char* storage, uint32_t capacity) noexcept
 {
-    std::size_t bytes = std::size_t(capacity) + 1;
-    if (bytes <= nanoxml::kSmallObjectMax)
-        nanoxml::FreeSmall(storage, bytes);
-    else
-        std::free(storage);
+    nanoxml::FreeStorage(storage, std::size_t(capacity) + 1);
 }
 
 void NanoXmlString::Init(const char* text, size_type count)

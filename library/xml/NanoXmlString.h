@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iosfwd>
@@ -20,10 +21,21 @@
 namespace nanoxml {
 // Storage of the XML layer's small objects (elements, attribute records, child
 // lists and texts up to kSmallObjectMax bytes), in blocks freed when their last
-// object is. Lists and texts of more bytes come from malloc.
+// object is.
 constexpr std::size_t kSmallObjectMax = 2048;
 void* AllocateSmall(std::size_t size);
 void FreeSmall(void* pointer, std::size_t size) noexcept;
+
+// Storage of a list or text of the given bytes: from the block storage up to
+// kSmallObjectMax bytes, from malloc beyond.
+void* AllocateStorage(std::size_t bytes);
+inline void FreeStorage(void* storage, std::size_t bytes) noexcept
+{
+    if (bytes <= kSmallObjectMax)
+        FreeSmall(storage, bytes);
+    else
+        std::free(storage);
+}
 }  // namespace nanoxml
 
 class NanoXmlString {
