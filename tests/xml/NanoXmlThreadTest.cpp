@@ -201,13 +201,19 @@ TEST(NanoXmlThreads, TextsAreMadeAndFreedOnSeveralThreadsAtOnce)
     for (std::thread& thread : threads)
         thread.join();
     threads.clear();
+    // No thread's text took space another thread's text holds.
+    for (std::size_t t = 0; t < made.size(); ++t) {
+        ASSERT_EQ(made[t].size(), 2000u);
+        for (int i = 0; i < 2000; ++i) {
+            std::size_t length = 2 * static_cast<std::size_t>(10 + (i * 7 + static_cast<int>(t)) % 200);
+            EXPECT_EQ(made[t][i].view(), std::string(length, 'x')) << t << " " << i;
+        }
+    }
     // Each thread frees what another made.
     for (std::size_t t = 0; t < made.size(); ++t)
         threads.emplace_back([&made, t] { made[(t + 1) % made.size()].clear(); });
     for (std::thread& thread : threads)
         thread.join();
-    for (const auto& texts : made)
-        EXPECT_TRUE(texts.empty());
 }
 
 }  // namespace
