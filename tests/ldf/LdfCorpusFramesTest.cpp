@@ -6,12 +6,15 @@
 #include "LdfCorpus.h"
 
 #include "ldf/LdfFileFormat.h"
+#include "ldf/LdfStandardSignal.h"
+#include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetFileFormats.h"
 #include "netmodel/NetVTabValue.h"
 #include "quarvel/ILdfEventTriggeredFrame.h"
 #include "quarvel/ILdfLogicalValue.h"
+#include "quarvel/ILdfNode.h"
 #include "quarvel/ILdfPhysicalValue.h"
 #include "quarvel/ILdfScheduleTable.h"
 #include "quarvel/ILdfSignalEncodingType.h"
@@ -26,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -97,6 +102,7 @@ PlainFile ReadPlainly(const std::string& path)
         const std::string members = (*it)[6];
         std::string text;
         unsigned last = 0;
+        unsigned endBit = 0;
         for (auto m = std::sregex_iterator(members.begin(), members.end(), member); m != std::sregex_iterator(); ++m) {
             if (sizes.count((*m)[1]) == 0) {
                 continue;
@@ -104,10 +110,17 @@ PlainFile ReadPlainly(const std::string& path)
             const unsigned offset = offsets[(*m)[1]];
             text += " " + (*m)[1].str() + "@" + std::to_string(offset);
             last = (offset + sizes[(*m)[1]] + 7) / 8;
+            endBit = std::max(endBit, offset + sizes[(*m)[1]]);
         }
-        const unsigned frameSize = (*it)[5].matched ? Number((*it)[5]) % 256 : last % 256;
-        plain.frames.push_back((*it)[1].str() + " " + std::to_string(Number((*it)[2]) % 256) + " " +
-                               std::to_string(frameSize) + ":" + text);
+        // Without a declared length: the length of the LIN identifier (ids
+        // 0-31 2 bytes, 32-47 4, 48-63 8) when the signals fit in it, else
+        // the bytes up to the end of the last signal.
+        const unsigned id = Number((*it)[2]) % 256;
+        const unsigned byId = id < 32 ? 2 : id < 48 ? 4 : id < 64 ? 8 : 0;
+        const unsigned undeclared = byId != 0 && endBit <= 8 * byId ? byId : last % 256;
+        const unsigned frameSize = (*it)[5].matched ? Number((*it)[5]) % 256 : undeclared;
+        plain.frames.push_back((*it)[1].str() + " " + std::to_string(id) + " " + std::to_string(frameSize) + ":" +
+                               text);
     }
 
     static const std::regex hexId("^0x[0-9a-fA-F]+$");

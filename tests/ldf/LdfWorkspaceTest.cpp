@@ -499,6 +499,10 @@ TEST(LdfWorkspaceNodes, SlaveAttributesWithReferencesResolvedAfterReading)
     slave.SetStMin(0.1234567);
     slave.SetHasResponseTolerance();
     slave.SetResponseTolerance(40);
+    slave.SetHasWakeupTime();
+    slave.SetWakeupTime(100);
+    slave.SetHasPowerOnTime();
+    slave.SetPowerOnTime(200.5);
     ConfigurableFrame* configurable = slave.AddConfigurableFrame(std::make_unique<ConfigurableFrame>());
     configurable->SetFrame(net.f1);
     configurable->SetHasMessageId();
@@ -508,7 +512,8 @@ TEST(LdfWorkspaceNodes, SlaveAttributesWithReferencesResolvedAfterReading)
                                       "Attributes");
     EXPECT_EQ(ChildTexts(attributes),
               "Lin_protocol=2.1 Configured_NAD=2 Initial_NAD=3 Product-ID= Response_error=B Fault_state_signals= "
-              "P2_min=50.000000 ms ST_min=0.1234567 ms Response_tolerance=40% Configurable_frames=");
+              "P2_min=50.000000 ms ST_min=0.1234567 ms Response_tolerance=40% Wakeup_time=100.000000 ms "
+              "Poweron_time=200.500000 ms Configurable_frames=");
     EXPECT_EQ(ChildTexts(Child(attributes, "Product-ID")), "Supplier-ID=30 Function-ID=5");
     EXPECT_EQ(ChildTexts(Child(Child(attributes, "Configurable_frames"), "Configurable_frame")),
               "Name=F1 Message-ID=16");
@@ -516,6 +521,10 @@ TEST(LdfWorkspaceNodes, SlaveAttributesWithReferencesResolvedAfterReading)
     EXPECT_EQ(restored->GetResponseErrorSignal(), trip.restored.GetStandardSignal(1));
     EXPECT_TRUE(restored->HasFaultStateSignals());
     EXPECT_EQ(restored->GetResponseTolerance(), 40u);
+    EXPECT_TRUE(restored->HasWakeupTime());
+    EXPECT_EQ(restored->GetWakeupTime(), 100.0);
+    EXPECT_TRUE(restored->HasPowerOnTime());
+    EXPECT_EQ(restored->GetPowerOnTime(), 200.5);
     EXPECT_FALSE(restored->GetProductId()->HasVariant());
     EXPECT_EQ(restored->GetConfigurableFrame(0)->GetFrame(), trip.restored.GetFrame(0));
     EXPECT_TRUE(trip.restored.GetPendingConfigurableFrames().empty());

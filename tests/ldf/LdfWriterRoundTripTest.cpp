@@ -12,6 +12,7 @@
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/text/LdfWriter.h"
+#include "quarvel/ILdfMasterNode.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,20 @@ TEST(LdfWriterRoundTrip, SignalsAndFramesWithoutInitialValueOrPublisher)
         EXPECT_EQ(reread.LookupStandardSignal(name)->GetOffset(), file.LookupStandardSignal(name)->GetOffset())
             << name;
     }
+}
+
+TEST(LdfWriterRoundTrip, MasterToleranceWithoutBitLength)
+{
+    NetConfigLdfFile file;
+    auto* master = static_cast<LdfMasterNode*>(file.AddNode(std::make_unique<LdfMasterNode>("M1")));
+    master->SetTimeBase(5);
+    master->SetJitter(0.1);
+    master->SetTolerant(40);
+    NetConfigLdfFile reread;
+    ReadBack(file, reread);
+    ASSERT_NE(reread.GetMasterNode(), nullptr);
+    EXPECT_EQ(reread.GetMasterNode()->GetTolerant(), 40);
+    EXPECT_EQ(reread.GetMasterNode()->GetBitLength(), 0xFFFFFFFFu);
 }
 
 // ---- Known losses of a round trip ----

@@ -423,6 +423,10 @@ TEST(LdfWriter, NodeAttributesWithoutProductIdOrResponseErrorKeepTheirLines)
     bare->SetConfiguredNad(2);
     bare->SetHasNAsTimeout();
     bare->SetNAsTimeout(1000);
+    bare->SetHasWakeupTime();
+    bare->SetWakeupTime(50);
+    bare->SetHasPowerOnTime();
+    bare->SetPowerOnTime(60.5);
     LdfSlaveNode* withId = AddSlave(file, "N2");
     withId->SetLinProtocol("2.1");
     withId->SetConfiguredNad(3);
@@ -434,7 +438,7 @@ TEST(LdfWriter, NodeAttributesWithoutProductIdOrResponseErrorKeepTheirLines)
     withId->AddConfigurableFrame(std::move(configurable));
     EXPECT_EQ(Section(file, WriteLdfNodeAttributes),
         Lines({"Node_attributes {", "\tN1 {", "\t\tLIN_protocol = \"2.1\";", "\t\tconfigured_NAD=0x02;",
-            "\t\tN_As_timeout = 1000 ms;", "\t}", "\tN2 {", "\t\tLIN_protocol = 2.1;", "\t\tconfigured_NAD=0x03;",
+            "\t\tN_As_timeout = 1000 ms;", "\t\twakeup_time = 50 ms;", "\t\tpoweron_time = 60.5 ms;", "\t}", "\tN2 {", "\t\tLIN_protocol = 2.1;", "\t\tconfigured_NAD=0x03;",
             "\t\tproduct_id=0x0000, 0x0000;", "\t\tresponse_tolerance = 30 % ;", "\t\tconfigurable_frames {",
             "\t\t\tF1;", "\t\t}", "\t}", "}"}));
 }

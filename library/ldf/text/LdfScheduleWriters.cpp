@@ -1,6 +1,7 @@
 // The writers of the Node_attributes, Schedule_tables, Signal_groups,
 // Signal_encoding_types and Signal_representation sections; the mirror of
 // their readers.
+#include "ldf/LdfSlaveNode.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/Task.h"
 #include "ldf/text/LdfWriter.h"
@@ -50,6 +51,14 @@ void AppendTimingLines(const ILdfSlaveNode& node, std::string& out)
     }
     if (node.HasResponseTolerance()) {
         AppendLdfLine(out, "\t\tresponse_tolerance = " + Decimal(node.GetResponseTolerance()) + " % ;");
+    }
+    if (const auto* slave = dynamic_cast<const LdfSlaveNode*>(&node)) {
+        if (slave->HasWakeupTime()) {
+            AppendLdfLine(out, "\t\twakeup_time = " + FormatLdfNumber(slave->GetWakeupTime()) + " ms;");
+        }
+        if (slave->HasPowerOnTime()) {
+            AppendLdfLine(out, "\t\tpoweron_time = " + FormatLdfNumber(slave->GetPowerOnTime()) + " ms;");
+        }
     }
 }
 
