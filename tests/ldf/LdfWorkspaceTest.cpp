@@ -11,6 +11,7 @@
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetFileFormats.h"
 #include "support/TemporaryFolder.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 #include <gtest/gtest.h>
@@ -444,6 +445,24 @@ TEST(LdfWorkspaceLooseEnds, MissingReferencesSaveAsEmptyTextsOrAreLeftOut)
     EXPECT_EQ(trip.restored.GetUnconditionalFrame(0)->GetPublisher(), nullptr);
     EXPECT_EQ(trip.restored.GetEventTriggeredFrame(0)->GetCollisionResolvingScheduleTable(), nullptr);
     EXPECT_EQ(trip.restored.GetScheduleTable(0)->GetTask(0)->GetCommand(), nullptr);
+}
+
+TEST(LdfWorkspaceLooseEnds, NamelessSignalIsNotSavedAsLdf)
+{
+    // A signal element without a name reads as a signal without one, which
+    // no LDF entry can hold: the save is refused and the old file stays.
+    NetConfigLdfFile file;
+    NetConfigLdfFile::ReadXml(&file, Parsed("<LDF><Signals><Signal><Name>A</Name></Signal><Signal><Size>8</Size>"
+                                            "</Signal></Signals></LDF>").get());
+    ASSERT_EQ(file.GetStandardSignalsCount(), 2u);
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.Write("old.ldf", "old");
+    EXPECT_FALSE(file.SaveAs(path.c_str()));
+    EXPECT_EQ(std::string(file.GetLog()),
+              "ERROR: LDF file not saved, signal 2 of the Signals section has no name: \"" + path + "\".\r\n");
+    size_t size = 0;
+    const auto bytes = ReadFileContents(path, size);
+    EXPECT_EQ(std::string(bytes.get(), size), "old");
 }
 
 // ---- Nodes and composite configurations ----

@@ -12,6 +12,8 @@
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/text/LdfWriter.h"
+#include "quarvel/ILdfDiagnosticFrame.h"
+#include "quarvel/ILdfDiagnosticSignal.h"
 #include "quarvel/ILdfMasterNode.h"
 #include "support/TemporaryFolder.h"
 
@@ -132,6 +134,32 @@ TEST(LdfWriterRoundTrip, MasterToleranceWithoutBitLength)
     ASSERT_NE(reread.GetMasterNode(), nullptr);
     EXPECT_EQ(reread.GetMasterNode()->GetTolerant(), 40);
     EXPECT_EQ(reread.GetMasterNode()->GetBitLength(), 0xFFFFFFFFu);
+}
+
+TEST(LdfWriterRoundTrip, DeclaredDiagnosticFrameBesideOneMadeByASchedule)
+{
+    // SlaveResp is made, without signals, by its schedule entry; MasterReq is
+    // declared with its id and signal, and both come back.
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(Lines({"LIN_description_file;", "LIN_protocol_version = \"2.1\";",
+        "LIN_language_version = \"2.1\";", "LIN_speed = 19.2 kbps;", "Nodes {", "  Master: M1, 5 ms, 0.1 ms;",
+        "  Slaves: S1;", "}", "Signals {", "}", "Diagnostic_signals {", "  MasterReqB0: 8, 0;", "}",
+        "Frames {", "}", "Diagnostic_frames {", "  MasterReq: 0x3C {", "    MasterReqB0, 0;", "  }", "}",
+        "Schedule_tables {", "  Diag {", "    MasterReq delay 10 ms;", "    SlaveResp delay 10 ms;", "  }", "}"})))
+        << file.GetLog();
+    ASSERT_EQ(file.GetDiagnosticFramesCount(), 2u);
+    testsupport::TemporaryFolder folder;
+    const std::string written = folder.File("diag.ldf");
+    ASSERT_TRUE(file.SaveAs(written.c_str())) << file.GetLog();
+    NetConfigLdfFile reread;
+    ASSERT_TRUE(reread.Load(written.c_str())) << reread.GetLog();
+    const ILdfDiagnosticFrame* masterReq = reread.FindDiagnosticFrameByName("MasterReq");
+    ASSERT_NE(masterReq, nullptr);
+    EXPECT_EQ(masterReq->GetId(), 0x3C);
+    ASSERT_EQ(masterReq->GetSignalsCount(), 1u);
+    EXPECT_STREQ(masterReq->GetSignal(0)->GetName(), "MasterReqB0");
+    EXPECT_NE(reread.FindDiagnosticFrameByName("SlaveResp"), nullptr);
+    EXPECT_EQ(LdfModelDifferences(file, reread), "");
 }
 
 // ---- Known losses of a round trip ----
