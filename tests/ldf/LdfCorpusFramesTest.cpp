@@ -2,7 +2,8 @@
 // frames and signal encodings as read equal a plain reading of their
 // sections in the test, and the file loaded through NetConfig::LoadLdf is
 // one LIN network whose messages are those frames and whose signals carry
-// those encodings as value tables.
+// those encodings as value tables. Every file that an independent LIN reader
+// reads (its table beside the corpus) loads here, with the frames it lists.
 #include "LdfCorpus.h"
 
 #include "ldf/LdfFileFormat.h"
@@ -346,6 +347,74 @@ TEST_P(LdfCorpusFramesTest, LoadsAsLinNetwork)
         }
         EXPECT_EQ(table, expected) << plain.signals[i];
     }
+}
+
+// The rows of the independent reader's table (../expect/ldf-ldfparser.tsv
+// beside the corpus) for one file: its status ("ok", "refused", or empty
+// when the file has no row) and its frames as "name id length publisher
+// signal@offset:width,..." with the signals sorted by name.
+struct IndependentReading {
+    std::string status;
+    std::vector<std::string> frames;
+};
+
+bool ReadIndependentReading(const std::string& path, IndependentReading& reading)
+{
+    const std::string table = std::string(QUARVEL_CORPUS_DIR) + "/../expect/ldf-ldfparser.tsv";
+    size_t size = 0;
+    const auto bytes = ReadFileContents(table, size);
+    if (bytes == nullptr) {
+        return false;
+    }
+    const std::string file =
+        std::filesystem::path(path).lexically_relative(QUARVEL_CORPUS_DIR).generic_string();
+    for (const std::string& line : SplitByChars(std::string(bytes.get(), size), "\r\n")) {
+        const StringList columns = SplitByChars(line, "\t", true);
+        if (line[0] == '#' || columns.size() < 3 || columns[0] != file) {
+            continue;
+        }
+        if (columns[1] == "#status") {
+            reading.status = columns[2];
+        } else if (columns.size() >= 5) {
+            reading.frames.push_back(columns[1] + " " + columns[2] + " " + columns[3] + " " + columns[4] + " " +
+                                     (columns.size() > 5 ? columns[5] : ""));
+        }
+    }
+    return true;
+}
+
+TEST_P(LdfCorpusFramesTest, FramesAsTheIndependentReaderReadsThem)
+{
+    IndependentReading independent;
+    if (!ReadIndependentReading(GetParam(), independent)) {
+        GTEST_SKIP() << "the table of the independent reader is absent";
+    }
+    ASSERT_FALSE(independent.status.empty()) << "the table has no row for this file";
+    NetConfigLdfFile file;
+    const bool loaded = file.Load(GetParam().c_str());
+    if (independent.status != "ok") {
+        return; // nothing to compare; the reader here may be more tolerant
+    }
+    ASSERT_TRUE(loaded) << file.GetLog();
+    EXPECT_EQ(file.GetErrorCode(), 0) << file.GetLog();
+    for (const std::string& expected : independent.frames) {
+        const std::string name = expected.substr(0, expected.find(' '));
+        const LdfUnconditionalFrame* frame = file.LookupUnconditionalFrame(std::string_view(name));
+        ASSERT_NE(frame, nullptr) << name;
+        std::vector<std::string> signals;
+        for (const LdfStandardSignal* signal : frame->GetSignalList()) {
+            signals.push_back(signal->GetNameText() + "@" + std::to_string(signal->GetOffset()) + ":" +
+                              std::to_string(signal->GetSize()));
+        }
+        std::sort(signals.begin(), signals.end());
+        std::string read = name + " " + std::to_string(frame->GetId()) + " " + std::to_string(frame->GetSize()) + " " +
+                           (frame->GetPublisher() != nullptr ? frame->GetPublisher()->GetName() : "") + " ";
+        for (size_t i = 0; i < signals.size(); ++i) {
+            read += (i > 0 ? "," : "") + signals[i];
+        }
+        EXPECT_EQ(read, expected);
+    }
+    EXPECT_EQ(file.GetUnconditionalFramesCount(), independent.frames.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LdfCorpusFramesTest, testing::ValuesIn(ldftest::CorpusLdfFiles()),

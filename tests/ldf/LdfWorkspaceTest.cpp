@@ -814,9 +814,7 @@ class LdfWorkspaceCorpusTest : public ldftest::LdfCorpusFileTest {};
 TEST_P(LdfWorkspaceCorpusTest, WorkspaceReadsBackTheSameModel)
 {
     NetConfigLdfFile original;
-    if (!original.Load(GetParam().c_str())) {
-        GTEST_SKIP() << "does not load: " << original.GetLog();
-    }
+    ASSERT_TRUE(original.Load(GetParam().c_str())) << original.GetLog();
     testsupport::TemporaryFolder folder;
     Trip trip(original, folder);
     EXPECT_TRUE(trip.wellFormed);

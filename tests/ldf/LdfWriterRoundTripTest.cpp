@@ -1,7 +1,8 @@
-// Read, write, read: every LDF file of the corpus that loads comes back as the
-// same model, and a second write repeats the first byte for byte; models
-// built in code with entries the reader would refuse or misread come back
-// whole; the known losses of a round trip, one named test each.
+// Read, write, read: every LDF file of the corpus loads and comes back as the
+// same model, written without an empty section, and a second write repeats
+// the first byte for byte; models built in code with entries the reader
+// would refuse or misread come back whole; the known losses of a round trip,
+// one named test each.
 #include "LdfCorpus.h"
 #include "LdfModelCompare.h"
 #include "LdfTestUtil.h"
@@ -15,6 +16,7 @@
 #include "quarvel/ILdfDiagnosticFrame.h"
 #include "quarvel/ILdfDiagnosticSignal.h"
 #include "quarvel/ILdfMasterNode.h"
+#include "util/TextUtil.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,19 +38,33 @@ void ReadBack(const NetConfigLdfFile& file, NetConfigLdfFile& reread)
 
 class LdfWriterCorpusTest : public ldftest::LdfCorpusFileTest {};
 
+// The sections of an LDF text that hold nothing ("Name {" directly followed
+// by "}"), one per line.
+std::string EmptySections(const std::string& text)
+{
+    std::string empty;
+    const StringList lines = SplitByChars(text, "\r\n");
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].back() == '{' && lines[i][0] != '\t' && lines[i + 1] == "}") {
+            empty += lines[i] + "\n";
+        }
+    }
+    return empty;
+}
+
 TEST_P(LdfWriterCorpusTest, ReadWriteReadGivesTheSameModel)
 {
     NetConfigLdfFile file;
-    if (!file.Load(GetParam().c_str())) {
-        GTEST_SKIP() << "does not load: " << GetParam();
-    }
+    ASSERT_TRUE(file.Load(GetParam().c_str())) << file.GetLog();
     testsupport::TemporaryFolder folder;
     const std::string written = folder.File("written.ldf");
     ASSERT_TRUE(file.SaveAs(written.c_str())) << file.GetLog();
     NetConfigLdfFile reread;
     ASSERT_TRUE(reread.Load(written.c_str())) << reread.GetLog();
+    EXPECT_EQ(reread.GetErrorCode(), 0) << reread.GetLog();
     EXPECT_EQ(LdfModelDifferences(file, reread), "");
     EXPECT_EQ(WriteLdfText(reread), WriteLdfText(file));
+    EXPECT_EQ(EmptySections(WriteLdfText(file)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LdfWriterCorpusTest, testing::ValuesIn(ldftest::CorpusLdfFiles()),
