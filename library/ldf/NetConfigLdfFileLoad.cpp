@@ -8,6 +8,7 @@
 #include "ldf/LdfStandardSignal.h"
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/text/LdfLineReader.h"
+#include "ldf/text/LdfPasses.h"
 #include "ldf/text/LdfReader.h"
 #include "util/Stopwatch.h"
 #include "util/TextUtil.h"
@@ -46,6 +47,7 @@ bool NetConfigLdfFile::ReadLines(LdfLineReader& lines, bool opened)
     section_ = LdfSection::None;
     const bool result = opened && ReadLdfStatements(*this, lines);
     ResolveConfigurableFrames();
+    ResolveLdfNodeAttributeSignals(*this);
     MarkDynamicFrames();
     if (networkName_.empty()) {
         SetNetworkNameFromPath();

@@ -72,6 +72,11 @@ bool NetConfigLdfFile::SaveAs(const wchar_t* path)
         log_ += "ERROR: LDF file not saved, the file is read-only: \"" + shownPath + "\".\r\n";
         return false;
     }
+    const std::string unwritable = FindUnwritableLdfObject(*this);
+    if (!unwritable.empty()) {
+        log_ += "ERROR: LDF file not saved, " + unwritable + " has no name: \"" + shownPath + "\".\r\n";
+        return false;
+    }
     TextFile textFile;
     if (!textFile.OpenReplacing(target)) {
         log_ += "ERROR: LDF file not saved: " + textFile.GetError() + "\r\n";

@@ -64,6 +64,12 @@ void NetCorpusTest::corpusTree()
     const NetLoadResult code = extension == "dbc" ? config->LoadDbc(file.c_str())
                                : extension == "ldf" ? config->LoadLdf(file.c_str())
                                                     : config->LoadArxml(file.c_str());
+    // Every LDF file of the corpus loads; of the other formats, a file that
+    // does not is not shown.
+    if (extension == "ldf") {
+        QVERIFY2(config->GetDataBaseCount() > 0,
+            qPrintable(QStringLiteral("Not loaded, code %1").arg(static_cast<int>(code))));
+    }
     if (config->GetDataBaseCount() == 0) {
         QSKIP(qPrintable(QStringLiteral("Not loaded, code %1").arg(static_cast<int>(code))));
     }
