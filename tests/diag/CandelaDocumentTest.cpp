@@ -168,9 +168,10 @@ TEST(CandelaDocuments, LoadWithBuildAndTheWarningsInTheLog)
     ASSERT_EQ(library.GetEcuCount(), 1u);
     IUDSFunction* request = library.GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
     ASSERT_NE(request, nullptr);
-    EXPECT_EQ(request->GetParamCount(), 3u);
+    // The data object stands among the components like the others.
+    EXPECT_EQ(request->GetParamCount(), 4u);
     unsigned char bytes[8] = {};
-    EXPECT_EQ(request->Encode(bytes, sizeof bytes), 3u);
+    EXPECT_EQ(request->Encode(bytes, sizeof bytes), 4u);
     EXPECT_EQ(bytes[0], 0x22);
     // Each warning once, however often its data type is read.
     size_t resolveLines = 0;
