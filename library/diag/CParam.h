@@ -223,6 +223,9 @@ public:
     uint32_t displayFormat = 0; // ParamDisplayFormat
 
 private:
+    // The coding attributes of a "Param" element beyond the specified ones.
+    void WriteCodingXml(NanoXML& element) const;
+    void ReadCodingXml(const NanoXML& element);
     // The value text refresh of GetValueStr.
     void RefreshValueText();
     void ResolveProxyAt(uint32_t depth);

@@ -73,19 +73,6 @@ const KnownFile* FindKnownFile(const std::string& path)
     return nullptr;
 }
 
-// The order a saved document keeps: classes by name, and the services of
-// each class by name, each name in its written form, equal names in the order read.
-void SortAsSaved(CDiagnoseLib& library)
-{
-    const auto byName = [](const auto& a, const auto& b) { return EncodeXmlText(a->name) < EncodeXmlText(b->name); };
-    for (const auto& ecu : library.GetEcus()) {
-        std::stable_sort(ecu->ClassesAsRead().begin(), ecu->ClassesAsRead().end(), byName);
-        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
-            std::stable_sort(functionalClass->Services().begin(), functionalClass->Services().end(), byName);
-        }
-    }
-}
-
 class CandelaCorpus : public DiagCorpusFileTest {};
 
 TEST_P(CandelaCorpus, ReadsOneEcuAndSavesItWhole)
@@ -112,7 +99,6 @@ TEST_P(CandelaCorpus, ReadsOneEcuAndSavesItWhole)
     CDiagnoseLib restored;
     restored.AdoptDiagnoseLibElement(&document);
     ASSERT_TRUE(restored.Build());
-    SortAsSaved(original);
     EXPECT_EQ(diagtest::DiffLibraries(original, restored), "");
 }
 
@@ -425,7 +411,12 @@ TEST(CandelaCorpusExample, LittleEndianFileDiffersInByteOrderOnly)
     if (!LoadCorpusFile(example, "example.cdd") || !LoadCorpusFile(littleEndian, "le-example.cdd")) {
         GTEST_SKIP() << "example.cdd or le-example.cdd is absent: corpus test not run";
     }
-    EXPECT_EQ(diagtest::DiffLibraries(example, littleEndian), "");
+    // The two models differ in byte orders only.
+    diagtest::ModelDiff diff;
+    diff.Libraries(example, littleEndian);
+    for (const std::string& line : diff.Lines()) {
+        EXPECT_NE(line.find(": byteOrder \"1\" != \"2\""), std::string::npos) << line;
+    }
     // The data types whose coded value is low-high in the little-endian file.
     std::set<std::string> lowHighTypes;
     const NanoXML* root = littleEndian.GetSourceElement().GetChild(0);
