@@ -25,8 +25,10 @@ struct CandelaReadLimits {
     // value-table entries) one build makes at most: baseObjects, and
     // objectsPerElement for every element of the documents read. References
     // let a small document describe far more objects than it holds; real
-    // descriptions make fewer objects than they have elements.
-    uint64_t baseObjects = 100000;
+    // descriptions make fewer objects than they have elements. The bound
+    // grows with the documents, so a small one that expands without end
+    // stops early and cheaply, while a large one keeps its room.
+    uint64_t baseObjects = 4096;
     uint64_t objectsPerElement = 4;
     // Deepest nesting of components below a top-level parameter.
     uint32_t maxNesting = 32;

@@ -1,6 +1,7 @@
 // The CANdela step of a build: parked documents, their variants and their
 // external documents.
 #include "diag/CDiagnoseLib.h"
+#include "diag/CECU.h"
 
 #include "CandelaFixture.h"
 #include "DiagLogText.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +210,54 @@ TEST(CandelaDocuments, ObjectLimitOfTheLibrary)
     EXPECT_EQ(library.GetEcus()[0]->GetClassesAsRead().size(), 2u);
     EXPECT_STREQ(library.GetLog(),
                  "CANDELA ERROR: the description makes more than 2 objects; the rest of it is not read\r\n");
+}
+
+// A small document whose structure types double at each of depth levels: it
+// describes 2^(depth+1) parameters in a few dozen elements.
+std::string WideExpansion(int depth)
+{
+    CandelaSections sections;
+    for (int level = 0; level < depth; ++level) {
+        const std::string next = "s" + std::to_string(level + 1);
+        sections.dataTypes += "<STRUCTDT id='s" + std::to_string(level) + "'><DATAOBJ dtref='" + next +
+                              "'/><DATAOBJ dtref='" + next + "'/></STRUCTDT>";
+    }
+    sections.dataTypes += "<IDENT id='s" + std::to_string(depth) + "'><CVALUETYPE bl='8'/></IDENT>";
+    sections.protocolServices = "<PROTOCOLSERVICE id='p'><REQ><STATICCOMP dtref='s0'/></REQ></PROTOCOLSERVICE>";
+    sections.templates = "<DCLSRVTMPL id='t' tmplref='p'/>";
+    sections.ecu = "<VAR><DIAGINST><NAME/><SERVICE tmplref='t'/></DIAGINST></VAR>";
+    return diagtest::CandelaDocument(sections);
+}
+
+size_t CountParams(const CParam::ParamList& params)
+{
+    size_t count = 0;
+    for (const auto& param : params) {
+        count += 1 + CountParams(param->GetChildren());
+    }
+    return count;
+}
+
+TEST(CandelaDocuments, WideExpansionStopsAtABoundThatGrowsWithTheDocument)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Write("wide.cdd", "<?xml version='1.0'?>" + WideExpansion(20));
+    CDiagnoseLib library;
+    ASSERT_TRUE(library.LoadCandelaFile(path.c_str(), true));
+    const uint64_t elements = 1 + library.GetSourceElement().GetChild(0)->CountDescendants();
+    const uint64_t bound = CandelaReadLimits().baseObjects + CandelaReadLimits().objectsPerElement * elements;
+    EXPECT_EQ(diagtest::WithoutOdxResolveTimes(library.GetLog()),
+              "CANDELA ERROR: the description makes more than " + std::to_string(bound) +
+                  " objects; the rest of it is not read\r\n");
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    const CUDSFunction& request =
+        *library.GetEcus()[0]->GetClassesAsRead().at(0)->GetServices().at(0)->GetRequests().at(0);
+    EXPECT_LT(CountParams(request.GetParams()), bound);
+    EXPECT_GT(CountParams(request.GetParams()), bound / 2);
+    // What is read is saved in proportion to it.
+    const std::string saved = folder.File("wide.xml");
+    ASSERT_TRUE(library.SaveAll(saved.c_str()));
+    EXPECT_LT(std::filesystem::file_size(saved), bound * 1024);
 }
 
 } // namespace
