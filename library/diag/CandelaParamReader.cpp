@@ -81,7 +81,7 @@ void ReadText(const NanoXML& element, const char* attribute, std::string& text)
     }
 }
 
-void ReadDisplayFormat(const std::string& code, uint32_t& displayFormat)
+void ReadDisplayFormat(std::string_view code, uint32_t& displayFormat)
 {
     if (code == "hex") {
         displayFormat = static_cast<uint32_t>(ParamDisplayFormat::Hex);
@@ -278,7 +278,7 @@ void ReadGeneralComponent(CParam& param, const NanoXML& element)
     const NanoXmlString& kind = element.GetName();
     ReadText(element, "def", param.valueStr);
     if (param.valueStr.empty() && kind == "DTCSTATUSBITGROUP") {
-        const std::string conversion = element.GetAttribute("conv");
+        const std::string_view conversion = CandelaAttribute(element, "conv");
         if (conversion == "req") {
             param.valueStr = "1";
         } else if (conversion == "optno") {
@@ -296,8 +296,8 @@ void ReadGeneralComponent(CParam& param, const NanoXML& element)
                 }
                 const NanoXML* text = child->FindChild(std::string_view("TEXT"));
                 if (text != nullptr) {
-                    AddEntry(param, GetCandelaText(text), ParseCUnsigned32InBase(child->GetAttribute("s"), 10),
-                             ParseCUnsigned32InBase(child->GetAttribute("e"), 10), *child);
+                    AddEntry(param, GetCandelaText(text), ParseCUnsigned32InBase(CandelaAttribute(*child, "s"), 10),
+                             ParseCUnsigned32InBase(CandelaAttribute(*child, "e"), 10), *child);
                 }
             }
             if (dataType->GetName().find("STRUCT") != std::string::npos) {
@@ -323,7 +323,7 @@ void ReadFaultMemoryRecords(CParam& param, const NanoXML& element)
 {
     CandelaReadContext& context = CandelaReadContext::Current();
     const NanoXML* instance = context.DiagInst;
-    if (instance == nullptr || element.GetAttribute("dest") != "dtc") {
+    if (instance == nullptr || CandelaAttribute(element, "dest") != "dtc") {
         return;
     }
     const NanoXML* records = instance->FindChildByAttribute("RECORDDATAOBJ", "rtSpec", "faultMemory", 1);
@@ -335,7 +335,7 @@ void ReadFaultMemoryRecords(CParam& param, const NanoXML& element)
     param.ReadCandelaDataType(recordType);
     for (const NanoXML* record : recordType->GetChildren()) {
         if (record->GetName() == "RECORD") {
-            const uint32_t value = ParseCUnsigned32(record->GetAttribute("v"));
+            const uint32_t value = ParseCUnsigned32(CandelaAttribute(*record, "v"));
             AddEntry(param, GetCandelaText(record->FindChild(std::string_view("TEXT"))), value, value, *record);
         }
     }
@@ -366,7 +366,7 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
     const CandelaLabel label = Label("component", *element);
     param->xmlLocation = XmlLocation::Of(element, "id");
     param->type = kind;
-    param->isOptional = element->GetAttribute("must") == "0";
+    param->isOptional = CandelaAttribute(*element, "must") == "0";
     param->qualifier = GetCandelaChildText(element, "QUAL");
     param->name = GetCandelaText(element->FindChild(std::string_view("NAME")));
 
@@ -386,7 +386,7 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
     } else if (kind == "STATUSDTCPROXYCOMP") {
         ReadCandelaSize(*element, "minbl", kMaxBitLength, label, param->bitLength);
         ReadText(*element, "v", param->valueStr);
-        if (element->GetAttribute("dest") == "dtcStatus") {
+        if (CandelaAttribute(*element, "dest") == "dtcStatus") {
             ReadStatusBits(*param);
         }
     } else if (kind == "EOSITERCOMP" || kind == "NUMITERCOMP") {
@@ -437,25 +437,26 @@ void CParam::ReadCandelaDataType(const NanoXML* typeElement)
         }
     }
     if (const NanoXML* coded = typeElement->FindChild(std::string_view("CVALUETYPE"))) {
-        const std::string order = coded->GetAttribute("bo");
+        const std::string_view order = CandelaAttribute(*coded, "bo");
         if (order == "21") {
             byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
         } else if (order == "12") {
             byteOrder = static_cast<uint32_t>(ParamByteOrder::LowHigh);
         } else if (!order.empty()) {
-            context.Warn("CANDELA Warning: unknown byte order \"" + order + "\" in " + label.Text() + "\r\n");
+            context.Warn("CANDELA Warning: unknown byte order \"" + std::string(order) + "\" in " + label.Text() +
+                         "\r\n");
         }
-        const std::string encoding = coded->GetAttribute("enc");
+        const std::string_view encoding = CandelaAttribute(*coded, "enc");
         if (encoding == "asc") {
             dataTypeCode = static_cast<uint32_t>(ParamDataType::Ascii);
         } else if (encoding == "utf") {
             dataTypeCode = static_cast<uint32_t>(ParamDataType::Utf8String);
         }
-        ReadDisplayFormat(coded->GetAttribute("df"), displayFormat);
+        ReadDisplayFormat(CandelaAttribute(*coded, "df"), displayFormat);
         ReadCandelaSize(*coded, "bl", kMaxBitLength, label, bitLength);
-        isSigned = coded->GetAttribute("sig") == "1";
+        isSigned = CandelaAttribute(*coded, "sig") == "1";
         // A field keeps the length of one element; its sizes count the elements.
-        if (coded->GetAttribute("qty") == "field") {
+        if (CandelaAttribute(*coded, "qty") == "field") {
             ReadCandelaSize(*coded, "minsz", kMaxArraySize, label, arraySizeMin);
             ReadCandelaSize(*coded, "maxsz", kMaxArraySize, label, arraySizeMax);
             if (arraySizeMin == 0 && (arraySizeMax == 255 || arraySizeMax == 65535)) {
@@ -472,17 +473,17 @@ void CParam::ReadCandelaDataType(const NanoXML* typeElement)
     const NanoXML* unitElement = physical != nullptr ? physical->FindChild(std::string_view("UNIT")) : nullptr;
     if (unitElement != nullptr) {
         unit = unitElement->GetText();
-        ReadDisplayFormat(physical->GetAttribute("df"), displayFormat);
+        ReadDisplayFormat(CandelaAttribute(*physical, "df"), displayFormat);
     }
     if (const NanoXML* conversion = typeElement->FindChild(std::string_view("COMP"))) {
         ReadScaling(*conversion, "f", *this, factor);
         ReadScaling(*conversion, "div", *this, divisor);
         ReadScaling(*conversion, "o", *this, offset);
-        const std::string lower = conversion->GetAttribute("s");
+        const std::string_view lower = CandelaAttribute(*conversion, "s");
         if (!lower.empty()) {
             lowerLimit = ParseCUnsigned32(lower);
         }
-        const std::string upper = conversion->GetAttribute("e");
+        const std::string_view upper = CandelaAttribute(*conversion, "e");
         if (!upper.empty()) {
             upperLimit = ParseCUnsigned32(upper);
         }

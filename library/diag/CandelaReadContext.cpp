@@ -183,6 +183,12 @@ std::string CandelaLabel::Text() const
     return element != nullptr ? std::string(kind) + " \"" + element->GetAttribute("id") + "\"" : std::string(kind);
 }
 
+std::string_view CandelaAttribute(const NanoXML& element, const char* name)
+{
+    const NanoXmlString* value = element.FindAttribute(name);
+    return value != nullptr ? std::string_view(*value) : std::string_view();
+}
+
 bool IsCandelaDescription(std::string_view name)
 {
     static constexpr std::string_view kDescriptions[] = {

@@ -150,6 +150,10 @@ struct CandelaLabel {
     std::string Text() const;
 };
 
+// The value of the element's attribute, empty when it is absent; the view
+// lives as long as the document.
+std::string_view CandelaAttribute(const NanoXML& element, const char* name);
+
 // True for the elements that describe a component or data type ("NAME",
 // "QUAL", the value types and so on) and so are no components themselves.
 bool IsCandelaDescription(std::string_view name);

@@ -317,7 +317,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::ReadCandelaTemplate(CUDSService* ser
         CParam* added = function->AddParam(std::move(param));
         if (child->GetName() == "STATICCOMP") {
             staticParam = added;
-        } else if (child->GetName() == "SIMPLEPROXYCOMP" && child->GetAttribute("dest") == "data") {
+        } else if (child->GetName() == "SIMPLEPROXYCOMP" && CandelaAttribute(*child, "dest") == "data") {
             dataProxies.emplace_back(child, added);
         }
     }
