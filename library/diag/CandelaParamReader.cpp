@@ -302,6 +302,14 @@ void ReadGeneralComponent(CParam& param, const NanoXML& element)
             }
             if (dataType->GetName().find("STRUCT") != std::string::npos) {
                 ExpandChildParams(param, *dataType, Label("data type", *dataType));
+            } else {
+                // The layouts of a multiplexed data type are not read; the first is named.
+                for (const NanoXML* child : dataType->GetChildren()) {
+                    if (child->GetName() == "STRUCTURE" || child->GetName() == "CASE") {
+                        context.NoteNotRead(*child);
+                        break;
+                    }
+                }
             }
         }
     } else if (kind == "STATICCOMP") {

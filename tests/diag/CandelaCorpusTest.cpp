@@ -31,6 +31,7 @@ struct KnownFile {
     const char* name;
     const char* version;
     std::string log;
+    size_t extDocuments;
 };
 
 // The line of a component kind that is not read, with its first place.
@@ -50,16 +51,19 @@ const std::string kExampleNotRead =
     NotRead("UNION", kExampleInstance + "[id='_0x01da6340']/SIMPLECOMPCONT");
 
 const KnownFile kKnownFiles[] = {
-    {"example.cdd", "CANDELA_2.0.5", kExampleNotRead},
-    {"le-example.cdd", "CANDELA_2.0.5", kExampleNotRead},
+    {"example.cdd", "CANDELA_2.0.5", kExampleNotRead, 0},
+    {"le-example.cdd", "CANDELA_2.0.5", kExampleNotRead, 0},
     {"invalid-bo-example.cdd", "CANDELA_2.0.5",
-     kExampleNotRead + "CANDELA Warning: unknown byte order \"4321\" in data type \"_0x01dbd120\"\r\n"},
-    // Its one external document stands under "EXTSTORAGEITEMS", which is not read.
+     kExampleNotRead + "CANDELA Warning: unknown byte order \"4321\" in data type \"_0x01dbd120\"\r\n", 0},
+    // Its one external document, a picture, is stored in the description ("EXTSTORAGEITEMS").
     {"example-diddatarefs.cdd", "CANDELA_10.0.108",
      NotRead("SPECDATAOBJ", "/DiagnoseLib/CANDELA/ECUDOC/ECU[id='_000001B1AD93A5E0']/VAR[id='_000001B1AD923900']/"
                             "DIAGINST[id='_000001B18CF758E0']/SIMPLECOMPCONT") +
+         // The layouts of a multiplexed data type (memory address and size by their format).
+         NotRead("STRUCTURE", "/DiagnoseLib/CANDELA/ECUDOC/DATATYPES/MUXDT[id='_000001B1ADC1A860']") +
          "CANDELA Warning: \"maxsz\" 65536 of data type \"_000001B1ADCB9BA0\" is beyond 65535 and taken as 65535\r\n"
-         "CANDELA Warning: \"maxsz\" 65536 of data type \"_000001B1ADC1B6D0\" is beyond 65535 and taken as 65535\r\n"},
+         "CANDELA Warning: \"maxsz\" 65536 of data type \"_000001B1ADC1B6D0\" is beyond 65535 and taken as 65535\r\n",
+     1},
 };
 
 const KnownFile* FindKnownFile(const std::string& path)
@@ -81,9 +85,9 @@ TEST_P(CandelaCorpus, ReadsOneEcuAndSavesItWhole)
     ASSERT_TRUE(original.LoadCandelaFile(GetParam().c_str(), true)) << original.GetLog();
     ASSERT_EQ(original.GetEcuCount(), 1u);
     EXPECT_GT(original.GetEcus()[0]->GetClassesAsRead().size(), 0u);
-    EXPECT_EQ(original.GetExtDocumentCount(), 0u);
     if (const KnownFile* known = FindKnownFile(GetParam())) {
         EXPECT_STREQ(original.GetSourceFormatVersion(), known->version);
+        EXPECT_EQ(original.GetExtDocumentCount(), known->extDocuments);
         size_t resolveLines = 0;
         EXPECT_EQ(diagtest::WithoutOdxResolveTimes(original.GetLog(), &resolveLines), known->log);
         EXPECT_EQ(resolveLines, 1u);

@@ -140,6 +140,28 @@ TEST(CandelaDocuments, SharedDataAndJobFilesBecomeExternalDocuments)
     EXPECT_EQ(Content(broken), "abc");
 }
 
+TEST(CandelaDocuments, DocumentsStoredInTheDescriptionComeFirst)
+{
+    CDiagnoseLib library;
+    CandelaSections sections;
+    sections.ecu = Variants({"Basis"});
+    sections.trailer =
+        "<ECUSHAREDDATA><EXTDOC><FILENAME>shared.txt</FILENAME></EXTDOC></ECUSHAREDDATA>"
+        "<EXTSTORAGEITEMS><EXTSTORAGEITEM id='i'><CAPTION/><EXTDOC creationdt='2004-12-03'>"
+        "<FILENAME>D:\\Doc\\Ecu.jpg</FILENAME><FILECONTENTS len='3'>/9j/</FILECONTENTS></EXTDOC>"
+        "</EXTSTORAGEITEM><OTHER><EXTDOC/></OTHER></EXTSTORAGEITEMS>";
+    Park(library, diagtest::CandelaDocument(sections));
+    EXPECT_TRUE(library.ProcessCandelaDocuments());
+    ASSERT_EQ(library.GetExtDocumentCount(), 2u);
+    const IExtDocument& stored = *library.GetExtDocument(0);
+    EXPECT_FALSE(stored.IsJobFile());
+    EXPECT_STREQ(stored.GetFileName(), "D:\\Doc\\Ecu.jpg");
+    EXPECT_STREQ(stored.GetCreationDateTime(), "2004-12-03");
+    EXPECT_EQ(Content(stored), "\xFF\xD8\xFF");
+    EXPECT_STREQ(stored.GetId(), "/DiagnoseLib/CANDELA/ECUDOC/EXTSTORAGEITEMS/EXTSTORAGEITEM[id='i']/EXTDOC");
+    EXPECT_STREQ(library.GetExtDocument(1)->GetFileName(), "shared.txt");
+}
+
 TEST(CandelaDocuments, ExternalDocumentOfAnotherElementHasOnlyItsId)
 {
     const std::unique_ptr<NanoXML> element =

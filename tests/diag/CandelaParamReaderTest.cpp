@@ -140,6 +140,11 @@ const ComponentCase kComponentCases[] = {
      "others of this kind are not named\r\n"
      "CANDELA Warning: component not read: \"NEWCOMP\" at /CANDELA/ECUDOC/TEST/STRUCT[id='s']/NEWCOMP; others of "
      "this kind are not named\r\n"},
+    {"layouts of a multiplexed data type are named",
+     "<MUXDT id='m'><CVALUETYPE bl='8'/><STRUCTURE/><CASE s='1' e='1'><STRUCTURE/></CASE></MUXDT>",
+     "<DATAOBJ id='d' dtref='m'/>", true, 8, "", 1, 1, 0, "UINT8",
+     "CANDELA Warning: component not read: \"STRUCTURE\" at /CANDELA/ECUDOC/DATATYPES/MUXDT[id='m']/STRUCTURE; "
+     "others of this kind are not named\r\n"},
     {"content of a content component", "",
      "<CONTENTCOMP id='c'><SIMPLECOMPCONT><CONSTCOMP id='a' bl='8'/><CONSTCOMP id='b' bl='8'/></SIMPLECOMPCONT>"
      "<CONSTCOMP id='z' bl='8'/></CONTENTCOMP>",
