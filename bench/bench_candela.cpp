@@ -127,7 +127,10 @@ void BM_CandelaWideExpansionLoadAndSave(benchmark::State& state)
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["saved_bytes"] = static_cast<double>(std::filesystem::file_size(saved, error));
 }
-BENCHMARK(BM_CandelaWideExpansionLoadAndSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CandelaWideExpansionLoadAndSave)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int LoadOnce(const char* path)
 {

@@ -305,7 +305,8 @@ bool ReadCandelaSize(const NanoXML& element, const char* attribute, uint32_t cap
         return true;
     }
     value = number < 0 ? 0 : cap;
-    CandelaReadContext::Current().Warn("CANDELA Warning: \"" + std::string(attribute) + "\" " + *text + " of " + what.Text() +
+    CandelaReadContext::Current().Warn("CANDELA Warning: \"" + std::string(attribute) + "\" " + *text + " of " +
+                                       what.Text() +
                                        (number < 0 ? " is negative" : " is beyond " + std::to_string(cap)) +
                                        " and taken as " + std::to_string(value) + "\r\n");
     return true;

@@ -82,6 +82,9 @@ void AddInstanceServices(CFunctionalClass& functionalClass, const NanoXML& insta
             functionalClass.AddService(CUDSService::ReadCandelaService(child, &instance));
         }
     }
+    if (context.IsExhausted()) {
+        return;
+    }
     for (const NanoXML* child : instance.GetChildren()) {
         const NanoXmlString* proxy = child->FindAttribute("shproxyref");
         if (proxy != nullptr && context.usedContents.count(child) == 0) {

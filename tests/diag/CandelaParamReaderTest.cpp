@@ -502,7 +502,8 @@ TEST(CandelaComponent, FaultMemoryMultiplexerWithCaseContainersTakesTheFirst)
         "tmplref='ftm'><MUXCOMPCONT shproxyref='px'><SIMPLECOMPCONT usage='default'><DATAOBJ id='e' dtref='u8'/>"
         "<DATAOBJ id='f' dtref='u8'/></SIMPLECOMPCONT><SIMPLECOMPCONT><DATAOBJ dtref='u8'/></SIMPLECOMPCONT>"
         "</MUXCOMPCONT>";
-    const ReadResult read = ReadComponent(FaultMemorySections(), "<MUXCOMP id='m' dest='envData' minbl='8'/>", instance);
+    const ReadResult read =
+        ReadComponent(FaultMemorySections(), "<MUXCOMP id='m' dest='envData' minbl='8'/>", instance);
     ASSERT_EQ(read.param->GetChildren().size(), 2u);
     EXPECT_EQ(read.param->bitLength, 16u);
     EXPECT_EQ(read.log, "");

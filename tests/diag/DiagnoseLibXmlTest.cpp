@@ -286,7 +286,8 @@ TEST(DiagnoseLibXml, WholeModelKeepsTheModelsOrder)
     std::unique_ptr<NanoXML> document = library.CreateDiagnoseLibXml();
     EXPECT_EQ(ChildNames(*document), (std::vector<std::string>{"ECU", "ECU", "ExtDocument"}));
     EXPECT_EQ(document->GetChild(0)->GetAttribute("shortName"), "Second");
-    EXPECT_EQ(ChildNames(*document->GetChild(0)), (std::vector<std::string>{"FunctionalClass", "FunctionalClass", "DTC"}));
+    EXPECT_EQ(ChildNames(*document->GetChild(0)),
+              (std::vector<std::string>{"FunctionalClass", "FunctionalClass", "DTC"}));
     EXPECT_EQ(document->GetChild(0)->GetChild(0)->GetAttribute("name"), "Z");
 
     // Read back, classes and services come in the order they had.
