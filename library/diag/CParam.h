@@ -6,6 +6,7 @@
 #pragma once
 
 #include "diag/CVTabValue.h"
+#include "diag/XmlLocation.h"
 #include "quarvel/IParam.h"
 
 #include <cstdint>
@@ -196,7 +197,7 @@ public:
     std::string defaultValueStr;
     std::string dtrefId;
     std::string qualifier;
-    std::string xmlLocation;
+    XmlLocation xmlLocation;   // path made when first asked for
     std::string unit;
     uint32_t bitLength = 0;     // of one element
     int32_t bitPosition = 0;    // in the start byte, 0 least significant; negative: not given
@@ -222,6 +223,9 @@ public:
     uint32_t displayFormat = 0; // ParamDisplayFormat
 
 private:
+    // The coding attributes of a "Param" element beyond the specified ones.
+    void WriteCodingXml(NanoXML& element) const;
+    void ReadCodingXml(const NanoXML& element);
     // The value text refresh of GetValueStr.
     void RefreshValueText();
     void ResolveProxyAt(uint32_t depth);

@@ -120,20 +120,6 @@ TEST_P(OdxCorpusFile, BuildsWithEveryReferenceLinkedOrUnresolved)
     NanoXML::TakeLog();
 }
 
-// The order a saved document keeps: classes by name, and the services of
-// each class by name, each name in its written form, equal names in the
-// order read.
-void SortAsSaved(CDiagnoseLib& library)
-{
-    const auto byName = [](const auto& a, const auto& b) { return EncodeXmlText(a->name) < EncodeXmlText(b->name); };
-    for (const auto& ecu : library.GetEcus()) {
-        std::stable_sort(ecu->ClassesAsRead().begin(), ecu->ClassesAsRead().end(), byName);
-        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
-            std::stable_sort(functionalClass->Services().begin(), functionalClass->Services().end(), byName);
-        }
-    }
-}
-
 TEST_P(OdxCorpusFile, BuildsWithoutCyclesAndSavesWhole)
 {
     CDiagnoseLib original;
@@ -151,7 +137,6 @@ TEST_P(OdxCorpusFile, BuildsWithoutCyclesAndSavesWhole)
     CDiagnoseLib restored;
     restored.AdoptDiagnoseLibElement(&document);
     restored.Build();
-    SortAsSaved(original);
     EXPECT_EQ(diagtest::DiffLibraries(original, restored), "");
     NanoXML::TakeLog();
 }
