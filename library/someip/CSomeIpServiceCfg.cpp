@@ -72,7 +72,7 @@ const char* CSomeIpServiceCfg::GetStructDeclarations()
     std::string text;
     for (const auto& structure : read_.structures) {
         if (dynamic_cast<const CStructDatatype*>(structure.get()) != nullptr) {
-            text += GenerateStructDeclaration(*this, *structure, 0);
+            AppendStructDeclaration(text, *this, *structure, 0);
         }
     }
     declarationsText_ = std::move(text);
