@@ -13,6 +13,7 @@
 
 #include "someip/ArxmlReaderContext.h"
 #include "someip/CEcu.h"
+#include "someip/ServiceStructureReader.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ public:
     void* GetExtraItem(size_t index) const override;
 
     ArxmlReaderContext* GetReaderContext() const { return context_.get(); }
+    // The bound on the members and values the structure reader makes in one
+    // read (tests and benchmarks lower it).
+    const StructureObjectLimits& GetStructureObjectLimits() const { return structureLimits_; }
+    void SetStructureObjectLimits(const StructureObjectLimits& limits) { structureLimits_ = limits; }
     // Takes ownership of a non-null ECU and appends it.
     void AddEcu(CEcu* ecu);
     // Takes ownership. A cluster replaced within a read is kept until the
@@ -85,6 +90,7 @@ private:
     std::vector<std::string> loadedFiles_;
     std::vector<void*> extraItems_;                // never filled
     std::string log_;
+    StructureObjectLimits structureLimits_;
     // The readers have run over the document since the last Clear.
     bool documentRead_ = false;
 };
