@@ -133,7 +133,8 @@ bool CArxmlDatabase::Load(const char* const* paths, size_t count)
         return LoadPaths(paths, count);
     } catch (const std::exception& error) {
         // Only running out of memory is left to throw. The document and its
-        // index may be half changed, so they are dropped; the model stays.
+        // index may be half changed, so they are dropped; the model stays
+        // until a later Load reads the files it is given into a new document.
         try {
             DropSetAside();
             context_ = std::make_unique<ArxmlReaderContext>(*this);
