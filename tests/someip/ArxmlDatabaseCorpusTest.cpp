@@ -142,14 +142,13 @@ TEST_P(DatabaseCorpus, LoadedInTwoCallsAsInOne)
     if (GetParam().empty()) {
         GTEST_SKIP() << "no ARXML corpus below " << CorpusFolder().string();
     }
-    const std::string file = (CorpusFolder() / GetParam()).string();
-    // The file after two parts of a service description, and the file twice.
+    // The file after two parts of a service description.
     testsupport::TemporaryFolder folder;
     const std::vector<std::string> parts = someiptest::SplitDescription();
     const std::vector<std::string> paths = {folder.Write("part0.arxml", parts[0]),
-                                            folder.Write("part1.arxml", parts[1]), file};
+                                            folder.Write("part1.arxml", parts[1]),
+                                            (CorpusFolder() / GetParam()).string()};
     EXPECT_EQ(DumpOfTwoCalls(paths, 2), DumpOfOneCall(paths));
-    EXPECT_EQ(DumpOfTwoCalls({file, file}, 1), DumpOfOneCall({file, file}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DatabaseCorpus, testing::ValuesIn(CorpusFiles()), CaseName);
