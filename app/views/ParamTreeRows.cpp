@@ -19,8 +19,9 @@ std::string Text(const char* text)
 }
 
 // A decimal number as strtoull with base 10 reads it: an optional "-" (the
-// number then wraps around), digits, and a suffix that ends the number. None
-// for a text without digits or a number beyond 64 bits.
+// number then wraps around), digits, and a suffix that ends the number; a
+// lone "-" reads as 0. None for any other text without digits or a number
+// beyond 64 bits.
 std::optional<uint64_t> DecimalValue(std::string_view text)
 {
     size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
@@ -35,7 +36,7 @@ std::optional<uint64_t> DecimalValue(std::string_view text)
         value = value * 10 + digit;
     }
     if (i == digitsStart) {
-        return std::nullopt;
+        return text == "-" ? std::optional<uint64_t>(0) : std::nullopt;
     }
     return negative ? 0 - value : value;
 }

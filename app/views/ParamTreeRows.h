@@ -61,7 +61,7 @@ public:
     std::array<std::string, ParamColumnCount> ParamColumns(IParam* param) const;
 
     // The value column: with values in hex a decimal number (optional "-",
-    // digits, C suffix) as ToHexByteText of its low 32 bits, any other text
+    // digits, C suffix; a lone "-" is 0) as ToHexByteText of its low 32 bits, any other text
     // (and a number beyond 64 bits) as the encoded bytes; otherwise the value
     // text, "0" when empty.
     std::string ValueText(IParam* param) const;

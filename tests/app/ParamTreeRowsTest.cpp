@@ -113,7 +113,9 @@ void ParamTreeRowsTest::valueText_data()
     QTest::newRow("text, decimal") << "abc" << false << 24u << abc << "abc";
     QTest::newRow("text, hex: encoded bytes") << "abc" << true << 24u << abc << "616263";
     QTest::newRow("fraction, hex") << "1.5" << true << 8u << QByteArray("\x01", 1) << "01";
-    QTest::newRow("lone minus, hex") << "-" << true << 8u << QByteArray("\x2D", 1) << "2D";
+    // A lone "-" is a number (0) like any other.
+    QTest::newRow("lone minus, hex") << "-" << true << 8u << QByteArray("\x2D", 1) << "0x00";
+    QTest::newRow("lone minus, decimal") << "-" << false << 8u << none << "-";
     QTest::newRow("beyond 64 bits, hex: encoded bytes") << "18446744073709551616" << true << 16u
                                                         << QByteArray("\xFF\xFF", 2) << "FFFF";
     QTest::newRow("largest 64-bit number") << "18446744073709551615" << true << 64u << none << "0xFFFFFFFF";
