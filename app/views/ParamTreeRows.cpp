@@ -70,6 +70,26 @@ size_t SelectedCaseIndex(IParam* param)
     return 0;
 }
 
+// Selecting a case gives a conditional parameter that case's bit length.
+// Showing the cases must not change what the next refresh shows, so the
+// length goes back to what it was.
+class KeptBitLength {
+public:
+    explicit KeptBitLength(IParam* param) : param_(param), bitLength_(param->GetBitLength()) {}
+    ~KeptBitLength()
+    {
+        if (param_->GetBitLength() != bitLength_) {
+            param_->SetBitLength(bitLength_);
+        }
+    }
+    KeptBitLength(const KeptBitLength&) = delete;
+    KeptBitLength& operator=(const KeptBitLength&) = delete;
+
+private:
+    IParam* param_;
+    uint32_t bitLength_;
+};
+
 } // namespace
 
 ParamTreeRows::ParamTreeRows(bool valuesInHex, bool showIcons) : valuesInHex_(valuesInHex), showIcons_(showIcons) {}
@@ -177,6 +197,7 @@ void ParamTreeRows::AppendRows(IParam* param, uint32_t depth, std::vector<ParamT
     if (!param->IsConditional() || param->IsKey()) {
         return;
     }
+    const KeptBitLength kept(param);
     const size_t caseCount = param->GetCaseCount();
     for (size_t i = 0; i < caseCount; ++i) {
         IParam* selected = param->SelectCase(i);
@@ -224,6 +245,7 @@ std::string ParamTreeRows::GetParamValueHex(IParam* param)
         return std::string();
     }
     std::vector<unsigned char> buffer(static_cast<size_t>(byteCount), 0);
+    const KeptBitLength kept(param);
     IParam* encoded = param;
     // A key that is conditional selects itself, and selecting would set its value.
     if (param->IsConditional() && !param->IsKey()) {

@@ -81,7 +81,7 @@ private slots:
     void conditionalEncodesTheCaseItsKeySelects();
     void rowsInBuildOrder();
     void iconsFollowTheSetting();
-    void conditionalTakesItsLastCaseLength();
+    void refreshShowsTheSame();
     void keyAndConditionalEndsAndKeepsItsValue();
     void deepNestingEnds();
     void normalisedValue_data();
@@ -293,13 +293,27 @@ void ParamTreeRowsTest::iconsFollowTheSetting()
     QCOMPARE(ToQt(icons), (QStringList{"", "", "vtab-val", "vtab-val", "vtab-val", "", "", "", ""}));
 }
 
-void ParamTreeRowsTest::conditionalTakesItsLastCaseLength()
+void ParamTreeRowsTest::refreshShowsTheSame()
 {
-    Multiplexer mux("1");
-    const ParamTreeRows rows(false, true);
-    QCOMPARE(rows.Rows(mux.data)[0].columns[ParamBitLength], std::string("8"));
-    // The walk over the cases left the length of the last one.
-    QCOMPARE(rows.Rows(mux.data)[0].columns[ParamBitLength], std::string("24"));
+    // Walking the cases and encoding the selected one leave the conditional
+    // parameter's own length, so a second build (a refresh) shows the same.
+    for (const bool hex : {false, true}) {
+        Multiplexer mux("3");
+        const ParamTreeRows rows(hex, true);
+        const std::vector<ParamTreeRow> built = rows.Rows(mux.structure.get());
+        const std::vector<ParamTreeRow> refreshed = rows.Rows(mux.structure.get());
+        QCOMPARE(refreshed.size(), built.size());
+        for (size_t i = 0; i < built.size(); ++i) {
+            const std::vector<std::string> before(built[i].columns.begin(), built[i].columns.end());
+            const std::vector<std::string> after(refreshed[i].columns.begin(), refreshed[i].columns.end());
+            QCOMPARE(ToQt(after), ToQt(before));
+        }
+        const ParamTreeRow& data = built[5];
+        QCOMPARE(data.columns[ParamName], std::string("Data"));
+        QCOMPARE(data.columns[ParamBitLength], std::string("8"));
+        QCOMPARE(data.columns[ParamValue], std::string(hex ? "C0" : "0"));
+        QCOMPARE(mux.data->GetBitLength(), 8u);
+    }
 }
 
 void ParamTreeRowsTest::keyAndConditionalEndsAndKeepsItsValue()

@@ -33,7 +33,7 @@ private slots:
     void keyDoubleClickMarksItsCase();
     void parameterDoubleClickChangesNoValue();
     void iconsOff();
-    void conditionalShowsLastCaseLengthAfterRefresh();
+    void conditionalShowsTheSameAfterRefresh();
     void keyAndConditionalBuilds();
     void valuesInHexRefreshesNegativeFirst();
     void sessionBoxes();
@@ -245,15 +245,16 @@ void ParamTreesTest::iconsOff()
     QCOMPARE(ItemAt(tree, {"Mode", "One"})->icon(0).cacheKey(), window->TreeIcon("vtab-val").cacheKey());
 }
 
-void ParamTreesTest::conditionalShowsLastCaseLengthAfterRefresh()
+void ParamTreesTest::conditionalShowsTheSameAfterRefresh()
 {
     const auto shown = ShowReadVin();
     GatewayModel& model = shown->model;
     TestWindow* window = shown->window.get();
     QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Req;
     QCOMPARE(ItemAt(tree, {"Data"})->text(3), QStringLiteral("8"));
+    // Showing the cases leaves the length as it was: a refresh shows the same.
     window->RefreshParamTreeValues(model.request, tree);
-    QCOMPARE(ItemAt(tree, {"Data"})->text(3), QStringLiteral("32"));
+    QCOMPARE(ItemAt(tree, {"Data"})->text(3), QStringLiteral("8"));
     // A refresh creates no items.
     QCOMPARE(Lines(tree).size(), 14);
 }
