@@ -89,6 +89,8 @@ private slots:
     void editorStartText();
     void entryValue_data();
     void entryValue();
+    void paramValue_data();
+    void paramValue();
 };
 
 void ParamTreeRowsTest::valueText_data()
@@ -408,6 +410,37 @@ void ParamTreeRowsTest::entryValue()
     QFETCH(bool, valid);
     QFETCH(uint32_t, expected);
     const std::optional<uint32_t> value = ParamValueEdit::EntryValue(text.toStdString());
+    QCOMPARE(value.has_value(), valid);
+    if (valid) {
+        QCOMPARE(*value, expected);
+    }
+}
+
+void ParamTreeRowsTest::paramValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint32_t>("bitLength");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<uint32_t>("expected");
+    QTest::newRow("8 bits: largest") << "255" << 8u << true << 255u;
+    QTest::newRow("8 bits: one above") << "256" << 8u << false << 0u;
+    QTest::newRow("8 bits: hex") << "0xff" << 8u << true << 255u;
+    QTest::newRow("8 bits: hex beyond") << "0x12a" << 8u << false << 0u;
+    QTest::newRow("1 bit") << "1" << 1u << true << 1u;
+    QTest::newRow("1 bit: beyond") << "2" << 1u << false << 0u;
+    QTest::newRow("32 bits: largest") << "0xFFFFFFFF" << 32u << true << 0xFFFFFFFFu;
+    QTest::newRow("64 bits: value kept in 32") << "4294967296" << 64u << false << 0u;
+    QTest::newRow("length 0: any 32-bit value") << "4294967295" << 0u << true << 0xFFFFFFFFu;
+    QTest::newRow("no digits") << "0x" << 8u << false << 0u;
+}
+
+void ParamTreeRowsTest::paramValue()
+{
+    QFETCH(QString, text);
+    QFETCH(uint32_t, bitLength);
+    QFETCH(bool, valid);
+    QFETCH(uint32_t, expected);
+    const std::optional<uint32_t> value = ParamValueEdit::ParamValue(text.toStdString(), bitLength);
     QCOMPARE(value.has_value(), valid);
     if (valid) {
         QCOMPARE(*value, expected);
