@@ -99,6 +99,10 @@ void KVO::SetupDtcTableHeader()
     for (int column = 0; column < static_cast<int>(std::size(widths)); ++column) {
         ui_.treeWidget_DTCS->setColumnWidth(column, widths[column]);
     }
+    // Sorting stays on for a click on a title, but until the user asks for an
+    // order the ECUs and their codes come in the library's order (the
+    // header's own default would sort the first column downwards).
+    ui_.treeWidget_DTCS->header()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void KVO::SetupExpertViewHeader()

@@ -422,10 +422,11 @@ void DiagViewsTest::troubleCodeTree()
     QTreeWidgetItem* brakes = TopLevelItem(tree, QStringLiteral("Brakes"));
     QVERIFY(quiet != nullptr && engineItem != nullptr && brakes != nullptr);
     QCOMPARE(quiet->childCount(), 0);
-    // The tree is sorted as the user chose; the rows are compared in text order.
-    QStringList engineCodes = Lines(engineItem, 0);
-    engineCodes.sort();
-    QCOMPARE(engineCodes, (QStringList{"P0100 | 0x12 | P0100 | 2 | Mass air flow | yes | no",
+    // Until the user sorts, the ECUs and their codes come in the library's order.
+    QCOMPARE(tree->indexOfTopLevelItem(quiet), 0);
+    QCOMPARE(tree->indexOfTopLevelItem(engineItem), 1);
+    QCOMPARE(tree->indexOfTopLevelItem(brakes), 2);
+    QCOMPARE(Lines(engineItem, 0), (QStringList{"P0100 | 0x12 | P0100 | 2 | Mass air flow | yes | no",
                                        "P0200 | 0x200 | P0200 | high | Injector | no | maybe"}));
     QCOMPARE(Lines(brakes, 0), (QStringList{"C0035 | 0x35 | C0035 | 0 | Wheel |  |  | lamp"}));
     for (QTreeWidgetItem* ecuItem : {quiet, engineItem, brakes}) {
@@ -436,6 +437,11 @@ void DiagViewsTest::troubleCodeTree()
     QVERIFY(engineItem->child(0)->icon(0).isNull());
     QVERIFY(engineItem->child(0)->data(0, Qt::UserRole).isNull());
     QVERIFY(tree->isSortingEnabled());
+    // A click on a title sorts, and a rebuild keeps the order the user chose.
+    tree->sortByColumn(0, Qt::AscendingOrder);
+    window->BuildDtcTree();
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Brakes"));
+    QCOMPARE(tree->topLevelItem(2)->text(0), QStringLiteral("Quiet - Q_1"));
 
     // The columns stay after the model is gone.
     FakeDiagnoseLib empty;
