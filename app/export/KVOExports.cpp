@@ -125,6 +125,10 @@ bool KVO::ExportBusNetwork(INetDataBase* dataBase)
         return false;
     }
     const std::string path = BytesFromText(AskSavePath(QStringLiteral("Export bus network"), filter));
+    // A cancelled dialog writes nothing and has nothing to report.
+    if (path.empty()) {
+        return false;
+    }
     switch (SaveTarget::Classify(protocol, path)) {
     case SaveTarget::Kind::Network: {
         bool saved = false;

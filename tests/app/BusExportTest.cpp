@@ -153,7 +153,8 @@ void BusExportTest::exportOneNetwork_data()
     const QString invalid = QStringLiteral("Export : Invalid type for file : %1");
     const QString failed = QStringLiteral("Export failed: %1");
     QTest::newRow("CAN to .DBC") << int(NetProtocol::Can) << "net.DBC" << "" << true << "" << invalid << false;
-    QTest::newRow("cancelled") << int(NetProtocol::Can) << "" << "" << true << "" << invalid << false;
+    // A cancel writes nothing and logs nothing.
+    QTest::newRow("cancelled") << int(NetProtocol::Can) << "" << "" << true << "" << "" << false;
     QTest::newRow("no dot, filter without extension")
         << int(NetProtocol::Can) << "net" << "All files (*)" << true << "" << invalid << false;
     QTest::newRow("CAN to ldf") << int(NetProtocol::Can) << "net.ldf" << "" << true << "" << invalid << false;
