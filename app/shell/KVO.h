@@ -366,7 +366,8 @@ public:
 
     // Asks for a target file and writes the network as DBC or LDF, or every
     // loaded network as one .sdf file; logs an invalid file type and a failed
-    // write. True only for a DBC or LDF file written.
+    // write with the library's reason; a cancelled dialog logs nothing. True
+    // only for a DBC or LDF file written.
     bool ExportBusNetwork(INetDataBase* dataBase);
 
     // True when there is something to save: a diagnostic tree or a network.
