@@ -5,9 +5,11 @@
 #include "KVO.h"
 
 #include "LibraryText.h"
+#include "views/ExpertTreeBuild.h"
 
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <iterator>
 
@@ -59,7 +61,9 @@ void KVO::ClearExtendedTree()
 {
     ClearFindResults();
     scopedFindRoot_ = nullptr;
+    CancelExpertBuild();
     ui_.treeWidget_Extended->clear();
+    expertLooks_.clear();
 }
 
 void KVO::LoadTreeIcons()
@@ -230,6 +234,10 @@ void KVO::SetupExtendedView()
 {
     SetupExpertViewHeader();
     SetupNameValueHeader();
+    expertSliceTimer_ = new QTimer(this);
+    expertSliceTimer_->setSingleShot(true);
+    expertSliceTimer_->setInterval(0);
+    connect(expertSliceTimer_, &QTimer::timeout, this, [this]() { RunExpertSlice(); });
     ui_.treeWidget_Extended->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_.treeWidget_Extended, &QTreeWidget::customContextMenuRequested, this,
         [this](const QPoint& pos) { ShowContextMenuOnRawTree(pos); });
