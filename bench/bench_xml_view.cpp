@@ -11,12 +11,12 @@
 // "parse" is the document of the views made from the file; "tree" runs from
 // the switch to the Extended View tab until its whole tree is in place; "tab"
 // is both. "longest step" is the longest time the window went without taking
-// input while the tree was built.
+// input while the tree was built: the tab switch, or one pass of the event
+// loop.
 #include "TestWindow.h"
 
 #include "util/Platform.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTreeWidget>
 
@@ -72,29 +72,6 @@ size_t CountItems(QTreeWidgetItem* item)
     return count;
 }
 
-// The longest gap between two passes of the event loop.
-class GapWatch {
-public:
-    GapWatch()
-    {
-        connection_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
-            [this]() { Tick(); });
-    }
-    ~GapWatch() { QObject::disconnect(connection_); }
-    void Tick()
-    {
-        const Clock::time_point now = Clock::now();
-        longest_ = std::max(longest_, Seconds(last_, now));
-        last_ = now;
-    }
-    double Longest() const { return longest_; }
-
-private:
-    QMetaObject::Connection connection_;
-    Clock::time_point last_ = Clock::now();
-    double longest_ = 0;
-};
-
 bool RunOnce(const std::string& path, RunTimes& times)
 {
     TestWindow window(nullptr, KVO::WindowMode, nullptr);
@@ -112,18 +89,21 @@ bool RunOnce(const std::string& path, RunTimes& times)
     const Clock::time_point parseStart = Clock::now();
     window.PrepareDocumentRoot();
     const Clock::time_point treeStart = Clock::now();
-    GapWatch gaps;
     form.tabWidget->setCurrentIndex(KVO::TabExtended);
-    // The tree is in place once every element has its item.
-    while (tree->topLevelItemCount() == 0 || window.ExpertBuildCount() < window.ExpertBuildTotal()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-        gaps.Tick();
+    // Input waits while the switch or one pass of the event loop runs.
+    double longest = Seconds(treeStart, Clock::now());
+    // The tree is in place once every element has its item: a build counts
+    // its start element and each descendant, one more than its total.
+    while (tree->topLevelItemCount() == 0 || window.ExpertBuildCount() <= window.ExpertBuildTotal()) {
+        const Clock::time_point passStart = Clock::now();
+        QApplication::processEvents();
+        longest = std::max(longest, Seconds(passStart, Clock::now()));
     }
     const Clock::time_point treeEnd = Clock::now();
     QApplication::processEvents();
     times.parse = Seconds(parseStart, treeStart);
     times.tree = Seconds(treeStart, treeEnd);
-    times.longestStep = gaps.Longest();
+    times.longestStep = longest;
     times.items = CountItems(tree->topLevelItem(0));
     return true;
 }
@@ -160,9 +140,18 @@ bool Measure(const std::string& label, const std::string& path, int runs)
 
 } // namespace
 
+// The offscreen platform's notes on window hints say nothing about the view.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (!message.contains(QStringLiteral("propagateSizeHints")) && !message.contains(QStringLiteral("XDG_RUNTIME_DIR"))) {
+        std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "", qPrintable(message));
+    }
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietMessages);
     QApplication application(argc, argv);
     KVO::SetLibraryFolder(KVO_PROGRAM_FOLDER);
 
