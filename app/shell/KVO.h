@@ -608,7 +608,7 @@ private:
     // a build under way included.
     void ClearExtendedTree();
     // The Extended View build in slices: one slice, then the next one queued
-    // behind the events that came meanwhile; the end places the items.
+    // behind the events that came meanwhile; the end logs the build time.
     void RunExpertSlice();
     void FinishExpertBuild();
     // Drops a build under way with the items made so far.
@@ -618,7 +618,6 @@ private:
     // The counters and the bar of a build whose first element is counted
     // after builtBefore others.
     std::function<void(uint64_t built)> ExpertBuildProgress(uint64_t builtBefore);
-
     // The look of the Extended View's items built from now on.
     const ExpertLook* CurrentExpertLook();
     // Hands the network container to the DBC/LDF export dialog and shows it.
