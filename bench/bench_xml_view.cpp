@@ -10,7 +10,8 @@
 //
 // "parse" is the document of the views made from the file; "tree" runs from
 // the switch to the Extended View tab until its whole tree is in place; "tab"
-// is both. "longest step" is the longest time the window went without taking
+// is both; "first items" runs from the switch until the tab shows items and
+// takes input. "longest step" is the longest time the window went without taking
 // input while the tree was built: the tab switch, or one pass of the event
 // loop.
 #include "TestWindow.h"
@@ -58,6 +59,7 @@ std::string GeneratedArxmlFile(int megabytes)
 
 struct RunTimes {
     double parse = 0;
+    double first = 0;
     double tree = 0;
     double longestStep = 0;
     size_t items = 0;
@@ -92,16 +94,22 @@ bool RunOnce(const std::string& path, RunTimes& times)
     form.tabWidget->setCurrentIndex(KVO::TabExtended);
     // Input waits while the switch or one pass of the event loop runs.
     double longest = Seconds(treeStart, Clock::now());
+    double first = tree->topLevelItemCount() != 0 ? longest : -1;
     // The tree is in place once every element has its item: a build counts
     // its start element and each descendant, one more than its total.
     while (tree->topLevelItemCount() == 0 || window.ExpertBuildCount() <= window.ExpertBuildTotal()) {
         const Clock::time_point passStart = Clock::now();
         QApplication::processEvents();
-        longest = std::max(longest, Seconds(passStart, Clock::now()));
+        const Clock::time_point passEnd = Clock::now();
+        longest = std::max(longest, Seconds(passStart, passEnd));
+        if (first < 0 && tree->topLevelItemCount() != 0) {
+            first = Seconds(treeStart, passEnd);
+        }
     }
     const Clock::time_point treeEnd = Clock::now();
     QApplication::processEvents();
     times.parse = Seconds(parseStart, treeStart);
+    times.first = first;
     times.tree = Seconds(treeStart, treeEnd);
     times.longestStep = longest;
     times.items = CountItems(tree->topLevelItem(0));
@@ -117,6 +125,7 @@ double Median(std::vector<double> values)
 bool Measure(const std::string& label, const std::string& path, int runs)
 {
     std::vector<double> parse;
+    std::vector<double> first;
     std::vector<double> tree;
     std::vector<double> tab;
     std::vector<double> steps;
@@ -127,13 +136,15 @@ bool Measure(const std::string& label, const std::string& path, int runs)
             return false;
         }
         parse.push_back(times.parse);
+        first.push_back(times.first);
         tree.push_back(times.tree);
         tab.push_back(times.parse + times.tree);
         steps.push_back(times.longestStep);
         items = times.items;
     }
-    std::printf("%-8s %9zu items  parse %6.2f s  tree %6.2f s  tab %6.2f s  longest step %5.2f s  (median of %d)\n",
-        label.c_str(), items, Median(parse), Median(tree), Median(tab), Median(steps), runs);
+    std::printf("%-8s %9zu items  parse %6.2f s  first items %6.2f s  tree %6.2f s  tab %6.2f s  longest step %5.2f s"
+                "  (median of %d)\n",
+        label.c_str(), items, Median(parse), Median(first), Median(tree), Median(tab), Median(steps), runs);
     std::fflush(stdout);
     return true;
 }
