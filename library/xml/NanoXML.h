@@ -302,8 +302,10 @@ struct XPathFilter {
     std::vector<std::string> tokens;  // predicate tokens; empty in every filter in use
 };
 
-// The process-wide log text of the XML layer (one per build of this code).
-// Every line ends in "\r\n". Appends are safe from several threads.
+// The log text of the XML layer (one per build of this code), kept per
+// thread: each thread appends to and takes from its own text, so work on two
+// threads (two roots loading at once) never mixes lines. Every line ends in
+// "\r\n".
 class NanoXmlLog {
 public:
     static void Append(std::string_view text);
@@ -515,6 +517,9 @@ public:
     // As SaveFile, with header written in place of the declaration line when
     // not null (it carries its own line breaks).
     bool SaveFile(const char* path, const char* header) const;
+    // As SaveFile; on failure reason (when given) receives why, without the
+    // path ("Permission denied", "No space left on device", "not a regular file").
+    bool SaveFile(const char* path, const char* header, std::string* reason) const;
     // The file form of this element: depth is the number of indent spaces;
     // newlineFirst 1 starts with CR LF and the indent.
     std::string Serialize(uint32_t depth, int unused, uint8_t newlineFirst) const;
