@@ -3,7 +3,9 @@
 #include "someip/ServiceStructureReader.h"
 #include "someip/SomeIpModelLookup.h"
 #include "util/BuildInfo.h"
+#include "util/Platform.h"
 
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -41,7 +43,15 @@ void CArxmlDatabase::AppendLoadError(const char* path)
 {
     log_ += "ERROR: Not possible to load ARXML file \"";
     log_ += path != nullptr ? path : "";
-    log_ += "\"\r\n";
+    log_ += "\"";
+    // A file that cannot be read says why; a parse failure is the reader's to tell.
+    std::string reason;
+    if (FILE* file = platform::OpenFileForReading(path, &reason)) {
+        std::fclose(file);
+    } else {
+        log_ += ": " + reason;
+    }
+    log_ += "\r\n";
 }
 
 bool CArxmlDatabase::LoadPaths(const char* const* paths, size_t count)
