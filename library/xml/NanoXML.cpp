@@ -15,15 +15,39 @@ namespace {
 // ---- Process-wide records: function-local singletons, so that they exist
 // before the first element is used whatever the order of static initialisation.
 
+// The log of a thread that has ended its own: lines written while the
+// thread's storage is torn down (a root destroyed at unload) land here. Never
+// destroyed, so such lines never meet a log that is gone.
 struct LogRecord {
     std::mutex lock;
     std::string text;
 };
 
-LogRecord& Log()
+LogRecord& SharedLog()
 {
-    static LogRecord record;
-    return record;
+    static LogRecord* record = new LogRecord;
+    return *record;
+}
+
+// Each thread keeps its own log, so that two roots working on two threads
+// never take each other's lines.
+enum class ThreadLogState : uint8_t { Unmade, Alive, Ended };
+
+thread_local ThreadLogState threadLogState = ThreadLogState::Unmade;
+
+struct ThreadLog {
+    ThreadLog() { threadLogState = ThreadLogState::Alive; }
+    ~ThreadLog() { threadLogState = ThreadLogState::Ended; }
+    std::string text;
+};
+
+// The calling thread's log text; null once its storage is gone.
+std::string* ThreadLogText()
+{
+    if (threadLogState == ThreadLogState::Ended)
+        return nullptr;
+    thread_local ThreadLog log;
+    return &log.text;
 }
 
 struct SourceFileRecord {
@@ -98,30 +122,44 @@ void DestroyElements(NanoXmlPtrList<NanoXML>& list)
 
 void NanoXmlLog::Append(std::string_view text)
 {
-    LogRecord& log = Log();
+    if (std::string* own = ThreadLogText()) {
+        own->append(text);
+        return;
+    }
+    LogRecord& log = SharedLog();
     std::lock_guard<std::mutex> guard(log.lock);
     log.text.append(text);
 }
 
 std::string NanoXmlLog::Take()
 {
-    LogRecord& log = Log();
-    std::lock_guard<std::mutex> guard(log.lock);
     std::string taken;
+    if (std::string* own = ThreadLogText()) {
+        taken.swap(*own);
+        return taken;
+    }
+    LogRecord& log = SharedLog();
+    std::lock_guard<std::mutex> guard(log.lock);
     taken.swap(log.text);
     return taken;
 }
 
 std::string NanoXmlLog::Copy()
 {
-    LogRecord& log = Log();
+    if (const std::string* own = ThreadLogText())
+        return *own;
+    LogRecord& log = SharedLog();
     std::lock_guard<std::mutex> guard(log.lock);
     return log.text;
 }
 
 void NanoXmlLog::Clear()
 {
-    LogRecord& log = Log();
+    if (std::string* own = ThreadLogText()) {
+        own->clear();
+        return;
+    }
+    LogRecord& log = SharedLog();
     std::lock_guard<std::mutex> guard(log.lock);
     log.text.clear();
 }

@@ -569,25 +569,35 @@ TEST(NanoXmlIsXmlFile, LooksForTheDeclarationInTheFirst1024Bytes)
 
 // ---- Process-wide records from several threads -------------------------------------------------
 
+// Each thread keeps its own log: every line appended is kept, on the thread
+// that appended it, and no thread sees another's. The source-file list is one.
 TEST(NanoXmlProcessRecords, AppendsFromSeveralThreadsAreAllKept)
 {
     NanoXML::TakeLog();
+    NanoXmlLog::Append("main\r\n");
     std::size_t filesBefore = NanoXmlSourceFiles::Count();
     const int threads = 8;
     const int perThread = 2000;
+    std::vector<std::string> logs(threads);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([t] {
+        workers.emplace_back([t, &logs] {
             for (int i = 0; i < perThread; ++i) {
                 NanoXmlLog::Append("line " + std::to_string(t) + "\r\n");
                 NanoXmlSourceFiles::Add("file" + std::to_string(t));
             }
+            logs[t] = NanoXML::TakeLog();
         });
     }
     for (std::thread& worker : workers)
         worker.join();
-    std::string log = NanoXML::TakeLog();
-    EXPECT_EQ(log.size(), static_cast<std::size_t>(threads * perThread) * std::string("line 0\r\n").size());
+    for (int t = 0; t < threads; ++t) {
+        std::string expected;
+        for (int i = 0; i < perThread; ++i)
+            expected += "line " + std::to_string(t) + "\r\n";
+        EXPECT_EQ(logs[t], expected) << "thread " << t;
+    }
+    EXPECT_EQ(NanoXML::TakeLog(), "main\r\n");
     EXPECT_EQ(NanoXmlSourceFiles::Count(), filesBefore + threads * perThread);
 }
 
