@@ -21,7 +21,6 @@
 
 #include <cstring>
 #include <memory>
-#include <system_error>
 #include <unordered_set>
 
 namespace {
@@ -466,12 +465,13 @@ void LogDropped(std::size_t dropped)
                            " control characters that XML cannot hold were left out\r\n");
 }
 
-// "NanoXML::SaveFile error nr " with the error number and the platform's
-// text for it (at most 1024 bytes); the writer's own text when it had none.
+// "NanoXML::SaveFile error nr " with the error number and the writer's
+// reason (the platform's text for the number where it has one; at most 1024
+// bytes).
 void LogError(const AtomicFileWriter& file)
 {
     int error = file.GetErrorNumber();
-    std::string message = error != 0 ? std::generic_category().message(error) : file.GetError();
+    std::string message = file.GetReason().empty() ? file.GetError() : file.GetReason();
     if (message.size() > 1024)
         message.resize(1024);
     NanoXmlLog::Append("NanoXML::SaveFile error nr " + std::to_string(error) + ": " + message + "\r\n");

@@ -237,9 +237,10 @@ void ConverterTest::failedSaveCarriesTheLibrarysReason()
     const QStringList texts = LogTexts(run.log);
     const int failed = texts.indexOf("Export failed");
     QVERIFY2(failed >= 0, qPrintable(run.log));
-    QCOMPARE(texts.mid(failed, 3), (QStringList{"Export failed", "ERROR: Workspace file \"" + out +
-                                                                        "\" could not be written: No such file or directory.",
-                                       "Unknown Error while saving .xzel file"}));
+    QCOMPARE(texts.mid(failed, 3),
+        (QStringList{"Export failed",
+            "ERROR: Workspace file \"" + out + "\" could not be written: No such file or directory.",
+            "Unknown Error while saving .xzel file"}));
     QVERIFY(HasLogEntry(run.log, "ERR",
         "ERROR: Workspace file \"" + out + "\" could not be written: No such file or directory."));
     // The console shows it as well.

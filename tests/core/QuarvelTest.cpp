@@ -194,6 +194,12 @@ std::string FileLine(const char* kind, const char* end, const std::string& path,
     return CannotReadFileLine(kind, path, reason, end);
 }
 
+// The line of the cut-off LDF document of the table.
+std::string LdfStopLine(const std::string& path)
+{
+    return "ERROR: LDF file \"" + path + "\" was not read completely: reading stopped in the section \"Nodes\".\r\n";
+}
+
 const char* const kCutOdx = "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"C\">";
 
 std::vector<ReaderRow> ReaderRows()
@@ -223,7 +229,7 @@ std::vector<ReaderRow> ReaderRows()
              return ReadOutcome{file->Load(path.c_str()), file->GetErrorCode(), file->GetLog()};
          },
          std::bind(FileLine, "LDF", "\r\n", _1, _2),
-         [](const std::string& path) { return "ERROR: LDF file \"" + path + "\" was not read completely: reading stopped in the section \"Nodes\".\r\n"; }},
+         LdfStopLine},
         {"LDF through NetConfig", ".ldf", "LIN_description_file;\nLIN_protocol_version = \"2.1\";\nNodes {", nullptr,
          true, static_cast<int>(NetLoadResult::FileNotOpened), static_cast<int>(NetLoadResult::Ok),
          [](Quarvel& root, const std::string& path) {
@@ -232,8 +238,9 @@ std::vector<ReaderRow> ReaderRows()
              return ReadOutcome{result == NetLoadResult::Ok, static_cast<int>(result), config->GetLog()};
          },
          std::bind(FileLine, "LDF", "\r\n", _1, _2),
-         [](const std::string& path) { return "ERROR: LDF file \"" + path + "\" was not read completely: reading stopped in the section \"Nodes\".\r\n"; }},
-        {"ARXML file", ".arxml", "<AUTOSAR><AR-PACKAGES><AR-PACKAGE>", "<AUTOSAR><AR-PACKAGES></B></AUTOSAR>", true, -1, -1,
+         LdfStopLine},
+        {"ARXML file", ".arxml", "<AUTOSAR><AR-PACKAGES><AR-PACKAGE>", "<AUTOSAR><AR-PACKAGES></B></AUTOSAR>", true,
+         -1, -1,
          [](Quarvel& root, const std::string& path) {
              INetConfigArxmlFile* file = root.CreateNetConfigArxmlFile();
              return ReadOutcome{file->Load(path.c_str()), -1, file->GetLog()};

@@ -291,7 +291,8 @@ TEST(QuarvelWorkspace, FailedSaveIsReportedInTheDiagnosticLog)
     IDiagnoseLib* library = root.CreateDiagnoseLib();
     const std::string path = folder.File("missing/saved.xzel");
     EXPECT_FALSE(root.SaveWorkspace(path.c_str()));
-    const std::string line = "ERROR: Workspace file \"" + path + "\" could not be written: No such file or directory.\n";
+    const std::string line =
+        "ERROR: Workspace file \"" + path + "\" could not be written: No such file or directory.\n";
     EXPECT_EQ(root.GetLog(), line);
     EXPECT_EQ(library->GetLog(), line);
 }

@@ -376,7 +376,8 @@ TEST(CDiagnoseLib, SavesOfNothingWriteNothing)
     EXPECT_FALSE(library.SaveAll(missing.c_str()));
     EXPECT_NE(NanoXML::TakeLog().find("NanoXML::SaveFile error nr "), std::string::npos);
     // Each failure has its line in the library's own log, with the reason.
-    const std::string nothing = "ERROR: DiagnoseLib file \"" + path + "\" could not be written: there is no object to write.\r\n";
+    const std::string nothing =
+        "ERROR: DiagnoseLib file \"" + path + "\" could not be written: there is no object to write.\r\n";
     EXPECT_EQ(library.GetLog(), nothing + nothing + nothing +
                                     "ERROR: DiagnoseLib file \"\" could not be written: empty path.\r\n"
                                     "ERROR: DiagnoseLib file \"" + missing +

@@ -456,7 +456,9 @@ TEST(AtomicFileWriter, TargetsThatAreNoRegularFilesAreKept)
         const char* name;
         fs::path target;
         fs::path shown;  // the path the reason names
-    } cases[] = {{"FIFO", fifo, fifo}, {"socket", socketPath, socketPath}, {"link to a FIFO", folder.Path() / "link", fifo}};
+    } cases[] = {{"FIFO", fifo, fifo},
+                 {"socket", socketPath, socketPath},
+                 {"link to a FIFO", folder.Path() / "link", fifo}};
     for (const auto& c : cases) {
         AtomicFileWriter writer;
         EXPECT_FALSE(writer.Open(c.target.string())) << c.name;
