@@ -1,6 +1,7 @@
 #include "core/QuarvelInstances.h"
 
 #include "core/Quarvel.h"
+#include "xml/NanoXML.h"
 
 #include <atomic>
 #include <memory>
@@ -21,7 +22,14 @@ std::atomic<bool> registryReady{false};
 // is locked, a root is made and destroyed outside the lock.
 class QuarvelInstances {
 public:
-    QuarvelInstances() { registryReady = true; }
+    QuarvelInstances()
+    {
+        // The roots' destructors use the XML layer's log; touching it here
+        // completes its construction first, so it is destroyed after the
+        // registry.
+        NanoXML::TakeLog();
+        registryReady = true;
+    }
 
     ~QuarvelInstances()
     {

@@ -127,11 +127,13 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
 
 bool CDiagnoseLib::LoadOdxFile(const char* path, bool build)
 {
+    NanoXmlLogScope ownLines;
     return ParkFile(path, "ODX", build);
 }
 
 bool CDiagnoseLib::LoadCandelaFile(const char* path, bool build)
 {
+    NanoXmlLogScope ownLines;
     return ParkFile(path, "CANDELA", build);
 }
 
@@ -139,6 +141,10 @@ bool CDiagnoseLib::LoadCandelaFile(const char* path, bool build)
 
 bool CDiagnoseLib::Build()
 {
+    // The XML lines of this call (parses, unresolved references) are taken
+    // into this library's log; another library building on another thread
+    // keeps its own.
+    NanoXmlLogScope ownLines;
     ecus_.clear();
     extDocuments_.clear();
     // All three steps run, in this order.

@@ -152,6 +152,7 @@ struct FoundEntry {
 
 bool CDiagnoseLib::LoadPdxFile(const char* path, bool build, const char* const* skipNames, size_t skipCount)
 {
+    NanoXmlLogScope ownLines;
     PdxArchive archive;
     std::string reason;
     if (!OpenArchive(archive, path, reason)) {
@@ -257,6 +258,7 @@ const char* CDiagnoseLib::GetPdxEntryName(const char* path, uint32_t index)
 
 bool CDiagnoseLib::LoadFolder(const char* searchPattern, bool recursive, bool build)
 {
+    NanoXmlLogScope ownLines;
     const size_t before = scannedFiles_.size();
     bool result = ScanFolder(PathText(searchPattern), scannedFiles_, recursive);
     // Only what this scan added: the files of an earlier scan are parked already.

@@ -15,40 +15,20 @@ namespace {
 // ---- Process-wide records: function-local singletons, so that they exist
 // before the first element is used whatever the order of static initialisation.
 
-// The log of a thread that has ended its own: lines written while the
-// thread's storage is torn down (a root destroyed at unload) land here. Never
-// destroyed, so such lines never meet a log that is gone.
 struct LogRecord {
     std::mutex lock;
     std::string text;
 };
 
-LogRecord& SharedLog()
+LogRecord& Log()
 {
-    static LogRecord* record = new LogRecord;
-    return *record;
+    static LogRecord record;
+    return record;
 }
 
-// Each thread keeps its own log, so that two roots working on two threads
-// never take each other's lines.
-enum class ThreadLogState : uint8_t { Unmade, Alive, Ended };
-
-thread_local ThreadLogState threadLogState = ThreadLogState::Unmade;
-
-struct ThreadLog {
-    ThreadLog() { threadLogState = ThreadLogState::Alive; }
-    ~ThreadLog() { threadLogState = ThreadLogState::Ended; }
-    std::string text;
-};
-
-// The calling thread's log text; null once its storage is gone.
-std::string* ThreadLogText()
-{
-    if (threadLogState == ThreadLogState::Ended)
-        return nullptr;
-    thread_local ThreadLog log;
-    return &log.text;
-}
+// The innermost log scope open on this thread; a plain pointer, so that the
+// thread's storage has nothing to destroy (and the library can be unloaded).
+thread_local NanoXmlLogScope* currentLogScope = nullptr;
 
 struct SourceFileRecord {
     std::mutex lock;
@@ -122,11 +102,11 @@ void DestroyElements(NanoXmlPtrList<NanoXML>& list)
 
 void NanoXmlLog::Append(std::string_view text)
 {
-    if (std::string* own = ThreadLogText()) {
-        own->append(text);
+    if (NanoXmlLogScope* scope = currentLogScope) {
+        scope->text_.append(text);
         return;
     }
-    LogRecord& log = SharedLog();
+    LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
     log.text.append(text);
 }
@@ -134,11 +114,11 @@ void NanoXmlLog::Append(std::string_view text)
 std::string NanoXmlLog::Take()
 {
     std::string taken;
-    if (std::string* own = ThreadLogText()) {
-        taken.swap(*own);
+    if (NanoXmlLogScope* scope = currentLogScope) {
+        taken.swap(scope->text_);
         return taken;
     }
-    LogRecord& log = SharedLog();
+    LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
     taken.swap(log.text);
     return taken;
@@ -146,22 +126,44 @@ std::string NanoXmlLog::Take()
 
 std::string NanoXmlLog::Copy()
 {
-    if (const std::string* own = ThreadLogText())
-        return *own;
-    LogRecord& log = SharedLog();
+    if (const NanoXmlLogScope* scope = currentLogScope)
+        return scope->text_;
+    LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
     return log.text;
 }
 
 void NanoXmlLog::Clear()
 {
-    if (std::string* own = ThreadLogText()) {
-        own->clear();
+    if (NanoXmlLogScope* scope = currentLogScope) {
+        scope->text_.clear();
         return;
     }
-    LogRecord& log = SharedLog();
+    LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
     log.text.clear();
+}
+
+// ---- NanoXmlLogScope -------------------------------------------------------
+
+NanoXmlLogScope::NanoXmlLogScope() : joined_(currentLogScope != nullptr)
+{
+    if (!joined_)
+        currentLogScope = this;
+}
+
+NanoXmlLogScope::~NanoXmlLogScope()
+{
+    if (joined_)
+        return;
+    currentLogScope = nullptr;
+    if (!text_.empty()) {
+        try {
+            NanoXmlLog::Append(text_);
+        } catch (...) {
+            // Out of memory: the lines not taken are lost, the log stays as it was.
+        }
+    }
 }
 
 // ---- NanoXmlSourceFiles -----------------------------------------------------

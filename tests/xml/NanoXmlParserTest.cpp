@@ -569,24 +569,47 @@ TEST(NanoXmlIsXmlFile, LooksForTheDeclarationInTheFirst1024Bytes)
 
 // ---- Process-wide records from several threads -------------------------------------------------
 
-// Each thread keeps its own log: every line appended is kept, on the thread
-// that appended it, and no thread sees another's. The source-file list is one.
 TEST(NanoXmlProcessRecords, AppendsFromSeveralThreadsAreAllKept)
 {
     NanoXML::TakeLog();
-    NanoXmlLog::Append("main\r\n");
     std::size_t filesBefore = NanoXmlSourceFiles::Count();
     const int threads = 8;
     const int perThread = 2000;
-    std::vector<std::string> logs(threads);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([t, &logs] {
+        workers.emplace_back([t] {
             for (int i = 0; i < perThread; ++i) {
                 NanoXmlLog::Append("line " + std::to_string(t) + "\r\n");
                 NanoXmlSourceFiles::Add("file" + std::to_string(t));
             }
-            logs[t] = NanoXML::TakeLog();
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    std::string log = NanoXML::TakeLog();
+    EXPECT_EQ(log.size(), static_cast<std::size_t>(threads * perThread) * std::string("line 0\r\n").size());
+    EXPECT_EQ(NanoXmlSourceFiles::Count(), filesBefore + threads * perThread);
+}
+
+// A log scope keeps the lines of one call on one thread: two threads that
+// append at the same time each take only their own lines; a scope opened in
+// another joins it; what is not taken goes on to the process-wide log.
+TEST(NanoXmlProcessRecords, LogScopesKeepTheLinesOfOneCall)
+{
+    NanoXML::TakeLog();
+    NanoXmlLog::Append("before\r\n");
+    const int threads = 4;
+    const int perThread = 500;
+    std::vector<std::string> taken(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([t, &taken] {
+            NanoXmlLogScope scope;
+            for (int i = 0; i < perThread; ++i) {
+                NanoXmlLog::Append("line " + std::to_string(t) + "\r\n");
+            }
+            taken[t] = NanoXML::TakeLog();
+            NanoXmlLog::Append("left " + std::to_string(t) + "\r\n");
         });
     }
     for (std::thread& worker : workers)
@@ -595,10 +618,25 @@ TEST(NanoXmlProcessRecords, AppendsFromSeveralThreadsAreAllKept)
         std::string expected;
         for (int i = 0; i < perThread; ++i)
             expected += "line " + std::to_string(t) + "\r\n";
-        EXPECT_EQ(logs[t], expected) << "thread " << t;
+        EXPECT_EQ(taken[t], expected) << "thread " << t;
     }
-    EXPECT_EQ(NanoXML::TakeLog(), "main\r\n");
-    EXPECT_EQ(NanoXmlSourceFiles::Count(), filesBefore + threads * perThread);
+    {
+        NanoXmlLogScope outer;
+        NanoXmlLog::Append("outer\r\n");
+        {
+            NanoXmlLogScope inner;
+            NanoXmlLog::Append("inner\r\n");
+            EXPECT_EQ(NanoXmlLog::Copy(), "outer\r\ninner\r\n");
+        }
+        EXPECT_EQ(NanoXML::TakeLog(), "outer\r\ninner\r\n");
+        NanoXmlLog::Append("kept\r\n");
+    }
+    const std::string log = NanoXML::TakeLog();
+    EXPECT_EQ(log.rfind("before\r\n", 0), 0u) << log;
+    for (int t = 0; t < threads; ++t)
+        EXPECT_NE(log.find("left " + std::to_string(t) + "\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.size(), std::string("before\r\nkept\r\n").size() + threads * std::string("left 0\r\n").size());
+    EXPECT_EQ(log.substr(log.size() - 6), "kept\r\n");
 }
 
 TEST(NanoXmlProcessRecords, ParsesOnSeveralThreads)
