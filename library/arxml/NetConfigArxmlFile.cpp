@@ -6,6 +6,7 @@
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlPduReaderR3.h"
 #include "arxml/ArxmlPduReaderR4.h"
+#include "util/Platform.h"
 #include "util/TextUtil.h"
 #include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
@@ -80,6 +81,12 @@ bool NetConfigArxmlFile::Load(const wchar_t* path)
     } else if (parse.Parsed()) {
         // Read, but not well-formed: a part of a document is no description.
         log_ += "XML parse error in file: " + ToNarrowString(filePath) + ".\r\n";
+    } else {
+        std::string narrowPath;
+        const std::string reason = platform::NarrowPath(filePath, narrowPath)
+                                       ? platform::ReadFailureReason(narrowPath)
+                                       : std::string("the path holds characters that are not bytes");
+        log_ += CannotReadFileLine("ARXML", ToNarrowString(filePath), reason, "\r\n");
     }
     mark = Clock::now();
     // The index points into the document: it goes first.

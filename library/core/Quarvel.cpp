@@ -10,6 +10,8 @@
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetConfigWorkspaceStream.h"
 #include "someip/CArxmlDatabase.h"
+#include "util/Platform.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXmlStreamWriter.h"
 
 #include <memory>
@@ -150,7 +152,9 @@ bool Quarvel::LoadWorkspace(const char* path)
     *feedSlot = nullptr;
     workspaceStream_ = stream.get();
     if (!loaded) {
-        log_ += "ERROR: Workspace file \"" + pathText + "\" cannot be read.\n";
+        const std::string reason = parse.Parsed() ? std::string(parse.Description())
+                                                  : platform::ReadFailureReason(pathText);
+        log_ += CannotReadFileLine("Workspace", pathText, reason, "\n");
         result = false;
     } else {
         if (!parse.Complete()) {
@@ -217,7 +221,8 @@ bool Quarvel::SaveWorkspace(const char* path)
         }
     }
     if (!written) {
-        log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written.\n";
+        log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written: " + writer.GetReason() +
+                ".\n";
         // As after a failed load, the desktop program reports the diagnostic library's log.
         if (!diagnoseLibs_.empty()) {
             diagnoseLibs_.back()->AppendLog(log_);

@@ -155,7 +155,9 @@ bool IsRefusedDbcKeyword(std::string_view line)
 bool NetConfigDbcFile::Load(const wchar_t* path)
 {
     TextFile lines;
-    if (!path || !lines.Open(std::wstring(path), false)) {
+    const std::wstring widePath = path != nullptr ? path : L"";
+    if (!lines.Open(widePath, false)) {
+        log_ += CannotReadFileLine("DBC", ToNarrowString(widePath), lines.GetError(), "\n");
         status_ = DbcLoadStatus::FileNotOpened;
         lastLoadResult_ = false;
         return false;

@@ -4,7 +4,9 @@
 #include "util/BuildInfo.h"
 #include "util/Platform.h"
 #include "util/StaticTables.h"
+#include "util/TextUtil.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -101,7 +103,9 @@ bool CDiagnoseLib::ParkDocument(std::unique_ptr<NanoXML> document, const NanoXml
 
 bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
 {
+    const char* fileKind = std::string_view(kind) == "CANDELA" ? "CANdela" : kind;
     if (path == nullptr) {
+        log_ += CannotReadFileLine(fileKind, "", "empty path", "\r\n");
         return false;
     }
     ++loadCalls_;
@@ -111,7 +115,7 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
     NanoXmlParseResult parse;
     document->LoadFile(path, false, parse);
     if (!parse.Parsed()) {
-        // The XML layer logs the file it could not open or read.
+        log_ += CannotReadFileLine(fileKind, path, platform::ReadFailureReason(path), "\r\n");
         return false;
     }
     timeXml_ += platform::GetTickCount() - start;
@@ -123,11 +127,13 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
 
 bool CDiagnoseLib::LoadOdxFile(const char* path, bool build)
 {
+    NanoXmlLogScope ownLines;
     return ParkFile(path, "ODX", build);
 }
 
 bool CDiagnoseLib::LoadCandelaFile(const char* path, bool build)
 {
+    NanoXmlLogScope ownLines;
     return ParkFile(path, "CANDELA", build);
 }
 
@@ -135,6 +141,10 @@ bool CDiagnoseLib::LoadCandelaFile(const char* path, bool build)
 
 bool CDiagnoseLib::Build()
 {
+    // The XML lines of this call (parses, unresolved references) are taken
+    // into this library's log; another library building on another thread
+    // keeps its own.
+    NanoXmlLogScope ownLines;
     ecus_.clear();
     extDocuments_.clear();
     // All three steps run, in this order.
@@ -316,8 +326,16 @@ std::unique_ptr<NanoXML> CDiagnoseLib::CreateServiceXml(IUDSService* service)
 
 bool CDiagnoseLib::SaveDocument(const char* path, std::unique_ptr<NanoXML> document)
 {
-    // The XML layer logs a write that fails.
-    return document && path != nullptr && document->SaveFile(path);
+    std::string reason;
+    if (document == nullptr) {
+        reason = "there is no object to write";
+    } else if (path == nullptr || *path == '\0') {
+        reason = "empty path";
+    } else if (document->SaveFile(path, nullptr, &reason)) {
+        return true;
+    }
+    log_ += "ERROR: DiagnoseLib file \"" + PathText(path) + "\" could not be written: " + reason + ".\r\n";
+    return false;
 }
 
 bool CDiagnoseLib::SaveService(const char* path, IUDSService* service)

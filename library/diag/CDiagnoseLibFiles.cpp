@@ -21,6 +21,41 @@ std::string PathText(const char* path)
     return path != nullptr ? std::string(path) : std::string();
 }
 
+// Why no archive can be read from path: "" for a regular file that opens
+// (its content is then up to the archive reader), else the reason.
+std::string ArchiveFileProblem(const std::string& path)
+{
+    std::string reason;
+    FILE* file = platform::OpenFileForReading(path.c_str(), &reason);
+    if (file == nullptr) {
+        return reason;
+    }
+    std::fclose(file);
+    return std::string();
+}
+
+// Why the archive reader refused a regular file.
+std::string ArchiveContentProblem(const std::string& path)
+{
+    const std::string reason = platform::ReadFailureReason(path);
+    return reason == "the file is empty" ? reason : std::string("not a ZIP archive");
+}
+
+// Opens the archive at path, refusing beforehand what is no regular file
+// (the archive reader would wait on a FIFO); false with the reason.
+bool OpenArchive(PdxArchive& archive, const char* path, std::string& reason)
+{
+    reason = ArchiveFileProblem(PathText(path));
+    if (!reason.empty()) {
+        return false;
+    }
+    if (!archive.OpenFile(path)) {
+        reason = ArchiveContentProblem(PathText(path));
+        return false;
+    }
+    return true;
+}
+
 std::string Width10(uint64_t value)
 {
     char text[32];
@@ -117,9 +152,11 @@ struct FoundEntry {
 
 bool CDiagnoseLib::LoadPdxFile(const char* path, bool build, const char* const* skipNames, size_t skipCount)
 {
+    NanoXmlLogScope ownLines;
     PdxArchive archive;
-    if (!archive.OpenFile(path)) {
-        log_ += "ERROR: unable to open zip file " + PathText(path);
+    std::string reason;
+    if (!OpenArchive(archive, path, reason)) {
+        log_ += "ERROR: unable to open zip file " + PathText(path) + ": " + reason + "\r\n";
         return false;
     }
     return LoadPdxArchive(archive, PathText(path), build, skipNames, skipCount);
@@ -193,8 +230,9 @@ bool CDiagnoseLib::ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxAr
 uint32_t CDiagnoseLib::GetPdxEntryCount(const char* path)
 {
     PdxArchive archive;
-    if (!archive.OpenFile(path)) {
-        log_ += "ERROR: unable to open file " + PathText(path) + " to count content";
+    std::string reason;
+    if (!OpenArchive(archive, path, reason)) {
+        log_ += "ERROR: unable to open file " + PathText(path) + " to count content: " + reason + "\r\n";
         return 0;
     }
     return static_cast<uint32_t>(std::min<uint64_t>(archive.GetEntryCount(), std::numeric_limits<uint32_t>::max()));
@@ -204,7 +242,8 @@ const char* CDiagnoseLib::GetPdxEntryName(const char* path, uint32_t index)
 {
     pdxEntryName_.clear();
     PdxArchive archive;
-    if (archive.OpenFile(path) && index < archive.GetEntryCount()) {
+    std::string reason;
+    if (OpenArchive(archive, path, reason) && index < archive.GetEntryCount()) {
         PdxArchive::Entry entry;
         if (archive.Stat(index, entry)) {
             pdxEntryName_ = entry.name;
@@ -219,6 +258,7 @@ const char* CDiagnoseLib::GetPdxEntryName(const char* path, uint32_t index)
 
 bool CDiagnoseLib::LoadFolder(const char* searchPattern, bool recursive, bool build)
 {
+    NanoXmlLogScope ownLines;
     const size_t before = scannedFiles_.size();
     bool result = ScanFolder(PathText(searchPattern), scannedFiles_, recursive);
     // Only what this scan added: the files of an earlier scan are parked already.

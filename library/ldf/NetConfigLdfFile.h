@@ -318,6 +318,8 @@ private:
     bool RunRead(Read read);
     // The statement loop over the opened lines and the passes after it.
     bool ReadLines(LdfLineReader& lines, bool opened);
+    // Where a read stopped that left no line of its own: the section's keyword, else the error code.
+    std::string StopReason() const;
 
     LdfSection section_ = LdfSection::None;
     std::string log_;

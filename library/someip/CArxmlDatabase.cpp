@@ -4,8 +4,10 @@
 #include "someip/ServiceStructureReader.h"
 #include "someip/SomeIpModelLookup.h"
 #include "util/BuildInfo.h"
+#include "util/Platform.h"
 #include "xml/NanoXML.h"
 
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -51,6 +53,14 @@ void CArxmlDatabase::AppendLoadError(const char* path, const NanoXmlParseResult&
         log_ += ": ";
         log_ += outcome.Description();
         log_ += " (parsing stopped at byte " + std::to_string(outcome.offset) + ")";
+    } else if (path != nullptr) {
+        // A file that was never parsed says why it cannot be read.
+        std::string reason;
+        if (FILE* file = platform::OpenFileForReading(path, &reason)) {
+            std::fclose(file);
+        } else {
+            log_ += ": " + reason;
+        }
     }
     log_ += "\r\n";
 }

@@ -315,6 +315,20 @@ std::unique_ptr<char[]> ReadFileContents(const std::string& path, size_t& size)
     return buffer;
 }
 
+std::string CannotReadFileLine(std::string_view kind, std::string_view path, std::string_view reason,
+                               std::string_view lineEnd)
+{
+    std::string line = "ERROR: ";
+    line.append(kind);
+    line.append(" file \"");
+    line.append(path);
+    line.append("\" cannot be read: ");
+    line.append(reason);
+    line.append(".");
+    line.append(lineEnd);
+    return line;
+}
+
 // ---- Replacement ----------------------------------------------------------------
 
 size_t ReplaceAll(std::string& text, std::string_view from, std::string_view to)

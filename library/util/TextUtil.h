@@ -110,6 +110,13 @@ std::string ToNarrowString(std::wstring_view text);
 // failure (size unchanged) or a short read (size 0).
 std::unique_ptr<char[]> ReadFileContents(const std::string& path, size_t& size);
 
+// The log line of a reader that could not take its file, in one form for
+// every reader: "ERROR: " kind " file \"" path "\" cannot be read: " reason
+// "." and lineEnd, e.g. ERROR: DBC file "/a/b.dbc" cannot be read: No such
+// file or directory.
+std::string CannotReadFileLine(std::string_view kind, std::string_view path, std::string_view reason,
+                               std::string_view lineEnd);
+
 // ---- Replacement ---------------------------------------------------------------
 // Left to right, inserted text is never scanned again; the result is the
 // number of replacements.

@@ -26,6 +26,10 @@ LogRecord& Log()
     return record;
 }
 
+// The innermost log scope open on this thread; a plain pointer, so that the
+// thread's storage has nothing to destroy (and the library can be unloaded).
+thread_local NanoXmlLogScope* currentLogScope = nullptr;
+
 struct SourceFileRecord {
     std::mutex lock;
     std::vector<std::string> paths;
@@ -98,6 +102,10 @@ void DestroyElements(NanoXmlPtrList<NanoXML>& list)
 
 void NanoXmlLog::Append(std::string_view text)
 {
+    if (NanoXmlLogScope* scope = currentLogScope) {
+        scope->text_.append(text);
+        return;
+    }
     LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
     log.text.append(text);
@@ -105,15 +113,21 @@ void NanoXmlLog::Append(std::string_view text)
 
 std::string NanoXmlLog::Take()
 {
+    std::string taken;
+    if (NanoXmlLogScope* scope = currentLogScope) {
+        taken.swap(scope->text_);
+        return taken;
+    }
     LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
-    std::string taken;
     taken.swap(log.text);
     return taken;
 }
 
 std::string NanoXmlLog::Copy()
 {
+    if (const NanoXmlLogScope* scope = currentLogScope)
+        return scope->text_;
     LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
     return log.text;
@@ -121,9 +135,35 @@ std::string NanoXmlLog::Copy()
 
 void NanoXmlLog::Clear()
 {
+    if (NanoXmlLogScope* scope = currentLogScope) {
+        scope->text_.clear();
+        return;
+    }
     LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
     log.text.clear();
+}
+
+// ---- NanoXmlLogScope -------------------------------------------------------
+
+NanoXmlLogScope::NanoXmlLogScope() : joined_(currentLogScope != nullptr)
+{
+    if (!joined_)
+        currentLogScope = this;
+}
+
+NanoXmlLogScope::~NanoXmlLogScope()
+{
+    if (joined_)
+        return;
+    currentLogScope = nullptr;
+    if (!text_.empty()) {
+        try {
+            NanoXmlLog::Append(text_);
+        } catch (...) {
+            // Out of memory: the lines not taken are lost, the log stays as it was.
+        }
+    }
 }
 
 // ---- NanoXmlSourceFiles -----------------------------------------------------

@@ -303,7 +303,9 @@ struct XPathFilter {
 };
 
 // The process-wide log text of the XML layer (one per build of this code).
-// Every line ends in "\r\n". Appends are safe from several threads.
+// Every line ends in "\r\n". Appends are safe from several threads. While a
+// NanoXmlLogScope is open on a thread, that thread's calls use the scope's
+// text instead.
 class NanoXmlLog {
 public:
     static void Append(std::string_view text);
@@ -312,6 +314,25 @@ public:
     // A copy of the log.
     static std::string Copy();
     static void Clear();
+};
+
+// Keeps the XML log lines of one call to itself: while the object lives, the
+// thread that made it appends to, takes from and clears the scope's own text,
+// so that work on another thread (another root loading at the same time)
+// never takes these lines or adds its own. A scope made while another is
+// open on the thread joins that one. When the outermost scope ends, the
+// lines not taken go on to the process-wide log. Made and ended on one thread.
+class NanoXmlLogScope {
+public:
+    NanoXmlLogScope();
+    ~NanoXmlLogScope();
+    NanoXmlLogScope(const NanoXmlLogScope&) = delete;
+    NanoXmlLogScope& operator=(const NanoXmlLogScope&) = delete;
+
+private:
+    friend class NanoXmlLog;
+    bool joined_;  // another scope was open: this one changes nothing
+    std::string text_;
 };
 
 // The process-wide list of every path read by NanoXML::LoadFile, in load
@@ -515,6 +536,9 @@ public:
     // As SaveFile, with header written in place of the declaration line when
     // not null (it carries its own line breaks).
     bool SaveFile(const char* path, const char* header) const;
+    // As SaveFile; on failure reason (when given) receives why, without the
+    // path ("Permission denied", "No space left on device", "not a regular file").
+    bool SaveFile(const char* path, const char* header, std::string* reason) const;
     // The file form of this element: depth is the number of indent spaces;
     // newlineFirst 1 starts with CR LF and the indent.
     std::string Serialize(uint32_t depth, int unused, uint8_t newlineFirst) const;

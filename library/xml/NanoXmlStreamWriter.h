@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class NanoXML;
@@ -39,6 +40,10 @@ public:
     // document element was written.
     bool Commit();
 
+    // Why Open or Commit failed, without the path ("Permission denied"); ""
+    // when nothing failed.
+    const std::string& GetReason() const { return reason_; }
+
 private:
     struct OpenElement;
     // Finishes the start tag of the open element before its first child.
@@ -49,4 +54,5 @@ private:
     std::unique_ptr<Output> out_;
     std::vector<OpenElement> open_;
     bool documentElement_ = false;
+    std::string reason_;
 };

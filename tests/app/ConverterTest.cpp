@@ -237,12 +237,15 @@ void ConverterTest::failedSaveCarriesTheLibrarysReason()
     const QStringList texts = LogTexts(run.log);
     const int failed = texts.indexOf("Export failed");
     QVERIFY2(failed >= 0, qPrintable(run.log));
-    QCOMPARE(texts.mid(failed, 3), (QStringList{"Export failed", "ERROR: Workspace file \"" + out +
-                                                                        "\" could not be written.",
-                                       "Unknown Error while saving .xzel file"}));
-    QVERIFY(HasLogEntry(run.log, "ERR", "ERROR: Workspace file \"" + out + "\" could not be written."));
+    QCOMPARE(texts.mid(failed, 3),
+        (QStringList{"Export failed",
+            "ERROR: Workspace file \"" + out + "\" could not be written: No such file or directory.",
+            "Unknown Error while saving .xzel file"}));
+    QVERIFY(HasLogEntry(run.log, "ERR",
+        "ERROR: Workspace file \"" + out + "\" could not be written: No such file or directory."));
     // The console shows it as well.
-    QVERIFY(run.console.contains("ERROR: Workspace file \"" + out + "\" could not be written."));
+    QVERIFY(run.console.contains(
+        "ERROR: Workspace file \"" + out + "\" could not be written: No such file or directory."));
 }
 
 void ConverterTest::folderWithoutWritePermission()
@@ -264,7 +267,8 @@ void ConverterTest::folderWithoutWritePermission()
     const QStringList texts = LogTexts(run.log);
     const int failed = texts.indexOf("Export failed");
     QVERIFY2(failed >= 0, qPrintable(run.log));
-    QCOMPARE(texts.value(failed + 1), "ERROR: Workspace file \"" + out + "\" could not be written.");
+    QCOMPARE(texts.value(failed + 1),
+        "ERROR: Workspace file \"" + out + "\" could not be written: Permission denied.");
     QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -304,7 +304,8 @@ void KvoSessionTest::exportAllAndTheReasonOfAFailure()
         const QString unwritable = Path(name);
         QVERIFY(!session.ExportAll(Bytes(unwritable)));
         QCOMPARE(log.lines,
-            (QStringList{"Export failed", "ERROR: Workspace file \"" + unwritable + "\" could not be written."}));
+            (QStringList{"Export failed",
+                "ERROR: Workspace file \"" + unwritable + "\" could not be written: No such file or directory."}));
         QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Error, NanoLogger::Error}));
         QCOMPARE(session.GetWorkspacePath(), Bytes(unwritable));
         QVERIFY(!QFile::exists(unwritable));

@@ -50,11 +50,14 @@ TEST(NetConfigArxmlFile, MissingOrEmptyFileIsNotLoadedAndChangesNothing)
 {
     testsupport::TemporaryFolder folder;
     const std::string empty = folder.Write("empty.arxml", "");
-    for (const std::string& path : {folder.File("missing.arxml"), empty}) {
+    const std::pair<std::string, const char*> cases[] = {{folder.File("missing.arxml"), "No such file or directory"},
+                                                         {empty, "the file is empty"}};
+    for (const auto& [path, reason] : cases) {
         NetConfigArxmlFile file;
         EXPECT_FALSE(file.Load(path.c_str())) << path;
         EXPECT_FALSE(file.IsLoaded()) << path;
-        EXPECT_STREQ(file.GetLog(), "") << path;
+        // The only line is the reason.
+        EXPECT_EQ(file.GetLog(), "ERROR: ARXML file \"" + path + "\" cannot be read: " + reason + ".\r\n") << path;
         EXPECT_STREQ(file.GetPath(), L"") << path;
     }
     NetConfigArxmlFile file;

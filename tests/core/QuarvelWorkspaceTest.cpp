@@ -111,8 +111,8 @@ struct LoadCase {
 };
 
 const LoadCase kLoadCases[] = {
-    {"missing file", nullptr, true, true, false, 0, "cannot be read"},
-    {"empty file", "", true, true, false, 0, "cannot be read"},
+    {"missing file", nullptr, true, true, false, 0, "cannot be read: No such file or directory.\n"},
+    {"empty file", "", true, true, false, 0, "cannot be read: the file is empty.\n"},
     {"Quarvel under another root", "<Other><Quarvel><NetConfig>DBC</NetConfig></Quarvel></Other>", true, true,
      true, 1, ""},
     {"Quarvel nested deeper", "<XZEL><Wrap><Quarvel><NetConfig>DBC</NetConfig></Quarvel></Wrap></XZEL>", true,
@@ -467,7 +467,8 @@ TEST(QuarvelWorkspace, FailedSaveIsReportedInTheDiagnosticLog)
     IDiagnoseLib* library = root.CreateDiagnoseLib();
     const std::string path = folder.File("missing/saved.xzel");
     EXPECT_FALSE(root.SaveWorkspace(path.c_str()));
-    const std::string line = "ERROR: Workspace file \"" + path + "\" could not be written.\n";
+    const std::string line =
+        "ERROR: Workspace file \"" + path + "\" could not be written: No such file or directory.\n";
     EXPECT_EQ(root.GetLog(), line);
     EXPECT_EQ(library->GetLog(), line);
 }

@@ -246,8 +246,9 @@ const LoadCase kLoadCases[] = {
     {"end tag of another element", "e.odx", "<ODX></X>", false, false, 0,
      "ERROR: malformed XML in file: \"PATH\"\r\n"},
     {"plain text", "f.odx", "no markup at all", false, false, 0, "ERROR: malformed XML in file: \"PATH\"\r\n"},
-    {"empty file", "g.odx", "", false, false, 0, ""},
-    {"missing file", "missing.odx", nullptr, false, false, 0, ""},
+    {"empty file", "g.odx", "", false, false, 0, "ERROR: ODX file \"PATH\" cannot be read: the file is empty.\r\n"},
+    {"missing file", "missing.odx", nullptr, false, false, 0,
+     "ERROR: ODX file \"PATH\" cannot be read: No such file or directory.\r\n"},
     {"CANdela file", "a.cdd", "<?xml version=\"1.0\"?><CANDELA dtdvers=\"2.0.5\"/>", true, true, 1, ""},
     {"ODX given as CANdela", "h.cdd", "<ODX/>", true, false, 0, "ERROR: no CANDELA element in file: \"PATH\"\r\n"},
     {"malformed CANdela", "i.cdd", "<CANDELA><", true, false, 0, "ERROR: malformed XML in file: \"PATH\"\r\n"},
@@ -371,9 +372,16 @@ TEST(CDiagnoseLib, SavesOfNothingWriteNothing)
     EXPECT_EQ(library.CreateServiceXml(nullptr), nullptr);
     EXPECT_FALSE(library.SaveAll(nullptr));
     NanoXML::TakeLog();
-    EXPECT_FALSE(library.SaveAll(folder.File("missing/all.xml").c_str()));
+    const std::string missing = folder.File("missing/all.xml");
+    EXPECT_FALSE(library.SaveAll(missing.c_str()));
     EXPECT_NE(NanoXML::TakeLog().find("NanoXML::SaveFile error nr "), std::string::npos);
-    EXPECT_STREQ(library.GetLog(), "");
+    // Each failure has its line in the library's own log, with the reason.
+    const std::string nothing =
+        "ERROR: DiagnoseLib file \"" + path + "\" could not be written: there is no object to write.\r\n";
+    EXPECT_EQ(library.GetLog(), nothing + nothing + nothing +
+                                    "ERROR: DiagnoseLib file \"\" could not be written: empty path.\r\n"
+                                    "ERROR: DiagnoseLib file \"" + missing +
+                                    "\" could not be written: No such file or directory.\r\n");
 }
 
 // A library with one ECU of one class and one service whose request holds

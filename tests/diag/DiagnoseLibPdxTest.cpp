@@ -205,23 +205,27 @@ TEST(DiagnoseLibPdx, MissingOrBrokenArchive)
     TemporaryFolder folder;
     const std::string missing = folder.File("missing.pdx");
     const std::string broken = folder.Write("broken.pdx", "PK\x03\x04 this is no archive");
-    for (const std::string& path : {missing, broken}) {
+    const std::pair<std::string, std::string> cases[] = {{missing, "No such file or directory"},
+                                                         {broken, "not a ZIP archive"}};
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
         CDiagnoseLib library;
         library.SetOdxStep([](CDiagnoseLib&) {
             ADD_FAILURE() << "no build after a failed open";
             return true;
         });
         EXPECT_FALSE(library.LoadPdxFile(path.c_str(), true, nullptr, 0));
-        EXPECT_EQ(library.GetLog(), "ERROR: unable to open zip file " + path);
+        const std::string openLine = "ERROR: unable to open zip file " + path + ": " + reason + "\r\n";
+        EXPECT_EQ(library.GetLog(), openLine);
         EXPECT_EQ(library.GetSourceElement().GetChildCount(), 0u);
         EXPECT_EQ(library.GetPdxEntryCount(path.c_str()), 0u);
         EXPECT_EQ(library.GetLog(),
-                  "ERROR: unable to open zip file " + path + "ERROR: unable to open file " + path + " to count content");
+                  openLine + "ERROR: unable to open file " + path + " to count content: " + reason + "\r\n");
         EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 0), "");
     }
     CDiagnoseLib library;
     EXPECT_FALSE(library.LoadPdxFile(nullptr, false, nullptr, 0));
-    EXPECT_STREQ(library.GetLog(), "ERROR: unable to open zip file ");
+    EXPECT_STREQ(library.GetLog(), "ERROR: unable to open zip file : empty path\r\n");
 }
 
 // One refused entry between two good ones: the good ones park, the refused

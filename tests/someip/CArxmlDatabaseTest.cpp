@@ -62,8 +62,9 @@ TEST(CArxmlDatabase, LoadReportsFailureWithALogLinePerFile)
     EXPECT_TRUE(database.Load(nullptr, 0));
     const char* paths[] = {"a.arxml", "b.arxml"};
     EXPECT_FALSE(database.Load(paths, 2));
-    EXPECT_STREQ(database.GetLog(), "ERROR: Not possible to load ARXML file \"a.arxml\"\r\n"
-                                    "ERROR: Not possible to load ARXML file \"b.arxml\"\r\n");
+    EXPECT_STREQ(database.GetLog(),
+                 "ERROR: Not possible to load ARXML file \"a.arxml\": No such file or directory\r\n"
+                 "ERROR: Not possible to load ARXML file \"b.arxml\": No such file or directory\r\n");
     EXPECT_EQ(database.GetLoadedFileCount(), 0u);
     database.Clear();
     EXPECT_STREQ(database.GetLog(), "");
@@ -89,7 +90,8 @@ TEST(CArxmlDatabase, SecondFileMissing)
     ASSERT_EQ(database.GetLoadedFileCount(), 1u);
     EXPECT_STREQ(database.GetLoadedFileName(0), first.c_str());
     EXPECT_EQ(database.GetLoadedFileName(1), nullptr);
-    EXPECT_EQ(database.GetLog(), "ERROR: Not possible to load ARXML file \"" + missing + "\"\r\n");
+    EXPECT_EQ(database.GetLog(),
+              "ERROR: Not possible to load ARXML file \"" + missing + "\": No such file or directory\r\n");
     ASSERT_EQ(database.GetEcuCount(), 1u);
     EXPECT_EQ(database.GetEcu(1), nullptr);
     EXPECT_EQ(GroupNames(database.GetEcu(0)), "G");
@@ -179,13 +181,13 @@ TEST(CArxmlDatabase, NullPathsAndNullArray)
     const char* paths[] = {nullptr, file.c_str()};
     CArxmlDatabase database;
     EXPECT_FALSE(database.Load(paths, 2));
-    EXPECT_STREQ(database.GetLog(), "ERROR: Not possible to load ARXML file \"\"\r\n");
+    EXPECT_STREQ(database.GetLog(), "ERROR: Not possible to load ARXML file \"\": empty path\r\n");
     EXPECT_EQ(database.GetLoadedFileCount(), 1u);
     EXPECT_EQ(database.GetEcuCount(), 1u);
 
     database.Clear();
     EXPECT_FALSE(database.Load(nullptr, static_cast<size_t>(-1)));
-    EXPECT_STREQ(database.GetLog(), "ERROR: Not possible to load ARXML file \"\"\r\n");
+    EXPECT_STREQ(database.GetLog(), "ERROR: Not possible to load ARXML file \"\": empty path\r\n");
     EXPECT_EQ(database.GetLoadedFileCount(), 0u);
 }
 

@@ -591,6 +591,54 @@ TEST(NanoXmlProcessRecords, AppendsFromSeveralThreadsAreAllKept)
     EXPECT_EQ(NanoXmlSourceFiles::Count(), filesBefore + threads * perThread);
 }
 
+// A log scope keeps the lines of one call on one thread: two threads that
+// append at the same time each take only their own lines; a scope opened in
+// another joins it; what is not taken goes on to the process-wide log.
+TEST(NanoXmlProcessRecords, LogScopesKeepTheLinesOfOneCall)
+{
+    NanoXML::TakeLog();
+    NanoXmlLog::Append("before\r\n");
+    const int threads = 4;
+    const int perThread = 500;
+    std::vector<std::string> taken(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([t, &taken] {
+            NanoXmlLogScope scope;
+            for (int i = 0; i < perThread; ++i) {
+                NanoXmlLog::Append("line " + std::to_string(t) + "\r\n");
+            }
+            taken[t] = NanoXML::TakeLog();
+            NanoXmlLog::Append("left " + std::to_string(t) + "\r\n");
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (int t = 0; t < threads; ++t) {
+        std::string expected;
+        for (int i = 0; i < perThread; ++i)
+            expected += "line " + std::to_string(t) + "\r\n";
+        EXPECT_EQ(taken[t], expected) << "thread " << t;
+    }
+    {
+        NanoXmlLogScope outer;
+        NanoXmlLog::Append("outer\r\n");
+        {
+            NanoXmlLogScope inner;
+            NanoXmlLog::Append("inner\r\n");
+            EXPECT_EQ(NanoXmlLog::Copy(), "outer\r\ninner\r\n");
+        }
+        EXPECT_EQ(NanoXML::TakeLog(), "outer\r\ninner\r\n");
+        NanoXmlLog::Append("kept\r\n");
+    }
+    const std::string log = NanoXML::TakeLog();
+    EXPECT_EQ(log.rfind("before\r\n", 0), 0u) << log;
+    for (int t = 0; t < threads; ++t)
+        EXPECT_NE(log.find("left " + std::to_string(t) + "\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.size(), std::string("before\r\nkept\r\n").size() + threads * std::string("left 0\r\n").size());
+    EXPECT_EQ(log.substr(log.size() - 6), "kept\r\n");
+}
+
 TEST(NanoXmlProcessRecords, ParsesOnSeveralThreads)
 {
     xmltest::TemporaryFolder folder;
