@@ -53,7 +53,7 @@ void CArxmlDatabase::AppendLoadError(const char* path, const NanoXmlParseResult&
         log_ += ": ";
         log_ += outcome.Description();
         log_ += " (parsing stopped at byte " + std::to_string(outcome.offset) + ")";
-    } else if (path != nullptr) {
+    } else {
         // A file that was never parsed says why it cannot be read.
         std::string reason;
         if (FILE* file = platform::OpenFileForReading(path, &reason)) {

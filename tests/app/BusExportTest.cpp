@@ -273,8 +273,8 @@ void BusExportTest::failedSaveLogsTheLibrarysReason()
         const char* reason;
     };
     const Case cases[] = {
-        {NetProtocol::Can, "net.dbc", "ERROR: DBC file not saved: cannot create "},
-        {NetProtocol::Lin, "net.ldf", "ERROR: LDF file not saved: cannot create "},
+        {NetProtocol::Can, "net.dbc", "ERROR: DBC file not saved: cannot write "},
+        {NetProtocol::Lin, "net.ldf", "ERROR: LDF file not saved: cannot write "},
     };
     for (const Case& c : cases) {
         INetDataBase* dataBase = config->GetDataBase(0)->GetProtocol() == c.protocol ? config->GetDataBase(0)

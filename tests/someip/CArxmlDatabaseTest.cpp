@@ -117,7 +117,7 @@ const BrokenFile kBrokenFiles[] = {
      "<?xml version=\"1.0\"?>\n<AUTOSAR><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>ECU</SHORT-NAME><ELEMENTS>"
      "<ECU-INSTANCE><SHORT-NAME>Odd</SHORT-NAME></ELEMENTS></ECU-INSTANCE></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n",
      nullptr},
-    {"Folder", nullptr, ""},
+    {"Folder", nullptr, ": Is a directory"},
 };
 
 class BrokenFiles : public testing::TestWithParam<BrokenFile> {};
