@@ -21,6 +21,7 @@ void ArxmlCluster::Clear()
     protocolVersion_.clear();
     ecus_.clear();
     pdus_.clear();
+    pduIndex_.clear();
 }
 
 IArxmlEcu* ArxmlCluster::GetEcu(size_t index) const
@@ -50,6 +51,17 @@ IArxmlPdu* ArxmlCluster::FindPduByName(const char* name) const
 
 ArxmlPdu* ArxmlCluster::FindPdu(const char* name) const
 {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const auto found = pduIndex_.find(name);
+    if (found == pduIndex_.end()) {
+        return nullptr;
+    }
+    if (arxml::HasName(*found->second, name)) {
+        return found->second;
+    }
+    // A PDU renamed after it was listed: the list decides.
     return arxml::FindByName(pdus_, name);
 }
 
@@ -64,5 +76,6 @@ void ArxmlCluster::AddPdu(ArxmlPdu* pdu)
 {
     if (pdu != nullptr) {
         pdus_.push_back(pdu);
+        pduIndex_.emplace(pdu->GetName(), pdu);
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,4 +60,7 @@ private:
     std::string protocolVersion_;
     std::vector<std::unique_ptr<ArxmlEcu>> ecus_;
     std::vector<ArxmlPdu*> pdus_; // not owned
+    // The first listed PDU of each name, so that a frame triggering finds its
+    // PDU without walking the list.
+    std::unordered_map<std::string, ArxmlPdu*> pduIndex_;
 };
