@@ -22,6 +22,8 @@ void ArxmlCluster::Clear()
     ecus_.clear();
     pdus_.clear();
     pduIndex_.clear();
+    frames_.clear();
+    bareFrames_.clear();
 }
 
 IArxmlEcu* ArxmlCluster::GetEcu(size_t index) const
@@ -63,6 +65,24 @@ ArxmlPdu* ArxmlCluster::FindPdu(const char* name) const
     }
     // A PDU renamed after it was listed: the list decides.
     return arxml::FindByName(pdus_, name);
+}
+
+const ArxmlFrameData* ArxmlCluster::FindFrameData(const IArxmlPdu* pdu) const
+{
+    const auto found = frames_.find(pdu);
+    return found != frames_.end() ? &found->second : nullptr;
+}
+
+void ArxmlCluster::AddFrameData(const ArxmlPdu* pdu, uint32_t id, uint16_t length, bool standard, bool extended)
+{
+    if (pdu == nullptr) {
+        return;
+    }
+    ArxmlFrameData& data = frames_[pdu];
+    data.id = id;
+    data.length = length;
+    data.standardAddressing = data.standardAddressing || standard;
+    data.extendedAddressing = data.extendedAddressing || extended;
 }
 
 void ArxmlCluster::AddEcu(std::unique_ptr<ArxmlEcu> ecu)

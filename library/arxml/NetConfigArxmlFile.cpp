@@ -2,6 +2,7 @@
 
 #include "arxml/ArxmlCluster.h"
 #include "arxml/ArxmlClusterReader.h"
+#include "arxml/ArxmlEcucReader.h"
 #include "arxml/ArxmlModelLookup.h"
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlPduReaderR3.h"
@@ -115,6 +116,16 @@ IArxmlCluster* NetConfigArxmlFile::GetCluster(size_t index) const
     return arxml::ItemAt(clusters_, index);
 }
 
+ArxmlPdu* NetConfigArxmlFile::GetArxmlPdu(size_t index) const
+{
+    return arxml::ItemAt(pdus_, index);
+}
+
+ArxmlCluster* NetConfigArxmlFile::GetArxmlCluster(size_t index) const
+{
+    return arxml::ItemAt(clusters_, index);
+}
+
 IArxmlCluster* NetConfigArxmlFile::FindClusterByName(const char* name) const
 {
     return arxml::FindByName(clusters_, name);
@@ -135,8 +146,14 @@ bool NetConfigArxmlFile::ReadFile(NanoXML* document)
     version_ = ReadAutosarVersion(autosar);
     // PDUs first: the cluster readers find PDUs by name.
     if (version_.major >= 4) {
+        const size_t pdus = pdus_.size();
+        const size_t clusters = clusters_.size();
         ReadPdusR4(*this, autosar);
         ReadClustersR4(*this, autosar);
+        // A file that describes no system may still configure an ECU's CAN PDUs.
+        if (pdus_.size() == pdus && clusters_.size() == clusters) {
+            ReadEcuConfiguration(*this, autosar);
+        }
     } else {
         ReadPdusR3(*this, autosar);
         ReadClustersR3(*this, autosar);

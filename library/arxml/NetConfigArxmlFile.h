@@ -75,6 +75,9 @@ public:
     ArxmlPdu* AppendPdu(std::unique_ptr<ArxmlPdu> pdu);
     // The first PDU of exactly that name (an indexed look-up); null when none.
     ArxmlPdu* FindPdu(std::string_view name) const;
+    // The model's own view of the lists (null when the index is out of range).
+    ArxmlPdu* GetArxmlPdu(size_t index) const;
+    ArxmlCluster* GetArxmlCluster(size_t index) const;
     // Appends a non-null cluster, which the object then owns; null is ignored.
     void AddCluster(std::unique_ptr<ArxmlCluster> cluster);
 

@@ -69,14 +69,38 @@ struct Loaded {
     explicit Loaded(const std::string& text) { ok = LoadText(file, text); }
 };
 
-TEST(ArxmlClusterReader, ClustersOutsideTheClusterPackagesAreNotRead)
+TEST(ArxmlClusterReader, ClustersOutsideTheClusterPackagesAreFoundByTheirKind)
 {
+    struct Case {
+        const char* name;
+        std::string packages; // below the PDU, frame and ECU packages
+        std::vector<std::string> clusters;
+        const char* log;
+    };
     ChannelSpec channel;
-    Loaded loaded(File4({}, {}, Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel)), "Clusters"));
-    ASSERT_TRUE(loaded.ok);
-    EXPECT_EQ(loaded.file.GetClusterCount(), 0u);
-    EXPECT_EQ(std::string(loaded.file.GetLog()),
-              "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n");
+    const std::string body = Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel));
+    const std::string lin = Cluster4("LIN-CLUSTER", "Lin", "", Channel4(channel, "LIN-PHYSICAL-CHANNEL"));
+    const Case cases[] = {
+        {"package Clusters", Package("Clusters", body), {"Body"}, ""},
+        {"nested packages, in document order",
+         "<AR-PACKAGE><SHORT-NAME>Topology</SHORT-NAME><ELEMENTS>" + lin + "</ELEMENTS><AR-PACKAGES>" +
+             Package("CLUSTERS", body) + "</AR-PACKAGES></AR-PACKAGE>",
+         {"Lin", "Body"}, ""},
+        {"a Cluster package: clusters elsewhere are not read", Package("Cluster", body) + Package("More", lin),
+         {"Body"}, ""},
+        {"no cluster anywhere", Package("Clusters", Named("CAN-FRAME", "F")), {},
+         "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n"},
+    };
+    for (const Case& c : cases) {
+        Loaded loaded(Autosar4(Package("PDU", Pdu4("P")) + c.packages));
+        ASSERT_TRUE(loaded.ok) << c.name;
+        std::vector<std::string> clusters;
+        for (size_t i = 0; i < loaded.file.GetClusterCount(); ++i) {
+            clusters.emplace_back(loaded.file.GetCluster(i)->GetName());
+        }
+        EXPECT_EQ(clusters, c.clusters) << c.name;
+        EXPECT_EQ(std::string(loaded.file.GetLog()), c.log) << c.name;
+    }
 }
 
 TEST(ArxmlClusterReader, PropertiesComeFromTheElementHoldingTheChannels)
@@ -165,14 +189,34 @@ TEST(ArxmlClusterReader, EveryConnectorGivesAnEcuAndEveryFramePortItsLink)
     EXPECT_EQ(std::string(loaded.file.GetLog()), "");
 }
 
-TEST(ArxmlClusterReader, FrameOfAPduTheChannelDoesNotTriggerStoresNothing)
+TEST(ArxmlClusterReader, FrameOfAPduTheChannelDoesNotTriggerStillCarriesIt)
 {
     ChannelSpec channel;
     channel.ecus = {"E"};
     channel.triggerings = {{"T", "FP", {"E/Conn/Out"}, "<IDENTIFIER>0x123</IDENTIFIER>"}};
     Loaded loaded(File4({"P"}, {CanEcu("E", {{"Out", "OUT"}})},
                         Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel))));
-    EXPECT_EQ(std::string(loaded.file.GetLog()), "Pdu: P not found for frame triggering: T.\r\n");
+    EXPECT_EQ(std::string(loaded.file.GetLog()), "");
+    ASSERT_EQ(loaded.file.GetPduCount(), 1u);
+    const IArxmlPdu* pdu = loaded.file.GetPdu(0);
+    EXPECT_EQ(pdu->GetId(), 0x123u);
+    const IArxmlCluster& cluster = *loaded.file.GetCluster(0);
+    ASSERT_EQ(cluster.GetPduCount(), 1u);
+    EXPECT_EQ(cluster.GetPdu(0), pdu);
+    ASSERT_EQ(cluster.GetEcu(0)->GetTxPduCount(), 1u);
+    EXPECT_EQ(cluster.GetEcu(0)->GetTxPdu(0), pdu);
+}
+
+TEST(ArxmlClusterReader, FrameOfAPduTheFileDoesNotHoldStoresNothing)
+{
+    ChannelSpec channel;
+    channel.ecus = {"E"};
+    channel.triggerings = {{"T", "FQ", {"E/Conn/Out"}, "<IDENTIFIER>0x123</IDENTIFIER>"}};
+    // Q stands outside the PDU package, which the reader then reads alone.
+    Loaded loaded(Autosar4(Package("PDU", Pdu4("P")) + Package("More", Pdu4("Q")) + Package("Frames", Frame("FQ", "8", "Q")) +
+                           Package("ECUs", EcuInstance(CanEcu("E", {{"Out", "OUT"}}))) +
+                           Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel)))));
+    EXPECT_EQ(std::string(loaded.file.GetLog()), "Pdu: Q not found for frame triggering: T.\r\n");
     ASSERT_EQ(loaded.file.GetPduCount(), 1u);
     EXPECT_EQ(loaded.file.GetPdu(0)->GetId(), 0xFFFFFFFFu);
     EXPECT_EQ(loaded.file.GetCluster(0)->GetPduCount(), 0u);
