@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using arxmltest::Autosar4;
@@ -456,6 +457,131 @@ TEST(ArxmlPduReaderR4, NmPduIsAPduWithoutSignalsAndTiming)
     EXPECT_FALSE(nm->HasRepeatingTime());
     EXPECT_FALSE(nm->HasNumberOfRepetitions());
     EXPECT_STREQ(file.GetPdu(1)->GetName(), "Dcm");
+}
+
+// A mapping of the I-SIGNAL of that name (whose system signal is Sys<name>)
+// at the start position.
+std::string MappingOf(const std::string& name, const std::string& start)
+{
+    return "<I-SIGNAL-TO-I-PDU-MAPPING>" + Ref("I-SIGNAL-REF", "I-SIGNAL", "/ISignals/" + name) +
+           "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER><START-POSITION>" + start +
+           "</START-POSITION></I-SIGNAL-TO-I-PDU-MAPPING>";
+}
+
+std::string ISignals(const std::vector<std::pair<std::string, std::string>>& signals)
+{
+    std::string elements;
+    for (const auto& [name, length] : signals) {
+        elements += Named("I-SIGNAL", name, "<LENGTH>" + length + "</LENGTH>");
+    }
+    return Package("ISignals", elements);
+}
+
+// The signals of a PDU as "name start size order", in the PDU's order.
+std::vector<std::string> SignalsOf(const IArxmlPdu& pdu)
+{
+    std::vector<std::string> signals;
+    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
+        const IArxmlSignal& signal = *pdu.GetSignal(i);
+        signals.push_back(std::string(signal.GetName()) + " " + std::to_string(signal.GetStartBit()) + " " +
+                          std::to_string(signal.GetBitSize()) + " " + std::string(1, signal.GetByteOrder()));
+        EXPECT_EQ(signal.GetPdu(), &pdu);
+    }
+    return signals;
+}
+
+TEST(ArxmlPduReaderR4, NmPduMapsItsSignalsInItsOwnList)
+{
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(LoadText(file, Autosar4(Package("PDU", Named("NM-PDU", "Nm",
+                                                              "<LENGTH>1</LENGTH><I-SIGNAL-TO-I-PDU-MAPPINGS>" +
+                                                                  MappingOf("Alarm", "0") +
+                                                                  "</I-SIGNAL-TO-I-PDU-MAPPINGS>")) +
+                                        ISignals({{"Alarm", "1"}}))));
+    ASSERT_EQ(file.GetPduCount(), 1u);
+    EXPECT_EQ(SignalsOf(*file.GetPdu(0)), (std::vector<std::string>{"Alarm 0 1 1"}));
+    EXPECT_EQ(file.GetLog(), "No system signal for signal: Alarm.\r\n" + kNoClusters);
+}
+
+TEST(ArxmlPduReaderR4, MultiplexedPduCarriesTheSignalsOfItsParts)
+{
+    const std::string dynamicParts =
+        "<DYNAMIC-PARTS><DYNAMIC-PART><DYNAMIC-PART-ALTERNATIVES><DYNAMIC-PART-ALTERNATIVE>" +
+        Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/Mux_0") +
+        "<SELECTOR-FIELD-CODE>0</SELECTOR-FIELD-CODE></DYNAMIC-PART-ALTERNATIVE><DYNAMIC-PART-ALTERNATIVE>" +
+        Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/Mux_1") +
+        "<SELECTOR-FIELD-CODE>1</SELECTOR-FIELD-CODE></DYNAMIC-PART-ALTERNATIVE></DYNAMIC-PART-ALTERNATIVES>"
+        "</DYNAMIC-PART></DYNAMIC-PARTS><SELECTOR-FIELD-LENGTH>2</SELECTOR-FIELD-LENGTH>"
+        "<SELECTOR-FIELD-START-POSITION>6</SELECTOR-FIELD-START-POSITION>";
+    const std::string staticPart =
+        "<STATIC-PARTS><STATIC-PART>" + Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/Mux_Static") + "</STATIC-PART></STATIC-PARTS>";
+    auto pdu = [](const std::string& name, const std::string& mappings) {
+        return Named("I-SIGNAL-I-PDU", name, kPduLength + "<I-SIGNAL-TO-PDU-MAPPINGS>" + mappings + "</I-SIGNAL-TO-PDU-MAPPINGS>");
+    };
+    // The multiplexed PDU stands before its parts; a reference to a PDU the
+    // file does not hold adds nothing.
+    const std::string text = Autosar4(
+        Package("PDU", Named("MULTIPLEXED-I-PDU", "Mux", "<LENGTH>2</LENGTH>" + dynamicParts + staticPart +
+                                                           Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/Gone")) +
+                           pdu("Mux_0", MappingOf("Selector", "6") + MappingOf("Hello", "3")) +
+                           pdu("Mux_1", MappingOf("World", "3") + MappingOf("Selector", "6")) +
+                           pdu("Mux_Static", MappingOf("Static", "8"))) +
+        ISignals({{"Selector", "2"}, {"Hello", "3"}, {"World", "1"}, {"Static", "8"}}));
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(LoadText(file, text));
+    const IArxmlPdu* mux = file.FindPduByName("Mux");
+    ASSERT_NE(mux, nullptr);
+    EXPECT_EQ(SignalsOf(*mux),
+              (std::vector<std::string>{"Static 8 8 1", "Selector 6 2 1", "Hello 3 3 1", "World 3 1 1"}));
+    EXPECT_EQ(file.FindPduByName("Mux_0")->GetSignalCount(), 2u) << "the parts keep their own signals";
+}
+
+TEST(ArxmlPduReaderR4, SecuredPduCarriesItsPayloadFreshnessAndAuthenticator)
+{
+    struct Case {
+        const char* name;
+        std::string security; // children of the SECURED-I-PDU besides SHORT-NAME, LENGTH and PAYLOAD-REF
+        std::vector<std::string> signals;
+    };
+    const std::string props =
+        Ref("AUTHENTICATION-PROPS-REF", "SECURE-COMMUNICATION-AUTHENTICATION-PROPS", "/SecOC/Set/Auth") +
+        Ref("FRESHNESS-PROPS-REF", "SECURE-COMMUNICATION-FRESHNESS-PROPS", "/SecOC/Set/Fresh");
+    const Case cases[] = {
+        {"lengths through the props references", props,
+         {"Crc 0 8 1", "Counter 8 4 1", "Sec_Freshness 39 6 0", "Sec_Authenticator 33 10 0"}},
+        {"lengths in the PDU's own props",
+         "<SECURE-COMMUNICATION-PROPS><AUTH-INFO-TX-LENGTH>24</AUTH-INFO-TX-LENGTH>"
+         "<FRESHNESS-VALUE-TX-LENGTH>8</FRESHNESS-VALUE-TX-LENGTH></SECURE-COMMUNICATION-PROPS>",
+         {"Crc 0 8 1", "Counter 8 4 1", "Sec_Freshness 39 8 0", "Sec_Authenticator 47 24 0"}},
+        {"with a header: the payload alone", props + "<SECURED-PDU-HEADER>SECURED-PDU-HEADER-16-BIT</SECURED-PDU-HEADER>",
+         {"Crc 0 8 1", "Counter 8 4 1"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Autosar4(
+            Package("PDU", Named("SECURED-I-PDU", "Sec",
+                                 "<LENGTH>6</LENGTH>" + Ref("PAYLOAD-REF", "PDU-TRIGGERING", "/Channel/PayloadTriggering") +
+                                     c.security) +
+                               Named("I-SIGNAL-I-PDU", "Payload",
+                                     "<LENGTH>4</LENGTH><I-SIGNAL-TO-PDU-MAPPINGS>" + MappingOf("Crc", "0") +
+                                         MappingOf("Counter", "8") + "</I-SIGNAL-TO-PDU-MAPPINGS>")) +
+            ISignals({{"Crc", "8"}, {"Counter", "4"}}) +
+            Package("Channel", Named("PDU-TRIGGERING", "PayloadTriggering",
+                                     Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/Payload"))) +
+            Package("SecOC",
+                    Named("SECURE-COMMUNICATION-PROPS-SET", "Set",
+                          "<AUTHENTICATION-PROPSS>" +
+                              Named("SECURE-COMMUNICATION-AUTHENTICATION-PROPS", "Auth",
+                                    "<AUTH-INFO-TX-LENGTH>10</AUTH-INFO-TX-LENGTH>") +
+                              "</AUTHENTICATION-PROPSS><FRESHNESS-PROPSS>" +
+                              Named("SECURE-COMMUNICATION-FRESHNESS-PROPS", "Fresh",
+                                    "<FRESHNESS-VALUE-TX-LENGTH>6</FRESHNESS-VALUE-TX-LENGTH>") +
+                              "</FRESHNESS-PROPSS>")));
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(file, text)) << c.name;
+        const IArxmlPdu* secured = file.FindPduByName("Sec");
+        ASSERT_NE(secured, nullptr) << c.name;
+        EXPECT_EQ(SignalsOf(*secured), c.signals) << c.name;
+    }
 }
 
 TEST(ArxmlPduReaderR4, TextBetweenElementsIsNoPduMappingOrScale)
