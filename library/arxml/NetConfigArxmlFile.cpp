@@ -68,7 +68,11 @@ bool NetConfigArxmlFile::Load(const wchar_t* path)
     }
     refs_->SetWorkerCount(resolverWorkers_);
     ArxmlRefs* refs = refs_.get();
-    document->SetElementCallback([refs](NanoXML* element) { refs->OnElement(element); });
+    document->SetElementCallback([refs](NanoXML* element) {
+        // Texts of another tool's file: every XML reference in them counts.
+        element->SetFlags(NanoXmlFlags::XmlText);
+        refs->OnElement(element);
+    });
 
     phases_ = ArxmlLoadPhases{};
     Clock::time_point mark = Clock::now();

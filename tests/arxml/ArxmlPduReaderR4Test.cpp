@@ -80,7 +80,8 @@ std::string SignalDocument(const SignalParts& parts)
                                                                           "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>")) +
         Package("Units", Named("UNIT", "Kmh", "<DISPLAY-NAME>km/h</DISPLAY-NAME>") +
                              Named("UNIT", "Volt", "<DISPLAY-NAME>V</DISPLAY-NAME>") +
-                             Named("UNIT", "Degree", "<DISPLAY-NAME>deg</DISPLAY-NAME>")));
+                             Named("UNIT", "Degree", "<DISPLAY-NAME>deg</DISPLAY-NAME>") +
+                             Named("UNIT", "Celsius", "<DISPLAY-NAME>&#176;C</DISPLAY-NAME>")));
 }
 
 std::string Scale(const std::string& upper, const std::string& content)
@@ -139,6 +140,21 @@ TEST(ArxmlPduReaderR4, CompleteSignal)
     EXPECT_EQ(Values(*signal), (std::map<uint64_t, std::string>{{0, "Off"}, {1, "On"}}));
     EXPECT_EQ(file.GetPdu(0)->FindSignalByName("Sys"), signal);
     EXPECT_EQ(file.GetLog(), kNoClusters);
+}
+
+TEST(ArxmlPduReaderR4, TextsDecodeTheirXmlReferences)
+{
+    SignalParts parts;
+    parts.systemSignal = Desc("<L-2 L=\"EN\">P&amp;Q &lt;max&gt;</L-2>");
+    parts.constraint = "<PHYS-CONSTRS><UPPER-LIMIT>1</UPPER-LIMIT>" + Ref("UNIT-REF", "UNIT", "/Units/Celsius") +
+                       "</PHYS-CONSTRS>";
+    parts.scales = Scale("0", Vt("A&amp;B &#60;1&#62;")) + Scale("1", Desc("<L-2>Caf&#233;</L-2>"));
+    NetConfigArxmlFile file;
+    const IArxmlSignal* signal = LoadSignal(file, parts);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_STREQ(signal->GetDescription(), "P&Q <max>");
+    EXPECT_STREQ(signal->GetUnit(), "\xC2\xB0" "C");
+    EXPECT_EQ(Values(*signal), (std::map<uint64_t, std::string>{{0, "A&B <1>"}, {1, "Caf\xC3\xA9"}}));
 }
 
 TEST(ArxmlPduReaderR4, PackingByteOrders)
