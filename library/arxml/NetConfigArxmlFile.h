@@ -65,7 +65,9 @@ public:
 
     // ---- Used by the readers ----------------------------------------------
     // Resolves the references collected while the document was parsed, sets
-    // the loaded flag and runs the readers of the document's schema release.
+    // the loaded flag and runs the readers of the document's schema release;
+    // a release-4 document that gives neither PDUs nor clusters is then read
+    // as an ECU configuration.
     bool ReadFile(NanoXML* document);
     const ArxmlVersion& GetSchemaVersion() const { return version_; }
     // The reference index of the document being read; null outside Load.
