@@ -2,6 +2,7 @@
 
 #include "arxml/ArxmlCluster.h"
 #include "arxml/ArxmlClusterReader.h"
+#include "arxml/ArxmlEcucReader.h"
 #include "arxml/ArxmlModelLookup.h"
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlPduReaderR3.h"
@@ -68,7 +69,11 @@ bool NetConfigArxmlFile::Load(const wchar_t* path)
     }
     refs_->SetWorkerCount(resolverWorkers_);
     ArxmlRefs* refs = refs_.get();
-    document->SetElementCallback([refs](NanoXML* element) { refs->OnElement(element); });
+    document->SetElementCallback([refs](NanoXML* element) {
+        // Texts of another tool's file: every XML reference in them counts.
+        element->SetFlags(NanoXmlFlags::XmlText);
+        refs->OnElement(element);
+    });
 
     phases_ = ArxmlLoadPhases{};
     Clock::time_point mark = Clock::now();
@@ -122,6 +127,16 @@ IArxmlCluster* NetConfigArxmlFile::GetCluster(size_t index) const
     return arxml::ItemAt(clusters_, index);
 }
 
+ArxmlPdu* NetConfigArxmlFile::GetArxmlPdu(size_t index) const
+{
+    return arxml::ItemAt(pdus_, index);
+}
+
+ArxmlCluster* NetConfigArxmlFile::GetArxmlCluster(size_t index) const
+{
+    return arxml::ItemAt(clusters_, index);
+}
+
 IArxmlCluster* NetConfigArxmlFile::FindClusterByName(const char* name) const
 {
     return arxml::FindByName(clusters_, name);
@@ -142,8 +157,14 @@ bool NetConfigArxmlFile::ReadFile(NanoXML* document)
     version_ = ReadAutosarVersion(autosar);
     // PDUs first: the cluster readers find PDUs by name.
     if (version_.major >= 4) {
+        const size_t pdus = pdus_.size();
+        const size_t clusters = clusters_.size();
         ReadPdusR4(*this, autosar);
         ReadClustersR4(*this, autosar);
+        // A file that describes no system may still configure an ECU's CAN PDUs.
+        if (pdus_.size() == pdus && clusters_.size() == clusters) {
+            ReadEcuConfiguration(*this, autosar);
+        }
     } else {
         ReadPdusR3(*this, autosar);
         ReadClustersR3(*this, autosar);

@@ -96,6 +96,8 @@ bool CDiagnoseLib::ParkDocument(std::unique_ptr<NanoXML> document, const NanoXml
     if (document->GetAttribute("DiagnoseLibSrc").empty()) {
         document->SetAttribute("DiagnoseLibSrc", path.c_str());
     }
+    // Texts of another tool's file: every XML reference in them counts.
+    document->SetFlagsInTree(NanoXmlFlags::XmlText);
     rootSources_[document.get()] = loadCalls_;
     source_.AddChild(document.release());
     return true;

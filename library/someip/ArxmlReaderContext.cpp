@@ -12,7 +12,12 @@ namespace {
 class ParseCallback {
 public:
     explicit ParseCallback(ArxmlRefs& refs) : refs_(&refs) {}
-    void operator()(NanoXML* element) const { refs_->OnElement(element); }
+    void operator()(NanoXML* element) const
+    {
+        // Texts of another tool's file: every XML reference in them counts.
+        element->SetFlags(NanoXmlFlags::XmlText);
+        refs_->OnElement(element);
+    }
 
 private:
     ArxmlRefs* refs_; // not owned

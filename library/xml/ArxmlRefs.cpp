@@ -165,6 +165,24 @@ NanoXML* ArxmlRefs::FindFirstHolder(std::string_view name, std::string_view owne
     return best;
 }
 
+std::vector<NanoXML*> ArxmlRefs::FindHolders(const std::function<bool(const NanoXML& holder)>& accept,
+                                             const NanoXML* within) const
+{
+    std::vector<NanoXML*> holders;
+    if (within == nullptr) {
+        return holders;
+    }
+    names_.ForEachRecord([&](NanoXML* shortName) {
+        NanoXML* holder = shortName->parent;
+        if (holder == nullptr || !accept(*holder) || holder->FindChild(std::string_view("SHORT-NAME")) != shortName ||
+            !IsWithin(holder, within)) {
+            return;
+        }
+        holders.push_back(holder);
+    });
+    return holders;
+}
+
 void ArxmlRefs::ResolveReference(size_t position, std::string& scratch)
 {
     NanoXML* element = references_[position].element;

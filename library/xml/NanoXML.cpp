@@ -673,21 +673,131 @@ void NanoXML::DeleteAttributes()
 
 // ---- Text --------------------------------------------------------------------------------------
 
+namespace {
+
+// The code point of the character reference body ("#228", "#xE4") or of a
+// predefined entity name; -1 when it is neither or names no XML character.
+long ReferencedCodePoint(std::string_view body)
+{
+    if (body == "lt")
+        return '<';
+    if (body == "gt")
+        return '>';
+    if (body == "amp")
+        return '&';
+    if (body == "quot")
+        return '"';
+    if (body == "apos")
+        return '\'';
+    if (body.size() < 2 || body[0] != '#')
+        return -1;
+    int base = 10;
+    std::size_t i = 1;
+    if (body[1] == 'x') {
+        base = 16;
+        i = 2;
+    }
+    if (i == body.size() || body.size() - i > 8)
+        return -1;
+    long value = 0;
+    for (; i < body.size(); ++i) {
+        const int digit = HexDigitValue(body[i]);
+        if (digit < 0 || digit >= base)
+            return -1;
+        value = value * base + digit;
+    }
+    const bool character = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
+                           (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
+    return character ? value : -1;
+}
+
+void AppendUtf8(std::string& out, long codePoint)
+{
+    const auto c = static_cast<unsigned long>(codePoint);
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes the predefined entities and character references of XML in one
+// pass from left to right, so that "&amp;lt;" ends as "&lt;".
+void DecodeXmlReferences(std::string& text)
+{
+    std::size_t amp = text.find('&');
+    if (amp == std::string::npos)
+        return;
+    std::string result(text, 0, amp);
+    while (amp != std::string::npos) {
+        const std::size_t semicolon = text.find(';', amp + 1);
+        const long codePoint = semicolon != std::string::npos && semicolon - amp <= 12
+                                   ? ReferencedCodePoint(std::string_view(text).substr(amp + 1, semicolon - amp - 1))
+                                   : -1;
+        std::size_t next = amp + 1;
+        if (codePoint >= 0) {
+            AppendUtf8(result, codePoint);
+            next = semicolon + 1;
+        } else {
+            result += '&';
+        }
+        amp = text.find('&', next);
+        result.append(text, next, (amp == std::string::npos ? text.size() : amp) - next);
+    }
+    text.swap(result);
+}
+
+}  // namespace
+
 std::string NanoXML::GetText() const
 {
+    const bool xmlText = (flags & NanoXmlFlags::XmlText) != 0;
     std::string result = text.str();
     if (!IsCData() && result.find('&') != std::string::npos) {
-        ReplaceAll(result, "&lt;", "<");
-        ReplaceAll(result, "&gt;", ">");
-        ReplaceAll(result, "&&lltt;;", "&lt;");
-        ReplaceAll(result, "&&ggtt;;", "&gt;");
+        if (xmlText) {
+            DecodeXmlReferences(result);
+        } else {
+            ReplaceAll(result, "&lt;", "<");
+            ReplaceAll(result, "&gt;", ">");
+            ReplaceAll(result, "&&lltt;;", "&lt;");
+            ReplaceAll(result, "&&ggtt;;", "&gt;");
+        }
     }
     if (!result.empty())
         return result;
-    for (const NanoXML* child : children)
-        if (child->name.empty())
+    for (const NanoXML* child : children) {
+        if (!child->name.empty())
+            continue;
+        if (xmlText && !child->IsCData()) {
+            std::string part = child->text.str();
+            DecodeXmlReferences(part);
+            result += part;
+        } else {
             result.append(child->text);
+        }
+    }
     return result;
+}
+
+void NanoXML::SetFlagsInTree(uint8_t bits)
+{
+    std::vector<NanoXML*> pending{this};
+    while (!pending.empty()) {
+        NanoXML* element = pending.back();
+        pending.pop_back();
+        element->SetFlags(bits);
+        pending.insert(pending.end(), element->children.begin(), element->children.end());
+    }
 }
 
 namespace {

@@ -27,6 +27,10 @@ struct NanoXmlFlags {
     static constexpr uint8_t Reference = 1;   // a reference element (its text names another element)
     static constexpr uint8_t Unresolved = 2;  // a reference without target; link stays null
     static constexpr uint8_t CData = 4;       // the text is a CDATA section; GetText does not decode it
+    // The text is character data of a file another tool wrote (ARXML, ODX,
+    // CANdela): GetText decodes every predefined entity and numeric character
+    // reference in it, as XML defines them, in place of the workspace forms.
+    static constexpr uint8_t XmlText = 8;
 };
 
 // One attribute record. The value is stored raw and never decoded.
@@ -491,6 +495,10 @@ public:
     // ---- Text ------------------------------------------------------------------------
     // The text with "&lt;", "&gt;" (and "&&lltt;;", "&&ggtt;;") decoded unless
     // CDATA; when that is empty, the raw texts of the unnamed children joined.
+    // With NanoXmlFlags::XmlText, "&lt;", "&gt;", "&amp;", "&quot;", "&apos;"
+    // and the references "&#N;" and "&#xH;" are decoded instead (a code point
+    // as its UTF-8 bytes), also in the unnamed children's texts; what is no
+    // valid reference stays as it is.
     std::string GetText() const;
     // Deletes text children, clears CDATA, stores value unchanged.
     void SetText(const std::string& value);
@@ -500,6 +508,8 @@ public:
 
     // ---- Flags and log -----------------------------------------------------------
     void SetFlags(uint8_t bits) { flags = static_cast<uint8_t>(flags | bits); }
+    // Sets the bits in this element and in every element below it.
+    void SetFlagsInTree(uint8_t bits);
     void ClearFlags(uint8_t bits) { flags = static_cast<uint8_t>(flags & ~bits); }
     bool IsCData() const { return (flags & NanoXmlFlags::CData) != 0; }
     bool IsReference() const { return (flags & NanoXmlFlags::Reference) != 0; }

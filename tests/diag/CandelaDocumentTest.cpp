@@ -53,6 +53,19 @@ std::string Content(const IExtDocument& document)
                : std::string();
 }
 
+TEST(CandelaDocuments, TextsOfALoadedFileDecodeTheirXmlReferences)
+{
+    TemporaryFolder folder;
+    CandelaSections sections;
+    sections.ecu = Variants({"Motor &amp; Getriebe", "Caf&#233;"});
+    const std::string path = folder.Write("ecu.cdd", diagtest::CandelaDocument(sections));
+    CDiagnoseLib library;
+    ASSERT_TRUE(library.LoadCandelaFile(path.c_str(), false)) << library.GetLog();
+    EXPECT_TRUE(library.ProcessCandelaDocuments());
+    EXPECT_EQ(VariantNames(library), (std::vector<std::string>{"Motor & Getriebe", "Caf\xC3\xA9"}));
+    NanoXML::TakeLog();
+}
+
 TEST(CandelaDocuments, NoCandelaDocumentLeavesVersionAndLists)
 {
     CDiagnoseLib library;

@@ -275,6 +275,19 @@ TEST(OdxVariantReader, TextsAndLocations)
     NanoXML::TakeLog();
 }
 
+TEST(OdxVariantReader, TextsDecodeTheirXmlReferences)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    LoadAll(library, folder,
+            {OdxDocument("<BASE-VARIANTS>" +
+                         Layer("BASE-VARIANT", "BV", "<LONG-NAME>Body &amp; Chassis &#8211; front &lt;1&gt;</LONG-NAME>") +
+                         "</BASE-VARIANTS>")});
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    EXPECT_EQ(library.GetEcus()[0]->longName, "Body & Chassis \xE2\x80\x93 front <1>");
+    NanoXML::TakeLog();
+}
+
 // The locations of the reader equal NanoXML::GetXPath for every element.
 TEST(OdxVariantReader, LocationsEqualThoseOfTheXmlLayer)
 {
