@@ -47,6 +47,17 @@ bool IsOdxLayerKind(std::string_view tag)
     return false;
 }
 
+const NanoXML* GetOdxDocumentOf(const NanoXML* element)
+{
+    if (element == nullptr) {
+        return nullptr;
+    }
+    while (element->GetParent() != nullptr && element->GetParent()->GetName() != "ODX") {
+        element = element->GetParent();
+    }
+    return element;
+}
+
 bool OdxRefKey::operator<(const OdxRefKey& other) const
 {
     const int byName = name.compare(other.name);
@@ -331,7 +342,27 @@ std::pair<const OdxRefIndex::Entry*, const OdxRefIndex::Entry*> OdxRefIndex::Fin
     return {begin, end};
 }
 
-NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferSource) const
+NanoXML* OdxRefIndex::FindIdInDocument(std::string_view name, const NanoXML* reference) const
+{
+    const NanoXML* document = GetOdxDocumentOf(reference);
+    const auto [begin, end] = FindName(ids_, name);
+    for (const Entry* first = begin; first != end;) {
+        const Entry* last = first;
+        while (last != end && last->layer == first->layer) {
+            ++last;
+        }
+        for (const Entry* e = last; e != first; --e) {
+            if (GetOdxDocumentOf((e - 1)->element) == document) {
+                return (e - 1)->element;
+            }
+        }
+        first = last;
+    }
+    return nullptr;
+}
+
+NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferSource,
+                               const NanoXML* reference) const
 {
     // The exact key: the last indexed of the source, else the last indexed.
     const auto [group, groupEnd] = FindKey(ids_, key.name, RankOf(key.layer));
@@ -346,6 +377,11 @@ NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferS
             }
         }
         return chosen->element;
+    }
+    if (reference != nullptr) {
+        if (NanoXML* inDocument = FindIdInDocument(key.name, reference)) {
+            return inDocument;
+        }
     }
     // The container fallback, one key after the other in key order: first
     // the definitions of the source, then the last indexed of each key.
