@@ -493,7 +493,8 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
             return;
         }
         if (noValue) {
-            writer.SkipField(bitLength, static_cast<uint32_t>(bitPosition));
+            writer.SkipField(bitLength, static_cast<uint32_t>(bitPosition),
+                byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh));
         } else {
             WriteValue(writer, value);
         }
@@ -505,7 +506,7 @@ void CParam::Encode(unsigned char* buffer, size_t* byteIndex, size_t size)
     if (buffer == nullptr || byteIndex == nullptr || size == 0) {
         return;
     }
-    MessageWriter writer(buffer, size, *byteIndex);
+    MessageWriter writer(buffer, size, size, *byteIndex);
     EncodeRepeated(writer, 1, 0);
     *byteIndex = writer.GetIndex();
 }
