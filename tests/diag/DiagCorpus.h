@@ -19,6 +19,13 @@ inline std::filesystem::path CorpusFolder()
     return std::filesystem::path(QUARVEL_CORPUS_DIR);
 }
 
+// What independent readers read from the corpus files: the "expect" folder
+// beside the corpus.
+inline std::filesystem::path ExpectFolder()
+{
+    return CorpusFolder().parent_path() / "expect";
+}
+
 // Full paths of the regular files below corpus/<folder>, sorted; a single
 // empty path when there are none, so that a suite reports the absent corpus
 // as one skipped case.

@@ -9,6 +9,7 @@
 #include "util/NumberParsing.h"
 #include "xml/NanoXML.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -391,6 +392,17 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     }
 }
 
+void PlaceOdxParamAfter(CParam& param, const NanoXML* element, const CParam* previous)
+{
+    if (previous == nullptr || element == nullptr || FindOdxChild(element, "BYTE-POSITION") != nullptr) {
+        return;
+    }
+    const uint64_t bits = uint64_t(std::max(previous->bitPosition, 0)) +
+                          uint64_t(previous->bitLength) * diag_limits::ArrayFactor(previous->arraySizeMin);
+    const uint64_t byte = uint64_t(std::max(previous->bytePosition, 0)) + (bits + 7) / 8;
+    param.bytePosition = static_cast<int32_t>(std::min<uint64_t>(byte, diag_limits::MaxEncodedMessageBytes));
+}
+
 void CParam::ReadOdxParamsInto(const NanoXML* element, OdxReadContext& context)
 {
     const NanoXML* params = FindOdxChild(element, "PARAMS");
@@ -402,6 +414,7 @@ void CParam::ReadOdxParamsInto(const NanoXML* element, OdxReadContext& context)
         return;
     }
     OdxNestedRead nested(context);
+    const CParam* previous = nullptr;
     for (const NanoXML* child : params->GetChildren()) {
         if (child->GetName().empty()) {
             continue;
@@ -411,7 +424,8 @@ void CParam::ReadOdxParamsInto(const NanoXML* element, OdxReadContext& context)
             return;
         }
         member->ReadOdxParam(child, context);
-        AddChild(std::move(member));
+        PlaceOdxParamAfter(*member, child, previous);
+        previous = AddChild(std::move(member));
     }
 }
 
@@ -473,7 +487,8 @@ void CParam::ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& contex
     const NanoXML* length = FindOdxChild(element, "BIT-LENGTH");
     bitLength = length != nullptr ? ReadDecimalSize(context, *length, kMaxBitLength, name) : 0;
     const NanoXML* mask = FindOdxChild(element, "BIT-MASK");
-    bitMask = mask != nullptr ? static_cast<uint32_t>(ParseCSigned32(mask->GetText())) : 0;
+    // Hex-binary, as ODX writes masks ("0FF0").
+    bitMask = mask != nullptr ? ParseCUnsigned32InBase(mask->GetText(), 16) : 0;
     const NanoXML* minimum = FindOdxChild(element, "MIN-LENGTH");
     arraySizeMin = minimum != nullptr ? ReadDecimalSize(context, *minimum, diag_limits::MaxArraySize, name) : 0;
     const NanoXML* maximum = FindOdxChild(element, "MAX-LENGTH");

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+class CParam;
 class NanoXML;
 
 // The "DATA-OBJECT-PROP" elements of each "DIAG-LAYER-CONTAINER", by the
@@ -96,6 +97,13 @@ private:
     OdxReadContext& context_;
     bool entered_ = false;
 };
+
+// Places a parameter of a PARAMS list whose element has no "BYTE-POSITION":
+// it follows previous (the parameter before it in the list, null for the
+// first) at the byte after previous ends, at its own bit position (0 unless
+// a "BIT-POSITION" gave one). A parameter with a BYTE-POSITION, and the first
+// one, keep theirs.
+void PlaceOdxParamAfter(CParam& param, const NanoXML* element, const CParam* previous);
 
 // True for an optional "-", decimal digits and an optional integer suffix
 // ("U", "UL", "ULL", "L", "LL" in any case).

@@ -189,6 +189,7 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
         } else if (tag == "LONG-NAME") {
             description = child->GetText();
         } else if (tag == "PARAMS") {
+            const CParam* previous = nullptr;
             for (const NanoXML* paramElement : child->GetChildren()) {
                 if (paramElement->GetName().empty()) {
                     continue;
@@ -198,7 +199,8 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
                 }
                 auto param = std::make_unique<CParam>(this, nullptr, "");
                 param->ReadOdxParam(paramElement, context);
-                AddParam(std::move(param));
+                PlaceOdxParamAfter(*param, paramElement, previous);
+                previous = AddParam(std::move(param));
             }
         }
     }
