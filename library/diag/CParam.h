@@ -6,6 +6,7 @@
 #pragma once
 
 #include "diag/CVTabValue.h"
+#include "diag/DiagXmlLocation.h"
 #include "quarvel/IParam.h"
 
 #include <cstdint>
@@ -196,7 +197,7 @@ public:
     std::string defaultValueStr;
     std::string dtrefId;
     std::string qualifier;
-    std::string xmlLocation;
+    DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
     std::string unit;
     uint32_t bitLength = 0;     // of one element
     int32_t bitPosition = 0;    // in the start byte, 0 least significant; negative: not given

@@ -146,7 +146,7 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     }
     bytePosition = 0;
     bitPosition = 0;
-    xmlLocation = context.locations.GetXPath(element, "");
+    xmlLocation.SetElement(element, "");
     if (const NanoXML* shortName = FindOdxChild(element, "SHORT-NAME")) {
         name = shortName->GetText();
     }

@@ -1,10 +1,9 @@
 // What the ODX readers of one document share: the container's ID, the data
-// object properties by container, the notes they write, the XML locations
-// already worked out and the guards of nested expansions.
+// object properties by container, the notes they write and the guards of
+// nested expansions.
 #pragma once
 
 #include "diag/DiagObjectBudget.h"
-#include "diag/odx/OdxXmlLocations.h"
 
 #include <cstdint>
 #include <map>
@@ -49,7 +48,6 @@ struct OdxReadContext {
     std::string containerId;        // "ID" of the document's DIAG-LAYER-CONTAINER
     const OdxDopMap* dops = nullptr; // not owned; null reads as an empty map
     OdxLogText* notes = nullptr;     // not owned; null drops the notes
-    OdxXmlLocations locations;
     OdxReadLimits limits;
     DiagObjectBudget* budget = nullptr;    // not owned; null: no bound
     std::vector<const NanoXML*> expanding; // elements whose content is being read

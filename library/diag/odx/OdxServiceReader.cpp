@@ -95,7 +95,7 @@ void CFunctionalClass::ReadOdxFunctClass(const NanoXML* element, OdxReadContext&
     if (element == nullptr) {
         return;
     }
-    xmlLocation = context.locations.GetXPath(element, "ID");
+    xmlLocation.SetElement(element, "ID");
     if (element->GetName() == "FUNCT-CLASS") {
         if (const NanoXML* longName = FindOdxChild(element, "LONG-NAME")) {
             name = longName->GetText();
@@ -127,7 +127,7 @@ void CUDSService::ReadOdxService(const NanoXML* element, OdxReadContext& context
     if (element == nullptr) {
         return;
     }
-    xmlLocation = context.locations.GetXPath(element, "");
+    xmlLocation.SetElement(element, "");
     for (const NanoXML* child : element->GetChildren()) {
         const NanoXmlString& tag = child->GetName();
         if (tag == "SHORT-NAME") {
@@ -180,7 +180,7 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
     if (element == nullptr) {
         return;
     }
-    xmlLocation = context.locations.GetXPath(element, "");
+    xmlLocation.SetElement(element, "");
     odxId = element->GetAttribute("ID");
     for (const NanoXML* child : element->GetChildren()) {
         const NanoXmlString& tag = child->GetName();
