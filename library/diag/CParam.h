@@ -173,6 +173,8 @@ public:
     void ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& context);
     // The value table of a TEXTTABLE COMPU-METHOD (the element or its child).
     void ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context);
+    // The same for the COMPU-METHOD element itself; null reads nothing.
+    void ReadCompuMethodElement(const NanoXML* method, OdxReadContext& context);
     // The holder of a MUX: its "MuxSwitchKey" and "Cases" children.
     void ReadOdxMux(const NanoXML* element, OdxReadContext& context);
     // Data type, name suffix and value table of a parameter whose data

@@ -154,6 +154,21 @@ TEST(OdxRefIndex, LookupRules)
     NanoXML::TakeLog();
 }
 
+TEST(OdxRefIndex, LayerKindsAreTheEightTags)
+{
+    for (std::string_view kind : OdxLayerKinds) {
+        EXPECT_TRUE(IsOdxLayerKind(kind)) << kind;
+        EXPECT_FALSE(IsOdxLayerKind(std::string(kind) + "S")) << kind;
+        EXPECT_FALSE(IsOdxLayerKind(kind.substr(1))) << kind;
+        std::string changed(kind);
+        changed.back() = 'x';
+        EXPECT_FALSE(IsOdxLayerKind(changed)) << kind;
+    }
+    for (const char* other : {"", "P", "SHORT-NAME", "BIT-LENGTH", "protocol", "ECU-VARIANTS"}) {
+        EXPECT_FALSE(IsOdxLayerKind(other)) << other;
+    }
+}
+
 TEST(OdxRefIndex, ClassifiesByTagAndAttribute)
 {
     struct Case {

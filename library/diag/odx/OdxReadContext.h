@@ -111,6 +111,10 @@ bool IsOdxIntegerLiteral(std::string_view text);
 // text; null when none has.
 const NanoXML* FindOdxElementByShortName(const std::vector<NanoXML*>& elements, std::string_view shortName);
 
+// The element's text as NanoXML::GetText gives it, as a view into the
+// element where that is its stored text, else into scratch. Empty for null.
+std::string_view OdxTextView(const NanoXML* element, std::string& scratch);
+
 // The text of the element's first "SHORT-NAME" child; empty without one.
 std::string GetOdxShortName(const NanoXML* element);
 // True when both elements have the same GetOdxShortName.

@@ -39,12 +39,27 @@ std::string FirstShortNameText(const NanoXML* element)
 
 bool IsOdxLayerKind(std::string_view tag)
 {
-    for (std::string_view kind : OdxLayerKinds) {
-        if (tag == kind) {
-            return true;
-        }
+    // Asked for every element: by length first, and the first letter before
+    // the comparison.
+    const auto is = [tag](std::string_view kind) { return tag[0] == kind[0] && tag == kind; };
+    switch (tag.size()) {
+    case 8:
+        return is("PROTOCOL");
+    case 10:
+        return is("PROT-STACK");
+    case 11:
+        return is("ECU-VARIANT");
+    case 12:
+        return is("BASE-VARIANT");
+    case 13:
+        return is("COMPARAM-SPEC");
+    case 15:
+        return is("ECU-SHARED-DATA") || is("COMPARAM-SUBSET");
+    case 16:
+        return is("FUNCTIONAL-GROUP");
+    default:
+        return false;
     }
-    return false;
 }
 
 const NanoXML* GetOdxDocumentOf(const NanoXML* element)
