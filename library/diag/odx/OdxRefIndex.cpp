@@ -156,7 +156,9 @@ uint32_t OdxRefIndex::LayerOfLayerElement(const NanoXML* layer)
 
 void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
 {
-    if (const NanoXmlString* id = element->FindAttribute("ID"); id != nullptr && !id->empty()) {
+    // Most elements have no attribute at all.
+    if (const NanoXmlString* id = element->GetAttributeCount() == 0 ? nullptr : element->FindAttribute("ID");
+        id != nullptr && !id->empty()) {
         AddEntry(ids_, *id, layer, element);
     }
     const NanoXmlString& tag = element->GetName();

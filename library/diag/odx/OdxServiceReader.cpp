@@ -189,6 +189,7 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
         } else if (tag == "LONG-NAME") {
             description = child->GetText();
         } else if (tag == "PARAMS") {
+            params_.reserve(params_.size() + child->GetChildren().size());
             const CParam* previous = nullptr;
             for (const NanoXML* paramElement : child->GetChildren()) {
                 if (paramElement->GetName().empty()) {
