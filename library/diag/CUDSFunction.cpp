@@ -107,16 +107,18 @@ namespace {
 // Places the parameters one after the other: each at its byte position when
 // that lies ahead (a gap stays empty), or behind the index where its bits are
 // still free (a field sharing the bytes of an earlier one), else where the
-// one before ended.
-void PlaceParams(MessageWriter& writer, const std::vector<CParam*>& effective)
+// one before ended. A selected case (not in the list itself) only moves on
+// to its byte position, as a structure does.
+void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const std::vector<CParam*>& effective)
 {
-    for (CParam* param : effective) {
+    for (size_t at = 0; at < effective.size(); ++at) {
+        CParam* param = effective[at];
         // Signed: a negative byte position names no byte.
         const int64_t bytePosition = param->bytePosition;
         const uint32_t value = param->GetValue(0);
         const uint64_t repeats = diag_limits::ArrayFactor(param->arraySizeMin);
         if (bytePosition >= 0) {
-            if (param->GetChildren().empty()) {
+            if (param->GetChildren().empty() && param == listed[at].get()) {
                 writer.Seek(uint64_t(bytePosition), param->bitLength, static_cast<uint32_t>(param->bitPosition),
                     param->byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh));
             } else {
@@ -166,7 +168,7 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size)
         totalBits = std::min(totalBits, diag_limits::MaxMessageBits + 8);
     }
     MessageWriter measure(nullptr, 0, diag_limits::MaxEncodedMessageBytes, 0);
-    PlaceParams(measure, effective);
+    PlaceParams(measure, params_, effective);
     const size_t length = static_cast<size_t>(std::min<uint64_t>(
         std::max((totalBits + 7) / 8, measure.GetExtent()), diag_limits::MaxEncodedMessageBytes));
     if (buffer == nullptr) {
@@ -176,6 +178,6 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size)
     const size_t writable = size == 0 ? length : std::min(size, length);
     std::memset(buffer, 0, writable);
     MessageWriter writer(buffer, writable, length, 0);
-    PlaceParams(writer, effective);
+    PlaceParams(writer, params_, effective);
     return length;
 }

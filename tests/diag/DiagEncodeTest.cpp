@@ -161,6 +161,21 @@ TEST(DiagEncode, KeysSelectTheCases)
     }
 }
 
+// A case from a table row has no byte position of its own: it follows the
+// parameter before, even where an earlier byte has room for it.
+TEST(DiagEncode, ASelectedCaseFollowsTheParameterBefore)
+{
+    CUDSFunction function(nullptr);
+    CParam* key = function.AddParam(MakeParam({"Key", 4, 0, 4, kHighLow, "1"}));
+    key->isKey = true;
+    key->AddVTabValue(std::make_unique<CVTabValue>("one", 1, 1));
+    CParam* table = function.AddParam(MakeParam({"Table", 4, 1, 0, kHighLow, ""}));
+    table->isConditional = true;
+    table->AddCase(MakeParam({"Row", 4, 0, 0, kHighLow, "0xA"}));
+    EXPECT_EQ(function.Encode(nullptr, 0), 2u);
+    EXPECT_EQ(EncodedHex(function), "10 0A");
+}
+
 TEST(DiagEncode, TheWriteLimit)
 {
     auto function = MakeFunction({FieldSpec{"A", 8, 0, 0, kHighLow, "0x22"}, FieldSpec{"B", 16, 1, 0, kHighLow, "0x1234"},
