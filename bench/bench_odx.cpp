@@ -448,12 +448,14 @@ void BM_OdxBuild(benchmark::State& state)
 
 // ---- Whole load in cold processes ----------------------------------------------------------------
 
-// What the whole load of the 10k set was before its references, layout and
-// locations were mended: 3 to 5 times faster than odxtools (a Python reader)
-// on the same files, at about 11 times the files in peak RSS. The target:
-// at least 10 times faster than odxtools, under 5 times the files.
+// The reference figures of the whole load of the 10k set, from the reader as
+// it stood while it still wrote the path of every object it read: 3 to 5
+// times faster than odxtools (a Python reader) on the same files, at about 11
+// times the files in peak RSS, with 179 instructions per byte of the files
+// (160 for 1k, 181 for 30k). The target: at least 10 times faster than
+// odxtools, under 5 times the files.
 constexpr const char* kEarlierLoad =
-    "before: 3 to 5 x faster than odxtools at about 11 x the files; target: 10 x faster, under 5 x the files";
+    "before: 179 instr/byte, 11.4 x the files; 3 to 5 x faster than odxtools. Target: 10 x faster, under 5 x";
 constexpr int kLoadRowServices[] = {1000, 10000, 30000};
 
 double SecondsSince(std::chrono::steady_clock::time_point start)

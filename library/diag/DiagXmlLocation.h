@@ -11,6 +11,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,14 @@ class NanoXML;
 class DiagXmlLocation {
 public:
     DiagXmlLocation() = default;
-    explicit DiagXmlLocation(const std::string& text) : text_(text) {}
-    explicit DiagXmlLocation(std::string&& text) : text_(std::move(text)) {}
-    explicit DiagXmlLocation(const char* text) : text_(text != nullptr ? text : "") {}
+    explicit DiagXmlLocation(const std::string& text) { *this = text; }
+    explicit DiagXmlLocation(std::string&& text) { *this = std::move(text); }
+    explicit DiagXmlLocation(const char* text) { *this = text; }
+    DiagXmlLocation(const DiagXmlLocation& other);
+    DiagXmlLocation& operator=(const DiagXmlLocation& other);
+    DiagXmlLocation(DiagXmlLocation&&) noexcept = default;
+    DiagXmlLocation& operator=(DiagXmlLocation&&) noexcept = default;
+    ~DiagXmlLocation() = default;
 
     DiagXmlLocation& operator=(const std::string& text);
     DiagXmlLocation& operator=(std::string&& text);
@@ -35,7 +41,7 @@ public:
     // The path text, worked out on the first call.
     const std::string& str() const;
     const char* c_str() const { return str().c_str(); }
-    bool empty() const { return element_ == nullptr && text_.empty(); }
+    bool empty() const { return element_ == nullptr && (text_ == nullptr || text_->empty()); }
     // True while the text is still to be worked out.
     bool IsPending() const { return element_ != nullptr; }
 
@@ -45,7 +51,9 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const DiagXmlLocation& location);
 
 private:
-    mutable const NanoXML* element_ = nullptr; // not owned; null once the text is worked out
-    const char* attribute_ = "";               // not owned
-    mutable std::string text_;
+    // Three words: most locations of a model are never asked for, and an
+    // empty text takes no storage.
+    mutable const NanoXML* element_ = nullptr;     // not owned; null once the text is worked out
+    const char* attribute_ = "";                   // not owned
+    mutable std::unique_ptr<std::string> text_;    // null: empty
 };
