@@ -372,7 +372,7 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
     NestingLevel level(context);
     const NanoXmlString& kind = element->GetName();
     const CandelaLabel label = Label("component", *element);
-    param->xmlLocation = XmlLocation::Of(element, "id");
+    param->xmlLocation.SetElement(element, "id");
     param->type = kind;
     param->isOptional = CandelaAttribute(*element, "must") == "0";
     param->qualifier = GetCandelaChildText(element, "QUAL");

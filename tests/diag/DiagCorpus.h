@@ -19,7 +19,8 @@ inline std::filesystem::path CorpusFolder()
     return std::filesystem::path(QUARVEL_CORPUS_DIR);
 }
 
-// The tables of what independent readers read from the corpus files, beside the corpus.
+// What independent readers read from the corpus files: the "expect" folder
+// beside the corpus.
 inline std::filesystem::path ExpectFolder()
 {
     return CorpusFolder().parent_path() / "expect";

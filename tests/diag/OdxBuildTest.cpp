@@ -3,8 +3,8 @@
 // (inheritance, functional classes, sessions, placeholders, names) as a
 // table of small documents built through the library object.
 #include "diag/CDiagnoseLib.h"
+#include "diag/DiagXmlLocation.h"
 #include "diag/odx/OdxReadContext.h"
-#include "diag/odx/OdxXmlLocations.h"
 
 #include "OdxFixtures.h"
 #include "PdxTestArchive.h"
@@ -275,19 +275,25 @@ TEST(OdxVariantReader, TextsAndLocations)
     NanoXML::TakeLog();
 }
 
-// The locations of the reader equal NanoXML::GetXPath for every element.
+// A location made from an element gives the text of NanoXML::GetXPath,
+// worked out when it is first asked for; a copy made before gives the same.
 TEST(OdxVariantReader, LocationsEqualThoseOfTheXmlLayer)
 {
     const auto document = odxtest::Parse(
         "<ODX><A ID=\"a\"><B/><B ID=\"b\"><C/><C/><D/></B><B/>text<E/></A><A><B/></A>tail</ODX>");
-    OdxXmlLocations locations;
     std::vector<const NanoXML*> pending{document.get()};
     size_t checked = 0;
     while (!pending.empty()) {
         const NanoXML* element = pending.back();
         pending.pop_back();
-        for (const std::string attribute : {"", "ID"}) {
-            EXPECT_EQ(locations.GetXPath(element, attribute), element->GetXPath(attribute));
+        for (const char* attribute : {"", "ID"}) {
+            DiagXmlLocation location;
+            location.SetElement(element, attribute);
+            EXPECT_TRUE(location.IsPending());
+            const DiagXmlLocation copy = location;
+            EXPECT_EQ(location.str(), element->GetXPath(attribute));
+            EXPECT_FALSE(location.IsPending());
+            EXPECT_EQ(copy, location);
             ++checked;
         }
         for (const NanoXML* child : element->GetChildren()) {
@@ -295,7 +301,16 @@ TEST(OdxVariantReader, LocationsEqualThoseOfTheXmlLayer)
         }
     }
     EXPECT_GT(checked, 20u);
-    EXPECT_EQ(locations.GetXPath(nullptr, ""), "");
+    DiagXmlLocation none;
+    none.SetElement(nullptr, "ID");
+    EXPECT_STREQ(none.c_str(), "");
+    EXPECT_TRUE(none.empty());
+    DiagXmlLocation given("/A/B");
+    EXPECT_EQ(given, "/A/B");
+    given.SetElement(document->GetChild(0), "ID");
+    EXPECT_EQ(given, "/ODX/A[0]");
+    given = "X";
+    EXPECT_EQ(given, "X");
 }
 
 TEST(OdxDocumentProcessing, LogOfOneDocument)
