@@ -203,7 +203,7 @@ void AddEntry(CParam& param, std::string text, uint32_t start, uint32_t end, con
         return;
     }
     auto entry = std::make_unique<CVTabValue>(std::move(text), start, end);
-    entry->xmlLocation = XmlLocation::Of(&element, "id");
+    entry->xmlLocation.SetElement(&element, "id");
     param.AddVTabValue(std::move(entry));
 }
 

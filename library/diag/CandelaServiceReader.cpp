@@ -183,7 +183,7 @@ std::unique_ptr<CECU> CECU::ReadCandelaEcuDoc(const NanoXML* ecuElement, const N
     }
     ecu->variantName = GetCandelaText(Child(variant, "NAME"));
     ecu->qualifier = GetCandelaChildText(variant, "QUAL");
-    ecu->xmlLocation = variant->GetXPath("id");
+    ecu->xmlLocation.SetElement(variant, "id");
     ecu->isBaseVariant = variant->GetAttribute("base") == "1";
     for (const NanoXML* child : variant->GetChildren()) {
         if (context.IsExhausted()) {
@@ -297,7 +297,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::ReadCandelaTemplate(CUDSService* ser
         return nullptr;
     }
     auto function = std::make_unique<CUDSFunction>(service);
-    function->xmlLocation = serviceElement->GetXPath("id") + " + " + part->GetXPath("id");
+    function->xmlLocation.SetElement(serviceElement, "id", part);
     function->name = GetCandelaText(Child(serviceElement, "NAME"));
     function->qualifier = GetCandelaChildText(serviceElement, "QUAL");
     if (function->qualifier.empty()) {

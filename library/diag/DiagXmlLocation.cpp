@@ -5,67 +5,111 @@
 #include <ostream>
 #include <utility>
 
-namespace {
+static_assert(sizeof(DiagXmlLocation) == 3 * sizeof(void*), "a location is three words");
 
-std::unique_ptr<std::string> Stored(std::string text)
+DiagXmlLocation::DiagXmlLocation(const DiagXmlLocation& other) : element_(other.element_), attribute_(other.attribute_)
 {
-    return text.empty() ? nullptr : std::make_unique<std::string>(std::move(text));
-}
-
-} // namespace
-
-DiagXmlLocation::DiagXmlLocation(const DiagXmlLocation& other)
-    : element_(other.element_), attribute_(other.attribute_),
-      text_(other.text_ != nullptr ? std::make_unique<std::string>(*other.text_) : nullptr)
-{
+    if (other.IsPending()) {
+        tail_.second = other.tail_.second;
+    } else if (other.tail_.text != nullptr) {
+        tail_.text = new std::string(*other.tail_.text);
+    }
 }
 
 DiagXmlLocation& DiagXmlLocation::operator=(const DiagXmlLocation& other)
 {
     if (this != &other) {
-        element_ = other.element_;
-        attribute_ = other.attribute_;
-        text_ = other.text_ != nullptr ? std::make_unique<std::string>(*other.text_) : nullptr;
+        DiagXmlLocation copy(other);
+        *this = std::move(copy);
     }
     return *this;
 }
 
+DiagXmlLocation::DiagXmlLocation(DiagXmlLocation&& other) noexcept
+    : element_(other.element_), attribute_(other.attribute_), tail_(other.tail_)
+{
+    other.element_ = nullptr;
+    other.tail_.text = nullptr;
+}
+
+DiagXmlLocation& DiagXmlLocation::operator=(DiagXmlLocation&& other) noexcept
+{
+    if (this != &other) {
+        ReleaseText();
+        element_ = other.element_;
+        attribute_ = other.attribute_;
+        tail_ = other.tail_;
+        other.element_ = nullptr;
+        other.tail_.text = nullptr;
+    }
+    return *this;
+}
+
+DiagXmlLocation::~DiagXmlLocation()
+{
+    ReleaseText();
+}
+
+void DiagXmlLocation::ReleaseText()
+{
+    if (element_ == nullptr) {
+        delete tail_.text;
+    }
+    element_ = nullptr;
+    tail_.text = nullptr;
+}
+
+void DiagXmlLocation::SetText(std::string&& text)
+{
+    // Made before the old text is freed, so a failed allocation leaves the
+    // location as it was.
+    std::string* stored = text.empty() ? nullptr : new std::string(std::move(text));
+    ReleaseText();
+    tail_.text = stored;
+}
+
 DiagXmlLocation& DiagXmlLocation::operator=(const std::string& text)
 {
-    element_ = nullptr;
-    text_ = Stored(text);
+    SetText(std::string(text));
     return *this;
 }
 
 DiagXmlLocation& DiagXmlLocation::operator=(std::string&& text)
 {
-    element_ = nullptr;
-    text_ = Stored(std::move(text));
+    SetText(std::move(text));
     return *this;
 }
 
 DiagXmlLocation& DiagXmlLocation::operator=(const char* text)
 {
-    element_ = nullptr;
-    text_ = Stored(text != nullptr ? text : "");
+    SetText(text != nullptr ? std::string(text) : std::string());
     return *this;
 }
 
-void DiagXmlLocation::SetElement(const NanoXML* element, const char* attributeName)
+void DiagXmlLocation::SetElement(const NanoXML* element, const char* attributeName, const NanoXML* second)
 {
-    element_ = element;
+    ReleaseText();
     attribute_ = attributeName != nullptr ? attributeName : "";
-    text_.reset();
+    if (element != nullptr) {
+        element_ = element;
+        tail_.second = second;
+    }
 }
 
 const std::string& DiagXmlLocation::str() const
 {
     static const std::string kEmpty;
     if (element_ != nullptr) {
-        text_ = Stored(element_->GetXPath(attribute_));
+        std::string text = element_->GetXPath(attribute_);
+        if (tail_.second != nullptr) {
+            text += " + ";
+            text += tail_.second->GetXPath(attribute_);
+        }
+        std::string* stored = text.empty() ? nullptr : new std::string(std::move(text));
         element_ = nullptr;
+        tail_.text = stored;
     }
-    return text_ != nullptr ? *text_ : kEmpty;
+    return tail_.text != nullptr ? *tail_.text : kEmpty;
 }
 
 std::ostream& operator<<(std::ostream& out, const DiagXmlLocation& location)

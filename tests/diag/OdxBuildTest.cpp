@@ -277,7 +277,7 @@ TEST(OdxVariantReader, TextsAndLocations)
 
 // A location made from an element gives the text of NanoXML::GetXPath,
 // worked out when it is first asked for; a copy made before gives the same.
-TEST(OdxVariantReader, LocationsEqualThoseOfTheXmlLayer)
+TEST(DiagXmlLocation, LocationsEqualThoseOfTheXmlLayer)
 {
     const auto document = odxtest::Parse(
         "<ODX><A ID=\"a\"><B/><B ID=\"b\"><C/><C/><D/></B><B/>text<E/></A><A><B/></A>tail</ODX>");
@@ -311,6 +311,49 @@ TEST(OdxVariantReader, LocationsEqualThoseOfTheXmlLayer)
     EXPECT_EQ(given, "/ODX/A[0]");
     given = "X";
     EXPECT_EQ(given, "X");
+}
+
+// Two elements give both paths joined by " + "; copies and moves of a
+// pending or a worked-out location keep their text, and what is moved from
+// is empty.
+TEST(DiagXmlLocation, TwoElementsCopiesAndMoves)
+{
+    const auto document = odxtest::Parse("<ODX><S id=\"s\"><P/></S><R id=\"r\"><Q/></R></ODX>");
+    const NanoXML* service = document->GetChild(0)->GetChild(0);
+    const NanoXML* part = document->GetChild(1)->GetChild(0);
+    const std::string joined = "/ODX/S[id='s']/P + /ODX/R[id='r']/Q";
+
+    DiagXmlLocation pending;
+    pending.SetElement(service, "id", part);
+    DiagXmlLocation copied(pending);
+    DiagXmlLocation assigned("old");
+    assigned = pending;
+    EXPECT_TRUE(copied.IsPending());
+    EXPECT_EQ(pending, joined);
+    EXPECT_EQ(copied, joined);
+    EXPECT_EQ(assigned, joined);
+
+    DiagXmlLocation moved(std::move(copied));
+    EXPECT_EQ(moved, joined);
+    EXPECT_TRUE(copied.empty());
+    DiagXmlLocation movedPending;
+    DiagXmlLocation source;
+    source.SetElement(part, "id");
+    movedPending = std::move(source);
+    EXPECT_TRUE(movedPending.IsPending());
+    EXPECT_EQ(movedPending, "/ODX/R[id='r']/Q");
+    EXPECT_STREQ(source.c_str(), "");
+
+    DiagXmlLocation text("T");
+    text.SetElement(service, "id");
+    EXPECT_EQ(text, "/ODX/S[id='s']/P");
+    text.SetElement(nullptr, "id", part);
+    EXPECT_TRUE(text.empty());
+    text = std::string("U");
+    assigned = text;
+    assigned = assigned;
+    EXPECT_EQ(assigned, "U");
+    EXPECT_NE(assigned, pending);
 }
 
 TEST(OdxDocumentProcessing, LogOfOneDocument)
