@@ -14,7 +14,6 @@
 #include "OdxFixtures.h"
 #include "OdxParamFixture.h"
 #include "support/TemporaryFolder.h"
-#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,7 @@ using diagtest::CorpusCaseName;
 using diagtest::CorpusFiles;
 using diagtest::CorpusFolder;
 using diagtest::DiagCorpusFileTest;
+using diagtest::EncodedRequest;
 
 // Every element below the library's documents named tag whose "ID-REF" is idRef.
 std::vector<const NanoXML*> FindReferences(const CDiagnoseLib& library, const std::string& tag,
@@ -165,39 +164,25 @@ struct ExpectedLayer {
     std::vector<ExpectedService> rows;
 };
 
-std::vector<std::string> SplitTabs(const std::string& line)
+// The layers that odx-odxtools.tsv lists for the corpus file at path; false
+// when the table is absent.
+bool ReadExpectedLayers(const std::string& path, std::vector<ExpectedLayer>& layers)
 {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
+    std::vector<std::vector<std::string>> table;
+    if (!diagtest::ReadExpectedRows("odx-odxtools.tsv", path, table)) {
+        return false;
     }
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
-// The layers that odx-odxtools.tsv lists for the file (its path below the corpus folder).
-std::vector<ExpectedLayer> ReadExpectedLayers(const std::filesystem::path& table, const std::string& file)
-{
-    std::vector<ExpectedLayer> layers;
-    std::ifstream in(table);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
+    for (const std::vector<std::string>& fields : table) {
+        if (fields.size() < 6) {
             continue;
         }
-        const std::vector<std::string> fields = SplitTabs(line);
-        if (fields.size() < 2 || fields[0] != file) {
-            continue;
-        }
-        if (fields[1] == "layer" && fields.size() >= 6) {
+        if (fields[1] == "layer") {
             layers.push_back({fields[2], fields[3], std::stoul(fields[4]), fields[5], {}});
-        } else if (fields[1] == "service" && fields.size() >= 6 && !layers.empty() && layers.back().name == fields[2]) {
+        } else if (fields[1] == "service" && !layers.empty() && layers.back().name == fields[2]) {
             layers.back().rows.push_back({fields[3], fields[4], fields[5]});
         }
     }
-    return layers;
+    return true;
 }
 
 const CECU* FindEcu(const CDiagnoseLib& library, const std::string& name)
@@ -305,12 +290,11 @@ std::string ResponseParamNames(const CUDSService& service)
 // no base or ECU variant (a protocol) gives no ECU and must list no service.
 TEST_P(OdxCorpusFile, ServicesAsTheIndependentReaderListsThem)
 {
-    const auto table = diagtest::ExpectFolder() / "odx-odxtools.tsv";
-    if (!Exists(table)) {
-        GTEST_SKIP() << table.string() << " absent: comparison not run";
+    std::vector<ExpectedLayer> layers;
+    if (!ReadExpectedLayers(GetParam(), layers)) {
+        GTEST_SKIP() << "odx-odxtools.tsv is absent: comparison not run";
     }
-    const std::string file = std::filesystem::path(GetParam()).lexically_relative(CorpusFolder()).generic_string();
-    const std::vector<ExpectedLayer> layers = ReadExpectedLayers(table, file);
+    const std::string file = diagtest::CorpusRelative(GetParam());
     if (layers.empty()) {
         GTEST_SKIP() << "the table lists no layer of " << file;
     }
@@ -427,20 +411,6 @@ const char* const kStatusReport =
     " num_flips_done @1.0/8 UINT8:1; yeha_level @2.0/8 A_UINT32:5 [0:0]);"
     " Backward Flips @0.0/24 UINT32:5 (sid @0.0/8 A_UINT32:5 [0:0] =251;"
     " num_flips_done @1.0/8 A_UINT32:5 [0:0]; grumpiness_level @2.0/8 A_UINT32:5 [0:0])>";
-
-std::string EncodedRequest(const CUDSService& service)
-{
-    if (service.GetRequests().empty()) {
-        return "none";
-    }
-    unsigned char bytes[256] = {};
-    const size_t length = service.GetRequests()[0]->Encode(bytes, sizeof bytes);
-    std::string text;
-    for (size_t i = 0; i < length && i < sizeof bytes; ++i) {
-        text += ByteToHex(bytes[i]);
-    }
-    return text;
-}
 
 CUDSService* FindService(const CECU& ecu, const std::string& className, const std::string& name)
 {
