@@ -86,16 +86,6 @@ DiagXmlLocation& DiagXmlLocation::operator=(const char* text)
     return *this;
 }
 
-void DiagXmlLocation::SetElement(const NanoXML* element, const char* attributeName, const NanoXML* second)
-{
-    ReleaseText();
-    attribute_ = attributeName != nullptr ? attributeName : "";
-    if (element != nullptr) {
-        element_ = element;
-        tail_.second = second;
-    }
-}
-
 const std::string& DiagXmlLocation::str() const
 {
     static const std::string kEmpty;

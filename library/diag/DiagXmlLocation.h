@@ -40,7 +40,20 @@ public:
     // is asked for, followed by " + " and second->GetXPath(attributeName)
     // when second is given; attributeName must outlive the location (a
     // literal). A null element names no location.
-    void SetElement(const NanoXML* element, const char* attributeName, const NanoXML* second = nullptr);
+    // Inline: a reader sets one for every object it makes.
+    void SetElement(const NanoXML* element, const char* attributeName, const NanoXML* second = nullptr)
+    {
+        if (!IsPending()) {
+            delete tail_.text;
+        }
+        element_ = element;
+        attribute_ = attributeName != nullptr ? attributeName : "";
+        if (element != nullptr) {
+            tail_.second = second;
+        } else {
+            tail_.text = nullptr;
+        }
+    }
 
     // The path text, worked out on the first call.
     const std::string& str() const;
