@@ -2,7 +2,7 @@
 #pragma once
 
 #include "diag/CUDSService.h"
-#include "diag/XmlLocation.h"
+#include "diag/DiagXmlLocation.h"
 #include "quarvel/IFunctionalClass.h"
 
 #include <cstdint>
@@ -72,7 +72,7 @@ public:
     std::string description;
     std::string odxId;
     std::string qualifier;
-    XmlLocation xmlLocation;   // path made when first asked for
+    DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
 
 private:
     ServiceList services_;

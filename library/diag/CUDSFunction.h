@@ -3,7 +3,7 @@
 #pragma once
 
 #include "diag/CParam.h"
-#include "diag/XmlLocation.h"
+#include "diag/DiagXmlLocation.h"
 #include "quarvel/IUDSFunction.h"
 
 #include <cstdint>
@@ -91,7 +91,7 @@ public:
     std::string description;
     std::string odxId;
     std::string qualifier;
-    XmlLocation xmlLocation;   // path made when first asked for
+    DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
 
 private:
     CParam::ParamList params_;

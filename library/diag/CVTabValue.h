@@ -2,7 +2,7 @@
 // (start equal to end) or for a range of raw values.
 #pragma once
 
-#include "diag/XmlLocation.h"
+#include "diag/DiagXmlLocation.h"
 #include "quarvel/IVTabValue.h"
 
 #include <cstdint>
@@ -41,5 +41,5 @@ public:
     std::string text;
     uint32_t rangeStart = 0;
     uint32_t rangeEnd = 0;
-    XmlLocation xmlLocation;   // path made when first asked for
+    DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
 };

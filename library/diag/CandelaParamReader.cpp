@@ -203,7 +203,7 @@ void AddEntry(CParam& param, std::string text, uint32_t start, uint32_t end, con
         return;
     }
     auto entry = std::make_unique<CVTabValue>(std::move(text), start, end);
-    entry->xmlLocation = XmlLocation::Of(&element, "id");
+    entry->xmlLocation.SetElement(&element, "id");
     param.AddVTabValue(std::move(entry));
 }
 
@@ -372,7 +372,7 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
     NestingLevel level(context);
     const NanoXmlString& kind = element->GetName();
     const CandelaLabel label = Label("component", *element);
-    param->xmlLocation = XmlLocation::Of(element, "id");
+    param->xmlLocation.SetElement(element, "id");
     param->type = kind;
     param->isOptional = CandelaAttribute(*element, "must") == "0";
     param->qualifier = GetCandelaChildText(element, "QUAL");

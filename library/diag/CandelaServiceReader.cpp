@@ -100,7 +100,7 @@ std::unique_ptr<CFunctionalClass> ReadInstanceClass(const NanoXML& instance)
         return nullptr;
     }
     auto functionalClass = std::make_unique<CFunctionalClass>(GetCandelaText(Child(&instance, "NAME")));
-    functionalClass->xmlLocation = XmlLocation::Of(&instance, "id");
+    functionalClass->xmlLocation.SetElement(&instance, "id");
     AddInstanceServices(*functionalClass, instance);
     return functionalClass;
 }
@@ -183,7 +183,7 @@ std::unique_ptr<CECU> CECU::ReadCandelaEcuDoc(const NanoXML* ecuElement, const N
     }
     ecu->variantName = GetCandelaText(Child(variant, "NAME"));
     ecu->qualifier = GetCandelaChildText(variant, "QUAL");
-    ecu->xmlLocation = variant->GetXPath("id");
+    ecu->xmlLocation.SetElement(variant, "id");
     ecu->isBaseVariant = variant->GetAttribute("base") == "1";
     for (const NanoXML* child : variant->GetChildren()) {
         if (context.IsExhausted()) {
@@ -214,7 +214,7 @@ std::unique_ptr<CFunctionalClass> CFunctionalClass::ReadCandelaDiagClass(const N
     auto functionalClass = std::make_unique<CFunctionalClass>(GetCandelaText(Child(diagClass, "NAME")));
     functionalClass->odxId.clear();
     functionalClass->qualifier = GetCandelaChildText(diagClass, "QUAL");
-    functionalClass->xmlLocation = XmlLocation::Of(diagClass, "id");
+    functionalClass->xmlLocation.SetElement(diagClass, "id");
     for (const NanoXML* child : diagClass->GetChildren()) {
         if (context.IsExhausted()) {
             break;
@@ -240,7 +240,7 @@ std::unique_ptr<CUDSService> CUDSService::ReadCandelaService(const NanoXML* serv
     auto service = std::make_unique<CUDSService>(std::string());
     InstanceScope instanceScope(context, serviceElement->GetParent());
 
-    service->xmlLocation = XmlLocation::Of(serviceElement, "id");
+    service->xmlLocation.SetElement(serviceElement, "id");
     service->name = GetCandelaText(Child(instance, "NAME"));
     const std::string serviceName = GetCandelaText(Child(serviceElement, "NAME"));
     if (!serviceName.empty()) {
@@ -297,7 +297,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::ReadCandelaTemplate(CUDSService* ser
         return nullptr;
     }
     auto function = std::make_unique<CUDSFunction>(service);
-    function->xmlLocation = XmlLocation::Of(serviceElement, "id", part);
+    function->xmlLocation.SetElement(serviceElement, "id", part);
     function->name = GetCandelaText(Child(serviceElement, "NAME"));
     function->qualifier = GetCandelaChildText(serviceElement, "QUAL");
     if (function->qualifier.empty()) {

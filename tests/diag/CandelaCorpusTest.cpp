@@ -1,7 +1,6 @@
 // The CANdela files of the shared corpus read into the diagnostic model: one
 // test case per file, and the model of the example file checked by hand.
 #include "diag/CDiagnoseLib.h"
-#include "util/TextUtil.h"
 
 #include "DiagCorpus.h"
 #include "DiagLogText.h"
@@ -12,17 +11,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using diagtest::DiagCorpusFileTest;
+using diagtest::EncodedRequest;
 using testsupport::TemporaryFolder;
 
 const char* const kCddFolder = "cdd/cantools/tests/files/cdd/";
@@ -123,22 +121,12 @@ struct ExpectedIdentifier {
 // corpus folder); false when the table is absent.
 bool ReadExpectedIdentifiers(const std::string& path, std::vector<ExpectedIdentifier>& rows, bool& refused)
 {
-    std::ifstream table(diagtest::ExpectFolder() / "cdd-cantools.tsv");
-    if (!table) {
+    std::vector<std::vector<std::string>> table;
+    if (!diagtest::ReadExpectedRows("cdd-cantools.tsv", path, table)) {
         return false;
     }
-    const std::string file = std::filesystem::path(path).lexically_relative(diagtest::CorpusFolder()).generic_string();
-    std::string line;
-    while (std::getline(table, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::vector<std::string> columns;
-        std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, '\t');) {
-            columns.push_back(field);
-        }
-        if (columns.size() < 3 || columns[0] != file) {
+    for (const std::vector<std::string>& columns : table) {
+        if (columns.size() < 3) {
             continue;
         }
         if (columns[1] == "#status") {
@@ -346,20 +334,6 @@ void ForEachParamPair(const CDiagnoseLib& a, const CDiagnoseLib& b,
             }
         }
     }
-}
-
-std::string EncodedRequest(const CUDSService& service)
-{
-    if (service.GetRequests().empty()) {
-        return "none";
-    }
-    unsigned char bytes[256] = {};
-    const size_t length = service.GetRequests()[0]->Encode(bytes, sizeof bytes);
-    std::string text;
-    for (size_t i = 0; i < length; ++i) {
-        text += ByteToHex(bytes[i]);
-    }
-    return text;
 }
 
 TEST(CandelaCorpusExample, ClassesAndServicesAsInTheFile)
