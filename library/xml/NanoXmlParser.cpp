@@ -355,6 +355,7 @@ private:
     bool OpenChild(std::string_view name, std::size_t emit, bool simpleName = false);
     void ReadCData(std::size_t start);
     bool EndLevel(uint32_t state, std::size_t emit);
+    [[gnu::noinline]] void NoteBrokenEndTag(uint32_t state, std::size_t emit);
     void FinishAtEnd();
     void StopForDepth(std::size_t emit);
     void StopForBudget(std::size_t emit);
@@ -370,12 +371,24 @@ private:
         return false;
     }
     // A new text child of the innermost element (counted against the budget,
-    // which the next element, attribute or token checks).
+    // which the next element, attribute or markup in content checks).
     NanoXML* NewTextChild()
     {
         charged_ += kElementCost;
-        element_->children.reserve(element_->children.size() + 1);
-        return element_->AddChild(new NanoXML);
+        return Link(element_->children, new NanoXML);
+    }
+    // Appends an object just made to its list; when the list cannot grow,
+    // the object is freed again, so a failed allocation leaves nothing unlinked.
+    template <typename T>
+    [[gnu::always_inline]] T* Link(NanoXmlPtrList<T>& list, T* item)
+    {
+        try {
+            list.push_back(item);
+        } catch (...) {
+            delete item;
+            throw;
+        }
+        return item;
     }
     // The first attribute record named name of the innermost element's start
     // tag; null when there is none.
@@ -386,12 +399,13 @@ private:
         return ownCursor_ ? ownCursor_->Allocate(size) : nanoxml::AllocateSmall(size);
     }
 
-    // The name and value lie in the buffer (or the name in attributeName_);
-    // a value known to hold no ampersand is taken as it is.
-    NanoXmlAttribute* NewAttribute(std::string_view name, std::string_view value, bool ampersand = true)
+    // Appends an attribute record to the innermost element. The name and
+    // value lie in the buffer (or the name in attributeName_); a value known
+    // to hold no ampersand is taken as it is.
+    void AppendAttribute(std::string_view name, std::string_view value, bool ampersand = true)
     {
         void* place = Allocate(sizeof(NanoXmlAttribute));
-        NanoXmlAttribute* attribute = new (place) NanoXmlAttribute();
+        NanoXmlAttribute* attribute = Link(element_->attributes, new (place) NanoXmlAttribute());
         if (name.data() == attributeName_.data())
             attribute->name.assign(name);
         else
@@ -399,7 +413,6 @@ private:
         attribute->value.AssignPadded(value.data(), value.size());
         if (ampersand)
             nanoxml::DecodeByteReferences(attribute->value, 0);
-        return attribute;
     }
 
     ByteSource& source_;
@@ -755,8 +768,7 @@ Fast ParseEngine::AttributesFast()
         if (!existing || existing->empty()) {
             if (!Charge(kAttributeCost, open))
                 return Fast::End;
-            element_->attributes.reserve(element_->attributes.size() + 1);
-            element_->attributes.push_back(NewAttribute(name, value, ampersand));
+            AppendAttribute(name, value, ampersand);
         }
         state_ = 2;
     }
@@ -1020,14 +1032,12 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool simple
     if (!Charge(kElementCost, emit))
         return false;
     attributeIndex_.Reset();  // the index belongs to one start tag
-    // Room first: an allocation that fails leaves nothing unlinked.
-    element_->children.reserve(element_->children.size() + 1);
-    NanoXML* child = new (Allocate(sizeof(NanoXML))) NanoXML;  // every member has its initializer
-    child->name.AssignPadded(name.data(), name.size());
+    // Every member of the new element has its initializer.
+    NanoXML* child = Link(element_->children, new (Allocate(sizeof(NanoXML))) NanoXML);
     child->parent = element_;
+    child->name.AssignPadded(name.data(), name.size());
     if (element_->callback)
         child->callback = element_->callback;
-    element_->children.push_back(child);
     child->sourceFiles.insert(sourceIndex_);
     levels_.push_back({element_, simpleName_});
     element_ = child;
@@ -1097,12 +1107,8 @@ void ParseEngine::ReadCData(std::size_t start)
 // outermost level (the parse is over).
 bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
 {
-    if (state != 200 && !result_.hasError) {
-        result_.hasError = true;
-        result_.brokenState = state;
-        result_.errorOffset = base_ + emit;
-        result_.element = element_->name.str();
-    }
+    if (state != 200)
+        NoteBrokenEndTag(state, emit);
     if (levels_.empty()) {
         result_.state = state;
         result_.position = base_ + (state == 200 ? emit - 1 : emit);
@@ -1128,6 +1134,17 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
     dropGreater_ = state != 200;
     tailFrom_ = keep_ ? kNoTail : element_->text.size();
     return true;
+}
+
+// The first end tag that did not close its element is the fault reported.
+void ParseEngine::NoteBrokenEndTag(uint32_t state, std::size_t emit)
+{
+    if (result_.hasError)
+        return;
+    result_.hasError = true;
+    result_.brokenState = state;
+    result_.errorOffset = base_ + emit;
+    result_.element = element_->name.str();
 }
 
 void ParseEngine::Unwind()
@@ -1234,8 +1251,7 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
         if (!existing || existing->empty()) {
             if (!Charge(kAttributeCost, emit))
                 return false;
-            element_->attributes.reserve(element_->attributes.size() + 1);
-            element_->attributes.push_back(NewAttribute(attributeName_, value));
+            AppendAttribute(attributeName_, value);
         }
         state_ = 2;
         return true;
@@ -1269,6 +1285,13 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
             ReadCData(emit);
         } else {
             return OpenChild(token, emit);
+        }
+        // Text children come from here without a new element (between
+        // comments, processing instructions or CDATA sections): the budget
+        // is checked as for an element.
+        if (charged_ > result_.budget) {
+            StopForBudget(emit);
+            return false;
         }
         return true;
     case 12:
@@ -1326,10 +1349,6 @@ ParseEngine::Result ParseEngine::Run(NanoXML* root, uint32_t startState)
             if (state_ == 10)
                 element_->text.append(raw);
         } else if (!Process(trimmed, token.emit)) {
-            break;
-        }
-        if (charged_ > result_.budget) {
-            StopForBudget(token.emit);
             break;
         }
         if (state_ == 22)
