@@ -244,7 +244,11 @@ const LoadCase kLoadCases[] = {
     {"cut off", "d.odx", "<ODX><DIAG-LAYER-CONTAINER>", false, false, 0,
      "ERROR: malformed XML in file: \"PATH\"\r\n"},
     {"end tag of another element", "e.odx", "<ODX></X>", false, false, 0,
-     "ERROR: malformed XML in file: \"PATH\"\r\n"},
+     "ERROR: malformed XML in file: \"PATH\": an end tag names another element than the one it closes (element "
+     "\"ODX\", line 1, column 9, offset 8)\r\n"},
+    {"child closed by another name", "j.odx", "<ODX><A></B></ODX>", false, false, 0,
+     "ERROR: malformed XML in file: \"PATH\": an end tag names another element than the one it closes (element "
+     "\"A\", line 1, column 12, offset 11)\r\n"},
     {"plain text", "f.odx", "no markup at all", false, false, 0, "ERROR: malformed XML in file: \"PATH\"\r\n"},
     {"empty file", "g.odx", "", false, false, 0, ""},
     {"missing file", "missing.odx", nullptr, false, false, 0, ""},
