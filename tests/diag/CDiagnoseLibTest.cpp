@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,37 @@ TEST(CDiagnoseLib, BuildRunsTheThreeStepsInOrder)
     // The real steps: the ODX step is true in every case.
     quiet.SetOdxStep(nullptr);
     EXPECT_TRUE(quiet.Build());
+}
+
+// Whatever a step throws (an allocation that fails) ends the build, and the
+// load that asked for it, with false and a line; no half model is left.
+TEST(CDiagnoseLib, ABuildThatThrowsEndsWithFalseAndALine)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Write("a.odx", "<ODX MODEL-VERSION=\"2.2.0\"/>");
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* line;
+    } cases[] = {
+        {"allocation", [] { throw std::bad_alloc(); },
+         "ERROR: not enough memory while building the diagnostic model\r\n"},
+        {"other exception", [] { throw std::runtime_error("broken step"); },
+         "ERROR: broken step while building the diagnostic model\r\n"},
+    };
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        library.SetOdxStep([&c](CDiagnoseLib& lib) {
+            lib.AppendEcu(std::make_unique<CECU>("Half"));
+            c.fail();
+            return true;
+        });
+        EXPECT_FALSE(library.LoadOdxFile(path.c_str(), true)) << c.name;
+        EXPECT_EQ(library.GetEcuCount(), 0u) << c.name;
+        EXPECT_EQ(std::string(library.GetLog()), c.line) << c.name;
+        EXPECT_FALSE(library.Build()) << c.name;
+        EXPECT_EQ(library.GetEcuCount(), 0u) << c.name;
+    }
 }
 
 struct LoadCase {
