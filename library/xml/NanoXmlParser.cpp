@@ -375,7 +375,10 @@ private:
     NanoXML* NewTextChild()
     {
         charged_ += kElementCost;
-        return Link(element_->children, new NanoXML);
+        NanoXML* child = Link(element_->children, new NanoXML);
+        child->parent = element_;  // as AddChild does
+        child->callback = element_->callback;
+        return child;
     }
     // Appends an object just made to its list; when the list cannot grow,
     // the object is freed again, so a failed allocation leaves nothing unlinked.

@@ -265,6 +265,24 @@ TEST(NanoXmlParser, CallbackSeesEveryCompletedChildInnermostFirst)
     EXPECT_TRUE(static_cast<bool>(root.children[0]->children[0]->callback));
 }
 
+// Text children are children like any other: they know their parent and
+// carry a copy of its callback, in both text modes.
+TEST(NanoXmlParser, TextChildrenHaveTheirParentAndItsCallback)
+{
+    for (const bool keep : {false, true}) {
+        NanoXML root;
+        root.SetElementCallback([](NanoXML*) {});
+        const std::string data = "<r>s<a/>x<?p?>y<![CDATA[z]]></r>";
+        std::size_t length = data.size();
+        root.Parse(data.data(), keep, length, 0, 0);
+        ASSERT_GE(root.GetChildCount(), 3u) << keep;
+        for (const NanoXML* child : root.GetChildren()) {
+            EXPECT_EQ(child->GetParent(), &root) << keep << " '" << child->text << "'";
+            EXPECT_TRUE(static_cast<bool>(child->callback)) << keep << " '" << child->text << "'";
+        }
+    }
+}
+
 TEST(NanoXmlParser, CallbackAlsoForElementsCutByTheEndOfTheData)
 {
     NanoXML root;
