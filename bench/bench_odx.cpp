@@ -32,6 +32,9 @@
 // process's peak RSS so far.
 // Environment: QUARVEL_ODX_BENCH_SERVICES overrides N; QUARVEL_BENCH_RUNS the
 // runs of --load-rows (default 5).
+//
+// Also: listing the names of a PDX archive of 20,001 entries as the program
+// does after opening it (the count, then every name by its index).
 #include <benchmark/benchmark.h>
 
 #include "diag/CDiagnoseLib.h"
@@ -41,6 +44,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <zip.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -641,8 +645,46 @@ int Runs(int argc, char** argv)
     return runs != nullptr ? std::max(1, std::atoi(runs)) : 5;
 }
 
+// A PDX archive of 20,001 small entries, written once with libzip.
+const std::string& ManyEntryArchive()
+{
+    static const std::string path = [] {
+        std::filesystem::create_directories(BenchFolder());
+        const std::string archivePath = (BenchFolder() / "many.pdx").string();
+        int error = 0;
+        zip_t* archive = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        static const char kBody[] = "<ODX/>";
+        for (int i = 0; i <= 20000; ++i) {
+            const std::string name = "entry_" + std::to_string(i) + (i % 2 == 0 ? ".odx-d" : ".txt");
+            zip_source_t* source = zip_source_buffer(archive, kBody, sizeof kBody - 1, 0);
+            zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW);
+        }
+        zip_close(archive);
+        return archivePath;
+    }();
+    return path;
+}
+
+// Listing every entry name of the archive as the program does after opening
+// it: the count, then each name by its index, on a fresh library object.
+void BM_PdxEntryNames(benchmark::State& state)
+{
+    const std::string& path = ManyEntryArchive();
+    size_t listed = 0;
+    for (auto _ : state) {
+        CDiagnoseLib library;
+        const uint32_t count = library.GetPdxEntryCount(path.c_str());
+        listed = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            listed += *library.GetPdxEntryName(path.c_str(), i) != 0 ? 1 : 0;
+        }
+    }
+    state.counters["entries"] = static_cast<double>(listed);
+}
+
 } // namespace
 
+BENCHMARK(BM_PdxEntryNames)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OdxIndex)->Arg(DefaultServices())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OdxResolve)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(7)

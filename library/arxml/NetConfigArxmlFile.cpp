@@ -7,6 +7,7 @@
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlPduReaderR3.h"
 #include "arxml/ArxmlPduReaderR4.h"
+#include "util/CallWithoutThrow.h"
 #include "util/Platform.h"
 #include "util/TextUtil.h"
 #include "xml/ArxmlRefs.h"
@@ -62,6 +63,15 @@ void NetConfigArxmlFile::Clear()
 
 bool NetConfigArxmlFile::Load(const wchar_t* path)
 {
+    // The index points into the document, which is gone when this runs.
+    return CallWithoutThrow(false, [&] { return ReadPath(path); }, [this, path](const char* reason) {
+        refs_.reset();
+        FailureLine(log_, "loading", path)(reason);
+    });
+}
+
+bool NetConfigArxmlFile::ReadPath(const wchar_t* path)
+{
     const wchar_t* filePath = path != nullptr ? path : L"";
     auto document = std::make_unique<NanoXML>();
     if (refs_ == nullptr) {
@@ -103,8 +113,13 @@ bool NetConfigArxmlFile::Load(const wchar_t* path)
 
 bool NetConfigArxmlFile::Load(const char* path)
 {
-    const std::wstring widePath = ToWideString(path != nullptr ? path : "");
-    return Load(widePath.c_str());
+    return CallWithoutThrow(
+        false,
+        [&] {
+            const std::wstring widePath = ToWideString(path != nullptr ? path : "");
+            return Load(widePath.c_str());
+        },
+        FailureLine(log_, "loading", path));
 }
 
 void NetConfigArxmlFile::SetPath(const wchar_t* path)

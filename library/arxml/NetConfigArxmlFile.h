@@ -89,6 +89,9 @@ public:
     const ArxmlLoadPhases& GetLastLoadPhases() const { return phases_; }
 
 private:
+    // The work of Load, which runs it so that no exception leaves the interface.
+    bool ReadPath(const wchar_t* path);
+
     std::string log_;
     ArxmlVersion version_;
     uint8_t loaded_ = 0;

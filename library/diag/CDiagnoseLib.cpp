@@ -3,6 +3,7 @@
 #include "diag/DiagnoseLibXml.h"
 #include "util/BuildInfo.h"
 #include "util/Platform.h"
+#include "util/CallWithoutThrow.h"
 #include "util/StaticTables.h"
 #include "util/TextUtil.h"
 
@@ -85,11 +86,14 @@ bool CDiagnoseLib::ParkDocument(std::unique_ptr<NanoXML> document, const NanoXml
                                 const std::string& path)
 {
     if (!parse.Complete()) {
-        log_ += "ERROR: malformed XML in file: \"" + path + "\"\r\n";
+        // What the parser found and where, when it refused the document.
+        const bool tooLarge = parse.status == NanoXmlParseStatus::BudgetExceeded;
+        log_ += std::string(tooLarge ? "ERROR: XML refused in file: \"" : "ERROR: malformed XML in file: \"") +
+                EscapeControlBytes(path) + "\"" + (parse.Refused() ? ": " + parse.Message() : std::string()) + "\r\n";
         return false;
     }
     if (document->GetName() != kind) {
-        log_ += std::string("ERROR: no ") + kind + " element in file: \"" + path + "\"\r\n";
+        log_ += std::string("ERROR: no ") + kind + " element in file: \"" + EscapeControlBytes(path) + "\"\r\n";
         return false;
     }
     // An existing non-empty "DiagnoseLibSrc" stays.
@@ -130,13 +134,14 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
 bool CDiagnoseLib::LoadOdxFile(const char* path, bool build)
 {
     NanoXmlLogScope ownLines;
-    return ParkFile(path, "ODX", build);
+    return CallWithoutThrow(false, [&] { return ParkFile(path, "ODX", build); }, FailureLine(log_, "loading", path));
 }
 
 bool CDiagnoseLib::LoadCandelaFile(const char* path, bool build)
 {
     NanoXmlLogScope ownLines;
-    return ParkFile(path, "CANDELA", build);
+    return CallWithoutThrow(false, [&] { return ParkFile(path, "CANDELA", build); },
+                            FailureLine(log_, "loading", path));
 }
 
 // ---- Building ----------------------------------------------------------------------------
@@ -147,6 +152,16 @@ bool CDiagnoseLib::Build()
     // into this library's log; another library building on another thread
     // keeps its own.
     NanoXmlLogScope ownLines;
+    // A build that fails half way leaves no half model.
+    return CallWithoutThrow(false, [this] { return BuildModel(); }, [this](const char* reason) {
+        ecus_.clear();
+        extDocuments_.clear();
+        FailureLine(log_, "building the diagnostic model", kNoPath)(reason);
+    });
+}
+
+bool CDiagnoseLib::BuildModel()
+{
     ecus_.clear();
     extDocuments_.clear();
     // All three steps run, in this order.
@@ -199,43 +214,59 @@ CExtDocument* CDiagnoseLib::AppendExtDocument(std::unique_ptr<CExtDocument> docu
 
 void CDiagnoseLib::SetByteOrder(uint32_t byteOrder)
 {
-    for (const auto& ecu : ecus_) {
-        ecu->SetByteOrder(byteOrder);
-    }
+    CallWithoutThrow(
+        [&] {
+            for (const auto& ecu : ecus_) {
+                ecu->SetByteOrder(byteOrder);
+            }
+        },
+        FailureLine(log_, "setting the byte order", kNoPath));
 }
 
 void CDiagnoseLib::SetGroupingAndByteOrder(bool groupBySid, uint32_t byteOrder)
 {
-    for (const auto& ecu : ecus_) {
-        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
-            functionalClass->SetByteOrder(byteOrder);
-        }
-        ecu->groupBySid = groupBySid;
-        if (groupBySid) {
-            ecu->GroupServicesBySid(this);
-        }
-    }
+    CallWithoutThrow(
+        [&] {
+            for (const auto& ecu : ecus_) {
+                for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+                    functionalClass->SetByteOrder(byteOrder);
+                }
+                ecu->groupBySid = groupBySid;
+                if (groupBySid) {
+                    ecu->GroupServicesBySid(this);
+                }
+            }
+        },
+        FailureLine(log_, "grouping the services", kNoPath));
 }
 
 void CDiagnoseLib::SetGroupBySid(bool groupBySid)
 {
-    for (const auto& ecu : ecus_) {
-        ecu->groupBySid = groupBySid;
-        if (groupBySid) {
-            ecu->GroupServicesBySid(this);
-        }
-    }
+    CallWithoutThrow(
+        [&] {
+            for (const auto& ecu : ecus_) {
+                ecu->groupBySid = groupBySid;
+                if (groupBySid) {
+                    ecu->GroupServicesBySid(this);
+                }
+            }
+        },
+        FailureLine(log_, "grouping the services", kNoPath));
 }
 
 void CDiagnoseLib::SortParams()
 {
-    for (const auto& ecu : ecus_) {
-        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
-            for (const auto& service : functionalClass->GetServices()) {
-                service->ForEachFunction([](CUDSFunction& function) { function.SortParamsByPosition(); });
+    CallWithoutThrow(
+        [&] {
+            for (const auto& ecu : ecus_) {
+                for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+                    for (const auto& service : functionalClass->GetServices()) {
+                        service->ForEachFunction([](CUDSFunction& function) { function.SortParamsByPosition(); });
+                    }
+                }
             }
-        }
-    }
+        },
+        FailureLine(log_, "sorting the parameters", kNoPath));
 }
 
 // ---- Walking and adding --------------------------------------------------------------------
@@ -251,6 +282,11 @@ IExtDocument* CDiagnoseLib::GetExtDocument(size_t index) const
 }
 
 bool CDiagnoseLib::AddEcu(const char* name)
+{
+    return CallWithoutThrow(false, [&] { return AddNamedEcu(name); }, FailureLine(log_, "adding an ECU", kNoPath));
+}
+
+bool CDiagnoseLib::AddNamedEcu(const char* name)
 {
     CECU* ecu = AppendEcu(std::make_unique<CECU>(PathText(name)));
     std::unique_ptr<NanoXML> element = ecu->WriteXml();
@@ -342,20 +378,24 @@ bool CDiagnoseLib::SaveDocument(const char* path, std::unique_ptr<NanoXML> docum
 
 bool CDiagnoseLib::SaveService(const char* path, IUDSService* service)
 {
-    return SaveDocument(path, CreateServiceXml(service));
+    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateServiceXml(service)); },
+                            FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveFunctionalClass(const char* path, IFunctionalClass* functionalClass)
 {
-    return SaveDocument(path, CreateFunctionalClassXml(functionalClass));
+    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateFunctionalClassXml(functionalClass)); },
+                            FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveEcu(const char* path, IECU* ecu)
 {
-    return SaveDocument(path, CreateEcuXml(ecu));
+    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateEcuXml(ecu)); },
+                            FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveAll(const char* path)
 {
-    return SaveDocument(path, CreateDiagnoseLibXml());
+    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateDiagnoseLibXml()); },
+                            FailureLine(log_, "saving", path));
 }

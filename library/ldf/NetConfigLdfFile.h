@@ -312,6 +312,8 @@ public:
     static bool ReadXml(NetConfigLdfFile* file, const NanoXML* element);
 
 private:
+    // The work of SaveAs, which runs it so that no exception leaves the interface.
+    bool WriteFile(const wchar_t* path);
     // The frame of a read shared by Load and LoadText: Clear, an empty log,
     // then the read; anything thrown ends the read with a log line and false.
     template <class Read>

@@ -157,6 +157,11 @@ std::string EncodeXmlText(std::string_view text);
 // Anything that is not a known reference stays as it is.
 std::string DecodeXmlText(std::string_view text);
 
+// A text from a foreign file made safe for one log line: every control byte
+// (0x00-0x1F, 0x7F) is shown as \r, \n, \t or \xHH (a backslash and hex digits), so
+// that a name holding CR LF cannot split the line. Other bytes stay as they are.
+std::string EscapeControlBytes(std::string_view text);
+
 // ---- Splitting, joining, lists ------------------------------------------------
 
 using StringList = std::vector<std::string>;

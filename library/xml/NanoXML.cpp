@@ -73,27 +73,41 @@ void FreeElement(NanoXML* element, nanoxml::FreeBatch& batch)
     batch.Free(element, sizeof(NanoXML));
 }
 
-// Destroys the subtrees of a list of elements without recursion, so that a
-// tree of any depth is freed with a bounded stack, and empties the list.
-// Elements go in document order, the order in which a parse made them, so
-// that the walk reads memory forwards instead of jumping between siblings.
-void DestroyElements(NanoXmlPtrList<NanoXML>& list)
+// Destroys the subtrees of a list of elements without recursion and without
+// allocating (it runs in destructors, also when memory is exhausted), and
+// empties the list. The walk keeps its way back in the elements' parent
+// fields: it takes an element's children from the back of its list, each
+// list reversed once when the walk enters it, so that elements go in
+// document order, the order in which a parse made them, and the walk reads
+// memory forwards instead of jumping between siblings.
+void DestroyElements(NanoXmlPtrList<NanoXML>& list) noexcept
 {
     if (list.empty())
         return;
     nanoxml::FreeBatch batch;
-    std::vector<NanoXML*> pending(list.begin(), list.end());
-    std::reverse(pending.begin(), pending.end());
-    FreeOwnStorage(list, batch);
-    while (!pending.empty()) {
-        NanoXML* element = pending.back();
-        pending.pop_back();
-        NanoXmlPtrList<NanoXML>& children = element->children;
-        for (std::size_t i = children.size(); i-- > 0;)
-            pending.push_back(children[i]);
-        FreeOwnStorage(children, batch);
-        FreeElement(element, batch);
+    std::reverse(list.begin(), list.end());
+    while (!list.empty()) {
+        NanoXML* element = list.back();
+        list.pop_back();
+        element->parent = nullptr;  // the walk ends above this one
+        std::reverse(element->children.begin(), element->children.end());
+        while (element) {
+            NanoXmlPtrList<NanoXML>& children = element->children;
+            if (!children.empty()) {
+                NanoXML* child = children.back();
+                children.pop_back();
+                child->parent = element;
+                std::reverse(child->children.begin(), child->children.end());
+                element = child;
+                continue;
+            }
+            NanoXML* up = element->parent;
+            FreeOwnStorage(children, batch);
+            FreeElement(element, batch);
+            element = up;
+        }
     }
+    FreeOwnStorage(list, batch);
 }
 
 }  // namespace

@@ -359,13 +359,14 @@ public:
     static void Clear();
 };
 
-// Why a parse call stopped.
+// Why a parse call stopped, or what it found wrong on the way.
 enum class NanoXmlParseStatus : uint8_t {
     Complete,        // the outermost element was closed by its end tag or "/>"
     DataEnded,       // the data (or a zero byte in it) ended before that; also every content parse
-    EndTagMismatch,  // the outermost element's end tag names another element (parser state 201)
-    EndTagUnclosed,  // the outermost element's end-tag name is not followed by ">" (parser state 255)
+    EndTagMismatch,  // an end tag named another element than the open one (parser state 201)
+    EndTagUnclosed,  // an end tag's name was not followed by ">" (parser state 255)
     DepthExceeded,   // nesting deeper than NanoXML::MaxDepth stopped the parse
+    BudgetExceeded,  // more elements and attributes than the input's size warrants stopped the parse
     FileNotOpened,   // LoadFile: the file could not be opened
     FileNotRead,     // LoadFile: the file is empty or could not be read completely
     NoData,          // Parse: no data at the position, or an unknown start state
@@ -378,17 +379,32 @@ struct NanoXmlParseResult {
     NanoXmlParseStatus status = NanoXmlParseStatus::NoData;
     // Offset at which the parse stopped (the value LoadFile logs as "Parsed data length").
     uint64_t offset = 0;
-    // Parser state at the stop: 200 complete, 201 and 255 as in status, any
-    // other value the state in which the data ended.
+    // Parser state at the stop: 200 complete, 201 and 255 for a broken end
+    // tag of the outermost element, any other value the state in which the
+    // data ended (or the depth or budget stopped the parse).
     uint32_t state = 0;
+    // Where a refused parse (see Refused) found its fault: the first broken
+    // end tag, or where the depth or the budget stopped it. The offset of the
+    // input byte, its line and column counted from 1 (0 when they could not be
+    // told), and the name of the element concerned.
+    uint64_t errorOffset = 0;
+    uint64_t errorLine = 0;
+    uint64_t errorColumn = 0;
+    std::string element;
 
     bool Complete() const { return status == NanoXmlParseStatus::Complete; }
     bool DepthExceeded() const { return status == NanoXmlParseStatus::DepthExceeded; }
     // True when the file or data was read and parsed (whether or not complete).
     bool Parsed() const;
+    // True when the tree does not hold the document as written: a broken end
+    // tag, or a parse stopped by the depth or the budget. (A document cut off
+    // by the end of the data is held up to that point.)
+    bool Refused() const;
     explicit operator bool() const { return Complete(); }
     // The status in words, for log lines ("complete", "the data ended before the document element closed", ...).
     const char* Description() const;
+    // Description, and for a refused parse where: ' (element "A", line 3, column 9, offset 57)'.
+    std::string Message() const;
 };
 
 class NanoXML {
@@ -520,7 +536,11 @@ public:
     // ---- Parser (NanoXmlParser.cpp) -------------------------------------------
     // Reads the whole file and parses it into this element, which takes the
     // document element's name, attributes and children. True when the file
-    // was opened and read completely and the nesting stayed within MaxDepth.
+    // was opened and read completely and the parse was not refused (a broken
+    // end tag, nesting deeper than MaxDepth, more elements and attributes than
+    // the file's size warrants: NanoXmlParseResult::Refused, logged with its
+    // position). A document cut off by the end of the file gives true; the
+    // result tells.
     bool LoadFile(const char* path);
     bool LoadFile(const char* path, bool keepTextAsChildren);
     bool LoadFile(const wchar_t* path);

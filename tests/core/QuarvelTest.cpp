@@ -9,12 +9,15 @@
 #include "quarvel/INetConfigLdfFile.h"
 #include "quarvel/IECU.h"
 #include "quarvel/IFunctionalClass.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/TemporaryFolder.h"
 #include "util/TextUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -497,6 +500,100 @@ TEST(ForeignInput, EveryWriterRefusesAFifo)
         ASSERT_EQ(lstat(path.c_str(), &status), 0) << row.name;
         EXPECT_TRUE(S_ISFIFO(status.st_mode)) << row.name;
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"target"}) << row.name;
+    }
+}
+
+// Loads that need more memory than there is end with a failure and a line
+// of the object they were asked of, never with an exception that leaves the
+// library: each runs in a child process whose address space can grow by far
+// less than the file needs.
+TEST(QuarvelEntryPoints, LoadsThatRunOutOfMemoryEndWithAFailureAndALine)
+{
+    if (!testsupport::kAddressSpaceLimitWorks) {
+        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
+    }
+    testsupport::TemporaryFolder folder;
+    auto write = [&folder](const std::string& name, const std::function<void(std::ofstream&)>& body) {
+        const std::string path = folder.File(name);
+        std::ofstream out(path, std::ios::binary);
+        body(out);
+        return path;
+    };
+    // About 5 MB each, needing several times that in memory.
+    const std::string dbc = write("big.dbc", [](std::ofstream& out) {
+        out << "VERSION \"\"\n\nBU_: A\n\n";
+        for (int m = 0; m < 20000; ++m) {
+            out << "BO_ " << m << " M" << m << ": 8 A\n";
+            for (int k = 0; k < 4; ++k) {
+                out << " SG_ S" << m << "_" << k << " : " << 8 * k << "|8@1+ (1,0) [0|255] \"\" A\n";
+            }
+        }
+    });
+    const std::string arxml = write("big.arxml", [](std::ofstream& out) {
+        out << "<?xml version=\"1.0\"?>\n<AUTOSAR><AR-PACKAGES>";
+        for (int p = 0; p < 150000; ++p) {
+            out << "<AR-PACKAGE><SHORT-NAME>P" << p << "</SHORT-NAME></AR-PACKAGE>\n";
+        }
+        out << "</AR-PACKAGES></AUTOSAR>";
+    });
+    const std::string workspace = write("big.xzel", [](std::ofstream& out) {
+        out << "<?xml version=\"1.0\"?>\n<XZEL><Quarvel><Extra>";
+        for (int p = 0; p < 150000; ++p) {
+            out << "<Item><Name>Item" << p << "</Name></Item>\n";
+        }
+        out << "</Extra></Quarvel></XZEL>";
+    });
+    const std::string line = "ERROR: not enough memory while loading \"";
+    const struct {
+        const char* name;
+        std::function<bool(Quarvel&, std::string&)> load;  // true when it failed with the line in log
+        std::string path;
+    } cases[] = {
+        {"DBC through the network configuration",
+         [&](Quarvel& root, std::string& log) {
+             INetConfig* config = root.CreateNetConfig();
+             const NetLoadResult result = config->LoadDbc(dbc.c_str());
+             log = config->GetLog();
+             return result != NetLoadResult::Ok;
+         },
+         dbc},
+        {"DBC file object",
+         [&](Quarvel& root, std::string& log) {
+             INetConfigDbcFile* file = root.CreateNetConfigDbcFile();
+             const bool loaded = file->Load(dbc.c_str());
+             log = file->GetLog();
+             return !loaded && file->GetStatus() == DbcLoadStatus::FileNotOpened;
+         },
+         dbc},
+        {"ARXML through the network configuration",
+         [&](Quarvel& root, std::string& log) {
+             INetConfig* config = root.CreateNetConfig();
+             const NetLoadResult result = config->LoadArxml(arxml.c_str());
+             log = config->GetLog();
+             return result == NetLoadResult::Failed;
+         },
+         arxml},
+        {"workspace",
+         [&](Quarvel& root, std::string& log) {
+             root.CreateNetConfig();
+             const bool loaded = root.LoadWorkspace(workspace.c_str());
+             log = root.GetLog();
+             return !loaded;
+         },
+         workspace},
+    };
+    for (const auto& c : cases) {
+        const int code = testsupport::RunWithAddressSpaceLimit(uint64_t(16) << 20, [&] {
+            Quarvel root;
+            std::string log;
+            const bool failed = c.load(root, log);
+            if (!failed || log.find(line + c.path + "\"") == std::string::npos) {
+                std::fprintf(stderr, "%s: failed %d, log:\n%s\n", c.name, int(failed), log.c_str());
+                return 1;
+            }
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << c.name;
     }
 }
 

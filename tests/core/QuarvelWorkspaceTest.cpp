@@ -122,6 +122,10 @@ const LoadCase kLoadCases[] = {
      "ends before its document element is complete"},
     {"cut off in the last end tag", "<XZEL><Quarvel><NetConfig>DBC</NetConfig></Quarvel></XZEL", true, true, false, 1,
      "ends before its document element is complete"},
+    // Read as it stands, the broken element would leave the tree wrong: nothing is taken.
+    {"element closed by another name", "<XZEL><Quarvel><NetConfig>DBC</NetConfig><X></Y></Quarvel></XZEL>", true,
+     true, false, 0,
+     "cannot be read: an end tag names another element than the one it closes (element \"X\", line 2, column "},
     {"unknown element", "<XZEL><Quarvel><Extra><x/></Extra><NetConfig>DBC</NetConfig></Quarvel></XZEL>", true,
      true, false, 1, "the element \"Extra\" is not known"},
     {"networks without configuration", "<XZEL><Quarvel><NetConfig>DBC</NetConfig></Quarvel></XZEL>", false, true,

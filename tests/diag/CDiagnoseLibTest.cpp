@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,37 @@ TEST(CDiagnoseLib, BuildRunsTheThreeStepsInOrder)
     EXPECT_TRUE(quiet.Build());
 }
 
+// Whatever a step throws (an allocation that fails) ends the build, and the
+// load that asked for it, with false and a line; no half model is left.
+TEST(CDiagnoseLib, ABuildThatThrowsEndsWithFalseAndALine)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Write("a.odx", "<ODX MODEL-VERSION=\"2.2.0\"/>");
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* line;
+    } cases[] = {
+        {"allocation", [] { throw std::bad_alloc(); },
+         "ERROR: not enough memory while building the diagnostic model\r\n"},
+        {"other exception", [] { throw std::runtime_error("broken step"); },
+         "ERROR: broken step while building the diagnostic model\r\n"},
+    };
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        library.SetOdxStep([&c](CDiagnoseLib& lib) {
+            lib.AppendEcu(std::make_unique<CECU>("Half"));
+            c.fail();
+            return true;
+        });
+        EXPECT_FALSE(library.LoadOdxFile(path.c_str(), true)) << c.name;
+        EXPECT_EQ(library.GetEcuCount(), 0u) << c.name;
+        EXPECT_EQ(std::string(library.GetLog()), c.line) << c.name;
+        EXPECT_FALSE(library.Build()) << c.name;
+        EXPECT_EQ(library.GetEcuCount(), 0u) << c.name;
+    }
+}
+
 struct LoadCase {
     const char* name;
     const char* fileName;
@@ -244,7 +278,11 @@ const LoadCase kLoadCases[] = {
     {"cut off", "d.odx", "<ODX><DIAG-LAYER-CONTAINER>", false, false, 0,
      "ERROR: malformed XML in file: \"PATH\"\r\n"},
     {"end tag of another element", "e.odx", "<ODX></X>", false, false, 0,
-     "ERROR: malformed XML in file: \"PATH\"\r\n"},
+     "ERROR: malformed XML in file: \"PATH\": an end tag names another element than the one it closes (element "
+     "\"ODX\", line 1, column 9, offset 8)\r\n"},
+    {"child closed by another name", "j.odx", "<ODX><A></B></ODX>", false, false, 0,
+     "ERROR: malformed XML in file: \"PATH\": an end tag names another element than the one it closes (element "
+     "\"A\", line 1, column 12, offset 11)\r\n"},
     {"plain text", "f.odx", "no markup at all", false, false, 0, "ERROR: malformed XML in file: \"PATH\"\r\n"},
     {"empty file", "g.odx", "", false, false, 0, "ERROR: ODX file \"PATH\" cannot be read: the file is empty.\r\n"},
     {"missing file", "missing.odx", nullptr, false, false, 0,

@@ -132,13 +132,6 @@ TEST_P(BrokenFiles, AreRefusedWithTheirLineAndLeaveTheDatabaseAsItWas)
     } else {
         std::filesystem::create_directory(path);
     }
-    if (std::string(broken.name) == "MismatchedInnerEndTag") {
-        NanoXML probe;
-        NanoXmlParseResult outcome;
-        if (probe.LoadFile(path.c_str(), false, outcome) && outcome.Complete()) {
-            GTEST_SKIP() << "the XML parser does not report mismatched inner end tags";
-        }
-    }
     const std::string line = "ERROR: Not possible to load ARXML file \"" + path + "\"";
     const char* paths[] = {path.c_str()};
 
