@@ -319,17 +319,6 @@ std::string EcuConfiguration()
     return Package("Ecu", Named("ECUC-VALUE-COLLECTION", "Collection") + Module("Com", com) + Module("CanIf", canIf));
 }
 
-std::vector<std::string> SignalsOf(const IArxmlPdu& pdu)
-{
-    std::vector<std::string> signals;
-    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
-        const IArxmlSignal& signal = *pdu.GetSignal(i);
-        signals.push_back(std::string(signal.GetName()) + " " + std::to_string(signal.GetStartBit()) + " " +
-                          std::to_string(signal.GetBitSize()) + " " + std::string(1, signal.GetByteOrder()));
-    }
-    return signals;
-}
-
 TEST(ArxmlClusterReader, EcuConfigurationGivesItsCanPdus)
 {
     Loaded loaded(Autosar4(EcuConfiguration()));

@@ -21,6 +21,7 @@ using arxmltest::LoadText;
 using arxmltest::Named;
 using arxmltest::Package;
 using arxmltest::Ref;
+using arxmltest::SignalsOf;
 
 namespace {
 
@@ -491,19 +492,6 @@ std::string ISignals(const std::vector<std::pair<std::string, std::string>>& sig
         elements += Named("I-SIGNAL", name, "<LENGTH>" + length + "</LENGTH>");
     }
     return Package("ISignals", elements);
-}
-
-// The signals of a PDU as "name start size order", in the PDU's order.
-std::vector<std::string> SignalsOf(const IArxmlPdu& pdu)
-{
-    std::vector<std::string> signals;
-    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
-        const IArxmlSignal& signal = *pdu.GetSignal(i);
-        signals.push_back(std::string(signal.GetName()) + " " + std::to_string(signal.GetStartBit()) + " " +
-                          std::to_string(signal.GetBitSize()) + " " + std::string(1, signal.GetByteOrder()));
-        EXPECT_EQ(signal.GetPdu(), &pdu);
-    }
-    return signals;
 }
 
 TEST(ArxmlPduReaderR4, NmPduMapsItsSignalsInItsOwnList)

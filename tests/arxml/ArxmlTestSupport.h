@@ -5,6 +5,8 @@
 #include "support/TemporaryFolder.h"
 
 #include "arxml/NetConfigArxmlFile.h"
+#include "quarvel/IArxmlPdu.h"
+#include "quarvel/IArxmlSignal.h"
 #include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
 
@@ -81,6 +83,20 @@ inline bool LoadText(NetConfigArxmlFile& file, const std::string& text, const st
 {
     testsupport::TemporaryFolder folder;
     return file.Load(folder.Write(name, text).c_str());
+}
+
+// The signals of a PDU as "name start size order", in the PDU's order; each
+// signal names the PDU it is listed in.
+inline std::vector<std::string> SignalsOf(const IArxmlPdu& pdu)
+{
+    std::vector<std::string> signals;
+    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
+        const IArxmlSignal& signal = *pdu.GetSignal(i);
+        signals.push_back(std::string(signal.GetName()) + " " + std::to_string(signal.GetStartBit()) + " " +
+                          std::to_string(signal.GetBitSize()) + " " + std::string(1, signal.GetByteOrder()));
+        EXPECT_EQ(signal.GetPdu(), &pdu);
+    }
+    return signals;
 }
 
 } // namespace arxmltest
