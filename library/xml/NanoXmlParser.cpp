@@ -359,6 +359,8 @@ private:
     void FinishAtEnd();
     void StopForDepth(std::size_t emit);
     void StopForBudget(std::size_t emit);
+    // Marks the parse as ended by an error at emit, inside the open element.
+    void NoteStop(std::size_t emit);
     void Unwind();
 
     // Counts cost against the budget; false, with the parse stopped, once it is spent.
@@ -1185,15 +1187,20 @@ void ParseEngine::FinishAtEnd()
     Unwind();
 }
 
-void ParseEngine::StopForDepth(std::size_t emit)
+void ParseEngine::NoteStop(std::size_t emit)
 {
     result_.state = state_;
     result_.position = base_ + emit;
-    result_.depthExceeded = true;
     result_.hasError = true;
     result_.errorOffset = result_.position;
     result_.element = element_->name.str();
     finished_ = true;
+}
+
+void ParseEngine::StopForDepth(std::size_t emit)
+{
+    NoteStop(emit);
+    result_.depthExceeded = true;
     NanoXmlLog::Append("NanoXML::Parse error: nesting deeper than " + std::to_string(NanoXML::MaxDepth) +
                        " elements at offset " + std::to_string(result_.position) + "\r\n");
     Unwind();
@@ -1203,13 +1210,8 @@ void ParseEngine::StopForDepth(std::size_t emit)
 // here, every level ends as at the end of the data.
 void ParseEngine::StopForBudget(std::size_t emit)
 {
-    result_.state = state_;
-    result_.position = base_ + emit;
+    NoteStop(emit);
     result_.budgetExceeded = true;
-    result_.hasError = true;
-    result_.errorOffset = result_.position;
-    result_.element = element_->name.str();
-    finished_ = true;
     Unwind();
 }
 
