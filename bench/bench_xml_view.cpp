@@ -19,6 +19,7 @@
 #include "util/Platform.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -103,6 +104,11 @@ bool RunOnce(const std::string& path, RunTimes& times)
         longest = std::max(longest, Seconds(passStart, passEnd));
         if (first < 0 && tree->topLevelItemCount() != 0) {
             first = Seconds(treeStart, passEnd);
+        }
+        // While the parse runs on its own thread the window's loop would
+        // wait for events: the benchmark does not take a processor from it.
+        if (window.IsViewParseRunning()) {
+            QThread::usleep(500);
         }
     }
     const Clock::time_point treeEnd = Clock::now();
