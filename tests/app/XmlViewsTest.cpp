@@ -204,12 +204,11 @@ private:
         KvoTestAccess::RecordDocument(*window, Bytes(odx), XmlDocumentRoot::Kind::Odx);
         return window;
     }
-    // The fixtures and a generated document of a few megabytes, the path of
-    // which is returned.
+    // A generated document of about half a megabyte; returns its path.
     QString WriteGeneratedArxml()
     {
         const QString path = Path(QStringLiteral("generated.arxml"));
-        std::ofstream(path.toStdString(), std::ios::binary) << GeneratedArxml(12000);
+        std::ofstream(path.toStdString(), std::ios::binary) << GeneratedArxml(3000);
         return path;
     }
     // The trees of both views as a hidden window builds them at once.
@@ -748,11 +747,12 @@ void XmlViewsTest::windowTakesInputWhileTheViewsParse()
     QCOMPARE(bar->maximum(), 0);
     QVERIFY(KvoTestAccess::CancelParseButton(*window)->isVisible());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QVERIFY(document->IsBackgroundParseRunning());
     int ticksWhileParsing = 0;
     QTimer timer;
     timer.setInterval(1);
     connect(&timer, &QTimer::timeout, [&]() {
-        if (document->IsBackgroundParseRunning() && !document->IsBackgroundParseDone()) {
+        if (window->IsViewParseRunning()) {
             ++ticksWhileParsing;
         }
     });
