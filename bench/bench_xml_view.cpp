@@ -1,24 +1,25 @@
 // The Extended View of the main window (offscreen, shown) on generated ARXML
 // files of about 2, 10 and 100 MB (gen_arxml.py; the 100 MB file holds about
-// 1.6 million elements). Each run opens the file in a fresh window, parses
-// the view's document and builds the tree; the times are the medians of the
-// runs. The inputs are generated into the temporary folder at the first run
-// and never committed.
+// 1.6 million elements). Each run opens the file in a fresh window, switches
+// to the Extended View tab, which parses the view's document and builds the
+// tree, and runs the event loop until the whole tree is in place; the times
+// are the medians of the runs. The inputs are generated into the temporary
+// folder at the first run and never committed.
 //
 //   bench_xml_view [RUNS]           the three generated files, RUNS runs each (3)
 //   bench_xml_view --file PATH [RUNS]  one file of yours
 //
-// "parse" is the document of the views made from the file; "tree" runs from
-// the switch to the Extended View tab until its whole tree is in place; "tab"
-// is both; "first items" runs from the switch until the tab shows items and
-// takes input. "longest step" is the longest time the window went without taking
-// input while the tree was built: the tab switch, or one pass of the event
-// loop.
+// All times run from the switch to the tab: "tab shows" until the switch
+// returns and the window can paint the tab; "first items" until the tab shows
+// items; "tab" until the whole tree is in place (the parse included).
+// "longest step" is the longest time the window went without taking input
+// meanwhile: the tab switch, or one pass of the event loop.
 #include "TestWindow.h"
 
 #include "util/Platform.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -58,7 +59,7 @@ std::string GeneratedArxmlFile(int megabytes)
 }
 
 struct RunTimes {
-    double parse = 0;
+    double shown = 0;
     double first = 0;
     double tree = 0;
     double longestStep = 0;
@@ -88,12 +89,11 @@ bool RunOnce(const std::string& path, RunTimes& times)
     Ui::KVOClass& form = KvoTestAccess::Form(window);
     QTreeWidget* tree = form.treeWidget_Extended;
 
-    const Clock::time_point parseStart = Clock::now();
-    window.PrepareDocumentRoot();
     const Clock::time_point treeStart = Clock::now();
     form.tabWidget->setCurrentIndex(KVO::TabExtended);
     // Input waits while the switch or one pass of the event loop runs.
     double longest = Seconds(treeStart, Clock::now());
+    const double shown = longest;
     double first = tree->topLevelItemCount() != 0 ? longest : -1;
     // The tree is in place once every element has its item: a build counts
     // its start element and each descendant, one more than its total.
@@ -105,10 +105,15 @@ bool RunOnce(const std::string& path, RunTimes& times)
         if (first < 0 && tree->topLevelItemCount() != 0) {
             first = Seconds(treeStart, passEnd);
         }
+        // While the parse runs on its own thread the window's loop would
+        // wait for events: the benchmark does not take a processor from it.
+        if (window.IsViewParseRunning()) {
+            QThread::usleep(500);
+        }
     }
     const Clock::time_point treeEnd = Clock::now();
     QApplication::processEvents();
-    times.parse = Seconds(parseStart, treeStart);
+    times.shown = shown;
     times.first = first;
     times.tree = Seconds(treeStart, treeEnd);
     times.longestStep = longest;
@@ -124,9 +129,8 @@ double Median(std::vector<double> values)
 
 bool Measure(const std::string& label, const std::string& path, int runs)
 {
-    std::vector<double> parse;
+    std::vector<double> shown;
     std::vector<double> first;
-    std::vector<double> tree;
     std::vector<double> tab;
     std::vector<double> steps;
     size_t items = 0;
@@ -135,16 +139,15 @@ bool Measure(const std::string& label, const std::string& path, int runs)
         if (!RunOnce(path, times)) {
             return false;
         }
-        parse.push_back(times.parse);
+        shown.push_back(times.shown);
         first.push_back(times.first);
-        tree.push_back(times.tree);
-        tab.push_back(times.parse + times.tree);
+        tab.push_back(times.tree);
         steps.push_back(times.longestStep);
         items = times.items;
     }
-    std::printf("%-8s %9zu items  parse %6.2f s  first items %6.2f s  tree %6.2f s  tab %6.2f s  longest step %5.2f s"
+    std::printf("%-8s %9zu items  tab shows %6.2f s  first items %6.2f s  tab %6.2f s  longest step %5.2f s"
                 "  (median of %d)\n",
-        label.c_str(), items, Median(parse), Median(first), Median(tree), Median(tab), Median(steps), runs);
+        label.c_str(), items, Median(shown), Median(first), Median(tab), Median(steps), runs);
     std::fflush(stdout);
     return true;
 }

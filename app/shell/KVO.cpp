@@ -36,6 +36,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <cstdint>
 
@@ -153,6 +154,8 @@ KVO::~KVO()
     // The Extended View's items read their elements whenever the view asks:
     // they go before the document does.
     CancelExpertBuild();
+    // A parse of the views' files stops; the document waits for its thread.
+    CancelViewParse();
     ui_.treeWidget_Extended->clear();
     // Children that report while they are destroyed must not reach a window
     // whose members are gone.
@@ -200,6 +203,20 @@ void KVO::CreateProgressBar()
     progressBar_->setMaximum(100);
     progressBar_->setValue(0);
     statusBar()->addPermanentWidget(progressBar_, 0);
+    // Beside the bar while the XML views' files are parsed.
+    cancelParseButton_ = new QPushButton(QStringLiteral("Cancel"), statusBar());
+    cancelParseButton_->setToolTip(QStringLiteral("Stop parsing the files of the XML views"));
+    cancelParseButton_->hide();
+    statusBar()->addPermanentWidget(cancelParseButton_, 0);
+    connect(cancelParseButton_, &QPushButton::clicked, this, [this]() {
+        if (viewParseRunning_) {
+            CancelViewParse();
+            NanoLogger::Instance().LogInfo("Parsing of the XML views' files cancelled");
+        }
+    });
+    viewParseTimer_ = new QTimer(this);
+    viewParseTimer_->setInterval(50);
+    connect(viewParseTimer_, &QTimer::timeout, this, [this]() { PollViewParse(); });
 }
 
 void KVO::UpdateWindowTitle(bool modified)
@@ -322,6 +339,11 @@ void KVO::ApplyServiceSorting(bool on)
 
 void KVO::Shutdown()
 {
+    // No thread of the window's may outlive it.
+    CancelViewParse();
+    if (XmlDocumentRoot* document = session_.GetDocumentRoot()) {
+        document->DropCancelledParse(true);
+    }
     SaveConfiguration();
     UnloadLibrary();
     QCoreApplication::quit();

@@ -62,6 +62,7 @@ class QMenu;
 class QMessageBox;
 class QPoint;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -306,10 +307,18 @@ public:
 
     // The session's document root, with the recorded files not parsed yet
     // parsed into it (both XML trees are emptied first); null without one.
+    // A parse that runs on its own thread is waited for and its result taken.
     NanoXML* PrepareDocumentRoot();
-    // Builds the tab's tree from the document root when it has no item.
+    // Builds the tab's tree from the document root when it has no item. In
+    // the shown window, files not parsed yet are parsed on a thread of their
+    // own first (see StartViewParse) and the tree is built when that ends.
     void ShowAutosarView();
     void ShowExtendedView();
+    // True while the XML views' files are parsed on a thread of their own.
+    bool IsViewParseRunning() const { return viewParseRunning_; }
+    // Stops that parse and drops what it made; the files stay to be parsed
+    // when a tab of the views is shown again.
+    void CancelViewParse();
     // Adds the AUTOSAR View items of element's subtree below parent (a
     // top-level item for null).
     void BuildAutosarTree(NanoXML* element, QTreeWidgetItem* parent);
@@ -557,6 +566,23 @@ private:
     void LoadFileBatch(const std::vector<std::string>& paths);
     // Paints the shown window at once, while long work keeps the event loop waiting.
     void RepaintNow();
+    // Starts the parse of the document's pending files on a thread of its
+    // own in the shown window: the XML trees are emptied, the busy progress
+    // bar, the cancel button and the busy cursor tell that it runs, and the
+    // window takes input meanwhile. True when it runs (also from before);
+    // false when the caller is to parse at once.
+    bool StartViewParse(XmlDocumentRoot* document);
+    // Run by a timer while the parse runs: moves its progress and, when it
+    // has ended, builds the tree of the shown tab of the views; also drops a
+    // cancelled parse once its thread has ended.
+    void PollViewParse();
+    // Puts the status bar back as it was before the parse.
+    void EndViewParse();
+    // The status line of the running parse.
+    void ShowViewParseProgress(const XmlDocumentRoot& document);
+    // Shows the tree of the current tab when it is one of the XML views; on
+    // another tab only takes the result of the parse.
+    void ShowCurrentXmlView();
     // The session's runner of library reads: a shown window runs the read on
     // a thread of its own and meanwhile handles every event but the user's
     // input (it paints, the busy progress bar moves, a close waits); a
@@ -665,6 +691,9 @@ private:
     Ui::KVOClass ui_;
     QTreeWidget* trees_[9] = {}; // not owned; the form's trees, used by the find
     QProgressBar* progressBar_ = nullptr; // not owned; a child of the status bar
+    QPushButton* cancelParseButton_ = nullptr; // not owned; a child of the status bar
+    QTimer* viewParseTimer_ = nullptr;         // not owned; a child of the window
+    bool viewParseRunning_ = false;            // the XML views' files are parsed on their own thread
 
     KvoSession session_;
     SdfWriter sdfWriter_;

@@ -238,6 +238,8 @@ void KVO::ReleaseLibraryHolders()
 
 void KVO::ClearDatabase()
 {
+    // A parse of the views' files goes with the document.
+    CancelViewParse();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Nothing of the window may point at the library's objects once they are gone.
     ReleaseLibraryHolders();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -17,6 +18,31 @@ struct DocumentDeleter {
     void operator()(NanoXML* element) const { DeleteNanoXML(element); }
 };
 using Document = std::unique_ptr<NanoXML, DocumentDeleter>;
+
+// Thrown by the element callback of a parse that is no longer wanted; the
+// parser lets go of everything on the way out.
+struct ParseCancelled {};
+
+void DeleteDocuments(std::vector<NanoXML*>& documents)
+{
+    for (NanoXML* document : documents) {
+        DeleteNanoXML(document);
+    }
+    documents.clear();
+}
+
+// The source-file index the parse of a file gave its elements: the parsed
+// elements hold it, and another file loaded meanwhile on another thread
+// makes the last index of the list another one.
+uint16_t ParsedSourceIndex(const NanoXML& document)
+{
+    for (const NanoXML* child : document.GetChildren()) {
+        if (child->GetSourceFileCount() != 0) {
+            return child->GetSourceFileIndex(0);
+        }
+    }
+    return NanoXmlSourceFiles::LastIndex();
+}
 
 // An ODX entry of a PDX archive: not a directory, and an extension (the
 // text after the last ".", lower-cased) that begins with "odx".
@@ -124,8 +150,18 @@ bool ParsePdx(const std::string& path, const std::vector<std::string>& exclusion
 
 XmlDocumentRoot::XmlDocumentRoot() : refs_(std::make_unique<ArxmlRefs>()) {}
 
+XmlDocumentRoot::Background::~Background()
+{
+    for (Parsed& result : results) {
+        DeleteDocuments(result.documents);
+    }
+}
+
 XmlDocumentRoot::~XmlDocumentRoot()
 {
+    // A parse on its own thread still adds to the index: it stops first.
+    CancelBackgroundParse();
+    DropCancelledParse(true);
     // The index points into the document: it goes first.
     refs_.reset();
     if (root_ != nullptr) {
@@ -148,7 +184,8 @@ NanoXML* XmlDocumentRoot::ArxmlGroup()
     return group;
 }
 
-bool XmlDocumentRoot::ParseFile(const Recorded& file, std::vector<NanoXML*>& parsed, std::string& error)
+bool XmlDocumentRoot::ParseFile(const Recorded& file, std::vector<NanoXML*>& parsed, std::string& error,
+    const std::shared_ptr<std::atomic<bool>>& cancel)
 {
     if (file.kind == Kind::Pdx) {
         return ParsePdx(file.path, file.exclusions, parsed, error);
@@ -158,15 +195,27 @@ bool XmlDocumentRoot::ParseFile(const Recorded& file, std::vector<NanoXML*>& par
     const size_t references = refs_->GetReferenceCount();
     if (file.kind == Kind::Arxml) {
         ArxmlRefs* refs = refs_.get();
-        document->SetElementCallback([refs](NanoXML* element) { refs->OnElement(element); });
+        if (cancel != nullptr) {
+            document->SetElementCallback([refs, cancel](NanoXML* element) {
+                if (cancel->load(std::memory_order_relaxed)) {
+                    throw ParseCancelled();
+                }
+                refs->OnElement(element);
+            });
+        } else {
+            document->SetElementCallback([refs](NanoXML* element) { refs->OnElement(element); });
+        }
     }
     NanoXmlParseResult result;
     bool loaded = false;
+    bool cancelled = false;
     std::string failure;
     try {
         loaded = document->LoadFile(file.path.c_str(), false, result);
     } catch (const std::bad_alloc&) {
         failure = "not enough memory";
+    } catch (const ParseCancelled&) {
+        cancelled = true;
     }
     document->SetElementCallback(nullptr);
     if (!loaded) {
@@ -174,14 +223,51 @@ bool XmlDocumentRoot::ParseFile(const Recorded& file, std::vector<NanoXML*>& par
         if (file.kind == Kind::Arxml) {
             refs_->ForgetCollectedFrom(names, references);
         }
-        error = "ERROR: not possible to parse " + file.path + ": " + (failure.empty() ? result.Message() : failure);
+        if (!cancelled) {
+            error =
+                "ERROR: not possible to parse " + file.path + ": " + (failure.empty() ? result.Message() : failure);
+        }
         return false;
     }
     // The document element itself names its file too.
-    document->AddSourceFile(NanoXmlSourceFiles::LastIndex());
+    document->AddSourceFile(ParsedSourceIndex(*document));
     document->SetAttribute("DiagnoseLibSrc", file.path.c_str());
     parsed.push_back(document.release());
     return true;
+}
+
+XmlDocumentRoot::Parsed XmlDocumentRoot::ParseRecorded(
+    const Recorded& file, const std::shared_ptr<std::atomic<bool>>& cancel)
+{
+    Parsed result;
+    try {
+        result.ok = ParseFile(file, result.documents, result.error, cancel);
+    } catch (const std::bad_alloc&) {
+        DeleteDocuments(result.documents);
+        result.ok = false;
+        result.error += "ERROR: not enough memory to parse " + file.path;
+    }
+    return result;
+}
+
+void XmlDocumentRoot::Attach(const Recorded& file, Parsed& result, std::string* errors, bool& arxmlAdded)
+{
+    // Entries of an archive can fail while others load: every error is told.
+    if (!result.error.empty() && errors != nullptr) {
+        *errors += result.error;
+        if (result.error.back() != '\n') {
+            *errors += "\n";
+        }
+    }
+    for (NanoXML* document : result.documents) {
+        if (file.kind == Kind::Arxml) {
+            ArxmlGroup()->AddChild(document);
+            arxmlAdded = true;
+        } else {
+            root_->AddChild(document);
+        }
+    }
+    result.documents.clear();
 }
 
 size_t XmlDocumentRoot::Fill(bool compact, const ParseRunner& runner, const Progress& progress, std::string* errors)
@@ -190,48 +276,43 @@ size_t XmlDocumentRoot::Fill(bool compact, const ParseRunner& runner, const Prog
     if (total == 0) {
         return 0;
     }
+    const auto run = [&runner](const std::function<void()>& work) {
+        if (runner) {
+            runner(work);
+        } else {
+            work();
+        }
+    };
+    // The index is whole again before anything adds to it.
+    if (cancelled_ != nullptr && !DropCancelledParse(false)) {
+        run([this]() { cancelled_->thread.join(); });
+        DropCancelledParse(true);
+    }
     if (root_ == nullptr) {
         root_ = CreateXmlDocument("Root", "", false);
     }
     bool arxmlAdded = false;
     size_t done = 0;
+    // The result of a parse on its own thread comes first: it holds the
+    // files that were pending when it started.
+    if (background_ != nullptr) {
+        std::unique_ptr<Background> parse = std::move(background_);
+        if (parse->thread.joinable()) {
+            run([&parse]() { parse->thread.join(); });
+        }
+        for (size_t i = 0; i < parse->files.size(); ++i, ++parsed_) {
+            Attach(parse->files[i], parse->results[i], errors, arxmlAdded);
+            ++done;
+            if (progress) {
+                progress(done, total);
+            }
+        }
+    }
     for (; parsed_ < files_.size(); ++parsed_) {
         const Recorded& file = files_[parsed_];
-        std::vector<NanoXML*> parsed;
-        std::string error;
-        bool ok = false;
-        const auto parse = [&]() {
-            try {
-                ok = ParseFile(file, parsed, error);
-            } catch (const std::bad_alloc&) {
-                for (NanoXML* document : parsed) {
-                    DeleteNanoXML(document);
-                }
-                parsed.clear();
-                ok = false;
-                error += "ERROR: not enough memory to parse " + file.path;
-            }
-        };
-        if (runner) {
-            runner(parse);
-        } else {
-            parse();
-        }
-        // Entries of an archive can fail while others load: every error is told.
-        if (!error.empty() && errors != nullptr) {
-            *errors += error;
-            if (error.back() != '\n') {
-                *errors += "\n";
-            }
-        }
-        for (NanoXML* document : parsed) {
-            if (file.kind == Kind::Arxml) {
-                ArxmlGroup()->AddChild(document);
-                arxmlAdded = true;
-            } else {
-                root_->AddChild(document);
-            }
-        }
+        Parsed result;
+        run([&]() { result = ParseRecorded(file, nullptr); });
+        Attach(file, result, errors, arxmlAdded);
         ++done;
         if (progress) {
             progress(done, total);
@@ -249,6 +330,87 @@ size_t XmlDocumentRoot::Fill(bool compact, const ParseRunner& runner, const Prog
         group->SetAttribute("NodesCount", std::to_string(group->CountDescendants()).c_str());
     }
     return done;
+}
+
+bool XmlDocumentRoot::StartBackgroundParse()
+{
+    if (background_ != nullptr || !HasPendingFiles()) {
+        return false;
+    }
+    // The index is whole again before the thread adds to it.
+    DropCancelledParse(true);
+    auto parse = std::make_unique<Background>();
+    parse->files.assign(files_.begin() + static_cast<std::ptrdiff_t>(parsed_), files_.end());
+    parse->results.resize(parse->files.size());
+    parse->names = refs_->GetCollectedNameCount();
+    parse->references = refs_->GetReferenceCount();
+    Background* work = parse.get();
+    try {
+        parse->thread = std::thread([this, work]() { RunBackground(*work); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    background_ = std::move(parse);
+    return true;
+}
+
+void XmlDocumentRoot::RunBackground(Background& parse)
+{
+    for (size_t i = 0; i < parse.files.size() && !parse.cancel->load(); ++i) {
+        parse.results[i] = ParseRecorded(parse.files[i], parse.cancel);
+        parse.parsed.store(i + 1);
+    }
+    // Nobody takes what a cancelled parse made: it goes at once.
+    if (parse.cancel->load()) {
+        for (Parsed& result : parse.results) {
+            DeleteDocuments(result.documents);
+        }
+    }
+    parse.ended.store(true);
+}
+
+bool XmlDocumentRoot::IsBackgroundParseDone() const
+{
+    return background_ != nullptr && background_->ended.load();
+}
+
+size_t XmlDocumentRoot::BackgroundParsedCount() const
+{
+    return background_ != nullptr ? background_->parsed.load() : 0;
+}
+
+size_t XmlDocumentRoot::BackgroundFileCount() const
+{
+    return background_ != nullptr ? background_->files.size() : 0;
+}
+
+void XmlDocumentRoot::CancelBackgroundParse()
+{
+    if (background_ == nullptr) {
+        return;
+    }
+    background_->cancel->store(true);
+    // Only the thread of one cancelled parse at a time: a parse starts after
+    // the one before it was dropped.
+    DropCancelledParse(true);
+    cancelled_ = std::move(background_);
+    DropCancelledParse(false);
+}
+
+bool XmlDocumentRoot::DropCancelledParse(bool wait)
+{
+    if (cancelled_ == nullptr) {
+        return true;
+    }
+    if (!wait && !cancelled_->ended.load()) {
+        return false;
+    }
+    if (cancelled_->thread.joinable()) {
+        cancelled_->thread.join();
+    }
+    refs_->ForgetCollectedFrom(cancelled_->names, cancelled_->references);
+    cancelled_.reset();
+    return true;
 }
 
 bool XmlDocumentRoot::SaveMergedFile(const std::string& path, bool compact) const

@@ -16,9 +16,13 @@
 #include <QApplication>
 #include <QBrush>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +94,110 @@ NanoXML* KVO::PrepareDocumentRoot()
         QApplication::restoreOverrideCursor();
     }
     return document->GetRoot();
+}
+
+bool KVO::StartViewParse(XmlDocumentRoot* document)
+{
+    if (viewParseRunning_) {
+        return true;
+    }
+    // A hidden window, a read under way or a result still to take: at once.
+    if (!isVisible() || readRunning_ || document->IsBackgroundParseRunning()) {
+        return false;
+    }
+    // The document changes when the result is taken: no item may point into
+    // it meanwhile.
+    ClearXmlTrees();
+    if (!document->StartBackgroundParse()) {
+        return false;
+    }
+    viewParseRunning_ = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (progressBar_ != nullptr) {
+        // How long a parse takes is unknown: the bar shows that work goes on.
+        progressBar_->setRange(0, 0);
+    }
+    if (cancelParseButton_ != nullptr) {
+        cancelParseButton_->show();
+    }
+    ShowViewParseProgress(*document);
+    viewParseTimer_->start();
+    return true;
+}
+
+void KVO::ShowViewParseProgress(const XmlDocumentRoot& document)
+{
+    const size_t total = document.BackgroundFileCount();
+    const size_t file = std::min(document.BackgroundParsedCount() + 1, total);
+    statusBar()->showMessage(QStringLiteral("Parsing the files of the XML views: %1 of %2").arg(file).arg(total));
+}
+
+void KVO::PollViewParse()
+{
+    XmlDocumentRoot* document = session_.GetDocumentRoot();
+    const bool cancelledLeft = document != nullptr && !document->DropCancelledParse(false);
+    if (!viewParseRunning_) {
+        if (!cancelledLeft) {
+            viewParseTimer_->stop();
+        }
+        return;
+    }
+    // A read that waits for the parse takes its result itself.
+    if (readRunning_) {
+        return;
+    }
+    if (document != nullptr && document->IsBackgroundParseRunning() && !document->IsBackgroundParseDone()) {
+        ShowViewParseProgress(*document);
+        return;
+    }
+    // Done, taken meanwhile (an export waits for it) or gone with the files.
+    EndViewParse();
+    ShowCurrentXmlView();
+}
+
+void KVO::EndViewParse()
+{
+    if (!viewParseRunning_) {
+        return;
+    }
+    viewParseRunning_ = false;
+    QApplication::restoreOverrideCursor();
+    if (progressBar_ != nullptr) {
+        progressBar_->setRange(0, 100);
+        progressBar_->setValue(0);
+    }
+    if (cancelParseButton_ != nullptr) {
+        cancelParseButton_->hide();
+    }
+    statusBar()->clearMessage();
+}
+
+void KVO::CancelViewParse()
+{
+    if (!viewParseRunning_) {
+        return;
+    }
+    if (XmlDocumentRoot* document = session_.GetDocumentRoot()) {
+        document->CancelBackgroundParse();
+    }
+    EndViewParse();
+    // The timer goes on until the cancelled parse's thread has ended.
+}
+
+void KVO::ShowCurrentXmlView()
+{
+    switch (ui_.tabWidget->currentIndex()) {
+    case TabAutosar:
+        ShowAutosarView();
+        break;
+    case TabExtended:
+        ShowExtendedView();
+        break;
+    default:
+        // The document holds the result; the trees are built when shown.
+        PrepareDocumentRoot();
+        break;
+    }
 }
 
 void KVO::ClearXmlTrees()
@@ -278,6 +386,10 @@ void KVO::ShowAutosarView()
     if (ui_.treeWidget_Autosar->topLevelItemCount() != 0 && !changed) {
         return;
     }
+    // The tree is built when the parse has ended.
+    if (changed && StartViewParse(document)) {
+        return;
+    }
     NanoXML* root = PrepareDocumentRoot();
     if (root != nullptr && ui_.treeWidget_Autosar->topLevelItemCount() == 0) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -294,6 +406,10 @@ void KVO::ShowExtendedView()
     const bool changed = document != nullptr && document->HasPendingFiles();
     const bool shown = ui_.treeWidget_Extended->topLevelItemCount() != 0 || expertBuild_ != nullptr;
     if (shown && !changed) {
+        return;
+    }
+    // The tree is built when the parse has ended.
+    if (changed && StartViewParse(document)) {
         return;
     }
     NanoXML* root = PrepareDocumentRoot();

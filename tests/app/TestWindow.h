@@ -222,6 +222,8 @@ public:
         session.documentRoot_->RecordFile(path, kind);
     }
     static void TabChanged(KVO& window, int index) { window.on_tabWidget_currentChanged(index); }
+    static XmlDocumentRoot* DocumentRoot(KVO& window) { return window.session_.GetDocumentRoot(); }
+    static QPushButton* CancelParseButton(KVO& window) { return window.cancelParseButton_; }
     // Extended View builds of more than limit elements run in slices of ms
     // milliseconds (0: one step of a thousand elements each).
     static void SetExpertSlicing(KVO& window, uint64_t limit, uint32_t ms)

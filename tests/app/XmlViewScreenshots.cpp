@@ -47,20 +47,22 @@ int main(int argc, char** argv)
     window.OpenFileList({file});
     stopwatch.Stop();
     const uint32_t loadMs = stopwatch.GetElapsed();
-    // A large Extended View is built in slices: its tree is whole once the build ends.
-    const auto showExtended = [&]() {
-        form.tabWidget->setCurrentIndex(KVO::TabExtended);
-        while (window.IsExpertBuildRunning()) {
+    // The views parse their files on a thread of their own and a large
+    // Extended View is built in slices: a tree is whole once both have ended.
+    const auto showTab = [&](int tab) {
+        form.tabWidget->setCurrentIndex(tab);
+        while (window.IsViewParseRunning() || window.IsExpertBuildRunning()) {
             application.processEvents();
         }
     };
+    const auto showExtended = [&]() { showTab(KVO::TabExtended); };
     if (time) {
         stopwatch.Start();
         showExtended();
         stopwatch.Stop();
         const uint32_t extendedMs = stopwatch.GetElapsed();
         stopwatch.Start();
-        form.tabWidget->setCurrentIndex(KVO::TabAutosar);
+        showTab(KVO::TabAutosar);
         stopwatch.Stop();
         for (const QString& line : log.lines) {
             if (line.contains(QStringLiteral("time")) || line.startsWith(QStringLiteral("Building tree"))) {
@@ -73,7 +75,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == QStringLiteral("autosar")) {
-        form.tabWidget->setCurrentIndex(KVO::TabAutosar);
+        showTab(KVO::TabAutosar);
         const QString name = QString::fromLocal8Bit(argv[4]);
         for (QTreeWidgetItemIterator it(form.treeWidget_Autosar); *it != nullptr; ++it) {
             if ((*it)->text(0) == name) {

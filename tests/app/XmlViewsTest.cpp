@@ -1,7 +1,11 @@
 // The AUTOSAR View and the Extended View in the window, offscreen: the tab
 // switch, the trees built from the session's document root over small ARXML
 // and ODX fixtures, their detail tables, the expansion of references, the
-// progress of a build and the icons setting.
+// progress of a build and the icons setting; in the shown window, the parse
+// of the views' files on a thread of its own with its cancel.
+// Before any Qt header: the index names a member "slots".
+#include "xml/ArxmlRefs.h"
+
 #include "TestWindow.h"
 
 #include "XmlDocumentRoot.h"
@@ -9,8 +13,11 @@
 
 #include "xml/NanoXML.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -59,6 +66,48 @@ const char* const DiagOdx =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<ODX VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER><SHORT-NAME>DLC</SHORT-NAME><BASE-VARIANTS>"
     "<BASE-VARIANT><SHORT-NAME>Ecu</SHORT-NAME></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>\n";
+
+// An ARXML document of count signals, each referring to its system signal.
+std::string GeneratedArxml(int count)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES>"
+                       "<AR-PACKAGE><SHORT-NAME>Signals</SHORT-NAME><ELEMENTS>";
+    for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i);
+        text += "<I-SIGNAL><SHORT-NAME>S" + number + "</SHORT-NAME><LENGTH>8</LENGTH>"
+                "<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Signals/Sys" + number + "</SYSTEM-SIGNAL-REF></I-SIGNAL>"
+                "<SYSTEM-SIGNAL><SHORT-NAME>Sys" + number + "</SHORT-NAME></SYSTEM-SIGNAL>";
+    }
+    return text + "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+}
+
+// Every item of the tree, one line each: its depth and both texts.
+QStringList Outline(const QTreeWidget* tree)
+{
+    QStringList lines;
+    const std::function<void(const QTreeWidgetItem*, int)> add = [&](const QTreeWidgetItem* item, int depth) {
+        lines << QString::number(depth) + QLatin1Char(' ') + item->text(0) + QLatin1Char('|') + item->text(1);
+        for (int i = 0; i < item->childCount(); ++i) {
+            add(item->child(i), depth + 1);
+        }
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        add(tree->topLevelItem(i), 0);
+    }
+    return lines;
+}
+
+// Runs the event loop until done holds or about a minute has passed.
+bool Await(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
 
 // The first item with text 0 below item (item included), depth first.
 QTreeWidgetItem* FindItem(QTreeWidgetItem* item, const QString& text)
@@ -137,6 +186,10 @@ private slots:
     void chunksJoinInDocumentOrder();
     void sliceBuildEndsWithItsTree();
     void clearingDropsTheDocument();
+    void backgroundParseGivesTheSameDocument();
+    void windowTakesInputWhileTheViewsParse();
+    void cancelledParseStartsAgain();
+    void windowGoesWhileTheViewsParse();
 
 private:
     // A window whose document root holds the ARXML and ODX fixtures.
@@ -149,6 +202,35 @@ private:
         std::ofstream(odx.toStdString(), std::ios::binary) << DiagOdx;
         KvoTestAccess::RecordDocument(*window, Bytes(arxml), XmlDocumentRoot::Kind::Arxml);
         KvoTestAccess::RecordDocument(*window, Bytes(odx), XmlDocumentRoot::Kind::Odx);
+        return window;
+    }
+    // A generated document of about half a megabyte; returns its path.
+    QString WriteGeneratedArxml()
+    {
+        const QString path = Path(QStringLiteral("generated.arxml"));
+        std::ofstream(path.toStdString(), std::ios::binary) << GeneratedArxml(3000);
+        return path;
+    }
+    // The trees of both views as a hidden window builds them at once.
+    QPair<QStringList, QStringList> TreesBuiltAtOnce(const QString& generated)
+    {
+        auto window = WindowWithFixtures();
+        KvoTestAccess::RecordDocument(*window, Bytes(generated), XmlDocumentRoot::Kind::Arxml);
+        Ui::KVOClass& form = KvoTestAccess::Form(*window);
+        KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+        KvoTestAccess::TabChanged(*window, KVO::TabExtended);
+        Await([&]() { return !window->IsExpertBuildRunning(); });
+        return {Outline(form.treeWidget_Autosar), Outline(form.treeWidget_Extended)};
+    }
+    // A shown window with the fixtures and the generated document.
+    std::unique_ptr<TestWindow> ShownWindowWithFiles(const QString& generated)
+    {
+        auto window = WindowWithFixtures();
+        KvoTestAccess::RecordDocument(*window, Bytes(generated), XmlDocumentRoot::Kind::Arxml);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            return nullptr;
+        }
         return window;
     }
 };
@@ -597,6 +679,161 @@ void XmlViewsTest::clearingDropsTheDocument()
     QCOMPARE(NanoXmlSourceFiles::Count(), size_t(0));
     KvoTestAccess::TabChanged(*window, KVO::TabExtended);
     QCOMPARE(form.treeWidget_Extended->topLevelItemCount(), 0);
+}
+
+void XmlViewsTest::backgroundParseGivesTheSameDocument()
+{
+    // A parse on its own thread, taken or cancelled and then done at once,
+    // leaves the document and its reference index as a parse at once does.
+    const std::string fixture = Bytes(Path(QStringLiteral("system.arxml")));
+    std::ofstream(fixture, std::ios::binary) << SystemArxml;
+    const std::string generated = Bytes(WriteGeneratedArxml());
+    const auto fill = [&](XmlDocumentRoot& root, bool background, bool cancel) {
+        root.RecordFile(fixture, XmlDocumentRoot::Kind::Arxml);
+        root.Fill(true, {}, {}, nullptr);
+        root.RecordFile(generated, XmlDocumentRoot::Kind::Arxml);
+        if (background) {
+            QVERIFY(root.StartBackgroundParse());
+            QVERIFY(root.IsBackgroundParseRunning());
+            QVERIFY(!root.StartBackgroundParse());
+            if (cancel) {
+                root.CancelBackgroundParse();
+                QVERIFY(!root.IsBackgroundParseRunning());
+                QVERIFY(root.DropCancelledParse(true));
+                QVERIFY(root.HasPendingFiles());
+            }
+        }
+        std::string errors;
+        QCOMPARE(root.Fill(true, {}, {}, &errors), size_t(1));
+        QCOMPARE(errors, std::string());
+        QVERIFY(!root.HasPendingFiles());
+        QVERIFY(!root.IsBackgroundParseRunning());
+    };
+    XmlDocumentRoot expected;
+    fill(expected, false, false);
+    const std::string expectedText = expected.GetRoot()->ToXmlString();
+    for (const bool cancel : {false, true}) {
+        const char* name = cancel ? "cancelled" : "taken";
+        XmlDocumentRoot root;
+        fill(root, true, cancel);
+        QVERIFY2(root.GetRoot()->ToXmlString() == expectedText, name);
+        QVERIFY2(root.GetRefs().GetCollectedNameCount() == expected.GetRefs().GetCollectedNameCount(), name);
+        QVERIFY2(root.GetRefs().GetReferenceCount() == expected.GetRefs().GetReferenceCount(), name);
+        QVERIFY2(root.GetRefs().GetUnresolved().size() == expected.GetRefs().GetUnresolved().size(), name);
+        const NanoXML* reference = root.GetRefs().GetReference(root.GetRefs().GetReferenceCount() - 1);
+        QVERIFY2(reference->GetLink() != nullptr, name);
+    }
+    // A root that goes while its parse runs waits for the thread.
+    XmlDocumentRoot going;
+    going.RecordFile(generated, XmlDocumentRoot::Kind::Arxml);
+    QVERIFY(going.StartBackgroundParse());
+}
+
+void XmlViewsTest::windowTakesInputWhileTheViewsParse()
+{
+    const QString generated = WriteGeneratedArxml();
+    const QPair<QStringList, QStringList> expected = TreesBuiltAtOnce(generated);
+    auto window = ShownWindowWithFiles(generated);
+    QVERIFY(window != nullptr);
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    XmlDocumentRoot* document = KvoTestAccess::DocumentRoot(*window);
+    QProgressBar* bar = KvoTestAccess::ProgressBar(*window);
+
+    // The switch returns at once; the parse runs on while the window takes
+    // timers and the user's input, with a busy bar and a cancel button.
+    form.tabWidget->setCurrentIndex(KVO::TabExtended);
+    QVERIFY(window->IsViewParseRunning());
+    QCOMPARE(form.treeWidget_Extended->topLevelItemCount(), 0);
+    QCOMPARE(bar->maximum(), 0);
+    QVERIFY(KvoTestAccess::CancelParseButton(*window)->isVisible());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QVERIFY(document->IsBackgroundParseRunning());
+    int ticksWhileParsing = 0;
+    QTimer timer;
+    timer.setInterval(1);
+    connect(&timer, &QTimer::timeout, [&]() {
+        if (window->IsViewParseRunning()) {
+            ++ticksWhileParsing;
+        }
+    });
+    timer.start();
+    // A click on the AUTOSAR View's tab: that view is built when the parse ends.
+    QTabBar* tabs = form.tabWidget->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(KVO::TabAutosar).center());
+    QCOMPARE(form.tabWidget->currentIndex(), int(KVO::TabAutosar));
+    QVERIFY(window->IsViewParseRunning());
+    QVERIFY(Await([&]() { return !window->IsViewParseRunning(); }));
+    timer.stop();
+    QVERIFY(ticksWhileParsing > 0);
+    QCOMPARE(bar->maximum(), 100);
+    QVERIFY(!KvoTestAccess::CancelParseButton(*window)->isVisible());
+    QCOMPARE(Outline(form.treeWidget_Autosar), expected.first);
+
+    form.tabWidget->setCurrentIndex(KVO::TabExtended);
+    QVERIFY(!window->IsViewParseRunning());
+    QVERIFY(Await([&]() { return !window->IsExpertBuildRunning(); }));
+    QCOMPARE(Outline(form.treeWidget_Extended), expected.second);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void XmlViewsTest::cancelledParseStartsAgain()
+{
+    const QString generated = WriteGeneratedArxml();
+    const QPair<QStringList, QStringList> expected = TreesBuiltAtOnce(generated);
+    auto window = ShownWindowWithFiles(generated);
+    QVERIFY(window != nullptr);
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    TestLogCapture log;
+    form.tabWidget->setCurrentIndex(KVO::TabExtended);
+    QVERIFY(window->IsViewParseRunning());
+    QTest::mouseClick(KvoTestAccess::CancelParseButton(*window), Qt::LeftButton);
+    QVERIFY(!window->IsViewParseRunning());
+    QVERIFY(log.Find(QStringLiteral("Parsing of the XML views' files cancelled")) >= 0);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QCOMPARE(KvoTestAccess::ProgressBar(*window)->maximum(), 100);
+    QVERIFY(!KvoTestAccess::CancelParseButton(*window)->isVisible());
+    XmlDocumentRoot* document = KvoTestAccess::DocumentRoot(*window);
+    QVERIFY(document->HasPendingFiles());
+    // Nothing is built from a cancelled parse.
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCOMPARE(form.treeWidget_Extended->topLevelItemCount(), 0);
+    QVERIFY(document->HasPendingFiles());
+
+    // Shown again, the views parse anew and show what a parse at once shows.
+    form.tabWidget->setCurrentIndex(KVO::TabAutosar);
+    QVERIFY(window->IsViewParseRunning());
+    QVERIFY(Await([&]() { return !window->IsViewParseRunning(); }));
+    QCOMPARE(Outline(form.treeWidget_Autosar), expected.first);
+    form.tabWidget->setCurrentIndex(KVO::TabExtended);
+    QVERIFY(Await([&]() { return !window->IsExpertBuildRunning(); }));
+    QCOMPARE(Outline(form.treeWidget_Extended), expected.second);
+}
+
+void XmlViewsTest::windowGoesWhileTheViewsParse()
+{
+    // Closed, emptied or destroyed while the parse runs: the thread stops
+    // with the window or its document, and nothing stays behind.
+    const QString generated = WriteGeneratedArxml();
+    for (const char* way : {"close", "clear", "destroy"}) {
+        auto window = ShownWindowWithFiles(generated);
+        QVERIFY2(window != nullptr, way);
+        KvoTestAccess::Form(*window).tabWidget->setCurrentIndex(KVO::TabExtended);
+        QVERIFY2(window->IsViewParseRunning(), way);
+        if (std::string(way) == "close") {
+            QVERIFY2(window->close(), way);
+            QVERIFY2(!window->IsViewParseRunning(), way);
+        } else if (std::string(way) == "clear") {
+            window->ClearDatabase();
+            QVERIFY2(KvoTestAccess::DocumentRoot(*window) == nullptr, way);
+            QVERIFY2(!window->IsViewParseRunning(), way);
+            QVERIFY2(QApplication::overrideCursor() == nullptr, way);
+            QCOMPARE(KvoTestAccess::Form(*window).treeWidget_Extended->topLevelItemCount(), 0);
+        }
+        window.reset();
+        QVERIFY2(QApplication::overrideCursor() == nullptr, way);
+    }
 }
 
 QTEST_MAIN(XmlViewsTest)
