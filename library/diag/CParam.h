@@ -6,6 +6,7 @@
 #pragma once
 
 #include "diag/CVTabValue.h"
+#include "diag/DiagSparseText.h"
 #include "diag/DiagXmlLocation.h"
 #include "quarvel/IParam.h"
 
@@ -193,21 +194,22 @@ public:
 
     // ---- Fields the readers fill directly -------------------------------------------
     std::string name;
-    std::string semantic;
+    DiagSparseText semantic;
     std::string dataType;       // display type: base type, "[max]" for arrays
     std::string baseDataType;   // the name ParseParamDataType classifies
     std::string type;           // kind in the source file; "PROXY" in it marks a proxy
     std::string valueStr;       // decimal digits, or "0x" and hex digits
-    std::string defaultValueStr;
-    std::string dtrefId;
-    std::string qualifier;
+    // Texts most parameters leave empty take one pointer each while empty.
+    DiagSparseText defaultValueStr;
+    DiagSparseText dtrefId;
+    DiagSparseText qualifier;
     DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
-    std::string unit;
+    DiagSparseText unit;
     uint32_t bitLength = 0;     // of one element
     int32_t bitPosition = 0;    // in the start byte, 0 least significant; negative: not given
     int32_t bytePosition = 0;   // negative: not given
-    uint64_t startBit = 0;      // computed by the layout
     mutable uint32_t bitMask = 0; // 0: not computed yet
+    uint64_t startBit = 0;      // computed by the layout
     uint32_t arraySizeMin = 1;
     uint32_t arraySizeMax = 1;
     bool isVisible = true;

@@ -288,7 +288,7 @@ void ReadGeneralComponent(CParam& param, const NanoXML& element)
     param.dtrefId = element.GetAttribute("dtref");
     if (!param.dtrefId.empty()) {
         param.isValid = true;
-        if (const NanoXML* dataType = context.FindDataType(param.dtrefId)) {
+        if (const NanoXML* dataType = context.FindDataType(param.dtrefId.str())) {
             param.ReadCandelaDataType(dataType);
             for (const NanoXML* child : dataType->GetChildren()) {
                 if (child->GetName() != "TEXTMAP") {
