@@ -194,12 +194,12 @@ public:
 
     // ---- Fields the readers fill directly -------------------------------------------
     std::string name;
-    DiagSparseText semantic;
     std::string dataType;       // display type: base type, "[max]" for arrays
     std::string baseDataType;   // the name ParseParamDataType classifies
-    std::string type;           // kind in the source file; "PROXY" in it marks a proxy
     std::string valueStr;       // decimal digits, or "0x" and hex digits
     // Texts most parameters leave empty take one pointer each while empty.
+    DiagSparseText semantic;
+    DiagSparseText type;        // kind in the source file; "PROXY" in it marks a proxy
     DiagSparseText defaultValueStr;
     DiagSparseText dtrefId;
     DiagSparseText qualifier;
