@@ -196,8 +196,8 @@ public:
     std::string name;
     std::string dataType;       // display type: base type, "[max]" for arrays
     std::string baseDataType;   // the name ParseParamDataType classifies
-    std::string valueStr;       // decimal digits, or "0x" and hex digits
     // Texts most parameters leave empty take one pointer each while empty.
+    DiagSparseText valueStr;    // decimal digits, or "0x" and hex digits
     DiagSparseText semantic;
     DiagSparseText type;        // kind in the source file; "PROXY" in it marks a proxy
     DiagSparseText defaultValueStr;

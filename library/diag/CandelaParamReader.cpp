@@ -73,7 +73,8 @@ private:
 };
 
 // An attribute that is absent or empty leaves the text as it is.
-void ReadText(const NanoXML& element, const char* attribute, std::string& text)
+template <typename Text>
+void ReadText(const NanoXML& element, const char* attribute, Text& text)
 {
     const NanoXmlString* value = element.FindAttribute(attribute);
     if (value != nullptr && !value->empty()) {

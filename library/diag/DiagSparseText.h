@@ -1,7 +1,8 @@
 // A text field of the diagnostic model that most objects leave empty (a
 // parameter's unit, qualifier or default value): one pointer wide, null while
 // the text is empty, else an owned block with the length and the bytes. It
-// reads like a const std::string; an assignment replaces the whole text.
+// reads like a const std::string; an assignment replaces the whole text, in
+// place when the length stays.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,12 @@ private:
     {
         if (text.empty()) {
             clear();
+            return;
+        }
+        if (block_ != nullptr && block_->size == text.size()) {
+            // A text of the same length is written over the old one, so the
+            // bytes stay where c_str() showed them (text may lie in them).
+            std::memmove(block_->bytes, text.data(), text.size());
             return;
         }
         if (text.size() >= UINT32_MAX - sizeof(Block)) {

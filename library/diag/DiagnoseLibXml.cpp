@@ -457,7 +457,7 @@ std::unique_ptr<NanoXML> CParam::WriteXmlAt(uint32_t depth)
         // Selecting a case sets this parameter's bit length (or, for a key,
         // its value text); a save leaves both as they were.
         const uint32_t keptBitLength = bitLength;
-        const std::string keptValue = valueStr;
+        const DiagSparseText keptValue = valueStr;
         std::unique_ptr<NanoXML> conditional = NewElement("ConditionalParams");
         for (size_t i = 0; i < GetCases().size(); ++i) {
             SelectCase(i);
