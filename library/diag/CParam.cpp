@@ -117,19 +117,33 @@ std::unique_ptr<CParam> CParam::Copy(const CParam& source)
     copy->dataTypeCode = source.dataTypeCode;
     copy->byteOrder = source.byteOrder;
     copy->displayFormat = source.displayFormat;
-    for (const auto& child : source.children_) {
+    for (const auto& child : source.GetChildren()) {
         copy->AddChild(Copy(*child));
     }
-    for (const auto& selected : source.cases_) {
+    for (const auto& selected : source.GetCases()) {
         copy->AddCase(Copy(*selected));
     }
-    for (const auto& entry : source.vtab_) {
+    for (const auto& entry : source.GetVTab()) {
         copy->AddVTabValue(std::make_unique<CVTabValue>(*entry));
     }
     return copy;
 }
 
 // ---- Lists ---------------------------------------------------------------------------
+
+const CParam::Lists& CParam::NoLists()
+{
+    static const Lists none;
+    return none;
+}
+
+CParam::Lists& CParam::OwnLists()
+{
+    if (!lists_) {
+        lists_ = std::make_unique<Lists>();
+    }
+    return *lists_;
+}
 
 IParam* CParam::GetParent() const
 {
@@ -138,17 +152,17 @@ IParam* CParam::GetParent() const
 
 IParam* CParam::GetChild(size_t index) const
 {
-    return ElementAt(children_, index);
+    return ElementAt(GetChildren(), index);
 }
 
 CParam* CParam::GetCase(size_t index) const
 {
-    return ElementAt(cases_, index);
+    return ElementAt(GetCases(), index);
 }
 
 IVTabValue* CParam::GetVTabValue(size_t index) const
 {
-    return ElementAt(vtab_, index);
+    return ElementAt(GetVTab(), index);
 }
 
 CParam* CParam::AddChild(std::unique_ptr<CParam> child)
@@ -157,8 +171,9 @@ CParam* CParam::AddChild(std::unique_ptr<CParam> child)
         return nullptr;
     }
     child->parent_ = this;
-    children_.push_back(std::move(child));
-    return children_.back().get();
+    ParamList& children = OwnLists().children;
+    children.push_back(std::move(child));
+    return children.back().get();
 }
 
 CParam* CParam::AddCase(std::unique_ptr<CParam> selected)
@@ -167,8 +182,9 @@ CParam* CParam::AddCase(std::unique_ptr<CParam> selected)
         return nullptr;
     }
     selected->parent_ = this;
-    cases_.push_back(std::move(selected));
-    return cases_.back().get();
+    ParamList& cases = OwnLists().cases;
+    cases.push_back(std::move(selected));
+    return cases.back().get();
 }
 
 CVTabValue* CParam::AddVTabValue(std::unique_ptr<CVTabValue> entry)
@@ -176,18 +192,19 @@ CVTabValue* CParam::AddVTabValue(std::unique_ptr<CVTabValue> entry)
     if (!entry) {
         return nullptr;
     }
-    vtab_.push_back(std::move(entry));
-    return vtab_.back().get();
+    VTabList& vtab = OwnLists().vtab;
+    vtab.push_back(std::move(entry));
+    return vtab.back().get();
 }
 
 bool CParam::RemoveCase(const CParam* selected)
 {
-    return TakeFromList(cases_, selected) != nullptr;
+    return lists_ && TakeFromList(lists_->cases, selected) != nullptr;
 }
 
 bool CParam::RemoveVTabValue(const CVTabValue* entry)
 {
-    return TakeFromList(vtab_, entry) != nullptr;
+    return lists_ && TakeFromList(lists_->vtab, entry) != nullptr;
 }
 
 // ---- Cases and value tables -----------------------------------------------------------
@@ -195,22 +212,22 @@ bool CParam::RemoveVTabValue(const CVTabValue* entry)
 size_t CParam::GetCaseCount() const
 {
     if (isKey) {
-        return vtab_.size();
+        return GetVTab().size();
     }
-    return isConditional ? cases_.size() : 0;
+    return isConditional ? GetCases().size() : 0;
 }
 
 IParam* CParam::SelectCase(size_t index)
 {
     if (isKey) {
-        if (index < vtab_.size()) {
-            valueStr = std::to_string(vtab_[index]->rangeStart);
+        if (index < GetVTab().size()) {
+            valueStr = std::to_string(GetVTab()[index]->rangeStart);
         }
         return this;
     }
-    if (isConditional && index < cases_.size()) {
-        bitLength = cases_[index]->bitLength;
-        return cases_[index].get();
+    if (isConditional && index < GetCases().size()) {
+        bitLength = GetCases()[index]->bitLength;
+        return GetCases()[index].get();
     }
     return this;
 }
@@ -218,7 +235,7 @@ IParam* CParam::SelectCase(size_t index)
 const char* CParam::FindVTabText(uint32_t value, bool* found)
 {
     const char* text = nullptr;
-    for (const auto& entry : vtab_) {
+    for (const auto& entry : GetVTab()) {
         if (entry->Holds(value)) {
             text = entry->text.c_str();
         }
@@ -233,11 +250,11 @@ const char* CParam::FindVTabText(uint32_t value, bool* found)
 
 void CParam::RefreshValueText()
 {
-    if (children_.size() == 1 && children_.front().get() != this) {
-        valueStr = children_.front()->valueStr;
+    if (GetChildren().size() == 1 && GetChildren().front().get() != this) {
+        valueStr = GetChildren().front()->valueStr;
     }
-    if (valueStr.empty() && !vtab_.empty()) {
-        valueStr = std::to_string(vtab_.front()->rangeStart);
+    if (valueStr.empty() && !GetVTab().empty()) {
+        valueStr = std::to_string(GetVTab().front()->rangeStart);
     }
 }
 
@@ -437,7 +454,7 @@ void CParam::CompleteDataType()
 void CParam::SumChildBitLengths()
 {
     uint64_t sum = 0;
-    for (const auto& child : children_) {
+    for (const auto& child : GetChildren()) {
         const bool noSize = child->arraySizeMin == 0 || child->arraySizeMax == 0;
         sum += uint64_t(child->bitLength) * (noSize ? 1 : diag_limits::ArrayFactor(child->arraySizeMin));
     }
@@ -459,10 +476,10 @@ void CParam::ResolveProxyAt(uint32_t depth)
         baseDataType = "PROXY";
         dataTypeCode = static_cast<uint32_t>(ParamDataType::Proxy);
     }
-    for (const auto& child : children_) {
+    for (const auto& child : GetChildren()) {
         child->ResolveProxyAt(depth + 1);
     }
-    for (const auto& selected : cases_) {
+    for (const auto& selected : GetCases()) {
         selected->ResolveProxyAt(depth + 1);
     }
 }
@@ -526,9 +543,9 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
     if (depth >= diag_limits::MaxParamNesting) {
         return;
     }
-    if (!children_.empty()) {
+    if (!GetChildren().empty()) {
         for (uint64_t i = 0; i < repeats; ++i) {
-            for (const auto& child : children_) {
+            for (const auto& child : GetChildren()) {
                 if (!writer.TakeStep()) {
                     return;
                 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "diag/CVTabValue.h"
+#include "diag/DiagSparseText.h"
 #include "diag/DiagXmlLocation.h"
 #include "quarvel/IParam.h"
 
@@ -38,7 +39,7 @@ public:
 
     // ---- IParam ----------------------------------------------------------------
     IParam* GetParent() const override;
-    size_t GetChildCount() const override { return children_.size(); }
+    size_t GetChildCount() const override { return lists_ ? lists_->children.size() : 0; }
     IParam* GetChild(size_t index) const override;
     bool IsKey() const override { return isKey; }
     bool IsConditional() const override { return isConditional; }
@@ -84,7 +85,7 @@ public:
     void SetBitMask(uint32_t mask) override { bitMask = mask; }
     // The bit mask stays as it is.
     void SetBitLength(uint32_t length) override { bitLength = length; }
-    size_t GetVTabValueCount() const override { return vtab_.size(); }
+    size_t GetVTabValueCount() const override { return lists_ ? lists_->vtab.size() : 0; }
     IVTabValue* GetVTabValue(size_t index) const override;
     // The text of the last entry whose range holds value; null when none does.
     // found, when given, tells whether one did.
@@ -108,13 +109,15 @@ public:
     bool RemoveVTabValue(const CVTabValue* entry);
     CParam* GetCase(size_t index) const;
 
-    const ParamList& GetChildren() const { return children_; }
-    const ParamList& GetCases() const { return cases_; }
-    const VTabList& GetVTab() const { return vtab_; }
+    const ParamList& GetChildren() const { return ReadLists().children; }
+    const ParamList& GetCases() const { return ReadLists().cases; }
+    const VTabList& GetVTab() const { return ReadLists().vtab; }
     // The lists for reordering in place (the layout's sort, the readers).
-    ParamList& Children() { return children_; }
-    ParamList& Cases() { return cases_; }
-    VTabList& VTabValues() { return vtab_; }
+    // Each call makes the parameter's list storage when it has none yet, so
+    // a caller that only reads takes the Get forms.
+    ParamList& Children() { return OwnLists().children; }
+    ParamList& Cases() { return OwnLists().cases; }
+    VTabList& VTabValues() { return OwnLists().vtab; }
 
     void SetStartBit(uint64_t bit) { startBit = bit; }
     void SetByteOrder(uint32_t code) { byteOrder = code; }
@@ -191,21 +194,22 @@ public:
 
     // ---- Fields the readers fill directly -------------------------------------------
     std::string name;
-    std::string semantic;
     std::string dataType;       // display type: base type, "[max]" for arrays
     std::string baseDataType;   // the name ParseParamDataType classifies
-    std::string type;           // kind in the source file; "PROXY" in it marks a proxy
-    std::string valueStr;       // decimal digits, or "0x" and hex digits
-    std::string defaultValueStr;
-    std::string dtrefId;
-    std::string qualifier;
+    // Texts most parameters leave empty take one pointer each while empty.
+    DiagSparseText valueStr;    // decimal digits, or "0x" and hex digits
+    DiagSparseText semantic;
+    DiagSparseText type;        // kind in the source file; "PROXY" in it marks a proxy
+    DiagSparseText defaultValueStr;
+    DiagSparseText dtrefId;
+    DiagSparseText qualifier;
     DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
-    std::string unit;
+    DiagSparseText unit;
     uint32_t bitLength = 0;     // of one element
     int32_t bitPosition = 0;    // in the start byte, 0 least significant; negative: not given
     int32_t bytePosition = 0;   // negative: not given
-    uint64_t startBit = 0;      // computed by the layout
     mutable uint32_t bitMask = 0; // 0: not computed yet
+    uint64_t startBit = 0;      // computed by the layout
     uint32_t arraySizeMin = 1;
     uint32_t arraySizeMax = 1;
     bool isVisible = true;
@@ -234,10 +238,21 @@ private:
     std::unique_ptr<NanoXML> WriteXmlAt(uint32_t depth);
     bool ReadXmlAt(const NanoXML* element, uint32_t depth);
 
+    // The children, cases and value table. Most parameters have none of
+    // them, so the three lists are made together when the first entry is
+    // added; until then the parameter holds one null pointer in their place.
+    struct Lists {
+        ParamList children;
+        ParamList cases;
+        VTabList vtab;
+    };
+    // Shared empty lists for a parameter without its own.
+    static const Lists& NoLists();
+    const Lists& ReadLists() const { return lists_ ? *lists_ : NoLists(); }
+    Lists& OwnLists();
+
     CParam* parent_ = nullptr;     // not owned
-    ParamList children_;
-    ParamList cases_;
-    VTabList vtab_;
+    std::unique_ptr<Lists> lists_; // null: no children, cases or entries
     CUDSFunction* owner_ = nullptr; // not owned
 };
 

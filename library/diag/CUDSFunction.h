@@ -3,6 +3,7 @@
 #pragma once
 
 #include "diag/CParam.h"
+#include "diag/DiagSparseText.h"
 #include "diag/DiagXmlLocation.h"
 #include "quarvel/IUDSFunction.h"
 
@@ -88,9 +89,9 @@ public:
     // Fields the readers fill directly.
     std::string type;
     std::string name;
-    std::string description;
+    DiagSparseText description; // most messages have none
     std::string odxId;
-    std::string qualifier;
+    DiagSparseText qualifier;   // most messages have none
     DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
 
 private:

@@ -37,8 +37,13 @@ void SortBelow(const CParam::ParamList& params, uint32_t depth)
         return;
     }
     for (const auto& param : params) {
-        SortByPosition(param->Children());
-        SortByPosition(param->Cases());
+        // Only a parameter with lists is given them to sort.
+        if (!param->GetChildren().empty()) {
+            SortByPosition(param->Children());
+        }
+        if (!param->GetCases().empty()) {
+            SortByPosition(param->Cases());
+        }
     }
     for (const auto& param : params) {
         SortBelow(param->GetChildren(), depth + 1);

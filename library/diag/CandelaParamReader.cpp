@@ -73,7 +73,8 @@ private:
 };
 
 // An attribute that is absent or empty leaves the text as it is.
-void ReadText(const NanoXML& element, const char* attribute, std::string& text)
+template <typename Text>
+void ReadText(const NanoXML& element, const char* attribute, Text& text)
 {
     const NanoXmlString* value = element.FindAttribute(attribute);
     if (value != nullptr && !value->empty()) {
@@ -288,7 +289,7 @@ void ReadGeneralComponent(CParam& param, const NanoXML& element)
     param.dtrefId = element.GetAttribute("dtref");
     if (!param.dtrefId.empty()) {
         param.isValid = true;
-        if (const NanoXML* dataType = context.FindDataType(param.dtrefId)) {
+        if (const NanoXML* dataType = context.FindDataType(param.dtrefId.str())) {
             param.ReadCandelaDataType(dataType);
             for (const NanoXML* child : dataType->GetChildren()) {
                 if (child->GetName() != "TEXTMAP") {

@@ -443,25 +443,25 @@ std::unique_ptr<NanoXML> CParam::WriteXmlAt(uint32_t depth)
     WriteCodingXml(*element);
 
     std::unique_ptr<NanoXML> valueTable = NewElement("ValueTable");
-    for (const auto& entry : vtab_) {
+    for (const auto& entry : GetVTab()) {
         valueTable->AddChild(entry->WriteXml().release());
     }
     element->AddChild(valueTable.release());
     if (depth + 1 >= diag_limits::MaxParamNesting) {
         return element;
     }
-    for (const auto& child : children_) {
+    for (const auto& child : GetChildren()) {
         element->AddChild(child->WriteXmlAt(depth + 1).release());
     }
-    if (!cases_.empty()) {
+    if (!GetCases().empty()) {
         // Selecting a case sets this parameter's bit length (or, for a key,
         // its value text); a save leaves both as they were.
         const uint32_t keptBitLength = bitLength;
-        const std::string keptValue = valueStr;
+        const DiagSparseText keptValue = valueStr;
         std::unique_ptr<NanoXML> conditional = NewElement("ConditionalParams");
-        for (size_t i = 0; i < cases_.size(); ++i) {
+        for (size_t i = 0; i < GetCases().size(); ++i) {
             SelectCase(i);
-            conditional->AddChild(cases_[i]->WriteXmlAt(depth + 1).release());
+            conditional->AddChild(GetCases()[i]->WriteXmlAt(depth + 1).release());
         }
         bitLength = keptBitLength;
         valueStr = keptValue;
@@ -547,9 +547,7 @@ bool CParam::ReadXmlAt(const NanoXML* element, uint32_t depth)
     isOptional = ReadFlag(*element, "isOptional");
     xmlLocation = ReadText(*element, "xmlLocation");
     ReadCodingXml(*element);
-    children_.clear();
-    vtab_.clear();
-    cases_.clear();
+    lists_.reset();
     const bool nestedRead = depth + 1 < diag_limits::MaxParamNesting;
     for (const NanoXML* child : element->GetChildren()) {
         if (child->GetName() == "Param" && nestedRead) {

@@ -160,7 +160,7 @@ void CollectItems(const CParam& param, std::vector<std::string>& items)
         return;
     }
     if (param.GetChildren().empty()) {
-        items.push_back(param.qualifier + ":" + std::to_string(uint64_t(param.bitLength) * param.arraySizeMin));
+        items.push_back(param.qualifier.str() + ":" + std::to_string(uint64_t(param.bitLength) * param.arraySizeMin));
         return;
     }
     for (const auto& child : param.GetChildren()) {
@@ -413,7 +413,7 @@ TEST(CandelaCorpusExample, LittleEndianFileDiffersInByteOrderOnly)
     ASSERT_FALSE(lowHighTypes.empty());
     size_t changed = 0;
     ForEachParamPair(example, littleEndian, [&](const CParam& a, const CParam& b) {
-        if (lowHighTypes.count(b.dtrefId) != 0) {
+        if (lowHighTypes.count(b.dtrefId.str()) != 0) {
             EXPECT_EQ(b.byteOrder, 2u) << b.xmlLocation;
         } else if (!b.dtrefId.empty()) {
             EXPECT_EQ(b.byteOrder, a.byteOrder) << b.xmlLocation;

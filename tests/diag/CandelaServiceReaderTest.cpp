@@ -300,7 +300,7 @@ TEST(CandelaService, RequestComponentsArePlacedOneAfterAnother)
     std::vector<std::string> types;
     std::vector<int32_t> bytes;
     for (const auto& param : request.GetParams()) {
-        types.push_back(param->type);
+        types.push_back(param->type.str());
         bytes.push_back(param->bytePosition);
     }
     EXPECT_EQ(types, (std::vector<std::string>{"CONSTCOMP", "STATICCOMP", "CONTENTCOMP", "SIMPLEPROXYCOMP",

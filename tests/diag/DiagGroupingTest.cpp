@@ -78,7 +78,7 @@ std::string Describe(const CParam& param)
     for (const auto& selected : param.GetCases()) {
         cases.push_back(selected->name);
     }
-    return param.name + "(" + param.valueStr + ")[" + Join(entries) + "]{" + Join(cases) + "}";
+    return param.name + "(" + param.valueStr.str() + ")[" + Join(entries) + "]{" + Join(cases) + "}";
 }
 
 std::string Describe(const CUDSFunction& function)

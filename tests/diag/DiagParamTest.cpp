@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -130,6 +132,9 @@ TEST(DiagParam, ValueTextRefresh)
     structure.SetValueStr("7");
     EXPECT_STREQ(structure.GetValueStr(), "0x12");
     EXPECT_EQ(structure.GetValue(0), 0x12u);
+    const char* shown = structure.GetValueStr();
+    EXPECT_STREQ(structure.GetValueStr(), "0x12");
+    EXPECT_STREQ(shown, "0x12") << "a refresh to the same text leaves the text where it was shown";
 
     // Two children: the parameter's own text.
     structure.AddChild(MakeParam({"D", 8, 1, 0, 1, "3"}));
@@ -525,6 +530,46 @@ TEST(DiagParam, FindVTabRangeByText)
 
     CUDSFunction orphan(nullptr);
     EXPECT_FALSE(orphan.FindVTabRangeByText("VIN", start, end));
+}
+
+TEST(DiagParam, SparseTextReadsLikeAString)
+{
+    DiagSparseText text;
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(text.size(), 0u);
+    EXPECT_STREQ(text.c_str(), "");
+    text = "unit";
+    EXPECT_EQ(text, "unit");
+    EXPECT_EQ(text.size(), 4u);
+    const char* shown = text.c_str();
+    text = std::string("km/h");
+    EXPECT_EQ(shown, text.c_str()) << "a text of the same length is written in place";
+    EXPECT_STREQ(shown, "km/h");
+    text = text.view().substr(1);
+    EXPECT_EQ(text, "m/h") << "a part of the text itself";
+    text = text.view();
+    EXPECT_EQ(text, "m/h");
+
+    DiagSparseText copy = text;
+    EXPECT_EQ(copy, text);
+    EXPECT_NE(copy.c_str(), text.c_str());
+    DiagSparseText moved = std::move(copy);
+    EXPECT_EQ(moved, "m/h");
+    copy = moved;
+    EXPECT_EQ(copy.str(), "m/h");
+    std::ostringstream out;
+    out << moved;
+    EXPECT_EQ(out.str(), "m/h");
+
+    const std::string withZero("a\0b", 3);
+    text = withZero;
+    EXPECT_EQ(text.size(), 3u);
+    EXPECT_EQ(text.str(), withZero);
+    text = "";
+    EXPECT_TRUE(text.empty());
+    text = "x";
+    text = static_cast<const char*>(nullptr);
+    EXPECT_TRUE(text.empty());
 }
 
 TEST(DiagParam, ValueTableEdits)

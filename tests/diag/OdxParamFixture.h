@@ -71,7 +71,7 @@ inline std::string DescribeParam(const CParam& param)
         text += " [" + std::to_string(param.arraySizeMin) + ":" + std::to_string(param.arraySizeMax) + "]";
     }
     text += param.byteOrder == 2 ? " intel" : "";
-    text += param.valueStr.empty() ? "" : " =" + param.valueStr;
+    text += param.valueStr.empty() ? "" : " =" + param.valueStr.str();
     text += param.isKey ? " key" : "";
     text += param.isConditional ? " cond" : "";
     const auto join = [](const auto& list, const char* open, const char* close, auto describe) {
