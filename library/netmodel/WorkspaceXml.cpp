@@ -32,10 +32,34 @@ void AppendProtected(std::string& out, char c)
     }
 }
 
+// The bytes that EncodeText leaves as they are inside a text.
+struct ByteTable {
+    bool bytes[256] = {};
+};
+
+constexpr ByteTable MakeStoredAsItIs()
+{
+    ByteTable table;
+    for (int c = 0x20; c < 0x7F; ++c) {
+        table.bytes[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    }
+    table.bytes[static_cast<unsigned char>('\t')] = true;
+    table.bytes[static_cast<unsigned char>('\n')] = true;
+    table.bytes[static_cast<unsigned char>('\r')] = true;
+    return table;
+}
+
+constexpr ByteTable kStoredAsItIs = MakeStoredAsItIs();
+
 // The text without blanks around it and without one leading "+"; false when
 // a "-" follows that "+".
 bool TrimSignPlus(std::string_view& text)
 {
+    // Nearly every number stands without blanks around it and without a sign.
+    if (!text.empty() && static_cast<unsigned char>(text.front()) > ' ' &&
+        static_cast<unsigned char>(text.back()) > ' ' && text.front() != '+') {
+        return true;
+    }
     text = TrimmedView(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
@@ -80,17 +104,55 @@ std::string EncodeText(std::string_view text)
     return out;
 }
 
+std::string_view StoredText(std::string_view text, std::string& scratch)
+{
+    // Printable ASCII without the five markup characters stays as it is;
+    // line breaks and tabs only inside, where the parser keeps them.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    if (size == 0) {
+        return text;
+    }
+    bool stored = bytes[0] > 0x20 && bytes[size - 1] > 0x20;
+    for (size_t i = 0; stored && i < size; ++i) {
+        stored = kStoredAsItIs.bytes[bytes[i]];
+    }
+    if (stored) {
+        return text;
+    }
+    scratch = EncodeText(text);
+    return scratch;
+}
+
+namespace {
+
+// GetText turns the "&lt;", "&gt;" and doubled forms of older files into
+// what their readers gave; text written with EncodeText holds no "&lt;"
+// other than a "<" of its own, so this changes nothing for it. Nearly every
+// text holds no reference at all and is taken as it stands.
+bool TextStandsAsStored(const NanoXML& element)
+{
+    const NanoXmlString& text = element.text;
+    return text.empty() ? element.GetChildCount() == 0 : text.find('&') == std::string::npos;
+}
+
+} // namespace
+
 std::string DecodeText(const NanoXML& element)
 {
-    // GetText turns the "&lt;", "&gt;" and doubled forms of older files into
-    // what their readers gave; text written with EncodeText holds no "&lt;"
-    // other than a "<" of its own, so this changes nothing for it. Nearly
-    // every text holds no reference at all and is taken as it stands.
-    const NanoXmlString& text = element.text;
-    if (text.empty() ? element.GetChildCount() == 0 : text.find('&') == std::string::npos) {
-        return text.str();
+    if (TextStandsAsStored(element)) {
+        return element.text.str();
     }
     return DecodeXmlText(element.GetText());
+}
+
+std::string_view DecodedText(const NanoXML& element, std::string& scratch)
+{
+    if (TextStandsAsStored(element)) {
+        return element.text;
+    }
+    scratch = DecodeXmlText(element.GetText());
+    return scratch;
 }
 
 std::unique_ptr<NanoXML> NewElement(const char* name)
@@ -135,6 +197,22 @@ bool GetAttributeText(const NanoXML& element, std::string_view name, std::string
     return true;
 }
 
+bool GetAttributeText(const NanoXML& element, std::string_view name, std::string_view& value, std::string& scratch)
+{
+    const NanoXmlString* stored = element.FindAttribute(name);
+    if (stored == nullptr) {
+        return false;
+    }
+    // Without a reference the decoding is the value itself.
+    if (stored->find('&') == std::string::npos) {
+        value = *stored;
+    } else {
+        scratch = DecodeXmlText(*stored);
+        value = scratch;
+    }
+    return true;
+}
+
 const NanoXML* FindChild(const NanoXML& parent, std::string_view name)
 {
     // The first byte before the rest: the fields of an element share many
@@ -152,12 +230,30 @@ const NanoXML* FindChild(const NanoXML& parent, std::string_view name)
 
 std::string FormatReal(double value)
 {
-    char buffer[64];
+    NumberText buffer;
+    return std::string(FormatReal(value, buffer));
+}
+
+std::string_view FormatUnsigned(uint64_t value, NumberText& buffer)
+{
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string_view(buffer, static_cast<size_t>(end - buffer));
+}
+
+std::string_view FormatSigned(int64_t value, NumberText& buffer)
+{
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string_view(buffer, static_cast<size_t>(end - buffer));
+}
+
+std::string_view FormatReal(double value, NumberText& buffer)
+{
+    // The shortest form of a double takes at most 24 characters.
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
     if (error != std::errc()) {
         return "0";
     }
-    return std::string(buffer, end);
+    return std::string_view(buffer, static_cast<size_t>(end - buffer));
 }
 
 bool ParseReal(std::string_view text, double& value)

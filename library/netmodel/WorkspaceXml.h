@@ -17,9 +17,17 @@ namespace workspace {
 // them from element texts.
 std::string EncodeText(std::string_view text);
 
+// The stored form of a text (EncodeText) for a writer that copies it at
+// once: the text itself when it needs no encoding, else its encoding made in
+// scratch.
+std::string_view StoredText(std::string_view text, std::string& scratch);
+
 // The text of an element written with EncodeText; also reads the older forms
 // (raw bytes, named entities, "&&lltt;;").
 std::string DecodeText(const NanoXML& element);
+// The same text as a view: of the element's own text when that needs no
+// decoding, else of its decoding made in scratch.
+std::string_view DecodedText(const NanoXML& element, std::string& scratch);
 
 // A new element without parent; the caller owns it.
 std::unique_ptr<NanoXML> NewElement(const char* name);
@@ -36,6 +44,9 @@ NanoXML* AddReal(NanoXML& parent, const char* name, double value);
 void SetAttributeText(NanoXML& element, const char* name, std::string_view value);
 // The decoded value of the first attribute of that name; false when there is none.
 bool GetAttributeText(const NanoXML& element, std::string_view name, std::string& value);
+// The same value as a view: of the stored value when that needs no
+// decoding, else of its decoding made in scratch.
+bool GetAttributeText(const NanoXML& element, std::string_view name, std::string_view& value, std::string& scratch);
 
 // The first child with exactly that name; null when there is none.
 const NanoXML* FindChild(const NanoXML& parent, std::string_view name);
@@ -43,6 +54,13 @@ const NanoXML* FindChild(const NanoXML& parent, std::string_view name);
 // The shortest decimal text of a double that reads back bit for bit
 // ("1e-07", "0.1", "-0", "inf", "nan").
 std::string FormatReal(double value);
+
+// Room for the text of any number that the writers below put into a field.
+using NumberText = char[32];
+// The texts of AddUnsigned, AddSigned and AddReal, made in buffer.
+std::string_view FormatUnsigned(uint64_t value, NumberText& buffer);
+std::string_view FormatSigned(int64_t value, NumberText& buffer);
+std::string_view FormatReal(double value, NumberText& buffer);
 
 // A real number: blanks around it and a leading "+" allowed, nothing else
 // behind it. False (value unchanged) when the text is no number.
