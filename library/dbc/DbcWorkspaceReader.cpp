@@ -92,6 +92,104 @@ bool IsNodeNameToken(std::string_view name)
     return !name.empty() && name.find_first_of(" \t\r\n,:;\"") == std::string_view::npos;
 }
 
+// The fields of the elements read most often, messages and signals.
+enum class Field : uint8_t {
+    Name,
+    StartBit,
+    Size,
+    ByteOrder,
+    ValueType,
+    Factor,
+    Offset,
+    Minimum,
+    Maximum,
+    Unit,
+    Receivers,
+    DescriptionText,
+    Values,
+    MultiplexIndicator,
+    MultiplexType,
+    MultiplexValue,
+    ExtendedValueType,
+    HasEncoding,
+    Attributes,
+    CanId,
+    Extended,
+    Transmitter,
+    Signals,
+    SignalGroups,
+    Transmitters,
+    Count
+};
+
+constexpr size_t kFieldCount = static_cast<size_t>(Field::Count);
+
+// The element names, in the order of Field.
+constexpr std::string_view kFieldNames[kFieldCount] = {
+    "Name",         "Start_bit",      "Size",        "Byte_order",          "Value_type",
+    "Factor",       "Offset",         "Minimum",     "Maximum",             "Unit",
+    "Receivers",    "Description_text", "Values",    "Multiplex_indicator", "Multiplex_type",
+    "Multiplex_value", "Extended_value_type", "Has_encoding", "Attributes", "Can_ID",
+    "Extended",     "Transmitter",    "Signals",     "Signal_groups",       "Transmitters",
+};
+
+// The field of each name length and key of the first two letters (no two
+// fields share both), so that a name is compared with one field name at most.
+constexpr size_t kShortestField = 4;
+constexpr size_t kLongestField = 19;
+
+constexpr size_t StartKey(std::string_view name)
+{
+    return (static_cast<unsigned char>(name[0]) + 3u * static_cast<unsigned char>(name[1])) & 127u;
+}
+
+struct FieldsByStart {
+    uint8_t fields[kLongestField + 1][128] = {};
+};
+
+constexpr FieldsByStart MakeFieldsByStart()
+{
+    FieldsByStart table;
+    for (auto& row : table.fields) {
+        for (uint8_t& field : row) {
+            field = static_cast<uint8_t>(Field::Count);
+        }
+    }
+    for (size_t field = 0; field < kFieldCount; ++field) {
+        const std::string_view name = kFieldNames[field];
+        uint8_t& slot = table.fields[name.size()][StartKey(name)];
+        // A second field of the same start would be a compile-time error here.
+        slot = slot == static_cast<uint8_t>(Field::Count) ? static_cast<uint8_t>(field) : throw "shared start";
+    }
+    return table;
+}
+
+constexpr FieldsByStart kFieldsByStart = MakeFieldsByStart();
+
+// The first child of each field name, found in one pass over the children:
+// what FindChild gives for that name.
+class Fields {
+public:
+    explicit Fields(const NanoXML& element)
+    {
+        for (const NanoXML* child : element.GetChildren()) {
+            const std::string_view name = child->name;
+            if (name.size() < kShortestField || name.size() > kLongestField) {
+                continue;
+            }
+            const uint8_t field = kFieldsByStart.fields[name.size()][StartKey(name)];
+            if (field < kFieldCount && children_[field] == nullptr && name == kFieldNames[field]) {
+                children_[field] = child;
+            }
+        }
+    }
+
+    const NanoXML* operator[](Field field) const { return children_[static_cast<size_t>(field)]; }
+
+private:
+    std::array<const NanoXML*, kFieldCount> children_{};
+};
+
 // An attribute value read from its element before the definitions are
 // known, with what was left out of it (told later with its owner's place).
 struct PendingAttribute {
@@ -151,12 +249,15 @@ private:
     void ReadValueTable(const NanoXML& element);
     void ReadMessage(const NanoXML& element);
     void ReadSignal(DbcMessage& message, const NanoXML& element, const Place& outer);
+    // The multiplexing and encoding fields of a signal, after its texts.
+    void ReadSignalForm(DbcSignal& signal, const Fields& fields, const Place& place);
     void ReadSignalGroup(DbcMessage& message, const NanoXML& element, const Place& outer);
     void ReadEnvironmentVariable(const NanoXML& element);
     void ReadAttributeDefinition(const NanoXML& element);
     void ReadNetworkAttributes(const NanoXML& list);
-    // Takes the values of the element's "Attributes" child into the pending values.
-    PendingRange TakeAttributes(const NanoXML& element);
+    // Takes the values of an "Attributes" element (none for null) into the pending values.
+    PendingRange TakeAttributes(const NanoXML* list);
+    PendingRange TakeAttributes(const NanoXML& element) { return TakeAttributes(FindChild(element, "Attributes")); }
     template <class Owner>
     void ReadOwnedAttributes(Owner& owner, PendingRange range, const Place& place, bool relationsAllowed);
     // A value of any of the four kinds, without its definition; no value for
@@ -165,20 +266,40 @@ private:
     // Reports what was left out of a pending value and links its definition.
     std::unique_ptr<DbcAttribute> Resolve(PendingAttribute& pending, const Place& place);
     void LinkRelationValues();
+    // The entries of a "Values" element (none for null).
     template <class Set>
-    void ReadValues(const NanoXML& owner, const Place& place, Set set);
-    void ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML& element, const char* name,
-                    const Place& place, std::string& written);
+    void ReadValues(const NanoXML* list, const Place& place, Set set);
+    template <class Set>
+    void ReadValues(const NanoXML& owner, const Place& place, Set set)
+    {
+        ReadValues(FindChild(owner, "Values"), place, set);
+    }
+    // A number of an SG_ statement from its element (nothing for null);
+    // written gets the text as written, a view of the element or of store.
+    void ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML* child, const char* name,
+                    const Place& place, std::string_view& written, std::string& store);
     void ReadHeader(const NanoXML& element);
 
     // ---- Fields ----
-    std::string Text(const NanoXML& parent, const char* name) const;
-    // The number of a child; false when the child is missing or holds no
-    // number up to max (then logged).
-    bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value, const Place& place);
+    // The decoded text of a child; empty when it is missing.
+    static std::string Text(const NanoXML* child) { return child != nullptr ? DecodeText(*child) : std::string(); }
+    static std::string Text(const NanoXML& parent, const char* name) { return Text(FindChild(parent, name)); }
+    // The number of a child of that name; false when the child is missing
+    // (null) or holds no number up to max (then logged).
+    bool Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value, const Place& place);
+    bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value, const Place& place)
+    {
+        return Unsigned(FindChild(parent, name), name, max, value, place);
+    }
     // As Unsigned, with the problem given back instead of logged.
-    bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value, std::string& problem);
-    bool Signed(const NanoXML& parent, const char* name, int64_t min, int64_t max, int64_t& value,
+    static bool Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value,
+                         std::string& problem);
+    static bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value,
+                         std::string& problem)
+    {
+        return Unsigned(FindChild(parent, name), name, max, value, problem);
+    }
+    bool Signed(const NanoXML* child, const char* name, int64_t min, int64_t max, int64_t& value,
                 const Place& place);
     bool Real(const NanoXML& parent, const char* name, double& value, const Place& place);
     // Every child of a list must carry the given name; others are reported and skipped.
@@ -186,6 +307,8 @@ private:
     // Calls visit with each entry of the child list; false when there is no such list.
     template <class Visit>
     bool ForEachEntry(const NanoXML& parent, const char* list, const char* entry, const Place& place, Visit visit);
+    template <class Visit>
+    bool ForEachEntry(const NanoXML* list, const char* entry, const Place& place, Visit visit);
     template <class Visit>
     void ForEachListEntry(const NanoXML& list, const char* entry, const Place& place, Visit visit);
     // The network's place in log lines.
@@ -195,7 +318,7 @@ private:
     void Drop(const Place& place, const std::string& problem);
     void Drop(const std::string& problem);
 
-    DbcNode* FindNode(const std::string& name) const;
+    DbcNode* FindNode(std::string_view name) const;
     DbcAttributeDefinition* FindDefinition(std::string_view name) const;
 
     NetConfigDbcFile& file_;
@@ -205,7 +328,7 @@ private:
     // The element leaves out the multiplexing and encoding fields that hold
     // their defaults (dbc::kWorkspaceForm and later).
     bool defaultsLeftOut_ = false;
-    std::unordered_map<std::string, DbcNode*> nodesByName_;
+    std::unordered_map<std::string_view, DbcNode*> nodesByName_; // keys: the names the nodes hold
     std::unordered_map<uint32_t, DbcMessage*> messagesById_;
     std::unordered_map<std::string, DbcEnvironmentVariable*> variablesByName_;
     std::unordered_map<std::string, DbcAttributeDefinition*> definitionsByName_;
@@ -237,17 +360,11 @@ void DbcWorkspaceReader::Drop(const Place& place, const std::string& problem)
     Drop(place.Describe() + ": " + problem);
 }
 
-std::string DbcWorkspaceReader::Text(const NanoXML& parent, const char* name) const
-{
-    const NanoXML* child = FindChild(parent, name);
-    return child != nullptr ? DecodeText(*child) : std::string();
-}
-
-bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value,
+bool DbcWorkspaceReader::Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value,
                                   const Place& place)
 {
     std::string problem;
-    if (Unsigned(parent, name, max, value, problem)) {
+    if (Unsigned(child, name, max, value, problem)) {
         return true;
     }
     if (!problem.empty()) {
@@ -256,17 +373,17 @@ bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint6
     return false;
 }
 
-bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value,
+bool DbcWorkspaceReader::Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value,
                                   std::string& problem)
 {
-    const NanoXML* child = FindChild(parent, name);
     if (child == nullptr) {
         return false;
     }
-    const std::string text = DecodeText(*child);
+    std::string decoded;
+    const std::string_view text = workspace::DecodedText(*child, decoded);
     uint64_t parsed = 0;
     if (!workspace::ParseUnsigned(text, parsed) || parsed > max) {
-        problem = std::string("\"") + name + "\" holds \"" + text + "\", which is no number from 0 to " +
+        problem = std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number from 0 to " +
                   std::to_string(max);
         return false;
     }
@@ -274,17 +391,17 @@ bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint6
     return true;
 }
 
-bool DbcWorkspaceReader::Signed(const NanoXML& parent, const char* name, int64_t min, int64_t max,
-                                int64_t& value, const Place& place)
+bool DbcWorkspaceReader::Signed(const NanoXML* child, const char* name, int64_t min, int64_t max, int64_t& value,
+                                const Place& place)
 {
-    const NanoXML* child = FindChild(parent, name);
     if (child == nullptr) {
         return false;
     }
-    const std::string text = DecodeText(*child);
+    std::string decoded;
+    const std::string_view text = workspace::DecodedText(*child, decoded);
     int64_t parsed = 0;
     if (!workspace::ParseSigned(text, parsed) || parsed < min || parsed > max) {
-        Drop(place, std::string("\"") + name + "\" holds \"" + text + "\", which is no number from " +
+        Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number from " +
                         std::to_string(min) + " to " + std::to_string(max));
         return false;
     }
@@ -317,7 +434,7 @@ bool DbcWorkspaceReader::IsListEntry(const NanoXML& child, const char* name, con
     return false;
 }
 
-DbcNode* DbcWorkspaceReader::FindNode(const std::string& name) const
+DbcNode* DbcWorkspaceReader::FindNode(std::string_view name) const
 {
     const auto found = nodesByName_.find(name);
     return found != nodesByName_.end() ? found->second : nullptr;
@@ -333,11 +450,16 @@ template <class Visit>
 bool DbcWorkspaceReader::ForEachEntry(const NanoXML& parent, const char* list, const char* entry, const Place& place,
                                       Visit visit)
 {
-    const NanoXML* children = FindChild(parent, list);
-    if (children == nullptr) {
+    return ForEachEntry(FindChild(parent, list), entry, place, visit);
+}
+
+template <class Visit>
+bool DbcWorkspaceReader::ForEachEntry(const NanoXML* list, const char* entry, const Place& place, Visit visit)
+{
+    if (list == nullptr) {
         return false;
     }
-    ForEachListEntry(*children, entry, place, visit);
+    ForEachListEntry(*list, entry, place, visit);
     return true;
 }
 
@@ -352,29 +474,29 @@ void DbcWorkspaceReader::ForEachListEntry(const NanoXML& list, const char* entry
 }
 
 template <class Set>
-void DbcWorkspaceReader::ReadValues(const NanoXML& owner, const Place& place, Set set)
+void DbcWorkspaceReader::ReadValues(const NanoXML* list, const Place& place, Set set)
 {
-    const NanoXML* list = FindChild(owner, "Values");
     if (list == nullptr) {
         return;
     }
+    std::string scratch;
     for (const NanoXML* entry : list->GetChildren()) {
         const NanoXmlString& name = entry->GetName();
         if (name.empty()) {
             continue;
         }
-        std::string number;
-        if (name == "Value" && workspace::GetAttributeText(*entry, "Number", number)) {
+        std::string_view number;
+        if (name == "Value" && workspace::GetAttributeText(*entry, "Number", number, scratch)) {
             int64_t value = 0;
             if (workspace::ParseSigned(number, value)) {
-                set(value, DecodeText(*entry));
+                set(value, workspace::DecodedText(*entry, scratch));
                 continue;
             }
         } else if (name.find_first_not_of("0123456789") == std::string::npos) {
             // The older form names the entry by its value in decimal.
             int64_t value = 0;
             if (workspace::ParseSigned(name, value)) {
-                set(value, DecodeText(*entry));
+                set(value, workspace::DecodedText(*entry, scratch));
                 continue;
             }
         }
@@ -402,40 +524,48 @@ void DbcWorkspaceReader::ReadValueTable(const NanoXML& element)
     const std::string name = table->GetNameText();
     const Place place{"value table", name, nullptr};
     DbcValueTable& filled = *table;
-    ReadValues(element, place, [&filled](int64_t value, const std::string& text) {
+    ReadValues(element, place, [&filled](int64_t value, std::string_view text) {
         filled.SetValueDescription(value, text);
     });
     file_.AddValueTable(std::move(table));
 }
 
-void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML& element,
-                                    const char* name, const Place& place, std::string& written)
+void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML* child,
+                                    const char* name, const Place& place, std::string_view& written,
+                                    std::string& store)
 {
-    const NanoXML* child = FindChild(element, name);
     if (child == nullptr) {
         return;
     }
-    const std::string text = DecodeText(*child);
+    std::string decoded;
+    const std::string_view text = workspace::DecodedText(*child, decoded);
     double value = 0.0;
     if (!workspace::ParseReal(text, value)) {
-        Drop(place, std::string("\"") + name + "\" holds \"" + text + "\", which is no number");
+        Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number");
         return;
     }
     uint8_t precision = 0;
     bool exponential = false;
-    if (!workspace::GetAttributeText(*child, "Text", written)) {
-        written = text;
+    if (!workspace::GetAttributeText(*child, "Text", written, store)) {
+        if (text.data() == decoded.data()) {
+            store = std::move(decoded);
+            written = store;
+        } else {
+            written = text;
+        }
     }
-    std::string attribute;
-    if (workspace::GetAttributeText(*child, "Precision", attribute)) {
+    std::string scratch;
+    std::string_view attribute;
+    if (workspace::GetAttributeText(*child, "Precision", attribute, scratch)) {
         uint64_t decimals = 0;
         if (workspace::ParseUnsigned(attribute, decimals) && decimals <= 0xFF) {
             precision = static_cast<uint8_t>(decimals);
         } else {
-            Drop(place, std::string("the precision \"") + attribute + "\" of \"" + name + "\" is no number");
+            Drop(place, std::string("the precision \"") + std::string(attribute) + "\" of \"" + name +
+                            "\" is no number");
         }
     }
-    if (workspace::GetAttributeText(*child, "Exponential", attribute)) {
+    if (workspace::GetAttributeText(*child, "Exponential", attribute, scratch)) {
         exponential = attribute == "true";
     }
     if (!currentForm_) {
@@ -444,106 +574,125 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
         const std::string shortest = workspace::FormatReal(value);
         precision = dbc::GetNumberPrecision(shortest, value);
         exponential = dbc::HasExponent(shortest);
-        written.clear();
+        written = std::string_view();
     }
     signal.SetNumber(which, value, precision, exponential);
 }
 
 void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element, const Place& outer)
 {
+    const Fields fields(element);
     dbc::Owned<DbcSignal> owned = file_.NewSignal();
     DbcSignal& signal = *owned;
-    signal.SetName(Text(element, "Name"));
-    const std::string name = signal.GetNameText();
-    const Place place{"signal", name, &outer};
+    signal.SetName(Text(fields[Field::Name]));
+    const Place place{"signal", signal.GetNameText(), &outer};
 
     uint64_t number = 0;
-    if (Unsigned(element, "Start_bit", 0xFFFF, number, place)) {
+    if (Unsigned(fields[Field::StartBit], "Start_bit", 0xFFFF, number, place)) {
         signal.SetStartBit(static_cast<uint16_t>(number));
     }
-    if (Unsigned(element, "Size", 0xFFFF, number, place)) {
+    if (Unsigned(fields[Field::Size], "Size", 0xFFFF, number, place)) {
         signal.SetBitSize(static_cast<uint16_t>(number));
     }
     // A character beside the word is set first: the word then sets the code
     // it names, or keeps that character.
-    std::string character;
-    if (const NanoXML* byteOrder = FindChild(element, "Byte_order")) {
-        if (workspace::GetAttributeText(*byteOrder, "Character", character)) {
+    std::string scratch;
+    std::string_view character;
+    if (const NanoXML* byteOrder = fields[Field::ByteOrder]) {
+        if (workspace::GetAttributeText(*byteOrder, "Character", character, scratch)) {
             signal.SetByteOrderChar(character.empty() ? '\0' : character[0]);
         }
-        signal.SetByteOrderName(DecodeText(*byteOrder));
+        signal.SetByteOrderName(workspace::DecodedText(*byteOrder, scratch));
     }
-    if (const NanoXML* valueType = FindChild(element, "Value_type")) {
-        if (workspace::GetAttributeText(*valueType, "Character", character)) {
+    if (const NanoXML* valueType = fields[Field::ValueType]) {
+        if (workspace::GetAttributeText(*valueType, "Character", character, scratch)) {
             signal.SetValueTypeChar(character.empty() ? '\0' : character[0]);
         }
-        signal.SetValueTypeName(DecodeText(*valueType));
+        signal.SetValueTypeName(workspace::DecodedText(*valueType, scratch));
     }
 
-    std::string written[4];
-    ReadNumber(signal, DbcSignal::Factor, element, "Factor", place, written[0]);
-    ReadNumber(signal, DbcSignal::Offset, element, "Offset", place, written[1]);
-    ReadNumber(signal, DbcSignal::Minimum, element, "Minimum", place, written[2]);
-    ReadNumber(signal, DbcSignal::Maximum, element, "Maximum", place, written[3]);
-    signal.SetNumberTexts(written[0], written[1], written[2], written[3]);
-    signal.SetUnit(Text(element, "Unit"));
+    // The texts of the statement are set together once all are read.
+    std::string_view written[4];
+    std::string writtenStore[4];
+    ReadNumber(signal, DbcSignal::Factor, fields[Field::Factor], "Factor", place, written[0], writtenStore[0]);
+    ReadNumber(signal, DbcSignal::Offset, fields[Field::Offset], "Offset", place, written[1], writtenStore[1]);
+    ReadNumber(signal, DbcSignal::Minimum, fields[Field::Minimum], "Minimum", place, written[2], writtenStore[2]);
+    ReadNumber(signal, DbcSignal::Maximum, fields[Field::Maximum], "Maximum", place, written[3], writtenStore[3]);
+    std::string unitStore;
+    const std::string_view unit =
+        fields[Field::Unit] != nullptr ? workspace::DecodedText(*fields[Field::Unit], unitStore) : std::string_view();
 
-    ForEachEntry(element, "Receivers", "Receiver", place, [&](const NanoXML& receiver) {
-        const std::string nodeName = DecodeText(receiver);
+    if (const NanoXML* receivers = fields[Field::Receivers]) {
+        signal.ReserveReceivers(receivers->GetChildCount());
+    }
+    ForEachEntry(fields[Field::Receivers], "Receiver", place, [&](const NanoXML& receiver) {
+        const std::string_view nodeName = workspace::DecodedText(receiver, scratch);
         if (IsUndeclared(receiver)) {
             if (IsNodeNameToken(nodeName)) {
-                signal.AddUndeclaredReceiver(nodeName);
+                signal.AddUndeclaredReceiver(std::string(nodeName));
             } else {
-                Drop(place, "the undeclared receiver \"" + nodeName + "\" is no name");
+                Drop(place, "the undeclared receiver \"" + std::string(nodeName) + "\" is no name");
             }
         } else if (DbcNode* node = FindNode(nodeName)) {
             signal.AddReceiver(node);
             node->AddRxSignal(&signal);
-            node->AddRxMessage(&message);
+            // The message is new: a node that lists it already has it last.
+            node->AddRxMessageOfCurrent(&message);
         } else {
-            Drop(place, "the receiver \"" + nodeName + "\" names no node");
+            Drop(place, "the receiver \"" + std::string(nodeName) + "\" names no node");
         }
     });
-    signal.SetComment(Text(element, "Description_text"));
-    ReadValues(element, place, [&signal](int64_t value, const std::string& text) {
+    signal.SetComment(Text(fields[Field::DescriptionText]));
+    ReadValues(fields[Field::Values], place, [&signal](int64_t value, std::string_view text) {
         signal.SetValueDescription(value, text);
     });
 
-    if (const NanoXML* indicator = FindChild(element, "Multiplex_indicator")) {
-        signal.SetMultiplexIndicator(DecodeText(*indicator));
+    std::string_view indicator;
+    if (const NanoXML* child = fields[Field::MultiplexIndicator]) {
+        indicator = workspace::DecodedText(*child, scratch);
     } else if (defaultsLeftOut_) {
-        signal.SetMultiplexIndicator(dbc::kDefaultMultiplexIndicator);
+        indicator = dbc::kDefaultMultiplexIndicator;
+    } else {
+        indicator = signal.GetMultiplexIndicatorText();
     }
-    const NanoXML* multiplexType = FindChild(element, "Multiplex_type");
+    signal.SetStatementTexts(indicator, written[0], written[1], written[2], written[3], unit);
+    ReadSignalForm(signal, fields, place);
+
+    signal.SetMessage(&message);
+    message.AddSignal(std::move(owned));
+    file_.AddSignal(&signal);
+    signals_.emplace_back(TakeAttributes(fields[Field::Attributes]), &signal);
+}
+
+void DbcWorkspaceReader::ReadSignalForm(DbcSignal& signal, const Fields& fields, const Place& place)
+{
+    uint64_t number = 0;
+    const NanoXML* multiplexType = fields[Field::MultiplexType];
     if (multiplexType == nullptr) {
         if (defaultsLeftOut_) {
             signal.SetMultiplexType(0);
         }
     } else if (defaultsLeftOut_ && DecodeText(*multiplexType).empty()) {
         // Code 0 without its word: the multiplexing was never set.
-    } else if (Unsigned(element, "Multiplex_type", 0xFF, number, place)) {
+    } else if (Unsigned(multiplexType, "Multiplex_type", 0xFF, number, place)) {
         signal.SetMultiplexType(static_cast<uint32_t>(number));
     }
     int64_t value = 0;
-    if (Signed(element, "Multiplex_value", INT32_MIN, INT32_MAX, value, place)) {
+    if (Signed(fields[Field::MultiplexValue], "Multiplex_value", INT32_MIN, INT32_MAX, value, place)) {
         signal.SetMultiplexValue(static_cast<int32_t>(value));
     }
-    if (Signed(element, "Extended_value_type", -128, 127, value, place)) {
+    const NanoXML* extended = fields[Field::ExtendedValueType];
+    if (Signed(extended, "Extended_value_type", -128, 127, value, place)) {
         signal.SetExtendedValueType(static_cast<int32_t>(value));
-        if (FindChild(element, "Extended_value_type")->GetAttribute("Declared") != "false") {
+        if (!IsUndeclared(*extended)) {
             signal.SetHasExtendedValueType();
         }
     }
-    if (const NanoXML* hasEncoding = FindChild(element, "Has_encoding")) {
+    if (const NanoXML* hasEncoding = fields[Field::HasEncoding]) {
         signal.SetHasEncoding(DecodeText(*hasEncoding) == "true");
     } else if (defaultsLeftOut_) {
         signal.SetHasEncoding(dbc::DefaultHasEncoding(signal));
     }
-
-    signal.SetMessage(&message);
-    message.AddSignal(std::move(owned));
-    file_.AddSignal(&signal);
-    signals_.emplace_back(TakeAttributes(element), &signal);
 }
 
 void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& element, const Place& outer)
@@ -570,28 +719,30 @@ void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& ele
 
 void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
 {
+    const Fields fields(element);
     dbc::Owned<DbcMessage> owned = file_.NewMessage();
     DbcMessage& message = *owned;
-    message.SetName(Text(element, "Name"));
-    const std::string name = message.GetNameText();
-    const Place place{"message", name, nullptr};
+    message.SetName(Text(fields[Field::Name]));
+    const Place place{"message", message.GetNameText(), nullptr};
 
     uint64_t number = 0;
-    if (Unsigned(element, "Can_ID", 0xFFFFFFFF, number, place)) {
-        const bool extended = Text(element, "Extended") == "true";
+    if (Unsigned(fields[Field::CanId], "Can_ID", 0xFFFFFFFF, number, place)) {
+        const bool extended = Text(fields[Field::Extended]) == "true";
         message.SetId(static_cast<uint32_t>(number) | (extended ? 0x80000000u : 0u));
     }
-    if (Unsigned(element, "Size", 0xFF, number, place)) {
+    if (Unsigned(fields[Field::Size], "Size", 0xFF, number, place)) {
         message.SetSize(static_cast<uint8_t>(number));
     }
-    const std::string senderName = Text(element, "Transmitter");
+    std::string scratch;
+    const NanoXML* transmitterElement = fields[Field::Transmitter];
+    const std::string_view senderName =
+        transmitterElement != nullptr ? workspace::DecodedText(*transmitterElement, scratch) : std::string_view();
     DbcNode* sender = nullptr;
-    const NanoXML* transmitterElement = FindChild(element, "Transmitter");
     if (transmitterElement != nullptr && IsUndeclared(*transmitterElement)) {
         if (IsNodeNameToken(senderName)) {
-            message.SetUndeclaredSender(senderName);
+            message.SetUndeclaredSender(std::string(senderName));
         } else {
-            Drop(place, "the undeclared transmitter \"" + senderName + "\" is no name");
+            Drop(place, "the undeclared transmitter \"" + std::string(senderName) + "\" is no name");
         }
     } else if (!senderName.empty()) {
         sender = FindNode(senderName);
@@ -599,22 +750,22 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
             message.SetSender(sender);
             sender->AddTxMessage(&message);
         } else {
-            Drop(place, "the transmitter \"" + senderName + "\" names no node");
+            Drop(place, "the transmitter \"" + std::string(senderName) + "\" names no node");
         }
     }
-    message.SetComment(Text(element, "Description_text"));
+    message.SetComment(Text(fields[Field::DescriptionText]));
 
-    ForEachEntry(element, "Signals", "Signal", place,
+    ForEachEntry(fields[Field::Signals], "Signal", place,
                  [&](const NanoXML& signal) { ReadSignal(message, signal, place); });
-    ForEachEntry(element, "Signal_groups", "Signal_group", place,
+    ForEachEntry(fields[Field::SignalGroups], "Signal_group", place,
                  [&](const NanoXML& group) { ReadSignalGroup(message, group, place); });
     const bool transmittersListed =
-        ForEachEntry(element, "Transmitters", "Transmitter", place, [&](const NanoXML& transmitter) {
-            const std::string nodeName = DecodeText(transmitter);
+        ForEachEntry(fields[Field::Transmitters], "Transmitter", place, [&](const NanoXML& transmitter) {
+            const std::string_view nodeName = workspace::DecodedText(transmitter, scratch);
             if (DbcNode* node = FindNode(nodeName)) {
                 message.AddTransmitter(node);
             } else {
-                Drop(place, "the transmitter \"" + nodeName + "\" names no node");
+                Drop(place, "the transmitter \"" + std::string(nodeName) + "\" names no node");
             }
         });
     if (!transmittersListed && sender != nullptr) {
@@ -623,7 +774,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
 
     file_.AddMessage(std::move(owned));
     messagesById_.emplace(message.GetId(), &message);
-    messages_.emplace_back(TakeAttributes(element), &message);
+    messages_.emplace_back(TakeAttributes(fields[Field::Attributes]), &message);
 }
 
 void DbcWorkspaceReader::ReadEnvironmentVariable(const NanoXML& element)
@@ -655,7 +806,7 @@ void DbcWorkspaceReader::ReadEnvironmentVariable(const NanoXML& element)
     ForEachEntry(element, "Access_nodes", "Access_node", place,
                  [&](const NanoXML& node) { variable.AddAccessNode(DecodeText(node)); });
     variable.SetComment(Text(element, "Description_text"));
-    ReadValues(element, place, [&variable](int64_t value, const std::string& text) {
+    ReadValues(element, place, [&variable](int64_t value, std::string_view text) {
         variable.SetValueDescription(value, text);
     });
     variable.SetUnit(Text(element, "Unit"));
@@ -759,11 +910,11 @@ std::unique_ptr<DbcAttribute> DbcWorkspaceReader::Resolve(PendingAttribute& pend
     return std::move(pending.attribute);
 }
 
-PendingRange DbcWorkspaceReader::TakeAttributes(const NanoXML& element)
+PendingRange DbcWorkspaceReader::TakeAttributes(const NanoXML* list)
 {
     PendingRange range;
     range.begin = pending_.size();
-    if (const NanoXML* list = FindChild(element, "Attributes")) {
+    if (list != nullptr) {
         for (const NanoXML* child : list->GetChildren()) {
             pending_.push_back(ReadAttribute(*child));
         }
@@ -842,7 +993,7 @@ void DbcWorkspaceReader::ReadNetworkAttributes(const NanoXML& list)
                 continue;
             }
             ++open;
-            node = FindNode(std::string(RelationNodeName(*attribute)));
+            node = FindNode(RelationNodeName(*attribute));
         }
         relationValues_.push_back(attribute.get());
         if (node != nullptr) {
