@@ -34,6 +34,7 @@
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetFileXmlStream.h"
 #include "netmodel/WorkspaceXml.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 namespace {
@@ -80,10 +81,22 @@ void ReadCode(const NanoXML& parent, const char* name, WordOf wordOf, int32_t la
     }
 }
 
+// The decoded value of a stored attribute value: a view of it, or of its
+// decoding in scratch when it holds a reference.
+std::string_view AttributeText(const NanoXmlString& stored, std::string& scratch)
+{
+    if (!workspace::HoldsReference(stored)) {
+        return stored;
+    }
+    scratch = DecodeXmlText(stored);
+    return scratch;
+}
+
 // A sender or receiver name that BU_ does not declare, marked so.
 bool IsUndeclared(const NanoXML& element)
 {
-    return element.GetAttribute("Declared") == "false";
+    const NanoXmlString* declared = element.FindAttribute("Declared");
+    return declared != nullptr && std::string_view(*declared) == "false";
 }
 
 // A name that stays one name in a BO_ or SG_ statement.
@@ -166,6 +179,35 @@ constexpr FieldsByStart MakeFieldsByStart()
 
 constexpr FieldsByStart kFieldsByStart = MakeFieldsByStart();
 
+// Bytes of two names of the same length, 4 to 19 bytes, compared in a few
+// words.
+bool SameFieldName(const char* a, const char* b, size_t size)
+{
+    const auto word = [](const char* at, auto& out) { std::memcpy(&out, at, sizeof out); };
+    if (size <= 8) {
+        uint32_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+        word(a, a0);
+        word(b, b0);
+        word(a + size - 4, a1);
+        word(b + size - 4, b1);
+        return a0 == b0 && a1 == b1;
+    }
+    uint64_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+    word(a, a0);
+    word(b, b0);
+    word(a + size - 8, a1);
+    word(b + size - 8, b1);
+    if (a0 != b0 || a1 != b1) {
+        return false;
+    }
+    if (size <= 16) {
+        return true;
+    }
+    word(a + 8, a0);
+    word(b + 8, b0);
+    return a0 == b0;
+}
+
 // The first child of each field name, found in one pass over the children:
 // what FindChild gives for that name.
 class Fields {
@@ -178,7 +220,8 @@ public:
                 continue;
             }
             const uint8_t field = kFieldsByStart.fields[name.size()][StartKey(name)];
-            if (field < kFieldCount && children_[field] == nullptr && name == kFieldNames[field]) {
+            if (field < kFieldCount && children_[field] == nullptr && name.size() == kFieldNames[field].size() &&
+                SameFieldName(name.data(), kFieldNames[field].data(), name.size())) {
                 children_[field] = child;
             }
         }
@@ -193,7 +236,7 @@ private:
 // An attribute value read from its element before the definitions are
 // known, with what was left out of it (told later with its owner's place).
 struct PendingAttribute {
-    std::unique_ptr<DbcAttribute> attribute; // null: the element held no value
+    dbc::Owned<DbcAttribute> attribute; // null: the element held no value
     std::string problem;                     // empty: nothing was left out
 };
 
@@ -264,7 +307,7 @@ private:
     // an element of another name.
     PendingAttribute ReadAttribute(const NanoXML& element);
     // Reports what was left out of a pending value and links its definition.
-    std::unique_ptr<DbcAttribute> Resolve(PendingAttribute& pending, const Place& place);
+    dbc::Owned<DbcAttribute> Resolve(PendingAttribute& pending, const Place& place);
     void LinkRelationValues();
     // The entries of a "Values" element (none for null).
     template <class Set>
@@ -303,14 +346,14 @@ private:
                 const Place& place);
     bool Real(const NanoXML& parent, const char* name, double& value, const Place& place);
     // Every child of a list must carry the given name; others are reported and skipped.
-    bool IsListEntry(const NanoXML& child, const char* name, const Place& place);
+    bool IsListEntry(const NanoXML& child, std::string_view name, const Place& place);
     // Calls visit with each entry of the child list; false when there is no such list.
     template <class Visit>
-    bool ForEachEntry(const NanoXML& parent, const char* list, const char* entry, const Place& place, Visit visit);
+    bool ForEachEntry(const NanoXML& parent, const char* list, std::string_view entry, const Place& place, Visit visit);
     template <class Visit>
-    bool ForEachEntry(const NanoXML* list, const char* entry, const Place& place, Visit visit);
+    bool ForEachEntry(const NanoXML* list, std::string_view entry, const Place& place, Visit visit);
     template <class Visit>
-    void ForEachListEntry(const NanoXML& list, const char* entry, const Place& place, Visit visit);
+    void ForEachListEntry(const NanoXML& list, std::string_view entry, const Place& place, Visit visit);
     // The network's place in log lines.
     Place NetworkPlace() const { return Place{"network", file_.GetNetworkName(), nullptr}; }
 
@@ -331,7 +374,7 @@ private:
     std::unordered_map<std::string_view, DbcNode*> nodesByName_; // keys: the names the nodes hold
     std::unordered_map<uint32_t, DbcMessage*> messagesById_;
     std::unordered_map<std::string, DbcEnvironmentVariable*> variablesByName_;
-    std::unordered_map<std::string, DbcAttributeDefinition*> definitionsByName_;
+    std::unordered_map<std::string_view, DbcAttributeDefinition*> definitionsByName_; // keys: the definitions' names
     std::vector<PendingAttribute> pending_;
     std::vector<std::pair<PendingRange, DbcNode*>> nodes_;
     std::vector<std::pair<PendingRange, DbcMessage*>> messages_;
@@ -379,6 +422,21 @@ bool DbcWorkspaceReader::Unsigned(const NanoXML* child, const char* name, uint64
     if (child == nullptr) {
         return false;
     }
+    // Decimal digits without a leading zero, as the writer puts them, read
+    // as ParseUnsigned reads them.
+    const std::string_view stored = child->text;
+    if (child->GetChildCount() == 0 && !stored.empty() && stored.size() <= 19 &&
+        (stored[0] != '0' || stored.size() == 1)) {
+        uint64_t digits = 0;
+        size_t i = 0;
+        for (; i < stored.size() && stored[i] >= '0' && stored[i] <= '9'; ++i) {
+            digits = digits * 10 + static_cast<uint64_t>(stored[i] - '0');
+        }
+        if (i == stored.size() && digits <= max) {
+            value = digits;
+            return true;
+        }
+    }
     std::string decoded;
     const std::string_view text = workspace::DecodedText(*child, decoded);
     uint64_t parsed = 0;
@@ -423,13 +481,13 @@ bool DbcWorkspaceReader::Real(const NanoXML& parent, const char* name, double& v
     return true;
 }
 
-bool DbcWorkspaceReader::IsListEntry(const NanoXML& child, const char* name, const Place& place)
+bool DbcWorkspaceReader::IsListEntry(const NanoXML& child, std::string_view name, const Place& place)
 {
-    if (child.GetName() == name) {
+    if (std::string_view(child.GetName()) == name) {
         return true;
     }
     if (!child.GetName().empty()) {
-        Drop(place, "an element \"" + child.GetName() + "\" stands where \"" + name + "\" elements belong");
+        Drop(place, "an element \"" + child.GetName() + "\" stands where \"" + std::string(name) + "\" elements belong");
     }
     return false;
 }
@@ -442,19 +500,19 @@ DbcNode* DbcWorkspaceReader::FindNode(std::string_view name) const
 
 DbcAttributeDefinition* DbcWorkspaceReader::FindDefinition(std::string_view name) const
 {
-    const auto found = definitionsByName_.find(std::string(name));
+    const auto found = definitionsByName_.find(name);
     return found != definitionsByName_.end() ? found->second : nullptr;
 }
 
 template <class Visit>
-bool DbcWorkspaceReader::ForEachEntry(const NanoXML& parent, const char* list, const char* entry, const Place& place,
-                                      Visit visit)
+bool DbcWorkspaceReader::ForEachEntry(const NanoXML& parent, const char* list, std::string_view entry,
+                                      const Place& place, Visit visit)
 {
     return ForEachEntry(FindChild(parent, list), entry, place, visit);
 }
 
 template <class Visit>
-bool DbcWorkspaceReader::ForEachEntry(const NanoXML* list, const char* entry, const Place& place, Visit visit)
+bool DbcWorkspaceReader::ForEachEntry(const NanoXML* list, std::string_view entry, const Place& place, Visit visit)
 {
     if (list == nullptr) {
         return false;
@@ -464,7 +522,8 @@ bool DbcWorkspaceReader::ForEachEntry(const NanoXML* list, const char* entry, co
 }
 
 template <class Visit>
-void DbcWorkspaceReader::ForEachListEntry(const NanoXML& list, const char* entry, const Place& place, Visit visit)
+void DbcWorkspaceReader::ForEachListEntry(const NanoXML& list, std::string_view entry, const Place& place,
+                                          Visit visit)
 {
     for (const NanoXML* child : list.GetChildren()) {
         if (IsListEntry(*child, entry, place)) {
@@ -546,17 +605,31 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
     }
     uint8_t precision = 0;
     bool exponential = false;
-    if (!workspace::GetAttributeText(*child, "Text", written, store)) {
-        if (text.data() == decoded.data()) {
-            store = std::move(decoded);
-            written = store;
-        } else {
-            written = text;
+    // The first attribute of each name, in one pass.
+    const NanoXmlString* writtenAttribute = nullptr;
+    const NanoXmlString* precisionAttribute = nullptr;
+    const NanoXmlString* exponentialAttribute = nullptr;
+    for (const NanoXmlAttribute* attribute : child->attributes) {
+        const std::string_view attributeName = attribute->name;
+        if (writtenAttribute == nullptr && attributeName == "Text") {
+            writtenAttribute = &attribute->value;
+        } else if (precisionAttribute == nullptr && attributeName == "Precision") {
+            precisionAttribute = &attribute->value;
+        } else if (exponentialAttribute == nullptr && attributeName == "Exponential") {
+            exponentialAttribute = &attribute->value;
         }
     }
+    if (writtenAttribute != nullptr) {
+        written = AttributeText(*writtenAttribute, store);
+    } else if (text.data() == decoded.data()) {
+        store = std::move(decoded);
+        written = store;
+    } else {
+        written = text;
+    }
     std::string scratch;
-    std::string_view attribute;
-    if (workspace::GetAttributeText(*child, "Precision", attribute, scratch)) {
+    if (precisionAttribute != nullptr) {
+        const std::string_view attribute = AttributeText(*precisionAttribute, scratch);
         uint64_t decimals = 0;
         if (workspace::ParseUnsigned(attribute, decimals) && decimals <= 0xFF) {
             precision = static_cast<uint8_t>(decimals);
@@ -565,8 +638,8 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
                             "\" is no number");
         }
     }
-    if (workspace::GetAttributeText(*child, "Exponential", attribute, scratch)) {
-        exponential = attribute == "true";
+    if (exponentialAttribute != nullptr) {
+        exponential = AttributeText(*exponentialAttribute, scratch) == "true";
     }
     if (!currentForm_) {
         // The older form kept neither the written text nor the decimals: the
@@ -856,7 +929,7 @@ void DbcWorkspaceReader::ReadAttributeDefinition(const NanoXML& element)
         definition.SetDefaultValue(DecodeText(*defaultValue));
     }
     file_.AddAttributeDefinition(std::move(owned));
-    definitionsByName_.emplace(name, &definition);
+    definitionsByName_.emplace(definition.GetNameText(), &definition);
 }
 
 // ---- Attribute values -------------------------------------------------------------
@@ -866,8 +939,8 @@ PendingAttribute DbcWorkspaceReader::ReadAttribute(const NanoXML& element)
     const NanoXmlString& kind = element.GetName();
     PendingAttribute pending;
     uint64_t id = 0;
-    if (kind == "Attribute") {
-        pending.attribute = std::make_unique<DbcAttribute>();
+    if (std::string_view(kind) == "Attribute") {
+        pending.attribute = file_.NewAttribute();
     } else if (kind == "NodeTxMsgRelAttribute") {
         auto value = std::make_unique<DbcNodeTxMsgRelAttribute>();
         value->SetNodeName(Text(element, "Node_name"));
@@ -894,12 +967,24 @@ PendingAttribute DbcWorkspaceReader::ReadAttribute(const NanoXML& element)
         }
         return pending;
     }
-    pending.attribute->SetName(Text(element, "Name"));
-    pending.attribute->SetValue(Text(element, "Value"));
+    // The name and value, the first of each name, in one pass.
+    const NanoXML* name = nullptr;
+    const NanoXML* value = nullptr;
+    for (const NanoXML* child : element.GetChildren()) {
+        const std::string_view field = child->name;
+        if (name == nullptr && field == "Name") {
+            name = child;
+        } else if (value == nullptr && field == "Value") {
+            value = child;
+        }
+    }
+    std::string scratch;
+    pending.attribute->SetName(name != nullptr ? workspace::DecodedText(*name, scratch) : std::string_view());
+    pending.attribute->SetValue(value != nullptr ? workspace::DecodedText(*value, scratch) : std::string_view());
     return pending;
 }
 
-std::unique_ptr<DbcAttribute> DbcWorkspaceReader::Resolve(PendingAttribute& pending, const Place& place)
+dbc::Owned<DbcAttribute> DbcWorkspaceReader::Resolve(PendingAttribute& pending, const Place& place)
 {
     if (!pending.problem.empty()) {
         Drop(place, pending.problem);
@@ -977,7 +1062,7 @@ void DbcWorkspaceReader::ReadNetworkAttributes(const NanoXML& list)
     std::unordered_map<std::string, size_t> unpaired;
     for (const NanoXML* child : list.GetChildren()) {
         PendingAttribute pending = ReadAttribute(*child);
-        std::unique_ptr<DbcAttribute> attribute = Resolve(pending, place);
+        dbc::Owned<DbcAttribute> attribute = Resolve(pending, place);
         if (attribute == nullptr) {
             continue;
         }
@@ -1010,7 +1095,7 @@ void DbcWorkspaceReader::ReadOwnedAttributes(Owner& owner, PendingRange range, c
                                              bool relationsAllowed)
 {
     for (size_t index = range.begin; index < range.end; ++index) {
-        std::unique_ptr<DbcAttribute> attribute = Resolve(pending_[index], place);
+        dbc::Owned<DbcAttribute> attribute = Resolve(pending_[index], place);
         if (attribute == nullptr) {
             continue;
         }

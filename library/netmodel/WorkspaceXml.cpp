@@ -32,7 +32,7 @@ void AppendProtected(std::string& out, char c)
     }
 }
 
-// The bytes that EncodeText leaves as they are inside a text.
+// The ASCII bytes that EncodeText leaves as they are inside a text.
 struct ByteTable {
     bool bytes[256] = {};
 };
@@ -40,7 +40,7 @@ struct ByteTable {
 constexpr ByteTable MakeStoredAsItIs()
 {
     ByteTable table;
-    for (int c = 0x20; c < 0x7F; ++c) {
+    for (int c = 0x20; c < 0x80; ++c) {
         table.bytes[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
     }
     table.bytes[static_cast<unsigned char>('\t')] = true;
@@ -67,6 +67,44 @@ bool TrimSignPlus(std::string_view& text)
             return false;
         }
     }
+    return true;
+}
+
+// "[-]digits[.digits]" of at most 15 digits, as the conversion reads it:
+// the digits make an exact whole number and 10 to the power of the decimals
+// is exact, so their quotient is the correctly rounded value. False (value
+// unchanged) for any other text, which the conversion reads.
+bool ParseShortDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.front() == '-';
+    size_t i = negative ? 1 : 0;
+    uint64_t digits = 0;
+    size_t count = 0;
+    size_t decimals = 0;
+    const size_t integerStart = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++count) {
+        digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+    }
+    if (i == integerStart) {
+        return false;
+    }
+    if (i < text.size() && text[i] == '.') {
+        const size_t fractionStart = ++i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++count) {
+            digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+        }
+        decimals = i - fractionStart;
+        if (decimals == 0) {
+            return false;
+        }
+    }
+    if (i != text.size() || count > 15) {
+        return false;
+    }
+    const double quotient = static_cast<double>(digits) / kPowersOfTen[decimals];
+    value = negative ? -quotient : quotient;
     return true;
 }
 
@@ -106,8 +144,8 @@ std::string EncodeText(std::string_view text)
 
 std::string_view StoredText(std::string_view text, std::string& scratch)
 {
-    // Printable ASCII without the five markup characters stays as it is;
-    // line breaks and tabs only inside, where the parser keeps them.
+    // ASCII without control bytes and the five markup characters stays as it
+    // is; line breaks and tabs only inside, where the parser keeps them.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t size = text.size();
     if (size == 0) {
@@ -133,7 +171,7 @@ namespace {
 bool TextStandsAsStored(const NanoXML& element)
 {
     const NanoXmlString& text = element.text;
-    return text.empty() ? element.GetChildCount() == 0 : text.find('&') == std::string::npos;
+    return text.empty() ? element.GetChildCount() == 0 : !HoldsReference(text);
 }
 
 } // namespace
@@ -204,7 +242,7 @@ bool GetAttributeText(const NanoXML& element, std::string_view name, std::string
         return false;
     }
     // Without a reference the decoding is the value itself.
-    if (stored->find('&') == std::string::npos) {
+    if (!HoldsReference(*stored)) {
         value = *stored;
     } else {
         scratch = DecodeXmlText(*stored);
@@ -260,6 +298,9 @@ bool ParseReal(std::string_view text, double& value)
 {
     if (!TrimSignPlus(text) || text.empty()) {
         return false;
+    }
+    if (ParseShortDecimal(text, value)) {
+        return true;
     }
     double parsed = 0.0;
     const char* end = text.data() + text.size();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,8 +19,8 @@ namespace workspace {
 std::string EncodeText(std::string_view text);
 
 // The stored form of a text (EncodeText) for a writer that copies it at
-// once: the text itself when it needs no encoding, else its encoding made in
-// scratch.
+// once: the text itself when it is ASCII that needs no encoding, else its
+// encoding made in scratch.
 std::string_view StoredText(std::string_view text, std::string& scratch);
 
 // The text of an element written with EncodeText; also reads the older forms
@@ -28,6 +29,34 @@ std::string DecodeText(const NanoXML& element);
 // The same text as a view: of the element's own text when that needs no
 // decoding, else of its decoding made in scratch.
 std::string_view DecodedText(const NanoXML& element, std::string& scratch);
+
+// True when a stored text holds a "&" (the start of a reference): only then
+// does its decoding differ from it. Looks at eight bytes at a time, as the
+// texts of a workspace are short and nearly all without one.
+inline bool HoldsReference(std::string_view stored)
+{
+    const char* bytes = stored.data();
+    size_t size = stored.size();
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    constexpr uint64_t kAmpersands = kOnes * static_cast<unsigned char>('&');
+    while (size >= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes, sizeof word);
+        const uint64_t matched = word ^ kAmpersands;
+        if (((matched - kOnes) & ~matched & kHighs) != 0) {
+            return true;
+        }
+        bytes += 8;
+        size -= 8;
+    }
+    for (; size > 0; ++bytes, --size) {
+        if (*bytes == '&') {
+            return true;
+        }
+    }
+    return false;
+}
 
 // A new element without parent; the caller owns it.
 std::unique_ptr<NanoXML> NewElement(const char* name);
