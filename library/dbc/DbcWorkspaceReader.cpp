@@ -208,21 +208,83 @@ bool SameFieldName(const char* a, const char* b, size_t size)
     return a0 == b0;
 }
 
+// The fields of an element kind in the order the writer puts them, and the
+// place of each field in that order.
+struct FieldOrder {
+    Field fields[kFieldCount] = {};
+    uint8_t count = 0;
+    uint8_t place[kFieldCount] = {};
+};
+
+template <size_t N>
+constexpr FieldOrder MakeFieldOrder(const Field (&fields)[N])
+{
+    FieldOrder order;
+    for (auto& place : order.place) {
+        place = static_cast<uint8_t>(N);
+    }
+    for (size_t i = 0; i < N; ++i) {
+        order.fields[i] = fields[i];
+        order.place[static_cast<size_t>(fields[i])] = static_cast<uint8_t>(i);
+    }
+    order.count = static_cast<uint8_t>(N);
+    return order;
+}
+
+constexpr Field kSignalFieldList[] = {Field::Name,
+                                      Field::StartBit,
+                                      Field::Size,
+                                      Field::ByteOrder,
+                                      Field::ValueType,
+                                      Field::Factor,
+                                      Field::Offset,
+                                      Field::Minimum,
+                                      Field::Maximum,
+                                      Field::Unit,
+                                      Field::Receivers,
+                                      Field::DescriptionText,
+                                      Field::Values,
+                                      Field::MultiplexIndicator,
+                                      Field::MultiplexType,
+                                      Field::MultiplexValue,
+                                      Field::ExtendedValueType,
+                                      Field::HasEncoding,
+                                      Field::Attributes};
+constexpr Field kMessageFieldList[] = {Field::CanId,       Field::Extended,        Field::Name,
+                                       Field::Size,        Field::Transmitter,     Field::DescriptionText,
+                                       Field::Signals,     Field::SignalGroups,    Field::Transmitters,
+                                       Field::Attributes};
+constexpr FieldOrder kSignalFields = MakeFieldOrder(kSignalFieldList);
+constexpr FieldOrder kMessageFields = MakeFieldOrder(kMessageFieldList);
+
 // The first child of each field name, found in one pass over the children:
-// what FindChild gives for that name.
+// what FindChild gives for that name. Each child is first compared with the
+// field that follows the last one found in the writer's order.
 class Fields {
 public:
-    explicit Fields(const NanoXML& element)
+    Fields(const NanoXML& element, const FieldOrder& order)
     {
+        size_t next = 0;
         for (const NanoXML* child : element.GetChildren()) {
             const std::string_view name = child->name;
+            if (next < order.count) {
+                const auto expected = static_cast<size_t>(order.fields[next]);
+                const std::string_view expectedName = kFieldNames[expected];
+                if (name.size() == expectedName.size() &&
+                    SameFieldName(name.data(), expectedName.data(), name.size())) {
+                    Keep(expected, child);
+                    ++next;
+                    continue;
+                }
+            }
             if (name.size() < kShortestField || name.size() > kLongestField) {
                 continue;
             }
             const uint8_t field = kFieldsByStart.fields[name.size()][StartKey(name)];
-            if (field < kFieldCount && children_[field] == nullptr && name.size() == kFieldNames[field].size() &&
+            if (field < kFieldCount && name.size() == kFieldNames[field].size() &&
                 SameFieldName(name.data(), kFieldNames[field].data(), name.size())) {
-                children_[field] = child;
+                Keep(field, child);
+                next = order.place[field] + 1u;
             }
         }
     }
@@ -230,8 +292,26 @@ public:
     const NanoXML* operator[](Field field) const { return children_[static_cast<size_t>(field)]; }
 
 private:
+    void Keep(size_t field, const NanoXML* child)
+    {
+        if (children_[field] == nullptr) {
+            children_[field] = child;
+        }
+    }
+
     std::array<const NanoXML*, kFieldCount> children_{};
 };
+
+// The decoded text of an element, as workspace::DecodedText gives it; the
+// usual text without a reference is taken without a call.
+std::string_view TextOf(const NanoXML& element, std::string& scratch)
+{
+    const NanoXmlString& text = element.text;
+    if (text.empty() ? element.GetChildCount() == 0 : !workspace::HoldsReference(text)) {
+        return text;
+    }
+    return workspace::DecodedText(element, scratch);
+}
 
 // An attribute value read from its element before the definitions are
 // known, with what was left out of it (told later with its owner's place).
@@ -325,7 +405,11 @@ private:
 
     // ---- Fields ----
     // The decoded text of a child; empty when it is missing.
-    static std::string Text(const NanoXML* child) { return child != nullptr ? DecodeText(*child) : std::string(); }
+    static std::string Text(const NanoXML* child)
+    {
+        std::string scratch;
+        return child != nullptr ? std::string(TextOf(*child, scratch)) : std::string();
+    }
     static std::string Text(const NanoXML& parent, const char* name) { return Text(FindChild(parent, name)); }
     // The number of a child of that name; false when the child is missing
     // (null) or holds no number up to max (then logged).
@@ -346,7 +430,13 @@ private:
                 const Place& place);
     bool Real(const NanoXML& parent, const char* name, double& value, const Place& place);
     // Every child of a list must carry the given name; others are reported and skipped.
-    bool IsListEntry(const NanoXML& child, std::string_view name, const Place& place);
+    bool IsListEntry(const NanoXML& child, std::string_view name, const Place& place)
+    {
+        const std::string_view childName = child.GetName();
+        return (childName.size() == name.size() && childName == name) || ReportStrayEntry(child, name, place);
+    }
+    // An entry of another name in a list: reported unless it is text; false.
+    bool ReportStrayEntry(const NanoXML& child, std::string_view name, const Place& place);
     // Calls visit with each entry of the child list; false when there is no such list.
     template <class Visit>
     bool ForEachEntry(const NanoXML& parent, const char* list, std::string_view entry, const Place& place, Visit visit);
@@ -438,7 +528,7 @@ bool DbcWorkspaceReader::Unsigned(const NanoXML* child, const char* name, uint64
         }
     }
     std::string decoded;
-    const std::string_view text = workspace::DecodedText(*child, decoded);
+    const std::string_view text = TextOf(*child, decoded);
     uint64_t parsed = 0;
     if (!workspace::ParseUnsigned(text, parsed) || parsed > max) {
         problem = std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number from 0 to " +
@@ -456,7 +546,7 @@ bool DbcWorkspaceReader::Signed(const NanoXML* child, const char* name, int64_t 
         return false;
     }
     std::string decoded;
-    const std::string_view text = workspace::DecodedText(*child, decoded);
+    const std::string_view text = TextOf(*child, decoded);
     int64_t parsed = 0;
     if (!workspace::ParseSigned(text, parsed) || parsed < min || parsed > max) {
         Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number from " +
@@ -481,11 +571,8 @@ bool DbcWorkspaceReader::Real(const NanoXML& parent, const char* name, double& v
     return true;
 }
 
-bool DbcWorkspaceReader::IsListEntry(const NanoXML& child, std::string_view name, const Place& place)
+bool DbcWorkspaceReader::ReportStrayEntry(const NanoXML& child, std::string_view name, const Place& place)
 {
-    if (std::string_view(child.GetName()) == name) {
-        return true;
-    }
     if (!child.GetName().empty()) {
         Drop(place, "an element \"" + child.GetName() + "\" stands where \"" + std::string(name) + "\" elements belong");
     }
@@ -548,14 +635,14 @@ void DbcWorkspaceReader::ReadValues(const NanoXML* list, const Place& place, Set
         if (name == "Value" && workspace::GetAttributeText(*entry, "Number", number, scratch)) {
             int64_t value = 0;
             if (workspace::ParseSigned(number, value)) {
-                set(value, workspace::DecodedText(*entry, scratch));
+                set(value, TextOf(*entry, scratch));
                 continue;
             }
         } else if (name.find_first_not_of("0123456789") == std::string::npos) {
             // The older form names the entry by its value in decimal.
             int64_t value = 0;
             if (workspace::ParseSigned(name, value)) {
-                set(value, workspace::DecodedText(*entry, scratch));
+                set(value, TextOf(*entry, scratch));
                 continue;
             }
         }
@@ -597,7 +684,7 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
         return;
     }
     std::string decoded;
-    const std::string_view text = workspace::DecodedText(*child, decoded);
+    const std::string_view text = TextOf(*child, decoded);
     double value = 0.0;
     if (!workspace::ParseReal(text, value)) {
         Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number");
@@ -631,7 +718,9 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
     if (precisionAttribute != nullptr) {
         const std::string_view attribute = AttributeText(*precisionAttribute, scratch);
         uint64_t decimals = 0;
-        if (workspace::ParseUnsigned(attribute, decimals) && decimals <= 0xFF) {
+        if (attribute.size() == 1 && attribute[0] >= '0' && attribute[0] <= '9') {
+            precision = static_cast<uint8_t>(attribute[0] - '0');
+        } else if (workspace::ParseUnsigned(attribute, decimals) && decimals <= 0xFF) {
             precision = static_cast<uint8_t>(decimals);
         } else {
             Drop(place, std::string("the precision \"") + std::string(attribute) + "\" of \"" + name +
@@ -654,7 +743,7 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
 
 void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element, const Place& outer)
 {
-    const Fields fields(element);
+    const Fields fields(element, kSignalFields);
     dbc::Owned<DbcSignal> owned = file_.NewSignal();
     DbcSignal& signal = *owned;
     signal.SetName(Text(fields[Field::Name]));
@@ -675,13 +764,13 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
         if (workspace::GetAttributeText(*byteOrder, "Character", character, scratch)) {
             signal.SetByteOrderChar(character.empty() ? '\0' : character[0]);
         }
-        signal.SetByteOrderName(workspace::DecodedText(*byteOrder, scratch));
+        signal.SetByteOrderName(TextOf(*byteOrder, scratch));
     }
     if (const NanoXML* valueType = fields[Field::ValueType]) {
         if (workspace::GetAttributeText(*valueType, "Character", character, scratch)) {
             signal.SetValueTypeChar(character.empty() ? '\0' : character[0]);
         }
-        signal.SetValueTypeName(workspace::DecodedText(*valueType, scratch));
+        signal.SetValueTypeName(TextOf(*valueType, scratch));
     }
 
     // The texts of the statement are set together once all are read.
@@ -693,13 +782,13 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
     ReadNumber(signal, DbcSignal::Maximum, fields[Field::Maximum], "Maximum", place, written[3], writtenStore[3]);
     std::string unitStore;
     const std::string_view unit =
-        fields[Field::Unit] != nullptr ? workspace::DecodedText(*fields[Field::Unit], unitStore) : std::string_view();
+        fields[Field::Unit] != nullptr ? TextOf(*fields[Field::Unit], unitStore) : std::string_view();
 
     if (const NanoXML* receivers = fields[Field::Receivers]) {
         signal.ReserveReceivers(receivers->GetChildCount());
     }
     ForEachEntry(fields[Field::Receivers], "Receiver", place, [&](const NanoXML& receiver) {
-        const std::string_view nodeName = workspace::DecodedText(receiver, scratch);
+        const std::string_view nodeName = TextOf(receiver, scratch);
         if (IsUndeclared(receiver)) {
             if (IsNodeNameToken(nodeName)) {
                 signal.AddUndeclaredReceiver(std::string(nodeName));
@@ -722,7 +811,7 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
 
     std::string_view indicator;
     if (const NanoXML* child = fields[Field::MultiplexIndicator]) {
-        indicator = workspace::DecodedText(*child, scratch);
+        indicator = TextOf(*child, scratch);
     } else if (defaultsLeftOut_) {
         indicator = dbc::kDefaultMultiplexIndicator;
     } else {
@@ -792,7 +881,7 @@ void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& ele
 
 void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
 {
-    const Fields fields(element);
+    const Fields fields(element, kMessageFields);
     dbc::Owned<DbcMessage> owned = file_.NewMessage();
     DbcMessage& message = *owned;
     message.SetName(Text(fields[Field::Name]));
@@ -809,7 +898,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
     std::string scratch;
     const NanoXML* transmitterElement = fields[Field::Transmitter];
     const std::string_view senderName =
-        transmitterElement != nullptr ? workspace::DecodedText(*transmitterElement, scratch) : std::string_view();
+        transmitterElement != nullptr ? TextOf(*transmitterElement, scratch) : std::string_view();
     DbcNode* sender = nullptr;
     if (transmitterElement != nullptr && IsUndeclared(*transmitterElement)) {
         if (IsNodeNameToken(senderName)) {
@@ -834,7 +923,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
                  [&](const NanoXML& group) { ReadSignalGroup(message, group, place); });
     const bool transmittersListed =
         ForEachEntry(fields[Field::Transmitters], "Transmitter", place, [&](const NanoXML& transmitter) {
-            const std::string_view nodeName = workspace::DecodedText(transmitter, scratch);
+            const std::string_view nodeName = TextOf(transmitter, scratch);
             if (DbcNode* node = FindNode(nodeName)) {
                 message.AddTransmitter(node);
             } else {
@@ -979,8 +1068,8 @@ PendingAttribute DbcWorkspaceReader::ReadAttribute(const NanoXML& element)
         }
     }
     std::string scratch;
-    pending.attribute->SetName(name != nullptr ? workspace::DecodedText(*name, scratch) : std::string_view());
-    pending.attribute->SetValue(value != nullptr ? workspace::DecodedText(*value, scratch) : std::string_view());
+    pending.attribute->SetName(name != nullptr ? TextOf(*name, scratch) : std::string_view());
+    pending.attribute->SetValue(value != nullptr ? TextOf(*value, scratch) : std::string_view());
     return pending;
 }
 
