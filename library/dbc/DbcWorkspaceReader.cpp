@@ -11,6 +11,7 @@
 // elements deleted; anything else waits for the whole element.
 #include "dbc/DbcWorkspace.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -181,7 +182,7 @@ constexpr FieldsByStart kFieldsByStart = MakeFieldsByStart();
 
 // Bytes of two names of the same length, 4 to 19 bytes, compared in a few
 // words.
-bool SameFieldName(const char* a, const char* b, size_t size)
+inline bool SameFieldName(const char* a, const char* b, size_t size)
 {
     const auto word = [](const char* at, auto& out) { std::memcpy(&out, at, sizeof out); };
     if (size <= 8) {
@@ -304,7 +305,7 @@ private:
 
 // The decoded text of an element, as workspace::DecodedText gives it; the
 // usual text without a reference is taken without a call.
-std::string_view TextOf(const NanoXML& element, std::string& scratch)
+inline std::string_view TextOf(const NanoXML& element, std::string& scratch)
 {
     const NanoXmlString& text = element.text;
     if (text.empty() ? element.GetChildCount() == 0 : !workspace::HoldsReference(text)) {
@@ -312,6 +313,141 @@ std::string_view TextOf(const NanoXML& element, std::string& scratch)
     }
     return workspace::DecodedText(element, scratch);
 }
+
+// Decimal digits without a leading zero up to max, as the writer puts them
+// and as workspace::ParseUnsigned reads them; false for any other text.
+inline bool PlainDigits(const NanoXML& element, uint64_t max, uint64_t& value)
+{
+    const std::string_view stored = element.text;
+    if (stored.empty() || stored.size() > 19 || (stored[0] == '0' && stored.size() > 1) ||
+        element.GetChildCount() != 0) {
+        return false;
+    }
+    uint64_t digits = 0;
+    for (const char c : stored) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (digits > max) {
+        return false;
+    }
+    value = digits;
+    return true;
+}
+
+// A signed decimal number as the writer puts it (digits without a leading
+// zero, a "-" before them), read as workspace::ParseSigned reads it; false
+// for any other text.
+inline bool PlainSigned(std::string_view text, int64_t& value)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && digits.size() > 1)) {
+        return false;
+    }
+    int64_t magnitude = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Names and their objects (nodes, definitions): a table of open addressing
+// keyed by views of the names the objects hold, the first object of each
+// name kept.
+template <class Object>
+class NameIndex {
+public:
+    void Add(std::string_view name, Object* object)
+    {
+        if ((count_ + 1) * 2 > slots_.size()) {
+            Grow();
+        }
+        if (Insert(name, object)) {
+            ++count_;
+        }
+    }
+
+    Object* Find(std::string_view name) const
+    {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = Hash(name) & mask;; at = (at + 1) & mask) {
+            const Slot& slot = slots_[at];
+            if (slot.object == nullptr) {
+                return nullptr;
+            }
+            if (slot.name == name) {
+                return slot.object;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        std::string_view name;
+        Object* object = nullptr;
+    };
+
+    // Every byte, eight at a time (the last word overlapping the one before).
+    static size_t Hash(std::string_view name)
+    {
+        const size_t size = name.size();
+        uint64_t hash = size * 0x9E3779B97F4A7C15ull;
+        if (size < 8) {
+            for (const char c : name) {
+                hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+            }
+        } else {
+            uint64_t word = 0;
+            for (size_t at = 0; at + 8 < size; at += 8) {
+                std::memcpy(&word, name.data() + at, sizeof word);
+                hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+            }
+            std::memcpy(&word, name.data() + size - 8, sizeof word);
+            hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
+        }
+        return static_cast<size_t>(hash ^ (hash >> 32));
+    }
+
+    // False when the name is there already.
+    bool Insert(std::string_view name, Object* object)
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = Hash(name) & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.object == nullptr) {
+                slot = Slot{name, object};
+                return true;
+            }
+            if (slot.name == name) {
+                return false;
+            }
+        }
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(16, slots_.size() * 2));
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.object != nullptr) {
+                Insert(slot.name, slot.object);
+            }
+        }
+    }
+
+    std::vector<Slot> slots_; // a power of two of them, at most half used
+    size_t count_ = 0;
+};
 
 // An attribute value read from its element before the definitions are
 // known, with what was left out of it (told later with its owner's place).
@@ -407,13 +543,21 @@ private:
     // The decoded text of a child; empty when it is missing.
     static std::string Text(const NanoXML* child)
     {
+        if (child == nullptr || (child->text.empty() && child->GetChildCount() == 0)) {
+            return std::string();
+        }
         std::string scratch;
-        return child != nullptr ? std::string(TextOf(*child, scratch)) : std::string();
+        return std::string(TextOf(*child, scratch));
     }
     static std::string Text(const NanoXML& parent, const char* name) { return Text(FindChild(parent, name)); }
     // The number of a child of that name; false when the child is missing
     // (null) or holds no number up to max (then logged).
-    bool Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value, const Place& place);
+    bool Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value, const Place& place)
+    {
+        return child != nullptr && (PlainDigits(*child, max, value) || AnyUnsigned(*child, name, max, value, place));
+    }
+    // Unsigned for a text that is no plain number.
+    bool AnyUnsigned(const NanoXML& child, const char* name, uint64_t max, uint64_t& value, const Place& place);
     bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value, const Place& place)
     {
         return Unsigned(FindChild(parent, name), name, max, value, place);
@@ -461,16 +605,21 @@ private:
     // The element leaves out the multiplexing and encoding fields that hold
     // their defaults (dbc::kWorkspaceForm and later).
     bool defaultsLeftOut_ = false;
-    std::unordered_map<std::string_view, DbcNode*> nodesByName_; // keys: the names the nodes hold
+    NameIndex<DbcNode> nodesByName_;
     std::unordered_map<uint32_t, DbcMessage*> messagesById_;
     std::unordered_map<std::string, DbcEnvironmentVariable*> variablesByName_;
-    std::unordered_map<std::string_view, DbcAttributeDefinition*> definitionsByName_; // keys: the definitions' names
+    NameIndex<DbcAttributeDefinition> definitionsByName_;
     std::vector<PendingAttribute> pending_;
     std::vector<std::pair<PendingRange, DbcNode*>> nodes_;
     std::vector<std::pair<PendingRange, DbcMessage*>> messages_;
     std::vector<std::pair<PendingRange, DbcSignal*>> signals_;
     std::vector<std::pair<PendingRange, DbcEnvironmentVariable*>> variables_;
     std::vector<DbcAttribute*> relationValues_; // to be listed by their targets
+    // Room for texts that needed decoding, kept between signals: a signal's
+    // texts are views of its elements or of these until they are set.
+    std::string scratch_;
+    std::string numberTexts_[4];
+    std::string unitText_;
 
     // Reading while the element is parsed: the parts read so far are those
     // before nextPart_; a part out of its turn stops it.
@@ -493,11 +642,11 @@ void DbcWorkspaceReader::Drop(const Place& place, const std::string& problem)
     Drop(place.Describe() + ": " + problem);
 }
 
-bool DbcWorkspaceReader::Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value,
-                                  const Place& place)
+bool DbcWorkspaceReader::AnyUnsigned(const NanoXML& child, const char* name, uint64_t max, uint64_t& value,
+                                     const Place& place)
 {
     std::string problem;
-    if (Unsigned(child, name, max, value, problem)) {
+    if (Unsigned(&child, name, max, value, problem)) {
         return true;
     }
     if (!problem.empty()) {
@@ -512,20 +661,8 @@ bool DbcWorkspaceReader::Unsigned(const NanoXML* child, const char* name, uint64
     if (child == nullptr) {
         return false;
     }
-    // Decimal digits without a leading zero, as the writer puts them, read
-    // as ParseUnsigned reads them.
-    const std::string_view stored = child->text;
-    if (child->GetChildCount() == 0 && !stored.empty() && stored.size() <= 19 &&
-        (stored[0] != '0' || stored.size() == 1)) {
-        uint64_t digits = 0;
-        size_t i = 0;
-        for (; i < stored.size() && stored[i] >= '0' && stored[i] <= '9'; ++i) {
-            digits = digits * 10 + static_cast<uint64_t>(stored[i] - '0');
-        }
-        if (i == stored.size() && digits <= max) {
-            value = digits;
-            return true;
-        }
+    if (PlainDigits(*child, max, value)) {
+        return true;
     }
     std::string decoded;
     const std::string_view text = TextOf(*child, decoded);
@@ -581,14 +718,12 @@ bool DbcWorkspaceReader::ReportStrayEntry(const NanoXML& child, std::string_view
 
 DbcNode* DbcWorkspaceReader::FindNode(std::string_view name) const
 {
-    const auto found = nodesByName_.find(name);
-    return found != nodesByName_.end() ? found->second : nullptr;
+    return nodesByName_.Find(name);
 }
 
 DbcAttributeDefinition* DbcWorkspaceReader::FindDefinition(std::string_view name) const
 {
-    const auto found = definitionsByName_.find(name);
-    return found != definitionsByName_.end() ? found->second : nullptr;
+    return definitionsByName_.Find(name);
 }
 
 template <class Visit>
@@ -631,10 +766,10 @@ void DbcWorkspaceReader::ReadValues(const NanoXML* list, const Place& place, Set
         if (name.empty()) {
             continue;
         }
-        std::string_view number;
-        if (name == "Value" && workspace::GetAttributeText(*entry, "Number", number, scratch)) {
+        const NanoXmlString* number = name == "Value" ? entry->FindAttribute("Number") : nullptr;
+        if (number != nullptr) {
             int64_t value = 0;
-            if (workspace::ParseSigned(number, value)) {
+            if (PlainSigned(*number, value) || workspace::ParseSigned(AttributeText(*number, scratch), value)) {
                 set(value, TextOf(*entry, scratch));
                 continue;
             }
@@ -659,7 +794,7 @@ void DbcWorkspaceReader::ReadNode(const NanoXML& element)
     node->SetComment(Text(element, "Description_text"));
     DbcNode* added = node.get();
     file_.AddNode(std::move(node));
-    nodesByName_.emplace(added->GetNameText(), added);
+    nodesByName_.Add(added->GetNameText(), added);
     nodes_.emplace_back(TakeAttributes(element), added);
 }
 
@@ -683,8 +818,9 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
     if (child == nullptr) {
         return;
     }
-    std::string decoded;
-    const std::string_view text = TextOf(*child, decoded);
+    // The text is needed until the value is read; store may then take the
+    // written text of the attribute.
+    const std::string_view text = TextOf(*child, store);
     double value = 0.0;
     if (!workspace::ParseReal(text, value)) {
         Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number");
@@ -706,17 +842,9 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
             exponentialAttribute = &attribute->value;
         }
     }
-    if (writtenAttribute != nullptr) {
-        written = AttributeText(*writtenAttribute, store);
-    } else if (text.data() == decoded.data()) {
-        store = std::move(decoded);
-        written = store;
-    } else {
-        written = text;
-    }
-    std::string scratch;
+    written = writtenAttribute != nullptr ? AttributeText(*writtenAttribute, store) : text;
     if (precisionAttribute != nullptr) {
-        const std::string_view attribute = AttributeText(*precisionAttribute, scratch);
+        const std::string_view attribute = AttributeText(*precisionAttribute, scratch_);
         uint64_t decimals = 0;
         if (attribute.size() == 1 && attribute[0] >= '0' && attribute[0] <= '9') {
             precision = static_cast<uint8_t>(attribute[0] - '0');
@@ -728,7 +856,7 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
         }
     }
     if (exponentialAttribute != nullptr) {
-        exponential = AttributeText(*exponentialAttribute, scratch) == "true";
+        exponential = AttributeText(*exponentialAttribute, scratch_) == "true";
     }
     if (!currentForm_) {
         // The older form kept neither the written text nor the decimals: the
@@ -758,7 +886,7 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
     }
     // A character beside the word is set first: the word then sets the code
     // it names, or keeps that character.
-    std::string scratch;
+    std::string& scratch = scratch_;
     std::string_view character;
     if (const NanoXML* byteOrder = fields[Field::ByteOrder]) {
         if (workspace::GetAttributeText(*byteOrder, "Character", character, scratch)) {
@@ -775,14 +903,12 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
 
     // The texts of the statement are set together once all are read.
     std::string_view written[4];
-    std::string writtenStore[4];
-    ReadNumber(signal, DbcSignal::Factor, fields[Field::Factor], "Factor", place, written[0], writtenStore[0]);
-    ReadNumber(signal, DbcSignal::Offset, fields[Field::Offset], "Offset", place, written[1], writtenStore[1]);
-    ReadNumber(signal, DbcSignal::Minimum, fields[Field::Minimum], "Minimum", place, written[2], writtenStore[2]);
-    ReadNumber(signal, DbcSignal::Maximum, fields[Field::Maximum], "Maximum", place, written[3], writtenStore[3]);
-    std::string unitStore;
+    ReadNumber(signal, DbcSignal::Factor, fields[Field::Factor], "Factor", place, written[0], numberTexts_[0]);
+    ReadNumber(signal, DbcSignal::Offset, fields[Field::Offset], "Offset", place, written[1], numberTexts_[1]);
+    ReadNumber(signal, DbcSignal::Minimum, fields[Field::Minimum], "Minimum", place, written[2], numberTexts_[2]);
+    ReadNumber(signal, DbcSignal::Maximum, fields[Field::Maximum], "Maximum", place, written[3], numberTexts_[3]);
     const std::string_view unit =
-        fields[Field::Unit] != nullptr ? TextOf(*fields[Field::Unit], unitStore) : std::string_view();
+        fields[Field::Unit] != nullptr ? TextOf(*fields[Field::Unit], unitText_) : std::string_view();
 
     if (const NanoXML* receivers = fields[Field::Receivers]) {
         signal.ReserveReceivers(receivers->GetChildCount());
@@ -1018,7 +1144,7 @@ void DbcWorkspaceReader::ReadAttributeDefinition(const NanoXML& element)
         definition.SetDefaultValue(DecodeText(*defaultValue));
     }
     file_.AddAttributeDefinition(std::move(owned));
-    definitionsByName_.emplace(definition.GetNameText(), &definition);
+    definitionsByName_.Add(definition.GetNameText(), &definition);
 }
 
 // ---- Attribute values -------------------------------------------------------------

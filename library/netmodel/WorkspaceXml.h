@@ -31,31 +31,46 @@ std::string DecodeText(const NanoXML& element);
 std::string_view DecodedText(const NanoXML& element, std::string& scratch);
 
 // True when a stored text holds a "&" (the start of a reference): only then
-// does its decoding differ from it. Looks at eight bytes at a time, as the
-// texts of a workspace are short and nearly all without one.
+// does its decoding differ from it. Looks at eight (or four) bytes at a
+// time, as the texts of a workspace are short and nearly all without one.
 inline bool HoldsReference(std::string_view stored)
 {
     const char* bytes = stored.data();
-    size_t size = stored.size();
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighs = 0x8080808080808080ull;
-    constexpr uint64_t kAmpersands = kOnes * static_cast<unsigned char>('&');
-    while (size >= 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes, sizeof word);
-        const uint64_t matched = word ^ kAmpersands;
-        if (((matched - kOnes) & ~matched & kHighs) != 0) {
+    const size_t size = stored.size();
+    if (size < 4) {
+        for (size_t i = 0; i < size; ++i) {
+            if (bytes[i] == '&') {
+                return true;
+            }
+        }
+        return false;
+    }
+    // A word holds a "&" when the word xor "&&&&..." holds a zero byte.
+    const auto holds = [](auto word) {
+        using Word = decltype(word);
+        constexpr Word kOnes = static_cast<Word>(0x0101010101010101ull);
+        constexpr Word kHighs = static_cast<Word>(0x8080808080808080ull);
+        const Word matched = word ^ static_cast<Word>(kOnes * static_cast<unsigned char>('&'));
+        return ((matched - kOnes) & ~matched & kHighs) != 0;
+    };
+    if (size < 8) {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        std::memcpy(&first, bytes, sizeof first);
+        std::memcpy(&last, bytes + size - 4, sizeof last);
+        return holds(first) || holds(last);
+    }
+    uint64_t word = 0;
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::memcpy(&word, bytes + at, sizeof word);
+        if (holds(word)) {
             return true;
         }
-        bytes += 8;
-        size -= 8;
     }
-    for (; size > 0; ++bytes, --size) {
-        if (*bytes == '&') {
-            return true;
-        }
-    }
-    return false;
+    // The last bytes in one word that overlaps the ones looked at.
+    std::memcpy(&word, bytes + size - 8, sizeof word);
+    return at != size && holds(word);
 }
 
 // A new element without parent; the caller owns it.

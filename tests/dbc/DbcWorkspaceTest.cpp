@@ -699,6 +699,51 @@ TEST(DbcWorkspace, SignalFieldsHoldingTheirDefaultsAreLeftOut)
     EXPECT_EQ(dbctest::DbcModelDifferences(*original.file, restored), "");
 }
 
+// A hand-edited element may write any field, number or attribute value with
+// references: each is read as its decoded text.
+TEST(DbcWorkspace, ReferencesInFieldsAndAttributesAreDecoded)
+{
+    const char* const element =
+        "<DBC Format=\"3\"><Network_name>N</Network_name>"
+        "<Nodes><Node><Name>A&amp;B</Name></Node></Nodes><Value_tables/>"
+        "<Messages><Message><Can_ID>&#x31;0</Can_ID><Name>M</Name><Size>&#56;</Size>"
+        "<Transmitter>A&amp;B</Transmitter><Signals><Signal><Name>S&lt;T</Name><Start_bit>&#x34;</Start_bit>"
+        "<Size>8</Size><Byte_order>littleEndian</Byte_order><Value_type Character=\"&#x2D;\">signedType</Value_type>"
+        "<Factor Text=\"1&amp;0\" Precision=\"&#x32;\" Exponential=\"tr&#x75;e\">&#x31;.5</Factor>"
+        "<Offset>-&#x34;0</Offset><Unit>&#xB0;C</Unit>"
+        "<Receivers><Receiver>A&amp;B</Receiver></Receivers>"
+        "<Values><Value Number=\"&#x2D;1\">Minus &amp; one</Value><Value Number=\"2\">Two</Value></Values>"
+        "</Signal></Signals></Message></Messages></DBC>";
+    TempFolder folder;
+    const std::string path = folder.Write("references.xml", element);
+    NanoXML parsed;
+    ASSERT_TRUE(parsed.LoadFile(path.c_str()));
+    NetConfigDbcFile file;
+    ASSERT_TRUE(DbcWorkspace::ReadXml(file, parsed)) << file.GetLog();
+    ASSERT_EQ(file.GetMessageList().size(), 1u);
+    const DbcMessage& message = *file.GetMessageList()[0];
+    EXPECT_EQ(message.GetId(), 10u);
+    EXPECT_EQ(message.GetSize(), 8u);
+    ASSERT_NE(message.GetSenderNode(), nullptr);
+    EXPECT_EQ(message.GetSenderNode()->GetNameText(), "A&B");
+    ASSERT_EQ(message.GetSignalList().size(), 1u);
+    const DbcSignal& signal = *message.GetSignalList()[0];
+    EXPECT_EQ(signal.GetNameText(), "S<T");
+    EXPECT_EQ(signal.GetStartBit(), 4u);
+    EXPECT_EQ(signal.GetValueTypeChar(), '-');
+    EXPECT_EQ(signal.GetFactor(), 1.5);
+    EXPECT_STREQ(signal.GetFactorText(), "1&0");
+    EXPECT_EQ(signal.GetNumberPrecision(DbcSignal::Factor), 2u);
+    EXPECT_TRUE(signal.IsNumberExponential(DbcSignal::Factor));
+    EXPECT_EQ(signal.GetOffset(), -40.0);
+    EXPECT_STREQ(signal.GetOffsetText(), "-40");
+    EXPECT_EQ(signal.GetUnitText(), "\xB0" "C");
+    ASSERT_EQ(signal.GetReceiverList().size(), 1u);
+    ASSERT_EQ(signal.GetValueDescriptions().GetCount(), 2u);
+    EXPECT_EQ(signal.GetValueDescriptions().GetValue(0), -1);
+    EXPECT_EQ(signal.GetValueDescriptions().GetTextView(0), "Minus & one");
+}
+
 TEST(DbcWorkspace, AnotherElementIsRefused)
 {
     NanoXML other("LDF", "", 0);
