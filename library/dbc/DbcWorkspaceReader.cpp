@@ -25,12 +25,14 @@
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcModelLookup.h"
+#include "dbc/DbcNameIndex.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcNumbers.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcSignalGroup.h"
 #include "dbc/DbcValueTable.h"
 #include "dbc/DbcWords.h"
+#include "dbc/DbcWorkspaceFields.h"
 #include "dbc/DbcWorkspaceDefaults.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetFileXmlStream.h"
@@ -40,6 +42,10 @@
 
 namespace {
 
+using Field = DbcWorkspaceField;
+using Fields = DbcWorkspaceFields;
+using dbc::detail::kMessageFields;
+using dbc::detail::kSignalFields;
 using workspace::DecodeText;
 using workspace::FindChild;
 
@@ -82,17 +88,6 @@ void ReadCode(const NanoXML& parent, const char* name, WordOf wordOf, int32_t la
     }
 }
 
-// The decoded value of a stored attribute value: a view of it, or of its
-// decoding in scratch when it holds a reference.
-std::string_view AttributeText(const NanoXmlString& stored, std::string& scratch)
-{
-    if (!workspace::HoldsReference(stored)) {
-        return stored;
-    }
-    scratch = DecodeXmlText(stored);
-    return scratch;
-}
-
 // A sender or receiver name that BU_ does not declare, marked so.
 bool IsUndeclared(const NanoXML& element)
 {
@@ -105,349 +100,6 @@ bool IsNodeNameToken(std::string_view name)
 {
     return !name.empty() && name.find_first_of(" \t\r\n,:;\"") == std::string_view::npos;
 }
-
-// The fields of the elements read most often, messages and signals.
-enum class Field : uint8_t {
-    Name,
-    StartBit,
-    Size,
-    ByteOrder,
-    ValueType,
-    Factor,
-    Offset,
-    Minimum,
-    Maximum,
-    Unit,
-    Receivers,
-    DescriptionText,
-    Values,
-    MultiplexIndicator,
-    MultiplexType,
-    MultiplexValue,
-    ExtendedValueType,
-    HasEncoding,
-    Attributes,
-    CanId,
-    Extended,
-    Transmitter,
-    Signals,
-    SignalGroups,
-    Transmitters,
-    Count
-};
-
-constexpr size_t kFieldCount = static_cast<size_t>(Field::Count);
-
-// The element names, in the order of Field.
-constexpr std::string_view kFieldNames[kFieldCount] = {
-    "Name",         "Start_bit",      "Size",        "Byte_order",          "Value_type",
-    "Factor",       "Offset",         "Minimum",     "Maximum",             "Unit",
-    "Receivers",    "Description_text", "Values",    "Multiplex_indicator", "Multiplex_type",
-    "Multiplex_value", "Extended_value_type", "Has_encoding", "Attributes", "Can_ID",
-    "Extended",     "Transmitter",    "Signals",     "Signal_groups",       "Transmitters",
-};
-
-// The field of each name length and key of the first two letters (no two
-// fields share both), so that a name is compared with one field name at most.
-constexpr size_t kShortestField = 4;
-constexpr size_t kLongestField = 19;
-
-constexpr size_t StartKey(std::string_view name)
-{
-    return (static_cast<unsigned char>(name[0]) + 3u * static_cast<unsigned char>(name[1])) & 127u;
-}
-
-struct FieldsByStart {
-    uint8_t fields[kLongestField + 1][128] = {};
-};
-
-constexpr FieldsByStart MakeFieldsByStart()
-{
-    FieldsByStart table;
-    for (auto& row : table.fields) {
-        for (uint8_t& field : row) {
-            field = static_cast<uint8_t>(Field::Count);
-        }
-    }
-    for (size_t field = 0; field < kFieldCount; ++field) {
-        const std::string_view name = kFieldNames[field];
-        uint8_t& slot = table.fields[name.size()][StartKey(name)];
-        // A second field of the same start would be a compile-time error here.
-        slot = slot == static_cast<uint8_t>(Field::Count) ? static_cast<uint8_t>(field) : throw "shared start";
-    }
-    return table;
-}
-
-constexpr FieldsByStart kFieldsByStart = MakeFieldsByStart();
-
-// Bytes of two names of the same length, 4 to 19 bytes, compared in a few
-// words.
-inline bool SameFieldName(const char* a, const char* b, size_t size)
-{
-    const auto word = [](const char* at, auto& out) { std::memcpy(&out, at, sizeof out); };
-    if (size <= 8) {
-        uint32_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
-        word(a, a0);
-        word(b, b0);
-        word(a + size - 4, a1);
-        word(b + size - 4, b1);
-        return a0 == b0 && a1 == b1;
-    }
-    uint64_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
-    word(a, a0);
-    word(b, b0);
-    word(a + size - 8, a1);
-    word(b + size - 8, b1);
-    if (a0 != b0 || a1 != b1) {
-        return false;
-    }
-    if (size <= 16) {
-        return true;
-    }
-    word(a + 8, a0);
-    word(b + 8, b0);
-    return a0 == b0;
-}
-
-// The fields of an element kind in the order the writer puts them, and the
-// place of each field in that order.
-struct FieldOrder {
-    Field fields[kFieldCount] = {};
-    uint8_t count = 0;
-    uint8_t place[kFieldCount] = {};
-};
-
-template <size_t N>
-constexpr FieldOrder MakeFieldOrder(const Field (&fields)[N])
-{
-    FieldOrder order;
-    for (auto& place : order.place) {
-        place = static_cast<uint8_t>(N);
-    }
-    for (size_t i = 0; i < N; ++i) {
-        order.fields[i] = fields[i];
-        order.place[static_cast<size_t>(fields[i])] = static_cast<uint8_t>(i);
-    }
-    order.count = static_cast<uint8_t>(N);
-    return order;
-}
-
-constexpr Field kSignalFieldList[] = {Field::Name,
-                                      Field::StartBit,
-                                      Field::Size,
-                                      Field::ByteOrder,
-                                      Field::ValueType,
-                                      Field::Factor,
-                                      Field::Offset,
-                                      Field::Minimum,
-                                      Field::Maximum,
-                                      Field::Unit,
-                                      Field::Receivers,
-                                      Field::DescriptionText,
-                                      Field::Values,
-                                      Field::MultiplexIndicator,
-                                      Field::MultiplexType,
-                                      Field::MultiplexValue,
-                                      Field::ExtendedValueType,
-                                      Field::HasEncoding,
-                                      Field::Attributes};
-constexpr Field kMessageFieldList[] = {Field::CanId,       Field::Extended,        Field::Name,
-                                       Field::Size,        Field::Transmitter,     Field::DescriptionText,
-                                       Field::Signals,     Field::SignalGroups,    Field::Transmitters,
-                                       Field::Attributes};
-constexpr FieldOrder kSignalFields = MakeFieldOrder(kSignalFieldList);
-constexpr FieldOrder kMessageFields = MakeFieldOrder(kMessageFieldList);
-
-// The first child of each field name, found in one pass over the children:
-// what FindChild gives for that name. Each child is first compared with the
-// field that follows the last one found in the writer's order.
-class Fields {
-public:
-    Fields(const NanoXML& element, const FieldOrder& order)
-    {
-        size_t next = 0;
-        for (const NanoXML* child : element.GetChildren()) {
-            const std::string_view name = child->name;
-            if (next < order.count) {
-                const auto expected = static_cast<size_t>(order.fields[next]);
-                const std::string_view expectedName = kFieldNames[expected];
-                if (name.size() == expectedName.size() &&
-                    SameFieldName(name.data(), expectedName.data(), name.size())) {
-                    Keep(expected, child);
-                    ++next;
-                    continue;
-                }
-            }
-            if (name.size() < kShortestField || name.size() > kLongestField) {
-                continue;
-            }
-            const uint8_t field = kFieldsByStart.fields[name.size()][StartKey(name)];
-            if (field < kFieldCount && name.size() == kFieldNames[field].size() &&
-                SameFieldName(name.data(), kFieldNames[field].data(), name.size())) {
-                Keep(field, child);
-                next = order.place[field] + 1u;
-            }
-        }
-    }
-
-    const NanoXML* operator[](Field field) const { return children_[static_cast<size_t>(field)]; }
-
-private:
-    void Keep(size_t field, const NanoXML* child)
-    {
-        if (children_[field] == nullptr) {
-            children_[field] = child;
-        }
-    }
-
-    std::array<const NanoXML*, kFieldCount> children_{};
-};
-
-// The decoded text of an element, as workspace::DecodedText gives it; the
-// usual text without a reference is taken without a call.
-inline std::string_view TextOf(const NanoXML& element, std::string& scratch)
-{
-    const NanoXmlString& text = element.text;
-    if (text.empty() ? element.GetChildCount() == 0 : !workspace::HoldsReference(text)) {
-        return text;
-    }
-    return workspace::DecodedText(element, scratch);
-}
-
-// Decimal digits without a leading zero up to max, as the writer puts them
-// and as workspace::ParseUnsigned reads them; false for any other text.
-inline bool PlainDigits(const NanoXML& element, uint64_t max, uint64_t& value)
-{
-    const std::string_view stored = element.text;
-    if (stored.empty() || stored.size() > 19 || (stored[0] == '0' && stored.size() > 1) ||
-        element.GetChildCount() != 0) {
-        return false;
-    }
-    uint64_t digits = 0;
-    for (const char c : stored) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        digits = digits * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (digits > max) {
-        return false;
-    }
-    value = digits;
-    return true;
-}
-
-// A signed decimal number as the writer puts it (digits without a leading
-// zero, a "-" before them), read as workspace::ParseSigned reads it; false
-// for any other text.
-inline bool PlainSigned(std::string_view text, int64_t& value)
-{
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::string_view digits = text.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && digits.size() > 1)) {
-        return false;
-    }
-    int64_t magnitude = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        magnitude = magnitude * 10 + (c - '0');
-    }
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-// Names and their objects (nodes, definitions): a table of open addressing
-// keyed by views of the names the objects hold, the first object of each
-// name kept.
-template <class Object>
-class NameIndex {
-public:
-    void Add(std::string_view name, Object* object)
-    {
-        if ((count_ + 1) * 2 > slots_.size()) {
-            Grow();
-        }
-        if (Insert(name, object)) {
-            ++count_;
-        }
-    }
-
-    Object* Find(std::string_view name) const
-    {
-        if (slots_.empty()) {
-            return nullptr;
-        }
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = Hash(name) & mask;; at = (at + 1) & mask) {
-            const Slot& slot = slots_[at];
-            if (slot.object == nullptr) {
-                return nullptr;
-            }
-            if (slot.name == name) {
-                return slot.object;
-            }
-        }
-    }
-
-private:
-    struct Slot {
-        std::string_view name;
-        Object* object = nullptr;
-    };
-
-    // Every byte, eight at a time (the last word overlapping the one before).
-    static size_t Hash(std::string_view name)
-    {
-        const size_t size = name.size();
-        uint64_t hash = size * 0x9E3779B97F4A7C15ull;
-        if (size < 8) {
-            for (const char c : name) {
-                hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-            }
-        } else {
-            uint64_t word = 0;
-            for (size_t at = 0; at + 8 < size; at += 8) {
-                std::memcpy(&word, name.data() + at, sizeof word);
-                hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-            }
-            std::memcpy(&word, name.data() + size - 8, sizeof word);
-            hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
-        }
-        return static_cast<size_t>(hash ^ (hash >> 32));
-    }
-
-    // False when the name is there already.
-    bool Insert(std::string_view name, Object* object)
-    {
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = Hash(name) & mask;; at = (at + 1) & mask) {
-            Slot& slot = slots_[at];
-            if (slot.object == nullptr) {
-                slot = Slot{name, object};
-                return true;
-            }
-            if (slot.name == name) {
-                return false;
-            }
-        }
-    }
-
-    void Grow()
-    {
-        std::vector<Slot> old(std::max<size_t>(16, slots_.size() * 2));
-        old.swap(slots_);
-        for (const Slot& slot : old) {
-            if (slot.object != nullptr) {
-                Insert(slot.name, slot.object);
-            }
-        }
-    }
-
-    std::vector<Slot> slots_; // a power of two of them, at most half used
-    size_t count_ = 0;
-};
 
 // An attribute value read from its element before the definitions are
 // known, with what was left out of it (told later with its owner's place).
@@ -547,14 +199,14 @@ private:
             return std::string();
         }
         std::string scratch;
-        return std::string(TextOf(*child, scratch));
+        return std::string(Fields::Text(*child, scratch));
     }
     static std::string Text(const NanoXML& parent, const char* name) { return Text(FindChild(parent, name)); }
     // The number of a child of that name; false when the child is missing
     // (null) or holds no number up to max (then logged).
     bool Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value, const Place& place)
     {
-        return child != nullptr && (PlainDigits(*child, max, value) || AnyUnsigned(*child, name, max, value, place));
+        return child != nullptr && (Fields::PlainUnsigned(*child, max, value) || AnyUnsigned(*child, name, max, value, place));
     }
     // Unsigned for a text that is no plain number.
     bool AnyUnsigned(const NanoXML& child, const char* name, uint64_t max, uint64_t& value, const Place& place);
@@ -605,10 +257,10 @@ private:
     // The element leaves out the multiplexing and encoding fields that hold
     // their defaults (dbc::kWorkspaceForm and later).
     bool defaultsLeftOut_ = false;
-    NameIndex<DbcNode> nodesByName_;
+    DbcNameIndex<DbcNode> nodesByName_;
     std::unordered_map<uint32_t, DbcMessage*> messagesById_;
     std::unordered_map<std::string, DbcEnvironmentVariable*> variablesByName_;
-    NameIndex<DbcAttributeDefinition> definitionsByName_;
+    DbcNameIndex<DbcAttributeDefinition> definitionsByName_;
     std::vector<PendingAttribute> pending_;
     std::vector<std::pair<PendingRange, DbcNode*>> nodes_;
     std::vector<std::pair<PendingRange, DbcMessage*>> messages_;
@@ -661,11 +313,11 @@ bool DbcWorkspaceReader::Unsigned(const NanoXML* child, const char* name, uint64
     if (child == nullptr) {
         return false;
     }
-    if (PlainDigits(*child, max, value)) {
+    if (Fields::PlainUnsigned(*child, max, value)) {
         return true;
     }
     std::string decoded;
-    const std::string_view text = TextOf(*child, decoded);
+    const std::string_view text = Fields::Text(*child, decoded);
     uint64_t parsed = 0;
     if (!workspace::ParseUnsigned(text, parsed) || parsed > max) {
         problem = std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number from 0 to " +
@@ -683,7 +335,7 @@ bool DbcWorkspaceReader::Signed(const NanoXML* child, const char* name, int64_t 
         return false;
     }
     std::string decoded;
-    const std::string_view text = TextOf(*child, decoded);
+    const std::string_view text = Fields::Text(*child, decoded);
     int64_t parsed = 0;
     if (!workspace::ParseSigned(text, parsed) || parsed < min || parsed > max) {
         Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number from " +
@@ -769,15 +421,15 @@ void DbcWorkspaceReader::ReadValues(const NanoXML* list, const Place& place, Set
         const NanoXmlString* number = name == "Value" ? entry->FindAttribute("Number") : nullptr;
         if (number != nullptr) {
             int64_t value = 0;
-            if (PlainSigned(*number, value) || workspace::ParseSigned(AttributeText(*number, scratch), value)) {
-                set(value, TextOf(*entry, scratch));
+            if (Fields::PlainSigned(*number, value) || workspace::ParseSigned(Fields::AttributeText(*number, scratch), value)) {
+                set(value, Fields::Text(*entry, scratch));
                 continue;
             }
         } else if (name.find_first_not_of("0123456789") == std::string::npos) {
             // The older form names the entry by its value in decimal.
             int64_t value = 0;
             if (workspace::ParseSigned(name, value)) {
-                set(value, TextOf(*entry, scratch));
+                set(value, Fields::Text(*entry, scratch));
                 continue;
             }
         }
@@ -820,7 +472,7 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
     }
     // The text is needed until the value is read; store may then take the
     // written text of the attribute.
-    const std::string_view text = TextOf(*child, store);
+    const std::string_view text = Fields::Text(*child, store);
     double value = 0.0;
     if (!workspace::ParseReal(text, value)) {
         Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number");
@@ -842,9 +494,9 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
             exponentialAttribute = &attribute->value;
         }
     }
-    written = writtenAttribute != nullptr ? AttributeText(*writtenAttribute, store) : text;
+    written = writtenAttribute != nullptr ? Fields::AttributeText(*writtenAttribute, store) : text;
     if (precisionAttribute != nullptr) {
-        const std::string_view attribute = AttributeText(*precisionAttribute, scratch_);
+        const std::string_view attribute = Fields::AttributeText(*precisionAttribute, scratch_);
         uint64_t decimals = 0;
         if (attribute.size() == 1 && attribute[0] >= '0' && attribute[0] <= '9') {
             precision = static_cast<uint8_t>(attribute[0] - '0');
@@ -856,7 +508,7 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
         }
     }
     if (exponentialAttribute != nullptr) {
-        exponential = AttributeText(*exponentialAttribute, scratch_) == "true";
+        exponential = Fields::AttributeText(*exponentialAttribute, scratch_) == "true";
     }
     if (!currentForm_) {
         // The older form kept neither the written text nor the decimals: the
@@ -892,13 +544,13 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
         if (workspace::GetAttributeText(*byteOrder, "Character", character, scratch)) {
             signal.SetByteOrderChar(character.empty() ? '\0' : character[0]);
         }
-        signal.SetByteOrderName(TextOf(*byteOrder, scratch));
+        signal.SetByteOrderName(Fields::Text(*byteOrder, scratch));
     }
     if (const NanoXML* valueType = fields[Field::ValueType]) {
         if (workspace::GetAttributeText(*valueType, "Character", character, scratch)) {
             signal.SetValueTypeChar(character.empty() ? '\0' : character[0]);
         }
-        signal.SetValueTypeName(TextOf(*valueType, scratch));
+        signal.SetValueTypeName(Fields::Text(*valueType, scratch));
     }
 
     // The texts of the statement are set together once all are read.
@@ -908,13 +560,13 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
     ReadNumber(signal, DbcSignal::Minimum, fields[Field::Minimum], "Minimum", place, written[2], numberTexts_[2]);
     ReadNumber(signal, DbcSignal::Maximum, fields[Field::Maximum], "Maximum", place, written[3], numberTexts_[3]);
     const std::string_view unit =
-        fields[Field::Unit] != nullptr ? TextOf(*fields[Field::Unit], unitText_) : std::string_view();
+        fields[Field::Unit] != nullptr ? Fields::Text(*fields[Field::Unit], unitText_) : std::string_view();
 
     if (const NanoXML* receivers = fields[Field::Receivers]) {
         signal.ReserveReceivers(receivers->GetChildCount());
     }
     ForEachEntry(fields[Field::Receivers], "Receiver", place, [&](const NanoXML& receiver) {
-        const std::string_view nodeName = TextOf(receiver, scratch);
+        const std::string_view nodeName = Fields::Text(receiver, scratch);
         if (IsUndeclared(receiver)) {
             if (IsNodeNameToken(nodeName)) {
                 signal.AddUndeclaredReceiver(std::string(nodeName));
@@ -937,7 +589,7 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
 
     std::string_view indicator;
     if (const NanoXML* child = fields[Field::MultiplexIndicator]) {
-        indicator = TextOf(*child, scratch);
+        indicator = Fields::Text(*child, scratch);
     } else if (defaultsLeftOut_) {
         indicator = dbc::kDefaultMultiplexIndicator;
     } else {
@@ -1024,7 +676,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
     std::string scratch;
     const NanoXML* transmitterElement = fields[Field::Transmitter];
     const std::string_view senderName =
-        transmitterElement != nullptr ? TextOf(*transmitterElement, scratch) : std::string_view();
+        transmitterElement != nullptr ? Fields::Text(*transmitterElement, scratch) : std::string_view();
     DbcNode* sender = nullptr;
     if (transmitterElement != nullptr && IsUndeclared(*transmitterElement)) {
         if (IsNodeNameToken(senderName)) {
@@ -1049,7 +701,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
                  [&](const NanoXML& group) { ReadSignalGroup(message, group, place); });
     const bool transmittersListed =
         ForEachEntry(fields[Field::Transmitters], "Transmitter", place, [&](const NanoXML& transmitter) {
-            const std::string_view nodeName = TextOf(transmitter, scratch);
+            const std::string_view nodeName = Fields::Text(transmitter, scratch);
             if (DbcNode* node = FindNode(nodeName)) {
                 message.AddTransmitter(node);
             } else {
@@ -1194,8 +846,8 @@ PendingAttribute DbcWorkspaceReader::ReadAttribute(const NanoXML& element)
         }
     }
     std::string scratch;
-    pending.attribute->SetName(name != nullptr ? TextOf(*name, scratch) : std::string_view());
-    pending.attribute->SetValue(value != nullptr ? TextOf(*value, scratch) : std::string_view());
+    pending.attribute->SetName(name != nullptr ? Fields::Text(*name, scratch) : std::string_view());
+    pending.attribute->SetValue(value != nullptr ? Fields::Text(*value, scratch) : std::string_view());
     return pending;
 }
 
