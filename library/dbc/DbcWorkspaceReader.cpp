@@ -101,6 +101,23 @@ bool IsNodeNameToken(std::string_view name)
     return !name.empty() && name.find_first_of(" \t\r\n,:;\"") == std::string_view::npos;
 }
 
+// Room for the own values that a signal or message (the owners of nearly all
+// values) is about to take; other owners take few.
+void ReserveValues(DbcSignal& signal, size_t count)
+{
+    signal.ReserveAttributes(count);
+}
+
+void ReserveValues(DbcMessage& message, size_t count)
+{
+    message.ReserveAttributes(count);
+}
+
+template <class Owner>
+void ReserveValues(Owner&, size_t)
+{
+}
+
 // An attribute value read from its element before the definitions are
 // known, with what was left out of it (told later with its owner's place).
 struct PendingAttribute {
@@ -695,6 +712,9 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
     }
     message.SetComment(Text(fields[Field::DescriptionText]));
 
+    if (const NanoXML* signals = fields[Field::Signals]) {
+        message.ReserveSignals(signals->GetChildCount());
+    }
     ForEachEntry(fields[Field::Signals], "Signal", place,
                  [&](const NanoXML& signal) { ReadSignal(message, signal, place); });
     ForEachEntry(fields[Field::SignalGroups], "Signal_group", place,
@@ -961,6 +981,7 @@ template <class Owner>
 void DbcWorkspaceReader::ReadOwnedAttributes(Owner& owner, PendingRange range, const Place& place,
                                              bool relationsAllowed)
 {
+    ReserveValues(owner, range.end - range.begin);
     for (size_t index = range.begin; index < range.end; ++index) {
         dbc::Owned<DbcAttribute> attribute = Resolve(pending_[index], place);
         if (attribute == nullptr) {
