@@ -1,7 +1,8 @@
 // The benchmarks' own large ARXML network: blocks of computation methods,
 // data constraints, system signals, I-SIGNALs and CAN frames, all PDUs in
 // one package "PDU" and a CAN cluster in a package "Cluster", so that the
-// PDU and cluster readers have work. Written at bench time, never committed.
+// PDU and cluster readers have work; and a network of many PDUs on one
+// cluster. Written at bench time, never committed.
 #pragma once
 
 #include <cstdint>
@@ -349,6 +350,115 @@ inline bool WriteArxmlNetwork(const std::string& path, double megabytes)
         }
         WritePdus(w, random, blocks);
         WriteClusterAndUnits(w, random, blocks);
+        w.Close("AR-PACKAGES");
+        w.Close("AUTOSAR");
+        written = w.Flush();
+    }
+    return std::fclose(out) == 0 && written;
+}
+
+// Writes a network of count PDUs on one CAN cluster: each PDU with one
+// signal, carried by a frame of its own whose triggering and PDU triggering
+// stand on the cluster's one channel; packages "PDU" and "Cluster" as the
+// readers look for them. False when the file cannot be written.
+inline bool WriteArxmlClusterPdus(const std::string& path, int count)
+{
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    bool written = true;
+    {
+        ArxmlNetworkWriter w(out);
+        w.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        w.Open("AUTOSAR", " xmlns=\"http://autosar.org/schema/r4.0\""
+                          " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+                          " xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-2-2.xsd\"");
+        w.Open("AR-PACKAGES");
+        w.Open("AR-PACKAGE");
+        w.Leaf("SHORT-NAME", "Signals");
+        w.Open("ELEMENTS");
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            w.Open("I-SIGNAL");
+            w.Leaf("SHORT-NAME", "ISig_" + n);
+            w.Leaf("LENGTH", "8");
+            w.Leaf("SYSTEM-SIGNAL-REF", "/Signals/Sys_" + n, " DEST=\"SYSTEM-SIGNAL\"");
+            w.Close("I-SIGNAL");
+            w.Open("SYSTEM-SIGNAL");
+            w.Leaf("SHORT-NAME", "Sys_" + n);
+            w.Close("SYSTEM-SIGNAL");
+            w.Open("CAN-FRAME");
+            w.Leaf("SHORT-NAME", "Frame_" + n);
+            w.Leaf("FRAME-LENGTH", "8");
+            w.Open("PDU-TO-FRAME-MAPPINGS");
+            w.Open("PDU-TO-FRAME-MAPPING");
+            w.Leaf("SHORT-NAME", "Map_" + n);
+            w.Leaf("PDU-REF", "/PDU/Pdu_" + n, " DEST=\"I-SIGNAL-I-PDU\"");
+            w.Close("PDU-TO-FRAME-MAPPING");
+            w.Close("PDU-TO-FRAME-MAPPINGS");
+            w.Close("CAN-FRAME");
+        }
+        w.Close("ELEMENTS");
+        w.Close("AR-PACKAGE");
+        w.Open("AR-PACKAGE");
+        w.Leaf("SHORT-NAME", "PDU");
+        w.Open("ELEMENTS");
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            w.Open("I-SIGNAL-I-PDU");
+            w.Leaf("SHORT-NAME", "Pdu_" + n);
+            w.Leaf("LENGTH", "8");
+            w.Open("I-SIGNAL-TO-PDU-MAPPINGS");
+            w.Open("I-SIGNAL-TO-I-PDU-MAPPING");
+            w.Leaf("SHORT-NAME", "SigMap_" + n);
+            w.Leaf("I-SIGNAL-REF", "/Signals/ISig_" + n, " DEST=\"I-SIGNAL\"");
+            w.Leaf("PACKING-BYTE-ORDER", "MOST-SIGNIFICANT-BYTE-LAST");
+            w.Leaf("START-POSITION", "0");
+            w.Close("I-SIGNAL-TO-I-PDU-MAPPING");
+            w.Close("I-SIGNAL-TO-PDU-MAPPINGS");
+            w.Close("I-SIGNAL-I-PDU");
+        }
+        w.Close("ELEMENTS");
+        w.Close("AR-PACKAGE");
+        w.Open("AR-PACKAGE");
+        w.Leaf("SHORT-NAME", "Cluster");
+        w.Open("ELEMENTS");
+        w.Open("CAN-CLUSTER");
+        w.Leaf("SHORT-NAME", "Bus");
+        w.Open("CAN-CLUSTER-VARIANTS");
+        w.Open("CAN-CLUSTER-CONDITIONAL");
+        w.Leaf("BAUDRATE", "500000");
+        w.Open("PHYSICAL-CHANNELS");
+        w.Open("CAN-PHYSICAL-CHANNEL");
+        w.Leaf("SHORT-NAME", "Channel");
+        w.Open("FRAME-TRIGGERINGS");
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            w.Open("CAN-FRAME-TRIGGERING");
+            w.Leaf("SHORT-NAME", "FT_" + n);
+            w.Leaf("FRAME-REF", "/Signals/Frame_" + n, " DEST=\"CAN-FRAME\"");
+            w.Leaf("CAN-ADDRESSING-MODE", "EXTENDED");
+            w.Leaf("IDENTIFIER", n);
+            w.Close("CAN-FRAME-TRIGGERING");
+        }
+        w.Close("FRAME-TRIGGERINGS");
+        w.Open("PDU-TRIGGERINGS");
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            w.Open("PDU-TRIGGERING");
+            w.Leaf("SHORT-NAME", "PT_" + n);
+            w.Leaf("I-PDU-REF", "/PDU/Pdu_" + n, " DEST=\"I-SIGNAL-I-PDU\"");
+            w.Close("PDU-TRIGGERING");
+        }
+        w.Close("PDU-TRIGGERINGS");
+        w.Close("CAN-PHYSICAL-CHANNEL");
+        w.Close("PHYSICAL-CHANNELS");
+        w.Close("CAN-CLUSTER-CONDITIONAL");
+        w.Close("CAN-CLUSTER-VARIANTS");
+        w.Close("CAN-CLUSTER");
+        w.Close("ELEMENTS");
+        w.Close("AR-PACKAGE");
         w.Close("AR-PACKAGES");
         w.Close("AUTOSAR");
         written = w.Flush();

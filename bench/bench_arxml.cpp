@@ -11,6 +11,8 @@
 //   bench_arxml --resolve-once F N  F parsed with the index's collection, then
 //                                 one Resolve with N workers (none for 0)
 //   bench_arxml --generate F MB   writes the benchmarks' own network file
+//   bench_arxml --cluster-pdus    16k, 32k and 64k PDUs on one CAN cluster:
+//                                 the load and its readers phase per PDU
 //
 // The once modes print the peak resident memory; run them under
 // valgrind --tool=callgrind for instruction counts. With --separate-threads=yes
@@ -274,6 +276,38 @@ void ReportResolve(const std::string& path)
     std::printf("\n");
 }
 
+// The readers on many PDUs of one cluster: every frame triggering looks its
+// PDU up among the cluster's PDUs, so the time per PDU shows whether that
+// look-up grows with the cluster.
+int ReportClusterPdus()
+{
+    std::printf("PDUs on one CAN cluster (median of %d runs)\n", Runs());
+    std::printf("  %6s  %9s  %9s  %9s  %12s\n", "PDUs", "parse s", "readers s", "whole s", "readers us/PDU");
+    for (int count : {16384, 32768, 65536}) {
+        const std::string path = "/tmp/quarvel_bench_cluster_" + std::to_string(count) + ".arxml";
+        if (FileSize(path) == 0 && !benchgen::WriteArxmlClusterPdus(path, count)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::vector<double> parse, readers, whole;
+        size_t pdus = 0;
+        for (int run = 0; run < Runs(); ++run) {
+            const LoadRun load = TimeLoad(path);
+            parse.push_back(load.phases.parseAndCollect);
+            readers.push_back(load.phases.readers);
+            whole.push_back(load.whole);
+            pdus = load.pdus;
+        }
+        if (pdus != static_cast<size_t>(count)) {
+            std::fprintf(stderr, "%s: %zu PDUs read, %d written\n", path.c_str(), pdus, count);
+            return 1;
+        }
+        std::printf("  %6d  %9.3f  %9.3f  %9.3f  %12.2f\n", count, Median(parse), Median(readers), Median(whole),
+                    Median(readers) * 1e6 / count);
+    }
+    return 0;
+}
+
 int ResolveOnce(const char* path, unsigned workers)
 {
     ArxmlRefs refs;
@@ -320,6 +354,9 @@ int main(int argc, char** argv)
     }
     if (argc == 4 && std::strcmp(argv[1], "--resolve-once") == 0) {
         return ResolveOnce(argv[2], static_cast<unsigned>(std::atoi(argv[3])));
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--cluster-pdus") == 0) {
+        return ReportClusterPdus();
     }
     if (argc == 3) {
         return RunOnce(argv[1], argv[2]);

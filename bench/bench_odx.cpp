@@ -5,26 +5,53 @@
 // parameters by DOP-REF and DOP-SNREF; a second document of data object
 // properties referred to by DOCREF; about 1 % of the references miss. The
 // generator is seeded, so every run sees the same documents; they are written
-// to a temporary folder and removed at the end.
+// to a temporary folder and removed at the end. The documents are valid ODX
+// (namespace declared, every data object and constant with its coded and
+// physical type), so other ODX readers take the same files.
 //
-// The default of 100000 services gives about one million queued references
-// in about 100 MB of XML. Measured: building the index, Resolve with 1, 2,
-// 4 and 7 workers (median of 5 repetitions each; counters refs_per_s and
-// unresolved, cpu_ms of all threads, and same_misses = 1 when the unresolved
-// list equals that of one worker), and the whole Build for N/2 and N services (its time should
-// about double). Each benchmark reports the process's peak RSS so far.
-// Environment: QUARVEL_ODX_BENCH_SERVICES overrides N.
+//   bench_odx                         the in-process part below
+//   bench_odx --load-rows [RUNS]      the whole load (parse and build, as
+//                                     the program loads the files) of the
+//                                     1k, 10k and 30k sets, each in cold
+//                                     processes: median wall time, peak RSS
+//                                     as a multiple of the files, and
+//                                     instructions per byte of the files
+//                                     (callgrind, when valgrind is installed)
+//   bench_odx --write-set N FOLDER    writes the set of N services into FOLDER
+//                                     (main.odx-d and lib.odx-d)
+//   bench_odx --load-once FOLDER      loads the set in FOLDER: every file with
+//                                     LoadOdxFile, the last one with build;
+//                                     prints its seconds and the peak RSS
+//
+// In-process part: the default of 100000 services gives about one million
+// queued references in about 100 MB of XML. Measured: building the index,
+// Resolve with 1, 2, 4 and 7 workers (median of 5 repetitions each; counters
+// refs_per_s and unresolved, cpu_ms of all threads, and same_misses = 1 when
+// the unresolved list equals that of one worker), and the whole Build for N/2
+// and N services (its time should about double). Each benchmark reports the
+// process's peak RSS so far.
+// Environment: QUARVEL_ODX_BENCH_SERVICES overrides N; QUARVEL_BENCH_RUNS the
+// runs of --load-rows (default 5).
+//
+// Also: listing the names of a PDX archive of 20,001 entries as the program
+// does after opening it (the count, then every name by its index).
 #include <benchmark/benchmark.h>
 
 #include "diag/CDiagnoseLib.h"
 #include "diag/odx/OdxRefIndex.h"
 #include "xml/NanoXML.h"
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <zip.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +60,8 @@
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace {
 
 constexpr uint32_t kSeed = 20240611;
@@ -40,6 +69,14 @@ constexpr int kEcuVariants = 4;
 constexpr int kLocalDops = 50;
 constexpr int kLibraryDops = 1000;
 constexpr int kFunctClasses = 20;
+
+// The attributes of each document's root; the namespace declaration makes
+// the "xsi:type" attributes valid.
+#define ODX_ROOT_ATTRIBUTES "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" MODEL-VERSION=\"2.2.0\""
+// The coded type of the one-byte constants and data objects.
+#define BYTE_CODED_TYPE                                                                                          \
+    "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH>" \
+    "</DIAG-CODED-TYPE>"
 
 int DefaultServices()
 {
@@ -74,7 +111,7 @@ public:
     {
         std::string out;
         out.reserve(static_cast<size_t>(services) * 1100 + 4096);
-        out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX MODEL-VERSION=\"2.2.0\">\n"
+        out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX " ODX_ROOT_ATTRIBUTES ">\n"
                "<DIAG-LAYER-CONTAINER ID=\"DLC.bench\"><SHORT-NAME>bench</SHORT-NAME>\n<BASE-VARIANTS>\n";
         const int baseServices = services / 10;
         Layer(out, "BASE-VARIANT", "BV", 0, baseServices);
@@ -92,7 +129,7 @@ public:
     // The second document: shared data object properties.
     static std::string LibraryDocument()
     {
-        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX MODEL-VERSION=\"2.2.0\">\n"
+        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX " ODX_ROOT_ATTRIBUTES ">\n"
                           "<DIAG-LAYER-CONTAINER ID=\"DLC.lib\"><SHORT-NAME>libc</SHORT-NAME><ECU-SHARED-DATAS>"
                           "<ECU-SHARED-DATA ID=\"LIB\"><SHORT-NAME>LIB</SHORT-NAME><DIAG-DATA-DICTIONARY-SPEC>"
                           "<DATA-OBJECT-PROPS>\n";
@@ -108,9 +145,8 @@ private:
     static std::string Dop(const std::string& id, const std::string& name)
     {
         return "<DATA-OBJECT-PROP ID=\"" + id + "\"><SHORT-NAME>" + name +
-               "</SHORT-NAME><COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD>"
-               "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\">"
-               "<BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE></DATA-OBJECT-PROP>\n";
+               "</SHORT-NAME><COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD>" BYTE_CODED_TYPE
+               "<PHYSICAL-TYPE BASE-DATA-TYPE=\"A_UINT32\"/></DATA-OBJECT-PROP>\n";
     }
 
     // An ID, or about once in a hundred references one that exists nowhere.
@@ -125,7 +161,7 @@ private:
     {
         out += "<PARAMS><PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>sid</SHORT-NAME>"
                "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>" + std::to_string(0x22 + service % 3) +
-               "</CODED-VALUE></PARAM>";
+               "</CODED-VALUE>" BYTE_CODED_TYPE "</PARAM>";
         out += "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>shared</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION>"
                "<DOP-REF ID-REF=\"" + Target("LIB.DOP." + std::to_string(Pick(kLibraryDops))) +
                "\" DOCREF=\"LIB\" DOCTYPE=\"LAYER\"/></PARAM>";
@@ -159,7 +195,8 @@ private:
                    "<LOWER-LIMIT>1</LOWER-LIMIT><UPPER-LIMIT>1</UPPER-LIMIT><COMPU-CONST><VT>default</VT>"
                    "</COMPU-CONST></COMPU-SCALE><COMPU-SCALE><LOWER-LIMIT>3</LOWER-LIMIT><UPPER-LIMIT>3"
                    "</UPPER-LIMIT><COMPU-CONST><VT>extended</VT></COMPU-CONST></COMPU-SCALE></COMPU-SCALES>"
-                   "</COMPU-INTERNAL-TO-PHYS></COMPU-METHOD></DATA-OBJECT-PROP>\n";
+                   "</COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" BYTE_CODED_TYPE
+                   "<PHYSICAL-TYPE BASE-DATA-TYPE=\"A_UNICODE2STRING\"/></DATA-OBJECT-PROP>\n";
         }
         out += "</DATA-OBJECT-PROPS></DIAG-DATA-DICTIONARY-SPEC>\n<DIAG-COMMS>\n";
         if (base) {
@@ -170,10 +207,12 @@ private:
             const std::string n = std::to_string(i);
             out += "<DIAG-SERVICE ID=\"" + layer + ".S." + n + "\" SEMANTIC=\"DATA\"><SHORT-NAME>svc_" + n +
                    "</SHORT-NAME><LONG-NAME>Service " + n + "</LONG-NAME><FUNCT-CLASS-REFS><FUNCT-CLASS-REF ID-REF=\"" +
-                   Target("FC." + std::to_string(Pick(kFunctClasses))) + "\" DOCREF=\"BV\"/></FUNCT-CLASS-REFS>";
+                   Target("FC." + std::to_string(Pick(kFunctClasses))) +
+                   "\" DOCREF=\"BV\" DOCTYPE=\"LAYER\"/></FUNCT-CLASS-REFS>";
             if (i % 10 == 0) {
                 out += "<RELATED-DIAG-COMM-REFS><RELATED-DIAG-COMM-REF ID-REF=\"" + Target("BV.S.session") +
-                       "\" DOCREF=\"BV\"><RELATION-TYPE>SESSION</RELATION-TYPE></RELATED-DIAG-COMM-REF>"
+                       "\" DOCREF=\"BV\" DOCTYPE=\"LAYER\"><RELATION-TYPE>SESSION</RELATION-TYPE>"
+                       "</RELATED-DIAG-COMM-REF>"
                        "</RELATED-DIAG-COMM-REFS>";
             }
             out += "<REQUEST-REF ID-REF=\"" + Target(layer + ".RQ." + n) + "\"/><POS-RESPONSE-REFS>"
@@ -185,7 +224,8 @@ private:
         if (base) {
             out += "<REQUEST ID=\"BV.RQ.session\"><SHORT-NAME>rq_session</SHORT-NAME><PARAMS>"
                    "<PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>sid</SHORT-NAME>"
-                   "<CODED-VALUE>16</CODED-VALUE></PARAM><PARAM xsi:type=\"PHYS-CONST\" SEMANTIC=\"SUBFUNCTION\">"
+                   "<CODED-VALUE>16</CODED-VALUE>" BYTE_CODED_TYPE "</PARAM>"
+                   "<PARAM xsi:type=\"PHYS-CONST\" SEMANTIC=\"SUBFUNCTION\">"
                    "<SHORT-NAME>session</SHORT-NAME><PHYS-CONSTANT-VALUE>extended</PHYS-CONSTANT-VALUE>"
                    "<DOP-REF ID-REF=\"BV.DOP.session\"/></PARAM></PARAMS></REQUEST>\n";
         }
@@ -204,7 +244,8 @@ private:
         }
         out += "</POS-RESPONSES>\n<NEG-RESPONSES><NEG-RESPONSE ID=\"" + layer +
                ".NR\"><SHORT-NAME>nr</SHORT-NAME><PARAMS><PARAM xsi:type=\"CODED-CONST\"><SHORT-NAME>sid"
-               "</SHORT-NAME><CODED-VALUE>127</CODED-VALUE></PARAM></PARAMS></NEG-RESPONSE></NEG-RESPONSES>\n";
+               "</SHORT-NAME><CODED-VALUE>127</CODED-VALUE>" BYTE_CODED_TYPE
+               "</PARAM></PARAMS></NEG-RESPONSE></NEG-RESPONSES>\n";
         if (!base) {
             out += "<PARENT-REFS><PARENT-REF ID-REF=\"BV\" DOCREF=\"BV\" DOCTYPE=\"LAYER\" "
                    "xsi:type=\"BASE-VARIANT-REF\"><NOT-INHERITED-DIAG-COMMS><NOT-INHERITED-DIAG-COMM>"
@@ -217,6 +258,41 @@ private:
     std::mt19937 random_;
     int misses_ = 0;
 };
+
+// Writes the set of services into folder; the bytes written, 0 on a failure.
+size_t WriteSet(int services, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    Generator generator(kSeed);
+    const std::string texts[] = {generator.MainDocument(services), Generator::LibraryDocument()};
+    const char* const names[] = {"main.odx-d", "lib.odx-d"};
+    size_t bytes = 0;
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        std::ofstream out(folder / names[i], std::ios::binary);
+        out << texts[i];
+        out.close();
+        if (!out) {
+            return 0;
+        }
+        bytes += texts[i].size();
+    }
+    return bytes;
+}
+
+// The ODX files of a folder in name order: lib.odx-d before main.odx-d.
+std::vector<std::string> SetFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".odx-d") {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 // The generated set of one size: its files and, parsed once, its documents.
 struct DocumentSet {
@@ -246,15 +322,8 @@ DocumentSet& SetOf(int services, bool parse)
     DocumentSet& set = Sets()[services];
     if (set.files.empty()) {
         set.folder = BenchFolder() / std::to_string(services);
-        std::filesystem::create_directories(set.folder);
-        Generator generator(kSeed);
-        const std::string texts[] = {generator.MainDocument(services), Generator::LibraryDocument()};
-        for (size_t i = 0; i < std::size(texts); ++i) {
-            const std::string path = (set.folder / (i == 0 ? "main.odx-d" : "lib.odx-d")).string();
-            std::ofstream(path, std::ios::binary) << texts[i];
-            set.files.push_back(path);
-            set.bytes += texts[i].size();
-        }
+        set.bytes = WriteSet(services, set.folder);
+        set.files = SetFiles(set.folder);
     }
     if (parse && set.documents.empty()) {
         for (const std::string& path : set.files) {
@@ -380,8 +449,242 @@ void BM_OdxBuild(benchmark::State& state)
     NanoXML::TakeLog();
 }
 
+
+// ---- Whole load in cold processes ----------------------------------------------------------------
+
+// The reference figures of the whole load of the 10k set, from the reader as
+// it stood while it still wrote the path of every object it read: 3 to 5
+// times faster than odxtools (a Python reader) on the same files, at about 11
+// times the files in peak RSS, with 179 instructions per byte of the files
+// (160 for 1k, 181 for 30k). The target: at least 10 times faster than
+// odxtools, under 5 times the files.
+constexpr const char* kEarlierLoad =
+    "before: 179 instr/byte, 11.4 x the files; 3 to 5 x faster than odxtools. Target: 10 x faster, under 5 x";
+constexpr int kLoadRowServices[] = {1000, 10000, 30000};
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One whole load, as the program loads a set: the files one after the
+// other, the last one with build.
+int LoadOnce(const std::filesystem::path& folder)
+{
+    const std::vector<std::string> files = SetFiles(folder);
+    if (files.empty()) {
+        std::fprintf(stderr, "no .odx-d file in %s\n", folder.string().c_str());
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool done = true;
+    size_t services = 0;
+    {
+        CDiagnoseLib library;
+        for (size_t i = 0; i < files.size(); ++i) {
+            done = library.LoadOdxFile(files[i].c_str(), i + 1 == files.size()) && done;
+        }
+        for (size_t e = 0; e < library.GetEcuCount(); ++e) {
+            const IECU* ecu = library.GetEcu(e);
+            for (size_t c = 0; c < ecu->GetFunctionalClassCount(); ++c) {
+                services += ecu->GetFunctionalClass(c)->GetServiceCount();
+            }
+        }
+        std::printf("load: %s, %zu ECUs, %zu services, step seconds %.6f, ", done ? "done" : "failed",
+                    library.GetEcuCount(), services, SecondsSince(start));
+    }
+    NanoXML::TakeLog();
+    std::printf("peak RSS kB %ld\n", static_cast<long>(PeakResidentMegabytes() * 1024.0));
+    return done && services > 0 ? 0 : 1;
+}
+
+// A finished child: its exit, wall time and what it wrote.
+struct Spawned {
+    bool ok = false;
+    double wallSeconds = 0;
+    std::string output;
+};
+
+// Runs program with arguments (the first is the program's name), reading
+// its standard output, and its standard error as well when withErrors is set.
+Spawned SpawnAndWait(const std::string& program, std::vector<std::string> arguments, bool withErrors)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    Spawned result;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    if (withErrors) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    }
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    char buffer[512];
+    ssize_t got = 0;
+    while (spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        result.output.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child) {
+        return result;
+    }
+    result.wallSeconds = SecondsSince(start);
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+// The number after label in text; 0 without it.
+double NumberAfter(const std::string& text, const std::string& label)
+{
+    const size_t at = text.find(label);
+    return at != std::string::npos ? std::strtod(text.c_str() + at + label.size(), nullptr) : 0;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The instructions callgrind counts for one load of folder; 0 when valgrind
+// cannot run.
+double CountInstructions(const std::string& folder)
+{
+    // Under valgrind /proc/self/exe would name valgrind itself.
+    std::error_code error;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    if (error) {
+        return 0;
+    }
+    const Spawned child = SpawnAndWait(
+        "valgrind", {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", self, "--load-once", folder},
+        true);
+    return child.ok ? NumberAfter(child.output, "Collected : ") : 0;
+}
+
+void ShowLoadRows(int runs)
+{
+    const std::filesystem::path root = BenchFolder() / "load";
+    std::printf("Whole load (parse and build) of the generated sets, cold processes, median of %d runs:\n", runs);
+    std::printf("  %-8s %9s %9s %10s %10s %12s %8s\n", "set", "files MB", "services", "process s", "load s",
+                "peak RSS MB", "x files");
+    struct Row {
+        int services;
+        std::string folder;
+        double megabytes;
+    };
+    std::vector<Row> rows;
+    for (const int services : kLoadRowServices) {
+        const std::filesystem::path folder = root / std::to_string(services);
+        const size_t bytes = WriteSet(services, folder);
+        if (bytes == 0) {
+            std::printf("  %dk: the set could not be written to %s\n", services / 1000, folder.string().c_str());
+            continue;
+        }
+        rows.push_back({services, folder.string(), static_cast<double>(bytes) / 1e6});
+        std::vector<double> wall;
+        std::vector<double> step;
+        std::vector<double> peak;
+        int failed = 0;
+        for (int run = 0; run < runs; ++run) {
+            const Spawned child = SpawnAndWait("/proc/self/exe", {"/proc/self/exe", "--load-once", folder.string()},
+                                               false);
+            if (!child.ok) {
+                ++failed;
+                continue;
+            }
+            wall.push_back(child.wallSeconds);
+            step.push_back(NumberAfter(child.output, "step seconds "));
+            peak.push_back(NumberAfter(child.output, "peak RSS kB ") * 1024.0 / 1e6);
+        }
+        const double megabytes = rows.back().megabytes;
+        std::printf("  %-8s %9.1f %9d %10.3f %10.3f %12.1f %8.2f%s\n", (std::to_string(services / 1000) + "k").c_str(),
+                    megabytes, services, Median(wall), Median(step), Median(peak), Median(peak) / megabytes,
+                    failed > 0 ? "   (some runs failed)" : "");
+        if (services == 10000) {
+            std::printf("  %-8s %s\n", "", kEarlierLoad);
+        }
+    }
+    std::printf("  Instructions per byte of the files (callgrind, one load):");
+    for (const Row& row : rows) {
+        const double instructions = CountInstructions(row.folder);
+        if (instructions <= 0) {
+            std::printf(" n/a (no valgrind)");
+            break;
+        }
+        std::printf("  %dk %.0f", row.services / 1000, instructions / (row.megabytes * 1e6));
+    }
+    std::printf("\n");
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+}
+
+int Runs(int argc, char** argv)
+{
+    if (argc >= 3) {
+        return std::max(1, std::atoi(argv[2]));
+    }
+    const char* runs = std::getenv("QUARVEL_BENCH_RUNS");
+    return runs != nullptr ? std::max(1, std::atoi(runs)) : 5;
+}
+
+// A PDX archive of 20,001 small entries, written once with libzip.
+const std::string& ManyEntryArchive()
+{
+    static const std::string path = [] {
+        std::filesystem::create_directories(BenchFolder());
+        const std::string archivePath = (BenchFolder() / "many.pdx").string();
+        int error = 0;
+        zip_t* archive = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        static const char kBody[] = "<ODX/>";
+        for (int i = 0; i <= 20000; ++i) {
+            const std::string name = "entry_" + std::to_string(i) + (i % 2 == 0 ? ".odx-d" : ".txt");
+            zip_source_t* source = zip_source_buffer(archive, kBody, sizeof kBody - 1, 0);
+            zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW);
+        }
+        zip_close(archive);
+        return archivePath;
+    }();
+    return path;
+}
+
+// Listing every entry name of the archive as the program does after opening
+// it: the count, then each name by its index, on a fresh library object.
+void BM_PdxEntryNames(benchmark::State& state)
+{
+    const std::string& path = ManyEntryArchive();
+    size_t listed = 0;
+    for (auto _ : state) {
+        CDiagnoseLib library;
+        const uint32_t count = library.GetPdxEntryCount(path.c_str());
+        listed = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            listed += *library.GetPdxEntryName(path.c_str(), i) != 0 ? 1 : 0;
+        }
+    }
+    state.counters["entries"] = static_cast<double>(listed);
+}
+
 } // namespace
 
+BENCHMARK(BM_PdxEntryNames)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OdxIndex)->Arg(DefaultServices())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OdxResolve)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(7)
@@ -400,6 +703,21 @@ BENCHMARK(BM_OdxBuild)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) {
+        return LoadOnce(argv[2]);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--write-set") == 0) {
+        const int services = std::atoi(argv[2]);
+        const size_t bytes = services > 0 ? WriteSet(services, argv[3]) : 0;
+        std::printf("%zu bytes in %s\n", bytes, argv[3]);
+        return bytes > 0 ? 0 : 1;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--load-rows") == 0) {
+        ShowLoadRows(Runs(argc, argv));
+        std::error_code error;
+        std::filesystem::remove_all(BenchFolder(), error);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

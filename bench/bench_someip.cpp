@@ -11,14 +11,44 @@
 //
 // The time per run covers the merge only (the document is built outside the
 // timed part); Google Benchmark reports the fitted complexity.
+//
+// A hostile service description, whole processes (not Google Benchmark):
+//
+//   bench_someip --nested [N ...]   for each N (default 18 and 30) a generated
+//                                   file of N structure types, each with two
+//                                   members of the next, loaded into the
+//                                   service database by QUARVEL_BENCH_RUNS
+//                                   processes (default 5): median and fastest
+//                                   wall time, peak RSS, the members read and
+//                                   where the structure reader stopped
+//   bench_someip --nested-once F    one process: load F, walk every ECU and
+//                                   service and generate the declarations
+#include "quarvel/IEcu.h"
+#include "quarvel/ISomeIpServiceCfg.h"
+#include "quarvel/IStructDatatype.h"
+#include "quarvel/IVariable.h"
+#include "someip/CArxmlDatabase.h"
 #include "xml/ArxmlContainerMerge.h"
 #include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -105,6 +135,189 @@ BENCHMARK(Distinct)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::k
 BENCHMARK(Elements)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(WithIndex)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// ---- Hostile nested structures ------------------------------------------------------
+
+// N structure types S0 ... S(N-1) of the service Svc, each with the members
+// a and b of the next type; S(N-1)'s members are of the VALUE type UInt8.
+// Copied out at every use, S0 alone describes 2^(N+1) - 2 members.
+std::string NestedDocument(int levels)
+{
+    const std::string types = "/tzo/services/Svc/datatypes/";
+    auto member = [&types](const char* name, const std::string& type) {
+        return "<IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>" + std::string(name) +
+               "</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY><SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS>"
+               "<SW-DATA-DEF-PROPS-CONDITIONAL><IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">" +
+               types + type +
+               "</IMPLEMENTATION-DATA-TYPE-REF></SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS>"
+               "</SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE-ELEMENT>";
+    };
+    std::string elements = "<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>UInt8</SHORT-NAME><CATEGORY>VALUE</CATEGORY>"
+                           "</IMPLEMENTATION-DATA-TYPE>";
+    for (int i = 0; i < levels; ++i) {
+        const std::string next = i + 1 < levels ? "S" + std::to_string(i + 1) : std::string("UInt8");
+        elements += "<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>S" + std::to_string(i) +
+                    "</SHORT-NAME><CATEGORY>STRUCTURE</CATEGORY><SUB-ELEMENTS>" + member("a", next) +
+                    member("b", next) + "</SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR><AR-PACKAGES>"
+           "<AR-PACKAGE><SHORT-NAME>ECU</SHORT-NAME><ELEMENTS><ECU-INSTANCE><SHORT-NAME>Head</SHORT-NAME>"
+           "</ECU-INSTANCE></ELEMENTS></AR-PACKAGE>"
+           "<AR-PACKAGE><SHORT-NAME>tzo</SHORT-NAME><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>services</SHORT-NAME>"
+           "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>Svc</SHORT-NAME><ELEMENTS/><AR-PACKAGES><AR-PACKAGE>"
+           "<SHORT-NAME>datatypes</SHORT-NAME><ELEMENTS>" +
+           elements +
+           "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AR-PACKAGE></AR-PACKAGES></AR-PACKAGE></AR-PACKAGES>"
+           "</AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+}
+
+uint64_t CountMembers(const IStructDatatype* structure)
+{
+    uint64_t count = 0;
+    for (size_t i = 0; structure != nullptr && i < structure->GetMemberCount(); ++i) {
+        const IVariable* member = structure->GetMember(i);
+        count += 1 + (member->HasStruct() ? CountMembers(member->GetStruct()) : 0);
+    }
+    return count;
+}
+
+// One load of the file with every service's structures walked and declared;
+// prints the times of both, the members, the declaration bytes, the
+// reader's stop line and the peak RSS.
+int NestedOnce(const char* path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    CArxmlDatabase database;
+    const char* paths[] = {path};
+    if (!database.Load(paths, 1)) {
+        std::printf("load failed: %s", database.GetLog());
+        return 1;
+    }
+    const auto loaded = std::chrono::steady_clock::now();
+    uint64_t members = 0;
+    size_t declarationBytes = 0;
+    for (size_t e = 0; e < database.GetEcuCount(); ++e) {
+        IEcu* ecu = database.GetEcu(e);
+        for (size_t s = 0; s < ecu->GetServiceCount(); ++s) {
+            ISomeIpServiceCfg* service = ecu->GetService(s);
+            for (size_t i = 0; i < service->GetStructCount(); ++i) {
+                members += CountMembers(service->GetStruct(i));
+            }
+            declarationBytes += std::strlen(service->GetStructDeclarations());
+        }
+    }
+    const auto declared = std::chrono::steady_clock::now();
+    const std::string log = database.GetLog();
+    const size_t stop = log.find("Service structures make more than");
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("load ms %.1f\ndeclarations ms %.1f\nmembers %llu\ndeclaration bytes %zu\nstop %s\npeak RSS kB %ld\n",
+                std::chrono::duration<double, std::milli>(loaded - start).count(),
+                std::chrono::duration<double, std::milli>(declared - loaded).count(),
+                static_cast<unsigned long long>(members), declarationBytes,
+                stop == std::string::npos ? "none" : log.substr(stop, log.find('\r', stop) - stop).c_str(),
+                usage.ru_maxrss);
+    return 0;
+}
+
+struct NestedRun {
+    bool ok = false;
+    double wallSeconds = 0;
+    double peakMegabytes = 0;
+    std::string output;
+};
+
+NestedRun RunNestedOnce(const std::string& path)
+{
+    NestedRun run;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::string self = "/proc/self/exe";
+    std::string mode = "--nested-once";
+    std::string input = path;
+    char* argv[] = {self.data(), mode.data(), input.data(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    char buffer[512];
+    ssize_t got = 0;
+    while (spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        run.output.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child) {
+        return run;
+    }
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The child reports its own peak: wait4's maximum would count this process too.
+    const size_t at = run.output.find("peak RSS kB ");
+    if (at != std::string::npos) {
+        run.peakMegabytes = std::strtod(run.output.c_str() + at + 12, nullptr) * 1024.0 / 1e6;
+    }
+    return run;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.empty() ? 0 : values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+int Nested(const std::vector<int>& levelsList)
+{
+    const char* runsText = std::getenv("QUARVEL_BENCH_RUNS");
+    const int runs = runsText != nullptr ? std::max(1, std::atoi(runsText)) : 5;
+    for (int levels : levelsList) {
+        const std::string path = "/tmp/quarvel_bench_nested_" + std::to_string(levels) + ".arxml";
+        const std::string text = NestedDocument(levels);
+        std::ofstream(path, std::ios::binary) << text;
+        std::vector<double> wall;
+        std::vector<double> peak;
+        std::string output;
+        for (int i = 0; i < runs; ++i) {
+            const NestedRun run = RunNestedOnce(path);
+            if (!run.ok) {
+                std::printf("N = %d: the load failed\n%s", levels, run.output.c_str());
+                return 1;
+            }
+            wall.push_back(run.wallSeconds);
+            peak.push_back(run.peakMegabytes);
+            output = run.output;
+        }
+        std::printf("N = %d (%zu bytes), %d processes: median %.1f ms, fastest %.1f ms, peak RSS median %.1f MB\n%s\n",
+                    levels, text.size(), runs, Median(wall) * 1e3, *std::min_element(wall.begin(), wall.end()) * 1e3,
+                    Median(peak), output.c_str());
+        std::remove(path.c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--nested-once") == 0) {
+        return NestedOnce(argv[2]);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--nested") == 0) {
+        std::vector<int> levels;
+        for (int i = 2; i < argc; ++i) {
+            levels.push_back(std::atoi(argv[i]));
+        }
+        return Nested(levels.empty() ? std::vector<int>{18, 30} : levels);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,8 @@
 #include "export/DialogExportDbcLdf.h"
 
 #include "export/SaveTarget.h"
+#include "KvoSession.h"
 #include "LibraryText.h"
-#include "NanoLogger.h"
 
 #include "ui_DialogExportDbcLdf.h"
 
@@ -154,17 +154,7 @@ void DialogExportDbcLdf::on_pushButton_Export_clicked()
         if (dataBase == nullptr) {
             continue;
         }
-        const std::string path = BytesFromText(pathItem->text());
-        bool saved = false;
-        const auto save = [&]() { saved = dataBase->Save(path.c_str()); };
-        if (runCall_) {
-            runCall_(save);
-        } else {
-            save();
-        }
-        if (!saved) {
-            NanoLogger::Instance().LogError("Export failed: " + path);
-        }
+        KvoSession::SaveNetwork(*dataBase, BytesFromText(pathItem->text()), runCall_);
         if (progress_) {
             progress_(size_t(row) + 1, size_t(rows));
         }

@@ -56,7 +56,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    // Writes every ticked row that has a path, logging each failed save.
+    // Writes every ticked row that has a path, logging each failed save with
+    // the library's reason.
     void on_pushButton_Export_clicked();
     void on_pushButton_Cancel_clicked();
 

@@ -94,8 +94,13 @@ void KVO::SaveDiagnosticObject(Object* object, bool (IDiagnoseLib::*save)(const 
     if (library == nullptr || path.empty()) {
         return;
     }
+    const std::string before = library->GetLog();
     if (!(library->*save)(path.c_str(), object)) {
-        NanoLogger::Instance().LogError("Export failed: " + path);
+        NanoLogger& logger = NanoLogger::Instance();
+        logger.LogError("Export failed: " + path);
+        for (const std::string& line : AddedLogLines(before, library->GetLog())) {
+            logger.LogError(line);
+        }
     }
 }
 
@@ -125,15 +130,16 @@ bool KVO::ExportBusNetwork(INetDataBase* dataBase)
         return false;
     }
     const std::string path = BytesFromText(AskSavePath(QStringLiteral("Export bus network"), filter));
+    // A cancelled dialog writes nothing and has nothing to report.
+    if (path.empty()) {
+        return false;
+    }
     switch (SaveTarget::Classify(protocol, path)) {
     case SaveTarget::Kind::Network: {
-        bool saved = false;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        RunLibraryRead([&]() { saved = dataBase->Save(path.c_str()); });
+        const bool saved = KvoSession::SaveNetwork(*dataBase, path,
+            [this](const std::function<void()>& save) { RunLibraryRead(save); });
         QApplication::restoreOverrideCursor();
-        if (!saved) {
-            NanoLogger::Instance().LogError("Export failed: " + path);
-        }
         return saved;
     }
     case SaveTarget::Kind::Sdf:

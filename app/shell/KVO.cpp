@@ -4,6 +4,7 @@
 #include "ConfigurationFile.h"
 #include "DialogFiles.h"
 #include "export/DialogExportDbcLdf.h"
+#include "views/ExpertTreeBuild.h"
 #include "views/PduLayout.h"
 #include "DialogLoadFolder.h"
 #include "DlgSettings.h"
@@ -149,6 +150,10 @@ KVO::KVO(ConfigurationFile* configuration, int launchMode, QWidget* parent)
 
 KVO::~KVO()
 {
+    // The Extended View's items read their elements whenever the view asks:
+    // they go before the document does.
+    CancelExpertBuild();
+    ui_.treeWidget_Extended->clear();
     // Children that report while they are destroyed must not reach a window
     // whose members are gone.
     for (QObject* child : findChildren<QObject*>()) {

@@ -34,6 +34,8 @@ class DialogExportDbcLdf;
 class DialogFiles;
 class DialogLoadFolder;
 class DlgSettings;
+class ExpertTreeBuild;
+struct ExpertLook;
 class IDiagnoseLib;
 class Legend;
 class PduLayout;
@@ -60,6 +62,7 @@ class QMenu;
 class QMessageBox;
 class QPoint;
 class QProgressBar;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -311,9 +314,17 @@ public:
     // top-level item for null).
     void BuildAutosarTree(NanoXML* element, QTreeWidgetItem* parent);
     // An Extended View build of element's subtree below parent: resets the
-    // counters and builds (BuildExpertTree is one step of it).
+    // counters and builds (BuildExpertTree is one step of it). The items are
+    // made in subtrees detached from the view, each placed at once when it
+    // is complete. A build of more than 100 000 elements runs in slices of
+    // about 40 ms between which the window takes input, and ends after this
+    // call returns; a build that is still running is finished first.
     void StartExpertBuild(NanoXML* element, QTreeWidgetItem* parent);
+    // Builds the element's subtree below parent at once, counting on from
+    // the counters.
     void BuildExpertTree(NanoXML* element, QTreeWidgetItem* parent);
+    // True while a build in slices is under way.
+    bool IsExpertBuildRunning() const { return expertBuild_ != nullptr; }
     // Fills the value table from the child items of a COMPU-METHOD item.
     void ShowCompuMethodTable(QTreeWidgetItem* item, NanoXML* element);
     // Empties the AUTOSAR View's property and value tables and its file line.
@@ -366,7 +377,8 @@ public:
 
     // Asks for a target file and writes the network as DBC or LDF, or every
     // loaded network as one .sdf file; logs an invalid file type and a failed
-    // write. True only for a DBC or LDF file written.
+    // write with the library's reason; a cancelled dialog logs nothing. True
+    // only for a DBC or LDF file written.
     bool ExportBusNetwork(INetDataBase* dataBase);
 
     // True when there is something to save: a diagnostic tree or a network.
@@ -592,8 +604,22 @@ private:
     // The details of a network-tree item, read from its data.
     void ShowNetworkItem(QTreeWidgetItem* item);
 
-    // Empties the Extended view's tree with everything that points into it.
+    // Empties the Extended view's tree with everything that points into it,
+    // a build under way included.
     void ClearExtendedTree();
+    // The Extended View build in slices: one slice, then the next one queued
+    // behind the events that came meanwhile; the end logs the build time.
+    void RunExpertSlice();
+    void FinishExpertBuild();
+    // Drops a build under way with the items made so far.
+    void CancelExpertBuild();
+    // Takes back the busy cursor of a build in slices, once.
+    void RestoreExpertCursor();
+    // The counters and the bar of a build whose first element is counted
+    // after builtBefore others.
+    std::function<void(uint64_t built)> ExpertBuildProgress(uint64_t builtBefore);
+    // The look of the Extended View's items built from now on.
+    const ExpertLook* CurrentExpertLook();
     // Hands the network container to the DBC/LDF export dialog and shows it.
     void ShowDbcLdfExportDialog();
     // Fills the PDU-layout dialog for one message (empty for none) and shows it.
@@ -688,4 +714,16 @@ private:
     DtcHeaderLabels dtcHeader_;
     uint64_t expertTotal_ = 0; // elements of the running Extended View build
     uint64_t expertBuilt_ = 0; // elements built so far
+    // The Extended View build in slices under way and whether it logs its
+    // time at the end.
+    std::unique_ptr<ExpertTreeBuild> expertBuild_;
+    bool expertBuildLogsTime_ = false;
+    bool expertBusyCursor_ = false; // the build's busy cursor is set
+    uint32_t expertBuildStart_ = 0;  // tick of its start
+    QTimer* expertSliceTimer_ = nullptr; // not owned; a child of the window
+    // The looks of the Extended View's items, kept while items use them.
+    std::vector<std::unique_ptr<ExpertLook>> expertLooks_;
+    // Builds of more elements run in slices of about this many milliseconds.
+    uint64_t expertSliceLimit_ = 100000;
+    uint32_t expertSliceMs_ = 40;
 };

@@ -9,6 +9,7 @@
 #include "quarvel/INetConfigArxmlFile.h"
 #include "quarvel/INetConfigDbcFile.h"
 #include "quarvel/INetConfigLdfFile.h"
+#include "quarvel/INetDataBase.h"
 #include "quarvel/IQuarvel.h"
 
 #include "util/Stopwatch.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -33,14 +35,6 @@ bool IsExcluded(const std::vector<std::string>* exclusions, const std::string& n
     return exclusions != nullptr && std::find(exclusions->begin(), exclusions->end(), name) != exclusions->end();
 }
 
-// The text without the line ends at its end.
-std::string WithoutTrailingLineEnds(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
 
 // ---- Loaders ---------------------------------------------------------------------------
 
@@ -140,6 +134,30 @@ LoadOutcome LoadArxml(KvoSession& session, const std::string& path, const std::v
 }
 
 } // namespace
+
+std::vector<std::string> AddedLogLines(const std::string& before, const std::string& after)
+{
+    const std::string_view added = after.compare(0, before.size(), before) == 0
+                                       ? std::string_view(after).substr(before.size())
+                                       : std::string_view(after);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < added.size()) {
+        size_t end = added.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = added.size();
+        }
+        std::string_view line = added.substr(start, end - start);
+        while (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (!line.empty()) {
+            lines.emplace_back(line);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
 
 bool IsDiagnosticFile(FileKind kind)
 {
@@ -475,15 +493,14 @@ bool KvoSession::ExportAll(const std::string& path)
         return false;
     }
     bool result = false;
-    std::string reason;
+    std::vector<std::string> reason;
     if (root_ != nullptr) {
         // The library hands the reason of a failed save to the diagnostic
         // library's log, after what that log already holds.
-        const size_t logged = diagnoseLib_ != nullptr ? std::strlen(diagnoseLib_->GetLog()) : 0;
+        const std::string before = diagnoseLib_ != nullptr ? diagnoseLib_->GetLog() : "";
         result = root_->SaveWorkspace(path.c_str());
         if (!result && diagnoseLib_ != nullptr) {
-            const std::string log = diagnoseLib_->GetLog();
-            reason = WithoutTrailingLineEnds(log.size() > logged ? log.substr(logged) : std::string());
+            reason = AddedLogLines(before, diagnoseLib_->GetLog());
         }
     }
     workspacePath_ = path;
@@ -492,9 +509,43 @@ bool KvoSession::ExportAll(const std::string& path)
         logger.LogInfo("Exported All to " + path);
     } else {
         logger.LogError("Export failed");
-        if (!reason.empty()) {
-            logger.LogError(reason);
+        for (const std::string& line : reason) {
+            logger.LogError(line);
         }
     }
     return result;
+}
+
+bool KvoSession::SaveNetwork(INetDataBase& dataBase, const std::string& path, const ReadRunner& runner)
+{
+    bool saved = false;
+    std::vector<std::string> reason;
+    const auto save = [&]() {
+        // The file object the save writes through keeps its reason in its
+        // log; asked for first, it is the one the save uses.
+        const INetFile* file = nullptr;
+        switch (dataBase.GetProtocol()) {
+        case NetProtocol::Can: file = dataBase.GetDbcFile(); break;
+        case NetProtocol::Lin: file = dataBase.GetLdfFile(); break;
+        default: break;
+        }
+        const std::string before = file != nullptr ? file->GetLog() : "";
+        saved = dataBase.Save(path.c_str());
+        if (!saved && file != nullptr) {
+            reason = AddedLogLines(before, file->GetLog());
+        }
+    };
+    if (runner) {
+        runner(save);
+    } else {
+        save();
+    }
+    if (!saved) {
+        NanoLogger& logger = NanoLogger::Instance();
+        logger.LogError("Export failed: " + path);
+        for (const std::string& line : reason) {
+            logger.LogError(line);
+        }
+    }
+    return saved;
 }

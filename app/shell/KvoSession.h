@@ -23,6 +23,7 @@ class INetConfig;
 class INetConfigArxmlFile;
 class INetConfigDbcFile;
 class INetConfigLdfFile;
+class INetDataBase;
 class IQuarvel;
 class KvoSession;
 
@@ -40,6 +41,11 @@ enum class FileKind {
 
 // PDX, CANdela and ODX files go to the diagnostic library.
 bool IsDiagnosticFile(FileKind kind);
+
+// The lines a library log gained: the text after what it held before (all of
+// it when it no longer begins with that), line by line without line ends,
+// empty lines left out.
+std::vector<std::string> AddedLogLines(const std::string& before, const std::string& after);
 
 // One file that passed the file road.
 struct LoadedFile {
@@ -171,8 +177,14 @@ public:
 
     // Saves everything as one workspace file and remembers the path (also on
     // failure); logs "Exported All to " and the path, or "Export failed"
-    // followed by the library's reason. False for an empty path.
+    // followed by the library's reason, line by line. False for an empty path.
     bool ExportAll(const std::string& path);
+
+    // Writes one network as DBC (CAN) or LDF (LIN) over path (UTF-8 bytes)
+    // through runner (empty: at once). A failed write logs "Export failed: "
+    // and the path, then the reason the network's file object logged, line by
+    // line. False when nothing was written.
+    static bool SaveNetwork(INetDataBase& dataBase, const std::string& path, const ReadRunner& runner);
 
     // The workspace file last written or tried; empty after Clear.
     const std::string& GetWorkspacePath() const { return workspacePath_; }

@@ -41,10 +41,16 @@ bool ReadEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, std::
     }
     bool read = false;
     try {
-        content.assign(static_cast<size_t>(stat.size), '\0');
+        // The stated size is only a claim: the content grows as the data
+        // arrives, so that an archive stating a huge entry costs only the
+        // bytes it really holds.
+        content.clear();
+        constexpr zip_uint64_t kBlock = zip_uint64_t(64) << 10;
+        std::unique_ptr<char[]> block(new char[kBlock]);
         zip_uint64_t total = 0;
         zip_int64_t got = 0;
-        while (total < stat.size && (got = zip_fread(file, &content[total], stat.size - total)) > 0) {
+        while (total < stat.size && (got = zip_fread(file, block.get(), std::min(kBlock, stat.size - total))) > 0) {
+            content.append(block.get(), static_cast<size_t>(got));
             total += static_cast<zip_uint64_t>(got);
         }
         read = got >= 0 && total == stat.size;
@@ -86,7 +92,7 @@ bool ParsePdx(const std::string& path, const std::vector<std::string>& exclusion
         }
         std::string content;
         if (!ReadEntry(archive, static_cast<zip_uint64_t>(i), stat, content)) {
-            error += "ERROR during extracting ODX file from PDX: \"" + name + "\"\n";
+            error += "ERROR during extracting ODX file from PDX: \"" + EscapeControlBytes(name) + "\"\n";
             continue;
         }
         Document entry(CreateXmlDocument(name.c_str(), "", false));
@@ -94,7 +100,8 @@ bool ParsePdx(const std::string& path, const std::vector<std::string>& exclusion
         NanoXmlParseResult result;
         entry->Parse(content.c_str(), false, content.size(), 0, 0, result);
         if (!result.Complete()) {
-            error += "ERROR: the ODX entry \"" + name + "\" of " + path + " is not complete XML\n";
+            error += "ERROR: the ODX entry \"" + EscapeControlBytes(name) + "\" of " + path + " is not complete XML" +
+                     (result.Refused() ? ": " + result.Message() : std::string()) + "\n";
             continue;
         }
         // The entry element is the document element itself.
@@ -167,8 +174,7 @@ bool XmlDocumentRoot::ParseFile(const Recorded& file, std::vector<NanoXML*>& par
         if (file.kind == Kind::Arxml) {
             refs_->ForgetCollectedFrom(names, references);
         }
-        error = "ERROR: not possible to parse " + file.path + ": " +
-                (failure.empty() ? result.Description() : failure);
+        error = "ERROR: not possible to parse " + file.path + ": " + (failure.empty() ? result.Message() : failure);
         return false;
     }
     // The document element itself names its file too.

@@ -325,6 +325,14 @@ void KVO::CommitParamEdit()
             logger.LogWarning("Warning: value not changed, a value-table value has at most 32 bits: " + value);
             return;
         }
+    } else if (!ParamValueEdit::ParamValue(value, record.param->GetBitLength())) {
+        // The library would keep only the bits the parameter has.
+        item->setText(1, edit.savedText);
+        const uint32_t bits = ParamValueEdit::ValueBits(record.param->GetBitLength());
+        logger.LogWarning(bits < 32 ? "Warning: value not changed, the parameter holds " + std::to_string(bits) +
+                                          " bits: " + value
+                                    : "Warning: value not changed, a parameter value has at most 32 bits: " + value);
+        return;
     }
     if (record.vtabValue == nullptr) {
         record.param->SetValueStr(value.c_str());

@@ -15,6 +15,7 @@
 #include "quarvel/IVTabValue.h"
 
 #include <QCheckBox>
+#include <QPalette>
 #include <QSpacerItem>
 
 namespace {
@@ -295,8 +296,15 @@ void KVO::SetDiagnosticSessionMap()
         auto* box = new QCheckBox(QString::fromUtf8(DiagnosticSessions::BoxText(id, name).c_str()));
         box->setMinimumSize(0, 0);
         box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-        // Only the service display checks and unchecks the boxes.
+        // Only the service display checks and unchecks the boxes. Disabled,
+        // they keep the colours of enabled text: the style's disabled grey
+        // on the grey window is too faint to read.
         box->setEnabled(false);
+        QPalette palette = box->palette();
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+        }
+        box->setPalette(palette);
         sessionBoxes_[box] = id;
         ui_.horizontalLayout_Sessions_1->addWidget(box);
     }

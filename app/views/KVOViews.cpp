@@ -5,9 +5,11 @@
 #include "KVO.h"
 
 #include "LibraryText.h"
+#include "views/ExpertTreeBuild.h"
 
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <iterator>
 
@@ -59,7 +61,9 @@ void KVO::ClearExtendedTree()
 {
     ClearFindResults();
     scopedFindRoot_ = nullptr;
+    CancelExpertBuild();
     ui_.treeWidget_Extended->clear();
+    expertLooks_.clear();
 }
 
 void KVO::LoadTreeIcons()
@@ -99,6 +103,10 @@ void KVO::SetupDtcTableHeader()
     for (int column = 0; column < static_cast<int>(std::size(widths)); ++column) {
         ui_.treeWidget_DTCS->setColumnWidth(column, widths[column]);
     }
+    // Sorting stays on for a click on a title, but until the user asks for an
+    // order the ECUs and their codes come in the library's order (the
+    // header's own default would sort the first column downwards).
+    ui_.treeWidget_DTCS->header()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void KVO::SetupExpertViewHeader()
@@ -226,6 +234,10 @@ void KVO::SetupExtendedView()
 {
     SetupExpertViewHeader();
     SetupNameValueHeader();
+    expertSliceTimer_ = new QTimer(this);
+    expertSliceTimer_->setSingleShot(true);
+    expertSliceTimer_->setInterval(0);
+    connect(expertSliceTimer_, &QTimer::timeout, this, [this]() { RunExpertSlice(); });
     ui_.treeWidget_Extended->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_.treeWidget_Extended, &QTreeWidget::customContextMenuRequested, this,
         [this](const QPoint& pos) { ShowContextMenuOnRawTree(pos); });

@@ -6,6 +6,7 @@
 #include "KvoTwItem.h"
 #include "LibraryText.h"
 #include "XmlViewRows.h"
+#include "views/ExpertTreeBuild.h"
 
 #include "util/Platform.h"
 #include "util/Stopwatch.h"
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QProgressBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -134,15 +137,66 @@ void KVO::BuildAutosarTree(NanoXML* element, QTreeWidgetItem* parent)
     }
 }
 
+const ExpertLook* KVO::CurrentExpertLook()
+{
+    if (!expertLooks_.empty() && expertLooks_.back()->showIcons == settings_.ShowIcons &&
+        expertLooks_.back()->showSourceFiles == settings_.ShowSourceFiles) {
+        return expertLooks_.back().get();
+    }
+    auto look = std::make_unique<ExpertLook>();
+    look->showIcons = settings_.ShowIcons;
+    look->showSourceFiles = settings_.ShowSourceFiles;
+    for (const char* key : xmlview::ExpertIconKeys) {
+        look->icons.emplace(key, TreeIcon(key));
+    }
+    expertLooks_.push_back(std::move(look));
+    return expertLooks_.back().get();
+}
+
+std::function<void(uint64_t)> KVO::ExpertBuildProgress(uint64_t builtBefore)
+{
+    return [this, builtBefore](uint64_t built) {
+        expertBuilt_ = builtBefore + built;
+        const uint64_t total = expertTotal_ != 0 ? expertTotal_ : 1;
+        if (expertBuilt_ % 1000 != 0 && expertBuilt_ != total) {
+            return;
+        }
+        const int value = static_cast<int>(expertBuilt_ * 100 / total);
+        // Between the slices of a long build the window paints by itself.
+        if (expertBuild_ != nullptr && progressBar_ != nullptr) {
+            progressBar_->setValue(value);
+        } else {
+            SetProgress(value);
+        }
+    };
+}
+
 void KVO::StartExpertBuild(NanoXML* element, QTreeWidgetItem* parent)
 {
     if (element == nullptr) {
         return;
     }
+    if (expertBuild_ != nullptr) {
+        if (expertBuild_->Start() == element && expertBuild_->Parent() == parent) {
+            return; // that very build is under way
+        }
+        expertBuild_->Step(UINT64_MAX);
+        FinishExpertBuild();
+    }
     const size_t count = element->CountDescendants();
     expertTotal_ = count != 0 ? count : 1;
     expertBuilt_ = 0;
-    BuildExpertTree(element, parent);
+    if (expertTotal_ <= expertSliceLimit_) {
+        BuildExpertTree(element, parent);
+        return;
+    }
+    NanoLogger::Instance().LogInfo("Building tree (" + std::to_string(expertTotal_) + " elements) from: ");
+    SetProgress(0);
+    expertBuild_ = std::make_unique<ExpertTreeBuild>(
+        ui_.treeWidget_Extended, parent, element, CurrentExpertLook(), ExpertBuildProgress(0));
+    expertBuildLogsTime_ = false;
+    expertBuildStart_ = platform::GetTickCount();
+    expertSliceTimer_->start();
 }
 
 void KVO::BuildExpertTree(NanoXML* element, QTreeWidgetItem* parent)
@@ -154,34 +208,64 @@ void KVO::BuildExpertTree(NanoXML* element, QTreeWidgetItem* parent)
         NanoLogger::Instance().LogInfo("Building tree (" + std::to_string(expertTotal_) + " elements) from: ");
         SetProgress(0);
     }
-    QTreeWidgetItem* item = NewItem(ui_.treeWidget_Extended, parent);
-    item->setText(0, TextFromBytes(element->GetName()));
-    item->setText(1, TextFromBytes(xmlview::ExpertValue(element)));
-    if (settings_.ShowSourceFiles) {
-        item->setText(2, TextFromBytes(xmlview::GetElementSourceFile(element)));
+    ExpertTreeBuild build(ui_.treeWidget_Extended, parent, element, CurrentExpertLook(),
+        ExpertBuildProgress(expertBuilt_));
+    build.Step(UINT64_MAX);
+}
+
+void KVO::RunExpertSlice()
+{
+    if (expertBuild_ == nullptr) {
+        return;
     }
-    SetItemElement(item, element);
-    if (settings_.ShowIcons) {
-        item->setIcon(0, TreeIcon(xmlview::ExpertIconKey(element)));
-        if (element->IsUnresolvedReference()) {
-            PaintRed(item);
-        }
+    // The window takes input meanwhile; the cursor tells that work goes on.
+    if (!expertBusyCursor_) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        expertBusyCursor_ = true;
     }
-    ++expertBuilt_;
-    if (expertBuilt_ % 1000 == 0 || expertBuilt_ == expertTotal_) {
-        SetProgress(static_cast<int>(expertBuilt_ * 100 / expertTotal_));
-        // The whole window repaints at most every tenth of a second.
-        const uint32_t now = platform::GetTickCount();
-        if (expertBuilt_ == expertTotal_ || now - lastProgressPaint_ >= 100) {
-            lastProgressPaint_ = now;
-            RepaintNow();
-        }
+    // Steps of a thousand elements until the slice's time is up.
+    const uint32_t start = platform::GetTickCount();
+    bool done = false;
+    do {
+        done = expertBuild_->Step(1000);
+    } while (!done && platform::GetTickCount() - start < expertSliceMs_);
+    if (done) {
+        FinishExpertBuild();
+    } else {
+        expertSliceTimer_->start();
     }
-    for (NanoXML* child : element->GetChildren()) {
-        BuildExpertTree(child, item);
+}
+
+void KVO::FinishExpertBuild()
+{
+    if (expertBuild_ == nullptr || !expertBuild_->IsDone()) {
+        return;
     }
-    if (item->text(1).isEmpty() && item->childCount() == 1) {
-        item->setText(1, item->child(0)->text(1));
+    expertSliceTimer_->stop();
+    expertBuild_.reset();
+    RestoreExpertCursor();
+    if (expertBuildLogsTime_) {
+        NanoLogger::Instance().LogInfo(
+            "Expert View build time: " + std::to_string(platform::GetTickCount() - expertBuildStart_) + "ms");
+    }
+}
+
+void KVO::CancelExpertBuild()
+{
+    if (expertBuild_ == nullptr) {
+        return;
+    }
+    expertSliceTimer_->stop();
+    // Items that have joined the view stay until the tree is emptied.
+    expertBuild_.reset();
+    RestoreExpertCursor();
+}
+
+void KVO::RestoreExpertCursor()
+{
+    if (expertBusyCursor_) {
+        expertBusyCursor_ = false;
+        QApplication::restoreOverrideCursor();
     }
 }
 
@@ -208,17 +292,25 @@ void KVO::ShowExtendedView()
     // then emptied and built anew.
     XmlDocumentRoot* document = session_.GetDocumentRoot();
     const bool changed = document != nullptr && document->HasPendingFiles();
-    if (ui_.treeWidget_Extended->topLevelItemCount() != 0 && !changed) {
+    const bool shown = ui_.treeWidget_Extended->topLevelItemCount() != 0 || expertBuild_ != nullptr;
+    if (shown && !changed) {
         return;
     }
     NanoXML* root = PrepareDocumentRoot();
-    if (root != nullptr && ui_.treeWidget_Extended->topLevelItemCount() == 0) {
+    if (root != nullptr && ui_.treeWidget_Extended->topLevelItemCount() == 0 && expertBuild_ == nullptr) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Stopwatch stopwatch;
+        const uint32_t startTick = platform::GetTickCount();
         StartExpertBuild(root, nullptr);
+        QApplication::restoreOverrideCursor();
+        if (expertBuild_ != nullptr) {
+            // A build in slices logs its time when its tree is in place.
+            expertBuildLogsTime_ = true;
+            expertBuildStart_ = startTick;
+            return;
+        }
         stopwatch.Stop();
         NanoLogger::Instance().LogInfo("Expert View build time: " + stopwatch.GetElapsedText());
-        QApplication::restoreOverrideCursor();
     }
 }
 

@@ -71,6 +71,7 @@ public:
     {
         messagesByName_.clear();
         signalsByName_.clear();
+        entryOfObject_.clear();
 
         const size_t networkEntry = Append(NetObjectRef(&dataBase));
         const NetProtocolLabel protocol = NetTreeRows::ProtocolLabel(dataBase.GetProtocol());
@@ -138,6 +139,7 @@ private:
         const size_t entry = Append(NetObjectRef(&message));
         AddNamed(allMessages, NetTreeItemKind::Message, message.GetName(), entry);
         EnterName(messagesByName_, message.GetName(), &message, entry);
+        entryOfObject_.try_emplace(&message, entry);
         const size_t signalsRow = AddRow(tree_.rows.size() - 1, NetTreeItemKind::MessageSignals, entry);
 
         // Equal start bits (multiplexed signals) keep the message's order.
@@ -155,6 +157,7 @@ private:
             const size_t signalEntry = Append(NetObjectRef(signal));
             AddNamed(signalsRow, NetTreeItemKind::Signal, signal->GetName(), signalEntry);
             EnterName(signalsByName_, signal->GetName(), signal, signalEntry);
+            entryOfObject_.try_emplace(signal, signalEntry);
         }
     }
 
@@ -182,6 +185,15 @@ private:
         return named != byName.end() ? named->second.entry : NetTreeRow::NoIndex;
     }
 
+    // The entry of the object itself; an object that the network's messages
+    // do not list is found by its name. Names may repeat (a checksum signal
+    // in every message), so only the object tells which one an item shows.
+    size_t IndexOf(const NameMap& byName, const void* object, const char* name) const
+    {
+        const auto found = entryOfObject_.find(object);
+        return found != entryOfObject_.end() ? found->second : IndexFoundByName(byName, name);
+    }
+
     void AddSignalRows(size_t parent, NetTreeItemKind kind, INetMessage& message, const INetEcu* receiver)
     {
         const size_t signalCount = message.GetSignalCount();
@@ -193,7 +205,7 @@ private:
             if (receiver != nullptr && signal->FindReceiverByName(receiver->GetName()) == nullptr) {
                 continue;
             }
-            AddNamed(parent, kind, signal->GetName(), IndexFoundByName(signalsByName_, signal->GetName()));
+            AddNamed(parent, kind, signal->GetName(), IndexOf(signalsByName_, signal, signal->GetName()));
         }
     }
 
@@ -213,7 +225,7 @@ private:
             if (message == nullptr) {
                 continue;
             }
-            const size_t index = IndexFoundByName(messagesByName_, message->GetName());
+            const size_t index = IndexOf(messagesByName_, message, message->GetName());
             const size_t messageRow = AddNamed(txRow, NetTreeItemKind::TxMessage, message->GetName(), index);
             const size_t signalsRow = AddRow(messageRow, NetTreeItemKind::TxMessageSignals, index);
             AddSignalRows(signalsRow, NetTreeItemKind::TxSignal, *message, nullptr);
@@ -228,7 +240,7 @@ private:
             if (message == nullptr) {
                 continue;
             }
-            const size_t index = IndexFoundByName(messagesByName_, message->GetName());
+            const size_t index = IndexOf(messagesByName_, message, message->GetName());
             const size_t messageRow = AddNamed(rxRow, NetTreeItemKind::RxMessage, message->GetName(), index);
             const size_t signalsRow = AddRow(messageRow, NetTreeItemKind::RxMessageSignals, entry);
             tree_.rows[signalsRow].secondIndex = index;
@@ -267,6 +279,8 @@ private:
     NetTree& tree_;
     NameMap messagesByName_;
     NameMap signalsByName_;
+    // The first entry of each message and signal of the network.
+    std::unordered_map<const void*, size_t> entryOfObject_;
 };
 
 } // namespace

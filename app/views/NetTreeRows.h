@@ -68,9 +68,11 @@ using Progress = std::function<void(size_t done, size_t total)>;
 // The tree of every network of config: no rows without a container, the root
 // alone for a container without networks. Signals under "Signals" come by
 // ascending start bit, equal start bits in the message's order; items of an
-// ECU refer to the network's last message or signal of their name, at that
-// object's first entry of the list; a name that the network's messages or
-// signals do not carry leaves the item without an index.
+// ECU refer to their own message or signal, at that object's first entry of
+// the list. An object that the network's messages do not list is found by
+// its name (the network's last message or signal of that name); a name that
+// the network's messages or signals do not carry leaves the item without an
+// index.
 NetTree Build(INetConfig* config, const Progress& progress = Progress());
 
 } // namespace NetTreeRows

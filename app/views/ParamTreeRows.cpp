@@ -19,8 +19,9 @@ std::string Text(const char* text)
 }
 
 // A decimal number as strtoull with base 10 reads it: an optional "-" (the
-// number then wraps around), digits, and a suffix that ends the number. None
-// for a text without digits or a number beyond 64 bits.
+// number then wraps around), digits, and a suffix that ends the number; a
+// lone "-" reads as 0. None for any other text without digits or a number
+// beyond 64 bits.
 std::optional<uint64_t> DecimalValue(std::string_view text)
 {
     size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
@@ -35,7 +36,7 @@ std::optional<uint64_t> DecimalValue(std::string_view text)
         value = value * 10 + digit;
     }
     if (i == digitsStart) {
-        return std::nullopt;
+        return text == "-" ? std::optional<uint64_t>(0) : std::nullopt;
     }
     return negative ? 0 - value : value;
 }
@@ -68,6 +69,26 @@ size_t SelectedCaseIndex(IParam* param)
     }
     return 0;
 }
+
+// Selecting a case gives a conditional parameter that case's bit length.
+// Showing the cases must not change what the next refresh shows, so the
+// length goes back to what it was.
+class KeptBitLength {
+public:
+    explicit KeptBitLength(IParam* param) : param_(param), bitLength_(param->GetBitLength()) {}
+    ~KeptBitLength()
+    {
+        if (param_->GetBitLength() != bitLength_) {
+            param_->SetBitLength(bitLength_);
+        }
+    }
+    KeptBitLength(const KeptBitLength&) = delete;
+    KeptBitLength& operator=(const KeptBitLength&) = delete;
+
+private:
+    IParam* param_;
+    uint32_t bitLength_;
+};
 
 } // namespace
 
@@ -176,6 +197,7 @@ void ParamTreeRows::AppendRows(IParam* param, uint32_t depth, std::vector<ParamT
     if (!param->IsConditional() || param->IsKey()) {
         return;
     }
+    const KeptBitLength kept(param);
     const size_t caseCount = param->GetCaseCount();
     for (size_t i = 0; i < caseCount; ++i) {
         IParam* selected = param->SelectCase(i);
@@ -223,6 +245,7 @@ std::string ParamTreeRows::GetParamValueHex(IParam* param)
         return std::string();
     }
     std::vector<unsigned char> buffer(static_cast<size_t>(byteCount), 0);
+    const KeptBitLength kept(param);
     IParam* encoded = param;
     // A key that is conditional selects itself, and selecting would set its value.
     if (param->IsConditional() && !param->IsKey()) {

@@ -61,7 +61,7 @@ public:
     std::array<std::string, ParamColumnCount> ParamColumns(IParam* param) const;
 
     // The value column: with values in hex a decimal number (optional "-",
-    // digits, C suffix) as ToHexByteText of its low 32 bits, any other text
+    // digits, C suffix; a lone "-" is 0) as ToHexByteText of its low 32 bits, any other text
     // (and a number beyond 64 bits) as the encoded bytes; otherwise the value
     // text, "0" when empty.
     std::string ValueText(IParam* param) const;
@@ -78,8 +78,9 @@ public:
     // parameters, then value-table entries (icon "vtab-val" always), then
     // the cases of a conditional parameter. A case that is the parameter
     // itself, and a key's cases (its entries, already listed), get no row.
-    // Walking the cases selects each one, which leaves a conditional
-    // parameter with the bit length of its last case, as the library does.
+    // Walking the cases selects each one; the conditional parameter gets its
+    // bit length back afterwards, so that building and refreshing show the
+    // same.
     std::vector<ParamTreeRow> Rows(IParam* param) const;
 
     // Array column: empty for min and max 1; min when above 1; min ":" max
@@ -93,7 +94,8 @@ public:
     // its bit length (times the array minimum above 1) rounded up to bytes,
     // zero-filled, then encoded; a conditional parameter encodes the case
     // that the first key among its parent's children selects (case 0 when
-    // that key has no value). Empty for null, length 0 or above MaxHexBytes.
+    // that key has no value) and keeps its own bit length. Empty for null,
+    // length 0 or above MaxHexBytes.
     static std::string GetParamValueHex(IParam* param);
 
     // True for the columns shown right-aligned: value, start bit, length,

@@ -66,3 +66,18 @@ std::optional<uint32_t> ParamValueEdit::EntryValue(std::string_view text)
     }
     return value;
 }
+
+uint32_t ParamValueEdit::ValueBits(uint32_t bitLength)
+{
+    return bitLength == 0 || bitLength > 32 ? 32 : bitLength;
+}
+
+std::optional<uint32_t> ParamValueEdit::ParamValue(std::string_view text, uint32_t bitLength)
+{
+    const std::optional<uint32_t> value = EntryValue(text);
+    const uint32_t bits = ValueBits(bitLength);
+    if (!value || (bits < 32 && (*value >> bits) != 0)) {
+        return std::nullopt;
+    }
+    return value;
+}

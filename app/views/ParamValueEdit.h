@@ -26,4 +26,14 @@ public:
     // None without digits, with a character that is not a digit of its base,
     // or beyond 32 bits.
     static std::optional<uint32_t> EntryValue(std::string_view text);
+
+    // The bits a value of a parameter of bitLength bits may take: the length,
+    // at most 32 (the library keeps a parameter's value in 32 bits); 32 for
+    // a length of 0, which says nothing about the value.
+    static uint32_t ValueBits(uint32_t bitLength);
+
+    // The number of a normalised value (as EntryValue) when it fits the
+    // ValueBits of the parameter's length; none otherwise, so that nothing
+    // is cut from what the user typed.
+    static std::optional<uint32_t> ParamValue(std::string_view text, uint32_t bitLength);
 };

@@ -7,6 +7,7 @@
 #include "quarvel/INetSignal.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
@@ -30,6 +31,30 @@ QString TextOf(const char* text)
     return QString::fromUtf8(text != nullptr ? text : "");
 }
 
+// Why a signal's run was refused: the first signal that holds one of its
+// bits, or that it has no bits.
+QString RefusalText(const std::vector<PduLayoutRows::BitSpan>& bits, const ByteOrderManager& occupancy,
+                    const std::map<uint32_t, size_t>& signalByLowestBit, const std::vector<INetSignal*>& signalList)
+{
+    if (bits.empty()) {
+        return QStringLiteral(" (not in the grid: no bits)");
+    }
+    for (const PduLayoutRows::BitSpan& span : bits) {
+        for (uint64_t bit = span.first; bit <= span.last; ++bit) {
+            const ByteOrderManager::RunLookup held = occupancy.FindRun(static_cast<uint32_t>(bit));
+            if (held.free) {
+                continue;
+            }
+            const auto holder = signalByLowestBit.find(occupancy.GetRuns()[held.index]->GetLowestBit());
+            if (holder != signalByLowestBit.end()) {
+                return QStringLiteral(" (not in the grid: shares bits with ") +
+                       TextOf(signalList[holder->second]->GetName()) + QStringLiteral(")");
+            }
+        }
+    }
+    return QStringLiteral(" (not in the grid)");
+}
+
 } // namespace
 
 QColor PduLayoutRows::Colour(int index)
@@ -45,6 +70,46 @@ uint32_t PduLayoutRows::BigEndianLowBit(uint32_t startBit, uint32_t bitSize)
         bit = (bit % 8 == 0) ? bit + 15 : bit - 1;
     }
     return bit;
+}
+
+std::vector<PduLayoutRows::BitSpan> PduLayoutRows::SignalBits(uint32_t startBit, uint32_t bitSize, bool bigEndian)
+{
+    std::vector<BitSpan> spans;
+    if (bitSize == 0) {
+        return spans;
+    }
+    if (!bigEndian) {
+        spans.push_back({startBit, startBit + bitSize - 1});
+        return spans;
+    }
+    // Byte by byte from the most significant bit; each byte gives one run.
+    uint32_t bit = startBit;
+    uint32_t left = bitSize;
+    while (left > 0) {
+        const uint32_t taken = std::min(left, bit % 8 + 1);
+        spans.push_back({bit + 1 - taken, bit});
+        left -= taken;
+        bit = (bit / 8 + 1) * 8 + 7;
+    }
+    std::sort(spans.begin(), spans.end(), [](const BitSpan& a, const BitSpan& b) { return a.first < b.first; });
+    std::vector<BitSpan> joined;
+    for (const BitSpan& span : spans) {
+        if (!joined.empty() && joined.back().last + 1 == span.first) {
+            joined.back().last = span.last;
+        } else {
+            joined.push_back(span);
+        }
+    }
+    return joined;
+}
+
+QString PduLayoutRows::BitsText(const std::vector<BitSpan>& bits)
+{
+    QStringList parts;
+    for (const BitSpan& span : bits) {
+        parts << QString::number(span.first) + QStringLiteral(" : ") + QString::number(span.last);
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 PduLayoutRows PduLayoutRows::Build(INetMessage* message)
@@ -66,15 +131,15 @@ PduLayoutRows PduLayoutRows::Build(INetMessage* message)
     std::stable_sort(signalList.begin(), signalList.end(),
         [](const INetSignal* a, const INetSignal* b) { return a->GetStartBit() < b->GetStartBit(); });
 
+    std::vector<std::vector<BitSpan>> bitsOfSignal;
     for (size_t i = 0; i < signalList.size(); ++i) {
-        const int start = signalList[i]->GetStartBit();
-        const int size = signalList[i]->GetBitSize();
-        rows.entries.push_back({TextOf(signalList[i]->GetName()) + QStringLiteral(" [") + QString::number(start) +
-                                    QStringLiteral(" : ") + QString::number(start + size - 1) + QStringLiteral("]") +
-                                    QStringLiteral(" length: ") + QString::number(size),
+        const uint32_t size = signalList[i]->GetBitSize();
+        bitsOfSignal.push_back(SignalBits(signalList[i]->GetStartBit(), size,
+            signalList[i]->GetByteOrder() == NetByteOrder::BigEndian));
+        rows.entries.push_back({TextOf(signalList[i]->GetName()) + QStringLiteral(" [") + BitsText(bitsOfSignal[i]) +
+                                    QStringLiteral("] length: ") + QString::number(size),
                                 int(i % ColourCount)});
     }
-    rows.entries.push_back({QStringLiteral("Reserved"), -1});
 
     rows.rowCount = size_t(std::min<uint64_t>(message->GetSize(), MaxRows));
     rows.cells.resize(rows.rowCount * 8);
@@ -93,12 +158,16 @@ PduLayoutRows PduLayoutRows::Build(INetMessage* message)
         const uint32_t start = signalList[i]->GetStartBit();
         const bool bigEndian = signalList[i]->GetByteOrder() == NetByteOrder::BigEndian;
         const uint32_t from = bigEndian ? BigEndianLowBit(start, size) : start;
-        // A run that collides with an earlier one is refused.
+        // A run that collides with an earlier one is refused; its signal is
+        // listed with the reason, as it has no cells.
         if (occupancy.Occupy(size, !bigEndian, from)) {
             const ByteOrderManager::RunLookup added = occupancy.FindRun(from);
             signalByLowestBit[occupancy.GetRuns()[added.index]->GetLowestBit()] = i;
+        } else {
+            rows.entries[i].text += RefusalText(bitsOfSignal[i], occupancy, signalByLowestBit, signalList);
         }
     }
+    rows.entries.push_back({QStringLiteral("Reserved"), -1});
     std::vector<size_t> signalOfRun;
     for (const auto& run : occupancy.GetRuns()) {
         signalOfRun.push_back(signalByLowestBit[run->GetLowestBit()]);

@@ -52,8 +52,25 @@ public:
     // byte and on to bit 7 of the next byte.
     static uint32_t BigEndianLowBit(uint32_t startBit, uint32_t bitSize);
 
+    // A run of bit numbers, first to last.
+    struct BitSpan {
+        uint32_t first;
+        uint32_t last;
+        bool operator==(const BitSpan& other) const { return first == other.first && last == other.last; }
+    };
+    // The bits a signal takes, as ascending runs of bit numbers (the numbers
+    // of the grid's cells): upward from the start bit for little endian; for
+    // big endian from the start bit down to bit 0 of its byte and on from
+    // bit 7 of the next byte. None for a size of 0.
+    static std::vector<BitSpan> SignalBits(uint32_t startBit, uint32_t bitSize, bool bigEndian);
+    // The runs as the list shows them: "16 : 31", "0 : 3, 8 : 15".
+    static QString BitsText(const std::vector<BitSpan>& bits);
+
     QString title;
-    std::vector<PduLayoutEntry> entries; // the signals by start bit, then "Reserved"
+    // The signals by start bit, then "Reserved". A signal reads "name [bits]
+    // length: size" with the bits its cells show; a signal that gets no cells
+    // says why after that.
+    std::vector<PduLayoutEntry> entries;
     size_t rowCount = 0;                 // bytes of the payload shown
     std::vector<PduLayoutCell> cells;    // rowCount rows of 8, row by row; column 0 is bit 7
 

@@ -58,8 +58,10 @@ std::string ElementSourceFilesText(const NanoXML* element);
 // its SHORT-NAME or its text, cut; when empty, the target's source file for
 // a linked reference, "DiagnoseLibSrc" of an "AUTOSAR", "NodesCount" of an "ARXML".
 std::string ExpertValue(const NanoXML* element);
-// The Extended View icon key (used when icons are on).
+// The Extended View icon key (used when icons are on), one of ExpertIconKeys.
 const char* ExpertIconKey(const NanoXML* element);
+inline constexpr std::array<const char*, 7> ExpertIconKeys = {"xml-ref-un", "xml-ref", "xml-tag", "ecu", "uds",
+    "fc", "xml-item"};
 
 // The (name, text) properties of an element's children: each leaf without
 // link, and each property-text element by its text child; the first of a

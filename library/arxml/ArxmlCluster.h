@@ -7,11 +7,27 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class ArxmlEcu;
 class ArxmlPdu;
+
+// What the frame triggerings of one cluster give a PDU they carry: the
+// values of the last one, with the addressing flags of all of them.
+struct ArxmlFrameData {
+    uint32_t id = 0xFFFFFFFFu;
+    uint16_t length = 0;
+    bool standardAddressing = false;
+    bool extendedAddressing = false;
+};
+
+// A frame that a triggering of the cluster sends without any PDU in it.
+struct ArxmlBareFrame {
+    std::string name; // of the frame
+    ArxmlFrameData data;
+};
 
 class ArxmlCluster final : public IArxmlCluster {
 public:
@@ -45,6 +61,14 @@ public:
     void SetCanFdBaudrate(uint64_t bitsPerSecond) { canFdBaudrate_ = bitsPerSecond; }
     void SetProtocolName(std::string text) { protocolName_ = std::move(text); }
     void SetProtocolVersion(std::string text) { protocolVersion_ = std::move(text); }
+    // The frame data this cluster's triggerings gave the PDU; null when none
+    // of them carries it. A PDU on two clusters has a record on each.
+    const ArxmlFrameData* FindFrameData(const IArxmlPdu* pdu) const;
+    // Records a frame triggering of this cluster that carries the PDU.
+    void AddFrameData(const ArxmlPdu* pdu, uint32_t id, uint16_t length, bool standard, bool extended);
+    // The frames the cluster's triggerings send without a PDU, in reading order.
+    const std::vector<ArxmlBareFrame>& GetBareFrames() const { return bareFrames_; }
+    void AddBareFrame(ArxmlBareFrame frame) { bareFrames_.push_back(std::move(frame)); }
     // Appends a non-null ECU, which the cluster then owns; null is ignored.
     void AddEcu(std::unique_ptr<ArxmlEcu> ecu);
     // Appends a non-null PDU, also one listed already; null is ignored.
@@ -59,4 +83,9 @@ private:
     std::string protocolVersion_;
     std::vector<std::unique_ptr<ArxmlEcu>> ecus_;
     std::vector<ArxmlPdu*> pdus_; // not owned
+    // The first listed PDU of each name, so that a frame triggering finds its
+    // PDU without walking the list.
+    std::unordered_map<std::string, ArxmlPdu*> pduIndex_;
+    std::unordered_map<const IArxmlPdu*, ArxmlFrameData> frames_;
+    std::vector<ArxmlBareFrame> bareFrames_;
 };

@@ -52,10 +52,18 @@ ArxmlClusterType ClusterTypeOf(std::string_view tag)
     return ArxmlClusterType::Undefined;
 }
 
+// CAN-CLUSTER, LIN-CLUSTER, ETHERNET-CLUSTER and the other communication
+// clusters (FLEXRAY-CLUSTER, ...), which are read as a cluster package's
+// elements are.
+bool IsClusterTag(std::string_view tag)
+{
+    return EndsWith(tag, "-CLUSTER");
+}
+
 void ReadClusterProperties(ArxmlCluster& cluster, const NanoXML* holder, const ReleaseTags& tags)
 {
     if (const NanoXML* baudrate = FirstChild(holder, tags.baudrate)) {
-        cluster.SetBaudrate(ParseCUnsigned32(baudrate->GetText()));
+        cluster.SetBaudrate(arxml::ParseUnsigned32(baudrate->GetText()));
     }
     if (const NanoXML* name = FirstChild(holder, "PROTOCOL-NAME")) {
         cluster.SetProtocolName(name->GetText());
@@ -64,7 +72,7 @@ void ReadClusterProperties(ArxmlCluster& cluster, const NanoXML* holder, const R
         cluster.SetProtocolVersion(version->GetText());
     }
     if (const NanoXML* fdBaudrate = FirstChild(holder, "CAN-FD-BAUDRATE")) {
-        cluster.SetCanFdBaudrate(ParseCUnsigned32(fdBaudrate->GetText()));
+        cluster.SetCanFdBaudrate(arxml::ParseUnsigned32(fdBaudrate->GetText()));
     }
 }
 
@@ -170,8 +178,10 @@ void LinkFramePorts(ArxmlCluster& cluster, ArxmlPdu* pdu, const NanoXML* trigger
 }
 
 // The cluster's PDU that the frame of the triggering carries; null, with a
-// line when the frame names none or the cluster does not list it.
-ArxmlPdu* CarriedPdu(NetConfigArxmlFile& file, const ArxmlCluster& cluster, const NanoXML* frame,
+// line when the frame names none or the file has no PDU of that name. A PDU
+// of the file that no PDU triggering of the channel lists is carried all the
+// same: the triggering puts it on the bus, so the cluster lists it from here.
+ArxmlPdu* CarriedPdu(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* frame,
                      const std::string& triggeringName)
 {
     static const std::string pduRefTag = "PDU-REF";
@@ -188,6 +198,10 @@ ArxmlPdu* CarriedPdu(NetConfigArxmlFile& file, const ArxmlCluster& cluster, cons
     const std::string pduName = shortName->GetText();
     ArxmlPdu* pdu = cluster.FindPdu(pduName.c_str());
     if (pdu == nullptr) {
+        pdu = file.FindPdu(pduName);
+        cluster.AddPdu(pdu);
+    }
+    if (pdu == nullptr) {
         file.AppendLog("Pdu: " + pduName + " not found for frame triggering: " + triggeringName + ".\r\n");
     }
     return pdu;
@@ -201,11 +215,16 @@ void ReadFrameTriggering(NetConfigArxmlFile& file, ArxmlCluster& cluster, const 
     bool extended = false;
     ArxmlPdu* pdu = nullptr;
     const std::string name = ShortNameOf(triggering);
+    // A frame that maps no PDU at all is still sent.
+    std::string bareFrame;
     if (const NanoXML* frame = LinkTarget(FirstChild(triggering, "FRAME-REF"))) {
         if (const NanoXML* length = FirstChild(frame, "FRAME-LENGTH")) {
-            frameLength = ParseCUnsigned32(length->GetText());
+            frameLength = arxml::ParseUnsigned32(length->GetText());
         }
         pdu = CarriedPdu(file, cluster, frame, name);
+        if (FindLevelByLevel(frame, "PDU-REF") == nullptr) {
+            bareFrame = ShortNameOf(frame);
+        }
     }
     LinkFramePorts(cluster, pdu, triggering);
     const std::string mode = arxml::TextOf(FirstChild(triggering, "CAN-ADDRESSING-MODE"));
@@ -214,9 +233,12 @@ void ReadFrameTriggering(NetConfigArxmlFile& file, ArxmlCluster& cluster, const 
     const std::string rxBehavior = arxml::TextOf(FirstChild(triggering, "CAN-FRAME-RX-BEHAVIOR"));
     const std::string txBehavior = arxml::TextOf(FirstChild(triggering, "CAN-FRAME-TX-BEHAVIOR"));
     if (const NanoXML* identifier = FirstChild(triggering, "IDENTIFIER")) {
-        id = ParseCUnsigned32(identifier->GetText());
+        id = arxml::ParseUnsigned32(identifier->GetText());
     }
     if (pdu == nullptr) {
+        if (!bareFrame.empty()) {
+            cluster.AddBareFrame({bareFrame, {id, static_cast<uint16_t>(frameLength), standard, extended}});
+        }
         return;
     }
     pdu->SetId(id);
@@ -229,6 +251,9 @@ void ReadFrameTriggering(NetConfigArxmlFile& file, ArxmlCluster& cluster, const 
     }
     pdu->SetCanFrameRxBehavior(rxBehavior.c_str());
     pdu->SetCanFrameTxBehavior(txBehavior.c_str());
+    // The PDU keeps the values of the last triggering of any cluster; the
+    // cluster keeps those of its own, for the network made of it.
+    cluster.AddFrameData(pdu, id, static_cast<uint16_t>(frameLength), standard, extended);
 }
 
 void ReadChannel(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* channel, const ReleaseTags& tags)
@@ -296,7 +321,15 @@ void ReadClustersR4(NetConfigArxmlFile& file, const NanoXML* autosar)
     const NanoXML* packages[] = {arxml::FindPackage(index, autosar, "Cluster"),
                                  arxml::FindPackage(index, autosar, "CommunicationClusters")};
     if (packages[0] == nullptr && packages[1] == nullptr) {
-        file.AppendLog("No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n");
+        // Package names are the author's: the clusters are then found by
+        // their kind, wherever they stand.
+        const std::vector<const NanoXML*> clusters = arxml::FindPackagedElements(index, autosar, &IsClusterTag);
+        if (clusters.empty()) {
+            file.AppendLog("No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n");
+        }
+        for (const NanoXML* element : clusters) {
+            ReadCluster(file, element, kRelease4);
+        }
         return;
     }
     for (const NanoXML* package : packages) {

@@ -7,7 +7,8 @@ class NetConfigArxmlFile;
 
 // The clusters of the packages "Cluster" and "CommunicationClusters"
 // (release 4), appended to the file's cluster list. Without either package,
-// one line says that no clusters were read.
+// the cluster elements (tags ending in "-CLUSTER") of any package; when there
+// is none either, one line says that no clusters were read.
 void ReadClustersR4(NetConfigArxmlFile& file, const NanoXML* autosar);
 
 // The clusters of a release-3 file: the children of the first ELEMENTS that

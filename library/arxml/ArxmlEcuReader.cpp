@@ -286,7 +286,7 @@ void ReadEcuInstance(NetConfigArxmlFile& file, ArxmlEcu& ecu, const NanoXML* ins
                                ecu.GetName() + ".\r\n");
             }
         } else if (tag == "DIAGNOSTIC-ADDRESS") {
-            ecu.SetDiagnosticAddress(ParseCUnsigned32(child->GetText()));
+            ecu.SetDiagnosticAddress(arxml::ParseUnsigned32(child->GetText()));
         } else if (tag == "SLEEP-MODE-SUPPORTED" || tag == "WAKE-UP-OVER-BUS-SUPPORTED") {
             const bool sleep = tag == "SLEEP-MODE-SUPPORTED";
             bool flag = false;

@@ -1,5 +1,7 @@
 #include "arxml/ArxmlElementSearch.h"
 
+#include "util/NumberParsing.h"
+#include "util/TextUtil.h"
 #include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
 
@@ -43,6 +45,52 @@ NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::
     return element->FindElementWithChild(package, shortName, name);
 }
 
+namespace {
+
+template <class Accept>
+std::vector<const NanoXML*> FindHolders(const ArxmlRefs* index, const NanoXML* autosar, const Accept& accept)
+{
+    std::vector<const NanoXML*> found;
+    if (autosar == nullptr) {
+        return found;
+    }
+    if (index != nullptr) {
+        for (const NanoXML* element : index->FindHolders(accept, autosar)) {
+            found.push_back(element);
+        }
+        return found;
+    }
+    std::vector<const NanoXML*> pending{autosar};
+    while (!pending.empty()) {
+        const NanoXML* element = pending.back();
+        pending.pop_back();
+        if (accept(*element) && FirstChild(element, "SHORT-NAME") != nullptr) {
+            found.push_back(element);
+        }
+        for (size_t i = element->children.size(); i > 0; --i) {
+            pending.push_back(element->children[i - 1]);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<const NanoXML*> FindNamedElements(const ArxmlRefs* index, const NanoXML* autosar,
+                                              bool (*isKind)(std::string_view tag))
+{
+    return FindHolders(index, autosar, [isKind](const NanoXML& element) { return isKind(element.name); });
+}
+
+std::vector<const NanoXML*> FindPackagedElements(const ArxmlRefs* index, const NanoXML* autosar,
+                                                 bool (*isKind)(std::string_view tag))
+{
+    static const std::string elementsTag = "ELEMENTS";
+    return FindHolders(index, autosar, [isKind](const NanoXML& element) {
+        return element.parent != nullptr && element.parent->name == elementsTag && isKind(element.name);
+    });
+}
+
 const NanoXML* EcuInstanceOf(const NanoXML* element)
 {
     for (const NanoXML* current = element; current != nullptr; current = current->parent) {
@@ -82,6 +130,37 @@ std::string JoinedChildTexts(const NanoXML* element)
         }
     }
     return joined;
+}
+
+std::string FirstEntryText(const NanoXML* element)
+{
+    if (element == nullptr) {
+        return std::string();
+    }
+    for (const NanoXML* child : element->children) {
+        if (!IsText(child)) {
+            return child->GetText();
+        }
+    }
+    return element->GetText();
+}
+
+uint32_t ParseUnsigned32(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsAsciiSpace(text[i])) {
+        ++i;
+    }
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'b' || text[i + 1] == 'B') &&
+        (text[i + 2] == '0' || text[i + 2] == '1')) {
+        const uint32_t magnitude = ParseCUnsigned32InBase(text.substr(i + 2), 2);
+        return negative ? 0u - magnitude : magnitude;
+    }
+    return ParseCUnsigned32(text);
 }
 
 } // namespace arxml

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ArxmlRefs;
 class NanoXML;
@@ -29,6 +30,20 @@ NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t 
 // the document's reference index it is found there instead of by a walk.
 NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::string& name);
 
+// The elements with a SHORT-NAME below the AUTOSAR element (itself
+// included) whose tag passes isKind, in document order; with the document's
+// reference index found there instead of by a walk.
+std::vector<const NanoXML*> FindNamedElements(const ArxmlRefs* index, const NanoXML* autosar,
+                                              bool (*isKind)(std::string_view tag));
+
+// The named elements of the packages below the AUTOSAR element (elements
+// with a SHORT-NAME that stand in an ELEMENTS list, in any package) whose tag
+// passes isKind, in document order: how elements are found whatever the
+// author named their packages. With the document's reference index they are
+// found there instead of by a walk.
+std::vector<const NanoXML*> FindPackagedElements(const ArxmlRefs* index, const NanoXML* autosar,
+                                                 bool (*isKind)(std::string_view tag));
+
 // The nearest ECU-INSTANCE at or above the element (the element itself, its
 // parent and so on); null when none.
 const NanoXML* EcuInstanceOf(const NanoXML* element);
@@ -49,5 +64,14 @@ std::string ShortNameOf(const NanoXML* element);
 // The texts of all children of the element joined in order (the language
 // entries of a DESC).
 std::string JoinedChildTexts(const NanoXML* element);
+
+// The text of the first language entry of a DESC (its first child element);
+// the element's own text when it has no child element.
+std::string FirstEntryText(const NanoXML* element);
+
+// A whole number in one of AUTOSAR's forms: as the C library's strtoul reads
+// it with base 0 (decimal, "0x" hex, "0" octal), and "0b" or "0B" before
+// binary digits; the 32-bit result as ParseCUnsigned32 gives it.
+uint32_t ParseUnsigned32(std::string_view text);
 
 } // namespace arxml

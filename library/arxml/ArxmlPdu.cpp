@@ -16,6 +16,7 @@ void ArxmlPdu::Clear()
     name_.clear();
     id_ = 0xFFFFFFFFu;
     length_ = 0;
+    pduLength_ = 0;
     // Groups first: they point to signals.
     signalGroups_.clear();
     signals_.clear();
@@ -31,6 +32,11 @@ void ArxmlPdu::Clear()
 }
 
 IArxmlSignal* ArxmlPdu::GetSignal(size_t index) const
+{
+    return arxml::ItemAt(signals_, index);
+}
+
+ArxmlSignal* ArxmlPdu::GetArxmlSignal(size_t index) const
 {
     return arxml::ItemAt(signals_, index);
 }

@@ -47,11 +47,17 @@ public:
     uint16_t GetUnusedBitPattern() const override { return unusedBitPattern_; }
 
     // The model's own view of the signals (the same order as GetSignal).
+    ArxmlSignal* GetArxmlSignal(size_t index) const;
     ArxmlSignal* FindSignal(const char* name) const;
+
+    // The LENGTH of the PDU element itself, which a carrying frame's length
+    // does not replace.
+    uint16_t GetPduLength() const { return pduLength_; }
 
     void SetName(std::string name) { name_ = std::move(name); }
     void SetId(uint32_t id) { id_ = id; }
     void SetLength(uint16_t length) { length_ = length; }
+    void SetPduLength(uint16_t length) { pduLength_ = length; }
     void SetStandardAddressing() { standardAddressing_ = 1; }
     void SetExtendedAddressing() { extendedAddressing_ = 1; }
     void SetCanFrameRxBehavior(const char* text);
@@ -71,6 +77,7 @@ private:
     std::string name_;
     uint32_t id_ = 0xFFFFFFFFu;
     uint16_t length_ = 0;
+    uint16_t pduLength_ = 0;
     uint8_t standardAddressing_ = 0;
     uint8_t extendedAddressing_ = 0;
     std::string canFrameRxBehavior_;

@@ -54,7 +54,7 @@ void ReadTimingR3(ArxmlPdu& pdu, const NanoXML* element)
         }
     }
     if (const NanoXML* repeats = FirstChild(FirstChild(timing, "EVENT-CONTROLLED-TIMING"), "NUMBER-OF-REPEATS")) {
-        pdu.SetNumberOfRepetitions(static_cast<uint8_t>(ParseCUnsigned32(repeats->GetText())));
+        pdu.SetNumberOfRepetitions(static_cast<uint8_t>(arxml::ParseUnsigned32(repeats->GetText())));
     }
     if (ReadFloatingOf(FirstChild(timing, "MINIMUM-DELAY"), &seconds)) {
         pdu.SetMinimumDelay(seconds);
@@ -88,7 +88,7 @@ void ReadMappingR3(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mappi
         return;
     }
     if (const NanoXML* start = FirstChild(mapping, "START-POSITION")) {
-        signal->SetStartBit(static_cast<uint16_t>(ParseCUnsigned32(start->GetText())));
+        signal->SetStartBit(static_cast<uint16_t>(arxml::ParseUnsigned32(start->GetText())));
     } else {
         LogLine(file, "Missing start bit of signal: ", signal->GetName());
     }
@@ -99,19 +99,24 @@ void ReadMappingR3(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mappi
 void ReadPdusR3(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
     const NanoXML* package = arxml::FindPackage(file.GetReferenceIndex(), autosar, "PDUS");
+    if (package == nullptr) {
+        // Package names are the author's: the PDUs are then found by their kind.
+        if (!ReadPdusByKind(file, autosar)) {
+            file.AppendLog("No AR-PACKAGE named PDUS: no PDUs read.\r\n");
+        }
+        return;
+    }
     const NanoXML* elements = FirstChild(package, "ELEMENTS");
     if (elements == nullptr) {
         return;
     }
+    std::vector<const NanoXML*> listed;
     for (const NanoXML* element : elements->children) {
-        if (arxml::IsText(element)) {
-            continue;
+        if (!arxml::IsText(element)) {
+            listed.push_back(element);
         }
-        auto created = std::make_unique<ArxmlPdu>();
-        created->SetName(ShortNameOf(element));
-        ArxmlPdu* pdu = file.AppendPdu(std::move(created));
-        ReadPdu(file, *pdu, element);
     }
+    ReadListedPdus(file, listed);
 }
 
 void ReadPduTimingAndSignalsR3(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
@@ -132,10 +137,12 @@ void ReadSignalR3(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML* 
 {
     signal.SetName(ShortNameOf(systemSignal));
     if (const NanoXML* length = FirstChild(systemSignal, "LENGTH")) {
-        signal.SetBitSize(static_cast<uint16_t>(ParseCUnsigned32(length->GetText())));
+        signal.SetBitSize(static_cast<uint16_t>(arxml::ParseUnsigned32(length->GetText())));
     } else {
         LogLine(file, "Missing bit size of signal: ", signal.GetName());
     }
+    // The computation method of the system signal's data type.
+    ReadSignalScale(signal, systemSignal);
 }
 
 void ReadSystemSignalGroup(NetConfigArxmlFile& file, ArxmlSignalGroup& group, const NanoXML* element)

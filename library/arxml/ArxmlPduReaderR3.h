@@ -10,13 +10,16 @@ class NanoXML;
 class NetConfigArxmlFile;
 
 // The PDUs of the direct ELEMENTS of the package "PDUS", appended to the
-// file's PDU list before each is read.
+// file's PDU list before each is read. Without that package, the PDUs found
+// by their kind (ReadPdusByKind); when there is none either, one line says
+// that no PDUs were read.
 void ReadPdusR3(NetConfigArxmlFile& file, const NanoXML* autosar);
 
 // Timing, signals and signal groups of one release-3 PDU element.
 void ReadPduTimingAndSignalsR3(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element);
 
-// Name and LENGTH of a release-3 SYSTEM-SIGNAL.
+// Name and LENGTH of a release-3 SYSTEM-SIGNAL, and factor, offset and unit
+// of its data type's computation method.
 void ReadSignalR3(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML* systemSignal);
 
 // Name and members of a SYSTEM-SIGNAL-GROUP: the signals of the group's PDU

@@ -1,15 +1,20 @@
 #include "arxml/ArxmlPduReaderR4.h"
 
+#include "arxml/ArxmlCompositePduReader.h"
 #include "arxml/ArxmlElementSearch.h"
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlPduReaderR3.h"
 #include "arxml/ArxmlSignal.h"
 #include "arxml/NetConfigArxmlFile.h"
 #include "util/NumberParsing.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using arxml::FindLevelByLevel;
 using arxml::FindReachable;
@@ -43,14 +48,78 @@ bool ReadDecimalOf(const NanoXML* element, uint64_t* value)
     return element != nullptr && ParseDecimalUnsigned64(element->GetText(), value);
 }
 
-// The text of a computation scale: its DESC entries joined, else the text of
-// COMPU-CONST/VT (the usual form of a TEXTTABLE scale); empty when neither.
+// The text of a computation scale: its COMPU-CONST/VT (the usual form of a
+// TEXTTABLE scale), else the first language entry of its DESC; empty when
+// neither.
 std::string ScaleText(const NanoXML* scale)
 {
-    if (const NanoXML* desc = FirstChild(scale, "DESC")) {
-        return arxml::JoinedChildTexts(desc);
+    if (const NanoXML* vt = FirstChild(FirstChild(scale, "COMPU-CONST"), "VT")) {
+        return vt->GetText();
     }
-    return TextOf(FirstChild(FirstChild(scale, "COMPU-CONST"), "VT"));
+    return arxml::FirstEntryText(FirstChild(scale, "DESC"));
+}
+
+// True when the text is a whole decimal number and nothing else (blanks
+// around it aside).
+bool IsWholeDecimal(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsAsciiSpace(text[i])) {
+        ++i;
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    const size_t digits = i;
+    while (i < text.size() && IsAsciiDigit(text[i])) {
+        ++i;
+    }
+    if (i == digits) {
+        return false;
+    }
+    while (i < text.size() && IsAsciiSpace(text[i])) {
+        ++i;
+    }
+    return i == text.size();
+}
+
+// A limit as read: the real number written, and as a whole number the
+// decimal integer (as the integer getters have always read one) or, for a
+// text such as "-12.75" or "1e3", the real number's whole part.
+struct Limit {
+    bool hasReal = false;
+    double real = 0;
+    bool hasInteger = false;
+    uint64_t integer = 0;
+};
+
+Limit ReadLimit(const NanoXML* element)
+{
+    Limit limit;
+    if (element == nullptr) {
+        return limit;
+    }
+    const std::string text = element->GetText();
+    limit.hasReal = ParseFloating(text, &limit.real) && std::isfinite(limit.real);
+    if (!limit.hasReal || IsWholeDecimal(text)) {
+        limit.hasInteger = ParseDecimalUnsigned64(text, &limit.integer);
+        if (limit.hasInteger || !limit.hasReal) {
+            return limit;
+        }
+    }
+    // Within the range of a signed 64-bit number, whose pattern the limits keep.
+    const double whole = std::trunc(limit.real);
+    if (whole >= -9.2e18 && whole <= 9.2e18) {
+        limit.integer = static_cast<uint64_t>(static_cast<int64_t>(whole));
+        limit.hasInteger = true;
+    }
+    return limit;
+}
+
+// The unit a UNIT-REF leads to: its DISPLAY-NAME; empty when none.
+std::string UnitOf(const NanoXML* unitRef)
+{
+    return TextOf(FirstChild(LinkTarget(unitRef), "DISPLAY-NAME"));
 }
 
 void ReadLimitsAndUnit(ArxmlSignal& signal, const NanoXML* systemSignal)
@@ -65,28 +134,56 @@ void ReadLimitsAndUnit(ArxmlSignal& signal, const NanoXML* systemSignal)
     const NanoXML* limits = FindReachable(constraint, physical, kPropertyDepth);
     if (limits == nullptr) {
         limits = FindReachable(constraint, internal, kPropertyDepth);
+        signal.SetLimitsInternal(limits != nullptr);
     }
     if (limits == nullptr) {
         return;
     }
-    uint64_t value = 0;
-    if (ReadDecimalOf(FirstChild(limits, "LOWER-LIMIT"), &value)) {
-        signal.SetMinimum(value);
+    const Limit lower = ReadLimit(FirstChild(limits, "LOWER-LIMIT"));
+    if (lower.hasInteger) {
+        signal.SetMinimum(lower.integer);
     }
-    if (ReadDecimalOf(FirstChild(limits, "UPPER-LIMIT"), &value)) {
-        signal.SetMaximum(value);
+    if (lower.hasReal) {
+        signal.SetMinimumValue(lower.real);
     }
-    const NanoXML* unit = LinkTarget(FirstChild(limits, "UNIT-REF"));
-    if (const NanoXML* displayName = FirstChild(unit, "DISPLAY-NAME")) {
-        signal.SetUnit(displayName->GetText());
+    const Limit upper = ReadLimit(FirstChild(limits, "UPPER-LIMIT"));
+    if (upper.hasInteger) {
+        signal.SetMaximum(upper.integer);
+    }
+    if (upper.hasReal) {
+        signal.SetMaximumValue(upper.real);
+    }
+    const std::string unit = UnitOf(FirstChild(limits, "UNIT-REF"));
+    if (!unit.empty()) {
+        signal.SetUnit(unit);
     }
 }
 
-void ReadValueTable(ArxmlSignal& signal, const NanoXML* systemSignal)
+// The computation method of a signal's properties: the target of a
+// COMPU-METHOD-REF reachable from the element; null when none.
+const NanoXML* CompuMethodOf(const NanoXML* element)
 {
     static const std::string methodRef = "COMPU-METHOD-REF";
+    return LinkTarget(FindReachable(element, methodRef, kPropertyDepth));
+}
+
+// Factor, offset and, where the signal has none yet, the unit of a
+// computation method.
+void ReadScaleAndUnit(ArxmlSignal& signal, const NanoXML* method)
+{
+    double factor = 1;
+    double offset = 0;
+    if (ReadLinearScale(method, &factor, &offset)) {
+        signal.SetScale(factor, offset);
+    }
+    if (*signal.GetUnit() == '\0') {
+        signal.SetUnit(UnitOf(FirstChild(method, "UNIT-REF")));
+    }
+}
+
+void ReadValueTable(ArxmlSignal& signal, const NanoXML* method)
+{
     static const std::string scales = "COMPU-SCALES";
-    const NanoXML* method = LinkTarget(FindReachable(systemSignal, methodRef, kPropertyDepth));
     const NanoXML* scaleList = FindReachable(method, scales, kPropertyDepth);
     if (scaleList == nullptr) {
         return;
@@ -106,7 +203,64 @@ void ReadValueTable(ArxmlSignal& signal, const NanoXML* systemSignal)
     }
 }
 
+// The values of the V children of a coefficient list, in order.
+std::vector<double> CoefficientsOf(const NanoXML* list)
+{
+    std::vector<double> values;
+    if (list == nullptr) {
+        return values;
+    }
+    for (const NanoXML* v : list->children) {
+        double value = 0;
+        if (v->name == "V" && ParseFloating(v->GetText(), &value)) {
+            values.push_back(value);
+        }
+    }
+    return values;
+}
+
+// The first scale of the list with rational coefficients, as numerator and
+// denominator (an absent denominator is 1); false when there is none with
+// two numerator values and a denominator other than 0.
+bool RationalOf(const NanoXML* scales, std::vector<double>& numerator, double* denominator)
+{
+    if (scales == nullptr) {
+        return false;
+    }
+    for (const NanoXML* scale : scales->children) {
+        const NanoXML* coefficients = FirstChild(scale, "COMPU-RATIONAL-COEFFS");
+        if (coefficients == nullptr) {
+            continue;
+        }
+        numerator = CoefficientsOf(FirstChild(coefficients, "COMPU-NUMERATOR"));
+        const std::vector<double> below = CoefficientsOf(FirstChild(coefficients, "COMPU-DENOMINATOR"));
+        *denominator = below.empty() ? 1.0 : below[0];
+        return numerator.size() >= 2 && *denominator != 0 && std::isfinite(*denominator);
+    }
+    return false;
+}
+
 } // namespace
+
+bool ReadLinearScale(const NanoXML* method, double* factor, double* offset)
+{
+    std::vector<double> numerator;
+    double denominator = 1;
+    const NanoXML* toPhysical = FirstChild(FirstChild(method, "COMPU-INTERNAL-TO-PHYS"), "COMPU-SCALES");
+    if (RationalOf(toPhysical, numerator, &denominator)) {
+        *factor = numerator[1] / denominator;
+        *offset = numerator[0] / denominator;
+        return std::isfinite(*factor) && std::isfinite(*offset);
+    }
+    // Only the inverse given: internal = (n0 + n1 * physical) / d.
+    const NanoXML* toInternal = FirstChild(FirstChild(method, "COMPU-PHYS-TO-INTERNAL"), "COMPU-SCALES");
+    if (toPhysical == nullptr && RationalOf(toInternal, numerator, &denominator) && numerator[1] != 0) {
+        *factor = denominator / numerator[1];
+        *offset = -numerator[0] / numerator[1];
+        return std::isfinite(*factor) && std::isfinite(*offset);
+    }
+    return false;
+}
 
 void ReadPdusR4(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
@@ -114,24 +268,55 @@ void ReadPdusR4(NetConfigArxmlFile& file, const NanoXML* autosar)
     const ArxmlRefs* index = file.GetReferenceIndex();
     const NanoXML* packages[] = {arxml::FindPackage(index, autosar, "PDU"), arxml::FindPackage(index, autosar, "Pdus")};
     if (packages[0] == nullptr && packages[1] == nullptr) {
-        file.AppendLog("No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n");
+        // AUTOSAR leaves package names to the author: the PDUs are then
+        // found by their kind, wherever they stand.
+        if (!ReadPdusByKind(file, autosar)) {
+            file.AppendLog("No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n");
+        }
         return;
     }
+    std::vector<const NanoXML*> listed;
     for (const NanoXML* package : packages) {
         const NanoXML* elements = FindLevelByLevel(package, elementsTag);
         if (elements == nullptr) {
             continue;
         }
         for (const NanoXML* element : elements->children) {
-            if (arxml::IsText(element)) {
-                continue;
+            if (!arxml::IsText(element)) {
+                listed.push_back(element);
             }
-            auto created = std::make_unique<ArxmlPdu>();
-            created->SetName(ShortNameOf(element));
-            ArxmlPdu* pdu = file.AppendPdu(std::move(created));
-            ReadPdu(file, *pdu, element);
         }
     }
+    ReadListedPdus(file, listed);
+}
+
+bool IsPduTag(std::string_view tag)
+{
+    return EndsWith(tag, "-PDU");
+}
+
+bool ReadPdusByKind(NetConfigArxmlFile& file, const NanoXML* autosar)
+{
+    const std::vector<const NanoXML*> elements =
+        arxml::FindPackagedElements(file.GetReferenceIndex(), autosar, &IsPduTag);
+    ReadListedPdus(file, elements);
+    return !elements.empty();
+}
+
+void ReadListedPdus(NetConfigArxmlFile& file, const std::vector<const NanoXML*>& elements)
+{
+    std::vector<ArxmlCompositePdu> composites;
+    for (const NanoXML* element : elements) {
+        auto created = std::make_unique<ArxmlPdu>();
+        created->SetName(ShortNameOf(element));
+        ArxmlPdu* pdu = file.AppendPdu(std::move(created));
+        ReadPdu(file, *pdu, element);
+        if (IsCompositePduTag(element->name)) {
+            composites.push_back({pdu, element});
+        }
+    }
+    // The parts of a composite PDU may stand after it.
+    ReadCompositePdus(file, composites);
 }
 
 void ReadPdu(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
@@ -140,12 +325,13 @@ void ReadPdu(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
         pdu.SetName(shortName->GetText());
     }
     if (const NanoXML* length = FirstChild(element, "LENGTH")) {
-        pdu.SetLength(static_cast<uint16_t>(ParseCUnsigned32(length->GetText())));
+        pdu.SetLength(static_cast<uint16_t>(arxml::ParseUnsigned32(length->GetText())));
+        pdu.SetPduLength(pdu.GetLength());
     } else {
         LogLine(file, "Missing length of pdu: ", pdu.GetName());
     }
     if (const NanoXML* pattern = FirstChild(element, "UNUSED-BIT-PATTERN")) {
-        pdu.SetUnusedBitPattern(static_cast<uint16_t>(ParseCUnsigned32(pattern->GetText())));
+        pdu.SetUnusedBitPattern(static_cast<uint16_t>(arxml::ParseUnsigned32(pattern->GetText())));
     }
     if (file.GetSchemaVersion().major < 4) {
         ReadPduTimingAndSignalsR3(file, pdu, element);
@@ -176,7 +362,7 @@ void ReadTimingR4(ArxmlPdu& pdu, const NanoXML* element)
     }
     if (const NanoXML* event = FindLevelByLevel(timing, eventTag)) {
         if (const NanoXML* repetitions = FirstChild(event, "NUMBER-OF-REPETITIONS")) {
-            pdu.SetNumberOfRepetitions(static_cast<uint8_t>(ParseCUnsigned32(repetitions->GetText())));
+            pdu.SetNumberOfRepetitions(static_cast<uint8_t>(arxml::ParseUnsigned32(repetitions->GetText())));
         }
     }
     if (ReadFloatingOf(FirstChild(timing, "MINIMUM-DELAY"), &seconds)) {
@@ -206,7 +392,7 @@ void ReadMapping(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mapping
         LogLine(file, "Missing start bit of signal: ", signal->GetName());
     }
     if (const NanoXML* start = FirstChild(mapping, "START-POSITION")) {
-        signal->SetStartBit(static_cast<uint16_t>(ParseCUnsigned32(start->GetText())));
+        signal->SetStartBit(static_cast<uint16_t>(arxml::ParseUnsigned32(start->GetText())));
     } else {
         LogLine(file, "Missing start bit of signal: ", signal->GetName());
     }
@@ -218,6 +404,10 @@ void ReadPduTimingAndSignalsR4(NetConfigArxmlFile& file, ArxmlPdu& pdu, const Na
 {
     ReadTimingR4(pdu, element);
     const NanoXML* mappings = FirstChild(element, "I-SIGNAL-TO-PDU-MAPPINGS");
+    if (mappings == nullptr) {
+        // An NM-PDU names its list after the mappings it holds.
+        mappings = FirstChild(element, "I-SIGNAL-TO-I-PDU-MAPPINGS");
+    }
     if (mappings == nullptr) {
         return;
     }
@@ -234,20 +424,26 @@ void ReadISignalR4(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML*
     static const std::string systemSignalTag = "SYSTEM-SIGNAL";
     signal.SetName(ShortNameOf(iSignal));
     if (const NanoXML* length = FirstChild(iSignal, "LENGTH")) {
-        signal.SetBitSize(static_cast<uint16_t>(ParseCUnsigned32(length->GetText())));
+        signal.SetBitSize(static_cast<uint16_t>(arxml::ParseUnsigned32(length->GetText())));
     } else {
         LogLine(file, "Missing bit size of signal: ", signal.GetName());
     }
     const NanoXML* systemSignal = FindReachable(iSignal, systemSignalTag, kSystemSignalDepth);
     if (systemSignal == nullptr) {
         LogLine(file, "No system signal for signal: ", signal.GetName());
-        return;
+    } else {
+        ReadSystemSignal(signal, systemSignal);
     }
-    ReadSystemSignal(signal, systemSignal);
+    // A computation method of the I-SIGNAL's network representation tells
+    // how its values stand on the bus, before the system signal's.
+    if (const NanoXML* method = CompuMethodOf(FirstChild(iSignal, "NETWORK-REPRESENTATION-PROPS"))) {
+        ReadScaleAndUnit(signal, method);
+    }
 }
 
 void ReadSystemSignal(ArxmlSignal& signal, const NanoXML* systemSignal)
 {
+    static const std::string unitRef = "UNIT-REF";
     if (systemSignal == nullptr) {
         return;
     }
@@ -258,5 +454,18 @@ void ReadSystemSignal(ArxmlSignal& signal, const NanoXML* systemSignal)
         signal.SetDescription(arxml::JoinedChildTexts(desc));
     }
     ReadLimitsAndUnit(signal, systemSignal);
-    ReadValueTable(signal, systemSignal);
+    // The unit of the signal's own properties, else of its computation method.
+    if (*signal.GetUnit() == '\0') {
+        signal.SetUnit(UnitOf(FindReachable(systemSignal, unitRef, kPropertyDepth)));
+    }
+    const NanoXML* method = CompuMethodOf(systemSignal);
+    ReadScaleAndUnit(signal, method);
+    ReadValueTable(signal, method);
+}
+
+void ReadSignalScale(ArxmlSignal& signal, const NanoXML* element)
+{
+    if (const NanoXML* method = CompuMethodOf(element)) {
+        ReadScaleAndUnit(signal, method);
+    }
 }

@@ -4,6 +4,9 @@
 // warnings to the file's log.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 class ArxmlPdu;
 class ArxmlSignal;
 class NanoXML;
@@ -11,18 +14,50 @@ class NetConfigArxmlFile;
 
 // The PDUs of the packages "PDU" and then "Pdus": every child of the first
 // ELEMENTS of each becomes a PDU, appended to the file before it is read.
-// Without either package, one line says that no PDUs were read.
+// Without either package, the PDUs found by their kind (ReadPdusByKind);
+// when there is none either, one line says that no PDUs were read.
 void ReadPdusR4(NetConfigArxmlFile& file, const NanoXML* autosar);
+
+// True for the tag of a PDU element: I-SIGNAL-I-PDU, SIGNAL-I-PDU, NM-PDU,
+// N-PDU, DCM-I-PDU, MULTIPLEXED-I-PDU, CONTAINER-I-PDU, SECURED-I-PDU and
+// every other tag ending in "-PDU".
+bool IsPduTag(std::string_view tag);
+
+// Every PDU element of any package below the AUTOSAR element, in document
+// order, read as a listed PDU; false when there is none.
+bool ReadPdusByKind(NetConfigArxmlFile& file, const NanoXML* autosar);
+
+// For each element in order, a new PDU named after it, appended to the file
+// and read; then the composite PDUs among them (ReadCompositePdus).
+void ReadListedPdus(NetConfigArxmlFile& file, const std::vector<const NanoXML*>& elements);
 
 // Name, LENGTH and UNUSED-BIT-PATTERN of a PDU element, then its timing and
 // signals by the reader of the file's release.
 void ReadPdu(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element);
 
-// The I-PDU-TIMING values and the I-SIGNAL-TO-PDU-MAPPINGS of a release-4 PDU.
+// The I-PDU-TIMING values and the I-SIGNAL-TO-PDU-MAPPINGS (an NM-PDU's
+// I-SIGNAL-TO-I-PDU-MAPPINGS) of a release-4 PDU.
 void ReadPduTimingAndSignalsR4(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element);
 
-// Name and LENGTH of an I-SIGNAL, then its SYSTEM-SIGNAL.
+// Name and LENGTH of an I-SIGNAL, then its SYSTEM-SIGNAL; factor, offset and
+// (where still missing) unit from the computation method of its network
+// representation when it has one.
 void ReadISignalR4(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML* iSignal);
 
-// Name, description, limits, unit and value table of a SYSTEM-SIGNAL.
+// Name, description, limits, unit, factor, offset and value table of a
+// SYSTEM-SIGNAL. The unit: of the data constraint, else of the signal's own
+// properties (UNIT-REF), else of its computation method.
 void ReadSystemSignal(ArxmlSignal& signal, const NanoXML* systemSignal);
+
+// Factor, offset and (where still missing) unit of the computation method
+// that a COMPU-METHOD-REF reachable from the element names (a release-3
+// system signal reaches it through its data type).
+void ReadSignalScale(ArxmlSignal& signal, const NanoXML* element);
+
+// Factor and offset of a linear computation method: of the first scale with
+// rational coefficients from internal to physical values (offset V0 and
+// factor V1 of the numerator, each divided by the denominator's V, 1 when
+// absent), else the inverse of a physical-to-internal one. False, nothing
+// set, when the method has no such scale with two numerator values and a
+// denominator other than 0.
+bool ReadLinearScale(const NanoXML* method, double* factor, double* offset);

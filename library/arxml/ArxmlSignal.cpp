@@ -31,6 +31,36 @@ void ArxmlSignal::Clear()
     startBit_ = 0;
     byteOrder_ = 0;
     pdu_ = nullptr;
+    factor_ = 1.0;
+    offset_ = 0.0;
+    minimumValue_ = 0.0;
+    maximumValue_ = 0.0;
+    hasMinimumValue_ = false;
+    hasMaximumValue_ = false;
+    limitsInternal_ = false;
+}
+
+std::unique_ptr<ArxmlSignal> ArxmlSignal::Copy() const
+{
+    auto copy = std::make_unique<ArxmlSignal>();
+    copy->name_ = name_;
+    copy->description_ = description_;
+    copy->maximum_ = maximum_;
+    copy->minimum_ = minimum_;
+    copy->unit_ = unit_;
+    copy->values_ = values_;
+    copy->valuePositions_ = valuePositions_;
+    copy->bitSize_ = bitSize_;
+    copy->startBit_ = startBit_;
+    copy->byteOrder_ = byteOrder_;
+    copy->factor_ = factor_;
+    copy->offset_ = offset_;
+    copy->minimumValue_ = minimumValue_;
+    copy->maximumValue_ = maximumValue_;
+    copy->hasMinimumValue_ = hasMinimumValue_;
+    copy->hasMaximumValue_ = hasMaximumValue_;
+    copy->limitsInternal_ = limitsInternal_;
+    return copy;
 }
 
 IArxmlPdu* ArxmlSignal::GetPdu() const

@@ -4,6 +4,7 @@
 #include "quarvel/IArxmlSignal.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -32,7 +33,38 @@ public:
     const char* GetValueText(uint64_t value) const override;
     const char* GetUnit() const override { return unit_.c_str(); }
 
+    // The physical value of a raw value is raw * factor + offset; 1 and 0
+    // unless a linear computation method gives others.
+    double GetFactor() const { return factor_; }
+    double GetOffset() const { return offset_; }
+    // The limits as the real numbers written (GetMinimum and GetMaximum keep
+    // their whole part); each only when read. Internal limits are raw values.
+    bool HasMinimumValue() const { return hasMinimumValue_; }
+    bool HasMaximumValue() const { return hasMaximumValue_; }
+    double GetMinimumValue() const { return minimumValue_; }
+    double GetMaximumValue() const { return maximumValue_; }
+    bool AreLimitsInternal() const { return limitsInternal_; }
+
+    // A signal with every value of this one, for another PDU (not set).
+    std::unique_ptr<ArxmlSignal> Copy() const;
+
     void SetName(std::string name) { name_ = std::move(name); }
+    void SetScale(double factor, double offset)
+    {
+        factor_ = factor;
+        offset_ = offset;
+    }
+    void SetMinimumValue(double value)
+    {
+        minimumValue_ = value;
+        hasMinimumValue_ = true;
+    }
+    void SetMaximumValue(double value)
+    {
+        maximumValue_ = value;
+        hasMaximumValue_ = true;
+    }
+    void SetLimitsInternal(bool internal) { limitsInternal_ = internal; }
     // Stores the text without its double quotes.
     void SetDescription(std::string description);
     // Stores the text under the key, replacing an earlier one, without its
@@ -60,4 +92,11 @@ private:
     uint16_t startBit_ = 0;
     char byteOrder_ = 0;
     ArxmlPdu* pdu_ = nullptr; // not owned: the owner
+    double factor_ = 1.0;
+    double offset_ = 0.0;
+    double minimumValue_ = 0.0;
+    double maximumValue_ = 0.0;
+    bool hasMinimumValue_ = false;
+    bool hasMaximumValue_ = false;
+    bool limitsInternal_ = false;
 };

@@ -1,5 +1,8 @@
 #include "arxml/ArxmlToNet.h"
 
+#include "arxml/ArxmlCluster.h"
+#include "arxml/ArxmlPdu.h"
+#include "arxml/ArxmlSignal.h"
 #include "arxml/NetConfigArxmlFile.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetNumberText.h"
@@ -13,11 +16,13 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kNoId = 0xFFFFFFFF;
+constexpr uint64_t kExtendedFlag = 0x80000000u;
 // The key that the generic value table leaves out.
 constexpr uint64_t kSkippedKey = 0xFFFFFFFF;
 constexpr uint8_t kUnmarkedEntry = 255;
@@ -76,7 +81,18 @@ std::unique_ptr<NetDataBase> ConvertCluster(const NetConfig& config, const IArxm
     return database;
 }
 
-std::unique_ptr<NetSignal> ConvertSignal(const IArxmlSignal& source)
+// A limit as a physical value: the real number written, converted with the
+// signal's scale when the constraint gave internal (raw) limits; the whole
+// number the integer getter keeps when no real number was read.
+double PhysicalLimit(const ArxmlSignal& source, bool has, double value, int64_t whole)
+{
+    if (!has) {
+        return static_cast<double>(whole);
+    }
+    return source.AreLimitsInternal() ? value * source.GetFactor() + source.GetOffset() : value;
+}
+
+std::unique_ptr<NetSignal> ConvertSignal(const ArxmlSignal& source)
 {
     auto signal = std::make_unique<NetSignal>();
     signal->SetName(source.GetName());
@@ -87,8 +103,16 @@ std::unique_ptr<NetSignal> ConvertSignal(const IArxmlSignal& source)
     const auto maximum = static_cast<int64_t>(source.GetMaximum());
     signal->SetMinimumInteger(minimum);
     signal->SetMaximumInteger(maximum);
-    signal->SetMinimum(static_cast<double>(minimum));
-    signal->SetMaximum(static_cast<double>(maximum));
+    double low = PhysicalLimit(source, source.HasMinimumValue(), source.GetMinimumValue(), minimum);
+    double high = PhysicalLimit(source, source.HasMaximumValue(), source.GetMaximumValue(), maximum);
+    if (low > high && source.AreLimitsInternal()) {
+        // A negative factor turns the raw range round.
+        std::swap(low, high);
+    }
+    signal->SetMinimum(low);
+    signal->SetMaximum(high);
+    signal->SetFactor(source.GetFactor());
+    signal->SetOffset(source.GetOffset());
     signal->SetUnit(source.GetUnit());
     if (*source.GetDescription() != '\0') {
         signal->SetDescription(source.GetDescription());
@@ -116,19 +140,52 @@ std::unique_ptr<NetSignal> ConvertSignal(const IArxmlSignal& source)
     return signal;
 }
 
-void AddMessage(ClusterNetwork& network, const IArxmlPdu& pdu)
+// The identifier, size and addressing of a PDU on one cluster: those of the
+// cluster's own frame triggerings (a PDU on two buses has an identifier on
+// each); without one, none and the PDU's LENGTH when another cluster carries
+// the PDU, else the PDU's own values.
+ArxmlFrameData FrameOf(const ArxmlPdu& pdu, const ArxmlCluster& cluster, bool carriedElsewhere)
 {
-    NetDataBase& database = *network.database;
+    if (const ArxmlFrameData* frame = cluster.FindFrameData(&pdu)) {
+        return *frame;
+    }
+    ArxmlFrameData own;
+    if (carriedElsewhere) {
+        own.length = pdu.GetPduLength();
+        return own;
+    }
+    own.id = pdu.GetId();
+    own.length = pdu.GetLength();
+    own.standardAddressing = pdu.IsStandardAddressing();
+    own.extendedAddressing = pdu.IsExtendedAddressing();
+    return own;
+}
+
+// A message of that name with the identifier and size of the frame data,
+// and its properties.
+std::unique_ptr<NetMessage> NewMessage(const char* name, const ArxmlFrameData& frame, ArxmlClusterType type)
+{
+    const uint32_t id = frame.id;
     auto message = std::make_unique<NetMessage>();
-    message->SetName(pdu.GetName());
-    message->SetSize(pdu.GetLength());
-    if (pdu.GetId() != kNoId) {
-        message->SetId(pdu.GetId());
+    message->SetName(name);
+    message->SetSize(frame.length);
+    if (id != kNoId) {
+        // A CAN identifier keeps its extended flag in bit 31.
+        const bool extended = frame.extendedAddressing && type == ArxmlClusterType::Can;
+        message->SetId(extended ? id | kExtendedFlag : id);
     }
     NetAttributeList& properties = message->Properties();
-    properties.Append("Name", pdu.GetName());
-    properties.Append("ID", pdu.GetId() != kNoId ? std::to_string(pdu.GetId()) : std::string());
-    properties.Append("Size", std::to_string(pdu.GetLength()));
+    properties.Append("Name", name);
+    properties.Append("ID", id != kNoId ? std::to_string(id) : std::string());
+    properties.Append("Size", std::to_string(frame.length));
+    return message;
+}
+
+void AddMessage(ClusterNetwork& network, const ArxmlPdu& pdu, const ArxmlCluster& cluster, bool carriedElsewhere)
+{
+    NetDataBase& database = *network.database;
+    std::unique_ptr<NetMessage> message =
+        NewMessage(pdu.GetName(), FrameOf(pdu, cluster, carriedElsewhere), cluster.GetClusterType());
     NetAttributeList& attributes = message->Attributes();
     if (pdu.HasStartingTime()) {
         attributes.Append("Starting time value", FormatDouble(pdu.GetStartingTime()));
@@ -143,7 +200,7 @@ void AddMessage(ClusterNetwork& network, const IArxmlPdu& pdu)
         attributes.Append("Event controlled timing number of repeats", std::to_string(pdu.GetNumberOfRepetitions()));
     }
     for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
-        const IArxmlSignal* source = pdu.GetSignal(i);
+        const ArxmlSignal* source = pdu.GetArxmlSignal(i);
         if (source == nullptr) {
             continue;
         }
@@ -257,11 +314,28 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
     }
     // A PDU becomes a message in the network of every cluster that lists it.
     for (size_t p = 0; p < file.GetPduCount(); ++p) {
-        const IArxmlPdu& pdu = *file.GetPdu(p);
+        const ArxmlPdu& pdu = *file.GetArxmlPdu(p);
+        bool carried = false;
+        for (size_t i = 0; i < file.GetClusterCount() && !carried; ++i) {
+            carried = file.GetArxmlCluster(i)->FindFrameData(&pdu) != nullptr;
+        }
         for (size_t i = 0; i < file.GetClusterCount(); ++i) {
             ClusterNetwork& network = networks[networkOfCluster[i]];
             if (listed[i].count(pdu.GetName()) != 0 && network.messages.count(pdu.GetName()) == 0) {
-                AddMessage(network, pdu);
+                AddMessage(network, pdu, *file.GetArxmlCluster(i), carried);
+            }
+        }
+    }
+    // A frame sent without a PDU is a message without signals, named after
+    // the frame, unless the network has a message of that name.
+    for (size_t i = 0; i < file.GetClusterCount(); ++i) {
+        const ArxmlCluster& cluster = *file.GetArxmlCluster(i);
+        ClusterNetwork& network = networks[networkOfCluster[i]];
+        for (const ArxmlBareFrame& frame : cluster.GetBareFrames()) {
+            if (network.messages.count(frame.name) == 0) {
+                NetMessage* added =
+                    network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
+                network.messages.emplace(frame.name, added);
             }
         }
     }

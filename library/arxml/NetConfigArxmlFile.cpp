@@ -2,10 +2,13 @@
 
 #include "arxml/ArxmlCluster.h"
 #include "arxml/ArxmlClusterReader.h"
+#include "arxml/ArxmlEcucReader.h"
 #include "arxml/ArxmlModelLookup.h"
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlPduReaderR3.h"
 #include "arxml/ArxmlPduReaderR4.h"
+#include "util/CallWithoutThrow.h"
+#include "util/Platform.h"
 #include "util/TextUtil.h"
 #include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
@@ -60,6 +63,15 @@ void NetConfigArxmlFile::Clear()
 
 bool NetConfigArxmlFile::Load(const wchar_t* path)
 {
+    // The index points into the document, which is gone when this runs.
+    return CallWithoutThrow(false, [&] { return ReadPath(path); }, [this, path](const char* reason) {
+        refs_.reset();
+        FailureLine(log_, "loading", path)(reason);
+    });
+}
+
+bool NetConfigArxmlFile::ReadPath(const wchar_t* path)
+{
     const wchar_t* filePath = path != nullptr ? path : L"";
     auto document = std::make_unique<NanoXML>();
     if (refs_ == nullptr) {
@@ -67,7 +79,11 @@ bool NetConfigArxmlFile::Load(const wchar_t* path)
     }
     refs_->SetWorkerCount(resolverWorkers_);
     ArxmlRefs* refs = refs_.get();
-    document->SetElementCallback([refs](NanoXML* element) { refs->OnElement(element); });
+    document->SetElementCallback([refs](NanoXML* element) {
+        // Texts of another tool's file: every XML reference in them counts.
+        element->SetFlags(NanoXmlFlags::XmlText);
+        refs->OnElement(element);
+    });
 
     phases_ = ArxmlLoadPhases{};
     Clock::time_point mark = Clock::now();
@@ -80,6 +96,12 @@ bool NetConfigArxmlFile::Load(const wchar_t* path)
     } else if (parse.Parsed()) {
         // Read, but not well-formed: a part of a document is no description.
         log_ += "XML parse error in file: " + ToNarrowString(filePath) + ".\r\n";
+    } else {
+        std::string narrowPath;
+        const std::string reason = platform::NarrowPath(filePath, narrowPath)
+                                       ? platform::ReadFailureReason(narrowPath)
+                                       : std::string("the path holds characters that are not bytes");
+        log_ += CannotReadFileLine("ARXML", ToNarrowString(filePath), reason, "\r\n");
     }
     mark = Clock::now();
     // The index points into the document: it goes first.
@@ -91,8 +113,13 @@ bool NetConfigArxmlFile::Load(const wchar_t* path)
 
 bool NetConfigArxmlFile::Load(const char* path)
 {
-    const std::wstring widePath = ToWideString(path != nullptr ? path : "");
-    return Load(widePath.c_str());
+    return CallWithoutThrow(
+        false,
+        [&] {
+            const std::wstring widePath = ToWideString(path != nullptr ? path : "");
+            return Load(widePath.c_str());
+        },
+        FailureLine(log_, "loading", path));
 }
 
 void NetConfigArxmlFile::SetPath(const wchar_t* path)
@@ -111,6 +138,16 @@ IArxmlPdu* NetConfigArxmlFile::FindPduByName(const char* name) const
 }
 
 IArxmlCluster* NetConfigArxmlFile::GetCluster(size_t index) const
+{
+    return arxml::ItemAt(clusters_, index);
+}
+
+ArxmlPdu* NetConfigArxmlFile::GetArxmlPdu(size_t index) const
+{
+    return arxml::ItemAt(pdus_, index);
+}
+
+ArxmlCluster* NetConfigArxmlFile::GetArxmlCluster(size_t index) const
 {
     return arxml::ItemAt(clusters_, index);
 }
@@ -135,8 +172,14 @@ bool NetConfigArxmlFile::ReadFile(NanoXML* document)
     version_ = ReadAutosarVersion(autosar);
     // PDUs first: the cluster readers find PDUs by name.
     if (version_.major >= 4) {
+        const size_t pdus = pdus_.size();
+        const size_t clusters = clusters_.size();
         ReadPdusR4(*this, autosar);
         ReadClustersR4(*this, autosar);
+        // A file that describes no system may still configure an ECU's CAN PDUs.
+        if (pdus_.size() == pdus && clusters_.size() == clusters) {
+            ReadEcuConfiguration(*this, autosar);
+        }
     } else {
         ReadPdusR3(*this, autosar);
         ReadClustersR3(*this, autosar);

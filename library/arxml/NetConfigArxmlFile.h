@@ -65,7 +65,9 @@ public:
 
     // ---- Used by the readers ----------------------------------------------
     // Resolves the references collected while the document was parsed, sets
-    // the loaded flag and runs the readers of the document's schema release.
+    // the loaded flag and runs the readers of the document's schema release;
+    // a release-4 document that gives neither PDUs nor clusters is then read
+    // as an ECU configuration.
     bool ReadFile(NanoXML* document);
     const ArxmlVersion& GetSchemaVersion() const { return version_; }
     // The reference index of the document being read; null outside Load.
@@ -75,6 +77,9 @@ public:
     ArxmlPdu* AppendPdu(std::unique_ptr<ArxmlPdu> pdu);
     // The first PDU of exactly that name (an indexed look-up); null when none.
     ArxmlPdu* FindPdu(std::string_view name) const;
+    // The model's own view of the lists (null when the index is out of range).
+    ArxmlPdu* GetArxmlPdu(size_t index) const;
+    ArxmlCluster* GetArxmlCluster(size_t index) const;
     // Appends a non-null cluster, which the object then owns; null is ignored.
     void AddCluster(std::unique_ptr<ArxmlCluster> cluster);
 
@@ -84,6 +89,9 @@ public:
     const ArxmlLoadPhases& GetLastLoadPhases() const { return phases_; }
 
 private:
+    // The work of Load, which runs it so that no exception leaves the interface.
+    bool ReadPath(const wchar_t* path);
+
     std::string log_;
     ArxmlVersion version_;
     uint8_t loaded_ = 0;

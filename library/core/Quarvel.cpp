@@ -10,6 +10,9 @@
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetConfigWorkspaceStream.h"
 #include "someip/CArxmlDatabase.h"
+#include "util/CallWithoutThrow.h"
+#include "util/Platform.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXmlStreamWriter.h"
 
 #include <memory>
@@ -128,6 +131,29 @@ bool Quarvel::ReadWorkspacePiece(NanoXML* piece, const std::string& path)
 
 bool Quarvel::LoadWorkspace(const char* path)
 {
+    return CallWithoutThrow(false, [&] { return ReadWorkspace(path); }, [this, path](const char* reason) {
+        workspaceStream_ = nullptr;
+        ReportFailure("loading", path, reason);
+    });
+}
+
+bool Quarvel::SaveWorkspace(const char* path)
+{
+    return CallWithoutThrow(false, [&] { return WriteWorkspace(path); },
+                            [this, path](const char* reason) { ReportFailure("saving", path, reason); });
+}
+
+void Quarvel::ReportFailure(const char* doing, const char* path, const char* reason)
+{
+    FailureLine(log_, doing, path, "\n")(reason);
+    // As after any failed load or save, the desktop program reports the diagnostic library's log.
+    if (!diagnoseLibs_.empty()) {
+        diagnoseLibs_.back()->AppendLog(log_);
+    }
+}
+
+bool Quarvel::ReadWorkspace(const char* path)
+{
     log_.clear();
     if (path == nullptr) {
         log_ += "ERROR: No workspace file was named.\n";
@@ -157,7 +183,9 @@ bool Quarvel::LoadWorkspace(const char* path)
     *feedSlot = nullptr;
     workspaceStream_ = stream.get();
     if (!loaded) {
-        log_ += "ERROR: Workspace file \"" + pathText + "\" cannot be read.\n";
+        // A document the parser refused (a broken end tag, too many elements for its size) says where.
+        const std::string reason = parse.Parsed() ? parse.Message() : platform::ReadFailureReason(pathText);
+        log_ += CannotReadFileLine("Workspace", pathText, reason, "\n");
         result = false;
     } else {
         if (!parse.Complete()) {
@@ -186,7 +214,7 @@ bool Quarvel::LoadWorkspace(const char* path)
     return result;
 }
 
-bool Quarvel::SaveWorkspace(const char* path)
+bool Quarvel::WriteWorkspace(const char* path)
 {
     log_.clear();
     if (path == nullptr || *path == '\0') {
@@ -224,7 +252,8 @@ bool Quarvel::SaveWorkspace(const char* path)
         }
     }
     if (!written) {
-        log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written.\n";
+        log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written: " + writer.GetReason() +
+                ".\n";
         // As after a failed load, the desktop program reports the diagnostic library's log.
         if (!diagnoseLibs_.empty()) {
             diagnoseLibs_.back()->AppendLog(log_);
@@ -236,36 +265,66 @@ bool Quarvel::SaveWorkspace(const char* path)
 
 INetConfig* Quarvel::CreateNetConfig()
 {
-    NetConfig* config = AppendNew(netConfigs_, &StandardNetFileFormats());
-    element_.AddChild(&config->GetElement());
-    return config;
+    return CallWithoutThrow<INetConfig*>(
+        nullptr,
+        [&]() -> INetConfig* {
+            NetConfig* config = AppendNew(netConfigs_, &StandardNetFileFormats());
+            element_.AddChild(&config->GetElement());
+            return config;
+        },
+        FailureLine(log_, "creating a network configuration", kNoPath, "\n"));
 }
 
 INetConfigDbcFile* Quarvel::CreateNetConfigDbcFile()
 {
-    return AppendNew(dbcFiles_);
+    return CallWithoutThrow<INetConfigDbcFile*>(
+        nullptr,
+        [&]() -> INetConfigDbcFile* {
+            return AppendNew(dbcFiles_);
+        },
+        FailureLine(log_, "creating a DBC file object", kNoPath, "\n"));
 }
 
 INetConfigLdfFile* Quarvel::CreateNetConfigLdfFile()
 {
-    return AppendNew(ldfFiles_);
+    return CallWithoutThrow<INetConfigLdfFile*>(
+        nullptr,
+        [&]() -> INetConfigLdfFile* {
+            return AppendNew(ldfFiles_);
+        },
+        FailureLine(log_, "creating an LDF file object", kNoPath, "\n"));
 }
 
 INetConfigArxmlFile* Quarvel::CreateNetConfigArxmlFile()
 {
-    return AppendNew(arxmlFiles_);
+    return CallWithoutThrow<INetConfigArxmlFile*>(
+        nullptr,
+        [&]() -> INetConfigArxmlFile* {
+            return AppendNew(arxmlFiles_);
+        },
+        FailureLine(log_, "creating an ARXML file object", kNoPath, "\n"));
 }
 
 IDiagnoseLib* Quarvel::CreateDiagnoseLib()
 {
-    CDiagnoseLib* library = AppendNew(diagnoseLibs_);
-    element_.AddChild(&library->GetSourceElement());
-    return library;
+    return CallWithoutThrow<IDiagnoseLib*>(
+        nullptr,
+        [&]() -> IDiagnoseLib* {
+            CDiagnoseLib* library = AppendNew(diagnoseLibs_);
+            element_.AddChild(&library->GetSourceElement());
+            return library;
+        },
+        FailureLine(log_, "creating a diagnostic library", kNoPath, "\n"));
 }
 
 IArxmlDatabase* Quarvel::CreateArxmlDatabase()
 {
-    return AppendNew(arxmlDatabases_);
+    return CallWithoutThrow<IArxmlDatabase*>(
+        nullptr,
+        [&]() -> IArxmlDatabase* {
+            return AppendNew(arxmlDatabases_);
+        },
+        FailureLine(log_, "creating a SOME/IP database", kNoPath, "\n"));
 }
 
 bool Quarvel::DeleteNetConfig(INetConfig* object)

@@ -64,6 +64,11 @@ public:
     NetConfigWorkspaceStream* GetWorkspaceStream() const { return workspaceStream_; }
 
 private:
+    // The work of LoadWorkspace and SaveWorkspace, which run it so that no
+    // exception leaves the interface; ReportFailure logs what ended one.
+    bool ReadWorkspace(const char* path);
+    bool WriteWorkspace(const char* path);
+    void ReportFailure(const char* doing, const char* path, const char* reason);
     void ResetElement();
     // Reads one child of the workspace's "Quarvel" element; false when it was left out.
     bool ReadWorkspacePiece(NanoXML* piece, const std::string& path);

@@ -1,23 +1,25 @@
 #include "core/QuarvelInstances.h"
 
-#include "core/OwnedList.h"
 #include "core/Quarvel.h"
 #include "xml/NanoXML.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #define QUARVEL_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
-// Plain flag, constant-initialised and never destroyed, so the exports can ask
-// it before the registry exists and after it is gone.
-bool registryReady = false;
+// Constant-initialised and never destroyed, so the exports can ask it before
+// the registry exists and after it is gone.
+std::atomic<bool> registryReady{false};
 
 // Every root object made by the factory, in creation order. Roots still
 // registered when the library is unloaded are destroyed before the registry
-// itself.
+// itself. The exports may be called from several threads at once: the list
+// is locked, a root is made and destroyed outside the lock.
 class QuarvelInstances {
 public:
     QuarvelInstances()
@@ -41,11 +43,33 @@ public:
     QuarvelInstances(const QuarvelInstances&) = delete;
     QuarvelInstances& operator=(const QuarvelInstances&) = delete;
 
-    IQuarvel* Create() { return AppendNew(roots_); }
+    IQuarvel* Create()
+    {
+        auto root = std::make_unique<Quarvel>();
+        std::lock_guard<std::mutex> guard(lock_);
+        roots_.push_back(std::move(root));
+        return roots_.back().get();
+    }
 
-    bool Delete(IQuarvel* instance) { return DeleteFromList(roots_, instance); }
+    bool Delete(IQuarvel* instance)
+    {
+        std::vector<std::unique_ptr<Quarvel>> doomed;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            for (auto it = roots_.begin(); it != roots_.end();) {
+                if (static_cast<IQuarvel*>(it->get()) == instance) {
+                    doomed.push_back(std::move(*it));
+                    it = roots_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        return !doomed.empty();
+    }
 
 private:
+    std::mutex lock_;
     std::vector<std::unique_ptr<Quarvel>> roots_;
 };
 

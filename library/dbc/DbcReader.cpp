@@ -16,6 +16,7 @@
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcValueTable.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "util/CallWithoutThrow.h"
 #include "util/Stopwatch.h"
 #include "util/TextFile.h"
 #include "util/TextUtil.h"
@@ -154,8 +155,22 @@ bool IsRefusedDbcKeyword(std::string_view line)
 
 bool NetConfigDbcFile::Load(const wchar_t* path)
 {
+    // A read that fails half way (not enough memory) keeps nothing of the
+    // file, and its status keeps the model from being saved over the file.
+    return CallWithoutThrow(false, [&] { return ReadFile(path); }, [this, path](const char* reason) {
+        Clear();
+        status_ = DbcLoadStatus::FileNotOpened;
+        lastLoadResult_ = false;
+        FailureLine(log_, "loading", path, "\n")(reason);
+    });
+}
+
+bool NetConfigDbcFile::ReadFile(const wchar_t* path)
+{
     TextFile lines;
-    if (!path || !lines.Open(std::wstring(path), false)) {
+    const std::wstring widePath = path != nullptr ? path : L"";
+    if (!lines.Open(widePath, false)) {
+        log_ += CannotReadFileLine("DBC", ToNarrowString(widePath), lines.GetError(), "\n");
         status_ = DbcLoadStatus::FileNotOpened;
         lastLoadResult_ = false;
         return false;
@@ -174,7 +189,9 @@ bool NetConfigDbcFile::Load(const wchar_t* path)
 bool NetConfigDbcFile::Load(const char* path)
 {
     // A null path fails as a file that cannot be opened.
-    return path ? Load(ToWideString(path).c_str()) : Load(static_cast<const wchar_t*>(nullptr));
+    return CallWithoutThrow(
+        false, [&] { return path ? Load(ToWideString(path).c_str()) : Load(static_cast<const wchar_t*>(nullptr)); },
+        FailureLine(log_, "loading", path, "\n"));
 }
 
 bool NetConfigDbcFile::LoadText(std::string_view text)

@@ -182,6 +182,9 @@ public:
     void SetStatus(DbcLoadStatus status) { status_ = status; }
 
 private:
+    // The work of Load and SaveAs, which run it so that no exception leaves the interface.
+    bool ReadFile(const wchar_t* path);
+    bool WriteFile(const wchar_t* path);
     // The end of every load: status 1 when nothing set another, the result
     // kept, the network name set.
     bool FinishLoad(bool result);

@@ -6,6 +6,7 @@
 
 #include "dbc/DbcWriter.h"
 #include "util/AtomicFileWriter.h"
+#include "util/CallWithoutThrow.h"
 #include "util/Platform.h"
 #include "util/TextFile.h"
 #include "util/TextUtil.h"
@@ -16,6 +17,11 @@ bool NetConfigDbcFile::Save()
 }
 
 bool NetConfigDbcFile::SaveAs(const wchar_t* path)
+{
+    return CallWithoutThrow(false, [&] { return WriteFile(path); }, FailureLine(log_, "saving", path, "\n"));
+}
+
+bool NetConfigDbcFile::WriteFile(const wchar_t* path)
 {
     const std::wstring target = path ? path : L"";
     const std::string shownPath = ToNarrowString(target);
@@ -45,6 +51,11 @@ bool NetConfigDbcFile::SaveAs(const wchar_t* path)
 
 bool NetConfigDbcFile::SaveAs(const char* path)
 {
-    const std::wstring widePath = ToWideString(path ? path : "");
-    return SaveAs(widePath.c_str());
+    return CallWithoutThrow(
+        false,
+        [&] {
+            const std::wstring widePath = ToWideString(path ? path : "");
+            return SaveAs(widePath.c_str());
+        },
+        FailureLine(log_, "saving", path, "\n"));
 }

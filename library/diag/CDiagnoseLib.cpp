@@ -3,8 +3,11 @@
 #include "diag/DiagnoseLibXml.h"
 #include "util/BuildInfo.h"
 #include "util/Platform.h"
+#include "util/CallWithoutThrow.h"
 #include "util/StaticTables.h"
+#include "util/TextUtil.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -83,17 +86,22 @@ bool CDiagnoseLib::ParkDocument(std::unique_ptr<NanoXML> document, const NanoXml
                                 const std::string& path)
 {
     if (!parse.Complete()) {
-        log_ += "ERROR: malformed XML in file: \"" + path + "\"\r\n";
+        // What the parser found and where, when it refused the document.
+        const bool tooLarge = parse.status == NanoXmlParseStatus::BudgetExceeded;
+        log_ += std::string(tooLarge ? "ERROR: XML refused in file: \"" : "ERROR: malformed XML in file: \"") +
+                EscapeControlBytes(path) + "\"" + (parse.Refused() ? ": " + parse.Message() : std::string()) + "\r\n";
         return false;
     }
     if (document->GetName() != kind) {
-        log_ += std::string("ERROR: no ") + kind + " element in file: \"" + path + "\"\r\n";
+        log_ += std::string("ERROR: no ") + kind + " element in file: \"" + EscapeControlBytes(path) + "\"\r\n";
         return false;
     }
     // An existing non-empty "DiagnoseLibSrc" stays.
     if (document->GetAttribute("DiagnoseLibSrc").empty()) {
         document->SetAttribute("DiagnoseLibSrc", path.c_str());
     }
+    // Texts of another tool's file: every XML reference in them counts.
+    document->SetFlagsInTree(NanoXmlFlags::XmlText);
     rootSources_[document.get()] = loadCalls_;
     source_.AddChild(document.release());
     return true;
@@ -101,7 +109,9 @@ bool CDiagnoseLib::ParkDocument(std::unique_ptr<NanoXML> document, const NanoXml
 
 bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
 {
+    const char* fileKind = std::string_view(kind) == "CANDELA" ? "CANdela" : kind;
     if (path == nullptr) {
+        log_ += CannotReadFileLine(fileKind, "", "empty path", "\r\n");
         return false;
     }
     ++loadCalls_;
@@ -111,7 +121,7 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
     NanoXmlParseResult parse;
     document->LoadFile(path, false, parse);
     if (!parse.Parsed()) {
-        // The XML layer logs the file it could not open or read.
+        log_ += CannotReadFileLine(fileKind, path, platform::ReadFailureReason(path), "\r\n");
         return false;
     }
     timeXml_ += platform::GetTickCount() - start;
@@ -123,17 +133,34 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
 
 bool CDiagnoseLib::LoadOdxFile(const char* path, bool build)
 {
-    return ParkFile(path, "ODX", build);
+    NanoXmlLogScope ownLines;
+    return CallWithoutThrow(false, [&] { return ParkFile(path, "ODX", build); }, FailureLine(log_, "loading", path));
 }
 
 bool CDiagnoseLib::LoadCandelaFile(const char* path, bool build)
 {
-    return ParkFile(path, "CANDELA", build);
+    NanoXmlLogScope ownLines;
+    return CallWithoutThrow(false, [&] { return ParkFile(path, "CANDELA", build); },
+                            FailureLine(log_, "loading", path));
 }
 
 // ---- Building ----------------------------------------------------------------------------
 
 bool CDiagnoseLib::Build()
+{
+    // The XML lines of this call (parses, unresolved references) are taken
+    // into this library's log; another library building on another thread
+    // keeps its own.
+    NanoXmlLogScope ownLines;
+    // A build that fails half way leaves no half model.
+    return CallWithoutThrow(false, [this] { return BuildModel(); }, [this](const char* reason) {
+        ecus_.clear();
+        extDocuments_.clear();
+        FailureLine(log_, "building the diagnostic model", kNoPath)(reason);
+    });
+}
+
+bool CDiagnoseLib::BuildModel()
 {
     ecus_.clear();
     extDocuments_.clear();
@@ -187,43 +214,59 @@ CExtDocument* CDiagnoseLib::AppendExtDocument(std::unique_ptr<CExtDocument> docu
 
 void CDiagnoseLib::SetByteOrder(uint32_t byteOrder)
 {
-    for (const auto& ecu : ecus_) {
-        ecu->SetByteOrder(byteOrder);
-    }
+    CallWithoutThrow(
+        [&] {
+            for (const auto& ecu : ecus_) {
+                ecu->SetByteOrder(byteOrder);
+            }
+        },
+        FailureLine(log_, "setting the byte order", kNoPath));
 }
 
 void CDiagnoseLib::SetGroupingAndByteOrder(bool groupBySid, uint32_t byteOrder)
 {
-    for (const auto& ecu : ecus_) {
-        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
-            functionalClass->SetByteOrder(byteOrder);
-        }
-        ecu->groupBySid = groupBySid;
-        if (groupBySid) {
-            ecu->GroupServicesBySid(this);
-        }
-    }
+    CallWithoutThrow(
+        [&] {
+            for (const auto& ecu : ecus_) {
+                for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+                    functionalClass->SetByteOrder(byteOrder);
+                }
+                ecu->groupBySid = groupBySid;
+                if (groupBySid) {
+                    ecu->GroupServicesBySid(this);
+                }
+            }
+        },
+        FailureLine(log_, "grouping the services", kNoPath));
 }
 
 void CDiagnoseLib::SetGroupBySid(bool groupBySid)
 {
-    for (const auto& ecu : ecus_) {
-        ecu->groupBySid = groupBySid;
-        if (groupBySid) {
-            ecu->GroupServicesBySid(this);
-        }
-    }
+    CallWithoutThrow(
+        [&] {
+            for (const auto& ecu : ecus_) {
+                ecu->groupBySid = groupBySid;
+                if (groupBySid) {
+                    ecu->GroupServicesBySid(this);
+                }
+            }
+        },
+        FailureLine(log_, "grouping the services", kNoPath));
 }
 
 void CDiagnoseLib::SortParams()
 {
-    for (const auto& ecu : ecus_) {
-        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
-            for (const auto& service : functionalClass->GetServices()) {
-                service->ForEachFunction([](CUDSFunction& function) { function.SortParamsByPosition(); });
+    CallWithoutThrow(
+        [&] {
+            for (const auto& ecu : ecus_) {
+                for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+                    for (const auto& service : functionalClass->GetServices()) {
+                        service->ForEachFunction([](CUDSFunction& function) { function.SortParamsByPosition(); });
+                    }
+                }
             }
-        }
-    }
+        },
+        FailureLine(log_, "sorting the parameters", kNoPath));
 }
 
 // ---- Walking and adding --------------------------------------------------------------------
@@ -239,6 +282,11 @@ IExtDocument* CDiagnoseLib::GetExtDocument(size_t index) const
 }
 
 bool CDiagnoseLib::AddEcu(const char* name)
+{
+    return CallWithoutThrow(false, [&] { return AddNamedEcu(name); }, FailureLine(log_, "adding an ECU", kNoPath));
+}
+
+bool CDiagnoseLib::AddNamedEcu(const char* name)
 {
     CECU* ecu = AppendEcu(std::make_unique<CECU>(PathText(name)));
     std::unique_ptr<NanoXML> element = ecu->WriteXml();
@@ -316,26 +364,38 @@ std::unique_ptr<NanoXML> CDiagnoseLib::CreateServiceXml(IUDSService* service)
 
 bool CDiagnoseLib::SaveDocument(const char* path, std::unique_ptr<NanoXML> document)
 {
-    // The XML layer logs a write that fails.
-    return document && path != nullptr && document->SaveFile(path);
+    std::string reason;
+    if (document == nullptr) {
+        reason = "there is no object to write";
+    } else if (path == nullptr || *path == '\0') {
+        reason = "empty path";
+    } else if (document->SaveFile(path, nullptr, &reason)) {
+        return true;
+    }
+    log_ += "ERROR: DiagnoseLib file \"" + PathText(path) + "\" could not be written: " + reason + ".\r\n";
+    return false;
 }
 
 bool CDiagnoseLib::SaveService(const char* path, IUDSService* service)
 {
-    return SaveDocument(path, CreateServiceXml(service));
+    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateServiceXml(service)); },
+                            FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveFunctionalClass(const char* path, IFunctionalClass* functionalClass)
 {
-    return SaveDocument(path, CreateFunctionalClassXml(functionalClass));
+    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateFunctionalClassXml(functionalClass)); },
+                            FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveEcu(const char* path, IECU* ecu)
 {
-    return SaveDocument(path, CreateEcuXml(ecu));
+    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateEcuXml(ecu)); },
+                            FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveAll(const char* path)
 {
-    return SaveDocument(path, CreateDiagnoseLibXml());
+    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateDiagnoseLibXml()); },
+                            FailureLine(log_, "saving", path));
 }

@@ -162,6 +162,11 @@ public:
     const StringList& GetScannedFiles() const { return scannedFiles_; }
 
 private:
+    // The work of Build, LoadFolder and AddEcu, which run it so that no
+    // exception leaves the interface.
+    bool BuildModel();
+    bool LoadFolderFiles(const char* searchPattern, bool recursive, bool build);
+    bool AddNamedEcu(const char* name);
     // Parks the document element of the file at path when it is named kind.
     bool ParkFile(const char* path, const char* kind, bool build);
     // Parks the parsed document element when parse is complete and the
@@ -184,6 +189,8 @@ private:
     std::string sourceFormat_;
     StringList scannedFiles_;
     std::string pdxEntryName_;
+    // The entries of the archive listed last by GetPdxEntryCount and GetPdxEntryName.
+    PdxEntryList pdxEntries_;
     NanoXML source_;
     EcuList ecus_;
     ExtDocumentList extDocuments_;

@@ -3,6 +3,7 @@
 #include "diag/CDiagnoseLib.h"
 
 #include "diag/PdxArchive.h"
+#include "util/CallWithoutThrow.h"
 #include "util/Platform.h"
 #include "util/TextUtil.h"
 
@@ -19,6 +20,41 @@ namespace {
 std::string PathText(const char* path)
 {
     return path != nullptr ? std::string(path) : std::string();
+}
+
+// Why no archive can be read from path: "" for a regular file that opens
+// (its content is then up to the archive reader), else the reason.
+std::string ArchiveFileProblem(const std::string& path)
+{
+    std::string reason;
+    FILE* file = platform::OpenFileForReading(path.c_str(), &reason);
+    if (file == nullptr) {
+        return reason;
+    }
+    std::fclose(file);
+    return std::string();
+}
+
+// Why the archive reader refused a regular file.
+std::string ArchiveContentProblem(const std::string& path)
+{
+    const std::string reason = platform::ReadFailureReason(path);
+    return reason == "the file is empty" ? reason : std::string("not a ZIP archive");
+}
+
+// Opens the archive at path, refusing beforehand what is no regular file
+// (the archive reader would wait on a FIFO); false with the reason.
+bool OpenArchive(PdxArchive& archive, const char* path, std::string& reason)
+{
+    reason = ArchiveFileProblem(PathText(path));
+    if (!reason.empty()) {
+        return false;
+    }
+    if (!archive.OpenFile(path)) {
+        reason = ArchiveContentProblem(PathText(path));
+        return false;
+    }
+    return true;
 }
 
 std::string Width10(uint64_t value)
@@ -117,12 +153,19 @@ struct FoundEntry {
 
 bool CDiagnoseLib::LoadPdxFile(const char* path, bool build, const char* const* skipNames, size_t skipCount)
 {
-    PdxArchive archive;
-    if (!archive.OpenFile(path)) {
-        log_ += "ERROR: unable to open zip file " + PathText(path);
-        return false;
-    }
-    return LoadPdxArchive(archive, PathText(path), build, skipNames, skipCount);
+    NanoXmlLogScope ownLines;
+    return CallWithoutThrow(
+        false,
+        [&] {
+            PdxArchive archive;
+            std::string reason;
+            if (!OpenArchive(archive, path, reason)) {
+                log_ += "ERROR: unable to open zip file " + PathText(path) + ": " + reason + "\r\n";
+                return false;
+            }
+            return LoadPdxArchive(archive, PathText(path), build, skipNames, skipCount);
+        },
+        FailureLine(log_, "loading", path));
 }
 
 bool CDiagnoseLib::LoadPdxArchive(PdxArchive& archive, const std::string& path, bool build,
@@ -144,8 +187,10 @@ bool CDiagnoseLib::LoadPdxArchive(PdxArchive& archive, const std::string& path, 
         if (entry.directory || IsSkipped(entry.name, skipNames, skipCount) || !IsOdxEntryName(entry.name)) {
             continue;
         }
-        log_ += "Decompressing ODX out of PDX: \"" + entry.name + "\"\r\nUncompressed: " + Width10(entry.size) +
-                "   Compressed: " + Width10(entry.compressedSize) + "\r\n";
+        // A stored name may hold any byte: control bytes are shown escaped, so that it stays on its line.
+        log_ += "Decompressing ODX out of PDX: \"" + EscapeControlBytes(entry.name) +
+                "\"\r\nUncompressed: " + Width10(entry.size) + "   Compressed: " + Width10(entry.compressedSize) +
+                "\r\n";
         ++odxEntries;
         if (entry.size == 0) {
             continue;
@@ -173,8 +218,9 @@ bool CDiagnoseLib::ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxAr
         contentBytes += entry.size;
     }
     if (!withinBounds || archive.Read(index, entry, content) != PdxArchive::ReadStatus::Ok) {
-        log_ += "ERROR during extracting ODX file from PDX: \"" + entry.name + "\" \t\t Uncompressed: " +
-                std::to_string(entry.size) + "\t\t Compressed: " + std::to_string(entry.compressedSize) + "\r\n";
+        log_ += "ERROR during extracting ODX file from PDX: \"" + EscapeControlBytes(entry.name) +
+                "\" \t\t Uncompressed: " + std::to_string(entry.size) + "\t\t Compressed: " +
+                std::to_string(entry.compressedSize) + "\r\n";
         return false;
     }
     // The content ends at its first zero byte.
@@ -192,32 +238,53 @@ bool CDiagnoseLib::ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxAr
 
 uint32_t CDiagnoseLib::GetPdxEntryCount(const char* path)
 {
-    PdxArchive archive;
-    if (!archive.OpenFile(path)) {
-        log_ += "ERROR: unable to open file " + PathText(path) + " to count content";
-        return 0;
-    }
-    return static_cast<uint32_t>(std::min<uint64_t>(archive.GetEntryCount(), std::numeric_limits<uint32_t>::max()));
+    return CallWithoutThrow(
+        uint32_t(0),
+        [&] {
+            std::string reason = ArchiveFileProblem(PathText(path));
+            if (reason.empty() && !pdxEntries_.Load(path)) {
+                reason = ArchiveContentProblem(PathText(path));
+            }
+            if (!reason.empty()) {
+                log_ += "ERROR: unable to open file " + PathText(path) + " to count content: " + reason + "\r\n";
+                return uint32_t(0);
+            }
+            return static_cast<uint32_t>(
+                std::min<uint64_t>(pdxEntries_.GetCount(), std::numeric_limits<uint32_t>::max()));
+        },
+        FailureLine(log_, "listing", path));
 }
 
 const char* CDiagnoseLib::GetPdxEntryName(const char* path, uint32_t index)
 {
     pdxEntryName_.clear();
-    PdxArchive archive;
-    if (archive.OpenFile(path) && index < archive.GetEntryCount()) {
-        PdxArchive::Entry entry;
-        if (archive.Stat(index, entry)) {
-            pdxEntryName_ = entry.name;
-        } else {
-            log_ += "ERROR: Invalid file status of PDX content!\n";
-        }
-    }
+    // The archive is read once; its names are kept while the file stays the same.
+    CallWithoutThrow(
+        [&] {
+            if (ArchiveFileProblem(PathText(path)).empty() && pdxEntries_.Load(path)) {
+                if (const PdxEntryList::Item* item = pdxEntries_.Get(index)) {
+                    if (item->stated) {
+                        pdxEntryName_ = item->name;
+                    } else {
+                        log_ += "ERROR: Invalid file status of PDX content!\n";
+                    }
+                }
+            }
+        },
+        FailureLine(log_, "listing", path));
     return pdxEntryName_.c_str();
 }
 
 // ---- Folders ---------------------------------------------------------------------------------
 
 bool CDiagnoseLib::LoadFolder(const char* searchPattern, bool recursive, bool build)
+{
+    NanoXmlLogScope ownLines;
+    return CallWithoutThrow(false, [&] { return LoadFolderFiles(searchPattern, recursive, build); },
+                            FailureLine(log_, "loading the folder", searchPattern));
+}
+
+bool CDiagnoseLib::LoadFolderFiles(const char* searchPattern, bool recursive, bool build)
 {
     const size_t before = scannedFiles_.size();
     bool result = ScanFolder(PathText(searchPattern), scannedFiles_, recursive);

@@ -4,6 +4,7 @@
 
 #include "diag/CDTC.h"
 #include "diag/CFunctionalClass.h"
+#include "diag/DiagXmlLocation.h"
 #include "quarvel/IECU.h"
 
 #include <cstdint>
@@ -114,7 +115,7 @@ public:
     std::string longName;
     std::string variantName;
     std::string qualifier;
-    std::string xmlLocation;
+    DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
     bool isBaseVariant = false;
     bool groupBySid = false; // shows the grouped classes instead of those as read
 

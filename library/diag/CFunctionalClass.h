@@ -2,6 +2,7 @@
 #pragma once
 
 #include "diag/CUDSService.h"
+#include "diag/DiagXmlLocation.h"
 #include "quarvel/IFunctionalClass.h"
 
 #include <cstdint>
@@ -71,7 +72,7 @@ public:
     std::string description;
     std::string odxId;
     std::string qualifier;
-    std::string xmlLocation;
+    DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
 
 private:
     ServiceList services_;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -38,7 +40,7 @@ uint64_t ComputeBitLengthAt(const CParam& param, uint32_t depth)
 }
 
 struct DataTypeRule {
-    const char* text;   // searched in the upper-cased type name
+    std::string_view text; // searched in the upper-cased type name
     bool exact;         // the whole name instead of a part of it
     ParamDataType code;
     uint32_t defaultBits; // 0: none
@@ -331,21 +333,71 @@ uint64_t ParseParamValueText(std::string_view text)
 
 // ---- Data types ------------------------------------------------------------------------
 
+namespace {
+
+// The index of the first rule that holds for the type name; none: the count.
+size_t DataTypeRuleOf(std::string_view text)
+{
+    // The type names of the files are short: upper-cased on the stack.
+    char small[64];
+    std::string large;
+    std::string_view upper;
+    if (text.size() <= sizeof small) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            small[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        upper = std::string_view(small, text.size());
+    } else {
+        large = ToUpper(text);
+        upper = large;
+    }
+    for (size_t i = 0; i < std::size(kDataTypeRules); ++i) {
+        const DataTypeRule& rule = kDataTypeRules[i];
+        if (rule.exact ? upper == rule.text : upper.find(rule.text) != std::string_view::npos) {
+            return i;
+        }
+    }
+    return std::size(kDataTypeRules);
+}
+
+// DataTypeRuleOf for the last names asked for on this thread: a file uses a
+// handful of type names for all its parameters.
+size_t RememberedDataTypeRuleOf(std::string_view text)
+{
+    struct Remembered {
+        std::string text;
+        size_t rule = 0;
+    };
+    thread_local Remembered remembered[8];
+    thread_local size_t next = 0;
+    for (const Remembered& entry : remembered) {
+        if (entry.text.size() == text.size() && entry.text == text && !entry.text.empty()) {
+            return entry.rule;
+        }
+    }
+    const size_t rule = DataTypeRuleOf(text);
+    if (!text.empty() && text.size() <= 64) {
+        remembered[next] = {std::string(text), rule};
+        next = (next + 1) % std::size(remembered);
+    }
+    return rule;
+}
+
+} // namespace
+
 uint32_t ParseParamDataType(CParam& param, std::string_view text)
 {
-    const std::string upper = ToUpper(text);
-    for (const DataTypeRule& rule : kDataTypeRules) {
-        const bool holds = rule.exact ? upper == rule.text : upper.find(rule.text) != std::string::npos;
-        if (!holds) {
-            continue;
-        }
-        if (rule.defaultBits != 0 && param.bitLength == 0) {
-            param.bitLength = rule.defaultBits;
-            param.isSigned = rule.isSigned;
-        }
-        return static_cast<uint32_t>(rule.code);
+    const size_t index = RememberedDataTypeRuleOf(text);
+    if (index >= std::size(kDataTypeRules)) {
+        return static_cast<uint32_t>(ParamDataType::None);
     }
-    return static_cast<uint32_t>(ParamDataType::None);
+    const DataTypeRule& rule = kDataTypeRules[index];
+    if (rule.defaultBits != 0 && param.bitLength == 0) {
+        param.bitLength = rule.defaultBits;
+        param.isSigned = rule.isSigned;
+    }
+    return static_cast<uint32_t>(rule.code);
 }
 
 uint32_t CParam::ComputeBitLength() const
@@ -493,7 +545,8 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
             return;
         }
         if (noValue) {
-            writer.SkipField(bitLength, static_cast<uint32_t>(bitPosition));
+            writer.SkipField(bitLength, static_cast<uint32_t>(bitPosition),
+                byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh));
         } else {
             WriteValue(writer, value);
         }
@@ -505,7 +558,7 @@ void CParam::Encode(unsigned char* buffer, size_t* byteIndex, size_t size)
     if (buffer == nullptr || byteIndex == nullptr || size == 0) {
         return;
     }
-    MessageWriter writer(buffer, size, *byteIndex);
+    MessageWriter writer(buffer, size, size, *byteIndex);
     EncodeRepeated(writer, 1, 0);
     *byteIndex = writer.GetIndex();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "diag/CVTabValue.h"
+#include "diag/DiagXmlLocation.h"
 #include "quarvel/IParam.h"
 
 #include <cstdint>
@@ -172,6 +173,8 @@ public:
     void ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& context);
     // The value table of a TEXTTABLE COMPU-METHOD (the element or its child).
     void ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context);
+    // The same for the COMPU-METHOD element itself; null reads nothing.
+    void ReadCompuMethodElement(const NanoXML* method, OdxReadContext& context);
     // The holder of a MUX: its "MuxSwitchKey" and "Cases" children.
     void ReadOdxMux(const NanoXML* element, OdxReadContext& context);
     // Data type, name suffix and value table of a parameter whose data
@@ -196,7 +199,7 @@ public:
     std::string defaultValueStr;
     std::string dtrefId;
     std::string qualifier;
-    std::string xmlLocation;
+    DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
     std::string unit;
     uint32_t bitLength = 0;     // of one element
     int32_t bitPosition = 0;    // in the start byte, 0 least significant; negative: not given
@@ -222,6 +225,9 @@ public:
     uint32_t displayFormat = 0; // ParamDisplayFormat
 
 private:
+    // The coding attributes of a "Param" element beyond the specified ones.
+    void WriteCodingXml(NanoXML& element) const;
+    void ReadCodingXml(const NanoXML& element);
     // The value text refresh of GetValueStr.
     void RefreshValueText();
     void ResolveProxyAt(uint32_t depth);

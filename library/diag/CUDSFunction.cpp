@@ -4,6 +4,7 @@
 #include "diag/DiagLimits.h"
 #include "diag/MessageWriter.h"
 #include "diag/RemoveFromList.h"
+#include "quarvel/DiagTypes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,41 @@ bool CUDSFunction::FindVTabRangeByText(const std::string& text, uint32_t& start,
     return false;
 }
 
+namespace {
+
+// Places the parameters one after the other: each at its byte position when
+// that lies ahead (a gap stays empty), or behind the index where its bits are
+// still free (a field sharing the bytes of an earlier one), else where the
+// one before ended. A selected case (not in the list itself) only moves on
+// to its byte position, as a structure does.
+void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const std::vector<CParam*>& effective)
+{
+    for (size_t at = 0; at < effective.size(); ++at) {
+        CParam* param = effective[at];
+        // Signed: a negative byte position names no byte.
+        const int64_t bytePosition = param->bytePosition;
+        const uint32_t value = param->GetValue(0);
+        const uint64_t repeats = diag_limits::ArrayFactor(param->arraySizeMin);
+        if (bytePosition >= 0) {
+            if (param->GetChildren().empty() && param == listed[at].get()) {
+                writer.Seek(uint64_t(bytePosition), param->bitLength, static_cast<uint32_t>(param->bitPosition),
+                    param->byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh));
+            } else {
+                writer.MoveTo(uint64_t(bytePosition));
+            }
+        }
+        if (value == 0 && param->GetValueStr()[0] == '\0') {
+            param->EncodeRepeated(writer, repeats, 0);
+            continue;
+        }
+        for (uint64_t i = 0; i < repeats && writer.TakeStep(); ++i) {
+            param->WriteValue(writer, value);
+        }
+    }
+}
+
+} // namespace
+
 size_t CUDSFunction::Encode(unsigned char* buffer, size_t size)
 {
     if (params_.empty()) {
@@ -119,10 +155,11 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size)
     }
 
     // The length: each field after the one before, or at its byte position
-    // when that lies further on. Saturates at the cap instead of overflowing.
+    // when that lies further on; and at least up to the last byte a field
+    // reaches (a field that starts inside a byte may need one more). Saturates
+    // at the cap instead of overflowing.
     uint64_t totalBits = 0;
     for (const CParam* param : effective) {
-        // Signed: a negative byte position names no byte.
         const int64_t bytePosition = param->bytePosition;
         if (bytePosition > 0 && totalBits < uint64_t(bytePosition) * 8) {
             totalBits = uint64_t(bytePosition) * 8;
@@ -130,29 +167,17 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size)
         totalBits += uint64_t(param->bitLength) * diag_limits::ArrayFactor(param->arraySizeMin);
         totalBits = std::min(totalBits, diag_limits::MaxMessageBits + 8);
     }
-    const size_t length = static_cast<size_t>(
-        std::min<uint64_t>((totalBits + 7) / 8, diag_limits::MaxEncodedMessageBytes));
+    MessageWriter measure(nullptr, 0, diag_limits::MaxEncodedMessageBytes, 0);
+    PlaceParams(measure, params_, effective);
+    const size_t length = static_cast<size_t>(std::min<uint64_t>(
+        std::max((totalBits + 7) / 8, measure.GetExtent()), diag_limits::MaxEncodedMessageBytes));
     if (buffer == nullptr) {
         return length;
     }
 
-    const size_t limit = size == 0 ? length : std::min(size, length);
-    std::memset(buffer, 0, limit);
-    MessageWriter writer(buffer, limit, 0);
-    for (CParam* param : effective) {
-        const int64_t bytePosition = param->bytePosition;
-        if (bytePosition > 0) {
-            writer.MoveTo(uint64_t(bytePosition));
-        }
-        const uint32_t value = param->GetValue(0);
-        const uint64_t repeats = diag_limits::ArrayFactor(param->arraySizeMin);
-        if (value == 0 && param->GetValueStr()[0] == '\0') {
-            param->EncodeRepeated(writer, repeats, 0);
-            continue;
-        }
-        for (uint64_t i = 0; i < repeats && writer.TakeStep(); ++i) {
-            param->WriteValue(writer, value);
-        }
-    }
+    const size_t writable = size == 0 ? length : std::min(size, length);
+    std::memset(buffer, 0, writable);
+    MessageWriter writer(buffer, writable, length, 0);
+    PlaceParams(writer, params_, effective);
     return length;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "diag/CParam.h"
+#include "diag/DiagXmlLocation.h"
 #include "quarvel/IUDSFunction.h"
 
 #include <cstdint>
@@ -90,7 +91,7 @@ public:
     std::string description;
     std::string odxId;
     std::string qualifier;
-    std::string xmlLocation;
+    DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
 
 private:
     CParam::ParamList params_;

@@ -138,24 +138,14 @@ void CUDSFunction::SortParamsByPosition()
 void CUDSFunction::ComputeLayout()
 {
     SortParamsByPosition();
-    ByteOrderManager occupancy;
-    // Past the last bit a message may have, runs are not recorded: the start
-    // bits of the rest follow one another from there.
-    bool beyondCap = false;
+    // Each parameter takes the first free bits of an occupancy that starts
+    // empty. Such runs never leave a gap, so the first free bits are always
+    // those right after the run before: the start bits follow one another.
     uint64_t nextBit = 0;
     for (const auto& param : params_) {
         const uint64_t count = param->bitLength;
-        const bool lowHigh = IsLowHigh(*param);
-        if (!beyondCap) {
-            nextBit = occupancy.GetNextFreeBit();
-            beyondCap = nextBit + count > diag_limits::MaxMessageBits;
-        }
-        if (beyondCap || count == 0) {
-            param->startBit = StartBitOfRun(nextBit, count, lowHigh);
-            nextBit += count;
-            continue;
-        }
-        param->startBit = occupancy.FindFreeBits(static_cast<uint32_t>(count), lowHigh).firstBit;
+        param->startBit = StartBitOfRun(nextBit, count, IsLowHigh(*param));
+        nextBit += count;
     }
     for (const auto& param : params_) {
         if (param->isConditional) {

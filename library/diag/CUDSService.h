@@ -3,6 +3,7 @@
 #pragma once
 
 #include "diag/CUDSFunction.h"
+#include "diag/DiagXmlLocation.h"
 #include "quarvel/IUDSService.h"
 
 #include <cstdint>
@@ -104,7 +105,7 @@ public:
     std::string type;
     std::string odxIdRef;
     std::string qualifier;
-    std::string xmlLocation;
+    DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
     std::string securityExecLevels;
     uint8_t serviceIdCache = 0; // 0: not computed yet
     bool isMandatory = true;

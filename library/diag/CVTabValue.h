@@ -2,6 +2,7 @@
 // (start equal to end) or for a range of raw values.
 #pragma once
 
+#include "diag/DiagXmlLocation.h"
 #include "quarvel/IVTabValue.h"
 
 #include <cstdint>
@@ -40,5 +41,5 @@ public:
     std::string text;
     uint32_t rangeStart = 0;
     uint32_t rangeEnd = 0;
-    std::string xmlLocation;
+    DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
 };

@@ -1,5 +1,6 @@
 // The CANdela step of a build: every parked "CANDELA" document gives one ECU
-// per variant and one external document per shared-data or job-file document.
+// per variant and one external document per stored, shared-data or job-file
+// document.
 #include "diag/CDiagnoseLib.h"
 
 #include "diag/CandelaReadContext.h"
@@ -34,6 +35,14 @@ bool CDiagnoseLib::ProcessCandelaDocuments()
                 for (const NanoXML* variant : ecu->GetChildren()) {
                     if (variant->GetName() == "VAR" && !state.IsExhausted()) {
                         AppendEcu(CECU::ReadCandelaEcuDoc(ecu, variant, &state));
+                    }
+                }
+            }
+            // Documents stored in the description itself come first, as they stand in it.
+            if (const NanoXML* storage = ecuDocument->FindChild(std::string_view("EXTSTORAGEITEMS"))) {
+                for (const NanoXML* item : storage->GetChildren()) {
+                    if (item->GetName() == "EXTSTORAGEITEM") {
+                        AddCandelaExtDocuments(item);
                     }
                 }
             }

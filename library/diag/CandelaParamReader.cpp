@@ -15,9 +15,14 @@ namespace {
 constexpr uint32_t kMaxBitLength = static_cast<uint32_t>(diag_limits::MaxMessageBits);
 constexpr uint32_t kMaxArraySize = diag_limits::MaxArraySize;
 
-// The kinds of the component table; others are read by their data type.
+// The kinds of the component table and the kinds read like them (a proxy
+// filled from domain data like a simple proxy, an iteration counted by
+// another field like one that ends with the message, alternative layouts of
+// the same bytes, and the data of an identifier declared elsewhere); others
+// are read by their data type.
 constexpr std::string_view kTableKinds[] = {
-    "CONSTCOMP", "GAPDATAOBJ", "SIMPLEPROXYCOMP", "MUXCOMP", "STATUSDTCPROXYCOMP", "EOSITERCOMP", "CONTENTCOMP",
+    "CONSTCOMP",   "GAPDATAOBJ",  "SIMPLEPROXYCOMP", "DOMAINDATAPROXYCOMP", "MUXCOMP", "STATUSDTCPROXYCOMP",
+    "EOSITERCOMP", "NUMITERCOMP", "CONTENTCOMP",     "UNION",               "DIDDATAREF",
 };
 
 bool IsTableKind(std::string_view kind)
@@ -45,9 +50,9 @@ bool CanBeComponent(const NanoXML& element)
     return dtref != nullptr && !dtref->empty();
 }
 
-std::string Label(const char* kind, const NanoXML& element)
+CandelaLabel Label(const char* kind, const NanoXML& element)
 {
-    return std::string(kind) + " \"" + element.GetAttribute("id") + "\"";
+    return CandelaLabel{kind, &element};
 }
 
 uint32_t MaxNesting(const CandelaReadContext& context)
@@ -76,7 +81,7 @@ void ReadText(const NanoXML& element, const char* attribute, std::string& text)
     }
 }
 
-void ReadDisplayFormat(const std::string& code, uint32_t& displayFormat)
+void ReadDisplayFormat(std::string_view code, uint32_t& displayFormat)
 {
     if (code == "hex") {
         displayFormat = static_cast<uint32_t>(ParamDisplayFormat::Hex);
@@ -99,14 +104,24 @@ void ReadScaling(const NanoXML& element, const char* attribute, CParam& param, d
     }
 }
 
+// False, with a warning, when components are nested too deep below what to
+// read one more level.
+bool MayNest(CandelaReadContext& context, const CandelaLabel& what)
+{
+    if (context.nesting < MaxNesting(context)) {
+        return true;
+    }
+    context.Warn("CANDELA Warning: components nested deeper than " + std::to_string(MaxNesting(context)) +
+                 " levels in " + what.Text() + "; the deeper ones are not read\r\n");
+    return false;
+}
+
 // Each child element of source, in order, as a child param of param, placed
 // after the one appended before it.
-void ReadChildParams(CParam& param, const NanoXML& source, const std::string& what)
+void ReadChildParams(CParam& param, const NanoXML& source, const CandelaLabel& what)
 {
     CandelaReadContext& context = CandelaReadContext::Current();
-    if (context.nesting >= MaxNesting(context)) {
-        context.Warn("CANDELA Warning: components nested deeper than " + std::to_string(MaxNesting(context)) +
-                     " levels in " + what + "; the deeper ones are not read\r\n");
+    if (!MayNest(context, what)) {
         return;
     }
     const CParam* previous = nullptr;
@@ -125,15 +140,61 @@ void ReadChildParams(CParam& param, const NanoXML& source, const std::string& wh
 
 // ReadChildParams of an element that references lead back to: an element
 // whose children are being read further up gives none.
-void ExpandChildParams(CParam& param, const NanoXML& source, const std::string& what)
+void ExpandChildParams(CParam& param, const NanoXML& source, const CandelaLabel& what)
 {
     CandelaReadContext& context = CandelaReadContext::Current();
     if (context.IsExpanding(&source)) {
-        context.Warn("CANDELA Warning: " + what + " contains itself; the inner one has no children\r\n");
+        context.Warn("CANDELA Warning: " + what.Text() + " contains itself; the inner one has no children\r\n");
         return;
     }
     CandelaExpansion expansion(context, &source);
     ReadChildParams(param, source, what);
+}
+
+// The members of a union, alternative layouts of the same bytes: each a case
+// of the param, at the param's own position. The param takes the length of
+// its first case, as a multiplexed field takes the length of the case chosen.
+void ReadUnionMembers(CParam& param, const NanoXML& element)
+{
+    CandelaReadContext& context = CandelaReadContext::Current();
+    if (!MayNest(context, Label("union", element))) {
+        return;
+    }
+    for (const NanoXML* child : element.GetChildren()) {
+        if (context.IsExhausted()) {
+            return;
+        }
+        std::unique_ptr<CParam> member = CParam::ReadCandelaComponent(param.GetOwner(), &param, child);
+        if (member && member->isValid) {
+            param.AddCase(std::move(member));
+        }
+    }
+    param.isConditional = true;
+    param.SelectCase(0);
+}
+
+// The data of an identifier that a "DIDDATAREF" names: the members of the
+// "DID"'s structure, as children of the param.
+void ReadIdentifierData(CParam& param, const NanoXML& element)
+{
+    CandelaReadContext& context = CandelaReadContext::Current();
+    const std::string reference = element.GetAttribute("didRef");
+    param.dtrefId = reference;
+    const NanoXML* identifier = context.FindDid(reference);
+    if (identifier == nullptr) {
+        context.Warn("CANDELA Warning: data identifier \"" + reference + "\" of " +
+                     Label("component", element).Text() + " is not declared; its data is not read\r\n");
+        return;
+    }
+    if (param.name.empty()) {
+        param.name = GetCandelaText(identifier->FindChild(std::string_view("NAME")));
+    }
+    if (param.qualifier.empty()) {
+        param.qualifier = GetCandelaChildText(identifier, "QUAL");
+    }
+    if (const NanoXML* structure = identifier->FindChild(std::string_view("STRUCTURE"))) {
+        ExpandChildParams(param, *structure, Label("data identifier", *identifier));
+    }
 }
 
 void AddEntry(CParam& param, std::string text, uint32_t start, uint32_t end, const NanoXML& element)
@@ -142,7 +203,7 @@ void AddEntry(CParam& param, std::string text, uint32_t start, uint32_t end, con
         return;
     }
     auto entry = std::make_unique<CVTabValue>(std::move(text), start, end);
-    entry->xmlLocation = element.GetXPath("id");
+    entry->xmlLocation.SetElement(&element, "id");
     param.AddVTabValue(std::move(entry));
 }
 
@@ -150,7 +211,7 @@ void AddEntry(CParam& param, std::string text, uint32_t start, uint32_t end, con
 // instance's multiplexer content that the template's proxy names.
 void ReadFaultMemoryCases(CParam& param, const NanoXML& mux)
 {
-    const CandelaReadContext& context = CandelaReadContext::Current();
+    CandelaReadContext& context = CandelaReadContext::Current();
     const std::string id = mux.GetAttribute("id");
     if (id.empty() || context.FaultMemoryTemplate == nullptr || context.DiagInst == nullptr) {
         return;
@@ -178,7 +239,12 @@ void ReadFaultMemoryCases(CParam& param, const NanoXML& mux)
     const NanoXML* muxType = content != nullptr ? content->FindChild(std::string_view("MUXDT")) : nullptr;
     const NanoXML* firstCase = muxType != nullptr ? muxType->FindChild(std::string_view("CASE")) : nullptr;
     const NanoXML* structure = firstCase != nullptr ? firstCase->FindChild(std::string_view("STRUCTURE")) : nullptr;
+    // Content that holds its cases as containers ("MUXCOMPCONT") gives its first one.
+    if (structure == nullptr && muxType == nullptr && content != nullptr) {
+        structure = content->FindChild(std::string_view("SIMPLECOMPCONT"));
+    }
     if (structure != nullptr) {
+        CandelaReadContext::Current().NoteContentUsed(content);
         ExpandChildParams(param, *structure, Label("multiplexer", mux));
     }
 }
@@ -191,7 +257,7 @@ void ReadStatusBits(CParam& param)
     if (mask == nullptr) {
         return;
     }
-    ExpandChildParams(param, *mask, "the DTC status mask");
+    ExpandChildParams(param, *mask, CandelaLabel{"the DTC status mask", nullptr});
     uint32_t bits = 0;
     const auto& children = param.GetChildren();
     // Bits beyond 31 have no place in the 32-bit mask.
@@ -212,7 +278,7 @@ void ReadGeneralComponent(CParam& param, const NanoXML& element)
     const NanoXmlString& kind = element.GetName();
     ReadText(element, "def", param.valueStr);
     if (param.valueStr.empty() && kind == "DTCSTATUSBITGROUP") {
-        const std::string conversion = element.GetAttribute("conv");
+        const std::string_view conversion = CandelaAttribute(element, "conv");
         if (conversion == "req") {
             param.valueStr = "1";
         } else if (conversion == "optno") {
@@ -230,12 +296,20 @@ void ReadGeneralComponent(CParam& param, const NanoXML& element)
                 }
                 const NanoXML* text = child->FindChild(std::string_view("TEXT"));
                 if (text != nullptr) {
-                    AddEntry(param, GetCandelaText(text), ParseCUnsigned32InBase(child->GetAttribute("s"), 10),
-                             ParseCUnsigned32InBase(child->GetAttribute("e"), 10), *child);
+                    AddEntry(param, GetCandelaText(text), ParseCUnsigned32InBase(CandelaAttribute(*child, "s"), 10),
+                             ParseCUnsigned32InBase(CandelaAttribute(*child, "e"), 10), *child);
                 }
             }
             if (dataType->GetName().find("STRUCT") != std::string::npos) {
                 ExpandChildParams(param, *dataType, Label("data type", *dataType));
+            } else {
+                // The layouts of a multiplexed data type are not read; the first is named.
+                for (const NanoXML* child : dataType->GetChildren()) {
+                    if (child->GetName() == "STRUCTURE" || child->GetName() == "CASE") {
+                        context.NoteNotRead(*child);
+                        break;
+                    }
+                }
             }
         }
     } else if (kind == "STATICCOMP") {
@@ -255,8 +329,9 @@ void ReadGeneralComponent(CParam& param, const NanoXML& element)
 // instance as data type and value table.
 void ReadFaultMemoryRecords(CParam& param, const NanoXML& element)
 {
-    const NanoXML* instance = CandelaReadContext::Current().DiagInst;
-    if (instance == nullptr || element.GetAttribute("dest") != "dtc") {
+    CandelaReadContext& context = CandelaReadContext::Current();
+    const NanoXML* instance = context.DiagInst;
+    if (instance == nullptr || CandelaAttribute(element, "dest") != "dtc") {
         return;
     }
     const NanoXML* records = instance->FindChildByAttribute("RECORDDATAOBJ", "rtSpec", "faultMemory", 1);
@@ -264,10 +339,11 @@ void ReadFaultMemoryRecords(CParam& param, const NanoXML& element)
     if (recordType == nullptr) {
         return;
     }
+    context.NoteContentUsed(records);
     param.ReadCandelaDataType(recordType);
     for (const NanoXML* record : recordType->GetChildren()) {
         if (record->GetName() == "RECORD") {
-            const uint32_t value = ParseCUnsigned32(record->GetAttribute("v"));
+            const uint32_t value = ParseCUnsigned32(CandelaAttribute(*record, "v"));
             AddEntry(param, GetCandelaText(record->FindChild(std::string_view("TEXT"))), value, value, *record);
         }
     }
@@ -282,16 +358,23 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
     }
     auto param = std::make_unique<CParam>(owner, parent, std::string());
     CandelaReadContext& context = CandelaReadContext::Current();
-    if (!CanBeComponent(*element) || !context.TakeObject()) {
+    if (!CanBeComponent(*element)) {
+        if (!element->GetName().empty() && !IsCandelaDescription(element->GetName())) {
+            context.NoteNotRead(*element);
+        }
+        param->isValid = false;
+        return param;
+    }
+    if (!context.TakeObject()) {
         param->isValid = false;
         return param;
     }
     NestingLevel level(context);
     const NanoXmlString& kind = element->GetName();
-    const std::string label = Label("component", *element);
-    param->xmlLocation = element->GetXPath("id");
+    const CandelaLabel label = Label("component", *element);
+    param->xmlLocation.SetElement(element, "id");
     param->type = kind;
-    param->isOptional = element->GetAttribute("must") == "0";
+    param->isOptional = CandelaAttribute(*element, "must") == "0";
     param->qualifier = GetCandelaChildText(element, "QUAL");
     param->name = GetCandelaText(element->FindChild(std::string_view("NAME")));
 
@@ -300,7 +383,7 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
         ReadText(*element, "v", param->valueStr);
     } else if (kind == "GAPDATAOBJ") {
         ReadCandelaSize(*element, "bl", kMaxBitLength, label, param->bitLength);
-    } else if (kind == "SIMPLEPROXYCOMP") {
+    } else if (kind == "SIMPLEPROXYCOMP" || kind == "DOMAINDATAPROXYCOMP") {
         ReadCandelaSize(*element, "minbl", kMaxBitLength, label, param->bitLength);
         ReadText(*element, "v", param->valueStr);
     } else if (kind == "MUXCOMP") {
@@ -311,10 +394,10 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
     } else if (kind == "STATUSDTCPROXYCOMP") {
         ReadCandelaSize(*element, "minbl", kMaxBitLength, label, param->bitLength);
         ReadText(*element, "v", param->valueStr);
-        if (element->GetAttribute("dest") == "dtcStatus") {
+        if (CandelaAttribute(*element, "dest") == "dtcStatus") {
             ReadStatusBits(*param);
         }
-    } else if (kind == "EOSITERCOMP") {
+    } else if (kind == "EOSITERCOMP" || kind == "NUMITERCOMP") {
         ReadCandelaSize(*element, "minNumOfItems", kMaxArraySize, label, param->arraySizeMin);
         if (!ReadCandelaSize(*element, "maxNumOfItems", kMaxArraySize, label, param->arraySizeMax)) {
             param->arraySizeMax = 65535;
@@ -323,6 +406,10 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
     } else if (kind == "CONTENTCOMP") {
         const NanoXML* content = element->FindChild(std::string_view("SIMPLECOMPCONT"));
         ReadChildParams(*param, content != nullptr ? *content : *element, label);
+    } else if (kind == "UNION") {
+        ReadUnionMembers(*param, *element);
+    } else if (kind == "DIDDATAREF") {
+        ReadIdentifierData(*param, *element);
     } else {
         ReadGeneralComponent(*param, *element);
     }
@@ -340,8 +427,7 @@ void CParam::ReadCandelaDataType(const NanoXML* typeElement)
         return;
     }
     const CandelaReadContext& context = CandelaReadContext::Current();
-    const std::string id = typeElement->GetAttribute("id");
-    const std::string label = Label("data type", *typeElement);
+    const CandelaLabel label = Label("data type", *typeElement);
     if (name.empty()) {
         name = GetCandelaText(typeElement->FindChild(std::string_view("NAME")));
     }
@@ -354,30 +440,31 @@ void CParam::ReadCandelaDataType(const NanoXML* typeElement)
         if (ReadCandelaStrictUnsigned(mask, value)) {
             bitMask = value;
         } else {
-            context.Warn("CANDELA Warning: bit mask \"" + mask + "\" in " + label +
+            context.Warn("CANDELA Warning: bit mask \"" + mask + "\" in " + label.Text() +
                          " is no unsigned 32-bit decimal number; the mask stays\r\n");
         }
     }
     if (const NanoXML* coded = typeElement->FindChild(std::string_view("CVALUETYPE"))) {
-        const std::string order = coded->GetAttribute("bo");
+        const std::string_view order = CandelaAttribute(*coded, "bo");
         if (order == "21") {
             byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
         } else if (order == "12") {
             byteOrder = static_cast<uint32_t>(ParamByteOrder::LowHigh);
         } else if (!order.empty()) {
-            context.Warn("CANDELA Warning: unknown byte order \"" + order + "\" in data type \"" + id + "\"\r\n");
+            context.Warn("CANDELA Warning: unknown byte order \"" + std::string(order) + "\" in " + label.Text() +
+                         "\r\n");
         }
-        const std::string encoding = coded->GetAttribute("enc");
+        const std::string_view encoding = CandelaAttribute(*coded, "enc");
         if (encoding == "asc") {
             dataTypeCode = static_cast<uint32_t>(ParamDataType::Ascii);
         } else if (encoding == "utf") {
             dataTypeCode = static_cast<uint32_t>(ParamDataType::Utf8String);
         }
-        ReadDisplayFormat(coded->GetAttribute("df"), displayFormat);
+        ReadDisplayFormat(CandelaAttribute(*coded, "df"), displayFormat);
         ReadCandelaSize(*coded, "bl", kMaxBitLength, label, bitLength);
-        isSigned = coded->GetAttribute("sig") == "1";
+        isSigned = CandelaAttribute(*coded, "sig") == "1";
         // A field keeps the length of one element; its sizes count the elements.
-        if (coded->GetAttribute("qty") == "field") {
+        if (CandelaAttribute(*coded, "qty") == "field") {
             ReadCandelaSize(*coded, "minsz", kMaxArraySize, label, arraySizeMin);
             ReadCandelaSize(*coded, "maxsz", kMaxArraySize, label, arraySizeMax);
             if (arraySizeMin == 0 && (arraySizeMax == 255 || arraySizeMax == 65535)) {
@@ -394,17 +481,17 @@ void CParam::ReadCandelaDataType(const NanoXML* typeElement)
     const NanoXML* unitElement = physical != nullptr ? physical->FindChild(std::string_view("UNIT")) : nullptr;
     if (unitElement != nullptr) {
         unit = unitElement->GetText();
-        ReadDisplayFormat(physical->GetAttribute("df"), displayFormat);
+        ReadDisplayFormat(CandelaAttribute(*physical, "df"), displayFormat);
     }
     if (const NanoXML* conversion = typeElement->FindChild(std::string_view("COMP"))) {
         ReadScaling(*conversion, "f", *this, factor);
         ReadScaling(*conversion, "div", *this, divisor);
         ReadScaling(*conversion, "o", *this, offset);
-        const std::string lower = conversion->GetAttribute("s");
+        const std::string_view lower = CandelaAttribute(*conversion, "s");
         if (!lower.empty()) {
             lowerLimit = ParseCUnsigned32(lower);
         }
-        const std::string upper = conversion->GetAttribute("e");
+        const std::string_view upper = CandelaAttribute(*conversion, "e");
         if (!upper.empty()) {
             upperLimit = ParseCUnsigned32(upper);
         }

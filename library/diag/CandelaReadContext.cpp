@@ -20,6 +20,15 @@ void CandelaBuildState::Warn(const std::string& line)
     }
 }
 
+void CandelaBuildState::NoteNotRead(const NanoXML& element)
+{
+    if (!kindsNotRead_.insert(element.GetName().str()).second) {
+        return;
+    }
+    log_ += "CANDELA Warning: component not read: \"" + element.GetName().str() + "\" at " + element.GetXPath("id") +
+            "; others of this kind are not named\r\n";
+}
+
 bool CandelaBuildState::TakeObject()
 {
     if (objects_.Take()) {
@@ -54,17 +63,24 @@ void CandelaReadContext::Open(const NanoXML* root, CandelaBuildState& state)
     DataTypes = document->FindChild(std::string_view("DATATYPES"));
     DtcStatusMask = document->FindChild(std::string_view("DTCSTATUSMASK"));
     ProtocolServices = document->FindChild(std::string_view("PROTOCOLSERVICES"));
+    Dids = document->FindChild(std::string_view("DIDS"));
     if (Templates != nullptr) {
         FaultMemoryTemplate = Templates->FindChildByAttribute("DCLTMPL", "cls", "ftm", 0);
     }
-    if (DataTypes != nullptr) {
-        for (const NanoXML* child : DataTypes->GetChildren()) {
+    // The first of an id stays.
+    const auto index = [](const NanoXML* section, const char* kind, auto& map) {
+        if (section == nullptr) {
+            return;
+        }
+        for (const NanoXML* child : section->GetChildren()) {
             const NanoXmlString* id = child->FindAttribute("id");
-            if (id != nullptr && !id->empty()) {
-                dataTypeIndex_.emplace(*id, child); // the first of an id stays
+            if (id != nullptr && !id->empty() && (kind == nullptr || child->GetName() == kind)) {
+                map.emplace(*id, child);
             }
         }
-    }
+    };
+    index(DataTypes, nullptr, dataTypeIndex_);
+    index(Dids, "DID", didIndex_);
 }
 
 void CandelaReadContext::Clear()
@@ -75,11 +91,14 @@ void CandelaReadContext::Clear()
     DataTypes = nullptr;
     DtcStatusMask = nullptr;
     ProtocolServices = nullptr;
+    Dids = nullptr;
     DiagInst = nullptr;
     build = nullptr;
     nesting = 0;
     expanding.clear();
+    usedContents.clear();
     dataTypeIndex_.clear();
+    didIndex_.clear();
 }
 
 const NanoXML* CandelaReadContext::FindDataType(const std::string& id) const
@@ -89,6 +108,15 @@ const NanoXML* CandelaReadContext::FindDataType(const std::string& id) const
     }
     const auto found = dataTypeIndex_.find(id);
     return found != dataTypeIndex_.end() ? found->second : nullptr;
+}
+
+const NanoXML* CandelaReadContext::FindDid(const std::string& id) const
+{
+    if (id.empty()) {
+        return nullptr;
+    }
+    const auto found = didIndex_.find(id);
+    return found != didIndex_.end() ? found->second : nullptr;
 }
 
 bool CandelaReadContext::IsExpanding(const NanoXML* element) const
@@ -105,6 +133,26 @@ void CandelaReadContext::Warn(const std::string& line) const
 {
     if (build != nullptr) {
         build->Warn(line);
+    }
+}
+
+void CandelaReadContext::NoteNotRead(const NanoXML& element) const
+{
+    if (build != nullptr) {
+        build->NoteNotRead(element);
+    }
+}
+
+void CandelaReadContext::NoteContentUsed(const NanoXML* element)
+{
+    if (DiagInst == nullptr) {
+        return;
+    }
+    while (element != nullptr && element->GetParent() != DiagInst) {
+        element = element->GetParent();
+    }
+    if (element != nullptr) {
+        usedContents.insert(element);
     }
 }
 
@@ -126,6 +174,33 @@ CandelaContextScope::CandelaContextScope(const NanoXML* root, CandelaBuildState*
 CandelaContextScope::~CandelaContextScope()
 {
     context_.Clear();
+}
+
+// ---- Labels ------------------------------------------------------------------------------
+
+std::string CandelaLabel::Text() const
+{
+    return element != nullptr ? std::string(kind) + " \"" + element->GetAttribute("id") + "\"" : std::string(kind);
+}
+
+std::string_view CandelaAttribute(const NanoXML& element, const char* name)
+{
+    const NanoXmlString* value = element.FindAttribute(name);
+    return value != nullptr ? std::string_view(*value) : std::string_view();
+}
+
+bool IsCandelaDescription(std::string_view name)
+{
+    static constexpr std::string_view kDescriptions[] = {
+        "NAME", "QUAL", "DESC", "SHORTCUTNAME", "SHORTCUTQUAL", "SEMANTIC",
+        "CVALUETYPE", "PVALUETYPE", "COMP", "TEXTMAP", "TEXT",
+    };
+    for (std::string_view description : kDescriptions) {
+        if (name == description) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- Texts -----------------------------------------------------------------------------
@@ -217,7 +292,7 @@ bool ReadCandelaStrictUnsigned(std::string_view text, uint32_t& value)
     return true;
 }
 
-bool ReadCandelaSize(const NanoXML& element, const char* attribute, uint32_t cap, const std::string& what,
+bool ReadCandelaSize(const NanoXML& element, const char* attribute, uint32_t cap, const CandelaLabel& what,
                      uint32_t& value)
 {
     const NanoXmlString* text = element.FindAttribute(attribute);
@@ -230,7 +305,8 @@ bool ReadCandelaSize(const NanoXML& element, const char* attribute, uint32_t cap
         return true;
     }
     value = number < 0 ? 0 : cap;
-    CandelaReadContext::Current().Warn("CANDELA Warning: \"" + std::string(attribute) + "\" " + *text + " of " + what +
+    CandelaReadContext::Current().Warn("CANDELA Warning: \"" + std::string(attribute) + "\" " + *text + " of " +
+                                       what.Text() +
                                        (number < 0 ? " is negative" : " is beyond " + std::to_string(cap)) +
                                        " and taken as " + std::to_string(value) + "\r\n");
     return true;

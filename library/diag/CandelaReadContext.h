@@ -25,8 +25,10 @@ struct CandelaReadLimits {
     // value-table entries) one build makes at most: baseObjects, and
     // objectsPerElement for every element of the documents read. References
     // let a small document describe far more objects than it holds; real
-    // descriptions make fewer objects than they have elements.
-    uint64_t baseObjects = 100000;
+    // descriptions make fewer objects than they have elements. The bound
+    // grows with the documents, so a small one that expands without end
+    // stops early and cheaply, while a large one keeps its room.
+    uint64_t baseObjects = 4096;
     uint64_t objectsPerElement = 4;
     // Deepest nesting of components below a top-level parameter.
     uint32_t maxNesting = 32;
@@ -41,6 +43,9 @@ public:
 
     // Appends the line to the log unless the same line was written before.
     void Warn(const std::string& line);
+    // One line for the first element of each kind that is not read, naming
+    // its kind and where it stands.
+    void NoteNotRead(const NanoXML& element);
     // Counts one object; false, with one error line, once the limit is reached.
     bool TakeObject();
     bool IsExhausted() const { return exhausted_; }
@@ -53,6 +58,7 @@ private:
     DiagObjectBudget objects_;
     std::string log_;
     std::unordered_set<std::string> written_;
+    std::unordered_set<std::string> kindsNotRead_;
     bool exhausted_ = false;
 };
 
@@ -65,11 +71,15 @@ struct CandelaReadContext {
     const NanoXML* DataTypes = nullptr;           // "DATATYPES" of that "ECUDOC"
     const NanoXML* DtcStatusMask = nullptr;       // "DTCSTATUSMASK" of that "ECUDOC"
     const NanoXML* ProtocolServices = nullptr;    // "PROTOCOLSERVICES" of that "ECUDOC"
+    const NanoXML* Dids = nullptr;                // "DIDS" of that "ECUDOC"
     const NanoXML* DiagInst = nullptr;            // the "DIAGINST" of the service being read
 
     CandelaBuildState* build = nullptr;           // not owned; never null while open
     uint32_t nesting = 0;                         // components being read, outermost included
     std::vector<const NanoXML*> expanding;        // elements whose children are being read
+    // The contents of the instance being read ("shproxyref" children of
+    // DiagInst) that filled a component; the others are reported as not read.
+    std::unordered_set<const NanoXML*> usedContents;
 
     // The context of the calling thread: one build reads on one thread.
     static CandelaReadContext& Current();
@@ -82,15 +92,21 @@ struct CandelaReadContext {
     bool IsDataTypeMode() const { return DataTypes != nullptr; }
     // The first child of DataTypes whose "id" is id; null for an empty id.
     const NanoXML* FindDataType(const std::string& id) const;
+    // The first "DID" of Dids whose "id" is id; null for an empty id.
+    const NanoXML* FindDid(const std::string& id) const;
     bool IsExpanding(const NanoXML* element) const;
 
     void Warn(const std::string& line) const;
+    void NoteNotRead(const NanoXML& element) const;
+    // Marks the child of DiagInst that holds element as used.
+    void NoteContentUsed(const NanoXML* element);
     // Counts one model object against the build's limit.
     bool TakeObject() const;
     bool IsExhausted() const { return build != nullptr && build->IsExhausted(); }
 
 private:
     std::unordered_map<std::string_view, const NanoXML*> dataTypeIndex_;
+    std::unordered_map<std::string_view, const NanoXML*> didIndex_;
 };
 
 // Opens the calling thread's context for one variant and empties it on every
@@ -124,6 +140,24 @@ private:
     CandelaReadContext& context_;
 };
 
+// What a warning names: a kind ("component", "data type") and the element
+// with its "id", or the kind alone without an element; the text is made
+// only when a warning is written.
+struct CandelaLabel {
+    const char* kind;
+    const NanoXML* element; // not owned; may be null
+
+    std::string Text() const;
+};
+
+// The value of the element's attribute, empty when it is absent; the view
+// lives as long as the document.
+std::string_view CandelaAttribute(const NanoXML& element, const char* name);
+
+// True for the elements that describe a component or data type ("NAME",
+// "QUAL", the value types and so on) and so are no components themselves.
+bool IsCandelaDescription(std::string_view name);
+
 // ---- Texts -----------------------------------------------------------------------------
 
 // The text of a multilingual element ("NAME", "DESC", "TEXT"): its last "TUV"
@@ -149,7 +183,7 @@ bool ReadCandelaStrictUnsigned(std::string_view text, uint32_t& value);
 // The decimal size in attribute of element, clamped to 0..cap; a warning
 // names what and the attribute when it was clamped. False, value unchanged,
 // when the attribute is absent or empty.
-bool ReadCandelaSize(const NanoXML& element, const char* attribute, uint32_t cap, const std::string& what,
+bool ReadCandelaSize(const NanoXML& element, const char* attribute, uint32_t cap, const CandelaLabel& what,
                      uint32_t& value);
 
 // ---- Lookups shared by the readers ---------------------------------------------------------

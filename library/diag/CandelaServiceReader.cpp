@@ -14,21 +14,6 @@
 
 namespace {
 
-// The components a request or response lists; its other children are passed over.
-constexpr std::string_view kMessageComponents[] = {
-    "CONSTCOMP", "STATICCOMP", "MUXCOMP", "SIMPLEPROXYCOMP", "GROUPOFDTCPROXYCOMP", "STATUSDTCPROXYCOMP", "EOSITERCOMP",
-};
-
-bool IsMessageComponent(std::string_view kind)
-{
-    for (std::string_view listed : kMessageComponents) {
-        if (kind == listed) {
-            return true;
-        }
-    }
-    return false;
-}
-
 const NanoXML* Child(const NanoXML* element, std::string_view name)
 {
     return element != nullptr ? element->FindChild(name) : nullptr;
@@ -61,9 +46,34 @@ private:
     CandelaReadContext& context_;
 };
 
+// "SIMPLECOMPCONT", "MUXCOMPCONT" and the like: a container of components.
+bool IsContentContainer(std::string_view kind)
+{
+    constexpr std::string_view suffix = "COMPCONT";
+    return kind.size() > suffix.size() && kind.substr(kind.size() - suffix.size()) == suffix;
+}
+
+// The components of instance content that filled nothing, each kind named once.
+void NoteContentNotRead(CandelaReadContext& context, const NanoXML& content, uint32_t depth)
+{
+    for (const NanoXML* child : content.GetChildren()) {
+        const NanoXmlString& kind = child->GetName();
+        if (kind.empty() || IsCandelaDescription(kind)) {
+            continue;
+        }
+        // A multiplexer's content holds one container per case.
+        if (depth == 0 && IsContentContainer(kind)) {
+            NoteContentNotRead(context, *child, depth + 1);
+        } else {
+            context.NoteNotRead(*child);
+        }
+    }
+}
+
 void AddInstanceServices(CFunctionalClass& functionalClass, const NanoXML& instance)
 {
-    const CandelaReadContext& context = CandelaReadContext::Current();
+    CandelaReadContext& context = CandelaReadContext::Current();
+    context.usedContents.clear();
     for (const NanoXML* child : instance.GetChildren()) {
         if (context.IsExhausted()) {
             return;
@@ -72,6 +82,16 @@ void AddInstanceServices(CFunctionalClass& functionalClass, const NanoXML& insta
             functionalClass.AddService(CUDSService::ReadCandelaService(child, &instance));
         }
     }
+    if (context.IsExhausted()) {
+        return;
+    }
+    for (const NanoXML* child : instance.GetChildren()) {
+        const NanoXmlString* proxy = child->FindAttribute("shproxyref");
+        if (proxy != nullptr && context.usedContents.count(child) == 0) {
+            NoteContentNotRead(context, *child, 0);
+        }
+    }
+    context.usedContents.clear();
 }
 
 std::unique_ptr<CFunctionalClass> ReadInstanceClass(const NanoXML& instance)
@@ -80,7 +100,7 @@ std::unique_ptr<CFunctionalClass> ReadInstanceClass(const NanoXML& instance)
         return nullptr;
     }
     auto functionalClass = std::make_unique<CFunctionalClass>(GetCandelaText(Child(&instance, "NAME")));
-    functionalClass->xmlLocation = instance.GetXPath("id");
+    functionalClass->xmlLocation.SetElement(&instance, "id");
     AddInstanceServices(*functionalClass, instance);
     return functionalClass;
 }
@@ -110,7 +130,7 @@ const NanoXML* FindProtocolService(const NanoXML& serviceElement)
 void FillFromInstance(CUDSFunction& function, const NanoXML& instance, const CandelaDataProxyList& dataProxies,
                       CParam* staticParam)
 {
-    const CandelaReadContext& context = CandelaReadContext::Current();
+    CandelaReadContext& context = CandelaReadContext::Current();
     for (const NanoXML* child : instance.GetChildren()) {
         if (context.IsExhausted()) {
             return;
@@ -129,6 +149,7 @@ void FillFromInstance(CUDSFunction& function, const NanoXML& instance, const Can
         if (proxy == nullptr) {
             continue;
         }
+        context.usedContents.insert(child);
         for (const NanoXML* content : child->GetChildren()) {
             std::unique_ptr<CParam> param = CParam::ReadCandelaComponent(&function, nullptr, content);
             if (!param || !param->isValid) {
@@ -162,7 +183,7 @@ std::unique_ptr<CECU> CECU::ReadCandelaEcuDoc(const NanoXML* ecuElement, const N
     }
     ecu->variantName = GetCandelaText(Child(variant, "NAME"));
     ecu->qualifier = GetCandelaChildText(variant, "QUAL");
-    ecu->xmlLocation = variant->GetXPath("id");
+    ecu->xmlLocation.SetElement(variant, "id");
     ecu->isBaseVariant = variant->GetAttribute("base") == "1";
     for (const NanoXML* child : variant->GetChildren()) {
         if (context.IsExhausted()) {
@@ -193,7 +214,7 @@ std::unique_ptr<CFunctionalClass> CFunctionalClass::ReadCandelaDiagClass(const N
     auto functionalClass = std::make_unique<CFunctionalClass>(GetCandelaText(Child(diagClass, "NAME")));
     functionalClass->odxId.clear();
     functionalClass->qualifier = GetCandelaChildText(diagClass, "QUAL");
-    functionalClass->xmlLocation = diagClass->GetXPath("id");
+    functionalClass->xmlLocation.SetElement(diagClass, "id");
     for (const NanoXML* child : diagClass->GetChildren()) {
         if (context.IsExhausted()) {
             break;
@@ -219,7 +240,7 @@ std::unique_ptr<CUDSService> CUDSService::ReadCandelaService(const NanoXML* serv
     auto service = std::make_unique<CUDSService>(std::string());
     InstanceScope instanceScope(context, serviceElement->GetParent());
 
-    service->xmlLocation = serviceElement->GetXPath("id");
+    service->xmlLocation.SetElement(serviceElement, "id");
     service->name = GetCandelaText(Child(instance, "NAME"));
     const std::string serviceName = GetCandelaText(Child(serviceElement, "NAME"));
     if (!serviceName.empty()) {
@@ -276,7 +297,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::ReadCandelaTemplate(CUDSService* ser
         return nullptr;
     }
     auto function = std::make_unique<CUDSFunction>(service);
-    function->xmlLocation = serviceElement->GetXPath("id") + " + " + part->GetXPath("id");
+    function->xmlLocation.SetElement(serviceElement, "id", part);
     function->name = GetCandelaText(Child(serviceElement, "NAME"));
     function->qualifier = GetCandelaChildText(serviceElement, "QUAL");
     if (function->qualifier.empty()) {
@@ -289,7 +310,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::ReadCandelaTemplate(CUDSService* ser
         if (context.IsExhausted()) {
             break;
         }
-        if (!IsMessageComponent(child->GetName())) {
+        if (IsCandelaDescription(child->GetName())) {
             continue;
         }
         std::unique_ptr<CParam> param = CParam::ReadCandelaComponent(function.get(), nullptr, child);
@@ -299,7 +320,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::ReadCandelaTemplate(CUDSService* ser
         CParam* added = function->AddParam(std::move(param));
         if (child->GetName() == "STATICCOMP") {
             staticParam = added;
-        } else if (child->GetName() == "SIMPLEPROXYCOMP" && child->GetAttribute("dest") == "data") {
+        } else if (child->GetName() == "SIMPLEPROXYCOMP" && CandelaAttribute(*child, "dest") == "data") {
             dataProxies.emplace_back(child, added);
         }
     }

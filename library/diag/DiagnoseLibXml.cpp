@@ -13,11 +13,13 @@
 #include "diag/CUDSService.h"
 #include "diag/CVTabValue.h"
 #include "diag/DiagLimits.h"
+#include "quarvel/DiagTypes.h"
 #include "util/NumberParsing.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 using namespace diaglibxml;
@@ -34,20 +36,6 @@ std::unique_ptr<NanoXML> NewElement(const char* name)
 bool IsNamed(const NanoXML* element, std::string_view name)
 {
     return element != nullptr && element->GetName() == name;
-}
-
-// The sort of the statistics step, stable so that a document of one model is
-// written the same way every time.
-void SortStable(NanoXML& element, int32_t levels)
-{
-    auto& children = element.children;
-    std::stable_sort(children.begin(), children.end(), &NanoXML::LessByNameAttribute);
-    if (levels <= 1) {
-        return;
-    }
-    for (NanoXML* child : children) {
-        SortStable(*child, levels - 1);
-    }
 }
 
 } // namespace
@@ -76,6 +64,13 @@ void AddNumber(NanoXML& element, const char* name, int64_t value)
 void AddUnsigned(NanoXML& element, const char* name, uint64_t value)
 {
     element.AddAttribute(name, std::to_string(value).c_str(), 0);
+}
+
+void AddReal(NanoXML& element, const char* name, double value)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    element.AddAttribute(name, std::string(text, written.ptr).c_str(), 0);
 }
 
 std::string ReadText(const NanoXML& element, const char* name)
@@ -110,6 +105,23 @@ uint32_t ReadUnsigned32(const NanoXML& element, const char* name)
 {
     const NanoXmlString* value = element.FindAttribute(name);
     return value != nullptr ? ParseUnsigned32(*value) : 0;
+}
+
+uint32_t ReadUnsigned32Or(const NanoXML& element, const char* name, uint32_t fallback)
+{
+    const NanoXmlString* value = element.FindAttribute(name);
+    uint64_t number = 0;
+    if (value == nullptr || !ParseDecimalUnsigned64(*value, &number)) {
+        return fallback;
+    }
+    return ParseUnsigned32(*value);
+}
+
+double ReadRealOr(const NanoXML& element, const char* name, double fallback)
+{
+    const NanoXmlString* value = element.FindAttribute(name);
+    double number = fallback;
+    return value != nullptr && ParseFloating(*value, &number) ? number : fallback;
 }
 
 } // namespace diaglibxml
@@ -149,10 +161,6 @@ bool AddDiagnoseLibStatistics(const CDiagnoseLib& library, NanoXML* root)
     AddUnsigned(*root, "timeXml", library.GetTimeXml());
     AddUnsigned(*root, "timeCdd", library.GetTimeCdd());
     AddUnsigned(*root, "timeOdx", library.GetTimeOdx());
-    SortStable(*root, 1);
-    for (NanoXML* child : root->GetChildren()) {
-        SortStable(*child, 2);
-    }
     return true;
 }
 
@@ -432,6 +440,7 @@ std::unique_ptr<NanoXML> CParam::WriteXmlAt(uint32_t depth)
     AddText(*element, "dtrefId", dtrefId);
     AddText(*element, "unit", unit);
     AddFlag(*element, "isOptional", isOptional);
+    WriteCodingXml(*element);
 
     std::unique_ptr<NanoXML> valueTable = NewElement("ValueTable");
     for (const auto& entry : vtab_) {
@@ -459,6 +468,51 @@ std::unique_ptr<NanoXML> CParam::WriteXmlAt(uint32_t depth)
         element->AddChild(conditional.release());
     }
     return element;
+}
+
+// The byte order, the type and display codes, the scaling, the limits and
+// the default value: each only when it is not what a reader assumes without it.
+void CParam::WriteCodingXml(NanoXML& element) const
+{
+    if (byteOrder != static_cast<uint32_t>(ParamByteOrder::HighLow)) {
+        AddUnsigned(element, "byteOrder", byteOrder);
+    }
+    if (dataTypeCode != 0) {
+        AddUnsigned(element, "dataTypeCode", dataTypeCode);
+    }
+    if (displayFormat != 0) {
+        AddUnsigned(element, "displayFormat", displayFormat);
+    }
+    if (linearConversion != 0) {
+        AddUnsigned(element, "linearConversion", linearConversion);
+    }
+    for (const auto& [attribute, value] : {std::pair{"factor", factor}, {"divisor", divisor}, {"offset", offset}}) {
+        if (value != 1.0) {
+            AddReal(element, attribute, value);
+        }
+    }
+    if (lowerLimit != 0) {
+        AddUnsigned(element, "lowerLimit", lowerLimit);
+    }
+    if (upperLimit != 0) {
+        AddUnsigned(element, "upperLimit", upperLimit);
+    }
+    AddText(element, "defaultValueStr", defaultValueStr);
+}
+
+// The attributes of WriteCodingXml; each that is absent gives the model's default.
+void CParam::ReadCodingXml(const NanoXML& element)
+{
+    byteOrder = ReadUnsigned32Or(element, "byteOrder", static_cast<uint32_t>(ParamByteOrder::HighLow));
+    dataTypeCode = ReadUnsigned32Or(element, "dataTypeCode", 0);
+    displayFormat = ReadUnsigned32Or(element, "displayFormat", 0);
+    linearConversion = ReadUnsigned32Or(element, "linearConversion", 0);
+    factor = ReadRealOr(element, "factor", 1.0);
+    divisor = ReadRealOr(element, "divisor", 1.0);
+    offset = ReadRealOr(element, "offset", 1.0);
+    lowerLimit = ReadUnsigned32Or(element, "lowerLimit", 0);
+    upperLimit = ReadUnsigned32Or(element, "upperLimit", 0);
+    defaultValueStr = ReadText(element, "defaultValueStr");
 }
 
 bool CParam::ReadXml(const NanoXML* element)
@@ -492,6 +546,7 @@ bool CParam::ReadXmlAt(const NanoXML* element, uint32_t depth)
     unit = ReadText(*element, "unit");
     isOptional = ReadFlag(*element, "isOptional");
     xmlLocation = ReadText(*element, "xmlLocation");
+    ReadCodingXml(*element);
     children_.clear();
     vtab_.clear();
     cases_.clear();

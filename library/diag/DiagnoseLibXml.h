@@ -20,8 +20,8 @@ std::string DiagnoseLibVersionText();
 std::unique_ptr<NanoXML> CreateDiagnoseLibElement();
 
 // Adds "totalSubCount", "totalParamsCount" and the library's three times to
-// root, then sorts its children and two levels below each of them by name
-// and "name" attribute, keeping the order of equal elements. False for null.
+// root. The elements keep the model's order, so that a document read back
+// gives classes, services and functions in the order they had. False for null.
 bool AddDiagnoseLibStatistics(const CDiagnoseLib& library, NanoXML* root);
 
 // Makes an ECU of every "ECU" child of a "DiagnoseLib" element and an
@@ -37,6 +37,8 @@ void AddText(NanoXML& element, const char* name, std::string_view value);
 void AddFlag(NanoXML& element, const char* name, bool value);
 void AddNumber(NanoXML& element, const char* name, int64_t value);
 void AddUnsigned(NanoXML& element, const char* name, uint64_t value);
+// The shortest decimal text that reads back as the same double.
+void AddReal(NanoXML& element, const char* name, double value);
 
 // The readers' forms: an absent attribute reads as an empty text, as false
 // and as 0. A flag is true only for "1". Numbers take leading blanks and a
@@ -47,6 +49,10 @@ std::string ReadText(const NanoXML& element, const char* name);
 bool ReadFlag(const NanoXML& element, const char* name);
 int32_t ReadSigned32(const NanoXML& element, const char* name);
 uint32_t ReadUnsigned32(const NanoXML& element, const char* name);
+// The attribute's value when it is present and starts with a number (a real
+// one for ReadReal), otherwise fallback.
+uint32_t ReadUnsigned32Or(const NanoXML& element, const char* name, uint32_t fallback);
+double ReadRealOr(const NanoXML& element, const char* name, double fallback);
 
 // The number conversions of the readers on a text.
 int32_t ParseSigned32(std::string_view text);

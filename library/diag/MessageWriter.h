@@ -1,52 +1,77 @@
 // The byte writer behind both encoders of the diagnostic model: places one
 // field after another at a running byte index of a caller's buffer.
 //
-// A field of L bits with bit position p (its bit inside its first byte) is
-// written as L / 8 whole bytes and, when L is not a multiple of 8, a last
-// part of L mod 8 bits that is shifted left by p mod 8 and added to the byte
-// at the index. High-low fields put their most significant whole byte first
-// and end with their least significant bits; low-high fields put their least
-// significant byte first and end with their most significant bits. The index
-// moves past a byte that a field ends inside when p mod 8 plus the bits
-// written into that byte reach 8, so two 4-bit fields at bit positions 0 and
-// 4 share one byte and the next field starts in the next.
+// A field of L bits with bit position p takes n = ceil((p mod 8 + L) / 8)
+// bytes: its value shifted left by p mod 8, written over those bytes most
+// significant byte first (high-low) or least significant byte first
+// (low-high). So a 12-bit value 0xABC at bit 0 is "0A BC" high-low and
+// "BC 0A" low-high; fields of whole bytes at bit 0 fill their bytes. A byte
+// the field covers completely is assigned; a byte it shares is added to.
+//
+// The index moves to the field's last byte, and past it when the field holds
+// that byte's bit 7: two 4-bit fields at bit positions 0 and 4 share one byte
+// and the next field starts in the next. A field may also start behind the
+// index (Seek) where all its bits are still free, as a field that shares the
+// first byte of a longer high-low field does.
 //
 // Nothing is written at or beyond the limit, the index never passes it, and
 // every field counts against a step budget, so no model can make the writer
-// loop or write without end.
+// loop or write without end. Without a buffer the writer writes nothing and
+// only works out where the fields go (GetExtent).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class MessageWriter {
 public:
-    // buffer holds at least limit bytes; writing starts at index.
-    MessageWriter(unsigned char* buffer, size_t limit, size_t index);
+    // Fields are placed up to limit, starting at index; of them the bytes
+    // below writable go into buffer, which holds at least writable bytes.
+    // A null buffer measures: the fields are placed, nothing is written.
+    MessageWriter(unsigned char* buffer, size_t writable, size_t limit, size_t index);
 
     // Writes the low bitLength bits of value (bits beyond 64 are 0).
     void WriteField(uint64_t value, uint64_t bitLength, uint32_t bitPosition, bool lowHigh);
 
-    // Moves on as WriteField would without writing (a field without value).
-    void SkipField(uint64_t bitLength, uint32_t bitPosition);
+    // Keeps the room of a field without writing it (a field without value).
+    void SkipField(uint64_t bitLength, uint32_t bitPosition, bool lowHigh);
 
     // Moves the index forward to byteIndex; never backwards.
     void MoveTo(uint64_t byteIndex);
+
+    // Where the next field of this shape starts: byteIndex when it lies at or
+    // ahead of the index (the index moves there); behind the index when the
+    // field spans at most kMaxSharedBytes and its bits there are all still
+    // free, after which the index is where it was or past the field;
+    // otherwise the index.
+    void Seek(uint64_t byteIndex, uint64_t bitLength, uint32_t bitPosition, bool lowHigh);
 
     // Takes one step of the budget; false once the budget is used up or the
     // index reached the limit, when nothing more could be written.
     bool TakeStep();
 
     size_t GetIndex() const { return index_; }
+    // One past the last byte that a field reached, at most the limit.
+    uint64_t GetExtent() const { return extent_; }
+
+    // The longest field that Seek places behind the index, in bytes: a
+    // 64-bit value at bit position 7.
+    static constexpr uint64_t kMaxSharedBytes = 9;
 
 private:
+    void PutField(uint64_t value, uint64_t bitLength, uint32_t bitPosition, bool lowHigh, bool write);
     void Advance(uint64_t bytes);
-    void AddToByte(uint8_t bits);
 
-    unsigned char* buffer_; // not owned
+    unsigned char* buffer_; // not owned; null while measuring
+    size_t writable_;
     size_t limit_;
     size_t index_;
+    size_t resumeAt_ = 0;   // the index to return to after a field placed behind it
+    bool resume_ = false;
+    uint64_t extent_ = 0;
     uint64_t stepsLeft_;
+    std::vector<uint8_t> taken_; // the bits of each byte that fields hold, up to the furthest byte reached
 };
 
 // value >> shift, 0 for a shift of 64 or more.

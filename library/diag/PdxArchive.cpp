@@ -2,12 +2,17 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 namespace {
 
 // The MS-DOS directory bit of an entry's external attributes.
 constexpr zip_uint32_t kDosDirectory = 0x10;
+
+// The bytes of an entry are read in blocks of this size.
+constexpr uint64_t kReadBlockBytes = uint64_t(64) << 10;
 
 // Closes a file of the archive on every path.
 class OpenEntry {
@@ -124,23 +129,29 @@ PdxArchive::ReadStatus PdxArchive::Read(uint64_t index, const Entry& entry, std:
     if (file.Get() == nullptr) {
         return ReadStatus::Failed;
     }
+    // The stated size is only a claim: the content grows as the data arrives
+    // (its storage doubling), so that a small archive that states a huge
+    // entry costs no more memory than the bytes it really holds.
+    uint64_t total = 0;
     try {
-        content.resize(static_cast<size_t>(entry.size));
+        std::unique_ptr<char[]> block(new char[kReadBlockBytes]);
+        while (total < entry.size) {
+            const zip_int64_t got =
+                zip_fread(file.Get(), block.get(), std::min<uint64_t>(kReadBlockBytes, entry.size - total));
+            if (got < 0) {
+                content.clear();
+                return ReadStatus::Failed;
+            }
+            if (got == 0) {
+                break;
+            }
+            content.append(block.get(), static_cast<size_t>(got));
+            total += static_cast<uint64_t>(got);
+        }
     } catch (const std::bad_alloc&) {
         content.clear();
+        content.shrink_to_fit();
         return ReadStatus::Failed;
-    }
-    uint64_t total = 0;
-    while (total < entry.size) {
-        const zip_int64_t got = zip_fread(file.Get(), &content[static_cast<size_t>(total)], entry.size - total);
-        if (got < 0) {
-            content.clear();
-            return ReadStatus::Failed;
-        }
-        if (got == 0) {
-            break;
-        }
-        total += static_cast<uint64_t>(got);
     }
     // One byte more shows data beyond the stated size; reading to the end
     // also checks the entry's checksum.
@@ -152,7 +163,51 @@ PdxArchive::ReadStatus PdxArchive::Read(uint64_t index, const Entry& entry, std:
     }
     if (total != entry.size || extra > 0) {
         content.clear();
+        content.shrink_to_fit();
         return ReadStatus::SizeMismatch;
     }
     return ReadStatus::Ok;
+}
+
+bool PdxEntryList::IdentityOf(const std::string& path, Identity& identity)
+{
+    std::error_code error;
+    identity.size = std::filesystem::file_size(path, error);
+    if (error) {
+        return false;
+    }
+    identity.modified = std::filesystem::last_write_time(path, error);
+    return !error;
+}
+
+bool PdxEntryList::Load(const char* path)
+{
+    const std::string wanted = path != nullptr ? path : "";
+    Identity identity;
+    const bool known = IdentityOf(wanted, identity);
+    if (loaded_ && known && wanted == path_ && identity.size == identity_.size &&
+        identity.modified == identity_.modified) {
+        return true;
+    }
+    loaded_ = false;
+    items_.clear();
+    PdxArchive archive;
+    if (path == nullptr || !archive.OpenFile(path)) {
+        return false;
+    }
+    const uint64_t count = archive.GetEntryCount();
+    items_.resize(static_cast<size_t>(count));
+    for (uint64_t index = 0; index < count; ++index) {
+        PdxArchive::Entry entry;
+        Item& item = items_[static_cast<size_t>(index)];
+        item.stated = archive.Stat(index, entry);
+        if (item.stated) {
+            item.name = std::move(entry.name);
+        }
+    }
+    // A file whose identity cannot be told is read again on every call.
+    loaded_ = known;
+    path_ = wanted;
+    identity_ = identity;
+    return true;
 }

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 struct zip;
 
@@ -51,4 +53,35 @@ public:
 
 private:
     zip* archive_ = nullptr; // owned
+};
+
+// The entry names of one archive file, read once and kept while the file
+// stays the same (same size and modification time), so that listing the
+// entries one by one opens the archive once instead of once per entry.
+class PdxEntryList {
+public:
+    struct Item {
+        std::string name;    // the stored name bytes; empty when not stated
+        bool stated = false; // the entry's statistics could be read
+    };
+
+    // Makes the list that of the archive at path, reading it unless it is
+    // held already; false (and an empty list) when it cannot be opened.
+    bool Load(const char* path);
+    uint64_t GetCount() const { return items_.size(); }
+    // The entry at index; null when index is not below the count.
+    const Item* Get(uint64_t index) const { return index < items_.size() ? &items_[index] : nullptr; }
+
+private:
+    // What tells that the file at path_ is still the one listed.
+    struct Identity {
+        uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+    };
+    static bool IdentityOf(const std::string& path, Identity& identity);
+
+    bool loaded_ = false;
+    std::string path_;
+    Identity identity_;
+    std::vector<Item> items_;
 };

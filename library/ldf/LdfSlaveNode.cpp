@@ -33,6 +33,10 @@ void LdfSlaveNode::Clear()
     nCrTimeout_ = 1000.0;
     hasResponseTolerance_ = 0;
     responseTolerance_ = 0;
+    hasWakeupTime_ = 0;
+    wakeupTime_ = 0.0;
+    hasPowerOnTime_ = 0;
+    powerOnTime_ = 0.0;
     configurableFrames_.clear();
     hasAttributes_ = 0;
 }

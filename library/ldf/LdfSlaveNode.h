@@ -69,6 +69,16 @@ public:
     void SetNCrTimeout(double milliseconds) { nCrTimeout_ = milliseconds; }
     void SetHasResponseTolerance() { hasResponseTolerance_ = 1; }
     void SetResponseTolerance(uint8_t percent) { responseTolerance_ = percent; }
+    // The SAE J2602 timing attributes "wakeup_time" and "poweron_time", in
+    // milliseconds; each counts only while its flag is set.
+    bool HasWakeupTime() const { return hasWakeupTime_ != 0; }
+    double GetWakeupTime() const { return wakeupTime_; }
+    void SetHasWakeupTime() { hasWakeupTime_ = 1; }
+    void SetWakeupTime(double milliseconds) { wakeupTime_ = milliseconds; }
+    bool HasPowerOnTime() const { return hasPowerOnTime_ != 0; }
+    double GetPowerOnTime() const { return powerOnTime_; }
+    void SetHasPowerOnTime() { hasPowerOnTime_ = 1; }
+    void SetPowerOnTime(double milliseconds) { powerOnTime_ = milliseconds; }
     // Appends the entry (null is ignored) and returns it.
     ConfigurableFrame* AddConfigurableFrame(std::unique_ptr<ConfigurableFrame> entry);
     const std::vector<std::unique_ptr<ConfigurableFrame>>& GetConfigurableFrameList() const
@@ -97,5 +107,9 @@ private:
     double nCrTimeout_ = 1000.0;
     uint8_t hasResponseTolerance_ = 0;
     uint8_t responseTolerance_ = 0; // percent
+    uint8_t hasWakeupTime_ = 0;
+    double wakeupTime_ = 0.0;
+    uint8_t hasPowerOnTime_ = 0;
+    double powerOnTime_ = 0.0;
     std::vector<std::unique_ptr<ConfigurableFrame>> configurableFrames_;
 };

@@ -360,6 +360,14 @@ void ReadSlaveAttributes(LdfSlaveNode& node, const NanoXML& attributes, NetConfi
         node.SetResponseTolerance(percent);
         node.SetHasResponseTolerance();
     });
+    ReadTiming(attributes, "Wakeup_time", [&](double value) {
+        node.SetWakeupTime(value);
+        node.SetHasWakeupTime();
+    });
+    ReadTiming(attributes, "Poweron_time", [&](double value) {
+        node.SetPowerOnTime(value);
+        node.SetHasPowerOnTime();
+    });
     ForEachChild(attributes, "Configurable_frames", [&](const NanoXML& entry) {
         auto configurable = std::make_unique<ConfigurableFrame>();
         std::string name;

@@ -255,6 +255,12 @@ void WriteSlaveAttributes(NanoXML& slave, const LdfSlaveNode& node)
     if (node.HasResponseTolerance()) {
         attributes->NewChild("Response_tolerance", (std::to_string(node.GetResponseTolerance()) + "%").c_str(), 0);
     }
+    if (node.HasWakeupTime()) {
+        AddFixed(*attributes, "Wakeup_time", node.GetWakeupTime(), " ms");
+    }
+    if (node.HasPowerOnTime()) {
+        AddFixed(*attributes, "Poweron_time", node.GetPowerOnTime(), " ms");
+    }
     NanoXML* frames = AddList(*attributes, "Configurable_frames");
     for (const auto& configurable : node.GetConfigurableFrameList()) {
         NanoXML* entry = AddList(*frames, "Configurable_frame");

@@ -312,12 +312,16 @@ public:
     static bool ReadXml(NetConfigLdfFile* file, const NanoXML* element);
 
 private:
+    // The work of SaveAs, which runs it so that no exception leaves the interface.
+    bool WriteFile(const wchar_t* path);
     // The frame of a read shared by Load and LoadText: Clear, an empty log,
     // then the read; anything thrown ends the read with a log line and false.
     template <class Read>
     bool RunRead(Read read);
     // The statement loop over the opened lines and the passes after it.
     bool ReadLines(LdfLineReader& lines, bool opened);
+    // Where a read stopped that left no line of its own: the section's keyword, else the error code.
+    std::string StopReason() const;
 
     LdfSection section_ = LdfSection::None;
     std::string log_;

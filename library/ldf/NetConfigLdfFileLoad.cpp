@@ -8,6 +8,7 @@
 #include "ldf/LdfStandardSignal.h"
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/text/LdfLineReader.h"
+#include "ldf/text/LdfPasses.h"
 #include "ldf/text/LdfReader.h"
 #include "util/Stopwatch.h"
 #include "util/TextUtil.h"
@@ -46,6 +47,7 @@ bool NetConfigLdfFile::ReadLines(LdfLineReader& lines, bool opened)
     section_ = LdfSection::None;
     const bool result = opened && ReadLdfStatements(*this, lines);
     ResolveConfigurableFrames();
+    ResolveLdfNodeAttributeSignals(*this);
     MarkDynamicFrames();
     if (networkName_.empty()) {
         SetNetworkNameFromPath();
@@ -61,15 +63,32 @@ bool NetConfigLdfFile::Load(const wchar_t* path)
         const bool opened = lines.Open(widePath);
         if (!opened) {
             errorCode_ = LdfReadError::FileNotOpened;
+            log_ += CannotReadFileLine("LDF", ToNarrowString(widePath), lines.GetOpenError(), "\r\n");
         }
         Stopwatch watch;
         SetPath(widePath.c_str());
+        const size_t logged = log_.size();
         const bool result = ReadLines(lines, opened);
+        if (opened && !result && log_.size() == logged) {
+            // A refusal that the section readers left without a line still gets one.
+            log_ += "ERROR: LDF file \"" + ToNarrowString(widePath) + "\" was not read completely: " +
+                    StopReason() + ".\r\n";
+        }
         watch.Stop();
         log_ += "Measure time: ";
         log_ += watch.GetElapsedText();
         return result;
     });
+}
+
+std::string NetConfigLdfFile::StopReason() const
+{
+    for (const LdfKeyword& keyword : LdfKeywordTable) {
+        if (keyword.section == section_ && section_ != LdfSection::None) {
+            return "reading stopped in the section \"" + std::string(keyword.text) + "\"";
+        }
+    }
+    return "reading stopped with error code " + std::to_string(static_cast<uint32_t>(errorCode_));
 }
 
 bool NetConfigLdfFile::LoadText(std::string_view text)

@@ -8,6 +8,7 @@
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/text/LdfWriter.h"
 #include "util/AtomicFileWriter.h"
+#include "util/CallWithoutThrow.h"
 #include "util/Platform.h"
 #include "util/TextFile.h"
 #include "util/TextUtil.h"
@@ -65,11 +66,21 @@ bool NetConfigLdfFile::Save()
 
 bool NetConfigLdfFile::SaveAs(const wchar_t* path)
 {
+    return CallWithoutThrow(false, [&] { return WriteFile(path); }, FailureLine(log_, "saving", path));
+}
+
+bool NetConfigLdfFile::WriteFile(const wchar_t* path)
+{
     const std::wstring target = path != nullptr ? path : L"";
     const std::string shownPath = ToNarrowString(target);
     std::string narrowPath;
     if (platform::NarrowPath(target, narrowPath) && IsReadOnlyFile(narrowPath)) {
         log_ += "ERROR: LDF file not saved, the file is read-only: \"" + shownPath + "\".\r\n";
+        return false;
+    }
+    const std::string unwritable = FindUnwritableLdfObject(*this);
+    if (!unwritable.empty()) {
+        log_ += "ERROR: LDF file not saved, " + unwritable + " has no name: \"" + shownPath + "\".\r\n";
         return false;
     }
     TextFile textFile;
@@ -87,7 +98,8 @@ bool NetConfigLdfFile::SaveAs(const wchar_t* path)
 
 bool NetConfigLdfFile::SaveAs(const char* path)
 {
-    return SaveAs(ToWideString(path != nullptr ? path : "").c_str());
+    return CallWithoutThrow(false, [&] { return SaveAs(ToWideString(path != nullptr ? path : "").c_str()); },
+                            FailureLine(log_, "saving", path));
 }
 
 // ---- Edit operations ----

@@ -5,6 +5,7 @@
 
 #include "netmodel/NetFrameDiagnostic.h"
 #include "netmodel/NetNames.h"
+#include "util/CallWithoutThrow.h"
 #include "util/TextUtil.h"
 
 #include <string_view>
@@ -100,6 +101,17 @@ NetLoadResult NetConfig::ConvertLoaded(const NetFileFormat& format, INetFile& fi
 
 template <typename Path>
 NetLoadResult NetConfig::LoadFile(NetFileType type, const Path* path)
+{
+    // The log tells of this load alone, as after every load.
+    return CallWithoutThrow(NetLoadResult::Failed, [&] { return LoadAndConvert(type, path); },
+                            [this, path](const char* reason) {
+                                log_.clear();
+                                FailureLine(log_, "loading", path, "\n")(reason);
+                            });
+}
+
+template <typename Path>
+NetLoadResult NetConfig::LoadAndConvert(NetFileType type, const Path* path)
 {
     const NetFileFormat* format = Format(type);
     if (format == nullptr) {
@@ -229,6 +241,12 @@ INetConfigLdfFile* NetConfig::GetLdfFile() const
 }
 
 bool NetConfig::SaveDataBaseAs(NetFileType type, const char* path, size_t index)
+{
+    return CallWithoutThrow(false, [&] { return WriteDataBaseAs(type, path, index); },
+                            FailureLine(log_, "saving", path, "\n"));
+}
+
+bool NetConfig::WriteDataBaseAs(NetFileType type, const char* path, size_t index)
 {
     const std::string formatName = FormatName(type);
     NetDataBase* database = GetNetDataBase(index);

@@ -104,9 +104,12 @@ private:
     };
 
     // Loads a file of the format of that type and converts it (the load
-    // operations of every format).
+    // operations of every format); whatever the load throws ends it with
+    // Failed and a log line.
     template <typename Path>
     NetLoadResult LoadFile(NetFileType type, const Path* path);
+    template <typename Path>
+    NetLoadResult LoadAndConvert(NetFileType type, const Path* path);
     NetLoadResult ConvertLoaded(const NetFileFormat& format, INetFile& file);
     size_t CountFiles(NetFileType type) const;
     INetFile* FirstLoadedFile(NetFileType type) const;
@@ -114,6 +117,7 @@ private:
     // log line when there is none, its protocol is not the format's, saving is
     // not allowed or the writer fails.
     bool SaveDataBaseAs(NetFileType type, const char* path, size_t index);
+    bool WriteDataBaseAs(NetFileType type, const char* path, size_t index);
     const NetFileFormat* Format(NetFileType type) const;
     // The name of a file type in messages: its format's name, else its number.
     std::string FormatName(NetFileType type) const;

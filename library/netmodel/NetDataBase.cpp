@@ -5,6 +5,7 @@
 
 #include "netmodel/NetFileFormats.h"
 #include "netmodel/NetNames.h"
+#include "util/CallWithoutThrow.h"
 
 NetDataBase::NetDataBase(const NetFileFormats* formats) : formats_(formats)
 {
@@ -85,6 +86,12 @@ INetFile* NetDataBase::GetProtocolFile()
 }
 
 bool NetDataBase::Save(const char* path)
+{
+    // The form that writes logs its own failures; this object has no log.
+    return CallWithoutThrow(false, [&] { return WriteAs(path); }, [](const char*) {});
+}
+
+bool NetDataBase::WriteAs(const char* path)
 {
     const NetFileFormat* format = GetProtocolFormat();
     if (format == nullptr) {

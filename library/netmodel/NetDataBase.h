@@ -85,6 +85,9 @@ public:
     INetFile* GetProtocolFile();
 
 private:
+    // The work of Save, which runs it so that no exception leaves the interface.
+    bool WriteAs(const char* path);
+
     struct FileForm {
         INetFile* file = nullptr;       // not owned unless it is owned
         std::unique_ptr<INetFile> owned; // made from the network

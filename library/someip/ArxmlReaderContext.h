@@ -25,6 +25,7 @@ class CSocketConnection;
 class CSocketConnectionBundle;
 class CSomeIpSoAdCfg;
 class NanoXML;
+struct NanoXmlParseResult;
 
 class ArxmlReaderContext {
 public:
@@ -44,12 +45,15 @@ public:
     const std::vector<std::string>& GetParsedFiles() const { return parsedFiles_; }
 
     // Parses the file into the shared document (made on the first call, with
-    // the index's collector as its element callback); 1 when NanoXML's load
-    // succeeded, the path then listed as parsed, else 0.
-    uint8_t LoadFile(const char* path);
+    // the index's collector as its element callback); 1 when the file was
+    // parsed whole, the path then listed as parsed. Else 0, and whatever the
+    // file brought is taken back out of the document and the index. outcome
+    // (when not null) receives the parser's result.
+    uint8_t LoadFile(const char* path, NanoXmlParseResult* outcome = nullptr);
     // Links every collected reference of the document; nothing without one.
     void Resolve();
-    // The database's ECU of exactly that name, else a new one appended to it.
+    // The database's ECU of exactly that name (one an earlier read made is
+    // taken back), else a new one appended to it.
     CEcu* GetOrCreateEcu(std::string_view name);
 
     // ---- Readers, run by the database in this order ----------------------------

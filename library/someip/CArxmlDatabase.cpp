@@ -1,9 +1,13 @@
 #include "someip/CArxmlDatabase.h"
 
+#include "someip/CTzoConfig.h"
 #include "someip/ServiceStructureReader.h"
 #include "someip/SomeIpModelLookup.h"
 #include "util/BuildInfo.h"
+#include "util/Platform.h"
+#include "xml/NanoXML.h"
 
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -13,6 +17,7 @@ CArxmlDatabase::CArxmlDatabase() : context_(std::make_unique<ArxmlReaderContext>
 
 CArxmlDatabase::~CArxmlDatabase()
 {
+    setAsideEcus_.clear();
     ecus_.clear();
     cluster_.reset();
     replacedClusters_.clear();
@@ -27,6 +32,7 @@ const char* CArxmlDatabase::GetBuildDate() const
 
 void CArxmlDatabase::Clear()
 {
+    setAsideEcus_.clear();
     ecus_.clear();
     cluster_.reset();
     replacedClusters_.clear();
@@ -35,34 +41,62 @@ void CArxmlDatabase::Clear()
     context_.reset();
     context_ = std::make_unique<ArxmlReaderContext>(*this);
     log_.clear();
+    documentRead_ = false;
 }
 
-void CArxmlDatabase::AppendLoadError(const char* path)
+void CArxmlDatabase::AppendLoadError(const char* path, const NanoXmlParseResult& outcome)
 {
     log_ += "ERROR: Not possible to load ARXML file \"";
     log_ += path != nullptr ? path : "";
-    log_ += "\"\r\n";
+    log_ += "\"";
+    if (outcome.Parsed()) {
+        log_ += ": ";
+        log_ += outcome.Description();
+        log_ += " (parsing stopped at byte " + std::to_string(outcome.offset) + ")";
+    } else {
+        // A file that was never parsed says why it cannot be read.
+        std::string reason;
+        if (FILE* file = platform::OpenFileForReading(path, &reason)) {
+            std::fclose(file);
+        } else {
+            log_ += ": " + reason;
+        }
+    }
+    log_ += "\r\n";
 }
 
 bool CArxmlDatabase::LoadPaths(const char* const* paths, size_t count)
 {
     bool result = true;
+    bool parsed = false;
     if (paths == nullptr) {
         if (count > 0) {
-            AppendLoadError(nullptr);
+            AppendLoadError(nullptr, NanoXmlParseResult());
             result = false;
         }
     } else {
         for (size_t i = 0; i < count; ++i) {
             const char* path = paths[i];
-            if (path != nullptr && context_->LoadFile(path) == 1) {
+            NanoXmlParseResult outcome;
+            if (path != nullptr && context_->LoadFile(path, &outcome) == 1) {
                 AddLoadedFileName(path);
+                parsed = true;
             } else {
                 result = false;
-                AppendLoadError(path);
+                AppendLoadError(path, outcome);
             }
         }
     }
+    // A call that brings nothing new leaves the model as the last read made it.
+    if (parsed || !documentRead_) {
+        ReadDocument();
+    }
+    return result;
+}
+
+void CArxmlDatabase::ReadDocument()
+{
+    SetModelAside();
     context_->Resolve();
     context_->ReadEcus();
     context_->ReadSoAdConfigs();
@@ -72,7 +106,32 @@ bool CArxmlDatabase::LoadPaths(const char* const* paths, size_t count)
     log_ += ReadServiceStructures(*context_);
     log_ += ReadTzoServiceDataTypes(*context_);
     context_->ReadEthernetClusters();
-    return result;
+    DropSetAside();
+    documentRead_ = true;
+}
+
+void CArxmlDatabase::SetModelAside()
+{
+    for (auto& ecu : ecus_) {
+        ecu->SetAsideForReread();
+        setAsideEcus_.push_back(std::move(ecu));
+    }
+    ecus_.clear();
+    cluster_.reset();
+    replacedClusters_.clear();
+    if (auto* configuration = dynamic_cast<CTzoConfig*>(tzoConfig_.get())) {
+        configuration->Reset();
+    } else {
+        tzoConfig_.reset();
+    }
+}
+
+void CArxmlDatabase::DropSetAside()
+{
+    setAsideEcus_.clear();
+    for (auto& ecu : ecus_) {
+        ecu->DropSetAside();
+    }
 }
 
 bool CArxmlDatabase::Load(const char* const* paths, size_t count)
@@ -84,8 +143,10 @@ bool CArxmlDatabase::Load(const char* const* paths, size_t count)
         return LoadPaths(paths, count);
     } catch (const std::exception& error) {
         // Only running out of memory is left to throw. The document and its
-        // index may be half changed, so they are dropped; the model stays.
+        // index may be half changed, so they are dropped; the model stays
+        // until a later Load reads the files it is given into a new document.
         try {
+            DropSetAside();
             context_ = std::make_unique<ArxmlReaderContext>(*this);
             log_ += "ERROR. Reading stopped: ";
             log_ += error.what();
@@ -138,6 +199,19 @@ void CArxmlDatabase::AddLoadedFileName(const char* path)
     if (path != nullptr) {
         loadedFiles_.emplace_back(path);
     }
+}
+
+CEcu* CArxmlDatabase::TakeBackEcu(std::string_view name)
+{
+    for (auto it = setAsideEcus_.begin(); it != setAsideEcus_.end(); ++it) {
+        if (someip::TextIs((*it)->GetName(), name)) {
+            CEcu* ecu = it->get();
+            ecus_.push_back(std::move(*it));
+            setAsideEcus_.erase(it);
+            return ecu;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<CEcu*> CArxmlDatabase::CopyEcuList() const

@@ -1,5 +1,6 @@
 #include "someip/CEcu.h"
 
+#include "someip/CSomeIpServiceCfg.h"
 #include "someip/SomeIpModelLookup.h"
 
 CEcu::~CEcu()
@@ -12,6 +13,7 @@ void CEcu::Clear()
     name_.clear();
     groups_.clear();
     services_.clear();
+    setAside_.clear();
 }
 
 ISomeIpServiceCfg* CEcu::GetService(size_t index) const
@@ -66,4 +68,34 @@ void CEcu::AddPduGroup(CNode* group)
 void CEcu::AddService(ISomeIpServiceCfg* service)
 {
     someip::AppendOwned(services_, service);
+}
+
+void CEcu::SetAsideForReread()
+{
+    groups_.clear();
+    for (auto& service : services_) {
+        if (auto* read = dynamic_cast<CSomeIpServiceCfg*>(service.get())) {
+            read->ResetReadContent();
+        }
+        setAside_.push_back(std::move(service));
+    }
+    services_.clear();
+}
+
+CSomeIpServiceCfg* CEcu::TakeBackService(std::string_view name)
+{
+    for (auto it = setAside_.begin(); it != setAside_.end(); ++it) {
+        auto* service = dynamic_cast<CSomeIpServiceCfg*>(it->get());
+        if (service != nullptr && someip::TextIs(service->GetName(), name)) {
+            services_.push_back(std::move(*it));
+            setAside_.erase(it);
+            return service;
+        }
+    }
+    return nullptr;
+}
+
+void CEcu::DropSetAside()
+{
+    setAside_.clear();
 }

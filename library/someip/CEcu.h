@@ -1,5 +1,7 @@
 // An ECU of the SOME/IP service database: its SOME/IP services and its PDU
-// groups, both owned.
+// groups, both owned. When the database reads its document again, the ECU
+// and its services stay the same objects; what was read into them is made
+// anew.
 #pragma once
 
 #include "quarvel/IEcu.h"
@@ -9,8 +11,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+class CSomeIpServiceCfg;
 
 class CEcu final : public IEcu {
 public:
@@ -35,8 +40,18 @@ public:
     // Takes ownership of a non-null service and appends it.
     void AddService(ISomeIpServiceCfg* service);
 
+    // Before a new read: deletes the PDU groups and sets the services
+    // aside, each emptied of what was read into it.
+    void SetAsideForReread();
+    // The service set aside under exactly that name, listed again (at the
+    // end); null when none is.
+    CSomeIpServiceCfg* TakeBackService(std::string_view name);
+    // After the read: deletes the services that were not taken back.
+    void DropSetAside();
+
 private:
     std::string name_;
     std::vector<std::unique_ptr<ISomeIpServiceCfg>> services_; // owned
     std::vector<std::unique_ptr<CNode>> groups_;               // owned
+    std::vector<std::unique_ptr<ISomeIpServiceCfg>> setAside_; // owned, during a read
 };

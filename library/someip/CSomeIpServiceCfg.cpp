@@ -12,25 +12,25 @@ CSomeIpServiceCfg::~CSomeIpServiceCfg()
 
 void CSomeIpServiceCfg::Clear()
 {
-    fieldDeployments_.clear();
-    eventGroups_.clear();
-    structures_.clear();
-    soAdConfigs_.clear();
+    read_.fieldDeployments.clear();
+    read_.eventGroups.clear();
+    read_.structures.clear();
+    read_.soAdConfigs.clear();
 }
 
 IFieldDeployment* CSomeIpServiceCfg::GetFieldDeployment(size_t index) const
 {
-    return someip::ItemAt(fieldDeployments_, index);
+    return someip::ItemAt(read_.fieldDeployments, index);
 }
 
 IEventGroup* CSomeIpServiceCfg::GetEventGroup(size_t index) const
 {
-    return someip::ItemAt(eventGroups_, index);
+    return someip::ItemAt(read_.eventGroups, index);
 }
 
 IStructDatatype* CSomeIpServiceCfg::GetStruct(size_t index) const
 {
-    return someip::ItemAt(structures_, index);
+    return someip::ItemAt(read_.structures, index);
 }
 
 IStructDatatype* CSomeIpServiceCfg::FindStructByName(const char* name) const
@@ -49,13 +49,13 @@ IStructDatatype* CSomeIpServiceCfg::FindStructByName(const char* name) const
 
 ISomeIpSoAdCfg* CSomeIpServiceCfg::GetSoAdConfig(size_t index) const
 {
-    return someip::ItemAt(soAdConfigs_, index);
+    return someip::ItemAt(read_.soAdConfigs, index);
 }
 
 size_t CSomeIpServiceCfg::GetNotifierFieldCount() const
 {
     size_t count = 0;
-    for (const auto& deployment : fieldDeployments_) {
+    for (const auto& deployment : read_.fieldDeployments) {
         count += deployment->GetNotifier() != nullptr ? 1 : 0;
     }
     return count;
@@ -70,9 +70,9 @@ const char* CSomeIpServiceCfg::GetCompatibilityDefines()
 const char* CSomeIpServiceCfg::GetStructDeclarations()
 {
     std::string text;
-    for (const auto& structure : structures_) {
+    for (const auto& structure : read_.structures) {
         if (dynamic_cast<const CStructDatatype*>(structure.get()) != nullptr) {
-            text += GenerateStructDeclaration(*this, *structure, 0);
+            AppendStructDeclaration(text, *this, *structure, 0);
         }
     }
     declarationsText_ = std::move(text);
@@ -81,17 +81,17 @@ const char* CSomeIpServiceCfg::GetStructDeclarations()
 
 void CSomeIpServiceCfg::AddFieldDeployment(CFieldDeployment* deployment)
 {
-    someip::AppendOwned(fieldDeployments_, deployment);
+    someip::AppendOwned(read_.fieldDeployments, deployment);
 }
 
 void CSomeIpServiceCfg::AddEventGroup(CEventGroup* group)
 {
-    someip::AppendOwned(eventGroups_, group);
+    someip::AppendOwned(read_.eventGroups, group);
 }
 
 void CSomeIpServiceCfg::AddItem(IStructDatatype* structure)
 {
-    someip::AppendOwned(structures_, structure);
+    someip::AppendOwned(read_.structures, structure);
 }
 
 bool CSomeIpServiceCfg::AddSoAdConfig(CSomeIpSoAdCfg* configuration)
@@ -100,12 +100,12 @@ bool CSomeIpServiceCfg::AddSoAdConfig(CSomeIpSoAdCfg* configuration)
     if (offered == nullptr) {
         return false;
     }
-    for (const auto& listed : soAdConfigs_) {
+    for (const auto& listed : read_.soAdConfigs) {
         if (SoAdConfigEquals(listed.get(), offered.get())) {
             return false;
         }
     }
-    soAdConfigs_.push_back(std::move(offered));
+    read_.soAdConfigs.push_back(std::move(offered));
     return true;
 }
 
@@ -126,6 +126,9 @@ CSomeIpServiceCfg* GetOrCreateService(std::string_view name, IEcu* ecu)
     auto* owner = dynamic_cast<CEcu*>(ecu);
     if (owner == nullptr) {
         return nullptr;
+    }
+    if (CSomeIpServiceCfg* again = owner->TakeBackService(name)) {
+        return again;
     }
     auto* service = new CSomeIpServiceCfg(std::string(name));
     owner->AddService(service);

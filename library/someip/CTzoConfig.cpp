@@ -16,6 +16,12 @@ void CTzoConfig::Clear()
     }
 }
 
+void CTzoConfig::Reset()
+{
+    root_.reset();
+    services_.clear();
+}
+
 ITzoService* CTzoConfig::GetService(size_t index) const
 {
     return someip::ItemAt(services_, index);

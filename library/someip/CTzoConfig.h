@@ -26,6 +26,9 @@ public:
     ITzoService* FindServiceByName(const char* name) const override;
     IGlobalConfigDataType* GetGlobalDataType() const override { return root_.get(); }
 
+    // Destroys the root scope and the services: the configuration is then
+    // as new. Used before the database reads its document again.
+    void Reset();
     CGlobalConfigDataType* GetRootScope() const { return root_.get(); }
     // Takes ownership of a non-null service and appends it.
     void AddService(CTzoService* service);

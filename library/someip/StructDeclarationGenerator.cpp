@@ -16,11 +16,21 @@
 
 namespace {
 
+void AppendIndent(std::string& text, size_t n)
+{
+    text.append(4 * n, ' ');
+}
+
 void AppendArrayMember(std::string& text, const CVariable& member, size_t depth)
 {
     const std::string enumName = member.GetEnumName();
-    text += MakeIndent(depth + 1);
-    text += enumName.empty() ? std::string(member.GetTypeText()) : "e_" + enumName;
+    AppendIndent(text, depth + 1);
+    if (enumName.empty()) {
+        text += member.GetTypeText();
+    } else {
+        text += "e_";
+        text += enumName;
+    }
     text += " ";
     text += member.GetName();
     if (member.GetArraySize() == 0) {
@@ -28,25 +38,34 @@ void AppendArrayMember(std::string& text, const CVariable& member, size_t depth)
         return;
     }
     text += "[" + std::to_string(member.GetArraySize()) + "] =\n";
-    text += MakeIndent(depth + 1) + "{\n";
+    AppendIndent(text, depth + 1);
+    text += "{\n";
     const size_t count = member.GetValueCount();
     for (size_t i = 0; i < count; ++i) {
         const IValue* value = member.GetValue(i);
-        text += MakeIndent(depth + 2);
+        AppendIndent(text, depth + 2);
         if (!enumName.empty()) {
-            text += "e_" + enumName + "::";
+            text += "e_";
+            text += enumName;
+            text += "::";
         }
         text += value != nullptr ? value->GetSymbol() : "";
         text += i + 1 < count ? ",\n" : "\n";
     }
-    text += MakeIndent(depth + 1) + "};\n";
+    AppendIndent(text, depth + 1);
+    text += "};\n";
 }
 
 void AppendEnumerationMember(std::string& text, const CVariable& member, size_t depth)
 {
-    text += MakeIndent(depth + 1) + "enum class e_" + member.GetName() + " : " +
-            GeneratorTypeName(member.GetTypeCode(), member) + "\n";
-    text += MakeIndent(depth + 1) + "{\n";
+    AppendIndent(text, depth + 1);
+    text += "enum class e_";
+    text += member.GetName();
+    text += " : ";
+    text += GeneratorTypeName(member.GetTypeCode(), member);
+    text += "\n";
+    AppendIndent(text, depth + 1);
+    text += "{\n";
     const size_t count = member.GetValueCount();
     size_t width = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -58,36 +77,54 @@ void AppendEnumerationMember(std::string& text, const CVariable& member, size_t 
         const IValue* value = member.GetValue(i);
         std::string symbol = value != nullptr ? value->GetSymbol() : "";
         symbol.resize(std::max(width, symbol.size()), ' ');
-        text += "        " + symbol + " = " + (value != nullptr ? value->GetUpperLimit() : "");
+        text += "        ";
+        text += symbol;
+        text += " = ";
+        text += value != nullptr ? value->GetUpperLimit() : "";
         text += i + 1 < count ? ",\n" : "\n";
     }
-    text += MakeIndent(depth + 1) + "} " + member.GetName() + ";\n";
+    AppendIndent(text, depth + 1);
+    text += "} ";
+    text += member.GetName();
+    text += ";\n";
 }
 
 } // namespace
 
 std::string MakeIndent(size_t n)
 {
-    std::string indent;
-    for (size_t i = 0; i < n; ++i) {
-        indent += "    ";
-    }
-    return indent;
+    return std::string(4 * n, ' ');
 }
 
 std::string GenerateStructDeclaration(const ISomeIpServiceCfg& service, const IStructDatatype& structure,
                                       size_t depth)
 {
     std::string text;
-    const std::string name = structure.GetName();
+    AppendStructDeclaration(text, service, structure, depth);
+    return text;
+}
+
+void AppendStructDeclaration(std::string& text, const ISomeIpServiceCfg& service, const IStructDatatype& structure,
+                             size_t depth)
+{
+    const char* name = structure.GetName();
     if (depth == 0) {
         std::string typeName = name;
         if (!typeName.empty() && typeName[0] >= 'a' && typeName[0] <= 'z') {
             typeName[0] = static_cast<char>(typeName[0] - 'a' + 'A');
         }
-        text += "struct Service_" + std::string(service.GetName()) + "_" + typeName + "\n{\n";
+        text += "struct Service_";
+        text += service.GetName();
+        text += "_";
+        text += typeName;
+        text += "\n{\n";
     } else {
-        text += MakeIndent(depth) + "struct " + name + "_s\n" + MakeIndent(depth) + "{\n";
+        AppendIndent(text, depth);
+        text += "struct ";
+        text += name;
+        text += "_s\n";
+        AppendIndent(text, depth);
+        text += "{\n";
     }
     for (size_t i = 0; i < structure.GetMemberCount(); ++i) {
         const auto* member = dynamic_cast<const CVariable*>(structure.GetMember(i));
@@ -95,19 +132,28 @@ std::string GenerateStructDeclaration(const ISomeIpServiceCfg& service, const IS
             continue;
         }
         if (member->HasStruct()) {
-            text += GenerateStructDeclaration(service, *member->GetStruct(), depth + 1);
+            AppendStructDeclaration(text, service, *member->GetStruct(), depth + 1);
         } else if (member->IsArray() == 1) {
             AppendArrayMember(text, *member, depth);
         } else if (member->GetValueCount() > 0) {
             AppendEnumerationMember(text, *member, depth);
         } else {
-            text += MakeIndent(depth + 1) + GeneratorTypeName(member->GetTypeCode(), *member) + " " +
-                    member->GetName() + ";\n";
+            AppendIndent(text, depth + 1);
+            text += GeneratorTypeName(member->GetTypeCode(), *member);
+            text += " ";
+            text += member->GetName();
+            text += ";\n";
         }
     }
-    text += MakeIndent(depth) + "}";
-    text += depth > 0 ? " " + name + ";\n\n" : std::string(";\n\n");
-    return text;
+    AppendIndent(text, depth);
+    text += "}";
+    if (depth > 0) {
+        text += " ";
+        text += name;
+        text += ";\n\n";
+    } else {
+        text += ";\n\n";
+    }
 }
 
 std::string MakeCompatibilityDefines()

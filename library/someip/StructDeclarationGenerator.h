@@ -17,6 +17,10 @@ std::string MakeIndent(size_t n);
 // member of that type.
 std::string GenerateStructDeclaration(const ISomeIpServiceCfg& service, const IStructDatatype& structure,
                                       size_t depth);
+// The same appended to text, so that nested declarations are written in
+// place rather than copied up through every level.
+void AppendStructDeclaration(std::string& text, const ISomeIpServiceCfg& service, const IStructDatatype& structure,
+                             size_t depth);
 
 // The compatibility defines, the same text for every service.
 std::string MakeCompatibilityDefines();

@@ -70,12 +70,19 @@ AtomicFileWriter::~AtomicFileWriter()
     Discard();
 }
 
+void AtomicFileWriter::SetError(const std::string& what, int errorNumber, const std::string& reason)
+{
+    errorNumber_ = errorNumber;
+    // Without a reason of its own, the whole text is the reason.
+    reason_ = reason.empty() ? what : reason;
+    error_ = reason.empty() ? what : what + ": " + reason;
+}
+
 void AtomicFileWriter::Fail(const std::string& what, int errorNumber)
 {
     failed_ = true;
     if (error_.empty()) {
-        errorNumber_ = errorNumber;
-        error_ = errorNumber != 0 ? what + ": " + ErrorText(errorNumber) : what;
+        SetError(what, errorNumber, errorNumber != 0 ? ErrorText(errorNumber) : std::string());
     }
 }
 
@@ -84,20 +91,43 @@ bool AtomicFileWriter::Open(const std::wstring& targetPath)
     std::string narrow;
     if (!platform::NarrowPath(targetPath, narrow)) {
         Discard();
-        error_ = "path holds characters that are not bytes";
+        SetError("cannot write", 0, "the path holds characters that are not bytes");
         return false;
     }
     return Open(narrow);
+}
+
+bool AtomicFileWriter::RefusesReplacing()
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(targetPath_, ec);
+    if (ec || !fs::exists(status) || fs::is_regular_file(status)) {
+        // A missing target is made; one that cannot be looked at fails on its own.
+        if (!IsReadOnlyFile(targetPath_)) {
+            return false;
+        }
+        // A rename would replace it although the file itself refuses writing.
+        SetError("cannot replace " + targetPath_, EACCES, "the file is read-only");
+        return true;
+    }
+    // A rename would put a file in the place of a FIFO or a device; a folder refuses it anyway.
+    if (fs::is_directory(status)) {
+        SetError("cannot replace " + targetPath_, EISDIR, ErrorText(EISDIR));
+    } else {
+        SetError("cannot replace " + targetPath_, EINVAL, "not a regular file");
+    }
+    return true;
 }
 
 bool AtomicFileWriter::Open(const std::string& targetPath)
 {
     Discard();
     error_.clear();
+    reason_.clear();
     errorNumber_ = 0;
     failed_ = false;
     if (targetPath.empty()) {
-        error_ = "empty path";
+        SetError("cannot write", 0, "empty path");
         return false;
     }
     targetPath_ = targetPath;
@@ -108,15 +138,7 @@ bool AtomicFileWriter::Open(const std::string& targetPath)
             targetPath_ = resolved.string();
         }
     }
-    if (fs::is_directory(targetPath_, ec)) {
-        errorNumber_ = EISDIR;
-        error_ = "cannot replace " + targetPath_ + ": " + ErrorText(EISDIR);
-        return false;
-    }
-    // A rename would replace it although the file itself refuses writing.
-    if (IsReadOnlyFile(targetPath_)) {
-        errorNumber_ = EACCES;
-        error_ = "cannot replace " + targetPath_ + ": the file is read-only";
+    if (RefusesReplacing()) {
         return false;
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -129,12 +151,12 @@ bool AtomicFileWriter::Open(const std::string& targetPath)
             return true;
         }
         if (errno != EEXIST) {
-            errorNumber_ = errno;
-            error_ = "cannot create " + candidate + ": " + ErrorText(errorNumber_);
+            const int error = errno;
+            SetError("cannot write " + targetPath_, error, ErrorText(error));
             return false;
         }
     }
-    error_ = "cannot create a temporary file next to " + targetPath_;
+    SetError("cannot write " + targetPath_, EEXIST, "no free name for a temporary file beside it");
     return false;
 }
 
@@ -148,7 +170,7 @@ bool AtomicFileWriter::Write(const void* data, size_t size)
     }
     errno = 0;
     if (std::fwrite(data, 1, size, file_) != size) {
-        Fail("cannot write " + tempPath_, errno);
+        Fail("cannot write " + targetPath_, errno);
         return false;
     }
     return !failed_;
@@ -164,16 +186,16 @@ bool AtomicFileWriter::Commit()
     }
     errno = 0;
     if (std::fflush(file_) != 0) {
-        Fail("cannot write " + tempPath_, errno);
+        Fail("cannot write " + targetPath_, errno);
     }
     if (std::ferror(file_) != 0) {
-        Fail("cannot write " + tempPath_, errno);
+        Fail("cannot write " + targetPath_, errno);
     }
     errno = 0;
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) {
-        Fail("cannot close " + tempPath_, errno);
+        Fail("cannot write " + targetPath_, errno);
     }
     if (!failed_) {
         std::error_code ec;
@@ -182,9 +204,8 @@ bool AtomicFileWriter::Commit()
             fs::permissions(tempPath_, target.permissions(), fs::perm_options::replace, ec);
         }
         errno = 0;
-        if (IsReadOnlyFile(targetPath_)) {
-            Fail("cannot replace " + targetPath_ + ": the file is read-only", 0);
-            errorNumber_ = EACCES;
+        if (RefusesReplacing()) {
+            failed_ = true;
         } else if (std::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
             Fail("cannot replace " + targetPath_, errno);
         }
@@ -196,6 +217,7 @@ bool AtomicFileWriter::Commit()
     }
     tempPath_.clear();
     error_.clear();
+    reason_.clear();
     errorNumber_ = 0;
     return true;
 }

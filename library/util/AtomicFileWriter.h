@@ -29,8 +29,9 @@ public:
 
     // Creates the temporary file next to targetPath (a symbolic link is
     // followed, so the file it points to is replaced). Discards an earlier
-    // uncommitted file first. False, with GetError, when it cannot be created
-    // or the target is a read-only file.
+    // uncommitted file first. False, with GetError, when it cannot be created,
+    // or the target exists and is no regular file (a folder, FIFO, device or
+    // socket is never replaced) or is a read-only file.
     bool Open(const std::string& targetPath);
     // The wide path converts byte for byte; a unit that is no byte fails.
     bool Open(const std::wstring& targetPath);
@@ -51,15 +52,18 @@ public:
 
     // Flushes and closes the temporary file, gives it the target's permissions
     // and renames it over the target. False, with GetError, when anything
-    // failed since Open or the target has become read-only; the target is
-    // then unchanged.
+    // failed since Open or the target has become read-only or no regular
+    // file; the target is then unchanged.
     bool Commit();
 
     // Closes and removes the temporary file; the target stays as it was.
     void Discard();
 
-    // Why the last Open or Commit failed ("" after success).
+    // Why the last Open or Commit failed, naming the target ("cannot write
+    // /x/a.dbc: Permission denied"); "" after success.
     const std::string& GetError() const { return error_; }
+    // The reason alone ("Permission denied", "not a regular file"); "" after success.
+    const std::string& GetReason() const { return reason_; }
     // The error number of that failure (0 after success or when it had none).
     int GetErrorNumber() const { return errorNumber_; }
 
@@ -69,11 +73,17 @@ public:
 
 private:
     void Fail(const std::string& what, int errorNumber);
+    // Sets the error of a failed Open or Commit: what, then the reason.
+    void SetError(const std::string& what, int errorNumber, const std::string& reason);
+    // True, with the error set, when the target exists and may not be
+    // replaced: no regular file, or a read-only one.
+    bool RefusesReplacing();
 
     FILE* file_ = nullptr;  // owned
     std::string targetPath_;
     std::string tempPath_;
     std::string error_;
+    std::string reason_;
     int errorNumber_ = 0;
     bool failed_ = false;
 };

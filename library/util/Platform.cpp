@@ -1,14 +1,18 @@
 #include "util/Platform.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <system_error>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -91,10 +95,88 @@ bool NarrowPath(const std::wstring& wide, std::string& narrow)
     return true;
 }
 
+namespace {
+
+constexpr const char* kNotRegular = "not a regular file";
+
+// The error number of a path that is not a regular file.
+int NotRegularError(mode_t mode)
+{
+    return S_ISDIR(mode) ? EISDIR : EINVAL;
+}
+
+FILE* RefuseRead(int errorNumber, const char* text, std::string* reason)
+{
+    if (reason != nullptr) {
+        *reason = text != nullptr ? std::string(text) : std::generic_category().message(errorNumber);
+    }
+    errno = errorNumber;
+    return nullptr;
+}
+
+bool ReadsOnly(const char* mode)
+{
+    return mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+}
+
+} // namespace
+
+FILE* OpenFileForReading(const char* path, std::string* reason)
+{
+    if (path == nullptr || *path == '\0') {
+        return RefuseRead(ENOENT, "empty path", reason);
+    }
+    // Looked at before it is opened: opening a device can have effects of its own.
+    struct stat status {};
+    if (::stat(path, &status) != 0) {
+        return RefuseRead(errno, nullptr, reason);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        const int error = NotRegularError(status.st_mode);
+        return RefuseRead(error, error == EISDIR ? nullptr : kNotRegular, reason);
+    }
+    // Without waiting, and checked again, should the path have changed since.
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return RefuseRead(errno, nullptr, reason);
+    }
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        ::close(descriptor);
+        return RefuseRead(error, error == EISDIR ? nullptr : kNotRegular, reason);
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags != -1) {
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    FILE* file = ::fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(descriptor);
+        return RefuseRead(error, nullptr, reason);
+    }
+    return file;
+}
+
+std::string ReadFailureReason(const std::string& path)
+{
+    std::string reason;
+    FILE* file = OpenFileForReading(path.c_str(), &reason);
+    if (file == nullptr) {
+        return reason;
+    }
+    const bool empty = std::fgetc(file) == EOF && std::ferror(file) == 0;
+    std::fclose(file);
+    return empty ? "the file is empty" : "the file cannot be read";
+}
+
 FILE* OpenFile(const char* path, const char* mode)
 {
     if (path == nullptr || mode == nullptr || *path == '\0') {
         return nullptr;
+    }
+    if (ReadsOnly(mode)) {
+        return OpenFileForReading(path);
     }
     return std::fopen(path, mode);
 }

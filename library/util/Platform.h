@@ -41,7 +41,22 @@ double ThreadCpuSeconds();
 // unit makes the path unrepresentable and the result false.
 bool NarrowPath(const std::wstring& wide, std::string& narrow);
 
-// fopen by narrow path; null on failure.
+// Opens path for reading in binary mode. Only a regular file opens (a
+// symbolic link to one is followed): a folder, FIFO, device or socket is
+// refused without being opened for reading, so a FIFO never waits for a
+// writer. Null on failure; reason (when given) then says why, as the
+// system's text for the error ("No such file or directory", "Permission
+// denied", "Is a directory") or "not a regular file", and "empty path" for
+// an empty path.
+FILE* OpenFileForReading(const char* path, std::string* reason = nullptr);
+
+// Why a reader could not take path as its file: the reason of
+// OpenFileForReading, else "the file is empty" for a file without a byte,
+// else "the file cannot be read". Asked after a read failed, for its log line.
+std::string ReadFailureReason(const std::string& path);
+
+// fopen by narrow path; null on failure. Read-only modes ("r", "rb") open
+// as OpenFileForReading.
 FILE* OpenFile(const char* path, const char* mode);
 
 // fopen by wide path; null on failure or when the path does not narrow.

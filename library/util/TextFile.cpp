@@ -42,6 +42,7 @@ bool TextFile::Open(const std::wstring& path, bool write)
     if (!platform::NarrowPath(path, narrow)) {
         Close();
         ResetCounters();
+        error_ = "the path holds characters that are not bytes";
         return false;
     }
     return Open(narrow, write);
@@ -51,7 +52,15 @@ bool TextFile::Open(const std::string& path, bool write)
 {
     Close();
     ResetCounters();
-    file_ = platform::OpenFile(path.c_str(), write ? "wb+" : "rb");
+    if (write) {
+        errno = 0;
+        file_ = platform::OpenFile(path.c_str(), "wb+");
+        if (file_ == nullptr) {
+            error_ = path.empty() ? std::string("empty path") : std::generic_category().message(errno);
+        }
+    } else {
+        file_ = platform::OpenFileForReading(path.c_str(), &error_);
+    }
     if (file_ == nullptr) {
         return false;
     }

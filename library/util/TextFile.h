@@ -24,9 +24,10 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     // Closes a file still open, then opens path with "rb" (read) or "wb+"
-    // (write, truncating in place). Read mode takes the file size. All
-    // counters, the carry-over and the pushed-back line are reset. False when
-    // the file cannot be opened.
+    // (write, truncating in place). Read mode takes the file size and opens
+    // only a regular file (OpenFileForReading). All counters, the carry-over
+    // and the pushed-back line are reset. False when the file cannot be
+    // opened, with the reason in GetError.
     bool Open(const std::wstring& path, bool write);
     bool Open(const std::string& path, bool write);
 
@@ -88,7 +89,7 @@ public:
     // True once a write failed since Open.
     bool HasWriteError() const { return writeError_; }
 
-    // Why a write or Close failed ("" when nothing failed).
+    // Why Open, a write or Close failed ("" when nothing failed).
     const std::string& GetError() const { return error_; }
 
     // Reads the next chunk onto the carry-over text; false when no file is

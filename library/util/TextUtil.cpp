@@ -315,6 +315,20 @@ std::unique_ptr<char[]> ReadFileContents(const std::string& path, size_t& size)
     return buffer;
 }
 
+std::string CannotReadFileLine(std::string_view kind, std::string_view path, std::string_view reason,
+                               std::string_view lineEnd)
+{
+    std::string line = "ERROR: ";
+    line.append(kind);
+    line.append(" file \"");
+    line.append(path);
+    line.append("\" cannot be read: ");
+    line.append(reason);
+    line.append(".");
+    line.append(lineEnd);
+    return line;
+}
+
 // ---- Replacement ----------------------------------------------------------------
 
 size_t ReplaceAll(std::string& text, std::string_view from, std::string_view to)
@@ -473,6 +487,30 @@ std::string EncodeXmlText(std::string_view text)
         ++i;
     }
     return result;
+}
+
+std::string EscapeControlBytes(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown.push_back(c);
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else {
+            static const char kHex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown.push_back(kHex[byte >> 4]);
+            shown.push_back(kHex[byte & 0x0F]);
+        }
+    }
+    return shown;
 }
 
 std::string DecodeXmlText(std::string_view text)

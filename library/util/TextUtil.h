@@ -110,6 +110,13 @@ std::string ToNarrowString(std::wstring_view text);
 // failure (size unchanged) or a short read (size 0).
 std::unique_ptr<char[]> ReadFileContents(const std::string& path, size_t& size);
 
+// The log line of a reader that could not take its file, in one form for
+// every reader: "ERROR: " kind " file \"" path "\" cannot be read: " reason
+// "." and lineEnd, e.g. ERROR: DBC file "/a/b.dbc" cannot be read: No such
+// file or directory.
+std::string CannotReadFileLine(std::string_view kind, std::string_view path, std::string_view reason,
+                               std::string_view lineEnd);
+
 // ---- Replacement ---------------------------------------------------------------
 // Left to right, inserted text is never scanned again; the result is the
 // number of replacements.
@@ -149,6 +156,11 @@ std::string EncodeXmlText(std::string_view text);
 // U+E000-U+E01F the control byte 0x00-0x1F, any other its UTF-8 sequence.
 // Anything that is not a known reference stays as it is.
 std::string DecodeXmlText(std::string_view text);
+
+// A text from a foreign file made safe for one log line: every control byte
+// (0x00-0x1F, 0x7F) is shown as \r, \n, \t or \xHH (a backslash and hex digits), so
+// that a name holding CR LF cannot split the line. Other bytes stay as they are.
+std::string EscapeControlBytes(std::string_view text);
 
 // ---- Splitting, joining, lists ------------------------------------------------
 

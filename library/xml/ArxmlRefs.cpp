@@ -6,6 +6,7 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <thread>
 #include <unordered_set>
@@ -165,6 +166,24 @@ NanoXML* ArxmlRefs::FindFirstHolder(std::string_view name, std::string_view owne
     return best;
 }
 
+std::vector<NanoXML*> ArxmlRefs::FindHolders(const std::function<bool(const NanoXML& holder)>& accept,
+                                             const NanoXML* within) const
+{
+    std::vector<NanoXML*> holders;
+    if (within == nullptr) {
+        return holders;
+    }
+    names_.ForEachRecord([&](NanoXML* shortName) {
+        NanoXML* holder = shortName->parent;
+        if (holder == nullptr || !accept(*holder) || holder->FindChild(std::string_view("SHORT-NAME")) != shortName ||
+            !IsWithin(holder, within)) {
+            return;
+        }
+        holders.push_back(holder);
+    });
+    return holders;
+}
+
 void ArxmlRefs::ResolveReference(size_t position, std::string& scratch)
 {
     NanoXML* element = references_[position].element;
@@ -199,12 +218,26 @@ void ArxmlRefs::ResolveShare(size_t first, size_t step, size_t end)
 
 void ArxmlRefs::RunWorkers(size_t workers, const std::function<void(size_t)>& task)
 {
-    // Each worker notes its processor seconds in a slot of its own.
+    // Each worker notes its processor seconds in a slot of its own, and what
+    // it threw (an allocation that failed): that goes to the caller once all
+    // workers are joined, as an exception may not leave a thread.
     std::vector<double> seconds(workers, 0.0);
-    const std::function<void(size_t)> work = [&task, &seconds](size_t k) {
-        const double start = platform::ThreadCpuSeconds();
-        task(k);
-        seconds[k] = platform::ThreadCpuSeconds() - start;
+    std::vector<std::exception_ptr> failures(workers);
+    const std::function<void(size_t)> work = [&task, &seconds, &failures](size_t k) {
+        try {
+            const double start = platform::ThreadCpuSeconds();
+            task(k);
+            seconds[k] = platform::ThreadCpuSeconds() - start;
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
+    auto rethrowFailure = [&failures] {
+        for (const std::exception_ptr& failure : failures) {
+            if (failure) {
+                std::rethrow_exception(failure);
+            }
+        }
     };
     auto account = [this, &seconds] {
         double slowest = 0;
@@ -216,12 +249,15 @@ void ArxmlRefs::RunWorkers(size_t workers, const std::function<void(size_t)>& ta
     };
     if (workers <= 1) {
         work(0);
+        rethrowFailure();
         account();
         return;
     }
     std::vector<std::thread> threads;
     std::vector<size_t> notStarted;
+    // Room first: nothing may throw while threads run unjoined.
     threads.reserve(workers);
+    notStarted.reserve(workers);
     for (size_t k = 0; k < workers; ++k) {
         bool started = false;
         if (k < failedStartsFrom_) {
@@ -243,6 +279,7 @@ void ArxmlRefs::RunWorkers(size_t workers, const std::function<void(size_t)>& ta
     for (std::thread& thread : threads) {
         thread.join();
     }
+    rethrowFailure();
     account();
 }
 

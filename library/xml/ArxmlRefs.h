@@ -90,6 +90,14 @@ public:
     // The name must hold no '&' (its stored and decoded texts then agree).
     NanoXML* FindFirstHolder(std::string_view name, std::string_view ownerTag, const NanoXML* within) const;
 
+    // Every element within's subtree (within included) that holds a
+    // SHORT-NAME and for which accept is true, each once, in the order the
+    // parser completed their first SHORT-NAME children: document order where
+    // the SHORT-NAME stands before nested named elements, as AUTOSAR writes
+    // it. Found among the collected names, without walking the document.
+    std::vector<NanoXML*> FindHolders(const std::function<bool(const NanoXML& holder)>& accept,
+                                      const NanoXML* within) const;
+
     // ---- Internal controls (tests and benchmarks) ----------------------------
     // Workers of the next Resolve calls; 0 (the default) takes the count from
     // the hardware concurrency.

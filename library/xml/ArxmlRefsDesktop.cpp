@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +37,35 @@ NanoXML* WalkPackages(NanoXML* element, const StringList& parts, size_t count)
     }
     return element;
 }
+
+// Takes the attribute records of a name out of an element for as long as it
+// lives, then puts them back at their places.
+class HiddenAttributes {
+public:
+    HiddenAttributes(NanoXML& element, std::string_view name) : element_(element)
+    {
+        for (size_t i = 0; i < element_.attributes.size();) {
+            if (element_.attributes[i]->name == name) {
+                taken_.emplace_back(i + taken_.size(), element_.attributes[i]);
+                element_.attributes.erase(element_.attributes.begin() + i);
+            } else {
+                ++i;
+            }
+        }
+    }
+    ~HiddenAttributes()
+    {
+        for (const auto& [position, attribute] : taken_) {
+            element_.attributes.insert(element_.attributes.begin() + position, attribute);
+        }
+    }
+    HiddenAttributes(const HiddenAttributes&) = delete;
+    HiddenAttributes& operator=(const HiddenAttributes&) = delete;
+
+private:
+    NanoXML& element_;
+    std::vector<std::pair<size_t, NanoXmlAttribute*>> taken_; // owned by the element again afterwards
+};
 
 } // namespace
 
@@ -72,8 +103,14 @@ bool ArxmlRefs::SaveMergedAutosar(const char* path) const
     if (root_ == nullptr || path == nullptr) {
         return false;
     }
-    const NanoXML* autosar = root_->GetName() == "AUTOSAR" ? root_ : root_->FindChildByAttribute("AUTOSAR", "", "", 1);
-    return autosar != nullptr && autosar->SaveFile(path, MergedFileHeader());
+    NanoXML* autosar = root_->GetName() == "AUTOSAR" ? root_ : root_->FindChildByAttribute("AUTOSAR", "", "", 1);
+    if (autosar == nullptr) {
+        return false;
+    }
+    // The path the views note on each document is the program's own and
+    // local: it stays out of a file meant to be shared.
+    const HiddenAttributes hidden(*autosar, "DiagnoseLibSrc");
+    return autosar->SaveFile(path, MergedFileHeader());
 }
 
 bool ArxmlRefs::SaveUnresolvedReferences(const char* path) const

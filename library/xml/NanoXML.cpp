@@ -26,6 +26,10 @@ LogRecord& Log()
     return record;
 }
 
+// The innermost log scope open on this thread; a plain pointer, so that the
+// thread's storage has nothing to destroy (and the library can be unloaded).
+thread_local NanoXmlLogScope* currentLogScope = nullptr;
+
 struct SourceFileRecord {
     std::mutex lock;
     std::vector<std::string> paths;
@@ -69,27 +73,41 @@ void FreeElement(NanoXML* element, nanoxml::FreeBatch& batch)
     batch.Free(element, sizeof(NanoXML));
 }
 
-// Destroys the subtrees of a list of elements without recursion, so that a
-// tree of any depth is freed with a bounded stack, and empties the list.
-// Elements go in document order, the order in which a parse made them, so
-// that the walk reads memory forwards instead of jumping between siblings.
-void DestroyElements(NanoXmlPtrList<NanoXML>& list)
+// Destroys the subtrees of a list of elements without recursion and without
+// allocating (it runs in destructors, also when memory is exhausted), and
+// empties the list. The walk keeps its way back in the elements' parent
+// fields: it takes an element's children from the back of its list, each
+// list reversed once when the walk enters it, so that elements go in
+// document order, the order in which a parse made them, and the walk reads
+// memory forwards instead of jumping between siblings.
+void DestroyElements(NanoXmlPtrList<NanoXML>& list) noexcept
 {
     if (list.empty())
         return;
     nanoxml::FreeBatch batch;
-    std::vector<NanoXML*> pending(list.begin(), list.end());
-    std::reverse(pending.begin(), pending.end());
-    FreeOwnStorage(list, batch);
-    while (!pending.empty()) {
-        NanoXML* element = pending.back();
-        pending.pop_back();
-        NanoXmlPtrList<NanoXML>& children = element->children;
-        for (std::size_t i = children.size(); i-- > 0;)
-            pending.push_back(children[i]);
-        FreeOwnStorage(children, batch);
-        FreeElement(element, batch);
+    std::reverse(list.begin(), list.end());
+    while (!list.empty()) {
+        NanoXML* element = list.back();
+        list.pop_back();
+        element->parent = nullptr;  // the walk ends above this one
+        std::reverse(element->children.begin(), element->children.end());
+        while (element) {
+            NanoXmlPtrList<NanoXML>& children = element->children;
+            if (!children.empty()) {
+                NanoXML* child = children.back();
+                children.pop_back();
+                child->parent = element;
+                std::reverse(child->children.begin(), child->children.end());
+                element = child;
+                continue;
+            }
+            NanoXML* up = element->parent;
+            FreeOwnStorage(children, batch);
+            FreeElement(element, batch);
+            element = up;
+        }
     }
+    FreeOwnStorage(list, batch);
 }
 
 }  // namespace
@@ -98,6 +116,10 @@ void DestroyElements(NanoXmlPtrList<NanoXML>& list)
 
 void NanoXmlLog::Append(std::string_view text)
 {
+    if (NanoXmlLogScope* scope = currentLogScope) {
+        scope->text_.append(text);
+        return;
+    }
     LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
     log.text.append(text);
@@ -105,15 +127,21 @@ void NanoXmlLog::Append(std::string_view text)
 
 std::string NanoXmlLog::Take()
 {
+    std::string taken;
+    if (NanoXmlLogScope* scope = currentLogScope) {
+        taken.swap(scope->text_);
+        return taken;
+    }
     LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
-    std::string taken;
     taken.swap(log.text);
     return taken;
 }
 
 std::string NanoXmlLog::Copy()
 {
+    if (const NanoXmlLogScope* scope = currentLogScope)
+        return scope->text_;
     LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
     return log.text;
@@ -121,9 +149,35 @@ std::string NanoXmlLog::Copy()
 
 void NanoXmlLog::Clear()
 {
+    if (NanoXmlLogScope* scope = currentLogScope) {
+        scope->text_.clear();
+        return;
+    }
     LogRecord& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
     log.text.clear();
+}
+
+// ---- NanoXmlLogScope -------------------------------------------------------
+
+NanoXmlLogScope::NanoXmlLogScope() : joined_(currentLogScope != nullptr)
+{
+    if (!joined_)
+        currentLogScope = this;
+}
+
+NanoXmlLogScope::~NanoXmlLogScope()
+{
+    if (joined_)
+        return;
+    currentLogScope = nullptr;
+    if (!text_.empty()) {
+        try {
+            NanoXmlLog::Append(text_);
+        } catch (...) {
+            // Out of memory: the lines not taken are lost, the log stays as it was.
+        }
+    }
 }
 
 // ---- NanoXmlSourceFiles -----------------------------------------------------
@@ -633,21 +687,131 @@ void NanoXML::DeleteAttributes()
 
 // ---- Text --------------------------------------------------------------------------------------
 
+namespace {
+
+// The code point of the character reference body ("#228", "#xE4") or of a
+// predefined entity name; -1 when it is neither or names no XML character.
+long ReferencedCodePoint(std::string_view body)
+{
+    if (body == "lt")
+        return '<';
+    if (body == "gt")
+        return '>';
+    if (body == "amp")
+        return '&';
+    if (body == "quot")
+        return '"';
+    if (body == "apos")
+        return '\'';
+    if (body.size() < 2 || body[0] != '#')
+        return -1;
+    int base = 10;
+    std::size_t i = 1;
+    if (body[1] == 'x') {
+        base = 16;
+        i = 2;
+    }
+    if (i == body.size() || body.size() - i > 8)
+        return -1;
+    long value = 0;
+    for (; i < body.size(); ++i) {
+        const int digit = HexDigitValue(body[i]);
+        if (digit < 0 || digit >= base)
+            return -1;
+        value = value * base + digit;
+    }
+    const bool character = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
+                           (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
+    return character ? value : -1;
+}
+
+void AppendUtf8(std::string& out, long codePoint)
+{
+    const auto c = static_cast<unsigned long>(codePoint);
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes the predefined entities and character references of XML in one
+// pass from left to right, so that "&amp;lt;" ends as "&lt;".
+void DecodeXmlReferences(std::string& text)
+{
+    std::size_t amp = text.find('&');
+    if (amp == std::string::npos)
+        return;
+    std::string result(text, 0, amp);
+    while (amp != std::string::npos) {
+        const std::size_t semicolon = text.find(';', amp + 1);
+        const long codePoint = semicolon != std::string::npos && semicolon - amp <= 12
+                                   ? ReferencedCodePoint(std::string_view(text).substr(amp + 1, semicolon - amp - 1))
+                                   : -1;
+        std::size_t next = amp + 1;
+        if (codePoint >= 0) {
+            AppendUtf8(result, codePoint);
+            next = semicolon + 1;
+        } else {
+            result += '&';
+        }
+        amp = text.find('&', next);
+        result.append(text, next, (amp == std::string::npos ? text.size() : amp) - next);
+    }
+    text.swap(result);
+}
+
+}  // namespace
+
 std::string NanoXML::GetText() const
 {
+    const bool xmlText = (flags & NanoXmlFlags::XmlText) != 0;
     std::string result = text.str();
     if (!IsCData() && result.find('&') != std::string::npos) {
-        ReplaceAll(result, "&lt;", "<");
-        ReplaceAll(result, "&gt;", ">");
-        ReplaceAll(result, "&&lltt;;", "&lt;");
-        ReplaceAll(result, "&&ggtt;;", "&gt;");
+        if (xmlText) {
+            DecodeXmlReferences(result);
+        } else {
+            ReplaceAll(result, "&lt;", "<");
+            ReplaceAll(result, "&gt;", ">");
+            ReplaceAll(result, "&&lltt;;", "&lt;");
+            ReplaceAll(result, "&&ggtt;;", "&gt;");
+        }
     }
     if (!result.empty())
         return result;
-    for (const NanoXML* child : children)
-        if (child->name.empty())
+    for (const NanoXML* child : children) {
+        if (!child->name.empty())
+            continue;
+        if (xmlText && !child->IsCData()) {
+            std::string part = child->text.str();
+            DecodeXmlReferences(part);
+            result += part;
+        } else {
             result.append(child->text);
+        }
+    }
     return result;
+}
+
+void NanoXML::SetFlagsInTree(uint8_t bits)
+{
+    std::vector<NanoXML*> pending{this};
+    while (!pending.empty()) {
+        NanoXML* element = pending.back();
+        pending.pop_back();
+        element->SetFlags(bits);
+        pending.insert(pending.end(), element->children.begin(), element->children.end());
+    }
 }
 
 namespace {

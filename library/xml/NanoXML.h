@@ -27,6 +27,10 @@ struct NanoXmlFlags {
     static constexpr uint8_t Reference = 1;   // a reference element (its text names another element)
     static constexpr uint8_t Unresolved = 2;  // a reference without target; link stays null
     static constexpr uint8_t CData = 4;       // the text is a CDATA section; GetText does not decode it
+    // The text is character data of a file another tool wrote (ARXML, ODX,
+    // CANdela): GetText decodes every predefined entity and numeric character
+    // reference in it, as XML defines them, in place of the workspace forms.
+    static constexpr uint8_t XmlText = 8;
 };
 
 // One attribute record. The value is stored raw and never decoded.
@@ -303,7 +307,9 @@ struct XPathFilter {
 };
 
 // The process-wide log text of the XML layer (one per build of this code).
-// Every line ends in "\r\n". Appends are safe from several threads.
+// Every line ends in "\r\n". Appends are safe from several threads. While a
+// NanoXmlLogScope is open on a thread, that thread's calls use the scope's
+// text instead.
 class NanoXmlLog {
 public:
     static void Append(std::string_view text);
@@ -312,6 +318,25 @@ public:
     // A copy of the log.
     static std::string Copy();
     static void Clear();
+};
+
+// Keeps the XML log lines of one call to itself: while the object lives, the
+// thread that made it appends to, takes from and clears the scope's own text,
+// so that work on another thread (another root loading at the same time)
+// never takes these lines or adds its own. A scope made while another is
+// open on the thread joins that one. When the outermost scope ends, the
+// lines not taken go on to the process-wide log. Made and ended on one thread.
+class NanoXmlLogScope {
+public:
+    NanoXmlLogScope();
+    ~NanoXmlLogScope();
+    NanoXmlLogScope(const NanoXmlLogScope&) = delete;
+    NanoXmlLogScope& operator=(const NanoXmlLogScope&) = delete;
+
+private:
+    friend class NanoXmlLog;
+    bool joined_;  // another scope was open: this one changes nothing
+    std::string text_;
 };
 
 // The process-wide list of every path read by NanoXML::LoadFile, in load
@@ -334,13 +359,14 @@ public:
     static void Clear();
 };
 
-// Why a parse call stopped.
+// Why a parse call stopped, or what it found wrong on the way.
 enum class NanoXmlParseStatus : uint8_t {
     Complete,        // the outermost element was closed by its end tag or "/>"
     DataEnded,       // the data (or a zero byte in it) ended before that; also every content parse
-    EndTagMismatch,  // the outermost element's end tag names another element (parser state 201)
-    EndTagUnclosed,  // the outermost element's end-tag name is not followed by ">" (parser state 255)
+    EndTagMismatch,  // an end tag named another element than the open one (parser state 201)
+    EndTagUnclosed,  // an end tag's name was not followed by ">" (parser state 255)
     DepthExceeded,   // nesting deeper than NanoXML::MaxDepth stopped the parse
+    BudgetExceeded,  // more elements and attributes than the input's size warrants stopped the parse
     FileNotOpened,   // LoadFile: the file could not be opened
     FileNotRead,     // LoadFile: the file is empty or could not be read completely
     NoData,          // Parse: no data at the position, or an unknown start state
@@ -353,17 +379,32 @@ struct NanoXmlParseResult {
     NanoXmlParseStatus status = NanoXmlParseStatus::NoData;
     // Offset at which the parse stopped (the value LoadFile logs as "Parsed data length").
     uint64_t offset = 0;
-    // Parser state at the stop: 200 complete, 201 and 255 as in status, any
-    // other value the state in which the data ended.
+    // Parser state at the stop: 200 complete, 201 and 255 for a broken end
+    // tag of the outermost element, any other value the state in which the
+    // data ended (or the depth or budget stopped the parse).
     uint32_t state = 0;
+    // Where a refused parse (see Refused) found its fault: the first broken
+    // end tag, or where the depth or the budget stopped it. The offset of the
+    // input byte, its line and column counted from 1 (0 when they could not be
+    // told), and the name of the element concerned.
+    uint64_t errorOffset = 0;
+    uint64_t errorLine = 0;
+    uint64_t errorColumn = 0;
+    std::string element;
 
     bool Complete() const { return status == NanoXmlParseStatus::Complete; }
     bool DepthExceeded() const { return status == NanoXmlParseStatus::DepthExceeded; }
     // True when the file or data was read and parsed (whether or not complete).
     bool Parsed() const;
+    // True when the tree does not hold the document as written: a broken end
+    // tag, or a parse stopped by the depth or the budget. (A document cut off
+    // by the end of the data is held up to that point.)
+    bool Refused() const;
     explicit operator bool() const { return Complete(); }
     // The status in words, for log lines ("complete", "the data ended before the document element closed", ...).
     const char* Description() const;
+    // Description, and for a refused parse where: ' (element "A", line 3, column 9, offset 57)'.
+    std::string Message() const;
 };
 
 class NanoXML {
@@ -470,6 +511,10 @@ public:
     // ---- Text ------------------------------------------------------------------------
     // The text with "&lt;", "&gt;" (and "&&lltt;;", "&&ggtt;;") decoded unless
     // CDATA; when that is empty, the raw texts of the unnamed children joined.
+    // With NanoXmlFlags::XmlText, "&lt;", "&gt;", "&amp;", "&quot;", "&apos;"
+    // and the references "&#N;" and "&#xH;" are decoded instead (a code point
+    // as its UTF-8 bytes), also in the unnamed children's texts; what is no
+    // valid reference stays as it is.
     std::string GetText() const;
     // Deletes text children, clears CDATA, stores value unchanged.
     void SetText(const std::string& value);
@@ -479,6 +524,8 @@ public:
 
     // ---- Flags and log -----------------------------------------------------------
     void SetFlags(uint8_t bits) { flags = static_cast<uint8_t>(flags | bits); }
+    // Sets the bits in this element and in every element below it.
+    void SetFlagsInTree(uint8_t bits);
     void ClearFlags(uint8_t bits) { flags = static_cast<uint8_t>(flags & ~bits); }
     bool IsCData() const { return (flags & NanoXmlFlags::CData) != 0; }
     bool IsReference() const { return (flags & NanoXmlFlags::Reference) != 0; }
@@ -489,7 +536,11 @@ public:
     // ---- Parser (NanoXmlParser.cpp) -------------------------------------------
     // Reads the whole file and parses it into this element, which takes the
     // document element's name, attributes and children. True when the file
-    // was opened and read completely and the nesting stayed within MaxDepth.
+    // was opened and read completely and the parse was not refused (a broken
+    // end tag, nesting deeper than MaxDepth, more elements and attributes than
+    // the file's size warrants: NanoXmlParseResult::Refused, logged with its
+    // position). A document cut off by the end of the file gives true; the
+    // result tells.
     bool LoadFile(const char* path);
     bool LoadFile(const char* path, bool keepTextAsChildren);
     bool LoadFile(const wchar_t* path);
@@ -515,6 +566,9 @@ public:
     // As SaveFile, with header written in place of the declaration line when
     // not null (it carries its own line breaks).
     bool SaveFile(const char* path, const char* header) const;
+    // As SaveFile; on failure reason (when given) receives why, without the
+    // path ("Permission denied", "No space left on device", "not a regular file").
+    bool SaveFile(const char* path, const char* header, std::string* reason) const;
     // The file form of this element: depth is the number of indent spaces;
     // newlineFirst 1 starts with CR LF and the indent.
     std::string Serialize(uint32_t depth, int unused, uint8_t newlineFirst) const;

@@ -1,5 +1,6 @@
 // NanoXML parser: the tokenizer and state machine that read XML text into a
-// tree of elements, LoadFile and IsXmlFile.
+// tree of elements (the entry points LoadFile, Parse and IsXmlFile are in
+// NanoXmlLoad.cpp).
 //
 // The tokenizer's rules decide how foreign (also malformed) files are read,
 // so they are reproduced exactly: a run of text characters is one token,
@@ -18,11 +19,17 @@
 //
 // The input is read in chunks into one buffer with a zero sentinel after the
 // data; a zero byte in the data ends it like the end of the data.
+//
+// The parser is not silent about what it cannot hold as written: the first
+// end tag that does not close its element is reported with its position, and
+// a document that asks for far more elements and attributes than its size
+// warrants (see kElementCost) is refused where its budget runs out.
 #include "xml/NanoXML.h"
 
-#include "util/Platform.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXmlArena.h"
+#include "xml/NanoXmlAttributeIndex.h"
+#include "xml/NanoXmlParseRun.h"
 #include "xml/NanoXmlChars.h"
 
 #include <algorithm>
@@ -40,6 +47,7 @@
 
 namespace {
 
+using nanoxml::ByteSource;
 using nanoxml::Has;
 
 // Whether the count bytes at a and b are the same; the common lengths of
@@ -67,6 +75,26 @@ constexpr std::size_t kLargestChunk = std::size_t(64) << 20;
 // Bytes after the data that may be read: the zero sentinel and room for
 // reading 16 bytes at once from any data position.
 constexpr std::size_t kPadding = 16;
+
+// What a parse may build, relative to its input. Real documents need two to
+// five bytes of elements and attributes per byte of XML (an element costs
+// about 120 bytes with its place in its parent's list, an attribute about 64;
+// names and texts are copies of input bytes and add at most the input's size).
+// A document that asks for far more (millions of "<a/>" in a few megabytes,
+// as a deflated archive entry can hold) is refused before it exhausts memory.
+constexpr uint64_t kElementCost = 120;
+constexpr uint64_t kAttributeCost = 64;
+// Any input may use kBudgetBase; then eight bytes per byte of its first
+// kGenerousInput bytes and five per byte of the rest, so that a 256 MiB
+// document is held in about 1.5 GiB at most.
+constexpr uint64_t kBudgetBase = uint64_t(4) << 20;
+constexpr uint64_t kGenerousInput = uint64_t(64) << 20;
+
+uint64_t BudgetFor(uint64_t inputBytes)
+{
+    uint64_t generous = std::min(inputBytes, kGenerousInput);
+    return kBudgetBase + 8 * generous + 5 * (inputBytes - generous);
+}
 
 // Eight blanks, read as one 64-bit word.
 constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
@@ -201,44 +229,6 @@ inline std::size_t FindClosingQuote(const unsigned char* bytes, std::size_t from
 #endif
 }
 
-// Where the parse buffer is refilled from: memory or an open file of known size.
-struct ByteSource {
-    const char* memory = nullptr;
-    FILE* file = nullptr;
-    uint64_t remaining = 0;
-    bool failed = false;  // the file ended before its size was read
-
-    std::size_t Read(char* target, std::size_t capacity)
-    {
-        std::size_t wanted = static_cast<std::size_t>(std::min<uint64_t>(capacity, remaining));
-        if (wanted == 0)
-            return 0;
-        if (memory) {
-            std::memcpy(target, memory, wanted);
-            memory += wanted;
-            remaining -= wanted;
-            return wanted;
-        }
-        std::size_t got = std::fread(target, 1, wanted, file);
-        remaining -= got;
-        if (got < wanted) {
-            failed = true;
-            remaining = 0;
-        }
-        return got;
-    }
-
-    // Reads and drops what is left, so that a read error is noticed.
-    void Drain()
-    {
-        if (!file)
-            return;
-        char scratch[16384];
-        while (remaining > 0 && !failed)
-            Read(scratch, sizeof scratch);
-    }
-};
-
 // Classes of the pending token (the tokenizer's "state").
 enum TokenClass : uint8_t {
     kEmpty = 0,   // nothing collected (text class, empty token)
@@ -296,12 +286,7 @@ enum class Fast { No, Done, End };
 
 class ParseEngine {
 public:
-    struct Result {
-        uint64_t position = 0;
-        uint32_t state = 0;
-        bool depthExceeded = false;
-        bool complete = false;
-    };
+    using Result = nanoxml::ParseRun;
 
     ParseEngine(ByteSource& source, uint64_t baseOffset, bool keepText, uint16_t sourceIndex)
         : source_(source), base_(baseOffset), keep_(keepText), sourceIndex_(sourceIndex)
@@ -309,6 +294,8 @@ public:
         uint64_t wanted = std::min<uint64_t>(source.remaining, kChunkSize);
         capacity_ = static_cast<std::size_t>(std::max<uint64_t>(wanted, 64));
         buffer_.reset(new char[capacity_ + kPadding]);  // filled by Refill
+        result_.inputBytes = source.remaining;
+        result_.budget = BudgetFor(source.remaining);
         if (source.remaining >= kOwnCursorSize) {
             // A parse needs a few times its input in elements: chunks start
             // near that size and grow from there.
@@ -368,21 +355,60 @@ private:
     bool OpenChild(std::string_view name, std::size_t emit, bool simpleName = false);
     void ReadCData(std::size_t start);
     bool EndLevel(uint32_t state, std::size_t emit);
+    [[gnu::noinline]] void NoteBrokenEndTag(uint32_t state, std::size_t emit);
     void FinishAtEnd();
     void StopForDepth(std::size_t emit);
+    void StopForBudget(std::size_t emit);
     void Unwind();
+
+    // Counts cost against the budget; false, with the parse stopped, once it is spent.
+    bool Charge(uint64_t cost, std::size_t emit)
+    {
+        charged_ += cost;
+        if (charged_ <= result_.budget)
+            return true;
+        StopForBudget(emit);
+        return false;
+    }
+    // A new text child of the innermost element (counted against the budget,
+    // which the next element, attribute or markup in content checks).
+    NanoXML* NewTextChild()
+    {
+        charged_ += kElementCost;
+        NanoXML* child = Link(element_->children, new NanoXML);
+        child->parent = element_;  // as AddChild does
+        child->callback = element_->callback;
+        return child;
+    }
+    // Appends an object just made to its list; when the list cannot grow,
+    // the object is freed again, so a failed allocation leaves nothing unlinked.
+    template <typename T>
+    [[gnu::always_inline]] T* Link(NanoXmlPtrList<T>& list, T* item)
+    {
+        try {
+            list.push_back(item);
+        } catch (...) {
+            delete item;
+            throw;
+        }
+        return item;
+    }
+    // The first attribute record named name of the innermost element's start
+    // tag; null when there is none.
+    const NanoXmlString* FindOpenAttribute(std::string_view name) { return attributeIndex_.Find(*element_, name); }
 
     void* Allocate(std::size_t size)
     {
         return ownCursor_ ? ownCursor_->Allocate(size) : nanoxml::AllocateSmall(size);
     }
 
-    // The name and value lie in the buffer (or the name in attributeName_);
-    // a value known to hold no ampersand is taken as it is.
-    NanoXmlAttribute* NewAttribute(std::string_view name, std::string_view value, bool ampersand = true)
+    // Appends an attribute record to the innermost element. The name and
+    // value lie in the buffer (or the name in attributeName_); a value known
+    // to hold no ampersand is taken as it is.
+    void AppendAttribute(std::string_view name, std::string_view value, bool ampersand = true)
     {
         void* place = Allocate(sizeof(NanoXmlAttribute));
-        NanoXmlAttribute* attribute = new (place) NanoXmlAttribute();
+        NanoXmlAttribute* attribute = Link(element_->attributes, new (place) NanoXmlAttribute());
         if (name.data() == attributeName_.data())
             attribute->name.assign(name);
         else
@@ -390,7 +416,6 @@ private:
         attribute->value.AssignPadded(value.data(), value.size());
         if (ampersand)
             nanoxml::DecodeByteReferences(attribute->value, 0);
-        return attribute;
     }
 
     ByteSource& source_;
@@ -445,6 +470,10 @@ private:
     // where every text segment becomes a text child anyway).
     static constexpr std::size_t kNoTail = ~std::size_t(0);
     std::size_t tailFrom_ = kNoTail;
+
+    // Estimated bytes of the elements and attributes made so far (see kElementCost).
+    uint64_t charged_ = 0;
+    nanoxml::AttributeIndex attributeIndex_;  // the names of the open start tag
 
     bool finished_ = false;
     Result result_;
@@ -738,9 +767,12 @@ Fast ParseEngine::AttributesFast()
         pending_ = next_ = close + 1;
         class_ = kEmpty;
         std::string_view value = View(open + 1, close);
-        const NanoXmlString* existing = element_->FindAttribute(name);
-        if (!existing || existing->empty())
-            element_->attributes.push_back(NewAttribute(name, value, ampersand));
+        const NanoXmlString* existing = FindOpenAttribute(name);
+        if (!existing || existing->empty()) {
+            if (!Charge(kAttributeCost, open))
+                return Fast::End;
+            AppendAttribute(name, value, ampersand);
+        }
         state_ = 2;
     }
 }
@@ -941,7 +973,7 @@ void ParseEngine::MoveTailToChild(bool trim)
         Trim(tail);
     if (tail.empty())
         return;
-    NanoXML* child = element_->AddChild(new NanoXML);
+    NanoXML* child = NewTextChild();
     child->text.swap(tail);
 }
 
@@ -954,7 +986,7 @@ void ParseEngine::ApplyText()
             segmentActive_ = false;
             if (text.size() == tailFrom_) {
                 if (segmentFirst_ < segmentLast_) {
-                    NanoXML* child = element_->AddChild(new NanoXML);
+                    NanoXML* child = NewTextChild();
                     child->text.AssignPadded(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
                     if (segmentAmpersand_)
                         nanoxml::DecodeByteReferences(child->text, 0);
@@ -988,7 +1020,7 @@ void ParseEngine::ApplyText()
         Trim(text);
     }
     if (keep_ && !text.empty()) {
-        NanoXML* child = element_->AddChild(new NanoXML);
+        NanoXML* child = NewTextChild();
         child->text.swap(text);
         element_->ClearFlags(NanoXmlFlags::CData);
     }
@@ -1000,12 +1032,15 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool simple
         StopForDepth(emit);
         return false;
     }
-    NanoXML* child = new (Allocate(sizeof(NanoXML))) NanoXML;  // every member has its initializer
-    child->name.AssignPadded(name.data(), name.size());
+    if (!Charge(kElementCost, emit))
+        return false;
+    attributeIndex_.Reset();  // the index belongs to one start tag
+    // Every member of the new element has its initializer.
+    NanoXML* child = Link(element_->children, new (Allocate(sizeof(NanoXML))) NanoXML);
     child->parent = element_;
+    child->name.AssignPadded(name.data(), name.size());
     if (element_->callback)
         child->callback = element_->callback;
-    element_->children.push_back(child);
     child->sourceFiles.insert(sourceIndex_);
     levels_.push_back({element_, simpleName_});
     element_ = child;
@@ -1050,7 +1085,7 @@ void ParseEngine::ReadCData(std::size_t start)
         // After a child: a text child of its own, as in keep-text mode; the
         // element's CDATA mark belongs to its text before the first child.
         if (text.size() > tailFrom_) {
-            NanoXML* child = element_->AddChild(new NanoXML);
+            NanoXML* child = NewTextChild();
             child->text.assign(text.data() + tailFrom_, text.size() - tailFrom_);
             child->SetFlags(NanoXmlFlags::CData);
             text.resize(tailFrom_);
@@ -1060,7 +1095,7 @@ void ParseEngine::ReadCData(std::size_t start)
     } else {
         element_->ClearFlags(NanoXmlFlags::CData);
         if (!text.empty()) {
-            NanoXML* child = element_->AddChild(new NanoXML);
+            NanoXML* child = NewTextChild();
             child->text.swap(text);
             child->SetFlags(NanoXmlFlags::CData);
         }
@@ -1075,6 +1110,8 @@ void ParseEngine::ReadCData(std::size_t start)
 // outermost level (the parse is over).
 bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
 {
+    if (state != 200)
+        NoteBrokenEndTag(state, emit);
     if (levels_.empty()) {
         result_.state = state;
         result_.position = base_ + (state == 200 ? emit - 1 : emit);
@@ -1100,6 +1137,17 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
     dropGreater_ = state != 200;
     tailFrom_ = keep_ ? kNoTail : element_->text.size();
     return true;
+}
+
+// The first end tag that did not close its element is the fault reported.
+void ParseEngine::NoteBrokenEndTag(uint32_t state, std::size_t emit)
+{
+    if (result_.hasError)
+        return;
+    result_.hasError = true;
+    result_.brokenState = state;
+    result_.errorOffset = base_ + emit;
+    result_.element = element_->name.str();
 }
 
 void ParseEngine::Unwind()
@@ -1142,9 +1190,26 @@ void ParseEngine::StopForDepth(std::size_t emit)
     result_.state = state_;
     result_.position = base_ + emit;
     result_.depthExceeded = true;
+    result_.hasError = true;
+    result_.errorOffset = result_.position;
+    result_.element = element_->name.str();
     finished_ = true;
     NanoXmlLog::Append("NanoXML::Parse error: nesting deeper than " + std::to_string(NanoXML::MaxDepth) +
                        " elements at offset " + std::to_string(result_.position) + "\r\n");
+    Unwind();
+}
+
+// The elements and attributes made so far use the budget up: the parse stops
+// here, every level ends as at the end of the data.
+void ParseEngine::StopForBudget(std::size_t emit)
+{
+    result_.state = state_;
+    result_.position = base_ + emit;
+    result_.budgetExceeded = true;
+    result_.hasError = true;
+    result_.errorOffset = result_.position;
+    result_.element = element_->name.str();
+    finished_ = true;
     Unwind();
 }
 
@@ -1185,9 +1250,12 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
         return true;
     case 4: {
         std::string_view value = UnquotedView(token);
-        const NanoXmlString* existing = element_->FindAttribute(attributeName_);
-        if (!existing || existing->empty())
-            element_->attributes.push_back(NewAttribute(attributeName_, value));
+        const NanoXmlString* existing = FindOpenAttribute(attributeName_);
+        if (!existing || existing->empty()) {
+            if (!Charge(kAttributeCost, emit))
+                return false;
+            AppendAttribute(attributeName_, value);
+        }
         state_ = 2;
         return true;
     }
@@ -1220,6 +1288,13 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
             ReadCData(emit);
         } else {
             return OpenChild(token, emit);
+        }
+        // Text children come from here without a new element (between
+        // comments, processing instructions or CDATA sections): the budget
+        // is checked as for an element.
+        if (charged_ > result_.budget) {
+            StopForBudget(emit);
+            return false;
         }
         return true;
     case 12:
@@ -1285,239 +1360,11 @@ ParseEngine::Result ParseEngine::Run(NanoXML* root, uint32_t startState)
     return result_;
 }
 
-bool ValidStartState(uint32_t state)
-{
-    return state <= 4 || (state >= 10 && state <= 13) || (state >= 20 && state <= 22);
-}
-
-NanoXmlParseResult ToParseResult(const ParseEngine::Result& run)
-{
-    NanoXmlParseResult result;
-    result.offset = run.position;
-    result.state = run.state;
-    if (run.depthExceeded)
-        result.status = NanoXmlParseStatus::DepthExceeded;
-    else if (run.complete)
-        result.status = NanoXmlParseStatus::Complete;
-    else if (run.state == 201)
-        result.status = NanoXmlParseStatus::EndTagMismatch;
-    else if (run.state == 255)
-        result.status = NanoXmlParseStatus::EndTagUnclosed;
-    else
-        result.status = NanoXmlParseStatus::DataEnded;
-    return result;
-}
-
-// What LoadFile restores when the file turns out unreadable half way.
-struct ElementSnapshot {
-    NanoXmlString name;
-    NanoXmlString text;
-    uint8_t flags;
-    std::size_t attributes;
-    std::size_t children;
-};
-
-void Restore(NanoXML& element, ElementSnapshot& snapshot)
-{
-    while (element.children.size() > snapshot.children)
-        element.DeleteChildAt(element.children.size() - 1);
-    while (element.attributes.size() > snapshot.attributes) {
-        DeleteNanoXmlAttribute(element.attributes.back());
-        element.attributes.pop_back();
-    }
-    element.name.swap(snapshot.name);
-    element.text.swap(snapshot.text);
-    element.flags = snapshot.flags;
-}
-
-// The size of an open file, which is then read from its start; -1 when it
-// cannot be told.
-int64_t SizeOfOpenFile(FILE* file)
-{
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    int64_t size = std::ftell(file);
-    return std::fseek(file, 0, SEEK_SET) == 0 ? size : -1;
-}
-
-NanoXmlParseResult NotParsed(NanoXmlParseStatus status)
-{
-    NanoXmlParseResult result;
-    result.status = status;
-    return result;
-}
-
-void LogNotOpened(const std::string& path)
-{
-    NanoXmlLog::Append("File not open:" + path + ":" + GetTimeText() + "\r\n");
-    NanoXmlLog::Append("Parsed data length: 0\r\n");
-}
-
-// Parses the file (opened for reading; null when the open failed) into
-// element and closes it; path names it in the log and the source-file list.
-bool LoadOpenedFile(NanoXML& element, FILE* file, const std::string& path, bool keepText,
-                    NanoXmlParseResult& result)
-{
-    if (!file) {
-        LogNotOpened(path);
-        result = NotParsed(NanoXmlParseStatus::FileNotOpened);
-        return false;
-    }
-    int64_t size = SizeOfOpenFile(file);
-    if (size <= 0) {
-        std::fclose(file);
-        NanoXmlLog::Append("Parsed data length: 0\r\n");
-        result = NotParsed(NanoXmlParseStatus::FileNotRead);
-        return false;
-    }
-    bool saturated = false;
-    uint16_t index = NanoXmlSourceFiles::Add(path, &saturated);
-    if (saturated)
-        NanoXmlLog::Append("NanoXML::LoadFile warning: more than 65535 source files, index 65535 stored for " +
-                           path + "\r\n");
-    ElementSnapshot snapshot{element.name, element.text, element.flags, element.attributes.size(),
-                             element.children.size()};
-    ByteSource source;
-    source.file = file;
-    source.remaining = static_cast<uint64_t>(size);
-    ParseEngine::Result run;
-    {
-        ParseEngine engine(source, 0, keepText, index);
-        run = engine.Run(&element, 0);
-    }
-    source.Drain();
-    std::fclose(file);
-    if (source.failed) {
-        Restore(element, snapshot);
-        NanoXmlLog::Append("Parsed data length: 0\r\n");
-        result = NotParsed(NanoXmlParseStatus::FileNotRead);
-        return false;
-    }
-    result = ToParseResult(run);
-    NanoXmlLog::Append("Parsed data length: " + std::to_string(result.offset) + "\r\n");
-    return !result.DepthExceeded();
-}
-
 }  // namespace
 
-bool NanoXmlParseResult::Parsed() const
+nanoxml::ParseRun nanoxml::RunParse(NanoXML& root, ByteSource& source, uint64_t baseOffset, bool keepText,
+                                    uint16_t sourceIndex, uint32_t startState)
 {
-    switch (status) {
-    case NanoXmlParseStatus::Complete:
-    case NanoXmlParseStatus::DataEnded:
-    case NanoXmlParseStatus::EndTagMismatch:
-    case NanoXmlParseStatus::EndTagUnclosed:
-    case NanoXmlParseStatus::DepthExceeded:
-        return true;
-    case NanoXmlParseStatus::FileNotOpened:
-    case NanoXmlParseStatus::FileNotRead:
-    case NanoXmlParseStatus::NoData:
-        break;
-    }
-    return false;
-}
-
-const char* NanoXmlParseResult::Description() const
-{
-    switch (status) {
-    case NanoXmlParseStatus::Complete:
-        return "complete";
-    case NanoXmlParseStatus::DataEnded:
-        return "the data ended before the document element was closed";
-    case NanoXmlParseStatus::EndTagMismatch:
-        return "the end tag of the document element names another element";
-    case NanoXmlParseStatus::EndTagUnclosed:
-        return "the end tag of the document element is not closed by '>'";
-    case NanoXmlParseStatus::DepthExceeded:
-        return "the elements are nested too deeply";
-    case NanoXmlParseStatus::FileNotOpened:
-        return "the file could not be opened";
-    case NanoXmlParseStatus::FileNotRead:
-        return "the file is empty or could not be read completely";
-    case NanoXmlParseStatus::NoData:
-        break;
-    }
-    return "no data was parsed";
-}
-
-std::size_t NanoXML::Parse(const char* data, bool keepTextAsChildren, const std::size_t& length,
-                           std::size_t position, uint32_t startState)
-{
-    NanoXmlParseResult result;
-    return Parse(data, keepTextAsChildren, length, position, startState, result);
-}
-
-std::size_t NanoXML::Parse(const char* data, bool keepTextAsChildren, const std::size_t& length,
-                           std::size_t position, uint32_t startState, NanoXmlParseResult& result)
-{
-    result = NotParsed(NanoXmlParseStatus::NoData);
-    result.offset = position;
-    if (!data || length == 0 || data[0] == 0 || position >= length || data[position] == 0)
-        return position;
-    if (!ValidStartState(startState))
-        return position;
-    ByteSource source;
-    source.memory = data + position;
-    source.remaining = length - position;
-    ParseEngine engine(source, position, keepTextAsChildren, NanoXmlSourceFiles::LastIndex());
-    result = ToParseResult(engine.Run(this, startState));
-    return static_cast<std::size_t>(result.offset);
-}
-
-bool NanoXML::LoadFile(const char* path)
-{
-    return LoadFile(path, false);
-}
-
-bool NanoXML::LoadFile(const char* path, bool keepTextAsChildren)
-{
-    NanoXmlParseResult result;
-    return LoadFile(path, keepTextAsChildren, result);
-}
-
-bool NanoXML::LoadFile(const wchar_t* path)
-{
-    NanoXmlParseResult result;
-    return LoadFile(path, false, result);
-}
-
-bool NanoXML::LoadFile(const char* path, bool keepTextAsChildren, NanoXmlParseResult& result)
-{
-    if (!path) {
-        result = NotParsed(NanoXmlParseStatus::FileNotOpened);
-        return false;
-    }
-    return LoadOpenedFile(*this, platform::OpenFile(path, "rb"), path, keepTextAsChildren, result);
-}
-
-bool NanoXML::LoadFile(const wchar_t* path, bool keepTextAsChildren, NanoXmlParseResult& result)
-{
-    if (!path) {
-        result = NotParsed(NanoXmlParseStatus::FileNotOpened);
-        return false;
-    }
-    return LoadOpenedFile(*this, platform::OpenFile(path, "rb"), ToNarrowString(path), keepTextAsChildren, result);
-}
-
-bool NanoXML::IsXmlFile(const char* path)
-{
-    if (!path)
-        return false;
-    FILE* file = platform::OpenFile(path, "rb");
-    if (!file)
-        return false;
-    int64_t size = SizeOfOpenFile(file);
-    if (size <= 0) {
-        std::fclose(file);
-        return false;
-    }
-    std::size_t wanted = static_cast<std::size_t>(std::min<int64_t>(size, 1024));
-    char head[1025];
-    std::size_t got = std::fread(head, 1, wanted, file);
-    std::fclose(file);
-    if (got < wanted)
-        return false;
-    head[got] = 0;
-    // Up to the first zero byte.
-    return ToLower(head).find("<?xml") != std::string::npos;
+    ParseEngine engine(source, baseOffset, keepText, sourceIndex);
+    return engine.Run(&root, startState);
 }

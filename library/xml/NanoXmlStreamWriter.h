@@ -55,6 +55,10 @@ public:
     // document element was written.
     bool Commit();
 
+    // Why Open or Commit failed, without the path ("Permission denied"); ""
+    // when nothing failed.
+    const std::string& GetReason() const { return reason_; }
+
 private:
     struct OpenElement;
     // Finishes the start tag of the open element before its first child;
@@ -72,4 +76,5 @@ private:
     std::vector<OpenElement> open_;
     std::string names_; // the names of the open elements as written, one after the other
     bool documentElement_ = false;
+    std::string reason_;
 };

@@ -22,7 +22,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <system_error>
 #include <unordered_set>
 
 namespace {
@@ -482,12 +481,13 @@ void LogDropped(std::size_t dropped)
                            " control characters that XML cannot hold were left out\r\n");
 }
 
-// "NanoXML::SaveFile error nr " with the error number and the platform's
-// text for it (at most 1024 bytes); the writer's own text when it had none.
+// "NanoXML::SaveFile error nr " with the error number and the writer's
+// reason (the platform's text for the number where it has one; at most 1024
+// bytes).
 void LogError(const AtomicFileWriter& file)
 {
     int error = file.GetErrorNumber();
-    std::string message = error != 0 ? std::generic_category().message(error) : file.GetError();
+    std::string message = file.GetReason().empty() ? file.GetError() : file.GetReason();
     if (message.size() > 1024)
         message.resize(1024);
     NanoXmlLog::Append("NanoXML::SaveFile error nr " + std::to_string(error) + ": " + message + "\r\n");
@@ -512,11 +512,21 @@ bool NanoXML::SaveFile(const char* path) const
 
 bool NanoXML::SaveFile(const char* path, const char* header) const
 {
-    if (!path)
+    return SaveFile(path, header, nullptr);
+}
+
+bool NanoXML::SaveFile(const char* path, const char* header, std::string* reason) const
+{
+    if (!path) {
+        if (reason)
+            *reason = "empty path";
         return false;
+    }
     if (!HasSingleDocumentElement(*this)) {
         NanoXmlLog::Append(std::string("NanoXML::SaveFile error: no single document element to write to ") + path +
                            "\r\n");
+        if (reason)
+            *reason = "no single document element to write";
         return false;
     }
     // Written to a new file beside the target and renamed over it once
@@ -524,6 +534,8 @@ bool NanoXML::SaveFile(const char* path, const char* header) const
     AtomicFileWriter file;
     if (!file.Open(path)) {
         LogError(file);
+        if (reason)
+            *reason = file.GetReason();
         return false;
     }
     Sink sink(file);
@@ -535,6 +547,8 @@ bool NanoXML::SaveFile(const char* path, const char* header) const
     sink.Flush();
     if (!file.Commit()) {
         LogError(file);
+        if (reason)
+            *reason = file.GetReason();
         return false;
     }
     LogDropped(sink.dropped);
@@ -643,9 +657,11 @@ bool NanoXmlStreamWriter::Open(const char* path)
     open_.clear();
     names_.clear();
     documentElement_ = false;
+    reason_.clear();
     file_ = std::make_unique<AtomicFileWriter>();
     if (!path || !file_->Open(path)) {
         LogError(*file_);
+        reason_ = path ? file_->GetReason() : std::string("empty path");
         file_.reset();
         return false;
     }
@@ -793,15 +809,18 @@ bool NanoXmlStreamWriter::Commit()
     out_.reset();
     if (!documentElement_) {
         NanoXmlLog::Append("NanoXML::SaveFile error: no single document element to write\r\n");
+        reason_ = "no single document element to write";
         file_->Discard();
         file_.reset();
         return false;
     }
     const bool committed = file_->Commit();
-    if (!committed)
+    if (!committed) {
         LogError(*file_);
-    else
+        reason_ = file_->GetReason();
+    } else {
         LogDropped(dropped);
+    }
     file_.reset();
     return committed;
 }

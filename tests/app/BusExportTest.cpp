@@ -77,6 +77,7 @@ private slots:
     void exportOneNetwork();
     void otherProtocolAsksNothing();
     void sdfHoldsEveryNetwork();
+    void failedSaveLogsTheLibrarysReason();
 
     void dialogForm();
     void dialogLeavesArxmlNetworksOut();
@@ -153,7 +154,8 @@ void BusExportTest::exportOneNetwork_data()
     const QString invalid = QStringLiteral("Export : Invalid type for file : %1");
     const QString failed = QStringLiteral("Export failed: %1");
     QTest::newRow("CAN to .DBC") << int(NetProtocol::Can) << "net.DBC" << "" << true << "" << invalid << false;
-    QTest::newRow("cancelled") << int(NetProtocol::Can) << "" << "" << true << "" << invalid << false;
+    // A cancel writes nothing and logs nothing.
+    QTest::newRow("cancelled") << int(NetProtocol::Can) << "" << "" << true << "" << "" << false;
     QTest::newRow("no dot, filter without extension")
         << int(NetProtocol::Can) << "net" << "All files (*)" << true << "" << invalid << false;
     QTest::newRow("CAN to ldf") << int(NetProtocol::Can) << "net.ldf" << "" << true << "" << invalid << false;
@@ -256,6 +258,57 @@ void BusExportTest::sdfHoldsEveryNetwork()
     QVERIFY(!window->ExportBusNetwork(lin));
     QCOMPARE(log.lines.back(), QStringLiteral("Export failed: ") + missing);
     QVERIFY(!QFile::exists(missing));
+}
+
+void BusExportTest::failedSaveLogsTheLibrarysReason()
+{
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(KVO_SAMPLE_DBC, 1, 2, true, nullptr));
+    QVERIFY(window->LoadFile(QUARVEL_TEST_DATA_DIR "/ldf/body.ldf", 2, 2, true, nullptr));
+    INetConfig* config = window->GetNetConfig();
+    QVERIFY(config != nullptr && config->GetDataBaseCount() == 2);
+    struct Case {
+        NetProtocol protocol;
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {NetProtocol::Can, "net.dbc", "ERROR: DBC file not saved: cannot write "},
+        {NetProtocol::Lin, "net.ldf", "ERROR: LDF file not saved: cannot write "},
+    };
+    for (const Case& c : cases) {
+        INetDataBase* dataBase = config->GetDataBase(0)->GetProtocol() == c.protocol ? config->GetDataBase(0)
+                                                                                     : config->GetDataBase(1);
+        const QString path = Path(QStringLiteral("missing-folder/") + QLatin1String(c.name));
+        const auto checkLines = [&](const TestLogCapture& log, const char* entry) {
+            const QString what = QLatin1String(c.name) + QLatin1String(entry);
+            QVERIFY2(log.lines.size() == 2, qPrintable(what + ": " + log.lines.join(QLatin1Char('|'))));
+            QCOMPARE(log.lines[0], QStringLiteral("Export failed: ") + path);
+            QVERIFY2(log.lines[1].startsWith(QLatin1String(c.reason)) && log.lines[1].contains(path),
+                qPrintable(what + ": " + log.lines[1]));
+            QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Error, NanoLogger::Error}));
+        };
+        // From the network tree's menu.
+        {
+            window->saveFileNames.enqueue(path);
+            TestLogCapture log;
+            QVERIFY(!window->ExportBusNetwork(dataBase));
+            checkLines(log, " from the menu");
+        }
+        // From the export dialog.
+        {
+            KvoTestAccess::ExportDbcLdf(*window);
+            DialogExportDbcLdf& dialog = KvoTestAccess::ExportDialog(*window);
+            QTableWidget* table = dialog.Form().tableWidget_NetworkEntries;
+            const int row = dataBase == config->GetDataBase(0) ? 0 : 1;
+            RowBox(table, row)->setChecked(true);
+            table->item(row, 2)->setText(path);
+            TestLogCapture log;
+            dialog.Form().pushButton_Export->click();
+            checkLines(log, " from the dialog");
+        }
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 void BusExportTest::dialogForm()

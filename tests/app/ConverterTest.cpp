@@ -1,7 +1,8 @@
 // The program as a command-line converter: a run that saves a workspace,
 // every error of the argument reading with its log text and exit status, a
-// program without its library, the library's reason for a failed save, and a
-// run that builds no window, starts no Qt application and loads no Qt library.
+// program without its library, the library's reason for a failed save or a
+// refused archive, and a run that builds no window, starts no Qt application
+// and loads no Qt library.
 // What concerns the process as a whole runs the built program; the argument
 // cases run the converter mode in this process, which is the same code
 // without a process start each.
@@ -11,6 +12,8 @@
 
 #include <QtTest>
 #include <QtWidgets>
+
+#include <zip.h>
 
 #include <memory>
 #include <string>
@@ -41,6 +44,7 @@ private slots:
     void everyStartEmptiesTheLog();
     void withoutTheLibrary();
     void failedSaveCarriesTheLibrarysReason();
+    void refusedArchiveBombCarriesTheParsersLine();
     void folderWithoutWritePermission();
     void startsNoGuiApplication();
     void loadsNoQtLibrary();
@@ -237,12 +241,44 @@ void ConverterTest::failedSaveCarriesTheLibrarysReason()
     const QStringList texts = LogTexts(run.log);
     const int failed = texts.indexOf("Export failed");
     QVERIFY2(failed >= 0, qPrintable(run.log));
-    QCOMPARE(texts.mid(failed, 3), (QStringList{"Export failed", "ERROR: Workspace file \"" + out +
-                                                                        "\" could not be written.",
-                                       "Unknown Error while saving .xzel file"}));
-    QVERIFY(HasLogEntry(run.log, "ERR", "ERROR: Workspace file \"" + out + "\" could not be written."));
+    QCOMPARE(texts.mid(failed, 3),
+        (QStringList{"Export failed",
+            "ERROR: Workspace file \"" + out + "\" could not be written: No such file or directory.",
+            "Unknown Error while saving .xzel file"}));
+    QVERIFY(HasLogEntry(run.log, "ERR",
+        "ERROR: Workspace file \"" + out + "\" could not be written: No such file or directory."));
     // The console shows it as well.
-    QVERIFY(run.console.contains("ERROR: Workspace file \"" + out + "\" could not be written."));
+    QVERIFY(run.console.contains(
+        "ERROR: Workspace file \"" + out + "\" could not be written: No such file or directory."));
+}
+
+void ConverterTest::refusedArchiveBombCarriesTheParsersLine()
+{
+    // A few kilobytes whose ODX entry expands into a quarter of a million empty elements.
+    std::string content = "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\">";
+    for (int i = 0; i < 250000; ++i) {
+        content += "<a/>";
+    }
+    content += "</ODX>";
+    const QString bomb = Path("bomb.pdx");
+    int error = 0;
+    zip_t* archive = zip_open(bomb.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    QVERIFY(archive != nullptr);
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+    QVERIFY(zip_file_add(archive, "bomb.odx-d", source, 0) >= 0);
+    QCOMPARE(zip_close(archive), 0);
+    QVERIFY(QFileInfo(bomb).size() < 16384);
+
+    const QString out = Path("out.xzel");
+    const ConverterResult run = RunConverter(Program, {"-i", bomb, "-o", out}, folder_->path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    const QString line = "ERROR: XML refused in file: \"" + bomb +
+                         "/bomb.odx-d\": the document holds more elements and attributes than its size warrants "
+                         "(element \"ODX\", line 2, column ";
+    QVERIFY2(run.log.contains(line), qPrintable(run.log));
+    QVERIFY(run.console.contains(line));
+    QVERIFY(!QFile::exists(out));
 }
 
 void ConverterTest::folderWithoutWritePermission()
@@ -264,7 +300,8 @@ void ConverterTest::folderWithoutWritePermission()
     const QStringList texts = LogTexts(run.log);
     const int failed = texts.indexOf("Export failed");
     QVERIFY2(failed >= 0, qPrintable(run.log));
-    QCOMPARE(texts.value(failed + 1), "ERROR: Workspace file \"" + out + "\" could not be written.");
+    QCOMPARE(texts.value(failed + 1),
+        "ERROR: Workspace file \"" + out + "\" could not be written: Permission denied.");
     QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -197,6 +197,17 @@ void DiagEditTest::paramValues_data()
                                             << "Param value changed to: 0x1F";
     QTest::newRow("hex: no digits left") << true << sid << "zz" << "0x22" << "22 01 00 00 "
                                          << "Warning: value not changed, not a number: 0x";
+    // A value the parameter's 8 bits cannot hold is refused, not cut.
+    QTest::newRow("hex: beyond the parameter's bits") << true << sid << "12a" << "0x22" << "22 01 00 00 "
+                                                      << "Warning: value not changed, the parameter holds 8 bits: "
+                                                         "0x12a";
+    QTest::newRow("decimal: beyond the parameter's bits") << false << sid << "256" << "34" << "22 01 00 00 "
+                                                          << "Warning: value not changed, the parameter holds 8 "
+                                                             "bits: 256";
+    QTest::newRow("hex: the largest that fits") << true << sid << "0xff" << "FF" << "FF 01 00 00 "
+                                                << "Param value changed to: 0xff";
+    QTest::newRow("hex: beyond 32 bits") << true << sid << "123456789" << "0x22" << "22 01 00 00 "
+                                         << "Warning: value not changed, the parameter holds 8 bits: 0x123456789";
     QTest::newRow("child parameter") << false << QStringList{"Record", "Id"} << "8" << "8" << "22 01 00 00 "
                                      << "Param value changed to: 8";
     QTest::newRow("entry, hex") << true << QStringList{"Mode", "Two"} << "0x1f" << "0x1F" << "22 01 00 00 "

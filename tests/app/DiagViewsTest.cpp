@@ -407,6 +407,7 @@ void DiagViewsTest::troubleCodeTree()
     second->AddFlag("Level", "high");
     FakeDTC* other = library.AddEcu(std::make_unique<FakeEcu>("Brakes"))->AddDTC("C0035", 0x35, "C0035", 0, "Wheel");
     other->AddFlag("Warning", "lamp");
+    library.AddEcu(std::make_unique<FakeEcu>("Zeta"));
     const LibraryInPlace inPlace(*window, &library);
 
     TestLogCapture log;
@@ -416,16 +417,20 @@ void DiagViewsTest::troubleCodeTree()
     const QStringList labels{"Name", "DTC", "Display", "Level", "Description", "Confirmed", "Pending", "Warning"};
     QCOMPARE(HeaderLabels(tree), labels);
     QCOMPARE(window->DtcHeader().size(), size_t(labels.size()));
-    QCOMPARE(log.lines, (QStringList{"Quiet - Q_1 DTCS: 0", "Engine (Base variant) DTCS: 2", "Brakes DTCS: 1"}));
+    QCOMPARE(log.lines,
+        (QStringList{"Quiet - Q_1 DTCS: 0", "Engine (Base variant) DTCS: 2", "Brakes DTCS: 1", "Zeta DTCS: 0"}));
     QTreeWidgetItem* quiet = TopLevelItem(tree, QStringLiteral("Quiet - Q_1"));
     QTreeWidgetItem* engineItem = TopLevelItem(tree, QStringLiteral("Engine (Base variant)"));
     QTreeWidgetItem* brakes = TopLevelItem(tree, QStringLiteral("Brakes"));
     QVERIFY(quiet != nullptr && engineItem != nullptr && brakes != nullptr);
     QCOMPARE(quiet->childCount(), 0);
-    // The tree is sorted as the user chose; the rows are compared in text order.
-    QStringList engineCodes = Lines(engineItem, 0);
-    engineCodes.sort();
-    QCOMPARE(engineCodes, (QStringList{"P0100 | 0x12 | P0100 | 2 | Mass air flow | yes | no",
+    // Until the user sorts, the ECUs and their codes come in the library's
+    // order (neither upwards nor downwards by name here).
+    QCOMPARE(tree->indexOfTopLevelItem(quiet), 0);
+    QCOMPARE(tree->indexOfTopLevelItem(engineItem), 1);
+    QCOMPARE(tree->indexOfTopLevelItem(brakes), 2);
+    QCOMPARE(tree->topLevelItem(3)->text(0), QStringLiteral("Zeta"));
+    QCOMPARE(Lines(engineItem, 0), (QStringList{"P0100 | 0x12 | P0100 | 2 | Mass air flow | yes | no",
                                        "P0200 | 0x200 | P0200 | high | Injector | no | maybe"}));
     QCOMPARE(Lines(brakes, 0), (QStringList{"C0035 | 0x35 | C0035 | 0 | Wheel |  |  | lamp"}));
     for (QTreeWidgetItem* ecuItem : {quiet, engineItem, brakes}) {
@@ -436,6 +441,12 @@ void DiagViewsTest::troubleCodeTree()
     QVERIFY(engineItem->child(0)->icon(0).isNull());
     QVERIFY(engineItem->child(0)->data(0, Qt::UserRole).isNull());
     QVERIFY(tree->isSortingEnabled());
+    // A click on a title sorts, and a rebuild keeps the order the user chose.
+    tree->sortByColumn(0, Qt::AscendingOrder);
+    window->BuildDtcTree();
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Brakes"));
+    QCOMPARE(tree->topLevelItem(2)->text(0), QStringLiteral("Quiet - Q_1"));
+    QCOMPARE(tree->topLevelItem(3)->text(0), QStringLiteral("Zeta"));
 
     // The columns stay after the model is gone.
     FakeDiagnoseLib empty;

@@ -474,7 +474,8 @@ void FileRoadTest::exportAll()
     const QString unwritable = Path("missing/folder/all.xzel");
     QVERIFY(!window->ExportAll(Bytes(unwritable)));
     // The library's reason follows, in the log window too.
-    const QString reason = "ERROR: Workspace file \"" + unwritable + "\" could not be written.";
+    const QString reason =
+        "ERROR: Workspace file \"" + unwritable + "\" could not be written: No such file or directory.";
     QCOMPARE(log.lines, (QStringList{"Export failed", reason}));
     QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Error, NanoLogger::Error}));
     QVERIFY(KvoTestAccess::Form(*window).textBrowser_Log->toPlainText().endsWith("Export failed\n" + reason));
@@ -525,7 +526,8 @@ void FileRoadTest::exportToAFolderWithoutWritePermission()
     TestLogCapture log;
     QVERIFY(!window->ExportAll(Bytes(target)));
     QCOMPARE(log.lines,
-        (QStringList{"Export failed", "ERROR: Workspace file \"" + target + "\" could not be written."}));
+        (QStringList{"Export failed",
+            "ERROR: Workspace file \"" + target + "\" could not be written: Permission denied."}));
     QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -39,6 +39,7 @@ private slots:
     void everyLibraryReadGoesThroughTheRunner();
     void clearEmptiesEverything();
     void exportAllAndTheReasonOfAFailure();
+    void addedLogLines();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -303,10 +304,35 @@ void KvoSessionTest::exportAllAndTheReasonOfAFailure()
         const QString unwritable = Path(name);
         QVERIFY(!session.ExportAll(Bytes(unwritable)));
         QCOMPARE(log.lines,
-            (QStringList{"Export failed", "ERROR: Workspace file \"" + unwritable + "\" could not be written."}));
+            (QStringList{"Export failed",
+                "ERROR: Workspace file \"" + unwritable + "\" could not be written: No such file or directory."}));
         QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Error, NanoLogger::Error}));
         QCOMPARE(session.GetWorkspacePath(), Bytes(unwritable));
         QVERIFY(!QFile::exists(unwritable));
+    }
+}
+
+void KvoSessionTest::addedLogLines()
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"lines after the old text", "ERROR: old\n", "ERROR: old\nERROR: new\r\nsecond\n", {"ERROR: new", "second"}},
+        {"nothing new", "a\n", "a\n", {}},
+        {"a log emptied for the save", "a\nb\n", "c\r\n", {"c"}},
+        {"no line end at the close", "", "last", {"last"}},
+        {"empty lines left out", "", "\r\n\nx\n\n", {"x"}},
+    };
+    for (const Case& c : cases) {
+        QStringList lines;
+        for (const std::string& line : AddedLogLines(c.before, c.after)) {
+            lines << QString::fromStdString(line);
+        }
+        QVERIFY2(lines == c.lines, c.name);
     }
 }
 

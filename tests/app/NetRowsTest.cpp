@@ -130,6 +130,7 @@ private slots:
     void rxSignalsOfAnEcu();
     void masterOnly();
     void namesFoundInTheNetwork();
+    void sharedSignalNameShowsItsOwnSignal();
     void noDiagnosticFramesWithoutLdfFile();
 
     void formatPropertyValue_data();
@@ -292,7 +293,8 @@ void NetRowsTest::masterOnly()
 
 void NetRowsTest::namesFoundInTheNetwork()
 {
-    // Two messages named "Twin", each with a signal "Crc".
+    // Two messages named "Twin", each with a signal "Crc"; E sends and
+    // receives the first, F sends the second.
     FakeNetConfig config;
     FakeNetDataBase* net = config.AddDataBase("T", NetProtocol::Can);
     FakeNetMessage* first = net->AddMessage("Twin");
@@ -302,22 +304,84 @@ void NetRowsTest::namesFoundInTheNetwork()
     FakeNetEcu* ecu = net->AddEcu("E");
     ecu->AddTx(first);
     ecu->AddRx(first);
+    FakeNetEcu* other = net->AddEcu("F");
+    other->AddTx(second);
+    // A message that the network does not list is found by its name.
+    FakeNetMessage stray("Twin");
+    FakeNetSignal strayCrc("Crc", 0);
+    stray.AddSignal(&strayCrc);
+    other->AddRx(&stray);
     const NetTree tree = NetTreeRows::Build(&config);
 
     const auto refersTo = [&](const NetTreeRow* row, const NetObjectRef& object) {
         return row != nullptr && row->index < tree.references.size() && tree.references[row->index] == object;
     };
+    const auto after = [&](const NetTreeRow* row) { return static_cast<size_t>(row - tree.rows.data()) + 1; };
     const NetTreeRow* firstPdu = RowOf(tree, "Pdu: Twin");
-    const NetTreeRow* secondPdu = RowOf(tree, "Pdu: Twin", static_cast<size_t>(firstPdu - tree.rows.data()) + 1);
+    const NetTreeRow* secondPdu = RowOf(tree, "Pdu: Twin", after(firstPdu));
     QVERIFY(refersTo(firstPdu, NetObjectRef(static_cast<INetMessage*>(first))));
     QVERIFY(refersTo(secondPdu, NetObjectRef(static_cast<INetMessage*>(second))));
     const NetTreeRow* firstSignal = RowOf(tree, "Signal: Crc");
     QVERIFY(refersTo(firstSignal, NetObjectRef(static_cast<INetSignal*>(firstCrc))));
-    // The ECU's items refer to the later object of each name.
-    QVERIFY(refersTo(RowOf(tree, "Tx pdu: Twin"), NetObjectRef(static_cast<INetMessage*>(second))));
-    QVERIFY(refersTo(RowOf(tree, "Rx pdu: Twin"), NetObjectRef(static_cast<INetMessage*>(second))));
-    QVERIFY(refersTo(RowOf(tree, "Tx sig: Crc"), NetObjectRef(static_cast<INetSignal*>(secondCrc))));
-    QVERIFY(refersTo(RowOf(tree, "Rx sig: Crc"), NetObjectRef(static_cast<INetSignal*>(secondCrc))));
+
+    // Each item of an ECU refers to its own message and signal.
+    const NetTreeRow* eTx = RowOf(tree, "Tx pdu: Twin");
+    const NetTreeRow* fTx = RowOf(tree, "Tx pdu: Twin", after(eTx));
+    QVERIFY(refersTo(eTx, NetObjectRef(static_cast<INetMessage*>(first))));
+    QVERIFY(refersTo(fTx, NetObjectRef(static_cast<INetMessage*>(second))));
+    QVERIFY(refersTo(RowOf(tree, "Tx signals"), NetObjectRef(static_cast<INetMessage*>(first))));
+    const NetTreeRow* eTxCrc = RowOf(tree, "Tx sig: Crc");
+    QVERIFY(refersTo(eTxCrc, NetObjectRef(static_cast<INetSignal*>(firstCrc))));
+    QVERIFY(refersTo(RowOf(tree, "Tx sig: Crc", after(eTxCrc)), NetObjectRef(static_cast<INetSignal*>(secondCrc))));
+    const NetTreeRow* eRx = RowOf(tree, "Rx pdu: Twin");
+    QVERIFY(refersTo(eRx, NetObjectRef(static_cast<INetMessage*>(first))));
+    const NetTreeRow* eRxCrc = RowOf(tree, "Rx sig: Crc");
+    QVERIFY(refersTo(eRxCrc, NetObjectRef(static_cast<INetSignal*>(firstCrc))));
+    QVERIFY(tree.references[RowOf(tree, "Rx signals")->secondIndex] ==
+            NetObjectRef(static_cast<INetMessage*>(first)));
+    // The stray message and its signal: the network's last of their names.
+    QVERIFY(refersTo(RowOf(tree, "Rx pdu: Twin", after(eRx)), NetObjectRef(static_cast<INetMessage*>(second))));
+    QVERIFY(refersTo(RowOf(tree, "Rx sig: Crc", after(eRxCrc)), NetObjectRef(static_cast<INetSignal*>(secondCrc))));
+}
+
+void NetRowsTest::sharedSignalNameShowsItsOwnSignal()
+{
+    // MsgA and MsgC both carry "SigFlag"; Node sends MsgA and receives MsgC.
+    FakeNetConfig config;
+    FakeNetDataBase* net = config.AddDataBase("Body", NetProtocol::Can);
+    FakeNetMessage* msgA = net->AddMessage("MsgA");
+    FakeNetSignal* flagA = net->AddSignal(msgA, "SigFlag", 40);
+    flagA->AddProperty("Start bit", "40");
+    flagA->AddProperty("Size", "1");
+    flagA->AddValue(0, 0, "Off");
+    flagA->AddValue(1, 1, "On");
+    FakeNetMessage* msgC = net->AddMessage("MsgC");
+    FakeNetSignal* flagC = net->AddSignal(msgC, "SigFlag", 0);
+    flagC->AddProperty("Start bit", "0");
+    flagC->AddProperty("Size", "8");
+    flagC->AddProperty("Factor", "0.001000");
+    FakeNetEcu* node = net->AddEcu("Node");
+    node->AddTx(msgA);
+    node->AddRx(msgC);
+    const NetTree tree = NetTreeRows::Build(&config);
+
+    struct Case {
+        const char* item;
+        std::vector<std::string> details;
+        size_t values;
+    };
+    const Case cases[] = {
+        {"Tx sig: SigFlag", {"Start bit | 40", "Size | 1(byte)"}, 2},
+        {"Rx sig: SigFlag", {"Start bit | 0", "Size | 8(byte)", "Factor | 0.001"}, 0},
+    };
+    for (const Case& c : cases) {
+        const NetTreeRow* row = RowOf(tree, c.item);
+        QVERIFY2(row != nullptr && row->index < tree.references.size(), c.item);
+        const NetDetails details =
+            NetTableRows::Details(static_cast<uint32_t>(row->kind), tree.references[row->index], NetObjectRef(), false);
+        QVERIFY2(Cells(details.table) == c.details, c.item);
+        QVERIFY2((details.valueTable ? details.valueTable->rows.size() : 0) == c.values, c.item);
+    }
 }
 
 void NetRowsTest::noDiagnosticFramesWithoutLdfFile()

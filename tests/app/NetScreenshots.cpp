@@ -1,7 +1,9 @@
-// Pictures of the "NetConfig" tab (offscreen): a network file opened through
-// the file road, the first message with a value-table signal expanded and that
-// signal's tables shown, and for a LIN file its diagnostic frames.
-//   kvo_net_screenshots <out.png> <file> [<file>...]
+// Pictures of the "NetConfig" tab (offscreen unless a display is set): a
+// network file opened through the file road, the first message with a
+// value-table signal expanded and that signal's tables shown, and for a LIN
+// file its diagnostic frames; with --select, the first item of that text
+// instead.
+//   kvo_net_screenshots <out.png> [--select <item text>] <file> [<file>...]
 // Not a test; run it to look at the tab.
 #include "ConfigurationFile.h"
 #include "Resources.h"
@@ -14,14 +16,19 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: kvo_net_screenshots <out.png> <file> [<file>...]\n");
+    const bool select = argc > 2 && std::strcmp(argv[2], "--select") == 0;
+    const int firstFile = select ? 4 : 2;
+    if (argc <= firstFile) {
+        std::fprintf(stderr, "usage: kvo_net_screenshots <out.png> [--select <item text>] <file> [<file>...]\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qmetaobject.connectslotsbyname=false"));
     InitKvoResources();
@@ -31,12 +38,28 @@ int main(int argc, char** argv)
     window.resize(1600, 900);
     window.show();
     QStringList files;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = firstFile; i < argc; ++i) {
         files << QString::fromLocal8Bit(argv[i]);
     }
     window.OpenFileList(files);
     Ui::KVOClass& form = KvoTestAccess::Form(window);
     form.tabWidget->setCurrentIndex(KVO::TabNetConfig);
+
+    if (select) {
+        const QString text = QString::fromLocal8Bit(argv[3]);
+        for (QTreeWidgetItemIterator item(form.treeWidget_NetCfg); *item != nullptr; ++item) {
+            if ((*item)->text(0) == text) {
+                for (QTreeWidgetItem* up = (*item)->parent(); up != nullptr; up = up->parent()) {
+                    up->setExpanded(true);
+                }
+                form.treeWidget_NetCfg->setCurrentItem(*item);
+                form.treeWidget_NetCfg->scrollToItem(*item);
+                break;
+            }
+        }
+        application.processEvents();
+        return window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    }
 
     // The first signal with value-table entries: its message expanded, the signal shown.
     QTreeWidgetItemIterator it(form.treeWidget_NetCfg);

@@ -81,7 +81,7 @@ private slots:
     void conditionalEncodesTheCaseItsKeySelects();
     void rowsInBuildOrder();
     void iconsFollowTheSetting();
-    void conditionalTakesItsLastCaseLength();
+    void refreshShowsTheSame();
     void keyAndConditionalEndsAndKeepsItsValue();
     void deepNestingEnds();
     void normalisedValue_data();
@@ -89,6 +89,8 @@ private slots:
     void editorStartText();
     void entryValue_data();
     void entryValue();
+    void paramValue_data();
+    void paramValue();
 };
 
 void ParamTreeRowsTest::valueText_data()
@@ -113,7 +115,9 @@ void ParamTreeRowsTest::valueText_data()
     QTest::newRow("text, decimal") << "abc" << false << 24u << abc << "abc";
     QTest::newRow("text, hex: encoded bytes") << "abc" << true << 24u << abc << "616263";
     QTest::newRow("fraction, hex") << "1.5" << true << 8u << QByteArray("\x01", 1) << "01";
-    QTest::newRow("lone minus, hex") << "-" << true << 8u << QByteArray("\x2D", 1) << "2D";
+    // A lone "-" is a number (0) like any other.
+    QTest::newRow("lone minus, hex") << "-" << true << 8u << QByteArray("\x2D", 1) << "0x00";
+    QTest::newRow("lone minus, decimal") << "-" << false << 8u << none << "-";
     QTest::newRow("beyond 64 bits, hex: encoded bytes") << "18446744073709551616" << true << 16u
                                                         << QByteArray("\xFF\xFF", 2) << "FFFF";
     QTest::newRow("largest 64-bit number") << "18446744073709551615" << true << 64u << none << "0xFFFFFFFF";
@@ -291,13 +295,27 @@ void ParamTreeRowsTest::iconsFollowTheSetting()
     QCOMPARE(ToQt(icons), (QStringList{"", "", "vtab-val", "vtab-val", "vtab-val", "", "", "", ""}));
 }
 
-void ParamTreeRowsTest::conditionalTakesItsLastCaseLength()
+void ParamTreeRowsTest::refreshShowsTheSame()
 {
-    Multiplexer mux("1");
-    const ParamTreeRows rows(false, true);
-    QCOMPARE(rows.Rows(mux.data)[0].columns[ParamBitLength], std::string("8"));
-    // The walk over the cases left the length of the last one.
-    QCOMPARE(rows.Rows(mux.data)[0].columns[ParamBitLength], std::string("24"));
+    // Walking the cases and encoding the selected one leave the conditional
+    // parameter's own length, so a second build (a refresh) shows the same.
+    for (const bool hex : {false, true}) {
+        Multiplexer mux("3");
+        const ParamTreeRows rows(hex, true);
+        const std::vector<ParamTreeRow> built = rows.Rows(mux.structure.get());
+        const std::vector<ParamTreeRow> refreshed = rows.Rows(mux.structure.get());
+        QCOMPARE(refreshed.size(), built.size());
+        for (size_t i = 0; i < built.size(); ++i) {
+            const std::vector<std::string> before(built[i].columns.begin(), built[i].columns.end());
+            const std::vector<std::string> after(refreshed[i].columns.begin(), refreshed[i].columns.end());
+            QCOMPARE(ToQt(after), ToQt(before));
+        }
+        const ParamTreeRow& data = built[5];
+        QCOMPARE(data.columns[ParamName], std::string("Data"));
+        QCOMPARE(data.columns[ParamBitLength], std::string("8"));
+        QCOMPARE(data.columns[ParamValue], std::string(hex ? "C0" : "0"));
+        QCOMPARE(mux.data->GetBitLength(), 8u);
+    }
 }
 
 void ParamTreeRowsTest::keyAndConditionalEndsAndKeepsItsValue()
@@ -392,6 +410,37 @@ void ParamTreeRowsTest::entryValue()
     QFETCH(bool, valid);
     QFETCH(uint32_t, expected);
     const std::optional<uint32_t> value = ParamValueEdit::EntryValue(text.toStdString());
+    QCOMPARE(value.has_value(), valid);
+    if (valid) {
+        QCOMPARE(*value, expected);
+    }
+}
+
+void ParamTreeRowsTest::paramValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint32_t>("bitLength");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<uint32_t>("expected");
+    QTest::newRow("8 bits: largest") << "255" << 8u << true << 255u;
+    QTest::newRow("8 bits: one above") << "256" << 8u << false << 0u;
+    QTest::newRow("8 bits: hex") << "0xff" << 8u << true << 255u;
+    QTest::newRow("8 bits: hex beyond") << "0x12a" << 8u << false << 0u;
+    QTest::newRow("1 bit") << "1" << 1u << true << 1u;
+    QTest::newRow("1 bit: beyond") << "2" << 1u << false << 0u;
+    QTest::newRow("32 bits: largest") << "0xFFFFFFFF" << 32u << true << 0xFFFFFFFFu;
+    QTest::newRow("64 bits: value kept in 32") << "4294967296" << 64u << false << 0u;
+    QTest::newRow("length 0: any 32-bit value") << "4294967295" << 0u << true << 0xFFFFFFFFu;
+    QTest::newRow("no digits") << "0x" << 8u << false << 0u;
+}
+
+void ParamTreeRowsTest::paramValue()
+{
+    QFETCH(QString, text);
+    QFETCH(uint32_t, bitLength);
+    QFETCH(bool, valid);
+    QFETCH(uint32_t, expected);
+    const std::optional<uint32_t> value = ParamValueEdit::ParamValue(text.toStdString(), bitLength);
     QCOMPARE(value.has_value(), valid);
     if (valid) {
         QCOMPARE(*value, expected);

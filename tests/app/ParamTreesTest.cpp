@@ -7,6 +7,7 @@
 #include <QtWidgets>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,23 @@ namespace {
 int Weight(QTreeWidgetItem* item)
 {
     return item->font(0).weight();
+}
+
+// The relative luminance of a colour (sRGB).
+double Luminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// The contrast ratio of two colours, from 1 (equal) to 21 (black and white).
+double ContrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 } // namespace
@@ -33,7 +51,7 @@ private slots:
     void keyDoubleClickMarksItsCase();
     void parameterDoubleClickChangesNoValue();
     void iconsOff();
-    void conditionalShowsLastCaseLengthAfterRefresh();
+    void conditionalShowsTheSameAfterRefresh();
     void keyAndConditionalBuilds();
     void valuesInHexRefreshesNegativeFirst();
     void sessionBoxes();
@@ -245,15 +263,16 @@ void ParamTreesTest::iconsOff()
     QCOMPARE(ItemAt(tree, {"Mode", "One"})->icon(0).cacheKey(), window->TreeIcon("vtab-val").cacheKey());
 }
 
-void ParamTreesTest::conditionalShowsLastCaseLengthAfterRefresh()
+void ParamTreesTest::conditionalShowsTheSameAfterRefresh()
 {
     const auto shown = ShowReadVin();
     GatewayModel& model = shown->model;
     TestWindow* window = shown->window.get();
     QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Req;
     QCOMPARE(ItemAt(tree, {"Data"})->text(3), QStringLiteral("8"));
+    // Showing the cases leaves the length as it was: a refresh shows the same.
     window->RefreshParamTreeValues(model.request, tree);
-    QCOMPARE(ItemAt(tree, {"Data"})->text(3), QStringLiteral("32"));
+    QCOMPARE(ItemAt(tree, {"Data"})->text(3), QStringLiteral("8"));
     // A refresh creates no items.
     QCOMPARE(Lines(tree).size(), 14);
 }
@@ -350,6 +369,26 @@ void ParamTreesTest::sessionBoxes()
         }
     }
     QCOMPARE(checked, (QStringList{"1 Default", "3 Extended"}));
+
+    // Disabled, every box stays readable: its text and the darkest pixel of
+    // its picture stand out from the window at least 3 to 1.
+    window->resize(1200, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (QCheckBox* box : boxes) {
+        const QColor background = box->palette().color(QPalette::Disabled, QPalette::Window);
+        const QColor text = box->palette().color(QPalette::Disabled, QPalette::WindowText);
+        QVERIFY2(ContrastRatio(text, background) >= 3.0, qPrintable(box->text()));
+        const QImage shown = box->grab().toImage();
+        double darkest = 1.0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = shown.width() / 3; x < shown.width(); ++x) {
+                darkest = std::min(darkest, Luminance(shown.pixelColor(x, y)));
+            }
+        }
+        const double ratio = (Luminance(background) + 0.05) / (darkest + 0.05);
+        QVERIFY2(ratio >= 3.0, qPrintable(box->text() + QStringLiteral(": ") + QString::number(ratio)));
+    }
 
     // A service of no session unchecks them all.
     emit form.treeWidget_Main->itemClicked(

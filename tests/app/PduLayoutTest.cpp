@@ -123,19 +123,39 @@ void PduLayoutTest::rows_data()
                                 << Repeat(plain, 16);
     QTest::newRow("overlap refused") << quint64(3)
                                      << std::vector<SignalSpec>{{"A", 0, 8, Intel}, {"B", 4, 8, Intel}, {"C", 16, 4, Intel}}
-                                     << QStringList{"A [0 : 7] length: 8", "B [4 : 11] length: 8", "C [16 : 19] length: 4",
-                                                    "Reserved"}
+                                     << QStringList{"A [0 : 7] length: 8",
+                                                    "B [4 : 11] length: 8 (not in the grid: shares bits with A)",
+                                                    "C [16 : 19] length: 4", "Reserved"}
                                      << 3 << 0 << 20
                                      << Repeat("2:0:A", 8) + "," + Repeat(free, 8) + "," + Repeat("2:2:C", 4) + "," + plain;
     QTest::newRow("gap") << quint64(2) << std::vector<SignalSpec>{{"B", 8, 4, Intel}, {"A", 0, 4, Intel}}
                          << QStringList{"A [0 : 3] length: 4", "B [8 : 11] length: 4", "Reserved"} << 2 << 0 << 12
                          << Repeat("2:0:A", 4) + "," + Repeat(free, 4) + "," + Repeat("2:1:B", 4) + "," + plain;
+    // A big-endian signal lists the bits its cells show.
     QTest::newRow("big endian from bit 7") << quint64(3) << std::vector<SignalSpec>{{"Speed", 7, 16, Motorola}}
-                                           << QStringList{"Speed [7 : 22] length: 16", "Reserved"} << 3 << 0 << 23
+                                           << QStringList{"Speed [0 : 15] length: 16", "Reserved"} << 3 << 0 << 23
                                            << Repeat("2:0:Speed", 16) + "," + Repeat(plain, 8);
     QTest::newRow("big endian inside a byte") << quint64(1) << std::vector<SignalSpec>{{"Gear", 5, 3, Motorola}}
-                                              << QStringList{"Gear [5 : 7] length: 3", "Reserved"} << 1 << 0 << 7
+                                              << QStringList{"Gear [3 : 5] length: 3", "Reserved"} << 1 << 0 << 7
                                               << Repeat(free, 3) + "," + Repeat("2:0:Gear", 3) + "," + Repeat(plain, 2);
+    QTest::newRow("big endian from bit 23") << quint64(4) << std::vector<SignalSpec>{{"SigMoto", 23, 16, Motorola}}
+                                            << QStringList{"SigMoto [16 : 31] length: 16", "Reserved"} << 4 << 15
+                                            << 31 << free + "," + Repeat("2:0:SigMoto", 16);
+    QTest::newRow("big endian over a byte boundary")
+        << quint64(2) << std::vector<SignalSpec>{{"Level", 3, 12, Motorola}}
+        << QStringList{"Level [0 : 3, 8 : 15] length: 12", "Reserved"} << 2 << 0 << 15
+        << Repeat("2:0:Level", 4) + "," + Repeat(free, 4) + "," + Repeat("2:0:Level", 8);
+    // Multiplexed signals share their bits: the later one has no cells and says why.
+    QTest::newRow("multiplexed") << quint64(2)
+                                 << std::vector<SignalSpec>{{"Mux", 0, 8, Intel}, {"ModeA", 8, 8, Intel},
+                                                            {"ModeB", 8, 8, Intel}}
+                                 << QStringList{"Mux [0 : 7] length: 8", "ModeA [8 : 15] length: 8",
+                                                "ModeB [8 : 15] length: 8 (not in the grid: shares bits with ModeA)",
+                                                "Reserved"}
+                                 << 2 << 8 << 15 << Repeat("2:1:ModeA", 8);
+    QTest::newRow("no bits") << quint64(1) << std::vector<SignalSpec>{{"Empty", 4, 0, Intel}}
+                             << QStringList{"Empty [] length: 0 (not in the grid: no bits)", "Reserved"} << 1 << 0 << 7
+                             << Repeat(plain, 8);
     QTest::newRow("seventeen signals") << quint64(9) << SeventeenSignals()
                                        << QStringList{} << 9 << 60 << 68
                                        << Repeat("2:15:S15", 4) + "," + Repeat("2:0:S16", 4) + "," + plain;
@@ -186,6 +206,14 @@ void PduLayoutTest::colourTable()
     QCOMPARE(PduLayoutRows::BigEndianLowBit(7, 16), 8u);
     QCOMPARE(PduLayoutRows::BigEndianLowBit(7, 8), 0u);
     QCOMPARE(PduLayoutRows::BigEndianLowBit(3, 1), 3u);
+
+    using Spans = std::vector<PduLayoutRows::BitSpan>;
+    QVERIFY(PduLayoutRows::SignalBits(23, 16, true) == (Spans{{16, 31}}));
+    QVERIFY(PduLayoutRows::SignalBits(3, 12, true) == (Spans{{0, 3}, {8, 15}}));
+    QVERIFY(PduLayoutRows::SignalBits(40, 1, true) == (Spans{{40, 40}}));
+    QVERIFY(PduLayoutRows::SignalBits(12, 20, false) == (Spans{{12, 31}}));
+    QVERIFY(PduLayoutRows::SignalBits(7, 0, true).empty());
+    QCOMPARE(PduLayoutRows::BitsText(Spans{{0, 3}, {8, 15}}), QStringLiteral("0 : 3, 8 : 15"));
 }
 
 void PduLayoutTest::form()

@@ -222,6 +222,13 @@ public:
         session.documentRoot_->RecordFile(path, kind);
     }
     static void TabChanged(KVO& window, int index) { window.on_tabWidget_currentChanged(index); }
+    // Extended View builds of more than limit elements run in slices of ms
+    // milliseconds (0: one step of a thousand elements each).
+    static void SetExpertSlicing(KVO& window, uint64_t limit, uint32_t ms)
+    {
+        window.expertSliceLimit_ = limit;
+        window.expertSliceMs_ = ms;
+    }
     static void AutosarCurrentChanged(KVO& window, QTreeWidgetItem* item)
     {
         window.on_treeWidget_Autosar_currentItemChanged(item, nullptr);

@@ -47,9 +47,16 @@ int main(int argc, char** argv)
     window.OpenFileList({file});
     stopwatch.Stop();
     const uint32_t loadMs = stopwatch.GetElapsed();
+    // A large Extended View is built in slices: its tree is whole once the build ends.
+    const auto showExtended = [&]() {
+        form.tabWidget->setCurrentIndex(KVO::TabExtended);
+        while (window.IsExpertBuildRunning()) {
+            application.processEvents();
+        }
+    };
     if (time) {
         stopwatch.Start();
-        form.tabWidget->setCurrentIndex(KVO::TabExtended);
+        showExtended();
         stopwatch.Stop();
         const uint32_t extendedMs = stopwatch.GetElapsed();
         stopwatch.Start();
@@ -80,7 +87,7 @@ int main(int argc, char** argv)
             }
         }
     } else {
-        form.tabWidget->setCurrentIndex(KVO::TabExtended);
+        showExtended();
         QTreeWidget* tree = form.treeWidget_Extended;
         for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
             int depth = 0;

@@ -5,16 +5,19 @@
 #include "TestWindow.h"
 
 #include "XmlDocumentRoot.h"
+#include "views/ExpertTreeBuild.h"
 
 #include "xml/NanoXML.h"
 
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -130,6 +133,9 @@ private slots:
     void referencesExpandOnce();
     void iconsOff();
     void progressOfABuild();
+    void buildInSlices();
+    void chunksJoinInDocumentOrder();
+    void sliceBuildEndsWithItsTree();
     void clearingDropsTheDocument();
 
 private:
@@ -407,6 +413,175 @@ void XmlViewsTest::progressOfABuild()
     QCOMPARE(window->ExpertBuildCount(), uint64_t(2501));
     QVERIFY(log.Find(QStringLiteral("Building tree (2500 elements) from: ")) >= 0);
     KvoTestAccess::Form(*window).treeWidget_Extended->clear();
+}
+
+void XmlViewsTest::buildInSlices()
+{
+    // The build of the 2500-element document above, in slices of a thousand
+    // elements: the window takes input between them, the counters and the
+    // bar move as in one pass, and the tree appears whole at the end.
+    auto window = MakeWindow();
+    KvoTestAccess::SetExpertSlicing(*window, 100, 0);
+    std::unique_ptr<NanoXML, DocumentDeleter> document(CreateXmlDocument("Start", "", false));
+    for (int i = 0; i < 2500; ++i) {
+        document->AddChild("E", i == 7 ? "seven" : "");
+    }
+    QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Extended;
+    QProgressBar* bar = KvoTestAccess::ProgressBar(*window);
+    bar->setValue(7);
+    QSignalSpy spy(bar, &QProgressBar::valueChanged);
+    TestLogCapture log;
+    window->StartExpertBuild(document.get(), nullptr);
+    QVERIFY(window->IsExpertBuildRunning());
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    QVERIFY(log.Find(QStringLiteral("Building tree (2500 elements) from: ")) >= 0);
+
+    // The first slice runs from the event loop; an event that comes after it
+    // is handled before the build ends. The cursor tells that work goes on.
+    QCOMPARE(window->ExpertBuildCount(), uint64_t(0));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QVERIFY(window->IsExpertBuildRunning());
+    QVERIFY(window->ExpertBuildCount() >= 1000);
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    uint64_t builtWhenHandled = 0;
+    QTimer::singleShot(0, [&]() { builtWhenHandled = window->ExpertBuildCount(); });
+    for (int slice = 0; slice < 100 && window->IsExpertBuildRunning(); ++slice) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QVERIFY(builtWhenHandled > 0 && builtWhenHandled < 2501);
+    QVERIFY(!window->IsExpertBuildRunning());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* start = tree->topLevelItem(0);
+    QCOMPARE(start->childCount(), 2500);
+    QCOMPARE(start->child(7)->text(1), QStringLiteral("seven"));
+    QCOMPARE(KVO::GetItemElement(start->child(7)), document->GetChildren()[7]);
+    QCOMPARE(window->ExpertBuildCount(), uint64_t(2501));
+    QList<int> values;
+    for (const QList<QVariant>& call : spy) {
+        values << call.at(0).toInt();
+    }
+    QCOMPARE(values, (QList<int>{0, 40, 80, 100}));
+
+    // A build under way ends without its items when the tree is emptied.
+    window->ClearDatabase();
+    window->StartExpertBuild(document.get(), nullptr);
+    QVERIFY(window->IsExpertBuildRunning());
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    window->ClearDatabase();
+    QVERIFY(!window->IsExpertBuildRunning());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QCOMPARE(tree->topLevelItemCount(), 0);
+
+    // A window that goes while a build runs takes the build's items with it.
+    window->StartExpertBuild(document.get(), nullptr);
+    window.reset();
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void XmlViewsTest::chunksJoinInDocumentOrder()
+{
+    // Levels of different sizes, an element with one child (whose value it
+    // lends) and texts: built in steps of three elements, with subtrees of at
+    // most four elements joining at once, the tree equals one built in a pass.
+    std::unique_ptr<NanoXML, DocumentDeleter> document(CreateXmlDocument("Doc", "", false));
+    for (int a = 0; a < 5; ++a) {
+        NanoXML* level = document->AddChild("A", "");
+        for (int b = 0; b <= a; ++b) {
+            NanoXML* inner = level->AddChild("B", b == 1 ? "one" : "");
+            for (int c = 0; c < a - b; ++c) {
+                inner->AddChild("C", std::to_string(c).c_str());
+            }
+        }
+    }
+    document->AddChild("Single", "")->AddChild("Only", "lent");
+    const std::function<void(QTreeWidgetItem*, int, QStringList&)> outline = [&](QTreeWidgetItem* item, int depth,
+                                                                                 QStringList& lines) {
+        lines << QString(depth * 2, QLatin1Char(' ')) + item->text(0) + QLatin1Char('|') + item->text(1) +
+                     QLatin1Char('|') + QString::number(quintptr(KVO::GetItemElement(item)));
+        for (int i = 0; i < item->childCount(); ++i) {
+            outline(item->child(i), depth + 1, lines);
+        }
+    };
+    const auto treeOutline = [&](QTreeWidget& tree) {
+        QStringList lines;
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+            outline(tree.topLevelItem(i), 0, lines);
+        }
+        return lines;
+    };
+    ExpertLook look;
+    look.showIcons = false;
+    QTreeWidget whole;
+    ExpertTreeBuild once(&whole, nullptr, document.get(), &look, nullptr, 1000000);
+    QVERIFY(once.Step(UINT64_MAX));
+    const QStringList expected = treeOutline(whole);
+    QCOMPARE(expected.size(), int(document->CountDescendants()) + 1);
+    QVERIFY(expected.contains(QStringLiteral("  Single|lent|") +
+                              QString::number(quintptr(document->GetChildren().back()))));
+
+    QTreeWidget stepped;
+    uint64_t told = 0;
+    ExpertTreeBuild build(&stepped, nullptr, document.get(), &look, [&told](uint64_t built) { told = built; }, 4);
+    int steps = 0;
+    while (!build.Step(3) && steps < 1000) {
+        ++steps;
+        // Subtrees too large for one insertion join the view before their children.
+        QCOMPARE(stepped.topLevelItemCount(), 1);
+    }
+    QVERIFY(build.IsDone());
+    QVERIFY(steps > 5);
+    QCOMPARE(treeOutline(stepped), expected);
+    QCOMPARE(told, uint64_t(expected.size()));
+
+    // Below an item of the view, as a reference's target is built.
+    QTreeWidgetItem* holder = stepped.topLevelItem(0)->child(4);
+    const int before = holder->childCount();
+    ExpertTreeBuild below(&stepped, holder, document->GetChildren()[2], &look, nullptr, 4);
+    while (!below.Step(2)) {
+    }
+    QCOMPARE(holder->childCount(), before + 1);
+    QCOMPARE(KVO::GetItemElement(holder->child(before)), document->GetChildren()[2]);
+
+    // A build dropped half-way leaves what joined the view to the tree and
+    // frees the rest.
+    QTreeWidget dropped;
+    {
+        ExpertTreeBuild partial(&dropped, nullptr, document.get(), &look, nullptr, 4);
+        QVERIFY(!partial.Step(12));
+    }
+    QCOMPARE(dropped.topLevelItemCount(), 1);
+    QVERIFY(size_t(dropped.topLevelItem(0)->childCount()) < document->GetChildCount());
+}
+
+void XmlViewsTest::sliceBuildEndsWithItsTree()
+{
+    // Through the tab: the build in slices logs its time once its tree is
+    // in place, and showing the tab again meanwhile starts no second build.
+    auto window = WindowWithFixtures();
+    KvoTestAccess::SetExpertSlicing(*window, 10, 0);
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    TestLogCapture log;
+    KvoTestAccess::TabChanged(*window, KVO::TabExtended);
+    QVERIFY(window->IsExpertBuildRunning());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    KvoTestAccess::TabChanged(*window, KVO::TabExtended);
+    QCOMPARE(log.lines.filter(QStringLiteral("Building tree (")).size(), 1);
+    QCOMPARE(log.Find(QStringLiteral("Expert View build time: ")), -1);
+    for (int i = 0; i < 100 && window->IsExpertBuildRunning(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QVERIFY(!window->IsExpertBuildRunning());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(log.Find(QStringLiteral("Expert View build time: ")) >= 0);
+    QTreeWidget* tree = form.treeWidget_Extended;
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(ChildTexts(tree->topLevelItem(0)), (QStringList{"ARXML", "ODX"}));
+    QCOMPARE(FindItem(tree, QStringLiteral("LONG-NAME"))->text(1), QStringLiteral("Vehicle speed"));
 }
 
 void XmlViewsTest::clearingDropsTheDocument()

@@ -3,14 +3,22 @@
 // and received lists of the ECUs of each frame port, for both releases.
 #include "ArxmlNetworkFixture.h"
 
+#include "support/TemporaryFolder.h"
+
+#include "arxml/ArxmlCluster.h"
+#include "arxml/ArxmlFileFormat.h"
 #include "arxml/NetConfigArxmlFile.h"
+#include "netmodel/NetConfig.h"
+#include "netmodel/NetFileFormats.h"
 #include "quarvel/IArxmlCluster.h"
 #include "quarvel/IArxmlEcu.h"
 #include "quarvel/IArxmlPdu.h"
+#include "quarvel/IArxmlSignal.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace arxmltest;
@@ -69,14 +77,38 @@ struct Loaded {
     explicit Loaded(const std::string& text) { ok = LoadText(file, text); }
 };
 
-TEST(ArxmlClusterReader, ClustersOutsideTheClusterPackagesAreNotRead)
+TEST(ArxmlClusterReader, ClustersOutsideTheClusterPackagesAreFoundByTheirKind)
 {
+    struct Case {
+        const char* name;
+        std::string packages; // below the PDU, frame and ECU packages
+        std::vector<std::string> clusters;
+        const char* log;
+    };
     ChannelSpec channel;
-    Loaded loaded(File4({}, {}, Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel)), "Clusters"));
-    ASSERT_TRUE(loaded.ok);
-    EXPECT_EQ(loaded.file.GetClusterCount(), 0u);
-    EXPECT_EQ(std::string(loaded.file.GetLog()),
-              "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n");
+    const std::string body = Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel));
+    const std::string lin = Cluster4("LIN-CLUSTER", "Lin", "", Channel4(channel, "LIN-PHYSICAL-CHANNEL"));
+    const Case cases[] = {
+        {"package Clusters", Package("Clusters", body), {"Body"}, ""},
+        {"nested packages, in document order",
+         "<AR-PACKAGE><SHORT-NAME>Topology</SHORT-NAME><ELEMENTS>" + lin + "</ELEMENTS><AR-PACKAGES>" +
+             Package("CLUSTERS", body) + "</AR-PACKAGES></AR-PACKAGE>",
+         {"Lin", "Body"}, ""},
+        {"a Cluster package: clusters elsewhere are not read", Package("Cluster", body) + Package("More", lin),
+         {"Body"}, ""},
+        {"no cluster anywhere", Package("Clusters", Named("CAN-FRAME", "F")), {},
+         "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n"},
+    };
+    for (const Case& c : cases) {
+        Loaded loaded(Autosar4(Package("PDU", Pdu4("P")) + c.packages));
+        ASSERT_TRUE(loaded.ok) << c.name;
+        std::vector<std::string> clusters;
+        for (size_t i = 0; i < loaded.file.GetClusterCount(); ++i) {
+            clusters.emplace_back(loaded.file.GetCluster(i)->GetName());
+        }
+        EXPECT_EQ(clusters, c.clusters) << c.name;
+        EXPECT_EQ(std::string(loaded.file.GetLog()), c.log) << c.name;
+    }
 }
 
 TEST(ArxmlClusterReader, PropertiesComeFromTheElementHoldingTheChannels)
@@ -165,18 +197,177 @@ TEST(ArxmlClusterReader, EveryConnectorGivesAnEcuAndEveryFramePortItsLink)
     EXPECT_EQ(std::string(loaded.file.GetLog()), "");
 }
 
-TEST(ArxmlClusterReader, FrameOfAPduTheChannelDoesNotTriggerStoresNothing)
+TEST(ArxmlClusterReader, FrameOfAPduTheChannelDoesNotTriggerStillCarriesIt)
 {
     ChannelSpec channel;
     channel.ecus = {"E"};
     channel.triggerings = {{"T", "FP", {"E/Conn/Out"}, "<IDENTIFIER>0x123</IDENTIFIER>"}};
     Loaded loaded(File4({"P"}, {CanEcu("E", {{"Out", "OUT"}})},
                         Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel))));
-    EXPECT_EQ(std::string(loaded.file.GetLog()), "Pdu: P not found for frame triggering: T.\r\n");
+    EXPECT_EQ(std::string(loaded.file.GetLog()), "");
+    ASSERT_EQ(loaded.file.GetPduCount(), 1u);
+    const IArxmlPdu* pdu = loaded.file.GetPdu(0);
+    EXPECT_EQ(pdu->GetId(), 0x123u);
+    const IArxmlCluster& cluster = *loaded.file.GetCluster(0);
+    ASSERT_EQ(cluster.GetPduCount(), 1u);
+    EXPECT_EQ(cluster.GetPdu(0), pdu);
+    ASSERT_EQ(cluster.GetEcu(0)->GetTxPduCount(), 1u);
+    EXPECT_EQ(cluster.GetEcu(0)->GetTxPdu(0), pdu);
+}
+
+TEST(ArxmlClusterReader, FrameOfAPduTheFileDoesNotHoldStoresNothing)
+{
+    ChannelSpec channel;
+    channel.ecus = {"E"};
+    channel.triggerings = {{"T", "FQ", {"E/Conn/Out"}, "<IDENTIFIER>0x123</IDENTIFIER>"}};
+    // Q stands outside the PDU package, which the reader then reads alone.
+    Loaded loaded(Autosar4(Package("PDU", Pdu4("P")) + Package("More", Pdu4("Q")) + Package("Frames", Frame("FQ", "8", "Q")) +
+                           Package("ECUs", EcuInstance(CanEcu("E", {{"Out", "OUT"}}))) +
+                           Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel)))));
+    EXPECT_EQ(std::string(loaded.file.GetLog()), "Pdu: Q not found for frame triggering: T.\r\n");
     ASSERT_EQ(loaded.file.GetPduCount(), 1u);
     EXPECT_EQ(loaded.file.GetPdu(0)->GetId(), 0xFFFFFFFFu);
     EXPECT_EQ(loaded.file.GetCluster(0)->GetPduCount(), 0u);
     EXPECT_EQ(loaded.file.GetCluster(0)->GetEcu(0)->GetTxPduCount(), 0u);
+}
+
+TEST(ArxmlClusterReader, AFrameWithoutPduIsStillSent)
+{
+    ChannelSpec channel;
+    channel.triggerings = {
+        {"T", "Empty", {}, "<CAN-ADDRESSING-MODE>EXTENDED</CAN-ADDRESSING-MODE><IDENTIFIER>1002</IDENTIFIER>"},
+        {"U", "Lost", {}, "<IDENTIFIER>1003</IDENTIFIER>"}};
+    // Lost maps a PDU that does not exist: not a frame without PDU.
+    const std::string text = Autosar4(Package("PDU", Pdu4("P")) +
+                                      Package("Frames", Frame("Empty", "8", "") + Frame("Lost", "8", "Gone")) +
+                                      Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel))));
+    Loaded loaded(text);
+    EXPECT_EQ(std::string(loaded.file.GetLog()),
+              "No pdu ref for frame triggering: T.\r\nNo pdu ref for frame triggering: U.\r\n");
+    ASSERT_EQ(loaded.file.GetClusterCount(), 1u);
+    const std::vector<ArxmlBareFrame>& frames = loaded.file.GetArxmlCluster(0)->GetBareFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].name, "Empty");
+    EXPECT_EQ(frames[0].data.id, 1002u);
+    EXPECT_EQ(frames[0].data.length, 8u);
+    EXPECT_TRUE(frames[0].data.extendedAddressing);
+    EXPECT_EQ(loaded.file.GetPduCount(), 1u) << "no PDU is made for it";
+
+    static const NetFileFormats formats{ArxmlFileFormat()};
+    testsupport::TemporaryFolder folder;
+    NetConfig config(&formats);
+    ASSERT_EQ(config.LoadArxml(folder.Write("frames.arxml", text).c_str()), NetLoadResult::Ok);
+    const NetDataBase& database = *config.GetNetDataBase(0);
+    const INetMessage* message = database.FindMessageByName("Empty");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetId(), 0x800003EAu);
+    EXPECT_EQ(message->GetSize(), 8u);
+    EXPECT_EQ(message->GetSignalCount(), 0u);
+    ASSERT_NE(message->FindPropertyByName("ID"), nullptr);
+    EXPECT_STREQ(message->FindPropertyByName("ID")->GetValue(), "1002");
+}
+
+// ECUC values: a container of that name and definition (the last segment is
+// what counts) with parameters and references, each "definition=value".
+std::string Container(const std::string& name, const std::string& definition,
+                      const std::vector<std::pair<std::string, std::string>>& parameters,
+                      const std::vector<std::pair<std::string, std::string>>& references)
+{
+    std::string content = Ref("DEFINITION-REF", "ECUC-PARAM-CONF-CONTAINER-DEF", "/Vendor/" + definition);
+    content += "<PARAMETER-VALUES>";
+    for (const auto& [parameter, value] : parameters) {
+        content += "<ECUC-NUMERICAL-PARAM-VALUE>" + Ref("DEFINITION-REF", "ECUC-INTEGER-PARAM-DEF", "/Vendor/" + definition + "/" + parameter) +
+                   "<VALUE>" + value + "</VALUE></ECUC-NUMERICAL-PARAM-VALUE>";
+    }
+    content += "</PARAMETER-VALUES><REFERENCE-VALUES>";
+    for (const auto& [reference, path] : references) {
+        content += "<ECUC-REFERENCE-VALUE>" + Ref("DEFINITION-REF", "ECUC-REFERENCE-DEF", "/Vendor/" + definition + "/" + reference) +
+                   Ref("VALUE-REF", "ECUC-CONTAINER-VALUE", path) + "</ECUC-REFERENCE-VALUE>";
+    }
+    content += "</REFERENCE-VALUES>";
+    return Named("ECUC-CONTAINER-VALUE", name, content);
+}
+
+std::string Module(const std::string& name, const std::string& containers)
+{
+    return Named("ECUC-MODULE-CONFIGURATION-VALUES", name,
+                 "<CONTAINERS><ECUC-CONTAINER-VALUE><SHORT-NAME>" + name + "Config</SHORT-NAME><SUB-CONTAINERS>" +
+                     containers + "</SUB-CONTAINERS></ECUC-CONTAINER-VALUE></CONTAINERS>");
+}
+
+// Com I-PDUs A (sent, on CAN as 5), B (received, extended 6) and C (not on
+// CAN), with the signals S1 and S2; CanIf places A and B.
+std::string EcuConfiguration()
+{
+    const std::string com =
+        Container("A", "Com/ComConfig/ComIPdu", {{"ComIPduDirection", "SEND"}},
+                  {{"ComIPduSignalRef", "/Ecu/Com/ComConfig/S1"}, {"ComPduIdRef", "/Ecu/EcuC/Pdus/GlobalA"}}) +
+        Container("B", "Com/ComConfig/ComIPdu", {{"ComIPduDirection", "RECEIVE"}},
+                  {{"ComIPduSignalRef", "/Ecu/Com/ComConfig/S2"}, {"ComPduIdRef", "/Ecu/EcuC/Pdus/GlobalB"}}) +
+        Container("C", "Com/ComConfig/ComIPdu", {{"ComIPduDirection", "SEND"}}, {{"ComPduIdRef", "/Ecu/EcuC/Pdus/GlobalC"}}) +
+        Container("S1", "Com/ComConfig/ComSignal",
+                  {{"ComBitPosition", "4"}, {"ComBitSize", "3"}, {"ComSignalEndianness", "BIG_ENDIAN"}}, {}) +
+        Container("S2", "Com/ComConfig/ComSignal",
+                  {{"ComBitPosition", "0"}, {"ComBitSize", "16"}, {"ComSignalEndianness", "LITTLE_ENDIAN"}}, {});
+    const std::string canIf =
+        Container("TxA", "CanIf/CanIfInitCfg/CanIfTxPduCfg",
+                  {{"CanIfTxPduCanId", "5"}, {"CanIfTxPduCanIdType", "STANDARD_CAN"}, {"CanIfTxPduDlc", "6"}},
+                  {{"CanIfTxPduRef", "/Ecu/EcuC/Pdus/GlobalA"}}) +
+        Container("RxB", "CanIf/CanIfInitCfg/CanIfRxPduCfg",
+                  {{"CanIfRxPduCanId", "0x6"}, {"CanIfRxPduCanIdType", "EXTENDED_CAN"}, {"CanIfRxPduDlc", "7"}},
+                  {{"CanIfRxPduRef", "/Ecu/EcuC/Pdus/GlobalB"}});
+    return Package("Ecu", Named("ECUC-VALUE-COLLECTION", "Collection") + Module("Com", com) + Module("CanIf", canIf));
+}
+
+std::vector<std::string> SignalsOf(const IArxmlPdu& pdu)
+{
+    std::vector<std::string> signals;
+    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
+        const IArxmlSignal& signal = *pdu.GetSignal(i);
+        signals.push_back(std::string(signal.GetName()) + " " + std::to_string(signal.GetStartBit()) + " " +
+                          std::to_string(signal.GetBitSize()) + " " + std::string(1, signal.GetByteOrder()));
+    }
+    return signals;
+}
+
+TEST(ArxmlClusterReader, EcuConfigurationGivesItsCanPdus)
+{
+    Loaded loaded(Autosar4(EcuConfiguration()));
+    ASSERT_EQ(loaded.file.GetPduCount(), 2u);
+    const IArxmlPdu& a = *loaded.file.GetPdu(0);
+    const IArxmlPdu& b = *loaded.file.GetPdu(1);
+    EXPECT_STREQ(a.GetName(), "A");
+    EXPECT_EQ(a.GetId(), 5u);
+    EXPECT_EQ(a.GetLength(), 6u);
+    EXPECT_TRUE(a.IsStandardAddressing());
+    EXPECT_EQ(SignalsOf(a), (std::vector<std::string>{"S1 4 3 0"}));
+    EXPECT_STREQ(b.GetName(), "B");
+    EXPECT_EQ(b.GetId(), 6u);
+    EXPECT_EQ(b.GetLength(), 7u);
+    EXPECT_TRUE(b.IsExtendedAddressing());
+    EXPECT_EQ(SignalsOf(b), (std::vector<std::string>{"S2 0 16 1"}));
+    ASSERT_EQ(loaded.file.GetClusterCount(), 1u);
+    const IArxmlCluster& cluster = *loaded.file.GetCluster(0);
+    EXPECT_STREQ(cluster.GetName(), "Collection");
+    EXPECT_EQ(cluster.GetClusterType(), ArxmlClusterType::Can);
+    EXPECT_EQ(cluster.GetPduCount(), 2u);
+    EXPECT_EQ(EcuNames(cluster), (std::vector<std::string>{"Collection"}));
+    EXPECT_EQ(PduNames(*cluster.GetEcu(0), true), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(PduNames(*cluster.GetEcu(0), false), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(std::string(loaded.file.GetLog()),
+              "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n"
+              "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n");
+}
+
+TEST(ArxmlClusterReader, EcuConfigurationBesideASystemDescriptionIsNotRead)
+{
+    ChannelSpec channel;
+    Loaded loaded(Autosar4(EcuConfiguration() + Package("PDU", Pdu4("P")) +
+                           Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel)))));
+    ASSERT_EQ(loaded.file.GetPduCount(), 1u);
+    EXPECT_STREQ(loaded.file.GetPdu(0)->GetName(), "P");
+    ASSERT_EQ(loaded.file.GetClusterCount(), 1u);
+    EXPECT_STREQ(loaded.file.GetCluster(0)->GetName(), "Body");
 }
 
 TEST(ArxmlClusterReader, FrameWithoutPduRefIsLogged)

@@ -83,7 +83,7 @@ struct Expected {
     const char* version;
     size_t pdus;
     size_t clusters;
-    bool packageLine; // the file has an AUTOSAR element of release 4 without a PDU or Pdus package
+    bool packageLine; // the file has an AUTOSAR element of release 4 without any PDU element
 };
 
 const std::map<std::string, Expected>& ExpectedResults()
@@ -94,32 +94,32 @@ const std::map<std::string, Expected>& ExpectedResults()
         {"Adaptive-AUTOSAR/configuration/extended_vehicle_manifest.arxml", {"5.0.0", 0, 0, true}},
         {"Adaptive-AUTOSAR/configuration/health_monitoring_manifest.arxml", {"5.0.0", 0, 0, true}},
         {"canmatrix/tests/files/arxml/ARXMLCompuMethod1.arxml", {"3.2.3", 0, 0, false}},
-        {"canmatrix/tests/files/arxml/ARXMLContainerTest.arxml", {"4.3.0", 0, 0, true}},
-        {"canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml", {"3.2.3", 0, 1, false}},
-        {"canmatrix/tests/files/arxml/ARXML_min_max.arxml", {"4.2.2", 0, 0, true}},
-        {"canmatrix/tests/files/arxml/MyECU.ecuc.arxml", {"4.1.2", 0, 0, true}},
-        {"canmatrix/tests/files/arxml/test.arxml", {"3.2.3", 0, 1, false}},
-        {"canmatrix/tests/reference/from_dbc/test.arxml", {"3.2.3", 0, 1, false}},
-        {"canmatrix/tests/reference/from_dbf/test.arxml", {"3.2.3", 0, 1, false}},
-        {"canmatrix/tests/reference/from_json/test.arxml", {"3.2.3", 0, 1, false}},
-        {"canmatrix/tests/reference/from_kcd/test.arxml", {"3.2.3", 0, 1, false}},
-        {"canmatrix/tests/reference/from_sym/test.arxml", {"3.2.3", 0, 1, false}},
-        {"canmatrix/tests/reference/from_xls/test.arxml", {"3.2.3", 0, 1, false}},
+        {"canmatrix/tests/files/arxml/ARXMLContainerTest.arxml", {"4.3.0", 17, 1, false}},
+        {"canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml", {"3.2.3", 3, 1, false}},
+        {"canmatrix/tests/files/arxml/ARXML_min_max.arxml", {"4.2.2", 1, 1, false}},
+        {"canmatrix/tests/files/arxml/MyECU.ecuc.arxml", {"4.1.2", 2, 1, true}},
+        {"canmatrix/tests/files/arxml/test.arxml", {"3.2.3", 28, 1, false}},
+        {"canmatrix/tests/reference/from_dbc/test.arxml", {"3.2.3", 2, 1, false}},
+        {"canmatrix/tests/reference/from_dbf/test.arxml", {"3.2.3", 2, 1, false}},
+        {"canmatrix/tests/reference/from_json/test.arxml", {"3.2.3", 2, 1, false}},
+        {"canmatrix/tests/reference/from_kcd/test.arxml", {"3.2.3", 26, 1, false}},
+        {"canmatrix/tests/reference/from_sym/test.arxml", {"3.2.3", 28, 1, false}},
+        {"canmatrix/tests/reference/from_xls/test.arxml", {"3.2.3", 25, 1, false}},
         {"cantools/tests/files/arxml/compu_method_no_category.arxml", {"4.2.1", 1, 1, false}},
-        {"cantools/tests/files/arxml/ecu-extract-4.2.arxml", {"4.1.2", 0, 0, true}},
-        {"cantools/tests/files/arxml/system-3.2.3.arxml", {"0.0.0", 0, 1, false}},
-        {"cantools/tests/files/arxml/system-4.2.arxml", {"4.6.0", 0, 1, true}},
+        {"cantools/tests/files/arxml/ecu-extract-4.2.arxml", {"4.1.2", 3, 1, true}},
+        {"cantools/tests/files/arxml/system-3.2.3.arxml", {"0.0.0", 5, 1, false}},
+        {"cantools/tests/files/arxml/system-4.2.arxml", {"4.6.0", 11, 1, false}},
         {"cantools/tests/files/arxml/system-DAI-3.1.2.arxml", {"3.1.2", 0, 0, false}},
         {"cantools/tests/files/arxml/system-bad-root-tag-4.2.arxml", {"0.0.0", 0, 0, false}},
         {"cantools/tests/files/arxml/system-dangling-reference-4.2.arxml", {"4.6.0", 0, 1, true}},
         {"cantools/tests/files/arxml/system-float-limits-missing-compu-scale-4.2.arxml", {"4.2.1", 1, 1, false}},
-        {"cantools/tests/files/arxml/system-float-values.arxml", {"4.2.1", 0, 0, true}},
+        {"cantools/tests/files/arxml/system-float-values.arxml", {"4.2.1", 1, 1, false}},
         {"cantools/tests/files/arxml/system-illegal-namespace-4.2.arxml", {"4.6.0", 0, 0, true}},
         {"cantools/tests/files/arxml/system-illegal-root-4.2.arxml", {"0.0.0", 0, 0, false}},
         {"cantools/tests/files/arxml/system-illegal-version-4.2.2.1.0.arxml", {"4.2.2", 0, 0, true}},
-        {"cantools/tests/files/arxml/system-missing-denominator-4.2.arxml", {"4.6.0", 0, 1, true}},
-        {"cantools/tests/files/arxml/system-missing-factor-4.2.arxml", {"4.6.0", 0, 1, true}},
-        {"cantools/tests/files/arxml/system-missing-rational-4.2.arxml", {"4.6.0", 0, 1, true}},
+        {"cantools/tests/files/arxml/system-missing-denominator-4.2.arxml", {"4.6.0", 1, 1, false}},
+        {"cantools/tests/files/arxml/system-missing-factor-4.2.arxml", {"4.6.0", 1, 1, false}},
+        {"cantools/tests/files/arxml/system-missing-rational-4.2.arxml", {"4.6.0", 1, 1, false}},
     };
     return expected;
 }

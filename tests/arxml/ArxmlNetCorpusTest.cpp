@@ -1,8 +1,10 @@
 // Every ARXML file of the shared corpus loaded through NetConfig::LoadArxml,
 // one case per file: the result, the networks made from its clusters and
-// their messages; and a variant of a cantools system description whose PDU
-// package carries the name the release-4 reader looks for. Skipped with a
-// message when the corpus is absent.
+// their messages; the CAN messages that an independent reader reads from the
+// same files (expect/arxml-messages.tsv), compared one by one; and a variant
+// of a cantools system description whose PDU package carries the name the
+// release-4 reader looks for. Skipped with a message when the corpus or the
+// table is absent.
 #include "support/TemporaryFolder.h"
 
 #include "arxml/ArxmlFileFormat.h"
@@ -11,12 +13,14 @@
 #include "netmodel/NetFileFormats.h"
 #include "quarvel/IArxmlCluster.h"
 #include "quarvel/IArxmlPdu.h"
+#include "quarvel/INetSignal.h"
 #include "xml/NanoXML.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -85,32 +89,32 @@ const std::map<std::string, Expected>& ExpectedNetworks()
         {"Adaptive-AUTOSAR/configuration/extended_vehicle_manifest.arxml", {}},
         {"Adaptive-AUTOSAR/configuration/health_monitoring_manifest.arxml", {}},
         {"canmatrix/tests/files/arxml/ARXMLCompuMethod1.arxml", {}},
-        {"canmatrix/tests/files/arxml/ARXMLContainerTest.arxml", {}},
-        {"canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml", {{"CAN"}, {0}}},
-        {"canmatrix/tests/files/arxml/ARXML_min_max.arxml", {}},
-        {"canmatrix/tests/files/arxml/MyECU.ecuc.arxml", {}},
-        {"canmatrix/tests/files/arxml/test.arxml", {{"CAN"}, {0}}},
-        {"canmatrix/tests/reference/from_dbc/test.arxml", {{"CAN"}, {0}}},
-        {"canmatrix/tests/reference/from_dbf/test.arxml", {{"CAN"}, {0}}},
-        {"canmatrix/tests/reference/from_json/test.arxml", {{"CAN"}, {0}}},
-        {"canmatrix/tests/reference/from_kcd/test.arxml", {{"test.kcd"}, {0}}},
-        {"canmatrix/tests/reference/from_sym/test.arxml", {{"CAN"}, {0}}},
-        {"canmatrix/tests/reference/from_xls/test.arxml", {{"CAN"}, {0}}},
-        {"cantools/tests/files/arxml/compu_method_no_category.arxml", {{"MY_CLUSTER"}, {0}}},
-        {"cantools/tests/files/arxml/ecu-extract-4.2.arxml", {}},
-        {"cantools/tests/files/arxml/system-3.2.3.arxml", {{"Network"}, {0}}},
-        {"cantools/tests/files/arxml/system-4.2.arxml", {{"Cluster0"}, {0}}},
+        {"canmatrix/tests/files/arxml/ARXMLContainerTest.arxml", {{"New_CanCluster"}, {17}}},
+        {"canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml", {{"CAN"}, {2}}},
+        {"canmatrix/tests/files/arxml/ARXML_min_max.arxml", {{"New_CanCluster"}, {1}}},
+        {"canmatrix/tests/files/arxml/MyECU.ecuc.arxml", {{"ActiveEcuC"}, {2}}},
+        {"canmatrix/tests/files/arxml/test.arxml", {{"CAN"}, {28}}},
+        {"canmatrix/tests/reference/from_dbc/test.arxml", {{"CAN"}, {2}}},
+        {"canmatrix/tests/reference/from_dbf/test.arxml", {{"CAN"}, {2}}},
+        {"canmatrix/tests/reference/from_json/test.arxml", {{"CAN"}, {2}}},
+        {"canmatrix/tests/reference/from_kcd/test.arxml", {{"test.kcd"}, {26}}},
+        {"canmatrix/tests/reference/from_sym/test.arxml", {{"CAN"}, {28}}},
+        {"canmatrix/tests/reference/from_xls/test.arxml", {{"CAN"}, {25}}},
+        {"cantools/tests/files/arxml/compu_method_no_category.arxml", {{"MY_CLUSTER"}, {1}}},
+        {"cantools/tests/files/arxml/ecu-extract-4.2.arxml", {{"MyEcu0"}, {3}}},
+        {"cantools/tests/files/arxml/system-3.2.3.arxml", {{"Network"}, {2}}},
+        {"cantools/tests/files/arxml/system-4.2.arxml", {{"Cluster0"}, {9}}},
         {"cantools/tests/files/arxml/system-DAI-3.1.2.arxml", {}},
         {"cantools/tests/files/arxml/system-bad-root-tag-4.2.arxml", {}},
         {"cantools/tests/files/arxml/system-dangling-reference-4.2.arxml", {{"Cluster0"}, {0}}},
-        {"cantools/tests/files/arxml/system-float-limits-missing-compu-scale-4.2.arxml", {{"MY_CLUSTER"}, {0}}},
-        {"cantools/tests/files/arxml/system-float-values.arxml", {}},
+        {"cantools/tests/files/arxml/system-float-limits-missing-compu-scale-4.2.arxml", {{"MY_CLUSTER"}, {1}}},
+        {"cantools/tests/files/arxml/system-float-values.arxml", {{"CCB"}, {1}}},
         {"cantools/tests/files/arxml/system-illegal-namespace-4.2.arxml", {}},
         {"cantools/tests/files/arxml/system-illegal-root-4.2.arxml", {}},
         {"cantools/tests/files/arxml/system-illegal-version-4.2.2.1.0.arxml", {}},
-        {"cantools/tests/files/arxml/system-missing-denominator-4.2.arxml", {{"Cluster0"}, {0}}},
-        {"cantools/tests/files/arxml/system-missing-factor-4.2.arxml", {{"Cluster0"}, {0}}},
-        {"cantools/tests/files/arxml/system-missing-rational-4.2.arxml", {{"Cluster0"}, {0}}},
+        {"cantools/tests/files/arxml/system-missing-denominator-4.2.arxml", {{"Cluster0"}, {1}}},
+        {"cantools/tests/files/arxml/system-missing-factor-4.2.arxml", {{"Cluster0"}, {1}}},
+        {"cantools/tests/files/arxml/system-missing-rational-4.2.arxml", {{"Cluster0"}, {1}}},
     };
     return expected;
 }
@@ -150,6 +154,200 @@ TEST_P(ArxmlNetCorpus, LoadsAsOneNetworkPerCluster)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ArxmlNetCorpus, testing::ValuesIn(CorpusFiles()), CaseName);
+
+// ---- The messages an independent reader reads -----------------------------------
+
+// One CAN message as both readers describe it: identifier, extended flag,
+// length and its signals as "length:factor:offset", sorted. Names and start
+// bits are left out: the readers name signals after different elements and
+// number big-endian start bits differently.
+struct CanMessage {
+    uint64_t id = 0;
+    bool extended = false;
+    uint64_t length = 0;
+    std::vector<std::string> signals;
+    std::string names; // informative
+
+    std::string Describe() const
+    {
+        std::string text = std::to_string(id) + (extended ? "x" : "") + " [" + std::to_string(length) + "]";
+        for (const std::string& signal : signals) {
+            text += " " + signal;
+        }
+        return text;
+    }
+};
+
+// A number as the table writes it: the shortest text that reads back the same.
+std::string NumberText(double value)
+{
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+double ReadNumber(const std::string& text)
+{
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+fs::path ExpectTable()
+{
+    return fs::path(QUARVEL_CORPUS_DIR).parent_path() / "expect" / "arxml-messages.tsv";
+}
+
+// The table's messages by corpus file (the path below the ARXML folder).
+const std::map<std::string, std::vector<CanMessage>>& ExpectedMessages()
+{
+    static const std::map<std::string, std::vector<CanMessage>> table = [] {
+        std::map<std::string, std::vector<CanMessage>> messages;
+        std::ifstream in(ExpectTable());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') {
+                continue;
+            }
+            std::vector<std::string> columns;
+            std::stringstream fields(line);
+            for (std::string field; std::getline(fields, field, '\t');) {
+                columns.push_back(field);
+            }
+            columns.resize(5);
+            CanMessage message;
+            message.id = std::stoull(columns[1]);
+            message.extended = columns[2] == "1";
+            message.length = std::stoull(columns[3]);
+            std::stringstream signals(columns[4]);
+            for (std::string signal; std::getline(signals, signal, ',');) {
+                // name:start:length:order:factor:offset
+                std::vector<std::string> parts;
+                std::stringstream pieces(signal);
+                for (std::string piece; std::getline(pieces, piece, ':');) {
+                    parts.push_back(piece);
+                }
+                parts.resize(6);
+                message.signals.push_back(parts[2] + ":" + NumberText(ReadNumber(parts[4])) + ":" +
+                                          NumberText(ReadNumber(parts[5])));
+                message.names += parts[0] + " ";
+            }
+            std::sort(message.signals.begin(), message.signals.end());
+            const std::string file = fs::path(columns[0]).lexically_relative("arxml").generic_string();
+            messages[file].push_back(std::move(message));
+        }
+        return messages;
+    }();
+    return table;
+}
+
+std::vector<std::string> TableFiles()
+{
+    std::vector<std::string> files;
+    for (const auto& entry : ExpectedMessages()) {
+        files.push_back(entry.first);
+    }
+    if (files.empty()) {
+        files.emplace_back();
+    }
+    return files;
+}
+
+// The CAN messages of every CAN network that LoadArxml makes of the file.
+std::vector<CanMessage> LoadedMessages(const fs::path& path, std::string& log)
+{
+    NetConfig config(&Formats());
+    const NetLoadResult result = config.LoadArxml(path.string().c_str());
+    NanoXML::TakeLog();
+    log = config.GetLog();
+    std::vector<CanMessage> messages;
+    if (result != NetLoadResult::Ok) {
+        return messages;
+    }
+    for (size_t i = 0; i < config.GetDataBaseCount(); ++i) {
+        const NetDataBase& database = *config.GetNetDataBase(i);
+        if (database.GetProtocol() != NetProtocol::Can) {
+            continue;
+        }
+        for (size_t m = 0; m < database.GetMessageCount(); ++m) {
+            const INetMessage& source = *database.GetMessage(m);
+            CanMessage message;
+            message.id = source.GetId() & 0x7FFFFFFFu;
+            message.extended = (source.GetId() & 0x80000000u) != 0;
+            message.length = source.GetSize();
+            for (size_t k = 0; k < source.GetSignalCount(); ++k) {
+                const INetSignal& signal = *source.GetSignal(k);
+                message.signals.push_back(std::to_string(signal.GetBitSize()) + ":" + NumberText(signal.GetFactor()) +
+                                          ":" + NumberText(signal.GetOffset()));
+                message.names += std::string(signal.GetName()) + " ";
+            }
+            std::sort(message.signals.begin(), message.signals.end());
+            message.names = std::string(source.GetName()) + ": " + message.names;
+            messages.push_back(std::move(message));
+        }
+    }
+    return messages;
+}
+
+// Where the independent reader is wrong by the format's own rules: what ours
+// reads instead, by file and identifier.
+struct TheirFault {
+    const char* file;
+    uint64_t id;
+    const char* ours;
+};
+
+// The three canmatrix exports of one DBC give someTestSignal a release-3
+// data type whose COMPU-METHOD has the rational coefficients 1 + 5x (the
+// DBC it was made from says factor 5, offset 1); the other reader passes
+// over a computation method without CATEGORY and reads factor 1, offset 0.
+const TheirFault kTheirFaults[] = {
+    {"canmatrix/tests/reference/from_dbc/test.arxml", 291, "291 [8] 11:5:1 3:1:0"},
+    {"canmatrix/tests/reference/from_dbf/test.arxml", 291, "291 [8] 11:5:1 3:1:0"},
+    {"canmatrix/tests/reference/from_json/test.arxml", 291, "291 [8] 11:5:1 3:1:0"},
+};
+
+std::string ExpectedDescription(const std::string& file, const CanMessage& theirs)
+{
+    for (const TheirFault& fault : kTheirFaults) {
+        if (file == fault.file && theirs.id == fault.id) {
+            return fault.ours;
+        }
+    }
+    return theirs.Describe();
+}
+
+class ArxmlIndependentReader : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().empty()) {
+            GTEST_SKIP() << "no table " << ExpectTable() << " or no ARXML corpus";
+        }
+        if (!fs::is_regular_file(CorpusFolder() / GetParam())) {
+            GTEST_SKIP() << GetParam() << " is absent";
+        }
+    }
+};
+
+TEST_P(ArxmlIndependentReader, ReadsTheSameCanMessages)
+{
+    std::string log;
+    const std::vector<CanMessage> loaded = LoadedMessages(CorpusFolder() / GetParam(), log);
+    for (const CanMessage& expected : ExpectedMessages().at(GetParam())) {
+        const auto found = std::find_if(loaded.begin(), loaded.end(), [&expected](const CanMessage& message) {
+            return message.id == expected.id && message.extended == expected.extended;
+        });
+        if (found == loaded.end()) {
+            ADD_FAILURE() << "no message " << expected.Describe() << " (" << expected.names << ")\n" << log;
+            continue;
+        }
+        EXPECT_EQ(found->Describe(), ExpectedDescription(GetParam(), expected))
+            << "ours: " << found->names << "\ntheirs: " << expected.names;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ArxmlIndependentReader, testing::ValuesIn(TableFiles()), CaseName);
 
 // ---- Single files ----------------------------------------------------------------
 
@@ -215,7 +413,8 @@ TEST(ArxmlNetCorpusFile, SystemDescriptionWithItsPduPackageRenamed)
     for (size_t i = 0; i < cluster.GetPduCount(); ++i) {
         listed.emplace_back(cluster.GetPdu(i)->GetName());
     }
-    EXPECT_EQ(listed, (std::vector<std::string>{"message1", "message2", "message3"}));
+    // message4 has no PDU triggering, but a frame triggering carries it.
+    EXPECT_EQ(listed, (std::vector<std::string>{"message1", "message2", "message3", "message4"}));
     const IArxmlPdu* message1 = file.FindPduByName("message1");
     const IArxmlPdu* message2 = file.FindPduByName("message2");
     ASSERT_NE(message1, nullptr);
@@ -228,16 +427,16 @@ TEST(ArxmlNetCorpusFile, SystemDescriptionWithItsPduPackageRenamed)
     EXPECT_EQ(message2->GetLength(), 7u);
     EXPECT_TRUE(message2->IsExtendedAddressing());
     const std::string log = file.GetLog();
-    // The frames of these triggerings carry PDUs that no PDU triggering of
-    // the channel lists.
-    for (const char* line : {"Pdu: multiplexed_message not found for frame triggering: multiplexed_message.\r\n"
-                             "Pdu: message3_secured not found for frame triggering: message3.\r\n"
-                             "Pdu: message4 not found for frame triggering: message4.\r\n"
-                             "Pdu: OneToContainThemAll not found for frame triggering: OneToContainThemAll.\r\n"
-                             "Pdu: alarm_status not found for frame triggering: AlarmStatus.\r\n"
+    // The frames of these triggerings carry PDUs of packages that the reader
+    // does not read when a package is named PDU.
+    for (const char* line : {"Pdu: multiplexed_message not found for frame triggering: multiplexed_message.\r\n",
+                             "Pdu: message3_secured not found for frame triggering: message3.\r\n",
+                             "Pdu: OneToContainThemAll not found for frame triggering: OneToContainThemAll.\r\n",
+                             "Pdu: alarm_status not found for frame triggering: AlarmStatus.\r\n",
                              "No pdu ref for frame triggering: MessageWithoutPDU.\r\n"}) {
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     }
+    EXPECT_EQ(log.find("Pdu: message4 "), std::string::npos) << log;
 
     NetConfig config(&Formats());
     ASSERT_EQ(config.LoadArxml(variant.c_str()), NetLoadResult::Ok);
@@ -250,7 +449,8 @@ TEST(ArxmlNetCorpusFile, SystemDescriptionWithItsPduPackageRenamed)
         messages.push_back(std::string(message.GetName()) + " " + message.FindPropertyByName("ID")->GetValue() + " " +
                            message.FindPropertyByName("Size")->GetValue());
     }
-    EXPECT_EQ(messages, (std::vector<std::string>{"message1 5 9", "message2 6 7", "message3  4"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"message1 5 9", "message2 6 7", "message3  4", "message4 101 6",
+                                                  "MessageWithoutPDU 1002 8"}));
     EXPECT_EQ(std::string(config.GetLog()), log);
 }
 

@@ -46,29 +46,32 @@ std::string File(const std::string& pduContent, const std::string& pduPackage = 
 
 const std::string kNoClusters = "No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n";
 
-TEST(ArxmlPduReaderR3, OnlyTheDirectElementsOfThePackagePdusAreRead)
+TEST(ArxmlPduReaderR3, PackagePdusElsePdusByKind)
 {
     struct Case {
         const char* name;
         std::string text;
         size_t pdus;
+        const char* log;
     };
     const std::string pdu = Named("SIGNAL-I-PDU", "P", "<LENGTH>8</LENGTH>");
     const Case cases[] = {
-        {"PDUS", File(""), 1},
-        {"Pdus", File("", "Pdus"), 0},
-        {"PDU", File("", "PDU"), 0},
-        {"deeper ELEMENTS",
+        {"PDUS", File(""), 1, ""},
+        {"Pdus: by kind", File("", "Pdus"), 1, ""},
+        {"PDU: by kind", File("", "PDU"), 1, ""},
+        {"deeper ELEMENTS of PDUS are not read",
          Autosar3("<AR-PACKAGE><SHORT-NAME>PDUS</SHORT-NAME><SUB-PACKAGES>" + Package("Inner", pdu) +
                   "</SUB-PACKAGES></AR-PACKAGE>"),
-         0},
+         0, ""},
+        {"no PDU in any package", Autosar3(Package("Signals", Named("I-SIGNAL", "S"))), 0,
+         "No AR-PACKAGE named PDUS: no PDUs read.\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NetConfigArxmlFile file;
         ASSERT_TRUE(LoadText(file, c.text));
         EXPECT_EQ(file.GetPduCount(), c.pdus);
-        EXPECT_EQ(std::string(file.GetLog()), kNoClusters);
+        EXPECT_EQ(std::string(file.GetLog()), c.log + kNoClusters);
     }
 }
 

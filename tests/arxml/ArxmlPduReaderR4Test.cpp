@@ -3,6 +3,7 @@
 // and the lines they log.
 #include "ArxmlTestSupport.h"
 
+#include "arxml/ArxmlSignal.h"
 #include "arxml/NetConfigArxmlFile.h"
 #include "quarvel/IArxmlPdu.h"
 #include "quarvel/IArxmlSignal.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using arxmltest::Autosar4;
@@ -38,15 +40,29 @@ struct SignalParts {
     std::string constraint = "<PHYS-CONSTRS><LOWER-LIMIT>0</LOWER-LIMIT><UPPER-LIMIT>255</UPPER-LIMIT>" +
                              Ref("UNIT-REF", "UNIT", "/Units/Kmh") + "</PHYS-CONSTRS>";
     std::string scales;
+    std::string properties; // further children of the system signal's SW-DATA-DEF-PROPS-CONDITIONAL
+    std::string method;     // the computation method's content after its SHORT-NAME; empty: the scales
 };
+
+// A scale with rational coefficients: the V elements of the numerator and
+// of the denominator (none when empty).
+std::string Linear(const std::string& numerator, const std::string& denominator)
+{
+    return "<COMPU-SCALE><COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR>" + numerator + "</COMPU-NUMERATOR>" +
+           (denominator.empty() ? std::string() : "<COMPU-DENOMINATOR>" + denominator + "</COMPU-DENOMINATOR>") +
+           "</COMPU-RATIONAL-COEFFS></COMPU-SCALE>";
+}
 
 std::string SignalDocument(const SignalParts& parts)
 {
     const std::string properties =
         "<PHYSICAL-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>" +
         Ref("COMPU-METHOD-REF", "COMPU-METHOD", "/CompuMethods/Method") +
-        Ref("DATA-CONSTR-REF", "DATA-CONSTR", "/DataConstrs/Constr") +
+        Ref("DATA-CONSTR-REF", "DATA-CONSTR", "/DataConstrs/Constr") + parts.properties +
         "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></PHYSICAL-PROPS>";
+    const std::string method =
+        parts.method.empty() ? "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" + parts.scales + "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>"
+                             : parts.method;
     return Autosar4(
         Package("PDU", Named("I-SIGNAL-I-PDU", "Pdu",
                              kPduLength + "<I-SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING>" +
@@ -57,10 +73,15 @@ std::string SignalDocument(const SignalParts& parts)
         Package("DataConstrs", Named("DATA-CONSTR", "Constr",
                                      "<DATA-CONSTR-RULES><DATA-CONSTR-RULE>" + parts.constraint +
                                          "</DATA-CONSTR-RULE></DATA-CONSTR-RULES>")) +
-        Package("CompuMethods", Named("COMPU-METHOD", "Method",
-                                      "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" + parts.scales +
-                                          "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>")) +
-        Package("Units", Named("UNIT", "Kmh", "<DISPLAY-NAME>km/h</DISPLAY-NAME>")));
+        Package("CompuMethods", Named("COMPU-METHOD", "Method", method) +
+                                    Named("COMPU-METHOD", "OnTheBus", "<UNIT-REF DEST=\"UNIT\">/Units/Volt</UNIT-REF>"
+                                                                      "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
+                                                                          Linear("<V>-1</V><V>0.5</V>", "") +
+                                                                          "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>")) +
+        Package("Units", Named("UNIT", "Kmh", "<DISPLAY-NAME>km/h</DISPLAY-NAME>") +
+                             Named("UNIT", "Volt", "<DISPLAY-NAME>V</DISPLAY-NAME>") +
+                             Named("UNIT", "Degree", "<DISPLAY-NAME>deg</DISPLAY-NAME>") +
+                             Named("UNIT", "Celsius", "<DISPLAY-NAME>&#176;C</DISPLAY-NAME>")));
 }
 
 std::string Scale(const std::string& upper, const std::string& content)
@@ -119,6 +140,21 @@ TEST(ArxmlPduReaderR4, CompleteSignal)
     EXPECT_EQ(Values(*signal), (std::map<uint64_t, std::string>{{0, "Off"}, {1, "On"}}));
     EXPECT_EQ(file.GetPdu(0)->FindSignalByName("Sys"), signal);
     EXPECT_EQ(file.GetLog(), kNoClusters);
+}
+
+TEST(ArxmlPduReaderR4, TextsDecodeTheirXmlReferences)
+{
+    SignalParts parts;
+    parts.systemSignal = Desc("<L-2 L=\"EN\">P&amp;Q &lt;max&gt;</L-2>");
+    parts.constraint = "<PHYS-CONSTRS><UPPER-LIMIT>1</UPPER-LIMIT>" + Ref("UNIT-REF", "UNIT", "/Units/Celsius") +
+                       "</PHYS-CONSTRS>";
+    parts.scales = Scale("0", Vt("A&amp;B &#60;1&#62;")) + Scale("1", Desc("<L-2>Caf&#233;</L-2>"));
+    NetConfigArxmlFile file;
+    const IArxmlSignal* signal = LoadSignal(file, parts);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_STREQ(signal->GetDescription(), "P&Q <max>");
+    EXPECT_STREQ(signal->GetUnit(), "\xC2\xB0" "C");
+    EXPECT_EQ(Values(*signal), (std::map<uint64_t, std::string>{{0, "A&B <1>"}, {1, "Caf\xC3\xA9"}}));
 }
 
 TEST(ArxmlPduReaderR4, PackingByteOrders)
@@ -189,24 +225,35 @@ TEST(ArxmlPduReaderR4, LimitTexts)
         const char* upper;
         uint64_t minimum;
         uint64_t maximum;
+        std::vector<double> values; // the real lower and upper limits read, in this order
     };
     const Case cases[] = {
-        {"-40", "215", static_cast<uint64_t>(-40), 215},
-        {"0", "-1", 0, UINT64_MAX},
-        {"12.75", "1e3", 12, 1},
-        {"-INF", "", 0, 0},
-        {"18446744073709551616", "18446744073709551615", 0, UINT64_MAX},
-        {" +7", "x", 7, 0},
+        {"-40", "215", static_cast<uint64_t>(-40), 215, {-40, 215}},
+        {"0", "-1", 0, UINT64_MAX, {0, -1}},
+        {"12.75", "1e3", 12, 1000, {12.75, 1000}},
+        {"-12.75", "2.5E-1", static_cast<uint64_t>(-12), 0, {-12.75, 0.25}},
+        {"-INF", "", 0, 0, {}},
+        {"18446744073709551616", "18446744073709551615", 0, UINT64_MAX, {18446744073709551616.0, 18446744073709551615.0}},
+        {" +7", "x", 7, 0, {7}},
     };
     for (const Case& c : cases) {
         SignalParts parts;
         parts.constraint = std::string("<PHYS-CONSTRS><LOWER-LIMIT>") + c.lower + "</LOWER-LIMIT><UPPER-LIMIT>" +
                            c.upper + "</UPPER-LIMIT></PHYS-CONSTRS>";
         NetConfigArxmlFile file;
-        const IArxmlSignal* signal = LoadSignal(file, parts);
+        const auto* signal = static_cast<const ArxmlSignal*>(LoadSignal(file, parts));
         ASSERT_NE(signal, nullptr) << c.lower;
         EXPECT_EQ(signal->GetMinimum(), c.minimum) << c.lower;
         EXPECT_EQ(signal->GetMaximum(), c.maximum) << c.upper;
+        std::vector<double> values;
+        if (signal->HasMinimumValue()) {
+            values.push_back(signal->GetMinimumValue());
+        }
+        if (signal->HasMaximumValue()) {
+            values.push_back(signal->GetMaximumValue());
+        }
+        EXPECT_EQ(values, c.values) << c.lower << " " << c.upper;
+        EXPECT_FALSE(signal->AreLimitsInternal());
         EXPECT_STREQ(signal->GetUnit(), "");
     }
 }
@@ -225,6 +272,81 @@ TEST(ArxmlPduReaderR4, PhysicalConstraintsBeforeInternalOnes)
     ASSERT_NE(physical, nullptr);
     EXPECT_EQ(physical->GetMaximum(), 3u);
     EXPECT_EQ(physical->GetMinimum(), 0u);
+    EXPECT_TRUE(static_cast<const ArxmlSignal*>(internal)->AreLimitsInternal());
+    EXPECT_FALSE(static_cast<const ArxmlSignal*>(physical)->AreLimitsInternal());
+}
+
+TEST(ArxmlPduReaderR4, FactorOffsetAndUnitOfTheComputationMethods)
+{
+    struct Case {
+        const char* name;
+        std::string method;     // empty: the scales
+        std::string scales;
+        std::string constraint; // empty: limits without unit
+        std::string properties;
+        std::string representation; // NETWORK-REPRESENTATION-PROPS of the I-SIGNAL
+        double factor;
+        double offset;
+        const char* unit;
+    };
+    const std::string noUnit = "<PHYS-CONSTRS><UPPER-LIMIT>9</UPPER-LIMIT></PHYS-CONSTRS>";
+    const std::string methodUnit = Ref("UNIT-REF", "UNIT", "/Units/Degree");
+    const std::string toPhysical = "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>";
+    const std::string toPhysicalEnd = "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>";
+    const std::string onTheBus =
+        "<NETWORK-REPRESENTATION-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>" +
+        Ref("COMPU-METHOD-REF", "COMPU-METHOD", "/CompuMethods/OnTheBus") +
+        "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></NETWORK-REPRESENTATION-PROPS>";
+    const Case cases[] = {
+        {"no linear scale", "", Scale("0", Vt("Off")), noUnit, "", "", 1, 0, ""},
+        {"factor 0.1 without denominator", "", Linear("<V>0</V><V>0.1</V>", ""), noUnit, "", "", 0.1, 0, ""},
+        {"numerator over denominator", "", Linear("<V>40</V><V>10</V>", "<V>4</V>"), noUnit, "", "", 2.5, 10, ""},
+        {"exponents", "", Linear("<V>-4e1</V><V>1E-2</V>", "<V>2</V>"), noUnit, "", "", 0.005, -20, ""},
+        {"linear scale after a texttable scale", "", Scale("255", Vt("Invalid")) + Linear("<V>1</V><V>2</V>", ""),
+         noUnit, "", "", 2, 1, ""},
+        {"only physical to internal", "<COMPU-PHYS-TO-INTERNAL><COMPU-SCALES>" + Linear("<V>-10</V><V>4</V>", "") +
+                                          "</COMPU-SCALES></COMPU-PHYS-TO-INTERNAL>",
+         "", noUnit, "", "", 0.25, 2.5, ""},
+        {"numerator without factor", "", Linear("<V>0</V>", "<V>2</V>"), noUnit, "", "", 1, 0, ""},
+        {"denominator 0", "", Linear("<V>0</V><V>3</V>", "<V>0</V>"), noUnit, "", "", 1, 0, ""},
+        {"unit of the data constraint first", methodUnit + toPhysical + Linear("<V>0</V><V>1</V>", "") + toPhysicalEnd,
+         "", "", Ref("UNIT-REF", "UNIT", "/Units/Volt"), "", 1, 0, "km/h"},
+        {"unit of the signal's properties", methodUnit + toPhysical + toPhysicalEnd, "", noUnit,
+         Ref("UNIT-REF", "UNIT", "/Units/Volt"), "", 1, 0, "V"},
+        {"unit of the computation method", methodUnit + toPhysical + toPhysicalEnd, "", noUnit, "", "", 1, 0, "deg"},
+        {"network representation before the system signal", "", Linear("<V>0</V><V>3</V>", ""), noUnit, "",
+         onTheBus, 0.5, -1, "V"},
+    };
+    for (const Case& c : cases) {
+        SignalParts parts;
+        parts.method = c.method;
+        parts.scales = c.scales;
+        if (!c.constraint.empty()) {
+            parts.constraint = c.constraint;
+        }
+        parts.properties = c.properties;
+        parts.iSignal += c.representation;
+        NetConfigArxmlFile file;
+        const auto* signal = static_cast<const ArxmlSignal*>(LoadSignal(file, parts));
+        ASSERT_NE(signal, nullptr) << c.name;
+        EXPECT_DOUBLE_EQ(signal->GetFactor(), c.factor) << c.name;
+        EXPECT_DOUBLE_EQ(signal->GetOffset(), c.offset) << c.name;
+        EXPECT_STREQ(signal->GetUnit(), c.unit) << c.name;
+        EXPECT_EQ(file.GetLog(), kNoClusters) << c.name;
+    }
+}
+
+TEST(ArxmlPduReaderR4, BinaryNumbersAsAutosarWritesThem)
+{
+    SignalParts parts;
+    parts.iSignal = "<LENGTH>0b1011</LENGTH>" + Ref("SYSTEM-SIGNAL-REF", "SYSTEM-SIGNAL", "/SystemSignals/Sys");
+    parts.mapping = "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER>"
+                    "<START-POSITION>0B110</START-POSITION>";
+    NetConfigArxmlFile file;
+    const IArxmlSignal* signal = LoadSignal(file, parts);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(signal->GetBitSize(), 11u);
+    EXPECT_EQ(signal->GetStartBit(), 6u);
 }
 
 TEST(ArxmlPduReaderR4, ValueTables)
@@ -239,7 +361,9 @@ TEST(ArxmlPduReaderR4, ValueTables)
          {{3, "Inactive"}}},
         {"TEXTTABLE texts from COMPU-CONST/VT", Scale("0", Vt("Closed")) + Scale("1", Vt("Open")),
          {{0, "Closed"}, {1, "Open"}}},
-        {"DESC before VT", Scale("5", Desc("<L-4>Described</L-4>") + Vt("Constant")), {{5, "Described"}}},
+        {"VT before DESC", Scale("5", Desc("<L-4>Described</L-4>") + Vt("Constant")), {{5, "Constant"}}},
+        {"DESC alone: its first language",
+         Scale("6", Desc("<L-4 L=\"EN\">One Comment</L-4><L-4 L=\"DE\">Ein Kommentar</L-4>")), {{6, "One Comment"}}},
         {"linear scale adds nothing",
          "<COMPU-SCALE><COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>0</V><V>1</V></COMPU-NUMERATOR>"
          "</COMPU-RATIONAL-COEFFS></COMPU-SCALE>",
@@ -351,6 +475,131 @@ TEST(ArxmlPduReaderR4, NmPduIsAPduWithoutSignalsAndTiming)
     EXPECT_STREQ(file.GetPdu(1)->GetName(), "Dcm");
 }
 
+// A mapping of the I-SIGNAL of that name (whose system signal is Sys<name>)
+// at the start position.
+std::string MappingOf(const std::string& name, const std::string& start)
+{
+    return "<I-SIGNAL-TO-I-PDU-MAPPING>" + Ref("I-SIGNAL-REF", "I-SIGNAL", "/ISignals/" + name) +
+           "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER><START-POSITION>" + start +
+           "</START-POSITION></I-SIGNAL-TO-I-PDU-MAPPING>";
+}
+
+std::string ISignals(const std::vector<std::pair<std::string, std::string>>& signals)
+{
+    std::string elements;
+    for (const auto& [name, length] : signals) {
+        elements += Named("I-SIGNAL", name, "<LENGTH>" + length + "</LENGTH>");
+    }
+    return Package("ISignals", elements);
+}
+
+// The signals of a PDU as "name start size order", in the PDU's order.
+std::vector<std::string> SignalsOf(const IArxmlPdu& pdu)
+{
+    std::vector<std::string> signals;
+    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
+        const IArxmlSignal& signal = *pdu.GetSignal(i);
+        signals.push_back(std::string(signal.GetName()) + " " + std::to_string(signal.GetStartBit()) + " " +
+                          std::to_string(signal.GetBitSize()) + " " + std::string(1, signal.GetByteOrder()));
+        EXPECT_EQ(signal.GetPdu(), &pdu);
+    }
+    return signals;
+}
+
+TEST(ArxmlPduReaderR4, NmPduMapsItsSignalsInItsOwnList)
+{
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(LoadText(file, Autosar4(Package("PDU", Named("NM-PDU", "Nm",
+                                                              "<LENGTH>1</LENGTH><I-SIGNAL-TO-I-PDU-MAPPINGS>" +
+                                                                  MappingOf("Alarm", "0") +
+                                                                  "</I-SIGNAL-TO-I-PDU-MAPPINGS>")) +
+                                        ISignals({{"Alarm", "1"}}))));
+    ASSERT_EQ(file.GetPduCount(), 1u);
+    EXPECT_EQ(SignalsOf(*file.GetPdu(0)), (std::vector<std::string>{"Alarm 0 1 1"}));
+    EXPECT_EQ(file.GetLog(), "No system signal for signal: Alarm.\r\n" + kNoClusters);
+}
+
+TEST(ArxmlPduReaderR4, MultiplexedPduCarriesTheSignalsOfItsParts)
+{
+    const std::string dynamicParts =
+        "<DYNAMIC-PARTS><DYNAMIC-PART><DYNAMIC-PART-ALTERNATIVES><DYNAMIC-PART-ALTERNATIVE>" +
+        Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/Mux_0") +
+        "<SELECTOR-FIELD-CODE>0</SELECTOR-FIELD-CODE></DYNAMIC-PART-ALTERNATIVE><DYNAMIC-PART-ALTERNATIVE>" +
+        Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/Mux_1") +
+        "<SELECTOR-FIELD-CODE>1</SELECTOR-FIELD-CODE></DYNAMIC-PART-ALTERNATIVE></DYNAMIC-PART-ALTERNATIVES>"
+        "</DYNAMIC-PART></DYNAMIC-PARTS><SELECTOR-FIELD-LENGTH>2</SELECTOR-FIELD-LENGTH>"
+        "<SELECTOR-FIELD-START-POSITION>6</SELECTOR-FIELD-START-POSITION>";
+    const std::string staticPart =
+        "<STATIC-PARTS><STATIC-PART>" + Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/Mux_Static") + "</STATIC-PART></STATIC-PARTS>";
+    auto pdu = [](const std::string& name, const std::string& mappings) {
+        return Named("I-SIGNAL-I-PDU", name, kPduLength + "<I-SIGNAL-TO-PDU-MAPPINGS>" + mappings + "</I-SIGNAL-TO-PDU-MAPPINGS>");
+    };
+    // The multiplexed PDU stands before its parts; a reference to a PDU the
+    // file does not hold adds nothing.
+    const std::string text = Autosar4(
+        Package("PDU", Named("MULTIPLEXED-I-PDU", "Mux", "<LENGTH>2</LENGTH>" + dynamicParts + staticPart +
+                                                           Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/Gone")) +
+                           pdu("Mux_0", MappingOf("Selector", "6") + MappingOf("Hello", "3")) +
+                           pdu("Mux_1", MappingOf("World", "3") + MappingOf("Selector", "6")) +
+                           pdu("Mux_Static", MappingOf("Static", "8"))) +
+        ISignals({{"Selector", "2"}, {"Hello", "3"}, {"World", "1"}, {"Static", "8"}}));
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(LoadText(file, text));
+    const IArxmlPdu* mux = file.FindPduByName("Mux");
+    ASSERT_NE(mux, nullptr);
+    EXPECT_EQ(SignalsOf(*mux),
+              (std::vector<std::string>{"Static 8 8 1", "Selector 6 2 1", "Hello 3 3 1", "World 3 1 1"}));
+    EXPECT_EQ(file.FindPduByName("Mux_0")->GetSignalCount(), 2u) << "the parts keep their own signals";
+}
+
+TEST(ArxmlPduReaderR4, SecuredPduCarriesItsPayloadFreshnessAndAuthenticator)
+{
+    struct Case {
+        const char* name;
+        std::string security; // children of the SECURED-I-PDU besides SHORT-NAME, LENGTH and PAYLOAD-REF
+        std::vector<std::string> signals;
+    };
+    const std::string props =
+        Ref("AUTHENTICATION-PROPS-REF", "SECURE-COMMUNICATION-AUTHENTICATION-PROPS", "/SecOC/Set/Auth") +
+        Ref("FRESHNESS-PROPS-REF", "SECURE-COMMUNICATION-FRESHNESS-PROPS", "/SecOC/Set/Fresh");
+    const Case cases[] = {
+        {"lengths through the props references", props,
+         {"Crc 0 8 1", "Counter 8 4 1", "Sec_Freshness 39 6 0", "Sec_Authenticator 33 10 0"}},
+        {"lengths in the PDU's own props",
+         "<SECURE-COMMUNICATION-PROPS><AUTH-INFO-TX-LENGTH>24</AUTH-INFO-TX-LENGTH>"
+         "<FRESHNESS-VALUE-TX-LENGTH>8</FRESHNESS-VALUE-TX-LENGTH></SECURE-COMMUNICATION-PROPS>",
+         {"Crc 0 8 1", "Counter 8 4 1", "Sec_Freshness 39 8 0", "Sec_Authenticator 47 24 0"}},
+        {"with a header: the payload alone", props + "<SECURED-PDU-HEADER>SECURED-PDU-HEADER-16-BIT</SECURED-PDU-HEADER>",
+         {"Crc 0 8 1", "Counter 8 4 1"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Autosar4(
+            Package("PDU", Named("SECURED-I-PDU", "Sec",
+                                 "<LENGTH>6</LENGTH>" + Ref("PAYLOAD-REF", "PDU-TRIGGERING", "/Channel/PayloadTriggering") +
+                                     c.security) +
+                               Named("I-SIGNAL-I-PDU", "Payload",
+                                     "<LENGTH>4</LENGTH><I-SIGNAL-TO-PDU-MAPPINGS>" + MappingOf("Crc", "0") +
+                                         MappingOf("Counter", "8") + "</I-SIGNAL-TO-PDU-MAPPINGS>")) +
+            ISignals({{"Crc", "8"}, {"Counter", "4"}}) +
+            Package("Channel", Named("PDU-TRIGGERING", "PayloadTriggering",
+                                     Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/Payload"))) +
+            Package("SecOC",
+                    Named("SECURE-COMMUNICATION-PROPS-SET", "Set",
+                          "<AUTHENTICATION-PROPSS>" +
+                              Named("SECURE-COMMUNICATION-AUTHENTICATION-PROPS", "Auth",
+                                    "<AUTH-INFO-TX-LENGTH>10</AUTH-INFO-TX-LENGTH>") +
+                              "</AUTHENTICATION-PROPSS><FRESHNESS-PROPSS>" +
+                              Named("SECURE-COMMUNICATION-FRESHNESS-PROPS", "Fresh",
+                                    "<FRESHNESS-VALUE-TX-LENGTH>6</FRESHNESS-VALUE-TX-LENGTH>") +
+                              "</FRESHNESS-PROPSS>")));
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(file, text)) << c.name;
+        const IArxmlPdu* secured = file.FindPduByName("Sec");
+        ASSERT_NE(secured, nullptr) << c.name;
+        EXPECT_EQ(SignalsOf(*secured), c.signals) << c.name;
+    }
+}
+
 TEST(ArxmlPduReaderR4, TextBetweenElementsIsNoPduMappingOrScale)
 {
     SignalParts parts;
@@ -374,7 +623,7 @@ TEST(ArxmlPduReaderR4, TextBetweenElementsIsNoPduMappingOrScale)
     EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
-TEST(ArxmlPduReaderR4, PackagesPduThenPdus)
+TEST(ArxmlPduReaderR4, PackagesPduThenPdusElsePdusByKind)
 {
     struct Case {
         const char* name;
@@ -386,9 +635,20 @@ TEST(ArxmlPduReaderR4, PackagesPduThenPdus)
         {"Pdus before PDU in the file",
          Package("Pdus", Named("N-PDU", "Second", kPduLength)) + Package("PDU", Named("N-PDU", "First", kPduLength)),
          "First,Second,", ""},
-        {"other package names",
-         Package("Pdu", Named("N-PDU", "A", kPduLength)) + Package("PDUS", Named("N-PDU", "B", kPduLength)),
-         "", "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n"},
+        {"other package names: the PDUs by their kind",
+         Package("Pdu", Named("N-PDU", "A", kPduLength)) + Package("PDUS", Named("N-PDU", "B", kPduLength)), "A,B,",
+         ""},
+        {"by kind: nested packages in document order, only packaged PDU elements",
+         "<AR-PACKAGE><SHORT-NAME>Com</SHORT-NAME><ELEMENTS>" + Named("I-SIGNAL-I-PDU", "X", kPduLength) +
+             Named("I-SIGNAL", "NoPdu") + "</ELEMENTS><AR-PACKAGES>" +
+             Package("IPdus", Named("NM-PDU", "Y", kPduLength + "<X-PDU><SHORT-NAME>Inner</SHORT-NAME></X-PDU>") +
+                                  Named("I-SIGNAL-I-PDU-GROUP", "Group")) +
+             "</AR-PACKAGES></AR-PACKAGE>",
+         "X,Y,", ""},
+        {"no PDU in any package", Package("Signals", Named("I-SIGNAL", "S")), "",
+         "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n"},
+        {"a PDU package: PDUs of other packages are not read",
+         Package("PDU", Named("N-PDU", "A", kPduLength)) + Package("More", Named("N-PDU", "B", kPduLength)), "A,", ""},
         {"element without short name", Package("PDU", "<I-SIGNAL-I-PDU>" + kPduLength + "</I-SIGNAL-I-PDU>"), ",",
          ""},
         {"package without ELEMENTS", "<AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME></AR-PACKAGE>", "", ""},

@@ -4,6 +4,8 @@
 // and the sent and received links.
 #include "ArxmlNetworkFixture.h"
 
+#include "support/TemporaryFolder.h"
+
 #include "arxml/ArxmlCluster.h"
 #include "arxml/ArxmlEcu.h"
 #include "arxml/ArxmlFileFormat.h"
@@ -25,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -203,6 +206,240 @@ TEST(ArxmlToNet, SignalsWithByteOrderLimitsAndValueTables)
     EXPECT_EQ(database.GetSignal(2)->GetByteOrder(), NetByteOrder::Default);
     EXPECT_STREQ(database.GetSignal(2)->GetDescription(), "");
     ASSERT_EQ(database.GetMessage(0)->GetSignalCount(), 3u);
+}
+
+TEST(ArxmlToNet, SignalsWithTheirScaleAndRealLimits)
+{
+    struct Case {
+        const char* name;
+        double factor;
+        double offset;
+        bool internal;
+        std::vector<double> limits; // lower and upper as read; none: the whole numbers
+        double minimum;
+        double maximum;
+    };
+    const Case cases[] = {
+        {"physical limits as written", 0.5, -40, false, {-12.75, 1000}, -12.75, 1000},
+        {"internal limits scaled", 0.5, -40, true, {0, 255}, -40, 87.5},
+        {"a negative factor turns the range round", -1, 0, true, {0, 10}, -10, 0},
+        {"no real limits: the whole numbers", 2, 1, false, {}, -3, 7},
+    };
+    for (const Case& c : cases) {
+        Model model;
+        ArxmlCluster& cluster = model.AddCluster("Body", ArxmlClusterType::Can);
+        ArxmlPdu& pdu = model.AddPdu("P");
+        cluster.AddPdu(&pdu);
+        ArxmlSignal& signal = Model::AddSignal(pdu, "S");
+        signal.SetScale(c.factor, c.offset);
+        signal.SetLimitsInternal(c.internal);
+        signal.SetMinimum(static_cast<uint64_t>(-3));
+        signal.SetMaximum(7);
+        if (!c.limits.empty()) {
+            signal.SetMinimumValue(c.limits[0]);
+            signal.SetMaximumValue(c.limits[1]);
+        }
+        model.Convert();
+        const INetSignal& converted = *model.config.GetNetDataBase(0)->GetMessage(0)->GetSignal(0);
+        EXPECT_DOUBLE_EQ(converted.GetFactor(), c.factor) << c.name;
+        EXPECT_DOUBLE_EQ(converted.GetOffset(), c.offset) << c.name;
+        EXPECT_DOUBLE_EQ(converted.GetMinimum(), c.minimum) << c.name;
+        EXPECT_DOUBLE_EQ(converted.GetMaximum(), c.maximum) << c.name;
+    }
+}
+
+// One PDU P (LENGTH 4) on three clusters: the CAN cluster Body sends it in
+// an extended frame 512 of 8 bytes, the LIN cluster Lin in frame 16 of 2
+// bytes, and the CAN cluster Quiet lists it without sending it.
+std::string PduOnThreeClusters()
+{
+    using namespace arxmltest;
+    ChannelSpec body;
+    body.name = "BodyChannel";
+    body.pdus = {"P"};
+    body.triggerings = {{"OnBody", "FC", {}, "<CAN-ADDRESSING-MODE>EXTENDED</CAN-ADDRESSING-MODE><IDENTIFIER>512</IDENTIFIER>"}};
+    ChannelSpec lin;
+    lin.name = "LinChannel";
+    lin.pdus = {"P"};
+    lin.triggerings = {{"OnLin", "FL", {}, "<IDENTIFIER>16</IDENTIFIER>"}};
+    ChannelSpec quiet;
+    quiet.name = "QuietChannel";
+    quiet.pdus = {"P"};
+    return Autosar4(Package("PDU", Pdu4("P", "4")) + Package("Frames", Frame("FC", "8", "P") + Frame("FL", "2", "P")) +
+                    Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(body)) +
+                                           Cluster4("LIN-CLUSTER", "Lin", "<BAUDRATE>19200</BAUDRATE>",
+                                                    Channel4(lin, "LIN-PHYSICAL-CHANNEL")) +
+                                           Cluster4("CAN-CLUSTER", "Quiet", CanProperties(), Channel4(quiet))));
+}
+
+TEST(ArxmlToNet, APduOnSeveralBusesTakesEachBusOwnFrame)
+{
+    testsupport::TemporaryFolder folder;
+    NetConfig config(&Formats());
+    ASSERT_EQ(config.LoadArxml(folder.Write("buses.arxml", PduOnThreeClusters()).c_str()), NetLoadResult::Ok);
+    ASSERT_EQ(config.GetDataBaseCount(), 3u);
+    struct Expected {
+        const char* network;
+        uint64_t id;
+        std::vector<std::string> properties;
+    };
+    const Expected expected[] = {
+        {"Body", 0x80000200u, {"Name=P", "ID=512", "Size=8"}},
+        {"Lin", 16, {"Name=P", "ID=16", "Size=2"}},
+        {"Quiet", 0, {"Name=P", "ID=", "Size=4"}},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        const NetDataBase& database = *config.GetNetDataBase(i);
+        EXPECT_STREQ(database.GetName(), expected[i].network);
+        ASSERT_EQ(database.GetMessageCount(), 1u) << expected[i].network;
+        const INetMessage& message = *database.GetMessage(0);
+        EXPECT_EQ(message.GetId(), expected[i].id) << expected[i].network;
+        EXPECT_EQ(Properties(message), expected[i].properties) << expected[i].network;
+    }
+}
+
+// A small system description: PDUs P (with a scaled signal S) and Q, their
+// frames, a sending and a receiving ECU and one CAN cluster, its elements in
+// packages laid out as the layout says.
+struct PackageLayout {
+    const char* name;
+    std::string pdus, signals, frames, ecus, clusters; // the package paths (without the first "/")
+    // Builds the packages around the elements of each path.
+    std::string (*wrap)(const PackageLayout& layout, const std::string& pdus, const std::string& signals,
+                        const std::string& frames, const std::string& ecus, const std::string& clusters);
+};
+
+std::string SeparatePackages(const PackageLayout& layout, const std::string& pdus, const std::string& signals,
+                             const std::string& frames, const std::string& ecus, const std::string& clusters)
+{
+    using arxmltest::Package;
+    return Package(layout.pdus, pdus) + Package(layout.signals, signals) + Package(layout.frames, frames) +
+           Package(layout.ecus, ecus) + Package(layout.clusters, clusters);
+}
+
+std::string OnePackage(const PackageLayout& layout, const std::string& pdus, const std::string& signals,
+                       const std::string& frames, const std::string& ecus, const std::string& clusters)
+{
+    return arxmltest::Package(layout.pdus, pdus + signals + frames + ecus + clusters);
+}
+
+// Com holds the ECUs itself and the rest in sub-packages IPdus, Data and Topology.
+std::string NestedPackages(const PackageLayout&, const std::string& pdus, const std::string& signals,
+                           const std::string& frames, const std::string& ecus, const std::string& clusters)
+{
+    using arxmltest::Package;
+    return "<AR-PACKAGE><SHORT-NAME>Com</SHORT-NAME><ELEMENTS>" + ecus + "</ELEMENTS><AR-PACKAGES>" +
+           Package("IPdus", pdus) + Package("Data", signals) + Package("Topology", frames + clusters) +
+           "</AR-PACKAGES></AR-PACKAGE>";
+}
+
+std::string NetworkInPackages(const PackageLayout& layout)
+{
+    using namespace arxmltest;
+    EcuSpec sender;
+    sender.name = "Sender";
+    sender.ports = {{"Out", "OUT"}};
+    EcuSpec receiver;
+    receiver.name = "Receiver";
+    receiver.ports = {{"In", "IN"}};
+    ChannelSpec channel;
+    channel.ecus = {"Sender", "Receiver"};
+    channel.pdus = {"P", "Q"};
+    channel.triggerings = {{"TP", "FP", {"Sender/Conn/Out", "Receiver/Conn/In"}, "<IDENTIFIER>0x123</IDENTIFIER>"},
+                           {"TQ", "FQ", {"Sender/Conn/Out"}, "<IDENTIFIER>0x124</IDENTIFIER>"}};
+    const std::string mapping =
+        "<I-SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING>" + Ref("I-SIGNAL-REF", "I-SIGNAL", "/@SIGNALS@/S") +
+        "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER><START-POSITION>4</START-POSITION>"
+        "</I-SIGNAL-TO-I-PDU-MAPPING></I-SIGNAL-TO-PDU-MAPPINGS>";
+    const std::string signals =
+        Named("I-SIGNAL", "S", "<LENGTH>12</LENGTH>" + Ref("SYSTEM-SIGNAL-REF", "SYSTEM-SIGNAL", "/@SIGNALS@/Speed")) +
+        Named("SYSTEM-SIGNAL", "Speed",
+              "<PHYSICAL-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>" +
+                  Ref("COMPU-METHOD-REF", "COMPU-METHOD", "/@SIGNALS@/Kmh") +
+                  "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></PHYSICAL-PROPS>") +
+        Named("COMPU-METHOD", "Kmh",
+              "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE><COMPU-RATIONAL-COEFFS>"
+              "<COMPU-NUMERATOR><V>-10</V><V>0.1</V></COMPU-NUMERATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE>"
+              "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>");
+    std::string text = Autosar4(
+        layout.wrap(layout, Pdu4("P", "8", mapping) + Pdu4("Q", "2"), signals, Frame("FP", "8", "P") + Frame("FQ", "2", "Q"),
+                    EcuInstance(sender) + EcuInstance(receiver),
+                    Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel))));
+    const std::pair<std::string, std::string> paths[] = {{">/PDU/", ">/" + layout.pdus + "/"},
+                                                         {">/@SIGNALS@/", ">/" + layout.signals + "/"},
+                                                         {">/Frames/", ">/" + layout.frames + "/"},
+                                                         {">/ECUs/", ">/" + layout.ecus + "/"}};
+    for (const auto& path : paths) {
+        for (size_t at = text.find(path.first); at != std::string::npos; at = text.find(path.first, at + 1)) {
+            text.replace(at, path.first.size(), path.second);
+        }
+    }
+    return text;
+}
+
+// Everything the networks of a container hold, line by line.
+std::vector<std::string> Describe(const NetConfig& config)
+{
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < config.GetDataBaseCount(); ++i) {
+        const NetDataBase& database = *config.GetNetDataBase(i);
+        lines.push_back(std::string("network ") + database.GetName());
+        for (const std::string& item : Properties(database)) {
+            lines.push_back("  " + item);
+        }
+        for (size_t m = 0; m < database.GetMessageCount(); ++m) {
+            const INetMessage& message = *database.GetMessage(m);
+            std::string line = std::string("  message ") + message.GetName() + " " + std::to_string(message.GetId());
+            for (const std::string& item : Properties(message)) {
+                line += " " + item;
+            }
+            line += std::string(" sender ") + (message.GetSender() != nullptr ? message.GetSender()->GetName() : "-");
+            lines.push_back(line);
+            for (size_t k = 0; k < message.GetSignalCount(); ++k) {
+                const INetSignal& signal = *message.GetSignal(k);
+                lines.push_back(std::string("    signal ") + signal.GetName() + " " + std::to_string(signal.GetStartBit()) +
+                                " " + std::to_string(signal.GetBitSize()) + " " + std::to_string(signal.GetFactor()) +
+                                " " + std::to_string(signal.GetOffset()) + " receivers " +
+                                std::to_string(signal.GetReceiverCount()));
+            }
+        }
+        for (size_t e = 0; e < database.GetEcuCount(); ++e) {
+            const INetEcu& ecu = *database.GetEcu(e);
+            lines.push_back(std::string("  ecu ") + ecu.GetName() + " sends " + std::to_string(ecu.GetTxMessageCount()) +
+                            " receives " + std::to_string(ecu.GetRxMessageCount()));
+        }
+    }
+    return lines;
+}
+
+TEST(ArxmlToNet, PackagesOfOtherNamesGiveTheSameNetworks)
+{
+    const PackageLayout named{"the packages PDU and Cluster", "PDU", "Signals", "Frames", "ECUs", "Cluster",
+                              &SeparatePackages};
+    const PackageLayout layouts[] = {
+        {"upper-case names", "PDUS", "SIGNALS", "FRAMES", "ECUS", "CLUSTERS", &SeparatePackages},
+        {"a tool's names", "IPdus", "Signals", "Frames", "EcuInstances", "Communication", &SeparatePackages},
+        {"one package", "Communication", "Communication", "Communication", "Communication", "Communication",
+         &OnePackage},
+        {"nested packages", "Com/IPdus", "Com/Data", "Com/Topology", "Com", "Com/Topology", &NestedPackages},
+    };
+    testsupport::TemporaryFolder folder;
+    NetConfig reference(&Formats());
+    ASSERT_EQ(reference.LoadArxml(folder.Write("named.arxml", NetworkInPackages(named)).c_str()), NetLoadResult::Ok);
+    const std::vector<std::string> expected = Describe(reference);
+    ASSERT_EQ(expected, (std::vector<std::string>{"network Body", "  Baudrate=500000", "  Protocol name=CAN",
+                                                  "  Protocol version=2.0",
+                                                  "  message P 291 Name=P ID=291 Size=8 sender Sender",
+                                                  "    signal Speed 4 12 0.100000 -10.000000 receivers 1",
+                                                  "  message Q 292 Name=Q ID=292 Size=2 sender Sender",
+                                                  "  ecu Sender sends 2 receives 0", "  ecu Receiver sends 0 receives 1"}));
+    for (const PackageLayout& layout : layouts) {
+        NetConfig config(&Formats());
+        ASSERT_EQ(config.LoadArxml(folder.Write("renamed.arxml", NetworkInPackages(layout)).c_str()), NetLoadResult::Ok)
+            << layout.name;
+        EXPECT_EQ(Describe(config), expected) << layout.name;
+        EXPECT_STREQ(config.GetLog(), reference.GetLog()) << layout.name;
+    }
 }
 
 TEST(ArxmlToNet, EcuPropertiesAndAttributesByClusterKind)

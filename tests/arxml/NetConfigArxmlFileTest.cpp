@@ -50,11 +50,14 @@ TEST(NetConfigArxmlFile, MissingOrEmptyFileIsNotLoadedAndChangesNothing)
 {
     testsupport::TemporaryFolder folder;
     const std::string empty = folder.Write("empty.arxml", "");
-    for (const std::string& path : {folder.File("missing.arxml"), empty}) {
+    const std::pair<std::string, const char*> cases[] = {{folder.File("missing.arxml"), "No such file or directory"},
+                                                         {empty, "the file is empty"}};
+    for (const auto& [path, reason] : cases) {
         NetConfigArxmlFile file;
         EXPECT_FALSE(file.Load(path.c_str())) << path;
         EXPECT_FALSE(file.IsLoaded()) << path;
-        EXPECT_STREQ(file.GetLog(), "") << path;
+        // The only line is the reason.
+        EXPECT_EQ(file.GetLog(), "ERROR: ARXML file \"" + path + "\" cannot be read: " + reason + ".\r\n") << path;
         EXPECT_STREQ(file.GetPath(), L"") << path;
     }
     NetConfigArxmlFile file;
@@ -160,13 +163,15 @@ TEST(NetConfigArxmlFile, SchemaVersionChoosesTheReaders)
     struct Case {
         const char* location;
         ArxmlVersion version;
-        size_t pdus;
+        const char* log; // what the cluster reader of the release says
     };
+    const char* const release4 = "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n";
+    const char* const release3 = "No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n";
     const Case cases[] = {
-        {"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd", {4, 6, 0}, 1},
-        {"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd", {4, 0, 3}, 1},
-        {"http://autosar.org/3.1.4 AUTOSAR_3-1-4.xsd", {3, 1, 4}, 0},
-        {nullptr, {0, 0, 0}, 0},
+        {"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd", {4, 6, 0}, release4},
+        {"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd", {4, 0, 3}, release4},
+        {"http://autosar.org/3.1.4 AUTOSAR_3-1-4.xsd", {3, 1, 4}, release3},
+        {nullptr, {0, 0, 0}, release3},
     };
     for (const Case& c : cases) {
         std::string text = "<AUTOSAR";
@@ -178,7 +183,8 @@ TEST(NetConfigArxmlFile, SchemaVersionChoosesTheReaders)
         NetConfigArxmlFile file;
         ASSERT_TRUE(LoadText(file, text));
         EXPECT_EQ(file.GetSchemaVersion(), c.version) << (c.location ? c.location : "no location");
-        EXPECT_EQ(file.GetPduCount(), c.pdus) << (c.location ? c.location : "no location");
+        EXPECT_EQ(file.GetPduCount(), 1u) << (c.location ? c.location : "no location");
+        EXPECT_EQ(std::string(file.GetLog()), c.log) << (c.location ? c.location : "no location");
     }
 }
 

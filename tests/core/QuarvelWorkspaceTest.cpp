@@ -12,6 +12,8 @@
 #include "quarvel/INetMessage.h"
 #include "quarvel/IDiagnoseLib.h"
 #include "quarvel/INetConfigDbcFile.h"
+#include "util/TextUtil.h"
+#include "diag/DiagCorpus.h"
 #include "diag/DiagModelCompare.h"
 #include "diag/DiagSampleModel.h"
 #include "xml/XmlTestSupport.h"
@@ -20,8 +22,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,8 +111,8 @@ struct LoadCase {
 };
 
 const LoadCase kLoadCases[] = {
-    {"missing file", nullptr, true, true, false, 0, "cannot be read"},
-    {"empty file", "", true, true, false, 0, "cannot be read"},
+    {"missing file", nullptr, true, true, false, 0, "cannot be read: No such file or directory.\n"},
+    {"empty file", "", true, true, false, 0, "cannot be read: the file is empty.\n"},
     {"Quarvel under another root", "<Other><Quarvel><NetConfig>DBC</NetConfig></Quarvel></Other>", true, true,
      true, 1, ""},
     {"Quarvel nested deeper", "<XZEL><Wrap><Quarvel><NetConfig>DBC</NetConfig></Quarvel></Wrap></XZEL>", true,
@@ -118,6 +122,10 @@ const LoadCase kLoadCases[] = {
      "ends before its document element is complete"},
     {"cut off in the last end tag", "<XZEL><Quarvel><NetConfig>DBC</NetConfig></Quarvel></XZEL", true, true, false, 1,
      "ends before its document element is complete"},
+    // Read as it stands, the broken element would leave the tree wrong: nothing is taken.
+    {"element closed by another name", "<XZEL><Quarvel><NetConfig>DBC</NetConfig><X></Y></Quarvel></XZEL>", true,
+     true, false, 0,
+     "cannot be read: an end tag names another element than the one it closes (element \"X\", line 2, column "},
     {"unknown element", "<XZEL><Quarvel><Extra><x/></Extra><NetConfig>DBC</NetConfig></Quarvel></XZEL>", true,
      true, false, 1, "the element \"Extra\" is not known"},
     {"networks without configuration", "<XZEL><Quarvel><NetConfig>DBC</NetConfig></Quarvel></XZEL>", false, true,
@@ -275,6 +283,178 @@ TEST(QuarvelWorkspace, OpenedWorkspaceShowsAndKeepsItsDiagnostics)
     EXPECT_EQ(DiagnosticPart(again), part);
 }
 
+// A workspace as it was written before parameters kept their byte order,
+// types, scaling and the model's order: classes and services sorted by name,
+// no coding attributes.
+const char* const kEarlierDiagnosticPart =
+    "<DiagnoseLib version=\"03.10\" dateCreated=\"2024-05-02 09:12:44\" totalSubCount=\"15\" totalParamsCount=\"47\" "
+    "timeXml=\"0\" timeCdd=\"0\" timeOdx=\"0\">\r\n"
+    "         <ECU shortName=\"Door\" isJobFile=\"0\">\r\n"
+    "            <FunctionalClass name=\"Read\" odxId=\"Read\">\r\n"
+    "               <Service name=\"Read Angle\" isMandatory=\"1\" isActive=\"1\">\r\n"
+    "                  <Requests>\r\n"
+    "                     <Function name=\"RQ\">\r\n"
+    "                        <Param name=\"SID\" valueStr=\"34\" bitLength=\"8\" bitPosition=\"0\" bytePosition=\"0\" "
+    "bitMask=\"255\" arraySizeMin=\"1\" arraySizeMax=\"1\" typeSigned=\"0\" isVisible=\"1\" isKey=\"0\" "
+    "isConditional=\"0\" isVariableLength=\"0\" isOptional=\"0\">\r\n"
+    "                           <ValueTable/>\r\n"
+    "                        </Param>\r\n"
+    "                        <Param name=\"DID\" valueStr=\"258\" bitLength=\"16\" bitPosition=\"0\" "
+    "bytePosition=\"1\" "
+    "bitMask=\"65535\" arraySizeMin=\"1\" arraySizeMax=\"1\" typeSigned=\"0\" isVisible=\"1\" isKey=\"0\" "
+    "isConditional=\"0\" isVariableLength=\"0\" isOptional=\"0\">\r\n"
+    "                           <ValueTable/>\r\n"
+    "                        </Param>\r\n"
+    "                     </Function>\r\n"
+    "                  </Requests>\r\n"
+    "                  <SessionsAllowed/>\r\n"
+    "               </Service>\r\n"
+    "               <Service name=\"Read Speed\" isMandatory=\"1\" isActive=\"1\">\r\n"
+    "                  <SessionsAllowed/>\r\n"
+    "               </Service>\r\n"
+    "            </FunctionalClass>\r\n"
+    "            <FunctionalClass name=\"Write\" odxId=\"Write\">\r\n"
+    "               <Service name=\"Write Angle\" isMandatory=\"1\" isActive=\"1\">\r\n"
+    "                  <SessionsAllowed/>\r\n"
+    "               </Service>\r\n"
+    "            </FunctionalClass>\r\n"
+    "         </ECU>\r\n"
+    "      </DiagnoseLib>";
+
+TEST(QuarvelWorkspace, EarlierDiagnosticPartLoadsAndSavesAsBefore)
+{
+    TempFolder folder;
+    const std::string path = WriteFile(folder, "earlier.xzel",
+                                       std::string(kDeclaration) + "<XZEL>\r\n   <Quarvel>\r\n      " +
+                                           kEarlierDiagnosticPart + "\r\n   </Quarvel>\r\n</XZEL>");
+    Quarvel root;
+    auto* library = static_cast<CDiagnoseLib*>(root.CreateDiagnoseLib());
+    ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
+    ASSERT_EQ(library->GetEcuCount(), 1u);
+    const CECU& ecu = *library->GetEcus()[0];
+    ASSERT_EQ(ecu.GetClassesAsRead().size(), 2u);
+    EXPECT_EQ(ecu.GetClassesAsRead()[0]->name, "Read");
+    EXPECT_EQ(ecu.GetClassesAsRead()[1]->name, "Write");
+    ASSERT_EQ(ecu.GetClassesAsRead()[0]->GetServices().size(), 2u);
+    EXPECT_EQ(ecu.GetClassesAsRead()[0]->GetServices()[1]->name, "Read Speed");
+    CUDSFunction& request = *ecu.GetClassesAsRead()[0]->GetServices()[0]->GetRequests().at(0);
+    for (const auto& param : request.GetParams()) {
+        EXPECT_EQ(param->byteOrder, 1u) << param->name;
+        EXPECT_EQ(param->dataTypeCode, 0u) << param->name;
+        EXPECT_EQ(param->displayFormat, 0u) << param->name;
+        EXPECT_EQ(param->linearConversion, 0u) << param->name;
+        EXPECT_EQ(param->factor, 1.0) << param->name;
+        EXPECT_EQ(param->offset, 1.0) << param->name;
+        EXPECT_EQ(param->lowerLimit, 0u) << param->name;
+        EXPECT_EQ(param->defaultValueStr, "") << param->name;
+    }
+    unsigned char bytes[3] = {};
+    ASSERT_EQ(request.Encode(bytes, sizeof bytes), 3u);
+    EXPECT_EQ(bytes[1], 0x01);
+    EXPECT_EQ(bytes[2], 0x02);
+
+    // Saved again, the part is what it was.
+    const std::string again = folder.File("again.xzel");
+    ASSERT_TRUE(root.SaveWorkspace(again.c_str())) << root.GetLog();
+    EXPECT_EQ(DiagnosticPart(again), DiagnosticPart(path));
+}
+
+// The diagnostic files of the corpus: ODX, PDX and CANdela.
+std::vector<std::string> DiagnosticCorpusFiles()
+{
+    std::vector<std::string> files;
+    for (const char* kind : {"odx", "pdx", "cdd"}) {
+        for (std::string& path : diagtest::CorpusFiles(kind)) {
+            if (!path.empty()) {
+                files.push_back(std::move(path));
+            }
+        }
+    }
+    if (files.empty()) {
+        files.emplace_back();
+    }
+    return files;
+}
+
+bool LoadDiagnosticFile(IDiagnoseLib& library, const std::string& path)
+{
+    const std::string extension = std::filesystem::path(path).extension().string();
+    if (extension == ".pdx") {
+        return library.LoadPdxFile(path.c_str(), true, nullptr, 0);
+    }
+    return extension == ".cdd" ? library.LoadCandelaFile(path.c_str(), true) : library.LoadOdxFile(path.c_str(), true);
+}
+
+// "class / service: bytes" of the first request of every service, in model order.
+std::vector<std::string> EncodedRequests(const CDiagnoseLib& library)
+{
+    std::vector<std::string> lines;
+    for (const auto& ecu : library.GetEcus()) {
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            for (const auto& service : functionalClass->GetServices()) {
+                std::string line = functionalClass->name + " / " + service->name + ":";
+                for (const auto& request : service->GetRequests()) {
+                    std::vector<unsigned char> bytes(request->Encode(nullptr, 0));
+                    request->Encode(bytes.data(), bytes.size());
+                    for (const unsigned char byte : bytes) {
+                        line += " " + ByteToHex(byte);
+                    }
+                }
+                lines.push_back(line);
+            }
+        }
+    }
+    return lines;
+}
+
+// The number of parameters, at every depth, whose byte order is low-high.
+size_t LowHighParams(const CDiagnoseLib& library)
+{
+    size_t count = 0;
+    std::function<void(const CParam::ParamList&)> walk = [&](const CParam::ParamList& params) {
+        for (const auto& param : params) {
+            count += param->byteOrder == 2 ? 1 : 0;
+            walk(param->GetChildren());
+            walk(param->GetCases());
+        }
+    };
+    for (const auto& ecu : library.GetEcus()) {
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            for (const auto& service : functionalClass->GetServices()) {
+                service->ForEachFunction([&walk](CUDSFunction& function) { walk(function.GetParams()); });
+            }
+        }
+    }
+    return count;
+}
+
+class WorkspaceDiagnosticCorpus : public diagtest::DiagCorpusFileTest {};
+
+// A diagnostic file saved in a workspace and loaded into a fresh root object
+// gives the same model in the same order (byte orders, types, display
+// formats, scaling, limits and defaults included), and every request
+// encodes to the same bytes.
+TEST_P(WorkspaceDiagnosticCorpus, RoundTripKeepsTheModelAndTheRequestBytes)
+{
+    TempFolder folder;
+    Quarvel first;
+    auto* library = static_cast<CDiagnoseLib*>(first.CreateDiagnoseLib());
+    ASSERT_TRUE(LoadDiagnosticFile(*library, GetParam())) << library->GetLog();
+    const std::vector<std::string> before = EncodedRequests(*library);
+    const std::string saved = folder.File("corpus.xzel");
+    ASSERT_TRUE(first.SaveWorkspace(saved.c_str())) << first.GetLog();
+
+    Quarvel second;
+    auto* restored = static_cast<CDiagnoseLib*>(second.CreateDiagnoseLib());
+    ASSERT_TRUE(second.LoadWorkspace(saved.c_str())) << second.GetLog();
+    EXPECT_EQ(diagtest::DiffLibraries(*library, *restored), "");
+    EXPECT_EQ(LowHighParams(*restored), LowHighParams(*library));
+    EXPECT_EQ(EncodedRequests(*restored), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, WorkspaceDiagnosticCorpus, testing::ValuesIn(DiagnosticCorpusFiles()),
+                         diagtest::CorpusCaseName);
+
 TEST(QuarvelWorkspace, FailedLoadIsReportedInTheDiagnosticLog)
 {
     TempFolder folder;
@@ -291,7 +471,8 @@ TEST(QuarvelWorkspace, FailedSaveIsReportedInTheDiagnosticLog)
     IDiagnoseLib* library = root.CreateDiagnoseLib();
     const std::string path = folder.File("missing/saved.xzel");
     EXPECT_FALSE(root.SaveWorkspace(path.c_str()));
-    const std::string line = "ERROR: Workspace file \"" + path + "\" could not be written.\n";
+    const std::string line =
+        "ERROR: Workspace file \"" + path + "\" could not be written: No such file or directory.\n";
     EXPECT_EQ(root.GetLog(), line);
     EXPECT_EQ(library->GetLog(), line);
 }

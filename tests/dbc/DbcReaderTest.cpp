@@ -60,11 +60,14 @@ TEST(DbcReaderDriverTest, MissingFileChangesNothing)
     const std::string path = folder.Write("a.dbc", "BU_: A\nBO_ 1 M: 8 A\n");
     ASSERT_TRUE(file.Load(path.c_str()));
     const std::string log = file.GetLog();
-    EXPECT_FALSE(file.Load(folder.File("missing.dbc").c_str()));
+    const std::string missing = folder.File("missing.dbc");
+    EXPECT_FALSE(file.Load(missing.c_str()));
     EXPECT_EQ(file.GetStatus(), DbcLoadStatus::FileNotOpened);
     EXPECT_FALSE(file.GetLastLoadResult());
     EXPECT_EQ(file.GetMessagesCount(), 1u);
-    EXPECT_EQ(file.GetLog(), log);
+    // Only the reason is added.
+    EXPECT_EQ(file.GetLog(),
+              log + "ERROR: DBC file \"" + missing + "\" cannot be read: No such file or directory.\n");
     EXPECT_STREQ(file.GetNetworkName(), "a");
     EXPECT_EQ(file.GetPath(), std::wstring(path.begin(), path.end()));
     EXPECT_FALSE(file.Load(static_cast<const char*>(nullptr)));

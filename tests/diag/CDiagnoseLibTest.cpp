@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,37 @@ TEST(CDiagnoseLib, BuildRunsTheThreeStepsInOrder)
     EXPECT_TRUE(quiet.Build());
 }
 
+// Whatever a step throws (an allocation that fails) ends the build, and the
+// load that asked for it, with false and a line; no half model is left.
+TEST(CDiagnoseLib, ABuildThatThrowsEndsWithFalseAndALine)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Write("a.odx", "<ODX MODEL-VERSION=\"2.2.0\"/>");
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* line;
+    } cases[] = {
+        {"allocation", [] { throw std::bad_alloc(); },
+         "ERROR: not enough memory while building the diagnostic model\r\n"},
+        {"other exception", [] { throw std::runtime_error("broken step"); },
+         "ERROR: broken step while building the diagnostic model\r\n"},
+    };
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        library.SetOdxStep([&c](CDiagnoseLib& lib) {
+            lib.AppendEcu(std::make_unique<CECU>("Half"));
+            c.fail();
+            return true;
+        });
+        EXPECT_FALSE(library.LoadOdxFile(path.c_str(), true)) << c.name;
+        EXPECT_EQ(library.GetEcuCount(), 0u) << c.name;
+        EXPECT_EQ(std::string(library.GetLog()), c.line) << c.name;
+        EXPECT_FALSE(library.Build()) << c.name;
+        EXPECT_EQ(library.GetEcuCount(), 0u) << c.name;
+    }
+}
+
 struct LoadCase {
     const char* name;
     const char* fileName;
@@ -244,10 +278,15 @@ const LoadCase kLoadCases[] = {
     {"cut off", "d.odx", "<ODX><DIAG-LAYER-CONTAINER>", false, false, 0,
      "ERROR: malformed XML in file: \"PATH\"\r\n"},
     {"end tag of another element", "e.odx", "<ODX></X>", false, false, 0,
-     "ERROR: malformed XML in file: \"PATH\"\r\n"},
+     "ERROR: malformed XML in file: \"PATH\": an end tag names another element than the one it closes (element "
+     "\"ODX\", line 1, column 9, offset 8)\r\n"},
+    {"child closed by another name", "j.odx", "<ODX><A></B></ODX>", false, false, 0,
+     "ERROR: malformed XML in file: \"PATH\": an end tag names another element than the one it closes (element "
+     "\"A\", line 1, column 12, offset 11)\r\n"},
     {"plain text", "f.odx", "no markup at all", false, false, 0, "ERROR: malformed XML in file: \"PATH\"\r\n"},
-    {"empty file", "g.odx", "", false, false, 0, ""},
-    {"missing file", "missing.odx", nullptr, false, false, 0, ""},
+    {"empty file", "g.odx", "", false, false, 0, "ERROR: ODX file \"PATH\" cannot be read: the file is empty.\r\n"},
+    {"missing file", "missing.odx", nullptr, false, false, 0,
+     "ERROR: ODX file \"PATH\" cannot be read: No such file or directory.\r\n"},
     {"CANdela file", "a.cdd", "<?xml version=\"1.0\"?><CANDELA dtdvers=\"2.0.5\"/>", true, true, 1, ""},
     {"ODX given as CANdela", "h.cdd", "<ODX/>", true, false, 0, "ERROR: no CANDELA element in file: \"PATH\"\r\n"},
     {"malformed CANdela", "i.cdd", "<CANDELA><", true, false, 0, "ERROR: malformed XML in file: \"PATH\"\r\n"},
@@ -371,9 +410,16 @@ TEST(CDiagnoseLib, SavesOfNothingWriteNothing)
     EXPECT_EQ(library.CreateServiceXml(nullptr), nullptr);
     EXPECT_FALSE(library.SaveAll(nullptr));
     NanoXML::TakeLog();
-    EXPECT_FALSE(library.SaveAll(folder.File("missing/all.xml").c_str()));
+    const std::string missing = folder.File("missing/all.xml");
+    EXPECT_FALSE(library.SaveAll(missing.c_str()));
     EXPECT_NE(NanoXML::TakeLog().find("NanoXML::SaveFile error nr "), std::string::npos);
-    EXPECT_STREQ(library.GetLog(), "");
+    // Each failure has its line in the library's own log, with the reason.
+    const std::string nothing =
+        "ERROR: DiagnoseLib file \"" + path + "\" could not be written: there is no object to write.\r\n";
+    EXPECT_EQ(library.GetLog(), nothing + nothing + nothing +
+                                    "ERROR: DiagnoseLib file \"\" could not be written: empty path.\r\n"
+                                    "ERROR: DiagnoseLib file \"" + missing +
+                                    "\" could not be written: No such file or directory.\r\n");
 }
 
 // A library with one ECU of one class and one service whose request holds

@@ -1,7 +1,6 @@
 // The CANdela files of the shared corpus read into the diagnostic model: one
 // test case per file, and the model of the example file checked by hand.
 #include "diag/CDiagnoseLib.h"
-#include "util/TextUtil.h"
 
 #include "DiagCorpus.h"
 #include "DiagLogText.h"
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@
 namespace {
 
 using diagtest::DiagCorpusFileTest;
+using diagtest::EncodedRequest;
 using testsupport::TemporaryFolder;
 
 const char* const kCddFolder = "cdd/cantools/tests/files/cdd/";
@@ -27,17 +28,40 @@ const char* const kCddFolder = "cdd/cantools/tests/files/cdd/";
 struct KnownFile {
     const char* name;
     const char* version;
-    const char* log;
+    std::string log;
+    size_t extDocuments;
 };
 
+// The line of a component kind that is not read, with its first place.
+std::string NotRead(const std::string& kind, const std::string& path)
+{
+    return "CANDELA Warning: component not read: \"" + kind + "\" at " + path + "/" + kind +
+           "; others of this kind are not named\r\n";
+}
+
+// The contents of the example's instances that fill no component: the
+// negative response codes, the group of DTCs and the status byte's union,
+// whose values come from elsewhere.
+const std::string kExampleInstance = "/DiagnoseLib/CANDELA/ECUDOC/ECU[id='_0x01da31c8']/VAR[id='_0x01dae6f0']/DIAGINST";
+const std::string kExampleNotRead =
+    NotRead("SPECDATAOBJ", kExampleInstance + "[id='_0x01dd2458']/SIMPLECOMPCONT") +
+    NotRead("GODTCDATAOBJ", kExampleInstance + "[id='_0x01da6340']/SIMPLECOMPCONT") +
+    NotRead("UNION", kExampleInstance + "[id='_0x01da6340']/SIMPLECOMPCONT");
+
 const KnownFile kKnownFiles[] = {
-    {"example.cdd", "CANDELA_2.0.5", ""},
-    {"le-example.cdd", "CANDELA_2.0.5", ""},
+    {"example.cdd", "CANDELA_2.0.5", kExampleNotRead, 0},
+    {"le-example.cdd", "CANDELA_2.0.5", kExampleNotRead, 0},
     {"invalid-bo-example.cdd", "CANDELA_2.0.5",
-     "CANDELA Warning: unknown byte order \"4321\" in data type \"_0x01dbd120\"\r\n"},
-    // Its one external document stands under "EXTSTORAGEITEMS", which is not read.
+     kExampleNotRead + "CANDELA Warning: unknown byte order \"4321\" in data type \"_0x01dbd120\"\r\n", 0},
+    // Its one external document, a picture, is stored in the description ("EXTSTORAGEITEMS").
     {"example-diddatarefs.cdd", "CANDELA_10.0.108",
-     "CANDELA Warning: \"maxsz\" 65536 of data type \"_000001B1ADCB9BA0\" is beyond 65535 and taken as 65535\r\n"},
+     NotRead("SPECDATAOBJ", "/DiagnoseLib/CANDELA/ECUDOC/ECU[id='_000001B1AD93A5E0']/VAR[id='_000001B1AD923900']/"
+                            "DIAGINST[id='_000001B18CF758E0']/SIMPLECOMPCONT") +
+         // The layouts of a multiplexed data type (memory address and size by their format).
+         NotRead("STRUCTURE", "/DiagnoseLib/CANDELA/ECUDOC/DATATYPES/MUXDT[id='_000001B1ADC1A860']") +
+         "CANDELA Warning: \"maxsz\" 65536 of data type \"_000001B1ADCB9BA0\" is beyond 65535 and taken as 65535\r\n"
+         "CANDELA Warning: \"maxsz\" 65536 of data type \"_000001B1ADC1B6D0\" is beyond 65535 and taken as 65535\r\n",
+     1},
 };
 
 const KnownFile* FindKnownFile(const std::string& path)
@@ -51,19 +75,6 @@ const KnownFile* FindKnownFile(const std::string& path)
     return nullptr;
 }
 
-// The order a saved document keeps: classes by name, and the services of
-// each class by name, each name in its written form, equal names in the order read.
-void SortAsSaved(CDiagnoseLib& library)
-{
-    const auto byName = [](const auto& a, const auto& b) { return EncodeXmlText(a->name) < EncodeXmlText(b->name); };
-    for (const auto& ecu : library.GetEcus()) {
-        std::stable_sort(ecu->ClassesAsRead().begin(), ecu->ClassesAsRead().end(), byName);
-        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
-            std::stable_sort(functionalClass->Services().begin(), functionalClass->Services().end(), byName);
-        }
-    }
-}
-
 class CandelaCorpus : public DiagCorpusFileTest {};
 
 TEST_P(CandelaCorpus, ReadsOneEcuAndSavesItWhole)
@@ -72,9 +83,9 @@ TEST_P(CandelaCorpus, ReadsOneEcuAndSavesItWhole)
     ASSERT_TRUE(original.LoadCandelaFile(GetParam().c_str(), true)) << original.GetLog();
     ASSERT_EQ(original.GetEcuCount(), 1u);
     EXPECT_GT(original.GetEcus()[0]->GetClassesAsRead().size(), 0u);
-    EXPECT_EQ(original.GetExtDocumentCount(), 0u);
     if (const KnownFile* known = FindKnownFile(GetParam())) {
         EXPECT_STREQ(original.GetSourceFormatVersion(), known->version);
+        EXPECT_EQ(original.GetExtDocumentCount(), known->extDocuments);
         size_t resolveLines = 0;
         EXPECT_EQ(diagtest::WithoutOdxResolveTimes(original.GetLog(), &resolveLines), known->log);
         EXPECT_EQ(resolveLines, 1u);
@@ -90,11 +101,194 @@ TEST_P(CandelaCorpus, ReadsOneEcuAndSavesItWhole)
     CDiagnoseLib restored;
     restored.AdoptDiagnoseLibElement(&document);
     ASSERT_TRUE(restored.Build());
-    SortAsSaved(original);
     EXPECT_EQ(diagtest::DiffLibraries(original, restored), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CandelaCorpus, testing::ValuesIn(diagtest::CorpusFiles("cdd")),
+                         diagtest::CorpusCaseName);
+
+// ---- Data identifiers as an independent reader sees them ----------------------------------
+
+// One data identifier of the independent reader's table.
+struct ExpectedIdentifier {
+    std::string name;   // the qualifier of its instance
+    uint32_t identifier = 0;
+    uint32_t bytes = 0;
+    std::string items;  // "qualifier:bits" of each data item, sorted, joined by ','
+};
+
+// The rows of cdd-cantools.tsv for the corpus file at path (below the
+// corpus folder); false when the table is absent.
+bool ReadExpectedIdentifiers(const std::string& path, std::vector<ExpectedIdentifier>& rows, bool& refused)
+{
+    std::vector<std::vector<std::string>> table;
+    if (!diagtest::ReadExpectedRows("cdd-cantools.tsv", path, table)) {
+        return false;
+    }
+    for (const std::vector<std::string>& columns : table) {
+        if (columns.size() < 3) {
+            continue;
+        }
+        if (columns[1] == "#status") {
+            refused = columns[2] == "refused";
+            continue;
+        }
+        ExpectedIdentifier row;
+        row.name = columns[1];
+        row.identifier = static_cast<uint32_t>(std::stoul(columns[2], nullptr, 16));
+        row.bytes = columns.size() > 3 ? static_cast<uint32_t>(std::stoul(columns[3])) : 0;
+        row.items = columns.size() > 5 ? columns[5] : std::string();
+        rows.push_back(row);
+    }
+    return true;
+}
+
+// The data items below param: a leaf is one item; a union gives the items of
+// its finest layout (the member with the most items).
+void CollectItems(const CParam& param, std::vector<std::string>& items)
+{
+    if (param.isConditional && !param.GetCases().empty()) {
+        std::vector<std::string> finest;
+        for (const auto& member : param.GetCases()) {
+            std::vector<std::string> layout;
+            CollectItems(*member, layout);
+            if (layout.size() > finest.size()) {
+                finest = layout;
+            }
+        }
+        items.insert(items.end(), finest.begin(), finest.end());
+        return;
+    }
+    if (param.GetChildren().empty()) {
+        items.push_back(param.qualifier + ":" + std::to_string(uint64_t(param.bitLength) * param.arraySizeMin));
+        return;
+    }
+    for (const auto& child : param.GetChildren()) {
+        CollectItems(*child, items);
+    }
+}
+
+// What one request or response holds of a data identifier: the value of its
+// static component and the items and length of the first filled data proxy
+// after it (a control request has a second one, the mask of what it controls).
+struct IdentifierData {
+    bool hasStatic = false;
+    uint32_t identifier = 0;
+    bool hasData = false;
+    std::string items;
+    uint64_t bits = 0;
+};
+
+IdentifierData DataOf(CUDSFunction& function)
+{
+    IdentifierData data;
+    std::vector<std::string> items;
+    for (const auto& param : function.GetParams()) {
+        if (param->type == "STATICCOMP") {
+            data.hasStatic = true;
+            data.identifier = param->GetValue(0);
+        } else if (data.hasStatic && param->type == "SIMPLEPROXYCOMP" && !param->GetChildren().empty()) {
+            data.hasData = true;
+            data.bits = param->bitLength;
+            for (const auto& child : param->GetChildren()) {
+                CollectItems(*child, items);
+            }
+            break;
+        }
+    }
+    std::sort(items.begin(), items.end());
+    for (const std::string& item : items) {
+        data.items += (data.items.empty() ? "" : ",") + item;
+    }
+    return data;
+}
+
+// The "id" of every "DIAGINST" whose "QUAL" is the name.
+std::vector<std::string> InstanceIds(const NanoXML& element, const std::string& name)
+{
+    std::vector<std::string> ids;
+    std::vector<const NanoXML*> open = {&element};
+    while (!open.empty()) {
+        const NanoXML* current = open.back();
+        open.pop_back();
+        if (current->GetName() == "DIAGINST") {
+            const NanoXML* qualifier = current->FindChild(std::string_view("QUAL"));
+            if (qualifier != nullptr && qualifier->GetText() == name) {
+                ids.push_back(current->GetAttribute("id"));
+            }
+            continue;
+        }
+        for (const NanoXML* child : current->GetChildren()) {
+            open.push_back(child);
+        }
+    }
+    return ids;
+}
+
+class CandelaCorpusIdentifiers : public DiagCorpusFileTest {};
+
+// Every data identifier that the independent reader lists is in the model,
+// in the requests and responses of its instance's services: the identifier as
+// the value of their static component and, where it carries data, the same
+// data items with the same lengths.
+TEST_P(CandelaCorpusIdentifiers, MatchTheIndependentReader)
+{
+    std::vector<ExpectedIdentifier> expected;
+    bool refused = false;
+    if (!ReadExpectedIdentifiers(GetParam(), expected, refused)) {
+        GTEST_SKIP() << "cdd-cantools.tsv is absent: comparison not run";
+    }
+    if (expected.empty()) {
+        GTEST_SKIP() << "the independent reader lists no data identifiers of this file"
+                     << (refused ? " (it refuses the file)" : "");
+    }
+    CDiagnoseLib library;
+    ASSERT_TRUE(library.LoadCandelaFile(GetParam().c_str(), true)) << library.GetLog();
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    for (const ExpectedIdentifier& row : expected) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> ids = InstanceIds(library.GetSourceElement(), row.name);
+        ASSERT_FALSE(ids.empty()) << "no instance of that qualifier";
+        size_t withIdentifier = 0;
+        size_t withData = 0;
+        for (const auto& functionalClass : library.GetEcus()[0]->GetClassesAsRead()) {
+            for (const auto& service : functionalClass->GetServices()) {
+                const std::string location = service->xmlLocation.str();
+                const bool ofInstance = std::any_of(ids.begin(), ids.end(), [&location](const std::string& id) {
+                    return location.find("/DIAGINST[id='" + id + "']/") != std::string::npos;
+                });
+                if (!ofInstance) {
+                    continue;
+                }
+                std::vector<CUDSFunction*> functions;
+                for (const auto& request : service->GetRequests()) {
+                    functions.push_back(request.get());
+                }
+                for (const auto& response : service->GetPositiveResponses()) {
+                    functions.push_back(response.get());
+                }
+                for (CUDSFunction* function : functions) {
+                    const IdentifierData data = DataOf(*function);
+                    if (!data.hasStatic) {
+                        continue;
+                    }
+                    EXPECT_EQ(data.identifier, row.identifier) << service->name;
+                    ++withIdentifier;
+                    if (!data.hasData) {
+                        continue;
+                    }
+                    ++withData;
+                    EXPECT_EQ(data.items, row.items) << service->name;
+                    EXPECT_EQ((data.bits + 7) / 8, row.bytes) << service->name;
+                }
+            }
+        }
+        EXPECT_GT(withIdentifier, 0u);
+        EXPECT_EQ(withData > 0, !row.items.empty()) << withData << " requests and responses with data";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CandelaCorpusIdentifiers, testing::ValuesIn(diagtest::CorpusFiles("cdd")),
                          diagtest::CorpusCaseName);
 
 // Loads a file of the CANdela folder; false when the corpus lacks it.
@@ -140,20 +334,6 @@ void ForEachParamPair(const CDiagnoseLib& a, const CDiagnoseLib& b,
             }
         }
     }
-}
-
-std::string EncodedRequest(const CUDSService& service)
-{
-    if (service.GetRequests().empty()) {
-        return "none";
-    }
-    unsigned char bytes[256] = {};
-    const size_t length = service.GetRequests()[0]->Encode(bytes, sizeof bytes);
-    std::string text;
-    for (size_t i = 0; i < length; ++i) {
-        text += ByteToHex(bytes[i]);
-    }
-    return text;
 }
 
 TEST(CandelaCorpusExample, ClassesAndServicesAsInTheFile)
@@ -209,7 +389,12 @@ TEST(CandelaCorpusExample, LittleEndianFileDiffersInByteOrderOnly)
     if (!LoadCorpusFile(example, "example.cdd") || !LoadCorpusFile(littleEndian, "le-example.cdd")) {
         GTEST_SKIP() << "example.cdd or le-example.cdd is absent: corpus test not run";
     }
-    EXPECT_EQ(diagtest::DiffLibraries(example, littleEndian), "");
+    // The two models differ in byte orders only.
+    diagtest::ModelDiff diff;
+    diff.Libraries(example, littleEndian);
+    for (const std::string& line : diff.Lines()) {
+        EXPECT_NE(line.find(": byteOrder \"1\" != \"2\""), std::string::npos) << line;
+    }
     // The data types whose coded value is low-high in the little-endian file.
     std::set<std::string> lowHighTypes;
     const NanoXML* root = littleEndian.GetSourceElement().GetChild(0);

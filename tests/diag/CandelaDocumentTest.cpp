@@ -1,6 +1,7 @@
 // The CANdela step of a build: parked documents, their variants and their
 // external documents.
 #include "diag/CDiagnoseLib.h"
+#include "diag/CECU.h"
 
 #include "CandelaFixture.h"
 #include "DiagLogText.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,19 @@ std::string Content(const IExtDocument& document)
     return document.GetContent() != nullptr
                ? std::string(reinterpret_cast<const char*>(document.GetContent()), document.GetContentLength())
                : std::string();
+}
+
+TEST(CandelaDocuments, TextsOfALoadedFileDecodeTheirXmlReferences)
+{
+    TemporaryFolder folder;
+    CandelaSections sections;
+    sections.ecu = Variants({"Motor &amp; Getriebe", "Caf&#233;"});
+    const std::string path = folder.Write("ecu.cdd", diagtest::CandelaDocument(sections));
+    CDiagnoseLib library;
+    ASSERT_TRUE(library.LoadCandelaFile(path.c_str(), false)) << library.GetLog();
+    EXPECT_TRUE(library.ProcessCandelaDocuments());
+    EXPECT_EQ(VariantNames(library), (std::vector<std::string>{"Motor & Getriebe", "Caf\xC3\xA9"}));
+    NanoXML::TakeLog();
 }
 
 TEST(CandelaDocuments, NoCandelaDocumentLeavesVersionAndLists)
@@ -138,6 +153,28 @@ TEST(CandelaDocuments, SharedDataAndJobFilesBecomeExternalDocuments)
     EXPECT_EQ(Content(broken), "abc");
 }
 
+TEST(CandelaDocuments, DocumentsStoredInTheDescriptionComeFirst)
+{
+    CDiagnoseLib library;
+    CandelaSections sections;
+    sections.ecu = Variants({"Basis"});
+    sections.trailer =
+        "<ECUSHAREDDATA><EXTDOC><FILENAME>shared.txt</FILENAME></EXTDOC></ECUSHAREDDATA>"
+        "<EXTSTORAGEITEMS><EXTSTORAGEITEM id='i'><CAPTION/><EXTDOC creationdt='2004-12-03'>"
+        "<FILENAME>D:\\Doc\\Ecu.jpg</FILENAME><FILECONTENTS len='3'>/9j/</FILECONTENTS></EXTDOC>"
+        "</EXTSTORAGEITEM><OTHER><EXTDOC/></OTHER></EXTSTORAGEITEMS>";
+    Park(library, diagtest::CandelaDocument(sections));
+    EXPECT_TRUE(library.ProcessCandelaDocuments());
+    ASSERT_EQ(library.GetExtDocumentCount(), 2u);
+    const IExtDocument& stored = *library.GetExtDocument(0);
+    EXPECT_FALSE(stored.IsJobFile());
+    EXPECT_STREQ(stored.GetFileName(), "D:\\Doc\\Ecu.jpg");
+    EXPECT_STREQ(stored.GetCreationDateTime(), "2004-12-03");
+    EXPECT_EQ(Content(stored), "\xFF\xD8\xFF");
+    EXPECT_STREQ(stored.GetId(), "/DiagnoseLib/CANDELA/ECUDOC/EXTSTORAGEITEMS/EXTSTORAGEITEM[id='i']/EXTDOC");
+    EXPECT_STREQ(library.GetExtDocument(1)->GetFileName(), "shared.txt");
+}
+
 TEST(CandelaDocuments, ExternalDocumentOfAnotherElementHasOnlyItsId)
 {
     const std::unique_ptr<NanoXML> element =
@@ -168,9 +205,10 @@ TEST(CandelaDocuments, LoadWithBuildAndTheWarningsInTheLog)
     ASSERT_EQ(library.GetEcuCount(), 1u);
     IUDSFunction* request = library.GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
     ASSERT_NE(request, nullptr);
-    EXPECT_EQ(request->GetParamCount(), 3u);
+    // The data object stands among the components like the others.
+    EXPECT_EQ(request->GetParamCount(), 4u);
     unsigned char bytes[8] = {};
-    EXPECT_EQ(request->Encode(bytes, sizeof bytes), 3u);
+    EXPECT_EQ(request->Encode(bytes, sizeof bytes), 4u);
     EXPECT_EQ(bytes[0], 0x22);
     // Each warning once, however often its data type is read.
     size_t resolveLines = 0;
@@ -207,6 +245,54 @@ TEST(CandelaDocuments, ObjectLimitOfTheLibrary)
     EXPECT_EQ(library.GetEcus()[0]->GetClassesAsRead().size(), 2u);
     EXPECT_STREQ(library.GetLog(),
                  "CANDELA ERROR: the description makes more than 2 objects; the rest of it is not read\r\n");
+}
+
+// A small document whose structure types double at each of depth levels: it
+// describes 2^(depth+1) parameters in a few dozen elements.
+std::string WideExpansion(int depth)
+{
+    CandelaSections sections;
+    for (int level = 0; level < depth; ++level) {
+        const std::string next = "s" + std::to_string(level + 1);
+        sections.dataTypes += "<STRUCTDT id='s" + std::to_string(level) + "'><DATAOBJ dtref='" + next +
+                              "'/><DATAOBJ dtref='" + next + "'/></STRUCTDT>";
+    }
+    sections.dataTypes += "<IDENT id='s" + std::to_string(depth) + "'><CVALUETYPE bl='8'/></IDENT>";
+    sections.protocolServices = "<PROTOCOLSERVICE id='p'><REQ><STATICCOMP dtref='s0'/></REQ></PROTOCOLSERVICE>";
+    sections.templates = "<DCLSRVTMPL id='t' tmplref='p'/>";
+    sections.ecu = "<VAR><DIAGINST><NAME/><SERVICE tmplref='t'/></DIAGINST></VAR>";
+    return diagtest::CandelaDocument(sections);
+}
+
+size_t CountParams(const CParam::ParamList& params)
+{
+    size_t count = 0;
+    for (const auto& param : params) {
+        count += 1 + CountParams(param->GetChildren());
+    }
+    return count;
+}
+
+TEST(CandelaDocuments, WideExpansionStopsAtABoundThatGrowsWithTheDocument)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Write("wide.cdd", "<?xml version='1.0'?>" + WideExpansion(20));
+    CDiagnoseLib library;
+    ASSERT_TRUE(library.LoadCandelaFile(path.c_str(), true));
+    const uint64_t elements = 1 + library.GetSourceElement().GetChild(0)->CountDescendants();
+    const uint64_t bound = CandelaReadLimits().baseObjects + CandelaReadLimits().objectsPerElement * elements;
+    EXPECT_EQ(diagtest::WithoutOdxResolveTimes(library.GetLog()),
+              "CANDELA ERROR: the description makes more than " + std::to_string(bound) +
+                  " objects; the rest of it is not read\r\n");
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    const CUDSFunction& request =
+        *library.GetEcus()[0]->GetClassesAsRead().at(0)->GetServices().at(0)->GetRequests().at(0);
+    EXPECT_LT(CountParams(request.GetParams()), bound);
+    EXPECT_GT(CountParams(request.GetParams()), bound / 2);
+    // What is read is saved in proportion to it.
+    const std::string saved = folder.File("wide.xml");
+    ASSERT_TRUE(library.SaveAll(saved.c_str()));
+    EXPECT_LT(std::filesystem::file_size(saved), bound * 1024);
 }
 
 } // namespace

@@ -20,6 +20,7 @@ namespace {
 using diagtest::CandelaSections;
 
 struct ReadResult {
+    std::unique_ptr<NanoXML> root; // the document the param's locations point into
     std::unique_ptr<CParam> param;
     std::string log;
 };
@@ -37,16 +38,16 @@ ReadResult ReadComponent(CandelaSections sections, const std::string& component,
     } else {
         sections.trailer += holder;
     }
-    const std::unique_ptr<NanoXML> root = diagtest::ParseCandela(diagtest::CandelaDocument(sections));
-    const NanoXML* test = diagtest::FindElement(root.get(), "TEST");
-    EXPECT_NE(test, nullptr);
     ReadResult result;
+    result.root = diagtest::ParseCandela(diagtest::CandelaDocument(sections));
+    const NanoXML* test = diagtest::FindElement(result.root.get(), "TEST");
+    EXPECT_NE(test, nullptr);
     if (test == nullptr) {
         return result;
     }
     CandelaBuildState state(limits);
     {
-        CandelaContextScope scope(root.get(), &state);
+        CandelaContextScope scope(result.root.get(), &state);
         if (inInstance) {
             scope.Context().DiagInst = test->GetParent();
         }
@@ -100,10 +101,14 @@ const ComponentCase kComponentCases[] = {
     {"null-terminated ASCII adds the terminator",
      "<IDENT id='f'><QUAL>ASCII_nullterm</QUAL><CVALUETYPE bl='8' qty='field' minsz='2' maxsz='10'/></IDENT>",
      "<DATAOBJ id='d' dtref='f'/>", true, 8, "", 3, 11, 0, "UINT8[11]", ""},
-    {"other kind without dtref is dropped", "", "<DATAOBJ id='d'/>", false, 0, "", 1, 1, 0, "", ""},
+    {"other kind without dtref is dropped", "", "<DATAOBJ id='d'/>", false, 0, "", 1, 1, 0, "",
+     "CANDELA Warning: component not read: \"DATAOBJ\" at /CANDELA/ECUDOC/TEST/DATAOBJ; others of this kind are "
+     "not named\r\n"},
     {"dtref that names nothing is kept", kUint8, "<DATAOBJ id='d' dtref='none'/>", true, 0, "", 1, 1, 0, "", ""},
     {"group of DTCs without dtref is dropped", "", "<GROUPOFDTCPROXYCOMP id='g' minbl='16'/>", false, 0, "", 1, 1, 0,
-     "", ""},
+     "",
+     "CANDELA Warning: component not read: \"GROUPOFDTCPROXYCOMP\" at /CANDELA/ECUDOC/TEST/GROUPOFDTCPROXYCOMP; "
+     "others of this kind are not named\r\n"},
     {"group of DTCs with dtref", kUint8, "<GROUPOFDTCPROXYCOMP id='g' minbl='16' dtref='u8'/>", true, 8, "", 1, 1, 0,
      "UINT8", ""},
     {"static without dtref", "", "<STATICCOMP id='s' bl='8' v='5'/>", true, 8, "5", 1, 1, 0, "UINT8", ""},
@@ -120,6 +125,26 @@ const ComponentCase kComponentCases[] = {
     {"end-of-stream iteration", "",
      "<EOSITERCOMP id='e' minNumOfItems='2'><CONSTCOMP id='c' bl='8' v='1'/></EOSITERCOMP>", true, 8, "", 2, 65535,
      1, "UINT8[65535]", ""},
+    {"iteration counted by another field", "",
+     "<NUMITERCOMP id='n' selref='x'><CONSTCOMP id='a' bl='8'/><CONSTCOMP id='b' bl='4'/></NUMITERCOMP>", true, 12,
+     "", 1, 65535, 2, "UINT16[65535]", ""},
+    {"proxy of domain data", "", "<DOMAINDATAPROXYCOMP id='p' dest='srn' minbl='8' v='3'/>", true, 8, "3", 1, 1, 0,
+     "UINT8", ""},
+    {"descriptions are passed over without a word", "",
+     "<STRUCT id='s'><NAME/><QUAL>q</QUAL><DESC/><CVALUETYPE bl='8'/><CONSTCOMP id='a' bl='8'/></STRUCT>", true, 8,
+     "", 1, 1, 1, "UINT8", ""},
+    {"components not read are named once per kind", "",
+     "<STRUCT id='s'><SPECDATAOBJ id='x'/><SPECDATAOBJ id='y'/><NEWCOMP/><CONSTCOMP id='a' bl='8'/></STRUCT>", true,
+     8, "", 1, 1, 1, "UINT8",
+     "CANDELA Warning: component not read: \"SPECDATAOBJ\" at /CANDELA/ECUDOC/TEST/STRUCT[id='s']/SPECDATAOBJ[0]; "
+     "others of this kind are not named\r\n"
+     "CANDELA Warning: component not read: \"NEWCOMP\" at /CANDELA/ECUDOC/TEST/STRUCT[id='s']/NEWCOMP; others of "
+     "this kind are not named\r\n"},
+    {"layouts of a multiplexed data type are named",
+     "<MUXDT id='m'><CVALUETYPE bl='8'/><STRUCTURE/><CASE s='1' e='1'><STRUCTURE/></CASE></MUXDT>",
+     "<DATAOBJ id='d' dtref='m'/>", true, 8, "", 1, 1, 0, "UINT8",
+     "CANDELA Warning: component not read: \"STRUCTURE\" at /CANDELA/ECUDOC/DATATYPES/MUXDT[id='m']/STRUCTURE; "
+     "others of this kind are not named\r\n"},
     {"content of a content component", "",
      "<CONTENTCOMP id='c'><SIMPLECOMPCONT><CONSTCOMP id='a' bl='8'/><CONSTCOMP id='b' bl='8'/></SIMPLECOMPCONT>"
      "<CONSTCOMP id='z' bl='8'/></CONTENTCOMP>",
@@ -201,6 +226,90 @@ TEST(CandelaComponent, CommonFields)
     EXPECT_EQ(unnamed.param->name, "Typname");
     EXPECT_EQ(unnamed.param->qualifier, "TypQual");
     EXPECT_FALSE(unnamed.param->isOptional);
+}
+
+TEST(CandelaComponent, UnionMembersAreCasesAtItsPosition)
+{
+    const ReadResult read = ReadComponent(
+        "<IDENT id='u8'><CVALUETYPE bl='8'/></IDENT><IDENT id='u16'><CVALUETYPE bl='16' bo='12'/></IDENT>",
+        "<UNION id='u'><NAME><TUV>Codierung</TUV></NAME><QUAL>Coding</QUAL><DATAOBJ id='raw' dtref='u16'/>"
+        "<STRUCT id='s'><QUAL>Bits</QUAL><DATAOBJ id='a' dtref='u8'/><DATAOBJ id='b' dtref='u8'/></STRUCT>"
+        "<NAME/></UNION>");
+    ASSERT_NE(read.param, nullptr);
+    const CParam& param = *read.param;
+    EXPECT_TRUE(param.isValid);
+    EXPECT_EQ(read.log, "");
+    EXPECT_EQ(param.type, "UNION");
+    EXPECT_EQ(param.name, "Codierung");
+    EXPECT_EQ(param.qualifier, "Coding");
+    EXPECT_TRUE(param.isConditional);
+    EXPECT_FALSE(param.isKey);
+    EXPECT_TRUE(param.GetChildren().empty());
+    // The union takes the length of its first member.
+    EXPECT_EQ(param.bitLength, 16u);
+    EXPECT_EQ(param.dataType, "UINT16");
+    ASSERT_EQ(param.GetCases().size(), 2u);
+    EXPECT_EQ(param.GetCaseCount(), 2u);
+    for (const auto& member : param.GetCases()) {
+        EXPECT_EQ(member->GetParentParam(), &param);
+        EXPECT_EQ(member->bytePosition, 0);
+        EXPECT_EQ(member->bitPosition, 0);
+    }
+    const CParam& raw = *param.GetCases()[0];
+    EXPECT_EQ(raw.type, "DATAOBJ");
+    EXPECT_EQ(raw.byteOrder, 2u);
+    const CParam& bits = *param.GetCases()[1];
+    EXPECT_EQ(bits.qualifier, "Bits");
+    EXPECT_EQ(bits.bitLength, 16u);
+    ASSERT_EQ(bits.GetChildren().size(), 2u);
+    EXPECT_EQ(bits.GetChildren()[1]->bytePosition, 1);
+
+    // Members that are not read are named like any component; an empty union takes no bits.
+    const ReadResult odd = ReadComponent("", "<UNION id='u'><SPECDATAOBJ/></UNION>");
+    EXPECT_TRUE(odd.param->isValid);
+    EXPECT_TRUE(odd.param->GetCases().empty());
+    EXPECT_EQ(odd.param->bitLength, 0u);
+    EXPECT_EQ(odd.log, "CANDELA Warning: component not read: \"SPECDATAOBJ\" at /CANDELA/ECUDOC/TEST/UNION[id='u']/"
+                       "SPECDATAOBJ; others of this kind are not named\r\n");
+}
+
+TEST(CandelaComponent, IdentifierDataOfADidDataRef)
+{
+    CandelaSections sections;
+    sections.dataTypes = "<IDENT id='u8'><CVALUETYPE bl='8'/></IDENT>";
+    sections.trailer =
+        "<DIDS><DID id='other' n='1'/><DID id='d' n='768'>" + diagtest::CandelaName("Kennung 0x300") +
+        "<QUAL>DID_0x0300</QUAL><STRUCTURE><DATAOBJ dtref='u8'><QUAL>IO_State</QUAL></DATAOBJ>"
+        "<DATAOBJ dtref='u8'><QUAL>Pin_ID</QUAL></DATAOBJ></STRUCTURE></DID>"
+        "<DID id='loop' n='2'><STRUCTURE><DIDDATAREF didRef='loop'/><DATAOBJ dtref='u8'/></STRUCTURE></DID></DIDS>";
+    const ReadResult read = ReadComponent(sections, "<DIDDATAREF didRef='d'><QUAL>States</QUAL></DIDDATAREF>");
+    ASSERT_NE(read.param, nullptr);
+    const CParam& param = *read.param;
+    EXPECT_TRUE(param.isValid);
+    EXPECT_EQ(read.log, "");
+    EXPECT_EQ(param.type, "DIDDATAREF");
+    EXPECT_EQ(param.dtrefId, "d");
+    EXPECT_EQ(param.name, "Kennung 0x300");
+    EXPECT_EQ(param.qualifier, "States");
+    EXPECT_EQ(param.bitLength, 16u);
+    ASSERT_EQ(param.GetChildren().size(), 2u);
+    EXPECT_EQ(param.GetChildren()[0]->qualifier, "IO_State");
+    EXPECT_EQ(param.GetChildren()[1]->qualifier, "Pin_ID");
+    EXPECT_EQ(param.GetChildren()[1]->bytePosition, 1);
+    EXPECT_EQ(param.GetChildren()[0]->GetParentParam(), &param);
+
+    // An identifier that is not declared gives a param without data, with a warning.
+    const ReadResult missing = ReadComponent(sections, "<DIDDATAREF id='r' didRef='none'/>");
+    EXPECT_TRUE(missing.param->isValid);
+    EXPECT_TRUE(missing.param->GetChildren().empty());
+    EXPECT_EQ(missing.log, "CANDELA Warning: data identifier \"none\" of component \"r\" is not declared; its data is "
+                           "not read\r\n");
+
+    // An identifier whose data refers to itself ends at the inner reference.
+    const ReadResult loop = ReadComponent(sections, "<DIDDATAREF didRef='loop'/>");
+    ASSERT_EQ(loop.param->GetChildren().size(), 2u);
+    EXPECT_TRUE(loop.param->GetChildren()[0]->GetChildren().empty());
+    EXPECT_EQ(loop.log, "CANDELA Warning: data identifier \"loop\" contains itself; the inner one has no children\r\n");
 }
 
 TEST(CandelaComponent, ValueTableFromTextMaps)
@@ -377,12 +486,27 @@ TEST(CandelaComponent, FaultMemoryMultiplexerTakesTheFirstCase)
         {"multiplexer without id", instance, "<MUXCOMP dest='envData' minbl='8'/>"},
         {"no content for the proxy", "tmplref='ftm'><MUXCOMPCONT shproxyref='zz'/>", mux},
         {"no structure", "tmplref='ftm'><MUXCOMPCONT shproxyref='px'><MUXDT><CASE/></MUXDT></MUXCOMPCONT>", mux},
+        {"no structure and a container", "tmplref='ftm'><MUXCOMPCONT shproxyref='px'><MUXDT><CASE/></MUXDT>"
+                                         "<SIMPLECOMPCONT><DATAOBJ dtref='u8'/></SIMPLECOMPCONT></MUXCOMPCONT>", mux},
     };
     for (const auto& test : broken) {
         const ReadResult none = ReadComponent(FaultMemorySections(), test.mux, test.instance);
         EXPECT_TRUE(none.param->GetChildren().empty()) << test.name;
         EXPECT_EQ(none.param->bitLength, 8u) << test.name;
     }
+}
+
+TEST(CandelaComponent, FaultMemoryMultiplexerWithCaseContainersTakesTheFirst)
+{
+    const std::string instance =
+        "tmplref='ftm'><MUXCOMPCONT shproxyref='px'><SIMPLECOMPCONT usage='default'><DATAOBJ id='e' dtref='u8'/>"
+        "<DATAOBJ id='f' dtref='u8'/></SIMPLECOMPCONT><SIMPLECOMPCONT><DATAOBJ dtref='u8'/></SIMPLECOMPCONT>"
+        "</MUXCOMPCONT>";
+    const ReadResult read =
+        ReadComponent(FaultMemorySections(), "<MUXCOMP id='m' dest='envData' minbl='8'/>", instance);
+    ASSERT_EQ(read.param->GetChildren().size(), 2u);
+    EXPECT_EQ(read.param->bitLength, 16u);
+    EXPECT_EQ(read.log, "");
 }
 
 TEST(CandelaComponent, MultiplexerInsideItsOwnCaseEnds)

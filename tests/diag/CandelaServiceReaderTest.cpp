@@ -295,15 +295,17 @@ TEST(CandelaService, RequestComponentsArePlacedOneAfterAnother)
 {
     const VariantRead read = ReadVariant(ServiceSections("<VAR>" + Instance("i", "A") + "</VAR>"));
     const CUDSFunction& request = *FirstService(*read.ecu).GetRequests().at(0);
-    // CONTENTCOMP is not among a message's components; GROUPOFDTCPROXYCOMP without dtref is dropped.
+    // A CONTENTCOMP is read like the others (an empty one takes no bits); a
+    // GROUPOFDTCPROXYCOMP without dtref is dropped.
     std::vector<std::string> types;
     std::vector<int32_t> bytes;
     for (const auto& param : request.GetParams()) {
         types.push_back(param->type);
         bytes.push_back(param->bytePosition);
     }
-    EXPECT_EQ(types, (std::vector<std::string>{"CONSTCOMP", "STATICCOMP", "SIMPLEPROXYCOMP", "SIMPLEPROXYCOMP"}));
-    EXPECT_EQ(bytes, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(types, (std::vector<std::string>{"CONSTCOMP", "STATICCOMP", "CONTENTCOMP", "SIMPLEPROXYCOMP",
+                                               "SIMPLEPROXYCOMP"}));
+    EXPECT_EQ(bytes, (std::vector<int32_t>{0, 1, 2, 2, 3}));
 }
 
 TEST(CandelaService, InstanceFillsStaticValueAndDataProxy)
@@ -319,19 +321,50 @@ TEST(CandelaService, InstanceFillsStaticValueAndDataProxy)
     const CUDSFunction& request = *service.GetRequests().at(0);
     const CParam& staticParam = *request.GetParams().at(1);
     EXPECT_EQ(staticParam.valueStr, "2");
-    const CParam& proxy = *request.GetParams().at(2);
+    const CParam& proxy = *request.GetParams().at(3);
     ASSERT_EQ(proxy.GetChildren().size(), 2u);
     EXPECT_EQ(proxy.bitLength, 32u);
     EXPECT_EQ(proxy.GetChildren()[1]->bytePosition, 1);
     EXPECT_EQ(proxy.GetChildren()[0]->GetParentParam(), &proxy);
     EXPECT_EQ(proxy.GetChildren()[0]->GetOwner(), &request);
     // The proxy without a destination "data" and the response's proxy stay empty here.
-    EXPECT_TRUE(request.GetParams().at(3)->GetChildren().empty());
+    EXPECT_TRUE(request.GetParams().at(4)->GetChildren().empty());
     const CUDSFunction& response = *service.GetPositiveResponses().at(0);
     ASSERT_EQ(response.GetParams().at(1)->GetChildren().size(), 1u);
     // The proxy now begins at byte 2 and spans four bytes.
-    EXPECT_EQ(request.GetParams().at(3)->bytePosition, 6);
+    EXPECT_EQ(request.GetParams().at(4)->bytePosition, 6);
     EXPECT_EQ(EncodedRequest(service), "22 02 00 00 00 00 00 ");
+}
+
+TEST(CandelaService, InstanceContentThatFillsNothingIsNamedOncePerKind)
+{
+    // The proxy "shp" takes the first content; the others fill nothing: their
+    // components are named, each kind once, also through a multiplexer's
+    // content; descriptions are not named.
+    const std::string instance =
+        "<DIAGINST id='i'>" + CandelaName("A") + "<SERVICE tmplref='tm'/>"
+        "<SIMPLECOMPCONT shproxyref='shp'><DATAOBJ dtref='u8'/></SIMPLECOMPCONT>"
+        "<SIMPLECOMPCONT shproxyref='nrc'><SPECDATAOBJ id='x'/><NAME/></SIMPLECOMPCONT>"
+        "<SIMPLECOMPCONT shproxyref='nrc2'><SPECDATAOBJ id='y'/></SIMPLECOMPCONT>"
+        "<MUXCOMPCONT shproxyref='env'><SIMPLECOMPCONT><DATAOBJ id='e' dtref='u8'/></SIMPLECOMPCONT></MUXCOMPCONT>"
+        "</DIAGINST>";
+    const std::unique_ptr<NanoXML> root =
+        diagtest::ParseCandela(diagtest::CandelaDocument(ServiceSections("<VAR>" + instance + "</VAR>")));
+    const NanoXML* ecuElement = diagtest::FindElement(root.get(), "ECU");
+    CandelaBuildState state;
+    const std::unique_ptr<CECU> ecu =
+        CECU::ReadCandelaEcuDoc(ecuElement, diagtest::FindElement(ecuElement, "VAR"), &state);
+    const CParam& proxy = *FirstService(*ecu).GetRequests().at(0)->GetParams().at(3);
+    EXPECT_EQ(proxy.GetChildren().size(), 1u);
+    const std::string at = "/CANDELA/ECUDOC/ECU[id='ecu']/VAR/DIAGINST[id='i']/";
+    EXPECT_EQ(state.Log(),
+              "CANDELA Warning: component not read: \"GROUPOFDTCPROXYCOMP\" at "
+              "/CANDELA/ECUDOC/PROTOCOLSERVICES/PROTOCOLSERVICE[id='ps']/REQ[id='rq']/GROUPOFDTCPROXYCOMP; others of "
+              "this kind are not named\r\n"
+              "CANDELA Warning: component not read: \"SPECDATAOBJ\" at " + at +
+              "SIMPLECOMPCONT/SPECDATAOBJ; others of this kind are not named\r\n"
+              "CANDELA Warning: component not read: \"DATAOBJ\" at " + at +
+              "MUXCOMPCONT/SIMPLECOMPCONT/DATAOBJ; others of this kind are not named\r\n");
 }
 
 TEST(CandelaVariant, ContextIsEmptiedAfterEachVariant)
@@ -369,7 +402,11 @@ TEST(CandelaVariant, ObjectLimitEndsTheVariant)
         CECU::ReadCandelaEcuDoc(ecuElement, diagtest::FindElement(ecuElement, "VAR"), &state);
     EXPECT_LT(ecu->GetClassesAsRead().size(), 51u);
     EXPECT_TRUE(state.IsExhausted());
-    EXPECT_EQ(state.Log(), "CANDELA ERROR: the description makes more than 100 objects; the rest of it is not read\r\n");
+    EXPECT_EQ(state.Log(),
+              "CANDELA Warning: component not read: \"GROUPOFDTCPROXYCOMP\" at "
+              "/CANDELA/ECUDOC/PROTOCOLSERVICES/PROTOCOLSERVICE[id='ps']/REQ[id='rq']/GROUPOFDTCPROXYCOMP; others of "
+              "this kind are not named\r\n"
+              "CANDELA ERROR: the description makes more than 100 objects; the rest of it is not read\r\n");
 }
 
 } // namespace

@@ -106,16 +106,17 @@ TEST(CandelaNumbers, SizesAreClampedWithAWarning)
         diagtest::ParseCandela("<CVALUETYPE bl='8' minsz='-3' maxsz='70000' empty=''/>");
     CandelaBuildState state;
     CandelaContextScope scope(nullptr, &state);
+    const CandelaLabel label{"data type \"t\"", nullptr};
     uint32_t value = 5;
-    EXPECT_TRUE(ReadCandelaSize(*element, "bl", 65535, "data type \"t\"", value));
+    EXPECT_TRUE(ReadCandelaSize(*element, "bl", 65535, label, value));
     EXPECT_EQ(value, 8u);
-    EXPECT_TRUE(ReadCandelaSize(*element, "maxsz", 65535, "data type \"t\"", value));
+    EXPECT_TRUE(ReadCandelaSize(*element, "maxsz", 65535, label, value));
     EXPECT_EQ(value, 65535u);
-    EXPECT_TRUE(ReadCandelaSize(*element, "minsz", 65535, "data type \"t\"", value));
+    EXPECT_TRUE(ReadCandelaSize(*element, "minsz", 65535, label, value));
     EXPECT_EQ(value, 0u);
     value = 5;
-    EXPECT_FALSE(ReadCandelaSize(*element, "empty", 65535, "data type \"t\"", value));
-    EXPECT_FALSE(ReadCandelaSize(*element, "absent", 65535, "data type \"t\"", value));
+    EXPECT_FALSE(ReadCandelaSize(*element, "empty", 65535, label, value));
+    EXPECT_FALSE(ReadCandelaSize(*element, "absent", 65535, label, value));
     EXPECT_EQ(value, 5u);
     EXPECT_EQ(state.Log(),
               "CANDELA Warning: \"maxsz\" 70000 of data type \"t\" is beyond 65535 and taken as 65535\r\n"

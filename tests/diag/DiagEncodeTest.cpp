@@ -47,20 +47,41 @@ TEST(DiagEncode, Messages)
         {"40 bits low-high", {{"A", 40, 0, 0, kLowHigh, "0x12345678"}}, 5, "78 56 34 12 00"},
         {"64 bits high-low", {{"A", 64, 0, 0, kHighLow, "-1"}}, 8, "00 00 00 00 FF FF FF FF"},
         {"64 bits low-high", {{"A", 64, 0, 0, kLowHigh, "0xFEDCBA98"}}, 8, "98 BA DC FE 00 00 00 00"},
-        {"12 bits then 4: the last part holds only its own bits",
-            {{"A", 12, 0, 0, kHighLow, "0xABC"}, {"B", 4, 1, 4, kHighLow, "0xD"}}, 2, "AB DC"},
-        {"12 bits low-high then 4", {{"A", 12, 0, 0, kLowHigh, "0xABC"}, {"B", 4, 1, 4, kLowHigh, "0xD"}}, 2,
-            "BC DA"},
+        {"12 bits high-low are right-aligned in their two bytes",
+            {{"A", 8, 0, 0, kHighLow, "0x22"}, {"B", 12, 1, 0, kHighLow, "0xABC"}}, 3, "22 0A BC"},
+        {"12 bits low-high", {{"A", 8, 0, 0, kLowHigh, "0x22"}, {"B", 12, 1, 0, kLowHigh, "0xABC"}}, 3,
+            "22 BC 0A"},
+        {"12 bits low-high then 4 in the rest of the last byte",
+            {{"A", 12, 0, 0, kLowHigh, "0xABC"}, {"B", 4, 1, 4, kLowHigh, "0xD"}}, 2, "BC DA"},
+        {"a 4-bit field shares the first byte of a 12-bit high-low field",
+            {{"A", 12, 0, 0, kHighLow, "0xABC"}, {"B", 4, 0, 4, kHighLow, "0xD"}}, 2, "DA BC"},
+        {"12 bits high-low at bit 4 end in the upper half of their last byte",
+            {{"A", 12, 0, 4, kHighLow, "0xABC"}, {"B", 4, 1, 0, kHighLow, "0x5"}}, 2, "AB C5"},
+        {"20 bits high-low at byte 2", {{"A", 8, 0, 0, kHighLow, "1"}, {"B", 20, 2, 0, kHighLow, "0xABCDE"}}, 5,
+            "01 00 0A BC DE"},
+        {"a field across a byte border keeps all its bits (high-low)", {{"A", 4, 0, 6, kHighLow, "0xF"}}, 2,
+            "03 C0"},
+        {"a field across a byte border keeps all its bits (low-high)", {{"A", 4, 0, 6, kLowHigh, "0xF"}}, 2,
+            "C0 03"},
+        {"8 bits at bit 4 take two bytes", {{"A", 8, 0, 0, kHighLow, "0x22"}, {"B", 8, 1, 4, kHighLow, "0xAB"}}, 3,
+            "22 0A B0"},
         {"a value wider than its field is masked", {{"A", 4, 0, 0, kHighLow, "0xFF"}, {"B", 4, 0, 4, kHighLow, "0"}},
             1, "0F"},
         {"-1 with 8 bits", {{"A", 8, 0, 0, kHighLow, "-1"}}, 1, "FF"},
         {"an empty field only takes its room", {{"A", 8, 0, 0, kHighLow, "1"}, {"B", 16, 1, 0, kHighLow, ""},
             {"C", 8, 3, 0, kHighLow, "2"}}, 4, "01 00 00 02"},
-        {"an empty 12-bit field moves on like a written one",
-            {{"A", 12, 0, 0, kHighLow, ""}, {"B", 4, 1, 4, kHighLow, "0xD"}, {"C", 8, 2, 0, kHighLow, "0xEE"}}, 3,
+        {"an empty 12-bit field keeps its room",
+            {{"A", 12, 0, 0, kHighLow, ""}, {"B", 4, 0, 4, kHighLow, "0xD"}, {"C", 8, 2, 0, kHighLow, "0xEE"}}, 3,
+            "D0 00 EE"},
+        {"an empty 12-bit low-high field moves on like a written one",
+            {{"A", 12, 0, 0, kLowHigh, ""}, {"B", 4, 1, 4, kLowHigh, "0xD"}, {"C", 8, 2, 0, kLowHigh, "0xEE"}}, 3,
             "00 D0 EE"},
         {"a gap before a byte position", {{"A", 8, 0, 0, kHighLow, "1"}, {"B", 8, 2, 0, kHighLow, "2"}}, 3,
             "01 00 02"},
+        {"each field at its byte position", {{"sid", 8, 0, 0, kHighLow, "0x22"}, {"B", 8, 3, 0, kHighLow, "0x56"}},
+            4, "22 00 00 56"},
+        {"a field behind the index whose bits are taken follows the one before",
+            {{"A", 16, 0, 0, kHighLow, "0x1234"}, {"B", 8, 1, 0, kHighLow, "0x56"}}, 3, "12 34 56"},
         {"the next byte after a partial one", {{"A", 4, 0, 0, kHighLow, "0xF"}, {"B", 8, 1, 0, kHighLow, "0x11"}},
             2, "0F 11"},
         {"a value table gives the value of an empty text",
@@ -140,6 +161,21 @@ TEST(DiagEncode, KeysSelectTheCases)
     }
 }
 
+// A case from a table row has no byte position of its own: it follows the
+// parameter before, even where an earlier byte has room for it.
+TEST(DiagEncode, ASelectedCaseFollowsTheParameterBefore)
+{
+    CUDSFunction function(nullptr);
+    CParam* key = function.AddParam(MakeParam({"Key", 4, 0, 4, kHighLow, "1"}));
+    key->isKey = true;
+    key->AddVTabValue(std::make_unique<CVTabValue>("one", 1, 1));
+    CParam* table = function.AddParam(MakeParam({"Table", 4, 1, 0, kHighLow, ""}));
+    table->isConditional = true;
+    table->AddCase(MakeParam({"Row", 4, 0, 0, kHighLow, "0xA"}));
+    EXPECT_EQ(function.Encode(nullptr, 0), 2u);
+    EXPECT_EQ(EncodedHex(function), "10 0A");
+}
+
 TEST(DiagEncode, TheWriteLimit)
 {
     auto function = MakeFunction({FieldSpec{"A", 8, 0, 0, kHighLow, "0x22"}, FieldSpec{"B", 16, 1, 0, kHighLow, "0x1234"},
@@ -179,13 +215,28 @@ TEST(DiagEncode, ParamEncodeOnItsOwn)
     unsigned char wide[8] = {};
     CParam empty(nullptr, nullptr, "E");
     empty.bitLength = 20;
+    empty.byteOrder = kLowHigh;
     index = 0;
     empty.Encode(wide, &index, sizeof wide);
-    EXPECT_EQ(index, 2u) << "two whole bytes; the last 4 bits leave the byte open";
+    EXPECT_EQ(index, 2u) << "low-high: two whole bytes; the last 4 bits leave the byte open";
     empty.bitPosition = 4;
     empty.Encode(wide, &index, sizeof wide);
     EXPECT_EQ(index, 5u) << "from bit 4 the last 4 bits close the byte";
     EXPECT_EQ(std::count(std::begin(wide), std::end(wide), 0), 8) << "an empty field writes nothing";
+
+    // High-low, the spare bits of a field that is no whole bytes lie in its
+    // first byte: its last byte is whole.
+    CParam highLow(nullptr, nullptr, "H");
+    highLow.bitLength = 20;
+    highLow.valueStr = "0xABCDE";
+    unsigned char bytes[4] = {0xF0, 0, 0, 0x77};
+    index = 0;
+    highLow.Encode(bytes, &index, sizeof bytes);
+    EXPECT_EQ(index, 3u);
+    EXPECT_EQ(bytes[0], 0xFA) << "a shared byte keeps the bits the field does not hold";
+    EXPECT_EQ(bytes[1], 0xBC);
+    EXPECT_EQ(bytes[2], 0xDE);
+    EXPECT_EQ(bytes[3], 0x77);
 }
 
 TEST(DiagEncode, SizesFromFilesStayWithinTheCap)
@@ -246,51 +297,30 @@ struct PlacedField {
     uint32_t repeats;
 };
 
-// Bit j of the value (0 least significant) goes to one bit of the message:
-// high-low puts the whole bytes most significant first and the last j < L mod
-// 8 bits into the byte after them; low-high puts the low whole bytes first
-// and the top L mod 8 bits after them.
+// Bit j of the value (0 least significant) is bit s + j of the field's bytes
+// read as one number, s being the bit position mod 8: high-low reads them
+// most significant byte first, low-high least significant byte first.
 void ReferencePlace(const PlacedField& field, std::vector<bool>& bits)
 {
-    const uint32_t length = field.bitLength;
-    const uint32_t whole = length / 8;
-    const uint32_t part = length % 8;
+    const uint32_t shift = field.bitPosition % 8;
+    const uint64_t bytes = (shift + field.bitLength + 7) / 8;
     for (uint32_t element = 0; element < field.repeats; ++element) {
-        const uint64_t first = field.byte + uint64_t(element) * whole;
-        for (uint32_t j = 0; j < length; ++j) {
-            const bool set = j < 64 && ((field.value >> j) & 1u) != 0;
-            if (!set) {
+        const uint64_t first = field.byte + uint64_t(element) * bytes;
+        for (uint32_t j = 0; j < field.bitLength; ++j) {
+            if (j >= 64 || ((field.value >> j) & 1u) == 0) {
                 continue;
             }
-            uint64_t byte = 0;
-            uint32_t bit = 0;
-            if (length < 8) {
-                byte = first;
-                bit = field.bitPosition % 8 + j;
-            } else if (!field.lowHigh) {
-                if (j < part) {
-                    byte = first + whole;
-                    bit = field.bitPosition % 8 + j;
-                } else {
-                    const uint32_t k = j - part;
-                    byte = first + (whole - 1 - k / 8);
-                    bit = k % 8;
-                }
-            } else if (j < 8 * whole) {
-                byte = first + j / 8;
-                bit = j % 8;
-            } else {
-                byte = first + whole;
-                bit = field.bitPosition % 8 + (j - 8 * whole);
-            }
-            bits.at(byte * 8 + bit) = true;
+            const uint64_t t = shift + j;
+            const uint64_t byte = first + (field.lowHigh ? t / 8 : bytes - 1 - t / 8);
+            bits.at(byte * 8 + t % 8) = true;
         }
     }
 }
 
 // Places fields one after another as a description would: a field shorter
-// than 8 bits fits into the rest of its byte, a longer one starts on a byte
-// and leaves its last part open for the next.
+// than 8 bits fits into the rest of its byte, a longer one starts on a byte;
+// low-high it leaves the rest of its last byte open for the next, high-low
+// its spare bits are in its first byte and the next starts after it.
 class FieldGenerator {
 public:
     explicit FieldGenerator(std::mt19937& random) : random_(random) {}
@@ -385,6 +415,9 @@ CParam* AddLeaf(FieldGenerator& generator, Cursor& cursor, uint64_t base, bool t
             ++cursor.byte;
             cursor.bit = 0;
         }
+    } else if (!lowHigh && length % 8 != 0) {
+        cursor.byte += length / 8 + 1;
+        cursor.bit = 0;
     } else {
         cursor.byte += uint64_t(length / 8) * repeats;
         cursor.bit = length % 8;

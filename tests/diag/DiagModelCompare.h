@@ -143,6 +143,16 @@ public:
         Field(at, "dtrefId", a.dtrefId, b.dtrefId);
         Field(at, "unit", a.unit, b.unit);
         Field(at, "isOptional", a.isOptional, b.isOptional);
+        Field(at, "byteOrder", a.byteOrder, b.byteOrder);
+        Field(at, "dataTypeCode", a.dataTypeCode, b.dataTypeCode);
+        Field(at, "displayFormat", a.displayFormat, b.displayFormat);
+        Field(at, "linearConversion", a.linearConversion, b.linearConversion);
+        Field(at, "factor", a.factor, b.factor);
+        Field(at, "divisor", a.divisor, b.divisor);
+        Field(at, "offset", a.offset, b.offset);
+        Field(at, "lowerLimit", a.lowerLimit, b.lowerLimit);
+        Field(at, "upperLimit", a.upperLimit, b.upperLimit);
+        Field(at, "defaultValueStr", a.defaultValueStr, b.defaultValueStr);
         Count(at, "value table", a.GetVTab().size(), b.GetVTab().size());
         for (size_t i = 0; i < a.GetVTab().size() && i < b.GetVTab().size(); ++i) {
             const std::string entry = at + "/Value[" + std::to_string(i) + "]";

@@ -34,7 +34,7 @@ inline std::unique_ptr<CParam> SampleParam(const std::string& name, uint32_t bit
     param->qualifier = name + "_Q";
     param->dtrefId = "DT_" + name;
     param->unit = "km/h";
-    param->byteOrder = 2; // not carried: reads back as 1
+    param->byteOrder = 2;
     return param;
 }
 
@@ -52,6 +52,11 @@ inline void FillRequest(CUDSFunction& request)
 
     CParam* did = request.AddParam(SampleParam("DID", 16, 1, ""));
     did->isKey = true;
+    did->dataTypeCode = 3;
+    did->displayFormat = 2;
+    did->defaultValueStr = "0xF190";
+    did->lowerLimit = 0xF100;
+    did->upperLimit = 0xF1FF;
     did->AddVTabValue(std::make_unique<CVTabValue>("VIN", 0xF190, 0xF190));
     did->AddVTabValue(std::make_unique<CVTabValue>("Serial <&>", 0xF18C, 0xF18D));
 
@@ -65,6 +70,12 @@ inline void FillRequest(CUDSFunction& request)
     first->AddChild(SampleParam("Char", 8, 0, "65"))->isSigned = true;
     CParam* second = record->AddCase(SampleParam("Serial", 16, 0, "-5"));
     second->isSigned = true;
+    second->byteOrder = 1;
+    second->displayFormat = 4;
+    second->linearConversion = 1;
+    second->factor = 0.1;
+    second->divisor = 3.0;
+    second->offset = -40.0;
     second->bitPosition = -1;
 
     CParam* structure = request.AddParam(SampleParam("Struct", 0, 6, ""));

@@ -1,14 +1,19 @@
 // PDX archives: which entries are parked, what is logged, the entry list,
 // and the entries that are refused (encrypted, too large, lying about their
-// size) while the others are taken.
+// size, expanding into far more elements than their size warrants) while the
+// others are taken.
 #include "diag/CDiagnoseLib.h"
 
 #include "PdxTestArchive.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/TemporaryFolder.h"
 #include "util/Platform.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,23 +210,27 @@ TEST(DiagnoseLibPdx, MissingOrBrokenArchive)
     TemporaryFolder folder;
     const std::string missing = folder.File("missing.pdx");
     const std::string broken = folder.Write("broken.pdx", "PK\x03\x04 this is no archive");
-    for (const std::string& path : {missing, broken}) {
+    const std::pair<std::string, std::string> cases[] = {{missing, "No such file or directory"},
+                                                         {broken, "not a ZIP archive"}};
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
         CDiagnoseLib library;
         library.SetOdxStep([](CDiagnoseLib&) {
             ADD_FAILURE() << "no build after a failed open";
             return true;
         });
         EXPECT_FALSE(library.LoadPdxFile(path.c_str(), true, nullptr, 0));
-        EXPECT_EQ(library.GetLog(), "ERROR: unable to open zip file " + path);
+        const std::string openLine = "ERROR: unable to open zip file " + path + ": " + reason + "\r\n";
+        EXPECT_EQ(library.GetLog(), openLine);
         EXPECT_EQ(library.GetSourceElement().GetChildCount(), 0u);
         EXPECT_EQ(library.GetPdxEntryCount(path.c_str()), 0u);
         EXPECT_EQ(library.GetLog(),
-                  "ERROR: unable to open zip file " + path + "ERROR: unable to open file " + path + " to count content");
+                  openLine + "ERROR: unable to open file " + path + " to count content: " + reason + "\r\n");
         EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 0), "");
     }
     CDiagnoseLib library;
     EXPECT_FALSE(library.LoadPdxFile(nullptr, false, nullptr, 0));
-    EXPECT_STREQ(library.GetLog(), "ERROR: unable to open zip file ");
+    EXPECT_STREQ(library.GetLog(), "ERROR: unable to open zip file : empty path\r\n");
 }
 
 // One refused entry between two good ones: the good ones park, the refused
@@ -314,6 +323,139 @@ TEST(DiagnoseLibPdx, AnArchiveFromMemoryLoadsLikeAFile)
     EXPECT_TRUE(library.LoadPdxArchive(archive, "memory", false, nullptr, 0));
     EXPECT_EQ(ParkedSources(library), (std::vector<std::string>{"ODX memory/a.odx-d", "ODX memory/B.ODX-C"}));
     EXPECT_FALSE(archive.IsOpen());
+}
+
+std::string Repeat(const std::string& piece, size_t count)
+{
+    const size_t size = piece.size() * count;
+    std::string out = piece;
+    out.reserve(size);
+    while (out.size() * 2 <= size) {
+        out.append(out.data(), out.size());
+    }
+    out.append(out.data(), size - out.size());
+    return out;
+}
+
+// Hostile input that a few kilobytes can carry: a deflated entry that
+// expands into millions of empty elements or attributes, and a plain ODX file
+// of empty elements. Each load gives false and the parser's line within an
+// address space that the trees of such input would need more than (the limit
+// of each case lies between what the load takes now and what it took without
+// the parser's budget, when it ended in an uncaught allocation failure).
+TEST(DiagnoseLibPdx, BombsFailWithALineWithinALimitedAddressSpace)
+{
+    if (!testsupport::kAddressSpaceLimitWorks) {
+        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
+    }
+    const std::string head = "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"";
+    constexpr uint64_t kMegabyte = uint64_t(1) << 20;
+    const struct {
+        const char* name;
+        bool archive;
+        std::string content;
+        uint64_t limit;  // address space the load may add
+    } cases[] = {
+        // 6 MB, 1.5 million elements: about 110 MB now, 320 MB before.
+        {"archive of elements", true, head + ">" + Repeat("<a/>", 3u << 19) + "</ODX>", 176 * kMegabyte},
+        // 8 MB, 1.6 million attributes: about 110 MB now, 170 MB before.
+        {"archive of attributes", true, head + Repeat(" a=\"\"", 8u << 17) + "/>", 160 * kMegabyte},
+        // The same elements in a file of their own.
+        {"ODX file of elements", false, head + ">" + Repeat("<a/>", 3u << 19) + "</ODX>", 176 * kMegabyte},
+    };
+    TemporaryFolder folder;
+    for (const auto& c : cases) {
+        const std::string path = folder.File(c.archive ? "bomb.pdx" : "bomb.odx");
+        if (c.archive) {
+            ASSERT_TRUE(diagtest::WriteArchive(path, {{"bomb.odx-d", c.content, Kind::Deflated}})) << c.name;
+            EXPECT_LT(std::filesystem::file_size(path), c.content.size() / 300) << c.name;
+        } else {
+            diagtest::WriteBytes(path, c.content);
+        }
+        const std::string source = c.archive ? path + "/bomb.odx-d" : path;
+        const std::string line = "ERROR: XML refused in file: \"" + source +
+                                 "\": the document holds more elements and attributes than its size warrants "
+                                 "(element \"ODX\", line 2, column ";
+        const int code = testsupport::RunWithAddressSpaceLimit(c.limit, [&] {
+            CDiagnoseLib library;
+            const bool loaded = c.archive ? library.LoadPdxFile(path.c_str(), true, nullptr, 0)
+                                          : library.LoadOdxFile(path.c_str(), true);
+            const std::string log = library.GetLog();
+            if (loaded || log.find(line) == std::string::npos) {
+                std::fprintf(stderr, "%s: loaded %d, log:\n%s\n", c.name, int(loaded), log.c_str());
+                return 1;
+            }
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << c.name;
+    }
+}
+
+// A small archive that states a huge entry costs the bytes it holds, not the
+// size it states: within a small address space the entry is refused for its
+// size, not for a failed allocation.
+TEST(PdxArchive, AStatedSizeIsNotTakenBeforeTheBytesArrive)
+{
+    if (!testsupport::kAddressSpaceLimitWorks) {
+        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
+    }
+    TemporaryFolder folder;
+    const std::string path = folder.File("liar.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(path, {{"x.odx", "<ODX/>", Kind::Deflated}}));
+    ASSERT_TRUE(diagtest::SetStatedSize(path, "x.odx", 250000000u));
+    const int code = testsupport::RunWithAddressSpaceLimit(uint64_t(64) << 20, [&] {
+        PdxArchive archive;
+        PdxArchive::Entry entry;
+        std::string content;
+        if (!archive.OpenFile(path.c_str()) || !archive.Stat(0, entry) || entry.size != 250000000u) {
+            return 2;
+        }
+        return archive.Read(0, entry, content) == PdxArchive::ReadStatus::SizeMismatch && content.empty() ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The entry names of an archive are read once and kept while its file stays
+// the same: a file changed in place (same size and time) still lists the
+// names read first, a file of another size lists its own. Names go into the
+// log with their control bytes shown escaped, and are handed out as stored.
+TEST(DiagnoseLibPdx, EntryNamesAreReadOnceAndEscapedInTheLog)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("names.pdx");
+    const std::string crlf = "a\r\nb.odx";
+    ASSERT_TRUE(diagtest::WriteArchive(
+        path, {{crlf, Odx("a"), Kind::Stored}, {"tab\t.txt", "x", Kind::Stored}, {"c.odx", Odx("c"), Kind::Stored}}));
+    CDiagnoseLib library;
+    ASSERT_EQ(library.GetPdxEntryCount(path.c_str()), 3u);
+    EXPECT_EQ(library.GetPdxEntryName(path.c_str(), 0), crlf);
+    EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 1), "tab\t.txt");
+
+    // Other bytes of the same size and time: the names read first stay.
+    const auto time = std::filesystem::last_write_time(path);
+    const uintmax_t size = std::filesystem::file_size(path);
+    diagtest::WriteBytes(path, std::string(size, 'x'));
+    std::filesystem::last_write_time(path, time);
+    EXPECT_EQ(library.GetPdxEntryCount(path.c_str()), 3u);
+    EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 2), "c.odx");
+    EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 3), "");
+    // Another file at the path: its own names (and none for no archive).
+    ASSERT_TRUE(diagtest::WriteArchive(path, {{"d.odx", Odx("d"), Kind::Stored}}));
+    EXPECT_EQ(library.GetPdxEntryCount(path.c_str()), 1u);
+    EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 0), "d.odx");
+    diagtest::WriteBytes(path, "no archive");
+    EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 0), "");
+    EXPECT_EQ(library.GetPdxEntryCount(path.c_str()), 0u);
+    EXPECT_EQ(library.GetLog(), "ERROR: unable to open file " + path + " to count content: not a ZIP archive\r\n");
+
+    ASSERT_TRUE(diagtest::WriteArchive(path, {{crlf, Odx("a"), Kind::Stored}, {"e\x01.odx", "<E/>", Kind::Stored}}));
+    CDiagnoseLib loader;
+    EXPECT_FALSE(loader.LoadPdxFile(path.c_str(), false, nullptr, 0));
+    const std::string log = loader.GetLog();
+    EXPECT_EQ(log.find("Decompressing ODX out of PDX: \"a\\r\\nb.odx\"\r\nUncompressed: "), 0u) << log;
+    EXPECT_NE(log.find("ERROR: no ODX element in file: \"" + path + "/e\\x01.odx\"\r\n"), std::string::npos) << log;
+    // The source attribute keeps the stored bytes.
+    EXPECT_EQ(ParkedSources(loader), (std::vector<std::string>{"ODX " + path + "/" + crlf}));
 }
 
 } // namespace

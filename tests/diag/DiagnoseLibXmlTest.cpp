@@ -113,13 +113,12 @@ TEST(DiagnoseLibXml, ServiceWithOneRequest)
     EXPECT_EQ(ChildNames(*written.GetChild(0)), (std::vector<std::string>{"Function"}));
 }
 
-TEST(DiagnoseLibXml, ContainersOfAServiceStandSortedInASavedClass)
+TEST(DiagnoseLibXml, ServicesAndFunctionsKeepTheModelsOrder)
 {
     TemporaryFolder folder;
     CDiagnoseLib library;
     CFunctionalClass* functionalClass =
         OneEcu(library).AddFunctionalClass(std::make_unique<CFunctionalClass>("C"));
-    // Services of equal name keep their order; the others stand by name.
     for (const char* name : {"Write", "Read", "Read"}) {
         CUDSService* service = functionalClass->AddService(std::make_unique<CUDSService>(name));
         service->allowedSessions = {3, 1};
@@ -134,19 +133,17 @@ TEST(DiagnoseLibXml, ContainersOfAServiceStandSortedInASavedClass)
     std::unique_ptr<NanoXML> document = library.CreateFunctionalClassXml(functionalClass);
     const NanoXML& written = *document->GetChild(0);
     EXPECT_EQ(ChildNames(written), (std::vector<std::string>{"Service", "Service", "Service"}));
-    EXPECT_EQ(written.GetChild(0)->GetAttribute("qual"), "first");
-    EXPECT_EQ(written.GetChild(1)->GetAttribute("qual"), "second");
-    EXPECT_EQ(written.GetChild(2)->GetAttribute("name"), "Write");
-    const NanoXML& service = *written.GetChild(0);
+    EXPECT_EQ(written.GetChild(0)->GetAttribute("name"), "Write");
+    EXPECT_EQ(written.GetChild(1)->GetAttribute("qual"), "first");
+    EXPECT_EQ(written.GetChild(2)->GetAttribute("qual"), "second");
+    const NanoXML& service = *written.GetChild(1);
     EXPECT_EQ(ChildNames(service),
-              (std::vector<std::string>{"NegativeResponses", "PositiveResponses", "Requests", "SessionsAllowed"}));
-    // Below the containers the writer's order stays.
-    EXPECT_EQ(service.GetChild(2)->GetChild(0)->GetAttribute("name"), "Z");
+              (std::vector<std::string>{"Requests", "PositiveResponses", "NegativeResponses", "SessionsAllowed"}));
+    EXPECT_EQ(service.GetChild(0)->GetChild(0)->GetAttribute("name"), "Z");
     EXPECT_EQ(service.GetChild(3)->GetChild(0)->GetAttribute("id"), "3");
 
-    // A saved service sorts its functions by name as well.
     std::unique_ptr<NanoXML> single = library.CreateServiceXml(functionalClass->GetServices()[0].get());
-    EXPECT_EQ(single->GetChild(0)->GetChild(2)->GetChild(0)->GetAttribute("name"), "A");
+    EXPECT_EQ(single->GetChild(0)->GetChild(0)->GetChild(0)->GetAttribute("name"), "Z");
 
     const std::string path = folder.File("class.xml");
     EXPECT_TRUE(library.SaveFunctionalClass(path.c_str(), functionalClass));
@@ -189,6 +186,62 @@ TEST(DiagnoseLibXml, ParameterAttributesAndChildren)
     EXPECT_EQ(param->valueStr, "5");
 }
 
+TEST(DiagnoseLibXml, CodingAttributesOnlyWhereTheyDifferFromTheDefault)
+{
+    CParam param(nullptr, nullptr, "P");
+    param.byteOrder = 2;
+    param.dataTypeCode = 5;
+    param.displayFormat = 2;
+    param.linearConversion = 1;
+    param.factor = 0.1;
+    param.offset = -40.0;
+    param.lowerLimit = 1;
+    param.upperLimit = 250;
+    param.defaultValueStr = "7 <&>";
+    std::unique_ptr<NanoXML> written = param.WriteXml();
+    std::vector<std::string> attributes = Attributes(*written);
+    attributes.erase(attributes.begin(), attributes.begin() + 13); // name and the specified ones
+    EXPECT_EQ(attributes, (std::vector<std::string>{"byteOrder=2", "dataTypeCode=5", "displayFormat=2",
+                                                    "linearConversion=1", "factor=0.1", "offset=-40",
+                                                    "lowerLimit=1", "upperLimit=250",
+                                                    "defaultValueStr=7 &lt;&amp;&gt;"}));
+    CParam read(nullptr, nullptr, "");
+    ASSERT_TRUE(read.ReadXml(written.get()));
+    EXPECT_EQ(read.byteOrder, 2u);
+    EXPECT_EQ(read.dataTypeCode, 5u);
+    EXPECT_EQ(read.displayFormat, 2u);
+    EXPECT_EQ(read.linearConversion, 1u);
+    EXPECT_EQ(read.factor, 0.1);
+    EXPECT_EQ(read.divisor, 1.0);
+    EXPECT_EQ(read.offset, -40.0);
+    EXPECT_EQ(read.lowerLimit, 1u);
+    EXPECT_EQ(read.upperLimit, 250u);
+    EXPECT_EQ(read.defaultValueStr, "7 <&>");
+    double factor = 0;
+    double divisor = 0;
+    double offset = 0;
+    EXPECT_EQ(read.GetLinearScaling(&factor, &divisor, &offset), 1u);
+    EXPECT_EQ(factor, 0.1);
+    EXPECT_EQ(offset, -40.0);
+
+    // Without them (as every document written before has it) and with values
+    // that are no numbers, a parameter reads the defaults, also over earlier values.
+    NanoXML plain;
+    plain.name = "Param";
+    plain.SetAttribute("byteOrder", "x");
+    plain.SetAttribute("factor", "");
+    ASSERT_TRUE(read.ReadXml(&plain));
+    EXPECT_EQ(read.byteOrder, 1u);
+    EXPECT_EQ(read.dataTypeCode, 0u);
+    EXPECT_EQ(read.displayFormat, 0u);
+    EXPECT_EQ(read.linearConversion, 0u);
+    EXPECT_EQ(read.factor, 1.0);
+    EXPECT_EQ(read.offset, 1.0);
+    EXPECT_EQ(read.lowerLimit, 0u);
+    EXPECT_EQ(read.upperLimit, 0u);
+    EXPECT_EQ(read.defaultValueStr, "");
+}
+
 TEST(DiagnoseLibXml, EcuDtcAndExternalDocumentAttributes)
 {
     CECU ecu("Gateway");
@@ -215,24 +268,38 @@ TEST(DiagnoseLibXml, EcuDtcAndExternalDocumentAttributes)
     EXPECT_EQ(document.WriteXml()->GetText(), "YQD/");
 }
 
-TEST(DiagnoseLibXml, WholeModelSortsEcusDtcsAndClasses)
+TEST(DiagnoseLibXml, WholeModelKeepsTheModelsOrder)
 {
+    TemporaryFolder folder;
     CDiagnoseLib library;
     library.AppendExtDocument(std::make_unique<CExtDocument>());
     for (const char* name : {"Second", "First"}) {
         CECU& ecu = *library.AppendEcu(std::make_unique<CECU>(name));
-        ecu.AddFunctionalClass(std::make_unique<CFunctionalClass>("Z"));
+        CFunctionalClass* last = ecu.AddFunctionalClass(std::make_unique<CFunctionalClass>("Z"));
         ecu.AddFunctionalClass(std::make_unique<CFunctionalClass>("A"));
+        last->AddService(std::make_unique<CUDSService>("y"));
+        last->AddService(std::make_unique<CUDSService>("b"));
         auto dtc = std::make_unique<CDTC>();
         dtc->name = "D";
         ecu.AddDTC(std::move(dtc));
     }
     std::unique_ptr<NanoXML> document = library.CreateDiagnoseLibXml();
     EXPECT_EQ(ChildNames(*document), (std::vector<std::string>{"ECU", "ECU", "ExtDocument"}));
-    // ECUs carry no "name": they keep their order.
     EXPECT_EQ(document->GetChild(0)->GetAttribute("shortName"), "Second");
-    EXPECT_EQ(ChildNames(*document->GetChild(0)), (std::vector<std::string>{"DTC", "FunctionalClass", "FunctionalClass"}));
-    EXPECT_EQ(document->GetChild(0)->GetChild(1)->GetAttribute("name"), "A");
+    EXPECT_EQ(ChildNames(*document->GetChild(0)),
+              (std::vector<std::string>{"FunctionalClass", "FunctionalClass", "DTC"}));
+    EXPECT_EQ(document->GetChild(0)->GetChild(0)->GetAttribute("name"), "Z");
+
+    // Read back, classes and services come in the order they had.
+    const std::string path = folder.File("all.xml");
+    ASSERT_TRUE(library.SaveAll(path.c_str()));
+    NanoXML saved;
+    ASSERT_TRUE(saved.LoadFile(path.c_str()));
+    CDiagnoseLib restored;
+    restored.AdoptDiagnoseLibElement(&saved);
+    ASSERT_TRUE(restored.Build());
+    EXPECT_EQ(diagtest::DiffLibraries(library, restored), "");
+    EXPECT_EQ(restored.GetEcus().at(0)->GetClassesAsRead().at(0)->GetServices().at(0)->name, "y");
 }
 
 TEST(DiagnoseLibXml, SampleModelRoundTrip)
@@ -258,14 +325,14 @@ TEST(DiagnoseLibXml, SampleModelRoundTrip)
     const CUDSService& service = *ecu.GetClassesAsRead().at(1)->GetServices().at(1);
     EXPECT_EQ(service.allowedSessions, (std::vector<uint8_t>{1, 3}));
     EXPECT_STREQ(service.GetRequests().at(0)->GetName(), "RQ \"read\" <all> & \xE4");
-    // Every parameter reads back with the byte order 1, and no function or
+    // Every parameter reads back with its byte order, and no function or
     // parameter lost its owner.
     for (const auto& functionalClass : ecu.GetClassesAsRead()) {
         for (const auto& read : functionalClass->GetServices()) {
             read->ForEachFunction([&read](CUDSFunction& function) {
                 EXPECT_EQ(function.GetOwner(), read.get());
                 for (const auto& param : function.GetParams()) {
-                    EXPECT_EQ(param->byteOrder, 1u) << param->name;
+                    EXPECT_EQ(param->byteOrder, 2u) << param->name;
                     EXPECT_EQ(param->GetOwner(), &function);
                 }
             });

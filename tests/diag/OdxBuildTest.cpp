@@ -3,8 +3,8 @@
 // (inheritance, functional classes, sessions, placeholders, names) as a
 // table of small documents built through the library object.
 #include "diag/CDiagnoseLib.h"
+#include "diag/DiagXmlLocation.h"
 #include "diag/odx/OdxReadContext.h"
-#include "diag/odx/OdxXmlLocations.h"
 
 #include "OdxFixtures.h"
 #include "PdxTestArchive.h"
@@ -275,19 +275,38 @@ TEST(OdxVariantReader, TextsAndLocations)
     NanoXML::TakeLog();
 }
 
-// The locations of the reader equal NanoXML::GetXPath for every element.
-TEST(OdxVariantReader, LocationsEqualThoseOfTheXmlLayer)
+TEST(OdxVariantReader, TextsDecodeTheirXmlReferences)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    LoadAll(library, folder,
+            {OdxDocument("<BASE-VARIANTS>" +
+                         Layer("BASE-VARIANT", "BV", "<LONG-NAME>Body &amp; Chassis &#8211; front &lt;1&gt;</LONG-NAME>") +
+                         "</BASE-VARIANTS>")});
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    EXPECT_EQ(library.GetEcus()[0]->longName, "Body & Chassis \xE2\x80\x93 front <1>");
+    NanoXML::TakeLog();
+}
+
+// A location made from an element gives the text of NanoXML::GetXPath,
+// worked out when it is first asked for; a copy made before gives the same.
+TEST(DiagXmlLocation, LocationsEqualThoseOfTheXmlLayer)
 {
     const auto document = odxtest::Parse(
         "<ODX><A ID=\"a\"><B/><B ID=\"b\"><C/><C/><D/></B><B/>text<E/></A><A><B/></A>tail</ODX>");
-    OdxXmlLocations locations;
     std::vector<const NanoXML*> pending{document.get()};
     size_t checked = 0;
     while (!pending.empty()) {
         const NanoXML* element = pending.back();
         pending.pop_back();
-        for (const std::string attribute : {"", "ID"}) {
-            EXPECT_EQ(locations.GetXPath(element, attribute), element->GetXPath(attribute));
+        for (const char* attribute : {"", "ID"}) {
+            DiagXmlLocation location;
+            location.SetElement(element, attribute);
+            EXPECT_TRUE(location.IsPending());
+            const DiagXmlLocation copy = location;
+            EXPECT_EQ(location.str(), element->GetXPath(attribute));
+            EXPECT_FALSE(location.IsPending());
+            EXPECT_EQ(copy, location);
             ++checked;
         }
         for (const NanoXML* child : element->GetChildren()) {
@@ -295,7 +314,59 @@ TEST(OdxVariantReader, LocationsEqualThoseOfTheXmlLayer)
         }
     }
     EXPECT_GT(checked, 20u);
-    EXPECT_EQ(locations.GetXPath(nullptr, ""), "");
+    DiagXmlLocation none;
+    none.SetElement(nullptr, "ID");
+    EXPECT_STREQ(none.c_str(), "");
+    EXPECT_TRUE(none.empty());
+    DiagXmlLocation given("/A/B");
+    EXPECT_EQ(given, "/A/B");
+    given.SetElement(document->GetChild(0), "ID");
+    EXPECT_EQ(given, "/ODX/A[0]");
+    given = "X";
+    EXPECT_EQ(given, "X");
+}
+
+// Two elements give both paths joined by " + "; copies and moves of a
+// pending or a worked-out location keep their text, and what is moved from
+// is empty.
+TEST(DiagXmlLocation, TwoElementsCopiesAndMoves)
+{
+    const auto document = odxtest::Parse("<ODX><S id=\"s\"><P/></S><R id=\"r\"><Q/></R></ODX>");
+    const NanoXML* service = document->GetChild(0)->GetChild(0);
+    const NanoXML* part = document->GetChild(1)->GetChild(0);
+    const std::string joined = "/ODX/S[id='s']/P + /ODX/R[id='r']/Q";
+
+    DiagXmlLocation pending;
+    pending.SetElement(service, "id", part);
+    DiagXmlLocation copied(pending);
+    DiagXmlLocation assigned("old");
+    assigned = pending;
+    EXPECT_TRUE(copied.IsPending());
+    EXPECT_EQ(pending, joined);
+    EXPECT_EQ(copied, joined);
+    EXPECT_EQ(assigned, joined);
+
+    DiagXmlLocation moved(std::move(copied));
+    EXPECT_EQ(moved, joined);
+    EXPECT_TRUE(copied.empty());
+    DiagXmlLocation movedPending;
+    DiagXmlLocation source;
+    source.SetElement(part, "id");
+    movedPending = std::move(source);
+    EXPECT_TRUE(movedPending.IsPending());
+    EXPECT_EQ(movedPending, "/ODX/R[id='r']/Q");
+    EXPECT_STREQ(source.c_str(), "");
+
+    DiagXmlLocation text("T");
+    text.SetElement(service, "id");
+    EXPECT_EQ(text, "/ODX/S[id='s']/P");
+    text.SetElement(nullptr, "id", part);
+    EXPECT_TRUE(text.empty());
+    text = std::string("U");
+    assigned = text;
+    assigned = assigned;
+    EXPECT_EQ(assigned, "U");
+    EXPECT_NE(assigned, pending);
 }
 
 TEST(OdxDocumentProcessing, LogOfOneDocument)

@@ -5,6 +5,7 @@
 #include "diag/CDiagnoseLib.h"
 #include "diag/odx/OdxReadContext.h"
 
+#include "DiagTestModel.h"
 #include "OdxParamFixture.h"
 #include "support/TemporaryFolder.h"
 
@@ -96,9 +97,33 @@ const ParamCase kParamCases[] = {
      "<DATA-OBJECT-PROPS>" + Dop("DOP.b", TextTable(Scale("10", "1F", "ten")) + Dct("A_BYTEFIELD", "8")) +
          "</DATA-OBJECT-PROPS>",
      "bf @0.0/8 A_BYTEFIELD:16 [0:0] {ten 16..31}", ""},
+    {"PARAMs without BYTE-POSITION follow the one before, at the byte after its end",
+     Param("CODED-CONST", "sid", "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>" +
+                                     Dct("A_UINT32", "8")) +
+         Param("VALUE", "w", "<DOP-REF ID-REF=\"DOP.u16\"/>") +
+         Param("VALUE", "b", "<BIT-POSITION>3</BIT-POSITION><DOP-REF ID-REF=\"DOP.u8\"/>") +
+         Param("VALUE", "c", "<DOP-REF ID-REF=\"DOP.u8\"/>"),
+     "<DATA-OBJECT-PROPS>" + kU8 + kU16 + "</DATA-OBJECT-PROPS>",
+     "sid @0.0/8 A_UINT32:5 [0:0] =34 | w @1.0/16 A_UINT32:5 [0:0] | b @3.3/8 A_UINT32:5 [0:0]"
+     " | c @5.0/8 A_UINT32:5 [0:0]",
+     ""},
+    {"a PARAM without BYTE-POSITION stays after the one before it in the file",
+     Param("VALUE", "late", "<BYTE-POSITION>4</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u16\"/>") +
+         Param("VALUE", "next", "<DOP-REF ID-REF=\"DOP.u8\"/>") +
+         Param("VALUE", "early", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u8\"/>"),
+     "<DATA-OBJECT-PROPS>" + kU8 + kU16 + "</DATA-OBJECT-PROPS>",
+     "early @1.0/8 A_UINT32:5 [0:0] | late @4.0/16 A_UINT32:5 [0:0] | next @6.0/8 A_UINT32:5 [0:0]", ""},
+    {"structure members without BYTE-POSITION follow one another",
+     Param("VALUE", "s", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"ST\"/>"),
+     "<DATA-OBJECT-PROPS>" + kU8 + kU16 + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+         Structure("ST", Param("VALUE", "a", "<BYTE-POSITION>0</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u8\"/>") +
+                             Param("VALUE", "b", "<DOP-REF ID-REF=\"DOP.u16\"/>") +
+                             Param("VALUE", "c", "<DOP-REF ID-REF=\"DOP.u8\"/>")) +
+         "</STRUCTURES>",
+     "s @1.0/32 UINT32:5 (a @0.0/8 A_UINT32:5 [0:0]; b @1.0/16 A_UINT32:5 [0:0]; c @3.0/8 A_UINT32:5 [0:0])", ""},
     {"unresolved DOP-REF and DOP-SNREF",
      Param("VALUE", "P", "<DOP-REF ID-REF=\"X\"/>") + Param("VALUE", "Q", "<DOP-SNREF SHORT-NAME=\"X\"/>"), "",
-     "P @0.0/8 UINT8:1 | Q @0.0/8 UINT8:1",
+     "P @0.0/8 UINT8:1 | Q @1.0/8 UINT8:1",
      "ODX Warning: unresolved DOP-REF of \"P\" : with ID=\"X\" \r\n"
      "ODX Warning: unresolved DOP-SNREF of \"Q\" : with SHORT-NAME=\"X\" \r\n"},
     {"a DOP-REF to a STRUCTURE of two PARAMs gives two children and the summed length",
@@ -193,7 +218,7 @@ const ParamCase kParamCases[] = {
      Param("VALUE", "sr", "<STRUCTURE-REF ID-REF=\"none\"/>") +
          Param("TABLE-STRUCT", "tk", "<TABLE-KEY-REF ID-REF=\"nokey\"/>") +
          Param("TABLE-KEY", "tr", "<TABLE-SNREF SHORT-NAME=\"notable\"/>"),
-     "", "sr @0.0/8 UINT8:1 | tk @0.0/8 UINT8:1 cond | tr @0.0/8 UINT8:1 key",
+     "", "sr @0.0/8 UINT8:1 | tk @1.0/8 UINT8:1 cond | tr @2.0/8 UINT8:1 key",
      "ODX Warning: unresolved TABLE-ROW-REF: \"none\"\r\n"
      "Unresolved: TABLE-KEY-REF : nokey\r\n"
      "ODX Warning: unresolved TABLE-SNREF: \"notable\"\r\n"},
@@ -242,6 +267,40 @@ TEST(OdxParamReader, ParamXmlLocationAndComponentType)
               "/DiagnoseLib/ODX/DIAG-LAYER-CONTAINER/BASE-VARIANTS/BASE-VARIANT/REQUESTS/REQUEST/PARAMS/PARAM[0]");
     EXPECT_EQ(request->GetParams()[1]->name, "Data");
     EXPECT_EQ(request->GetParams()[1]->type, "");
+}
+
+// A BIT-MASK is hex-binary, as ODX writes it; the encoder applies it.
+TEST(OdxParamReader, BitMaskIsHexBinary)
+{
+    struct Case {
+        const char* mask;
+        uint32_t expected;
+        const char* request;
+    };
+    const Case cases[] = {
+        {"0FF0", 0x0FF0, "22 02 30"},
+        {"ff", 0xFF, "22 00 34"},
+        {"12", 0x12, "22 00 10"},
+        {"FFFFFFFFFF", 0xFFFFFFFF, "22 12 34"},
+    };
+    for (const Case& c : cases) {
+        CDiagnoseLib library;
+        BuildDocuments(library,
+                       {ParamDocument(Param("CODED-CONST", "sid",
+                                            "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>" +
+                                                Dct("A_UINT32", "8")) +
+                                          Param("CODED-CONST", "masked",
+                                                "<BYTE-POSITION>1</BYTE-POSITION><CODED-VALUE>4660</CODED-VALUE>"
+                                                "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
+                                                "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>16</BIT-LENGTH>"
+                                                "<BIT-MASK>" + std::string(c.mask) + "</BIT-MASK></DIAG-CODED-TYPE>"),
+                                      "")});
+        auto* request = const_cast<CUDSFunction*>(FirstRequest(*library.GetEcus()[0]));
+        ASSERT_NE(request, nullptr) << c.mask;
+        ASSERT_EQ(request->GetParams().size(), 2u) << c.mask;
+        EXPECT_EQ(request->GetParams()[1]->GetBitMask(), c.expected) << c.mask;
+        EXPECT_EQ(diagtest::EncodedHex(*request), c.request) << c.mask;
+    }
 }
 
 TEST(OdxParamReader, FieldOfSeventeenBytesEncodesSeventeenBytes)

@@ -68,10 +68,30 @@ const LookupCase kLookupCases[] = {
                   "</BASE-VARIANT></BASE-VARIANTS><ECU-VARIANTS><ECU-VARIANT ID=\"EV\"><SHORT-NAME>EV</SHORT-NAME>"
                   "<REQUEST ID=\"RQ\" T=\"target\"/><REQUEST-REF ID-REF=\"RQ\" T=\"ref\"/>"
                   "</ECU-VARIANT></ECU-VARIANTS>")}},
-    {"an ID only in another layer without DOCREF stays unresolved",
-     {OdxDocument("<BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>BV</SHORT-NAME><REQUEST ID=\"RQ\"/>"
+    {"without DOCREF an ID only in another layer of the same document resolves there",
+     {OdxDocument("<BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>BV</SHORT-NAME><REQUEST ID=\"RQ\" T=\"target\"/>"
                   "</BASE-VARIANT></BASE-VARIANTS><ECU-VARIANTS><ECU-VARIANT ID=\"EV\"><SHORT-NAME>EV</SHORT-NAME>"
                   "<REQUEST-REF ID-REF=\"RQ\" T=\"ref\"/></ECU-VARIANT></ECU-VARIANTS>")}},
+    {"without DOCREF a PARENT-REF finds the base variant of the same document",
+     {OdxDocument("<BASE-VARIANTS><BASE-VARIANT ID=\"BV\" T=\"target\"><SHORT-NAME>BV</SHORT-NAME></BASE-VARIANT>"
+                  "</BASE-VARIANTS><ECU-VARIANTS><ECU-VARIANT ID=\"EV\"><SHORT-NAME>EV</SHORT-NAME><PARENT-REFS>"
+                  "<PARENT-REF ID-REF=\"BV\" xsi:type=\"BASE-VARIANT-REF\" T=\"ref\"/></PARENT-REFS>"
+                  "</ECU-VARIANT></ECU-VARIANTS>")}},
+    {"without DOCREF an ID of the own layer comes before the rest of the document",
+     {OdxDocument("<BASE-VARIANTS><BASE-VARIANT ID=\"AV\"><SHORT-NAME>AV</SHORT-NAME><REQUEST ID=\"RQ\"/>"
+                  "</BASE-VARIANT></BASE-VARIANTS><ECU-VARIANTS><ECU-VARIANT ID=\"EV\"><SHORT-NAME>EV</SHORT-NAME>"
+                  "<REQUEST-REF ID-REF=\"RQ\" T=\"ref\"/><REQUEST ID=\"RQ\" T=\"target\"/>"
+                  "</ECU-VARIANT></ECU-VARIANTS>")}},
+    {"without DOCREF an ID only in another document stays unresolved",
+     {OdxDocument("<ECU-VARIANTS><ECU-VARIANT ID=\"EV\"><SHORT-NAME>EV</SHORT-NAME>"
+                  "<REQUEST-REF ID-REF=\"RQ\" T=\"ref\"/></ECU-VARIANT></ECU-VARIANTS>"),
+      OdxDocument("<BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>BV</SHORT-NAME><REQUEST ID=\"RQ\"/>"
+                  "</BASE-VARIANT></BASE-VARIANTS>", "2.2.0", "DLC2")}},
+    {"without DOCREF an ID in another top element of the same file stays unresolved",
+     {"<ODX><DIAG-LAYER-CONTAINER ID=\"DLC\"><SHORT-NAME>C</SHORT-NAME><ECU-VARIANTS><ECU-VARIANT ID=\"EV\">"
+      "<SHORT-NAME>EV</SHORT-NAME><COMPARAM-REF ID-REF=\"CP\" T=\"ref\"/></ECU-VARIANT></ECU-VARIANTS>"
+      "</DIAG-LAYER-CONTAINER><COMPARAM-SUBSET ID=\"SUB\"><SHORT-NAME>SUB</SHORT-NAME><COMPARAMS>"
+      "<COMPARAM ID=\"CP\"/></COMPARAMS></COMPARAM-SUBSET></ODX>"}},
     {"a short name only in other layers resolves into the layer that sorts first",
      {OdxDocument("<BASE-VARIANTS><BASE-VARIANT><SHORT-NAME>B_layer</SHORT-NAME>"
                   "<DOP><SHORT-NAME>n</SHORT-NAME></DOP></BASE-VARIANT>"
@@ -132,6 +152,21 @@ TEST(OdxRefIndex, LookupRules)
                   indexed.index.GetWork().size());
     }
     NanoXML::TakeLog();
+}
+
+TEST(OdxRefIndex, LayerKindsAreTheEightTags)
+{
+    for (std::string_view kind : OdxLayerKinds) {
+        EXPECT_TRUE(IsOdxLayerKind(kind)) << kind;
+        EXPECT_FALSE(IsOdxLayerKind(std::string(kind) + "S")) << kind;
+        EXPECT_FALSE(IsOdxLayerKind(kind.substr(1))) << kind;
+        std::string changed(kind);
+        changed.back() = 'x';
+        EXPECT_FALSE(IsOdxLayerKind(changed)) << kind;
+    }
+    for (const char* other : {"", "P", "SHORT-NAME", "BIT-LENGTH", "protocol", "ECU-VARIANTS"}) {
+        EXPECT_FALSE(IsOdxLayerKind(other)) << other;
+    }
 }
 
 TEST(OdxRefIndex, ClassifiesByTagAndAttribute)

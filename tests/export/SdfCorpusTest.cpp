@@ -82,9 +82,7 @@ TEST_P(SdfCorpusLdf, ExportsEverySignalAndFrame)
         GTEST_SKIP() << "The LDF corpus is absent: " << corpus::Folder("ldf");
     }
     NetConfigLdfFile ldf;
-    if (!ldf.Load(path.c_str())) {
-        GTEST_SKIP() << "Does not load: " << path;
-    }
+    ASSERT_TRUE(ldf.Load(path.c_str())) << ldf.GetLog();
     SdfTestDataBase lin{NetProtocol::Lin, nullptr, &ldf};
     SdfWriter writer;
     writer.Build({&lin});

@@ -2,16 +2,20 @@
 // frames and signal encodings as read equal a plain reading of their
 // sections in the test, and the file loaded through NetConfig::LoadLdf is
 // one LIN network whose messages are those frames and whose signals carry
-// those encodings as value tables.
+// those encodings as value tables. Every file that an independent LIN reader
+// reads (its table beside the corpus) loads here, with the frames it lists.
 #include "LdfCorpus.h"
 
 #include "ldf/LdfFileFormat.h"
+#include "ldf/LdfStandardSignal.h"
+#include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetFileFormats.h"
 #include "netmodel/NetVTabValue.h"
 #include "quarvel/ILdfEventTriggeredFrame.h"
 #include "quarvel/ILdfLogicalValue.h"
+#include "quarvel/ILdfNode.h"
 #include "quarvel/ILdfPhysicalValue.h"
 #include "quarvel/ILdfScheduleTable.h"
 #include "quarvel/ILdfSignalEncodingType.h"
@@ -26,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -97,6 +103,7 @@ PlainFile ReadPlainly(const std::string& path)
         const std::string members = (*it)[6];
         std::string text;
         unsigned last = 0;
+        unsigned endBit = 0;
         for (auto m = std::sregex_iterator(members.begin(), members.end(), member); m != std::sregex_iterator(); ++m) {
             if (sizes.count((*m)[1]) == 0) {
                 continue;
@@ -104,10 +111,17 @@ PlainFile ReadPlainly(const std::string& path)
             const unsigned offset = offsets[(*m)[1]];
             text += " " + (*m)[1].str() + "@" + std::to_string(offset);
             last = (offset + sizes[(*m)[1]] + 7) / 8;
+            endBit = std::max(endBit, offset + sizes[(*m)[1]]);
         }
-        const unsigned frameSize = (*it)[5].matched ? Number((*it)[5]) % 256 : last % 256;
-        plain.frames.push_back((*it)[1].str() + " " + std::to_string(Number((*it)[2]) % 256) + " " +
-                               std::to_string(frameSize) + ":" + text);
+        // Without a declared length: the length of the LIN identifier (ids
+        // 0-31 2 bytes, 32-47 4, 48-63 8) when the signals fit in it, else
+        // the bytes up to the end of the last signal.
+        const unsigned id = Number((*it)[2]) % 256;
+        const unsigned byId = id < 32 ? 2 : id < 48 ? 4 : id < 64 ? 8 : 0;
+        const unsigned undeclared = byId != 0 && endBit <= 8 * byId ? byId : last % 256;
+        const unsigned frameSize = (*it)[5].matched ? Number((*it)[5]) % 256 : undeclared;
+        plain.frames.push_back((*it)[1].str() + " " + std::to_string(id) + " " + std::to_string(frameSize) + ":" +
+                               text);
     }
 
     static const std::regex hexId("^0x[0-9a-fA-F]+$");
@@ -333,6 +347,74 @@ TEST_P(LdfCorpusFramesTest, LoadsAsLinNetwork)
         }
         EXPECT_EQ(table, expected) << plain.signals[i];
     }
+}
+
+// The rows of the independent reader's table (../expect/ldf-ldfparser.tsv
+// beside the corpus) for one file: its status ("ok", "refused", or empty
+// when the file has no row) and its frames as "name id length publisher
+// signal@offset:width,..." with the signals sorted by name.
+struct IndependentReading {
+    std::string status;
+    std::vector<std::string> frames;
+};
+
+bool ReadIndependentReading(const std::string& path, IndependentReading& reading)
+{
+    const std::string table = std::string(QUARVEL_CORPUS_DIR) + "/../expect/ldf-ldfparser.tsv";
+    size_t size = 0;
+    const auto bytes = ReadFileContents(table, size);
+    if (bytes == nullptr) {
+        return false;
+    }
+    const std::string file =
+        std::filesystem::path(path).lexically_relative(QUARVEL_CORPUS_DIR).generic_string();
+    for (const std::string& line : SplitByChars(std::string(bytes.get(), size), "\r\n")) {
+        const StringList columns = SplitByChars(line, "\t", true);
+        if (line[0] == '#' || columns.size() < 3 || columns[0] != file) {
+            continue;
+        }
+        if (columns[1] == "#status") {
+            reading.status = columns[2];
+        } else if (columns.size() >= 5) {
+            reading.frames.push_back(columns[1] + " " + columns[2] + " " + columns[3] + " " + columns[4] + " " +
+                                     (columns.size() > 5 ? columns[5] : ""));
+        }
+    }
+    return true;
+}
+
+TEST_P(LdfCorpusFramesTest, FramesAsTheIndependentReaderReadsThem)
+{
+    IndependentReading independent;
+    if (!ReadIndependentReading(GetParam(), independent)) {
+        GTEST_SKIP() << "the table of the independent reader is absent";
+    }
+    ASSERT_FALSE(independent.status.empty()) << "the table has no row for this file";
+    NetConfigLdfFile file;
+    const bool loaded = file.Load(GetParam().c_str());
+    if (independent.status != "ok") {
+        return; // nothing to compare; the reader here may be more tolerant
+    }
+    ASSERT_TRUE(loaded) << file.GetLog();
+    EXPECT_EQ(file.GetErrorCode(), 0) << file.GetLog();
+    for (const std::string& expected : independent.frames) {
+        const std::string name = expected.substr(0, expected.find(' '));
+        const LdfUnconditionalFrame* frame = file.LookupUnconditionalFrame(std::string_view(name));
+        ASSERT_NE(frame, nullptr) << name;
+        std::vector<std::string> signals;
+        for (const LdfStandardSignal* signal : frame->GetSignalList()) {
+            signals.push_back(signal->GetNameText() + "@" + std::to_string(signal->GetOffset()) + ":" +
+                              std::to_string(signal->GetSize()));
+        }
+        std::sort(signals.begin(), signals.end());
+        std::string read = name + " " + std::to_string(frame->GetId()) + " " + std::to_string(frame->GetSize()) + " " +
+                           (frame->GetPublisher() != nullptr ? frame->GetPublisher()->GetName() : "") + " ";
+        for (size_t i = 0; i < signals.size(); ++i) {
+            read += (i > 0 ? "," : "") + signals[i];
+        }
+        EXPECT_EQ(read, expected);
+    }
+    EXPECT_EQ(file.GetUnconditionalFramesCount(), independent.frames.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LdfCorpusFramesTest, testing::ValuesIn(ldftest::CorpusLdfFiles()),

@@ -69,26 +69,26 @@ const Expected kExpected[] = {
     {"EcuBus-Pro/test/dolin/BYD_HT&SZ.ldf", true, 0, {5, 0, 0, 2, 46, 16, 4, 3, 7, 93}, 0, ""},
     {"EcuBus-Pro/test/dolin/CHANGAN_WLK151Z_LIN_1.1.ldf", true, 0, {2, 0, 0, 2, 12, 16, 2, 1, 2, 12}, 0, ""},
     {"EcuBus-Pro/test/dolin/OpenError.ldf", true, 0, {4, 0, 0, 2, 29, 16, 3, 1, 4, 0}, 0, ""},
-    {"EcuBus-Pro/test/dolin/Test.ldf", false, 27, {2, 0, 0, 2, 16, 16, 3, 0, 0, 0}, 113, "Check Node attributes for node: BPS_VICM_LIN7_connector Line(113) wakeup_time = 100 ms;.\r\n"},
+    {"EcuBus-Pro/test/dolin/Test.ldf", true, 0, {2, 0, 0, 2, 16, 16, 3, 1, 2, 4}, 0, ""},
     {"EcuBus-Pro/test/dolin/file1.ldf", true, 0, {5, 0, 1, 2, 6, 0, 3, 5, 19, 4}, 0, ""},
     {"EcuBus-Pro/test/dolin/file2.ldf", true, 0, {5, 0, 0, 2, 18, 16, 2, 3, 9, 0}, 0, ""},
     {"EcuBus-Pro/test/dolin/t1.ldf", true, 0, {2, 0, 0, 0, 12, 0, 2, 1, 2, 12}, 0, ""},
     {"EcuBus-Pro/test/dolin/test (2).ldf", true, 0, {2, 0, 0, 2, 36, 16, 3, 1, 10, 7}, 0, ""},
     {"ldfparser/examples/lin22.ldf", true, 0, {5, 0, 1, 2, 6, 0, 3, 5, 19, 4}, 0, ""},
     {"ldfparser/tests/ldf/iso17987.ldf", true, 0, {8, 0, 2, 2, 10, 16, 3, 5, 16, 4}, 0, ""},
-    {"ldfparser/tests/ldf/j2602_1.ldf", false, 27, {2, 0, 0, 0, 2, 0, 2, 0, 0, 0}, 34, "Check Node attributes for node: LSM Line(34) wakeup_time = 50 ms;.\r\n"},
+    {"ldfparser/tests/ldf/j2602_1.ldf", true, 0, {2, 0, 0, 0, 2, 0, 2, 1, 2, 1}, 0, ""},
     {"ldfparser/tests/ldf/j2602_1_no_values.ldf", true, 0, {2, 0, 0, 0, 2, 0, 2, 1, 2, 1}, 0, ""},
     {"ldfparser/tests/ldf/ldf_with_sporadic_frames.ldf", true, 0, {1, 1, 0, 0, 3, 0, 2, 1, 1, 1}, 0, ""},
     {"ldfparser/tests/ldf/lin13.ldf", true, 0, {7, 0, 0, 0, 49, 0, 3, 2, 13, 4}, 0, ""},
     {"ldfparser/tests/ldf/lin20.ldf", true, 0, {2, 0, 0, 0, 2, 0, 2, 1, 2, 1}, 0, ""},
-    // Node_attributes comes before Signals: the response-error signal is looked up at once and is not there yet.
-    {"ldfparser/tests/ldf/lin21.ldf", false, 27, {0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, 24, "Missing response error definition. Line(24) response_error = LSMerror;.\r\n"},
+    // Node_attributes comes before Signals: its signal names are resolved after the read.
+    {"ldfparser/tests/ldf/lin21.ldf", true, 0, {5, 0, 1, 2, 6, 0, 3, 5, 23, 4}, 0, ""},
     {"ldfparser/tests/ldf/lin22.ldf", true, 0, {5, 0, 1, 2, 6, 0, 3, 5, 24, 4}, 0, ""},
     {"ldfparser/tests/ldf/lin_diagnostics.ldf", true, 0, {5, 0, 1, 2, 6, 16, 3, 5, 24, 4}, 0, ""},
     {"ldfparser/tests/ldf/lin_encoders.ldf", true, 0, {1, 0, 0, 2, 2, 0, 2, 3, 3, 9}, 0, ""},
-    // "delay 10ms" makes one piece of the delay and its unit: five pieces, below the six of AssignFrameId.
-    {"ldfparser/tests/ldf/lin_schedules.ldf", false, 28, {6, 0, 1, 0, 6, 0, 3, 2, 9, 0}, 82, "Check Schedule Table Command: AssignFrameId Line(82) AssignFrameId { LeftLight, LeftLightStatus } delay 10ms;.\r\n"},
-    {"ldfparser/tests/ldf/no_signal_subscribers.ldf", false, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 11, "Check Channel_name. Line(11) Channel_name = \"\";.\r\n"},
+    // "delay 10ms": the delay glued to its unit.
+    {"ldfparser/tests/ldf/lin_schedules.ldf", true, 0, {6, 0, 1, 2, 6, 0, 3, 6, 24, 0}, 0, ""},
+    {"ldfparser/tests/ldf/no_signal_subscribers.ldf", true, 0, {1, 0, 0, 0, 1, 0, 1, 1, 1, 0}, 0, ""},
     {"saej3068-ref/J3068_20kbpsVer11_3B.ldf", true, 0, {15, 0, 0, 2, 88, 16, 3, 5, 33, 14}, 0, ""},
 };
 

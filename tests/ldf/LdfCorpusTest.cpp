@@ -58,29 +58,6 @@ PlainReading ReadPlainly(const std::string& path)
     return reading;
 }
 
-// Files whose read a header statement refuses, as specified, before their
-// Nodes section: the code and the first log line.
-struct KnownStop {
-    const char* file;
-    uint8_t code;
-    const char* log;
-};
-
-const KnownStop kKnownStops[] = {
-    {"ldfparser/tests/ldf/no_signal_subscribers.ldf", 16, "Check Channel_name. Line(11) Channel_name = \"\";.\r\n"},
-};
-
-const KnownStop* FindKnownStop(const std::string& path)
-{
-    for (const KnownStop& stop : kKnownStops) {
-        const std::string suffix = std::string("/") + stop.file;
-        if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
-            return &stop;
-        }
-    }
-    return nullptr;
-}
-
 class LdfCorpusTest : public ldftest::LdfCorpusFileTest {};
 
 TEST_P(LdfCorpusTest, ReadsProtocolVersionAndNodes)
@@ -99,13 +76,6 @@ TEST_P(LdfCorpusTest, ReadsProtocolVersionAndNodes)
     if (file.GetMasterNode() != nullptr) {
         EXPECT_EQ(file.GetMasterNodeIndex(), 0);
         EXPECT_EQ(file.GetSlaveNodesCount() + 1, file.GetNodesCount());
-    }
-    if (const KnownStop* stop = FindKnownStop(GetParam())) {
-        EXPECT_FALSE(loaded);
-        EXPECT_EQ(file.GetErrorCode(), stop->code);
-        EXPECT_EQ(std::string(file.GetLog()).rfind(stop->log, 0), 0u) << file.GetLog();
-        EXPECT_EQ(nodes, std::vector<std::string>{}) << "the read stops before the Nodes section";
-        return;
     }
     EXPECT_EQ(nodes, expected.nodes);
     bool expectedLoaded = true;
@@ -252,11 +222,6 @@ TEST_P(LdfCorpusSignalsTest, SignalSectionsAsWritten)
 
     NetConfigLdfFile file;
     file.Load(GetParam().c_str());
-    if (FindKnownStop(GetParam()) != nullptr) {
-        standard.clear();
-        diagnostic.clear();
-        groups.clear();
-    }
     std::vector<PlainSignal> readStandard;
     for (size_t i = 0; i < file.GetStandardSignalsCount(); ++i) {
         const ILdfStandardSignal* signal = file.GetStandardSignal(i);

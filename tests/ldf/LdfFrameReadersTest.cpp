@@ -69,10 +69,20 @@ struct LogCase {
 std::vector<LogCase> LogCases()
 {
     return {
-        {"frame without size in 2.2", WithSignals("2.2", {"Frames {", "  F1: 0x10, M {", "    S2, 12;", "  }", "}"}),
+        {"frame without size in 2.2", WithSignals("2.2", {"Frames {", "  F1: 0x10, M {", "    S2, 8;", "  }", "}"}),
             true, 0, "WARNING. Frame F1 has not defined length. Line(12) F1: 0x10, M {.\r\n"},
-        {"frame without size in 2.1", WithSignals("2.1", {"Frames {", "  F1: 0x10, M {", "    S2, 12;", "  }", "}"}),
+        {"frame without size in 2.1", WithSignals("2.1", {"Frames {", "  F1: 0x10, M {", "    S2, 8;", "  }", "}"}),
             true, 0, ""},
+        {"frame without size beyond its identifier's length",
+            WithSignals("2.1", {"Frames {", "  F1: 0x10, M {", "    S2, 12;", "  }", "}"}), true, 0,
+            "WARNING. Frame F1 has not defined length, and its signals do not fit in the 2 bytes of its identifier 16: "
+            "the length is taken from its last signal. Line(12) F1: 0x10, M {.\r\n"},
+        {"frame without size beyond its identifier's length in 2.2",
+            WithSignals("2.2", {"Frames {", "  F1: 0x20,", "      M {", "    S1, 0;", "    S2, 30;", "  }", "}"}),
+            true, 0,
+            "WARNING. Frame F1 has not defined length. Line(13) M {.\r\n"
+            "WARNING. Frame F1 has not defined length, and its signals do not fit in the 4 bytes of its identifier 32: "
+            "the length is taken from its last signal. Line(13) M {.\r\n"},
         {"frame of five header tokens in 2.2", WithSignals("2.2", {"Frames {", "  F1: 0x10, M, 1, 2 {", "  }", "}"}),
             true, 0, "WARNING. Frame F1 has not defined length. Line(12) F1: 0x10, M, 1, 2 {.\r\n"},
         {"repeated id in 2.0",
@@ -211,16 +221,22 @@ TEST(LdfFrameReaders, CheckAtTheKeyword)
     }
 }
 
-TEST(LdfFrameReaders, SizeFromTheLastSignal)
+// A frame without a declared length takes the length of its identifier
+// when its signals fit in it, else the length from its last signal.
+TEST(LdfFrameReaders, SizeWithoutDeclaredLength)
 {
     NetConfigLdfFile file;
-    ASSERT_TRUE(file.LoadText(WithSignals("2.2", {"Frames {", "  F1: 0x10, M {", "    S2, 12;", "  }",
-                                                     "  F2: 0x11, M {", "    S1, 8;", "  }", "  F3: 0x12, M {",
-                                                     "  }", "  F4: 0x13, M, 7 {", "    S1, 0;", "  }", "}"})));
+    ASSERT_TRUE(file.LoadText(WithSignals("2.2",
+        {"Frames {", "  F1: 0x10, M {", "    S2, 12;", "  }", "  F2: 0x11, M {", "    S1, 8;", "  }", "  F3: 0x12, M {",
+            "  }", "  F4: 0x13, M, 7 {", "    S1, 0;", "  }", "  F5: 31, M {", "    S1, 0;", "  }", "  F6: 32, M {",
+            "    S1, 0;", "  }", "  F7: 47, M {", "    S3, 24;", "  }", "  F8: 48, M {", "    S1, 0;", "  }",
+            "  F9: 63, M {", "    S1, 56;", "  }", "  F10: 64, M {", "    S1, 8;", "  }", "  F11: 60, M {", "    S1, 60;",
+            "  }", "  F12: 0x21, M {", "    S3, 0;", "    S1, 40;", "    S2, 8;", "  }", "}"})));
     const struct {
         const char* name;
         uint8_t size;
-    } expected[] = {{"F1", 3}, {"F2", 2}, {"F3", 0}, {"F4", 7}};
+    } expected[] = {{"F1", 3}, {"F2", 2}, {"F3", 2}, {"F4", 7}, {"F5", 2}, {"F6", 4}, {"F7", 4}, {"F8", 8},
+        {"F9", 8}, {"F10", 2}, {"F11", 9}, {"F12", 2}};
     ASSERT_EQ(file.GetUnconditionalFramesCount(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_STREQ(file.GetUnconditionalFrame(i)->GetName(), expected[i].name);

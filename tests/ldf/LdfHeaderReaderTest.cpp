@@ -71,8 +71,12 @@ TEST(LdfHeaderReader, Statements)
             "Check Channel_name. Line(1) Channel_name = \"D B\";.\r\n"},
         {"channel with a tab", "Channel_name =\t\"DB\";", Channel, "", false, 16,
             "Check Channel_name. Line(1) Channel_name =\t\"DB\";.\r\n"},
-        {"channel empty", "Channel_name = \"\";", Channel, "", false, 16,
-            "Check Channel_name. Line(1) Channel_name = \"\";.\r\n"},
+        {"channel empty", "Channel_name = \"\";", Channel, "", true, 0, ""},
+        {"channel empty glued", "Channel_name=\"\" ;", Channel, "", true, 0, ""},
+        {"channel without value", "Channel_name;", Channel, "", false, 16,
+            "Check Channel_name. Line(1) Channel_name;.\r\n"},
+        {"channel of two empty texts", "Channel_name = \"\" \"\";", Channel, "", false, 16,
+            "Check Channel_name. Line(1) Channel_name = \"\" \"\";.\r\n"},
     };
     for (const HeaderCase& c : cases) {
         NetConfigLdfFile file;

@@ -1,5 +1,6 @@
 #include "LdfModelCompare.h"
 
+#include "ldf/LdfSlaveNode.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/Task.h"
 #include "quarvel/IAssignFrameIdCommand.h"
@@ -94,6 +95,14 @@ std::string DescribeSlave(const ILdfSlaveNode& node)
     }
     if (node.HasResponseTolerance()) {
         text << " tolerance=" << unsigned(node.GetResponseTolerance());
+    }
+    if (const auto* slave = dynamic_cast<const LdfSlaveNode*>(&node)) {
+        if (slave->HasWakeupTime()) {
+            text << " wakeup=" << Number(slave->GetWakeupTime());
+        }
+        if (slave->HasPowerOnTime()) {
+            text << " powerOn=" << Number(slave->GetPowerOnTime());
+        }
     }
     text << " configurable=[";
     for (size_t i = 0; i < node.GetConfigurableFramesCount(); ++i) {

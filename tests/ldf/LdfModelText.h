@@ -158,6 +158,8 @@ inline void DescribeNode(std::ostringstream& out, const ILdfNode& node)
             << " " << Real(slave->GetStMin()) << " " << slave->HasNAsTimeout() << " " << Real(slave->GetNAsTimeout())
             << " " << slave->HasNCrTimeout() << " " << Real(slave->GetNCrTimeout()) << " "
             << slave->HasResponseTolerance() << " " << int(slave->GetResponseTolerance()) << "\n";
+        out << "  J2602 times " << slave->HasWakeupTime() << " " << Real(slave->GetWakeupTime()) << " "
+            << slave->HasPowerOnTime() << " " << Real(slave->GetPowerOnTime()) << "\n";
         for (size_t i = 0; i < slave->GetConfigurableFramesCount(); ++i) {
             const IConfigurableFrame* entry = slave->GetConfigurableFrame(i);
             out << "  configurable " << NameOf(entry->GetFrame()) << " " << entry->HasMessageId() << " "

@@ -31,6 +31,17 @@ std::string WithNodes(const char* version, std::initializer_list<const char*> li
            Lines(lines);
 }
 
+// A "2.1" file whose Node_attributes section, holding the given lines,
+// comes before the Signals section of WithNodes.
+std::string BeforeSignals(std::initializer_list<const char*> lines)
+{
+    return Lines({"LIN_protocol_version = \"2.1\";", "Nodes {", "  Master: M, 5 ms, 0.1 ms;",
+               "  Slaves: Slave1, Slave2;", "}", "Node_attributes {"}) +
+           Lines(lines) +
+           Lines({"}", "Signals {", "  F1sig: 8, 0, Slave1, M;", "  Err: 1, 0, Slave1, M;", "  Fault: 1, 0, Slave1, M;",
+               "}"});
+}
+
 // As WithNodes, with the frames F1 (0x10) and F2 (0x11) of Slave1 on lines
 // 11 to 16; the given lines follow from line 17.
 std::string WithFrames(const char* version, std::initializer_list<const char*> lines)
@@ -92,9 +103,33 @@ std::vector<LogCase> LogCases()
         {"attributes on the header line",
             WithNodes("2.1", {"Node_attributes {", "  Slave1 { LIN_protocol = \"2.1\"; }", "}"}), false, 27,
             "Check Node attributes for node: . Line(12) Slave1 { LIN_protocol = \"2.1\"; }.\r\n"},
+        {"SAE J2602 attributes",
+            WithNodes("J2602_1_1.0", {"Node_attributes {", "  Slave1 {", "    response_tolerance = 38 % ;",
+                                         "    wakeup_time = 100 ms;", "    poweron_time = 60 ms;", "  }", "}"}),
+            true, 0, ""},
+        {"malformed wakeup_time",
+            WithNodes("J2602_1_1.0", {"Node_attributes {", "  Slave1 {", "    wakeup_time = soon;", "  }", "}"}),
+            false, 27, "Malformed wakeup_time for node: Slave1 Line(13) wakeup_time = soon;.\r\n"},
         {"unknown attribute",
-            WithNodes("2.1", {"Node_attributes {", "  Slave1 {", "    wakeup_time = 100 ms;", "  }", "}"}), false, 27,
-            "Check Node attributes for node: Slave1 Line(13) wakeup_time = 100 ms;.\r\n"},
+            WithNodes("2.1", {"Node_attributes {", "  Slave1 {", "    vendor_delay = 100 ms;",
+                                 "    configured_NAD = 0x10;", "  }", "}"}),
+            true, 0,
+            "WARNING. Unknown node attribute vendor_delay of node Slave1 is skipped. Line(13) vendor_delay = 100 "
+            "ms;.\r\n"},
+        {"unknown attribute block",
+            WithNodes("2.1", {"Node_attributes {", "  Slave1 {", "    vendor_block {", "      F1sig;", "    }",
+                                 "    configured_NAD = 0x10;", "  }", "}"}),
+            true, 0, "WARNING. Unknown node attribute vendor_block of node Slave1 is skipped. Line(13) vendor_block {.\r\n"},
+        {"signals named before the Signals section",
+            BeforeSignals({"  Slave1 {", "    response_error = Err;", "    fault_state_signals = Fault, F1sig;",
+                "  }"}),
+            true, 0, ""},
+        {"undefined signals named before the Signals section",
+            BeforeSignals({"  Slave1 {", "    response_error = Undefined;", "    fault_state_signals = Fault, Nowhere;",
+                "  }"}),
+            true, 0,
+            "WARNING. Missing response error definition: Undefined for node: Slave1.\r\n"
+            "WARNING. Missing fault state signal definition: Nowhere for node: Slave1.\r\n"},
         {"configurable frame naming no frame",
             WithFrames("2.1", {"Node_attributes {", "  Slave1 {", "    configurable_frames {", "      F9;", "    }",
                                   "  }", "}"}),
@@ -211,6 +246,43 @@ TEST(LdfNodeAttributes, StoresEveryAttribute)
     EXPECT_EQ(other->GetProductId()->GetFunctionId(), 1);
     EXPECT_FALSE(other->GetProductId()->HasVariant());
     EXPECT_FALSE(other->IsP2MinGiven());
+}
+
+TEST(LdfNodeAttributes, StoresTheJ2602Attributes)
+{
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(WithNodes("J2602_1_1.0",
+        {"Node_attributes {", "  Slave1 {", "    LIN_protocol = \"J2602_1_1.0\";", "    response_tolerance = 38 % ;",
+            "    wakeup_time = 50 ms;", "    poweron_time = 60.5;", "  }", "}"})))
+        << file.GetLog();
+    const LdfSlaveNode* slave = Slave(file, "Slave1");
+    EXPECT_TRUE(slave->HasResponseTolerance());
+    EXPECT_EQ(slave->GetResponseTolerance(), 38);
+    EXPECT_TRUE(slave->HasWakeupTime());
+    EXPECT_EQ(slave->GetWakeupTime(), 50.0);
+    EXPECT_TRUE(slave->HasPowerOnTime());
+    EXPECT_EQ(slave->GetPowerOnTime(), 60.5);
+    EXPECT_FALSE(Slave(file, "Slave2")->HasWakeupTime());
+    EXPECT_FALSE(Slave(file, "Slave2")->HasPowerOnTime());
+}
+
+TEST(LdfNodeAttributes, SignalsNamedBeforeTheSignalsSectionAreResolvedAfterTheRead)
+{
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(BeforeSignals({"  Slave1 {", "    response_error = Err;",
+        "    fault_state_signals = Fault, Nowhere, F1sig;", "  }", "  Slave2 {", "    response_error = Nothing;",
+        "  }"})))
+        << file.GetLog();
+    const LdfSlaveNode* slave = Slave(file, "Slave1");
+    ASSERT_NE(slave->GetResponseErrorSignal(), nullptr);
+    EXPECT_STREQ(slave->GetResponseErrorSignal()->GetName(), "Err");
+    EXPECT_TRUE(slave->HasFaultStateSignals());
+    ASSERT_EQ(slave->GetFaultStateSignalsCount(), 2u);
+    EXPECT_STREQ(slave->GetFaultStateSignal(0)->GetName(), "Fault");
+    EXPECT_STREQ(slave->GetFaultStateSignal(1)->GetName(), "F1sig");
+    EXPECT_EQ(Slave(file, "Slave2")->GetResponseErrorSignal(), nullptr);
+    EXPECT_TRUE(file.GetPendingResponseErrorSignals().empty());
+    EXPECT_TRUE(file.GetPendingFaultStateSignals().empty());
 }
 
 TEST(LdfNodeAttributes, FaultStateSignalsFoundBeforeTheFailureStay)

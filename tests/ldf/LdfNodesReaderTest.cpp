@@ -44,6 +44,11 @@ TEST(LdfNodesReader, MasterTiming)
         {"Master: CEM, 5 ms, 0.1 ms, -1 bits, -1 %;", 5.0, 0.1, 0xFFFFFFFF, 255},
         {"Master: CEM, 5 ms, 0.1 ms, 99999999999 bits;", 5.0, 0.1, 0xFFFFFFFF, 255},
         {"Master: CEM, 5 ms, 0.1 ms, -48 bits;", 5.0, 0.1, 0xFFFFFFD0, 255},
+        // A tolerance in percent without a bit length before it.
+        {"Master: CEM, 5 ms, 0.1 ms, 40 %;", 5.0, 0.1, 0xFFFFFFFF, 40},
+        {"Master: CEM, 5 ms, 0.1 ms, 40%;", 5.0, 0.1, 0xFFFFFFFF, 40},
+        {"Master: CEM, 5 ms, 0.1 ms, 48;", 5.0, 0.1, 48, 255},
+        {"Master: CEM, 5 ms, 0.1 ms, 48, 40;", 5.0, 0.1, 48, 40},
     };
     for (const MasterCase& c : cases) {
         NetConfigLdfFile file;

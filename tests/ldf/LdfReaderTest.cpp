@@ -296,7 +296,9 @@ TEST(LdfReader, MissingAndEmptyFiles)
     const std::string missing = folder.File("bus.ldf");
     EXPECT_FALSE(file.Load(missing.c_str()));
     EXPECT_EQ(file.GetErrorCode(), 254);
-    EXPECT_EQ(WithoutTiming(file.GetLog()), "") << "the log holds the timing only: " << file.GetLog();
+    EXPECT_EQ(WithoutTiming(file.GetLog()),
+              "ERROR: LDF file \"" + missing + "\" cannot be read: No such file or directory.\r\n")
+        << "the log holds the reason and the timing: " << file.GetLog();
     EXPECT_FALSE(file.IsLoaded());
     EXPECT_EQ(file.GetPath(), ToWideString(missing));
     EXPECT_STREQ(file.GetNetworkName(), "bus");
@@ -313,6 +315,8 @@ TEST(LdfReader, MissingAndEmptyFiles)
     EXPECT_EQ(file.GetErrorCode(), 254);
     EXPECT_FALSE(file.Load(folder.Path().c_str())) << "a folder is no file to read";
     EXPECT_EQ(file.GetErrorCode(), 254);
+    EXPECT_EQ(WithoutTiming(file.GetLog()),
+              "ERROR: LDF file \"" + folder.Path().string() + "\" cannot be read: Is a directory.\r\n");
 }
 
 TEST(LdfReader, NarrowPathWithUtf8Bytes)

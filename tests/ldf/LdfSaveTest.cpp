@@ -1,7 +1,11 @@
 // Saving an LDF file object over a file on disk, and the eight edit
 // operations that save at once and take their change back when the save fails.
+#include "ldf/LdfDiagnosticFrame.h"
 #include "ldf/LdfDiagnosticSignal.h"
 #include "ldf/LdfEventTriggeredFrame.h"
+#include "ldf/LdfNode.h"
+#include "ldf/LdfSignalEncodingType.h"
+#include "ldf/LdfSporadicFrame.h"
 #include "ldf/LdfStandardSignal.h"
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
@@ -95,6 +99,45 @@ TEST_F(LdfSaveTest, SaveOverAReadOnlyFileKeepsItAndLeavesNoTemporaryFile)
     EXPECT_NE(std::string(file.GetLog()).find("ERROR: LDF file not saved, the file is read-only: \"" + path + "\".\r\n"),
         std::string::npos)
         << file.GetLog();
+}
+
+// An object without a name would be written as an entry that the reader
+// refuses or misreads: the save is refused and the file stays as it was.
+TEST_F(LdfSaveTest, SaveOfANamelessObjectIsRefused)
+{
+    const struct {
+        const char* object;
+        std::function<void(NetConfigLdfFile&)> unname;
+    } cases[] = {
+        {"signal 2 of the Signals section",
+            [](NetConfigLdfFile& f) { f.LookupStandardSignal("Arr")->SetName(""); }},
+        {"node 2 of the Nodes section",
+            [](NetConfigLdfFile& f) { f.LookupNode("S1")->SetName(""); }},
+        {"signal 1 of the Diagnostic_signals section",
+            [](NetConfigLdfFile& f) { f.LookupDiagnosticSignal("MasterReqB0")->SetName(""); }},
+        {"frame 1 of the Frames section",
+            [](NetConfigLdfFile& f) { f.LookupUnconditionalFrame(std::string_view("F1"))->SetName(""); }},
+        {"frame 1 of the Sporadic_frames section",
+            [](NetConfigLdfFile& f) { f.LookupSporadicFrame("SP")->SetName(""); }},
+        {"frame 1 of the Event_triggered_frames section",
+            [](NetConfigLdfFile& f) { f.LookupEventTriggeredFrame("ET")->SetName(""); }},
+        {"frame 1 of the Diagnostic_frames section",
+            [](NetConfigLdfFile& f) { f.LookupDiagnosticFrame("MasterReq")->SetName(""); }},
+        {"encoding type 1 of the Signal_encoding_types section",
+            [](NetConfigLdfFile& f) { f.LookupSignalEncodingType("Enc")->SetName(""); }},
+    };
+    for (const auto& c : cases) {
+        NetConfigLdfFile nameless;
+        ASSERT_TRUE(nameless.Load(path.c_str())) << nameless.GetLog();
+        c.unname(nameless);
+        EXPECT_FALSE(nameless.SaveAs(path.c_str())) << c.object;
+        const std::string log = nameless.GetLog();
+        const std::string line =
+            "ERROR: LDF file not saved, " + std::string(c.object) + " has no name: \"" + path + "\".\r\n";
+        EXPECT_EQ(log.substr(log.size() - std::min(log.size(), line.size())), line) << c.object;
+        EXPECT_EQ(ReadBytes(path), saved) << c.object;
+        EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"net.ldf"})) << c.object;
+    }
 }
 
 TEST_F(LdfSaveTest, WideAndNarrowPathsWriteTheSameBytes)

@@ -345,6 +345,33 @@ TEST(LdfScheduleTables, DelayBeyondEightBitsIsKeptAsWritten)
     EXPECT_EQ(task->GetDelayMilliseconds(), 300.0);
 }
 
+TEST(LdfScheduleTables, DelayGluedToItsUnit)
+{
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(WithFrames("2.1",
+        {"Schedule_tables {", "  T1 {", "    AssignFrameId { Slave1, F2 } delay 10ms;",
+            "    UnassignFrameId { Slave1, F2 } delay 12.5ms;",
+            "    FreeFormat { 0x3C, 0xB2, 0, 0, 0xFF, 0x7F, 0xFF, 0xFF } delay 20ms;", "    F1 delay 5ms;",
+            "    AssignFrameIdRange { Slave1, 0, 0x40, 0x42, 0xFF, 0xFF } delay 0x10ms;", "  }", "}"})))
+        << file.GetLog();
+    EXPECT_STREQ(file.GetLog(), "");
+    const struct {
+        ScheduleTableCommandType type;
+        uint8_t delay;
+        double written;
+    } expected[] = {{ScheduleTableCommandType::AssignFrameId, 10, 10.0},
+        {ScheduleTableCommandType::UnassignFrameId, 12, 12.5}, {ScheduleTableCommandType::FreeFormat, 20, 20.0},
+        {ScheduleTableCommandType::Frame, 5, 5.0}, {ScheduleTableCommandType::AssignFrameIdRange, 16, 16.0}};
+    const ILdfScheduleTable* table = file.GetScheduleTable(0);
+    ASSERT_EQ(table->GetTasksCount(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const auto* task = static_cast<const Task*>(table->GetTask(i));
+        EXPECT_EQ(task->GetCommand()->GetType(), expected[i].type) << i;
+        EXPECT_EQ(task->GetDelay(), expected[i].delay) << i;
+        EXPECT_EQ(task->GetDelayMilliseconds(), expected[i].written) << i;
+    }
+}
+
 TEST(LdfScheduleTables, EntryLineEndingWithBraceClosesItsTable)
 {
     NetConfigLdfFile file;

@@ -11,6 +11,7 @@
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetFileFormats.h"
 #include "support/TemporaryFolder.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +447,24 @@ TEST(LdfWorkspaceLooseEnds, MissingReferencesSaveAsEmptyTextsOrAreLeftOut)
     EXPECT_EQ(trip.restored.GetScheduleTable(0)->GetTask(0)->GetCommand(), nullptr);
 }
 
+TEST(LdfWorkspaceLooseEnds, NamelessSignalIsNotSavedAsLdf)
+{
+    // A signal element without a name reads as a signal without one, which
+    // no LDF entry can hold: the save is refused and the old file stays.
+    NetConfigLdfFile file;
+    NetConfigLdfFile::ReadXml(&file, Parsed("<LDF><Signals><Signal><Name>A</Name></Signal><Signal><Size>8</Size>"
+                                            "</Signal></Signals></LDF>").get());
+    ASSERT_EQ(file.GetStandardSignalsCount(), 2u);
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.Write("old.ldf", "old");
+    EXPECT_FALSE(file.SaveAs(path.c_str()));
+    EXPECT_EQ(std::string(file.GetLog()),
+              "ERROR: LDF file not saved, signal 2 of the Signals section has no name: \"" + path + "\".\r\n");
+    size_t size = 0;
+    const auto bytes = ReadFileContents(path, size);
+    EXPECT_EQ(std::string(bytes.get(), size), "old");
+}
+
 // ---- Nodes and composite configurations ----
 
 TEST(LdfWorkspaceNodes, MasterWithoutBitLengthAndTolerant)
@@ -499,6 +518,10 @@ TEST(LdfWorkspaceNodes, SlaveAttributesWithReferencesResolvedAfterReading)
     slave.SetStMin(0.1234567);
     slave.SetHasResponseTolerance();
     slave.SetResponseTolerance(40);
+    slave.SetHasWakeupTime();
+    slave.SetWakeupTime(100);
+    slave.SetHasPowerOnTime();
+    slave.SetPowerOnTime(200.5);
     ConfigurableFrame* configurable = slave.AddConfigurableFrame(std::make_unique<ConfigurableFrame>());
     configurable->SetFrame(net.f1);
     configurable->SetHasMessageId();
@@ -508,7 +531,8 @@ TEST(LdfWorkspaceNodes, SlaveAttributesWithReferencesResolvedAfterReading)
                                       "Attributes");
     EXPECT_EQ(ChildTexts(attributes),
               "Lin_protocol=2.1 Configured_NAD=2 Initial_NAD=3 Product-ID= Response_error=B Fault_state_signals= "
-              "P2_min=50.000000 ms ST_min=0.1234567 ms Response_tolerance=40% Configurable_frames=");
+              "P2_min=50.000000 ms ST_min=0.1234567 ms Response_tolerance=40% Wakeup_time=100.000000 ms "
+              "Poweron_time=200.500000 ms Configurable_frames=");
     EXPECT_EQ(ChildTexts(Child(attributes, "Product-ID")), "Supplier-ID=30 Function-ID=5");
     EXPECT_EQ(ChildTexts(Child(Child(attributes, "Configurable_frames"), "Configurable_frame")),
               "Name=F1 Message-ID=16");
@@ -516,6 +540,10 @@ TEST(LdfWorkspaceNodes, SlaveAttributesWithReferencesResolvedAfterReading)
     EXPECT_EQ(restored->GetResponseErrorSignal(), trip.restored.GetStandardSignal(1));
     EXPECT_TRUE(restored->HasFaultStateSignals());
     EXPECT_EQ(restored->GetResponseTolerance(), 40u);
+    EXPECT_TRUE(restored->HasWakeupTime());
+    EXPECT_EQ(restored->GetWakeupTime(), 100.0);
+    EXPECT_TRUE(restored->HasPowerOnTime());
+    EXPECT_EQ(restored->GetPowerOnTime(), 200.5);
     EXPECT_FALSE(restored->GetProductId()->HasVariant());
     EXPECT_EQ(restored->GetConfigurableFrame(0)->GetFrame(), trip.restored.GetFrame(0));
     EXPECT_TRUE(trip.restored.GetPendingConfigurableFrames().empty());
@@ -786,9 +814,7 @@ class LdfWorkspaceCorpusTest : public ldftest::LdfCorpusFileTest {};
 TEST_P(LdfWorkspaceCorpusTest, WorkspaceReadsBackTheSameModel)
 {
     NetConfigLdfFile original;
-    if (!original.Load(GetParam().c_str())) {
-        GTEST_SKIP() << "does not load: " << original.GetLog();
-    }
+    ASSERT_TRUE(original.Load(GetParam().c_str())) << original.GetLog();
     testsupport::TemporaryFolder folder;
     Trip trip(original, folder);
     EXPECT_TRUE(trip.wellFormed);

@@ -1,7 +1,8 @@
-// Read, write, read: every LDF file of the corpus that loads comes back as the
-// same model, and a second write repeats the first byte for byte; models
-// built in code with entries the reader would refuse or misread come back
-// whole; the known losses of a round trip, one named test each.
+// Read, write, read: every LDF file of the corpus loads and comes back as the
+// same model, written without an empty section, and a second write repeats
+// the first byte for byte; models built in code with entries the reader
+// would refuse or misread come back whole; the known losses of a round trip,
+// one named test each.
 #include "LdfCorpus.h"
 #include "LdfModelCompare.h"
 #include "LdfTestUtil.h"
@@ -12,6 +13,10 @@
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/text/LdfWriter.h"
+#include "quarvel/ILdfDiagnosticFrame.h"
+#include "quarvel/ILdfDiagnosticSignal.h"
+#include "quarvel/ILdfMasterNode.h"
+#include "util/TextUtil.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,19 +38,33 @@ void ReadBack(const NetConfigLdfFile& file, NetConfigLdfFile& reread)
 
 class LdfWriterCorpusTest : public ldftest::LdfCorpusFileTest {};
 
+// The sections of an LDF text that hold nothing ("Name {" directly followed
+// by "}"), one per line.
+std::string EmptySections(const std::string& text)
+{
+    std::string empty;
+    const StringList lines = SplitByChars(text, "\r\n");
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].back() == '{' && lines[i][0] != '\t' && lines[i + 1] == "}") {
+            empty += lines[i] + "\n";
+        }
+    }
+    return empty;
+}
+
 TEST_P(LdfWriterCorpusTest, ReadWriteReadGivesTheSameModel)
 {
     NetConfigLdfFile file;
-    if (!file.Load(GetParam().c_str())) {
-        GTEST_SKIP() << "does not load: " << GetParam();
-    }
+    ASSERT_TRUE(file.Load(GetParam().c_str())) << file.GetLog();
     testsupport::TemporaryFolder folder;
     const std::string written = folder.File("written.ldf");
     ASSERT_TRUE(file.SaveAs(written.c_str())) << file.GetLog();
     NetConfigLdfFile reread;
     ASSERT_TRUE(reread.Load(written.c_str())) << reread.GetLog();
+    EXPECT_EQ(reread.GetErrorCode(), 0) << reread.GetLog();
     EXPECT_EQ(LdfModelDifferences(file, reread), "");
     EXPECT_EQ(WriteLdfText(reread), WriteLdfText(file));
+    EXPECT_EQ(EmptySections(WriteLdfText(file)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LdfWriterCorpusTest, testing::ValuesIn(ldftest::CorpusLdfFiles()),
@@ -117,6 +136,46 @@ TEST(LdfWriterRoundTrip, SignalsAndFramesWithoutInitialValueOrPublisher)
         EXPECT_EQ(reread.LookupStandardSignal(name)->GetOffset(), file.LookupStandardSignal(name)->GetOffset())
             << name;
     }
+}
+
+TEST(LdfWriterRoundTrip, MasterToleranceWithoutBitLength)
+{
+    NetConfigLdfFile file;
+    auto* master = static_cast<LdfMasterNode*>(file.AddNode(std::make_unique<LdfMasterNode>("M1")));
+    master->SetTimeBase(5);
+    master->SetJitter(0.1);
+    master->SetTolerant(40);
+    NetConfigLdfFile reread;
+    ReadBack(file, reread);
+    ASSERT_NE(reread.GetMasterNode(), nullptr);
+    EXPECT_EQ(reread.GetMasterNode()->GetTolerant(), 40);
+    EXPECT_EQ(reread.GetMasterNode()->GetBitLength(), 0xFFFFFFFFu);
+}
+
+TEST(LdfWriterRoundTrip, DeclaredDiagnosticFrameBesideOneMadeByASchedule)
+{
+    // SlaveResp is made, without signals, by its schedule entry; MasterReq is
+    // declared with its id and signal, and both come back.
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(Lines({"LIN_description_file;", "LIN_protocol_version = \"2.1\";",
+        "LIN_language_version = \"2.1\";", "LIN_speed = 19.2 kbps;", "Nodes {", "  Master: M1, 5 ms, 0.1 ms;",
+        "  Slaves: S1;", "}", "Signals {", "}", "Diagnostic_signals {", "  MasterReqB0: 8, 0;", "}",
+        "Frames {", "}", "Diagnostic_frames {", "  MasterReq: 0x3C {", "    MasterReqB0, 0;", "  }", "}",
+        "Schedule_tables {", "  Diag {", "    MasterReq delay 10 ms;", "    SlaveResp delay 10 ms;", "  }", "}"})))
+        << file.GetLog();
+    ASSERT_EQ(file.GetDiagnosticFramesCount(), 2u);
+    testsupport::TemporaryFolder folder;
+    const std::string written = folder.File("diag.ldf");
+    ASSERT_TRUE(file.SaveAs(written.c_str())) << file.GetLog();
+    NetConfigLdfFile reread;
+    ASSERT_TRUE(reread.Load(written.c_str())) << reread.GetLog();
+    const ILdfDiagnosticFrame* masterReq = reread.FindDiagnosticFrameByName("MasterReq");
+    ASSERT_NE(masterReq, nullptr);
+    EXPECT_EQ(masterReq->GetId(), 0x3C);
+    ASSERT_EQ(masterReq->GetSignalsCount(), 1u);
+    EXPECT_STREQ(masterReq->GetSignal(0)->GetName(), "MasterReqB0");
+    EXPECT_NE(reread.FindDiagnosticFrameByName("SlaveResp"), nullptr);
+    EXPECT_EQ(LdfModelDifferences(file, reread), "");
 }
 
 // ---- Known losses of a round trip ----

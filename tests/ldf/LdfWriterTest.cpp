@@ -130,8 +130,7 @@ TEST(LdfWriter, EmptyDatabase)
     NetConfigLdfFile file;
     EXPECT_EQ(WriteLdfText(file),
         Lines({"LIN_description_file ;", "LIN_protocol_version = \"\";", "LIN_language_version = \"\";",
-            "LIN_speed = 0 kbps;", "Signals {", "}", "Frames {", "}", "Node_attributes {", "}", "Schedule_tables {",
-            "}", "Signal_encoding_types {", "}", "Signal_representation {", "}"}));
+            "LIN_speed = 0 kbps;", "Signals {", "}", "Frames {", "}", "Schedule_tables {", "}"}));
 }
 
 TEST(LdfWriter, HeaderStatementsInOrder)
@@ -307,10 +306,23 @@ TEST(LdfWriter, DiagnosticSignalsAndFrames)
         Lines({"Diagnostic_frames {", "\tMasterReq: 60 {", "\t\tMasterReqB0, 0;", "\t}", "\tSlaveResp: 61\t{",
             "\t\tSlaveRespB0, 0;", "\t}", "}"}));
 
+    // A frame without signals (as one that a schedule entry made) is left
+    // out; the others are still written.
     auto empty = Named<LdfDiagnosticFrame>("Empty");
     empty->SetId(62);
     file.AddDiagnosticFrame(std::move(empty));
-    EXPECT_EQ(Section(file, WriteLdfDiagnosticFrames), "");
+    EXPECT_EQ(Section(file, WriteLdfDiagnosticFrames),
+        Lines({"Diagnostic_frames {", "\tMasterReq: 60 {", "\t\tMasterReqB0, 0;", "\t}", "\tSlaveResp: 61\t{",
+            "\t\tSlaveRespB0, 0;", "\t}", "}"}));
+
+    NetConfigLdfFile emptyFirst;
+    emptyFirst.AddDiagnosticFrame(Named<LdfDiagnosticFrame>("SlaveResp"));
+    EXPECT_EQ(Section(emptyFirst, WriteLdfDiagnosticFrames), "");
+    LdfDiagnosticFrame* declared = emptyFirst.AddDiagnosticFrame(Named<LdfDiagnosticFrame>("MasterReq"));
+    declared->SetId(60);
+    declared->AddSignal(emptyFirst.AddDiagnosticSignal(Named<LdfDiagnosticSignal>("MasterReqB0")));
+    EXPECT_EQ(Section(emptyFirst, WriteLdfDiagnosticFrames),
+        Lines({"Diagnostic_frames {", "\tMasterReq: 60 {", "\t\tMasterReqB0, 0;", "\t}", "}"}));
 }
 
 TEST(LdfWriter, SporadicAndEventTriggeredFrames)
@@ -345,7 +357,10 @@ TEST(LdfWriter, NodeAttributesWithoutMasterNodeAreLeftOut)
     // met would stop the read of the written file.
     NetConfigLdfFile file;
     AddSlave(file, "N1")->SetConfiguredNad(2);
-    EXPECT_EQ(Section(file, WriteLdfNodeAttributes), Lines({"Node_attributes {", "}"}));
+    EXPECT_EQ(Section(file, WriteLdfNodeAttributes), "") << "the section holds nothing and is left out";
+    AddMaster(file, "M1");
+    EXPECT_EQ(Section(file, WriteLdfNodeAttributes),
+        Lines({"Node_attributes {", "\tN1 {", "\t\tLIN_protocol = ;", "\t\tconfigured_NAD=0x02;", "\t}", "}"}));
 }
 
 TEST(LdfWriter, NodeAttributesOfTheFullBlock)
@@ -423,6 +438,10 @@ TEST(LdfWriter, NodeAttributesWithoutProductIdOrResponseErrorKeepTheirLines)
     bare->SetConfiguredNad(2);
     bare->SetHasNAsTimeout();
     bare->SetNAsTimeout(1000);
+    bare->SetHasWakeupTime();
+    bare->SetWakeupTime(50);
+    bare->SetHasPowerOnTime();
+    bare->SetPowerOnTime(60.5);
     LdfSlaveNode* withId = AddSlave(file, "N2");
     withId->SetLinProtocol("2.1");
     withId->SetConfiguredNad(3);
@@ -434,7 +453,7 @@ TEST(LdfWriter, NodeAttributesWithoutProductIdOrResponseErrorKeepTheirLines)
     withId->AddConfigurableFrame(std::move(configurable));
     EXPECT_EQ(Section(file, WriteLdfNodeAttributes),
         Lines({"Node_attributes {", "\tN1 {", "\t\tLIN_protocol = \"2.1\";", "\t\tconfigured_NAD=0x02;",
-            "\t\tN_As_timeout = 1000 ms;", "\t}", "\tN2 {", "\t\tLIN_protocol = 2.1;", "\t\tconfigured_NAD=0x03;",
+            "\t\tN_As_timeout = 1000 ms;", "\t\twakeup_time = 50 ms;", "\t\tpoweron_time = 60.5 ms;", "\t}", "\tN2 {", "\t\tLIN_protocol = 2.1;", "\t\tconfigured_NAD=0x03;",
             "\t\tproduct_id=0x0000, 0x0000;", "\t\tresponse_tolerance = 30 % ;", "\t\tconfigurable_frames {",
             "\t\t\tF1;", "\t\t}", "\t}", "}"}));
 }
@@ -586,6 +605,19 @@ TEST(LdfWriter, EncodingTypesAndRepresentations)
     file.AddSignalRepresentation(std::make_unique<LdfSignalRepresentation>());
     EXPECT_EQ(Section(file, WriteLdfSignalRepresentation),
         Lines({"Signal_representation {", "\tE1: S1, S2;", "\tE2: ;", "}"}));
+}
+
+TEST(LdfWriter, EncodingSectionsWithNothingToHoldAreLeftOut)
+{
+    NetConfigLdfFile file;
+    EXPECT_EQ(Section(file, WriteLdfSignalEncodingTypes), "");
+    EXPECT_EQ(Section(file, WriteLdfSignalRepresentation), "");
+    // A representation without its encoding type writes no entry.
+    file.AddSignalRepresentation(std::make_unique<LdfSignalRepresentation>());
+    EXPECT_EQ(Section(file, WriteLdfSignalRepresentation), "");
+    // An encoding type without values is an entry of its own.
+    file.AddSignalEncodingType(Named<LdfSignalEncodingType>("E1"));
+    EXPECT_EQ(Section(file, WriteLdfSignalEncodingTypes), Lines({"Signal_encoding_types {", "\tE1 {", "\t}", "}"}));
 }
 
 TEST(LdfWriter, WritingChangesNothingAndRepeatsItself)

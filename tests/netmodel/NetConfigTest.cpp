@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -186,6 +188,27 @@ TEST(NetConfigWithoutFormats, LoadsFailWithALogLine)
     EXPECT_EQ(bare.LoadLdf("a.ldf"), NetLoadResult::Failed);
     EXPECT_STREQ(bare.GetLog(), "ERROR: No file format of type 0 is known.\n");
     EXPECT_EQ(bare.GetLdfFileCount(), 0u);
+}
+
+// A load whose reader throws (an allocation that fails) gives Failed and a
+// line naming the reason and the file; no exception leaves NetConfig.
+TEST(NetConfigWithoutFormats, ALoadThatThrowsFailsWithALogLine)
+{
+    NetFileFormat dbc;
+    dbc.type = NetFileType::Dbc;
+    dbc.name = "DBC";
+    dbc.create = []() -> std::unique_ptr<INetFile> { throw std::bad_alloc(); };
+    NetFileFormat arxml;
+    arxml.type = NetFileType::Arxml;
+    arxml.name = "ARXML";
+    arxml.create = []() -> std::unique_ptr<INetFile> { throw std::runtime_error("broken reader"); };
+    const NetFileFormats throwing{dbc, arxml};
+    NetConfig config(&throwing);
+    EXPECT_EQ(config.LoadDbc("a\r\n.dbc"), NetLoadResult::Failed);
+    EXPECT_STREQ(config.GetLog(), "ERROR: not enough memory while loading \"a\\r\\n.dbc\"\n");
+    EXPECT_EQ(config.LoadArxml(L"b.arxml"), NetLoadResult::Failed);
+    EXPECT_STREQ(config.GetLog(), "ERROR: broken reader while loading \"b.arxml\"\n");
+    EXPECT_EQ(config.GetDbcFileCount(), 0u);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Every ARXML file of the shared corpus loaded into the SOME/IP service
-// database, one case per file, and all of them together; the ECUs and PDU
-// groups of known files. Skipped with a message when the corpus is absent.
-#include "SomeIpTestSupport.h"
+// database, one case per file, and all of them together; loaded in several
+// calls as in one; the ECUs and PDU groups of known files. Skipped with a
+// message when the corpus is absent.
+#include "EthernetFixtures.h"
+#include "SomeIpModelDump.h"
 
 #include "quarvel/ICluster.h"
 #include "quarvel/IEcu.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,17 +65,39 @@ std::string CaseName(const testing::TestParamInfo<std::string>& info)
     return name;
 }
 
+bool LoadPaths(CArxmlDatabase& database, const std::vector<std::string>& paths)
+{
+    std::vector<const char*> pointers;
+    for (const std::string& path : paths) {
+        pointers.push_back(path.c_str());
+    }
+    return database.Load(pointers.data(), pointers.size());
+}
+
 bool Load(CArxmlDatabase& database, const std::vector<std::string>& relativePaths)
 {
     std::vector<std::string> paths;
     for (const std::string& relative : relativePaths) {
         paths.push_back((CorpusFolder() / relative).string());
     }
-    std::vector<const char*> pointers;
-    for (const std::string& path : paths) {
-        pointers.push_back(path.c_str());
-    }
-    return database.Load(pointers.data(), pointers.size());
+    return LoadPaths(database, paths);
+}
+
+// The dump of a database that loaded the paths in two calls, the first
+// with the paths before split.
+std::string DumpOfTwoCalls(const std::vector<std::string>& paths, size_t split)
+{
+    CArxmlDatabase database;
+    LoadPaths(database, std::vector<std::string>(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(split)));
+    LoadPaths(database, std::vector<std::string>(paths.begin() + static_cast<std::ptrdiff_t>(split), paths.end()));
+    return someiptest::DumpModel(database);
+}
+
+std::string DumpOfOneCall(const std::vector<std::string>& paths)
+{
+    CArxmlDatabase database;
+    LoadPaths(database, paths);
+    return someiptest::DumpModel(database);
 }
 
 #define SKIP_WITHOUT(path)                                                                                   \
@@ -112,6 +137,20 @@ TEST_P(DatabaseCorpus, LoadsAloneIntoAFreshDatabase)
     EXPECT_EQ(database.GetEcuCount(), 0u);
 }
 
+TEST_P(DatabaseCorpus, LoadedInTwoCallsAsInOne)
+{
+    if (GetParam().empty()) {
+        GTEST_SKIP() << "no ARXML corpus below " << CorpusFolder().string();
+    }
+    // The file after two parts of a service description.
+    testsupport::TemporaryFolder folder;
+    const std::vector<std::string> parts = someiptest::SplitDescription();
+    const std::vector<std::string> paths = {folder.Write("part0.arxml", parts[0]),
+                                            folder.Write("part1.arxml", parts[1]),
+                                            (CorpusFolder() / GetParam()).string()};
+    EXPECT_EQ(DumpOfTwoCalls(paths, 2), DumpOfOneCall(paths));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, DatabaseCorpus, testing::ValuesIn(CorpusFiles()), CaseName);
 
 TEST(DatabaseCorpusTogether, AllFilesInOneDatabase)
@@ -128,6 +167,19 @@ TEST(DatabaseCorpusTogether, AllFilesInOneDatabase)
     for (size_t i = 0; i < database.GetEcuCount(); ++i) {
         EXPECT_EQ(database.FindEcuByName(database.GetEcu(i)->GetName()), database.GetEcu(i));
     }
+}
+
+TEST(DatabaseCorpusTogether, AllFilesInTwoCallsAsInOne)
+{
+    const std::vector<std::string> files = CorpusFiles();
+    if (files.front().empty()) {
+        GTEST_SKIP() << "no ARXML corpus below " << CorpusFolder().string();
+    }
+    std::vector<std::string> paths;
+    for (const std::string& relative : files) {
+        paths.push_back((CorpusFolder() / relative).string());
+    }
+    EXPECT_EQ(DumpOfTwoCalls(paths, paths.size() / 2), DumpOfOneCall(paths));
 }
 
 TEST(DatabaseCorpusFiles, System42EcusAndGroups)

@@ -360,13 +360,18 @@ TEST(DataTypeReader, EnumerationValuesFromTheComputationScales)
     EXPECT_EQ(dynamic_cast<IEnumDataType*>(array->GetElementType()), mode);
 }
 
-TEST(DataTypeReader, SecondLoadAddsAndClearReleasesEverything)
+TEST(DataTypeReader, SecondLoadReadsTheDocumentAgainAndClearReleasesEverything)
 {
     Loaded loaded(Document());
     testsupport::TemporaryFolder other;
     EXPECT_TRUE(LoadTexts(loaded.database, other, {Document()}, "again"));
+    // The same configuration, read again from both files merged as one load of both would.
     ASSERT_EQ(loaded.database.GetTzoConfig(), loaded.configuration);
-    EXPECT_EQ(loaded.configuration->GetServiceCount(), 4u);
+    Loaded both(Document());
+    EXPECT_TRUE(LoadTexts(both.database, other, {Document()}, "again"));
+    ASSERT_NE(both.configuration, nullptr);
+    EXPECT_EQ(loaded.configuration->GetServiceCount(), both.configuration->GetServiceCount());
+    EXPECT_EQ(loaded.configuration->GetServiceCount(), 2u);
     loaded.database.Clear();
     EXPECT_EQ(loaded.database.GetTzoConfig(), nullptr);
 }

@@ -1,6 +1,7 @@
 // Hand-made ARXML pieces of the SOME/IP service and topology tests: an ECU
 // package with one PDU, an Ethernet cluster package "Cluster" with one
-// channel, and service instances of a package "tzo".
+// channel, service instances of a package "tzo", implementation data types,
+// and a service description split over three files.
 #pragma once
 
 #include "SomeIpTestSupport.h"
@@ -166,6 +167,83 @@ inline std::string EthernetCluster(const std::string& connections, const std::st
                      "</PHYSICAL-CHANNELS><PROTOCOL-NAME>SOME/IP</PROTOCOL-NAME>"
                      "<PROTOCOL-VERSION>1</PROTOCOL-VERSION></ETHERNET-CLUSTER-CONDITIONAL>"
                      "</ETHERNET-CLUSTER-VARIANTS>");
+}
+
+// SW-DATA-DEF-PROPS with one conditional holding content.
+inline std::string TypeProps(const std::string& content)
+{
+    return "<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>" + content +
+           "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>";
+}
+
+inline std::string ImplementationType(const std::string& name, const std::string& category,
+                                      const std::string& content = "")
+{
+    return Named("IMPLEMENTATION-DATA-TYPE", name, Text("CATEGORY", category) + content);
+}
+
+// A structure member (or vector element) of the type at that path.
+inline std::string TypeMember(const std::string& name, const std::string& typePath)
+{
+    return Named("IMPLEMENTATION-DATA-TYPE-ELEMENT", name,
+                 "<CATEGORY>TYPE_REFERENCE</CATEGORY>" +
+                     TypeProps(Ref("IMPLEMENTATION-DATA-TYPE-REF", "IMPLEMENTATION-DATA-TYPE", typePath)));
+}
+
+inline std::string SubElements(const std::vector<std::string>& members)
+{
+    std::string text = "<SUB-ELEMENTS>";
+    for (const std::string& member : members) {
+        text += member;
+    }
+    return text + "</SUB-ELEMENTS>";
+}
+
+// A VALUE type of the base type at that path.
+inline std::string ValueType(const std::string& name, const std::string& baseTypePath)
+{
+    return ImplementationType(name, "VALUE", TypeProps(Ref("BASE-TYPE-REF", "SW-BASE-TYPE", baseTypePath)));
+}
+
+// A service description spread over three files that refer to each other:
+// ECUs and groups in all three, the Ethernet topology in the first, a
+// service instance and a structure in the second, the types the structure
+// refers to, a second service and more groups in the third.
+inline std::vector<std::string> SplitDescription()
+{
+    const std::string none;
+    const std::string first = Autosar4(
+        EcuPackages() + Package("Cluster", EthernetCluster(SocketConnection(PduIdentifier("0x10", "PT1") +
+                                                                             ServicePduRef("Service_Radio_Tx")))));
+    const std::string instance =
+        Named("PROVIDED-SOMEIP-SERVICE-INSTANCE", "Radio_Server", Text("SERVICE-INSTANCE-ID", "0x2"));
+    const std::string radioTypes = ImplementationType(
+        "DT_status_struct", "STRUCTURE",
+        SubElements({TypeMember("volume", "/ara/UInt8"), TypeMember("title", "/ara/String"),
+                     TypeMember("data", "/ara/Bytes")}));
+    const std::string second =
+        Autosar4(Package("ECU", Ecu("Head", {"/Groups/G2"})) + Package("Groups", Group("G2", "IN", {"/Pdus/P1"})) +
+                 PackageTree("tzo", &instance,
+                             {PackageTree("services", nullptr,
+                                          {PackageTree("Radio", &none, {PackageTree("datatypes", &radioTypes)})})}));
+    const std::string moreRadioTypes =
+        ImplementationType("DT_pos_struct", "STRUCTURE", SubElements({TypeMember("x", "/ara/UInt8")}));
+    const std::string navTypes =
+        ImplementationType("DT_route_struct", "STRUCTURE", SubElements({TypeMember("legs", "/ara/UInt8")}));
+    const std::string ara = ValueType("UInt8", "/BaseTypes/uint8") +
+                            ImplementationType("String", "STRING",
+                                               TypeProps(Ref("BASE-TYPE-REF", "SW-BASE-TYPE", "/BaseTypes/uint8"))) +
+                            ImplementationType("Bytes", "VECTOR", SubElements({TypeMember("element", "/ara/UInt8")}));
+    const std::string third = Autosar4(
+        Package("BaseTypes", Named("SW-BASE-TYPE", "uint8",
+                                   Text("BASE-TYPE-SIZE", "8") + Text("NATIVE-DECLARATION", "std::uint8_t"))) +
+        Package("ara", ara) + Package("ECU", Ecu("Tail", {"/Groups/G3"})) +
+        Package("Groups", Group("G3", "OUT", {"/Pdus/P1"})) +
+        PackageTree("tzo", nullptr,
+                    {PackageTree("services", nullptr,
+                                 {PackageTree("Radio", &none, {PackageTree("datatypes", &moreRadioTypes)}),
+                                  PackageTree("Nav", &none, {PackageTree("datatypes", &navTypes)})})}));
+    return {first, second, third};
 }
 
 } // namespace someiptest

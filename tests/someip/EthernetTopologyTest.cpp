@@ -3,6 +3,7 @@
 // identifiers with their triggerings linked both ways to the ECU model, and
 // clusters replaced by a second load.
 #include "EthernetFixtures.h"
+#include "SomeIpModelDump.h"
 
 #include "quarvel/IApplicationEndpoint.h"
 #include "quarvel/ICluster.h"
@@ -260,27 +261,29 @@ TEST(EthernetTopology, TheFirstOfTwoClusterPackagesIsRead)
     EXPECT_STREQ(database.GetCluster()->GetEthernetCluster(0)->GetName(), "Eth0");
 }
 
-TEST(EthernetTopology, SecondLoadKeepsTheReplacedClusterUntilClear)
+TEST(EthernetTopology, SecondLoadReadsTheTopologyAgainWithItsLinks)
 {
     testsupport::TemporaryFolder folder;
     CArxmlDatabase database;
     ASSERT_TRUE(LoadTexts(database, folder, {StandardDocument()}));
     const ICluster* first = database.GetCluster();
+    // A call without files leaves the topology as it is.
     ASSERT_TRUE(LoadTexts(database, folder, {}));
-    const ICluster* second = database.GetCluster();
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
-    // The PDUs of the first read still lead to their triggerings.
+    EXPECT_EQ(database.GetCluster(), first);
+    // The same file again reads what one call with the file twice reads,
+    // the PDU triggerings linked both ways.
+    ASSERT_TRUE(LoadTexts(database, folder, {StandardDocument()}, "again"));
+    CArxmlDatabase once;
+    const char* paths[] = {database.GetLoadedFileName(0), database.GetLoadedFileName(1)};
+    ASSERT_TRUE(once.Load(paths, 2));
+    EXPECT_EQ(someiptest::DumpModel(database), someiptest::DumpModel(once));
+    ASSERT_NE(database.GetCluster(), nullptr);
     const IEcu* ecu = database.GetEcu(0);
     ASSERT_EQ(ecu->GetPduGroupCount(), 2u);
-    const IPdu* early = ecu->GetPduGroup(0)->GetPdu(0);
     const IPdu* late = ecu->GetPduGroup(1)->GetPdu(0);
-    ASSERT_NE(early->GetPduTriggering(), nullptr);
-    EXPECT_STREQ(early->GetPduTriggering()->GetName(), "PT1");
-    EXPECT_EQ(early->GetPduTriggering()->GetPdu(), early);
     ASSERT_NE(late->GetPduTriggering(), nullptr);
+    EXPECT_STREQ(late->GetPduTriggering()->GetName(), "PT1");
     EXPECT_EQ(late->GetPduTriggering()->GetPdu(), late);
-    EXPECT_EQ(FirstConnection(database)->GetPduIdentifier(0)->GetPduTriggering(), late->GetPduTriggering());
     database.Clear();
     EXPECT_EQ(database.GetCluster(), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "quarvel/IEcu.h"
 #include "quarvel/ISomeIpServiceCfg.h"
 #include "quarvel/IStructDatatype.h"
+#include "quarvel/ITzoService.h"
 #include "quarvel/IValue.h"
 #include "quarvel/IVariable.h"
 #include "someip/ServiceStructureReader.h"
@@ -22,6 +23,7 @@ using someiptest::Autosar4;
 using someiptest::EcuPackages;
 using someiptest::LoadTexts;
 using someiptest::Named;
+using someiptest::Package;
 using someiptest::PackageTree;
 using someiptest::Ref;
 using someiptest::Text;
@@ -97,11 +99,13 @@ std::string CommonTypes()
            Type("Mystatustype", "ARRAY", "<ARRAY-SIZE>many</ARRAY-SIZE>") + Type("Ptr", "DATA_REFERENCE");
 }
 
-std::string StructureDocument(const std::string& types, bool withEcu = true)
+// The types as the "datatypes" package of the service Radio; other packages
+// (such as "ara") before the package "tzo".
+std::string StructureDocument(const std::string& types, bool withEcu = true, const std::string& otherPackages = "")
 {
     const std::string none;
     const std::string radio = PackageTree("Radio", &none, {PackageTree("datatypes", &types)});
-    return Autosar4((withEcu ? EcuPackages() : std::string()) +
+    return Autosar4((withEcu ? EcuPackages() : std::string()) + otherPackages +
                     PackageTree("tzo", nullptr, {PackageTree("services", nullptr, {radio})}));
 }
 
@@ -310,6 +314,149 @@ TEST(ServiceStructureReader, NestingStopsAfter32Structures)
     EXPECT_EQ(depth, 32);
     EXPECT_EQ(std::string(loaded.database.GetLog()).find("Nested structure not read, too deep or recursive: m33\r\n"),
               0u);
+}
+
+// Vectors of a VALUE type, of an ara STRING type, of a TYPE_REFERENCE
+// without symbols, of a type outside the document and of an enumeration;
+// string members at top level and nested.
+std::string VectorAndStringTypes()
+{
+    return CommonTypes() + Type("Bytes", "VECTOR", Members({Member("element", kTypes + "UInt8")})) +
+           Type("Names", "VECTOR", Members({Member("element", "/ara/Text")})) +
+           Type("IdType", "TYPE_REFERENCE", Props(TypeRef("/AUTOSAR/UInt16"))) +
+           Type("Ids", "VECTOR", Members({Member("element", kTypes + "IdType")})) +
+           Structure("DT_media_struct", {Member("volume", kTypes + "UInt8"), Member("title", "/ara/Text"),
+                                         Member("tag", kTypes + "DT_tag_struct"), Member("data", kTypes + "Bytes")}) +
+           Structure("DT_tag_struct", {Member("label", "/ara/Text")}) +
+           Structure("DT_lists_struct", {Member("names", kTypes + "Names"), Member("ids", kTypes + "Ids"),
+                                         Member("plain", kTypes + "PlainList"), Member("modes", kTypes + "ModeList")});
+}
+
+TEST(ServiceStructureReader, VectorAndStringMembersAreDeclaredWithTheirElementTypes)
+{
+    const std::string ara = Package("ara", Type("Text", "STRING"));
+    Loaded loaded(StructureDocument(VectorAndStringTypes(), true, ara));
+    ASSERT_NE(loaded.radio, nullptr);
+    const IStructDatatype* media = loaded.radio->FindStructByName("media");
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(MemberOf(media, "title")->GetTypeCode(), VariableTypeCode::String);
+    const IVariable* data = MemberOf(media, "data");
+    EXPECT_EQ(data->IsArray(), 1);
+    EXPECT_EQ(data->GetArraySize(), 0u);
+    EXPECT_EQ(data->GetTypeCode(), VariableTypeCode::UInt8);
+    EXPECT_STREQ(data->GetTypeText(), "uint8");
+    EXPECT_EQ(loaded.radio->GetStructCount(), 3u);
+    EXPECT_EQ(std::string(loaded.radio->GetStructDeclarations()),
+              "struct Service_Radio_Media\n"
+              "{\n"
+              "    uint8 volume;\n"
+              "    String title;\n"
+              "    struct tag_s\n"
+              "    {\n"
+              "        String label;\n"
+              "    } tag;\n"
+              "\n"
+              "    uint8 data[];\n"
+              "};\n"
+              "\n"
+              "struct Service_Radio_Tag\n"
+              "{\n"
+              "    String label;\n"
+              "};\n"
+              "\n"
+              "struct Service_Radio_Lists\n"
+              "{\n"
+              "    String names[];\n"
+              "    uint16 ids[];\n"
+              "    Unknown8 /* TODO unresolved */  plain[];\n"
+              "    e_modes modes[3] =\n"
+              "    {\n"
+              "        e_modes::OFF,\n"
+              "        e_modes::ON,\n"
+              "        e_modes::AUTO\n"
+              "    };\n"
+              "};\n"
+              "\n");
+    // Strings and one open array at the end compile; several open arrays
+    // (or one before other members) and initialised arrays of undeclared
+    // enumerations are forms the compiler refuses.
+    std::string compilable = loaded.radio->GetStructDeclarations();
+    compilable.resize(compilable.find("struct Service_Radio_Lists"));
+    bool available = false;
+    const std::string errors =
+        someiptest::SyntaxCheckErrors(loaded.radio->GetCompatibilityDefines(), compilable, available);
+    if (!available) {
+        GTEST_SKIP() << "no g++ was found at configure time";
+    }
+    EXPECT_EQ(errors, "") << compilable;
+}
+
+// Six structure types, each with two members of the next; the last one's
+// members are enumerations with three values each.
+std::string DoublingStructures()
+{
+    std::string types = CommonTypes();
+    const int levels = 6;
+    for (int i = 0; i < levels; ++i) {
+        const std::string next = kTypes + (i + 1 < levels ? "S" + std::to_string(i + 1) : std::string("ModeType"));
+        types += Structure("S" + std::to_string(i), {Member("a", next), Member("b", next)});
+    }
+    return types;
+}
+
+// Members and values of a structure and of every structure nested in it.
+size_t CountObjects(const IStructDatatype* structure)
+{
+    size_t count = 0;
+    for (size_t i = 0; structure != nullptr && i < structure->GetMemberCount(); ++i) {
+        const IVariable* member = structure->GetMember(i);
+        count += 1 + member->GetValueCount() + (member->HasStruct() ? CountObjects(member->GetStruct()) : 0);
+    }
+    return count;
+}
+
+TEST(ServiceStructureReader, CopiesOfNestedStructuresStopAtTheBoundWithOneLine)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.Write("doubling.arxml", StructureDocument(DoublingStructures()));
+    const char* paths[] = {path.c_str()};
+
+    CArxmlDatabase whole;
+    ASSERT_TRUE(whole.Load(paths, 1));
+    ISomeIpServiceCfg* radio = whole.GetEcu(0)->FindServiceByName("Radio");
+    ASSERT_NE(radio, nullptr);
+    ASSERT_EQ(radio->GetStructCount(), 6u);
+    // 126 members, the 64 innermost with 3 values each.
+    EXPECT_EQ(CountObjects(radio->FindStructByName("S0")), 126u + 64u * 3u);
+    EXPECT_EQ(std::string(whole.GetLog()).find("Service structures make more than"), std::string::npos);
+
+    CArxmlDatabase bounded;
+    bounded.SetStructureObjectLimits(StructureObjectLimits{50, 0});
+    ASSERT_TRUE(bounded.Load(paths, 1));
+    radio = bounded.GetEcu(0)->FindServiceByName("Radio");
+    ASSERT_NE(radio, nullptr);
+    // Reading stops in the first structure, at a value of a member six levels deep.
+    ASSERT_EQ(radio->GetStructCount(), 1u);
+    EXPECT_EQ(CountObjects(radio->GetStruct(0)), 50u);
+    const std::string line = "Service structures make more than 50 members and values; reading stopped in "
+                             "structure S0 of service Radio at member a.a.b.a.a.b\r\n";
+    const std::string log = bounded.GetLog();
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind("Service structures make more than"));
+    // What was read answers as usual.
+    EXPECT_EQ(std::string(radio->GetStructDeclarations()).rfind("struct Service_Radio_S0\n{\n    struct a_s\n", 0), 0u);
+    ASSERT_EQ(radio->GetStruct(0)->GetMemberCount(), 1u);
+    const IStructDatatype* aa = radio->GetStruct(0)->GetMember(0)->GetStruct()->GetMember(0)->GetStruct();
+    ASSERT_NE(aa, nullptr);
+    EXPECT_STREQ(aa->GetName(), "a");
+    EXPECT_EQ(aa->GetMemberCount(), 2u);
+    EXPECT_EQ(bounded.GetTzoConfig()->FindServiceByName("Radio")->GetDataTypeCount(), 6u);
+
+    // The bound grows with the elements of the service packages.
+    CArxmlDatabase perElement;
+    perElement.SetStructureObjectLimits(StructureObjectLimits{0, 8});
+    ASSERT_TRUE(perElement.Load(paths, 1));
+    EXPECT_EQ(std::string(perElement.GetLog()).find("Service structures make more than"), std::string::npos);
 }
 
 TEST(ServiceStructureReader, WithoutEcuNothingIsRead)

@@ -112,15 +112,19 @@ TEST(SoAdConfigReader, TwoMatchesGiveTwoConfigurationsWithTheConnectionsValues)
     }
 }
 
-TEST(SoAdConfigReader, AConnectionReadTwiceGivesTwoConfigurations)
+TEST(SoAdConfigReader, AConnectionMatchedTwiceGivesTwoConfigurations)
 {
     testsupport::TemporaryFolder folder;
     CArxmlDatabase database;
-    ASSERT_TRUE(LoadTexts(database, folder, {Autosar4(EcuPackages() + ClusterWith(ServicePduRef("Service_Radio_Tx")))}));
-    ASSERT_TRUE(LoadTexts(database, folder, {}));
+    ASSERT_TRUE(LoadTexts(database, folder, {Autosar4(EcuPackages() + ClusterWith(ServicePduRef("Service_Radio_Tx") +
+                                                                                   ServicePduRef("Service_Radio_Rx")))}));
     ISomeIpServiceCfg* service = Service(database, "Radio");
     ASSERT_NE(service, nullptr);
     // Offered before its fields are read, a configuration never equals a listed one.
+    EXPECT_EQ(service->GetSoAdConfigCount(), 2u);
+    // A call without files reads nothing again.
+    ASSERT_TRUE(LoadTexts(database, folder, {}));
+    EXPECT_EQ(Service(database, "Radio"), service);
     EXPECT_EQ(service->GetSoAdConfigCount(), 2u);
 }
 
@@ -383,7 +387,7 @@ TEST(ServiceInstanceReader, BothReadersMeetOnTheServiceName)
     EXPECT_EQ(service->GetRole(), SomeIpServiceRole::Provided);
 }
 
-TEST(ServiceReaders, TruncatedDocumentsLoadWithoutHarm)
+TEST(ServiceReaders, TruncatedDocumentsAreRefusedWithoutHarm)
 {
     const std::string text = Autosar4(EcuPackages() + ClusterWith(ServicePduRef("Service_Radio_Tx")) +
                                       Package("Deployments", Deployment("1", "1", "1")) +
@@ -391,8 +395,10 @@ TEST(ServiceReaders, TruncatedDocumentsLoadWithoutHarm)
     testsupport::TemporaryFolder folder;
     for (size_t length = 0; length < text.size(); length += 61) {
         CArxmlDatabase database;
-        LoadTexts(database, folder, {text.substr(0, length)});
-        EXPECT_LE(database.GetEcuCount(), 1u) << length;
+        // Never parsed whole, a prefix is refused and adds nothing.
+        EXPECT_FALSE(LoadTexts(database, folder, {text.substr(0, length)})) << length;
+        EXPECT_EQ(database.GetEcuCount(), 0u) << length;
+        EXPECT_EQ(database.GetReaderContext()->GetDocument(), nullptr) << length;
     }
 }
 

@@ -7,6 +7,10 @@
 
 #include "someip/CArxmlDatabase.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,31 @@ inline std::string PduNames(const INode* group)
         names += (i == 0 ? "" : " ") + std::string(group->GetPdu(i)->GetName());
     }
     return names;
+}
+
+// Runs the C++ compiler's syntax check over declarations as a header, after
+// <stdint.h>, <string> and the compatibility defines; the compiler's
+// messages, empty when it passes. available is false (and nothing is run)
+// when no compiler was found at configure time.
+inline std::string SyntaxCheckErrors(const std::string& compatibilityDefines, const std::string& declarations,
+                                     bool& available)
+{
+    const std::string compiler = QUARVEL_SYNTAX_CHECK_CXX;
+    available = !compiler.empty() && std::filesystem::exists(compiler);
+    if (!available) {
+        return std::string();
+    }
+    testsupport::TemporaryFolder folder;
+    const std::string header =
+        folder.Write("generated.h", "#include <stdint.h>\n#include <string>\n" + compatibilityDefines + declarations);
+    const std::string command = "'" + compiler + "' -std=c++17 -fsyntax-only -x c++ '" + header + "' 2>'" +
+                                folder.File("errors.txt") + "'";
+    if (std::system(command.c_str()) == 0) {
+        return std::string();
+    }
+    std::ifstream in(folder.File("errors.txt"));
+    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return errors.empty() ? std::string("the compiler failed without a message") : errors;
 }
 
 } // namespace someiptest

@@ -1,6 +1,8 @@
 // The C++ declarations generated for a service's structures (exact texts),
 // the compatibility defines, the count of notifier fields, and a syntax
 // check of generated declarations with the C++ compiler.
+#include "SomeIpTestSupport.h"
+
 #include "quarvel/ISomeIpServiceCfg.h"
 
 #include "someip/CFieldAccessor.h"
@@ -10,14 +12,9 @@
 #include "someip/CValue.h"
 #include "someip/CVariable.h"
 #include "someip/StructDeclarationGenerator.h"
-#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,25 +269,14 @@ std::string CompilableDeclarations()
 
 TEST(StructDeclarationGenerator, GeneratedDeclarationsPassTheCompilersSyntaxCheck)
 {
-    const std::string compiler = QUARVEL_SYNTAX_CHECK_CXX;
-    if (compiler.empty() || !std::filesystem::exists(compiler)) {
-        GTEST_SKIP() << "no g++ was found at configure time";
-    }
     CSomeIpServiceCfg cfg("Radio");
     const std::string declarations = CompilableDeclarations();
-    testsupport::TemporaryFolder folder;
-    const std::string header = folder.Write("generated.h", "#include <stdint.h>\n#include <string>\n" +
-                                                               std::string(cfg.GetCompatibilityDefines()) +
-                                                               declarations);
-    const std::string command = "'" + compiler + "' -std=c++17 -fsyntax-only -x c++ '" + header + "' 2>'" +
-                                folder.File("errors.txt") + "'";
-    const int status = std::system(command.c_str());
-    std::string errors;
-    if (status != 0) {
-        std::ifstream in(folder.File("errors.txt"));
-        errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bool available = false;
+    const std::string errors = someiptest::SyntaxCheckErrors(cfg.GetCompatibilityDefines(), declarations, available);
+    if (!available) {
+        GTEST_SKIP() << "no g++ was found at configure time";
     }
-    EXPECT_EQ(status, 0) << errors << "\n" << declarations;
+    EXPECT_EQ(errors, "") << declarations;
 }
 
 } // namespace

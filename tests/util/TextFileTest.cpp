@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -430,6 +433,92 @@ TEST(AtomicFileWriter, TargetMadeReadOnlyBeforeCommitIsKept)
     EXPECT_EQ(writer.GetError(), "cannot replace " + path.string() + ": the file is read-only");
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"work.xzel"});
+}
+
+// Nothing but a regular file is replaced: a FIFO or a socket (also behind a
+// symbolic link) stays as it was and no temporary file is left; the reason
+// names the target.
+TEST(AtomicFileWriter, TargetsThatAreNoRegularFilesAreKept)
+{
+    TempFolder folder;
+    const fs::path fifo = folder.Path() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path socketPath = folder.Path() / "socket";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink(fifo, folder.Path() / "link");
+    const struct {
+        const char* name;
+        fs::path target;
+        fs::path shown;  // the path the reason names
+    } cases[] = {{"FIFO", fifo, fifo},
+                 {"socket", socketPath, socketPath},
+                 {"link to a FIFO", folder.Path() / "link", fifo}};
+    for (const auto& c : cases) {
+        AtomicFileWriter writer;
+        EXPECT_FALSE(writer.Open(c.target.string())) << c.name;
+        EXPECT_EQ(writer.GetError(), "cannot replace " + c.shown.string() + ": not a regular file") << c.name;
+        EXPECT_EQ(writer.GetReason(), "not a regular file") << c.name;
+        TextFile text;
+        EXPECT_FALSE(text.OpenReplacing(c.target.string())) << c.name;
+        EXPECT_EQ(text.GetError(), "cannot replace " + c.shown.string() + ": not a regular file") << c.name;
+    }
+    close(listener);
+    // A FIFO that takes the target's place while the file is written is kept too.
+    const fs::path late = folder.Path() / "late.dbc";
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(late.string()));
+    writer.Write("new");
+    ASSERT_EQ(mkfifo(late.c_str(), 0600), 0);
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(writer.GetError(), "cannot replace " + late.string() + ": not a regular file");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_fifo(late));
+    EXPECT_TRUE(fs::is_socket(socketPath));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"late.dbc", "link", "pipe", "socket"}));
+}
+
+// The reasons of failed writes name the target, never the temporary file.
+TEST(AtomicFileWriter, ReasonsNameTheTarget)
+{
+    TempFolder folder;
+    const fs::path missing = folder.Path() / "no" / "such.txt";
+    AtomicFileWriter writer;
+    EXPECT_FALSE(writer.Open(missing.string()));
+    EXPECT_EQ(writer.GetError(), "cannot write " + missing.string() + ": No such file or directory");
+    EXPECT_EQ(writer.GetReason(), "No such file or directory");
+    EXPECT_EQ(writer.GetErrorNumber(), ENOENT);
+    EXPECT_FALSE(writer.Open(folder.Path().string()));
+    EXPECT_EQ(writer.GetReason(), "Is a directory");
+    EXPECT_FALSE(writer.Open(std::string()));
+    EXPECT_EQ(writer.GetReason(), "empty path");
+}
+
+// Read opens take only regular files and never wait on a FIFO; the reasons
+// are the system's texts.
+TEST(TextFileRead, OnlyRegularFilesOpen)
+{
+    TempFolder folder;
+    const fs::path fifo = folder.Path() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {{"FIFO", fifo.string(), "not a regular file"},
+                 {"folder", folder.Path().string(), "Is a directory"},
+                 {"missing file", (folder.Path() / "missing.dbc").string(), "No such file or directory"},
+                 {"empty path", "", "empty path"}};
+    for (const auto& c : cases) {
+        TextFile file;
+        EXPECT_FALSE(file.Open(c.path, false)) << c.name;
+        EXPECT_EQ(file.GetError(), c.reason) << c.name;
+    }
 }
 
 } // namespace

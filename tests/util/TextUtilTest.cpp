@@ -351,6 +351,25 @@ struct SplitCase {
     List expected;
 };
 
+// A foreign name in a log line: control bytes are shown, every other byte stays.
+TEST(TextUtilXmlText, ControlBytesShownEscaped)
+{
+    const struct {
+        std::string text;
+        const char* shown;
+    } cases[] = {
+        {"plain.odx", "plain.odx"},
+        {"a\r\nb", "a\\r\\nb"},
+        {"tab\there", "tab\\there"},
+        {std::string("nul\0x\x1F\x7F", 7), "nul\\x00x\\x1F\\x7F"},
+        {"back\\slash \xC3\xA4 \xFF", "back\\slash \xC3\xA4 \xFF"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EscapeControlBytes(c.text), c.shown) << c.shown;
+    }
+}
+
 TEST(TextUtilSplit, SplitByStringCases)
 {
     const SplitCase cases[] = {

@@ -33,6 +33,50 @@ TEST(NanoXmlElement, GetTextDecodesOnlyLessAndGreaterThan)
     }
 }
 
+TEST(NanoXmlElement, GetTextOfAForeignFileDecodesEveryXmlReference)
+{
+    const uint8_t xml = NanoXmlFlags::XmlText;
+    struct Case {
+        const char* stored;
+        uint8_t flags;
+        const char* text;
+    } cases[] = {
+        {"P&amp;Q", xml, "P&Q"},
+        {"a &lt; b &gt; c &quot;d&quot; &apos;e&apos;", xml, "a < b > c \"d\" 'e'"},
+        {"&#60;&#x3E;&#x3e;", xml, "<>>"},
+        {"&#228; &#xE4; &#x20AC; &#x1F600;", xml, "\xC3\xA4 \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"&amp;lt; &amp;amp;", xml, "&lt; &amp;"},
+        {"& &foo; &#0; &#xD800; &#x110000; &#; &#x; &#12a; &amp", xml, "& &foo; &#0; &#xD800; &#x110000; &#; &#x; &#12a; &amp"},
+        {"&&lltt;;", xml, "&&lltt;;"},
+        {"&amp;", xml | NanoXmlFlags::CData, "&amp;"},
+        {"P&amp;Q", 0, "P&amp;Q"},
+    };
+    for (const Case& c : cases) {
+        NanoXML element("e", c.stored, 0);
+        element.SetFlags(c.flags);
+        EXPECT_EQ(element.GetText(), c.text) << c.stored;
+    }
+    NanoXML mixed;
+    mixed.SetFlags(xml);
+    mixed.NewChild("", "a&amp;", 0);
+    mixed.NewChild("", "&lt;b", 0)->SetFlags(NanoXmlFlags::CData);
+    EXPECT_EQ(mixed.GetText(), "a&&lt;b") << "text children, CDATA ones as they are";
+}
+
+TEST(NanoXmlElement, SetFlagsInTreeReachesEveryElement)
+{
+    NanoXML root("r", "", 0);
+    NanoXML* child = root.NewChild("c", "", 0);
+    NanoXML* grandchild = child->NewChild("g", "x&amp;y", 0);
+    NanoXML* sibling = root.NewChild("s", "", 0);
+    root.SetFlagsInTree(NanoXmlFlags::XmlText);
+    for (const NanoXML* element : {static_cast<const NanoXML*>(&root), static_cast<const NanoXML*>(child),
+                                   static_cast<const NanoXML*>(grandchild), static_cast<const NanoXML*>(sibling)}) {
+        EXPECT_EQ(element->flags & NanoXmlFlags::XmlText, NanoXmlFlags::XmlText) << element->name.str();
+    }
+    EXPECT_EQ(grandchild->GetText(), "x&y");
+}
+
 TEST(NanoXmlElement, GetTextFallsBackToTextChildren)
 {
     NanoXML element;

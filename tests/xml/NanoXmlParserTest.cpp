@@ -202,7 +202,9 @@ TEST(NanoXmlParser, ResultTellsWhetherAndWhereTheOutermostElementWasClosed)
         {"cut before the end tag's '>'", "<a></a ", 0, Status::DataEnded, 13, 7},
         {"end-tag mismatch at the outermost level", "<a></b>", 0, Status::EndTagMismatch, 201, 6},
         {"no '>' after the end-tag name", "<a></a x>", 0, Status::EndTagUnclosed, 255, 8},
-        {"a child's mismatched end tag takes the outermost one", "<a><b></a>", 0, Status::DataEnded, 10, 10},
+        {"a child's mismatched end tag takes the outermost one", "<a><b></a>", 0, Status::EndTagMismatch, 10, 10},
+        {"a child's mismatched end tag in a closed document", "<a><b></c></a>", 0, Status::EndTagMismatch, 13, 14},
+        {"a child's end tag without '>'", "<a><b></b x></a>", 0, Status::EndTagUnclosed, 13, 16},
         {"content parse run to its end", "x<b/>", 10, Status::DataEnded, 13, 5},
     };
     for (const auto& c : cases) {
@@ -261,6 +263,24 @@ TEST(NanoXmlParser, CallbackSeesEveryCompletedChildInnermostFirst)
     EXPECT_EQ(seen, (std::vector<std::string>{"b", "c", "a", "d"}));
     // Every element got a copy of the callback.
     EXPECT_TRUE(static_cast<bool>(root.children[0]->children[0]->callback));
+}
+
+// Text children are children like any other: they know their parent and
+// carry a copy of its callback, in both text modes.
+TEST(NanoXmlParser, TextChildrenHaveTheirParentAndItsCallback)
+{
+    for (const bool keep : {false, true}) {
+        NanoXML root;
+        root.SetElementCallback([](NanoXML*) {});
+        const std::string data = "<r>s<a/>x<?p?>y<![CDATA[z]]></r>";
+        std::size_t length = data.size();
+        root.Parse(data.data(), keep, length, 0, 0);
+        ASSERT_GE(root.GetChildCount(), 3u) << keep;
+        for (const NanoXML* child : root.GetChildren()) {
+            EXPECT_EQ(child->GetParent(), &root) << keep << " '" << child->text << "'";
+            EXPECT_TRUE(static_cast<bool>(child->callback)) << keep << " '" << child->text << "'";
+        }
+    }
 }
 
 TEST(NanoXmlParser, CallbackAlsoForElementsCutByTheEndOfTheData)
@@ -493,6 +513,129 @@ TEST(NanoXmlLoadFile, NestingDeeperThanTheLimitStopsTheParse)
     EXPECT_EQ(limit.CountDescendants(), NanoXML::MaxDepth - 1);
 }
 
+// A broken end tag anywhere leaves a tree that is not the document: the load
+// is refused with a line that says where, in the file and in memory alike. A
+// document cut off by the end of the file is still read as far as it goes.
+TEST(NanoXmlLoadFile, ABrokenEndTagAnywhereRefusesTheDocumentWithItsPosition)
+{
+    using Status = NanoXmlParseStatus;
+    const struct {
+        const char* name;
+        const char* text;
+        Status status;
+        const char* message;  // empty for a load that is not refused
+        uint64_t parsed;      // the logged "Parsed data length"
+    } cases[] = {
+        {"child closed by another name", "<r>\n  <a>x</b>\n</r>\n", Status::EndTagMismatch,
+         "an end tag names another element than the one it closes (element \"a\", line 2, column 10, offset 13)",
+         18},
+        {"child's end tag without '>'", "<r><a></a x></r>\n", Status::EndTagUnclosed,
+         "an end tag is not closed by '>' (element \"a\", line 1, column 12, offset 11)", 15},
+        {"the first of two is told", "<r>\n<a></b>\n<c></d>\n</r>\n", Status::EndTagMismatch,
+         "an end tag names another element than the one it closes (element \"a\", line 2, column 7, offset 10)",
+         23},
+        {"document element closed by another name", "<A></B>", Status::EndTagMismatch,
+         "an end tag names another element than the one it closes (element \"A\", line 1, column 7, offset 6)", 6},
+        {"a name from the file is shown escaped", "<r><a\x01\x02>x</b></r>", Status::EndTagMismatch,
+         "an end tag names another element than the one it closes (element \"a\\x01\\x02\", line 1, column 13, "
+         "offset 12)",
+         17},
+        {"cut off", "<r><a>x</a>", Status::DataEnded, "", 11},
+    };
+    xmltest::TemporaryFolder folder;
+    const std::string path = folder.File("broken.xml");
+    for (const auto& c : cases) {
+        xmltest::WriteFile(path, c.text);
+        NanoXML::TakeLog();
+        NanoXML root;
+        NanoXmlParseResult result;
+        const bool refused = *c.message != 0;
+        EXPECT_EQ(root.LoadFile(path.c_str(), false, result), !refused) << c.name;
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.Refused(), refused) << c.name;
+        EXPECT_TRUE(result.Parsed()) << c.name;
+        const std::string parsedLine = "Parsed data length: " + std::to_string(c.parsed) + "\r\n";
+        if (refused) {
+            EXPECT_EQ(result.Message(), c.message) << c.name;
+            EXPECT_EQ(NanoXML::TakeLog(), "NanoXML::Parse error: " + std::string(c.message) + "\r\n" + parsedLine)
+                << c.name;
+        } else {
+            EXPECT_EQ(result.Message(), result.Description()) << c.name;
+            EXPECT_EQ(NanoXML::TakeLog(), parsedLine) << c.name;
+        }
+        // The same bytes in memory give the same outcome and line.
+        NanoXML inMemory;
+        NanoXmlParseResult memoryResult;
+        const std::string text = c.text;
+        const std::size_t length = text.size();
+        inMemory.Parse(text.data(), false, length, 0, 0, memoryResult);
+        EXPECT_EQ(memoryResult.status, c.status) << c.name;
+        EXPECT_EQ(memoryResult.Message(), result.Message()) << c.name;
+        EXPECT_EQ(NanoXML::TakeLog(), refused ? "NanoXML::Parse error: " + std::string(c.message) + "\r\n" : "")
+            << c.name;
+    }
+}
+
+// Elements and attributes cost memory a few times the bytes that state them;
+// a document that asks for far more than a real one of its size is refused
+// before it is built, with a line. Real documents of the same size load.
+TEST(NanoXmlParser, ADocumentThatAsksForFarMoreMemoryThanItsSizeIsRefused)
+{
+    auto repeat = [](const std::string& piece, std::size_t count) {
+        std::string out;
+        out.reserve(piece.size() * count);
+        for (std::size_t i = 0; i < count; ++i)
+            out += piece;
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        NanoXmlParseStatus status;
+    } cases[] = {
+        // 240 KB holding 60,000 elements (7 MB of them).
+        {"empty elements", "<r>" + repeat("<a/>", 60000) + "</r>", NanoXmlParseStatus::BudgetExceeded},
+        // 1 MB holding one element with 200,000 attributes (13 MB of them).
+        {"attributes", "<r" + repeat(" a=\"\"", 200000) + "/>", NanoXmlParseStatus::BudgetExceeded},
+        // 240 KB holding 60,000 text children between processing instructions.
+        {"text children", "<r><a/>" + repeat("x<?>", 60000) + "</r>", NanoXmlParseStatus::BudgetExceeded},
+        // Shapes of real description files: far below the budget at any size.
+        {"ARXML-like references",
+         "<r>\n" + repeat("  <I-SIGNAL-REF DEST=\"I-SIGNAL\">/Signals/Speed</I-SIGNAL-REF>\n", 50000) + "</r>",
+         NanoXmlParseStatus::Complete},
+        {"ODX-like parameters",
+         "<r>" + repeat("<PARAM SEMANTIC=\"DATA\" xsi:type=\"VALUE\"><SHORT-NAME>speed</SHORT-NAME>"
+                        "<BYTE-POSITION>2</BYTE-POSITION></PARAM>",
+                        50000) +
+             "</r>",
+         NanoXmlParseStatus::Complete},
+    };
+    for (const auto& c : cases) {
+        NanoXML::TakeLog();
+        NanoXML root;
+        NanoXmlParseResult result;
+        const std::size_t length = c.text.size();
+        root.Parse(c.text.data(), false, length, 0, 0, result);
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.Message();
+        const std::string log = NanoXML::TakeLog();
+        if (c.status != NanoXmlParseStatus::BudgetExceeded) {
+            EXPECT_EQ(log, "") << c.name;
+            continue;
+        }
+        EXPECT_TRUE(result.Refused()) << c.name;
+        EXPECT_GT(result.errorOffset, 0u) << c.name;
+        EXPECT_LT(result.errorOffset, length) << c.name;
+        EXPECT_EQ(result.errorOffset, result.offset) << c.name;
+        EXPECT_EQ(log.rfind("NanoXML::Parse error: the document holds more elements and attributes than its size "
+                            "warrants (element \"r\", line 1, column ",
+                            0),
+                  0u)
+            << c.name << ": " << log;
+        EXPECT_NE(log.find(" bytes allowed for " + std::to_string(length) + " bytes of XML\r\n"), std::string::npos)
+            << c.name << ": " << log;
+    }
+}
+
 TEST(NanoXmlLoadFile, SourceFileIndexSaturatesAfter65535Files)
 {
     xmltest::TemporaryFolder folder;
@@ -591,6 +734,54 @@ TEST(NanoXmlProcessRecords, AppendsFromSeveralThreadsAreAllKept)
     EXPECT_EQ(NanoXmlSourceFiles::Count(), filesBefore + threads * perThread);
 }
 
+// A log scope keeps the lines of one call on one thread: two threads that
+// append at the same time each take only their own lines; a scope opened in
+// another joins it; what is not taken goes on to the process-wide log.
+TEST(NanoXmlProcessRecords, LogScopesKeepTheLinesOfOneCall)
+{
+    NanoXML::TakeLog();
+    NanoXmlLog::Append("before\r\n");
+    const int threads = 4;
+    const int perThread = 500;
+    std::vector<std::string> taken(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([t, &taken] {
+            NanoXmlLogScope scope;
+            for (int i = 0; i < perThread; ++i) {
+                NanoXmlLog::Append("line " + std::to_string(t) + "\r\n");
+            }
+            taken[t] = NanoXML::TakeLog();
+            NanoXmlLog::Append("left " + std::to_string(t) + "\r\n");
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (int t = 0; t < threads; ++t) {
+        std::string expected;
+        for (int i = 0; i < perThread; ++i)
+            expected += "line " + std::to_string(t) + "\r\n";
+        EXPECT_EQ(taken[t], expected) << "thread " << t;
+    }
+    {
+        NanoXmlLogScope outer;
+        NanoXmlLog::Append("outer\r\n");
+        {
+            NanoXmlLogScope inner;
+            NanoXmlLog::Append("inner\r\n");
+            EXPECT_EQ(NanoXmlLog::Copy(), "outer\r\ninner\r\n");
+        }
+        EXPECT_EQ(NanoXML::TakeLog(), "outer\r\ninner\r\n");
+        NanoXmlLog::Append("kept\r\n");
+    }
+    const std::string log = NanoXML::TakeLog();
+    EXPECT_EQ(log.rfind("before\r\n", 0), 0u) << log;
+    for (int t = 0; t < threads; ++t)
+        EXPECT_NE(log.find("left " + std::to_string(t) + "\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.size(), std::string("before\r\nkept\r\n").size() + threads * std::string("left 0\r\n").size());
+    EXPECT_EQ(log.substr(log.size() - 6), "kept\r\n");
+}
+
 TEST(NanoXmlProcessRecords, ParsesOnSeveralThreads)
 {
     xmltest::TemporaryFolder folder;
@@ -636,12 +827,24 @@ const char kSample[] =
 void ExpectSameAsModel(const std::string& input, uint32_t state, bool keep, const std::string& label)
 {
     std::size_t result = 0;
-    auto fast = ParseText(input, state, keep, &result);
+    NanoXmlParseResult outcome;
+    auto fast = ParseText(input, state, keep, &result, &outcome);
     NanoXML model;
-    std::size_t modelResult =
-        reference::Parse(&model, input.data(), keep, input.size(), 0, state, NanoXmlSourceFiles::LastIndex());
+    bool depthExceeded = false;
+    std::size_t brokenEndTag = 0;
+    std::size_t modelResult = reference::Parse(&model, input.data(), keep, input.size(), 0, state,
+                                               NanoXmlSourceFiles::LastIndex(), &depthExceeded, &brokenEndTag);
     ASSERT_EQ(reference::TreeDifference(*fast, model, true), "") << label;
     ASSERT_EQ(result, modelResult) << label;
+    // The first end tag that closed its element wrongly is reported, where the model found it.
+    const bool broken = outcome.status == NanoXmlParseStatus::EndTagMismatch ||
+                        outcome.status == NanoXmlParseStatus::EndTagUnclosed;
+    if (!depthExceeded) {
+        ASSERT_EQ(broken, brokenEndTag != std::string::npos) << label << ": " << outcome.Message();
+        if (broken) {
+            ASSERT_EQ(outcome.errorOffset, brokenEndTag) << label;
+        }
+    }
 }
 
 TEST(NanoXmlParserModel, EveryPrefixOfASampleParsesLikeTheModel)
@@ -707,6 +910,21 @@ TEST(NanoXmlParserModel, AnEndTagThatDiffersInAnyByteDoesNotClose)
                 ExpectSameAsModel("<r><x/>" + nested.substr(3), 0, true, nested);
             }
         }
+    }
+}
+
+// Start tags with many attributes find earlier names through an index: the
+// first record of a name decides, as in the model, whatever its position.
+TEST(NanoXmlParserModel, ManyAttributesParseLikeTheModel)
+{
+    std::mt19937 random(20250601);
+    std::uniform_int_distribution<int> name(0, 59);
+    std::uniform_int_distribution<int> empty(0, 3);
+    for (int round = 0; round < 40; ++round) {
+        std::string tag = "<r";
+        for (int i = 0; i < 10 + round * 5; ++i)
+            tag += " n" + std::to_string(name(random)) + (empty(random) == 0 ? "=''" : "='" + std::to_string(i) + "'");
+        ExpectSameAsModel(tag + "><c" + tag.substr(2) + "/></r>", 0, false, tag);
     }
 }
 

@@ -77,6 +77,7 @@ struct Run {
     uint16_t sourceIndex;
     bool stopped = false;  // end of data or depth limit: every level ends
     bool depthExceeded = false;
+    std::size_t brokenEndTag = std::string::npos;  // where the first level ended in state 201 or 255
 };
 
 struct LevelEnd {
@@ -247,6 +248,8 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
                         child->AddSourceFile(run.sourceIndex);
                         tokenizer.token.clear();
                         LevelEnd childEnd = ParseLevel(run, child, position, 2, depth + 1);
+                        if ((childEnd.state == 201 || childEnd.state == 255) && run.brokenEndTag == std::string::npos)
+                            run.brokenEndTag = childEnd.position;
                         if (element->callback)
                             element->callback(child);
                         if (run.stopped)
@@ -304,10 +307,15 @@ inline LevelEnd ParseLevel(Run& run, NanoXML* element, std::size_t position, uin
     return end({run.length, state});
 }
 
-// Parses like NanoXML::Parse; returns the parse result.
+// Parses like NanoXML::Parse; returns the parse result. brokenEndTag receives
+// where the first end tag that did not close its element was found (npos
+// when none was).
 inline std::size_t Parse(NanoXML* element, const char* data, bool keep, std::size_t length, std::size_t position,
-                         uint32_t startState, uint16_t sourceIndex, bool* depthExceeded = nullptr)
+                         uint32_t startState, uint16_t sourceIndex, bool* depthExceeded = nullptr,
+                         std::size_t* brokenEndTag = nullptr)
 {
+    if (brokenEndTag)
+        *brokenEndTag = std::string::npos;
     if (!data || length == 0 || data[0] == 0 || position >= length || data[position] == 0)
         return position;
     Run run{data, length, keep, sourceIndex};
@@ -320,6 +328,10 @@ inline std::size_t Parse(NanoXML* element, const char* data, bool keep, std::siz
     LevelEnd end = ParseLevel(run, element, position, startState, 1);
     if (depthExceeded)
         *depthExceeded = run.depthExceeded;
+    if ((end.state == 201 || end.state == 255) && run.brokenEndTag == std::string::npos)
+        run.brokenEndTag = end.position;
+    if (brokenEndTag)
+        *brokenEndTag = run.brokenEndTag;
     return end.position;
 }
 

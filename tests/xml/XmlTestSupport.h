@@ -19,13 +19,16 @@ namespace xmltest {
 
 // Parses text into a new element starting in the given parser state.
 inline std::unique_ptr<NanoXML> ParseText(const std::string& text, uint32_t startState = 0, bool keep = false,
-                                          std::size_t* result = nullptr)
+                                          std::size_t* result = nullptr, NanoXmlParseResult* outcome = nullptr)
 {
     auto root = std::make_unique<NanoXML>();
     std::size_t length = text.size();
-    std::size_t end = root->Parse(text.data(), keep, length, 0, startState);
+    NanoXmlParseResult parsed;
+    std::size_t end = root->Parse(text.data(), keep, length, 0, startState, parsed);
     if (result)
         *result = end;
+    if (outcome)
+        *outcome = parsed;
     return root;
 }
 

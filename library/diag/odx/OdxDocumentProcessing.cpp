@@ -31,7 +31,8 @@ const NanoXML* OdxContainer(const NanoXML* root)
 
 bool CDiagnoseLib::ProcessOdxDocuments()
 {
-    OdxRefIndex index;
+    auto owned = std::make_unique<OdxRefIndex>();
+    OdxRefIndex& index = *owned;
     OdxLogText notes;
     const auto& roots = source_.GetChildren();
     for (size_t i = 0; i < roots.size(); ++i) {
@@ -48,6 +49,11 @@ bool CDiagnoseLib::ProcessOdxDocuments()
     const uint32_t resolveStart = platform::GetTickCount();
     index.Resolve();
     log_ += "ODX Refs multicore: " + ElapsedText(resolveStart) + "\r\n";
+    // The links are in the documents now; the index goes before the model
+    // is built, so that the two never take memory at the same time.
+    const std::string resolvedLine = "NEW: Resolved REFS:" + std::to_string(index.GetResolvedCount()) +
+                                     " Unresolved REFS:" + std::to_string(index.GetUnresolvedCount()) + "\r\n";
+    owned.reset();
 
     OdxDopMap dops;
     for (const NanoXML* root : roots) {
@@ -88,8 +94,7 @@ bool CDiagnoseLib::ProcessOdxDocuments()
             ecu->ReadOdxVariant(variant, context);
             AppendEcu(std::move(ecu));
         }
-        log_ += "NEW: Resolved REFS:" + std::to_string(index.GetResolvedCount()) +
-                " Unresolved REFS:" + std::to_string(index.GetUnresolvedCount()) + "\r\n";
+        log_ += resolvedLine;
         log_ += NanoXmlLog::Take();
     }
     timeOdx_ += platform::GetTickCount() - lastStart;

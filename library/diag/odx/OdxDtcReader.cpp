@@ -7,8 +7,10 @@
 #include "util/NumberParsing.h"
 #include "xml/NanoXML.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,10 +95,30 @@ void CECU::ReadOdxDtcs(const NanoXML* variant)
     if (variant == nullptr) {
         return;
     }
-    std::vector<NanoXML*> lists;
-    // Children of the variant are one level below it.
-    for (const NanoXML* child : variant->GetChildren()) {
-        child->FindAllWildcard(lists, "DTCS", "", "", "", "", kMaxDtcsDepth - 1);
+    // Every DTCS below the variant in document order, through children only,
+    // at most kMaxDtcsDepth levels below it.
+    std::vector<const NanoXML*> lists;
+    struct Pending {
+        const NanoXML* element;
+        uint32_t depth; // levels below the variant
+    };
+    std::vector<Pending> pending;
+    const auto pushChildren = [&pending](const NanoXML* parent, uint32_t depth) {
+        const auto& children = parent->GetChildren();
+        for (size_t i = children.size(); i > 0; --i) {
+            pending.push_back({children[i - 1], depth});
+        }
+    };
+    pushChildren(variant, 1);
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        if (next.element->GetName() == "DTCS") {
+            lists.push_back(next.element);
+        }
+        if (next.depth < kMaxDtcsDepth) {
+            pushChildren(next.element, next.depth + 1);
+        }
     }
     for (const NanoXML* list : lists) {
         for (const NanoXML* element : list->GetChildren()) {

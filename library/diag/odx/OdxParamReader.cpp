@@ -9,6 +9,7 @@
 #include "util/NumberParsing.h"
 #include "xml/NanoXML.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,7 +40,8 @@ uint32_t ClampSize(OdxReadContext& context, int64_t value, uint32_t cap, const N
 // A signed decimal length of the element within 0..cap.
 uint32_t ReadDecimalSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, const std::string& paramName)
 {
-    return ClampSize(context, ParseCSigned32(element.GetText()), cap, element, paramName);
+    std::string scratch;
+    return ClampSize(context, ParseCSigned32(OdxTextView(&element, scratch)), cap, element, paramName);
 }
 
 // An unsigned count of the element within 0..cap; autoBase picks the base
@@ -47,7 +49,8 @@ uint32_t ReadDecimalSize(OdxReadContext& context, const NanoXML& element, uint32
 uint32_t ReadUnsignedSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, bool autoBase,
                           const std::string& paramName)
 {
-    const std::string text = element.GetText();
+    std::string scratch;
+    const std::string_view text = OdxTextView(&element, scratch);
     return ClampSize(context, ParseCUnsigned32InBase(text, autoBase ? 0 : 10), cap, element, paramName);
 }
 
@@ -136,6 +139,95 @@ std::unique_ptr<CParam> NewNested(CParam& param, OdxReadContext& context, const 
     return std::make_unique<CParam>(param.GetOwner(), &param, name);
 }
 
+// An attribute's value as a view into the element; empty when absent.
+std::string_view AttributeView(const NanoXML* element, std::string_view attribute)
+{
+    const NanoXmlString* value = element != nullptr ? element->FindAttribute(attribute) : nullptr;
+    return value != nullptr ? value->view() : std::string_view();
+}
+
+// The first child of each name that the parameter reader looks at, found in
+// one walk over the children of a PARAM (or a table row, switch key or
+// case) or of its data object.
+struct ParamChildren {
+    const NanoXML* shortName = nullptr;
+    const NanoXML* longName = nullptr;
+    const NanoXML* bytePosition = nullptr;
+    const NanoXML* bitPosition = nullptr;
+    const NanoXML* bitLength = nullptr;
+    const NanoXML* byteLength = nullptr;
+    const NanoXML* minLength = nullptr;
+    const NanoXML* maxLength = nullptr;
+    const NanoXML* codedValue = nullptr;
+    const NanoXML* codedValues = nullptr;
+    const NanoXML* diagCodedType = nullptr;
+    const NanoXML* compuMethod = nullptr;
+    const NanoXML* structureRef = nullptr;
+    const NanoXML* physConstantValue = nullptr;
+    const NanoXML* physicalDefaultValue = nullptr;
+    const NanoXML* dopRef = nullptr;
+    const NanoXML* dataObjectPropRef = nullptr;
+    const NanoXML* dopSnRef = nullptr;
+    const NanoXML* tableRowRef = nullptr;
+    const NanoXML* tableKeyRef = nullptr;
+    const NanoXML* tableSnRef = nullptr;
+    const NanoXML* tableRef = nullptr;
+
+    explicit ParamChildren(const NanoXML* element)
+    {
+        using Slot = const NanoXML* ParamChildren::*;
+        static constexpr struct {
+            std::string_view name;
+            Slot slot;
+        } kSlots[] = {
+            {"SHORT-NAME", &ParamChildren::shortName},
+            {"LONG-NAME", &ParamChildren::longName},
+            {"BYTE-POSITION", &ParamChildren::bytePosition},
+            {"BIT-POSITION", &ParamChildren::bitPosition},
+            {"BIT-LENGTH", &ParamChildren::bitLength},
+            {"BYTE-LENGTH", &ParamChildren::byteLength},
+            {"MIN-LENGTH", &ParamChildren::minLength},
+            {"MAX-LENGTH", &ParamChildren::maxLength},
+            {"CODED-VALUE", &ParamChildren::codedValue},
+            {"CODED-VALUES", &ParamChildren::codedValues},
+            {"DIAG-CODED-TYPE", &ParamChildren::diagCodedType},
+            {"COMPU-METHOD", &ParamChildren::compuMethod},
+            {"STRUCTURE-REF", &ParamChildren::structureRef},
+            {"PHYS-CONSTANT-VALUE", &ParamChildren::physConstantValue},
+            {"PHYSICAL-DEFAULT-VALUE", &ParamChildren::physicalDefaultValue},
+            {"DOP-REF", &ParamChildren::dopRef},
+            {"DATA-OBJECT-PROP-REF", &ParamChildren::dataObjectPropRef},
+            {"DOP-SNREF", &ParamChildren::dopSnRef},
+            {"TABLE-ROW-REF", &ParamChildren::tableRowRef},
+            {"TABLE-KEY-REF", &ParamChildren::tableKeyRef},
+            {"TABLE-SNREF", &ParamChildren::tableSnRef},
+            {"TABLE-REF", &ParamChildren::tableRef},
+        };
+        if (element == nullptr) {
+            return;
+        }
+        for (const NanoXML* child : element->GetChildren()) {
+            const std::string_view tag = child->GetName().view();
+            for (const auto& entry : kSlots) {
+                if (tag.size() == entry.name.size() && tag == entry.name) {
+                    if (this->*entry.slot == nullptr) {
+                        this->*entry.slot = child;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+
+    // The table that the TABLE-SNREF, else the TABLE-REF refers to;
+    // reference is the one used (null without either).
+    const NanoXML* Table(const NanoXML*& reference) const
+    {
+        reference = tableSnRef != nullptr ? tableSnRef : tableRef;
+        return reference != nullptr ? reference->GetLink() : nullptr;
+    }
+};
+
 } // namespace
 
 void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
@@ -145,41 +237,43 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     }
     bytePosition = 0;
     bitPosition = 0;
-    xmlLocation = context.locations.GetXPath(element, "");
-    if (const NanoXML* shortName = FindOdxChild(element, "SHORT-NAME")) {
-        name = shortName->GetText();
+    xmlLocation.SetElement(element, "");
+    const ParamChildren own(element);
+    std::string scratch;
+    if (own.shortName != nullptr) {
+        name = OdxTextView(own.shortName, scratch);
     }
-    if (const NanoXML* longName = FindOdxChild(element, "LONG-NAME")) {
-        std::string text = longName->GetText();
+    if (own.longName != nullptr) {
+        const std::string_view text = OdxTextView(own.longName, scratch);
         if (!text.empty()) {
-            name = std::move(text);
+            name = text;
         }
     }
-    if (const NanoXML* position = FindOdxChild(element, "BYTE-POSITION")) {
-        bytePosition = ParseCSigned32(position->GetText());
+    if (own.bytePosition != nullptr) {
+        bytePosition = ParseCSigned32(OdxTextView(own.bytePosition, scratch));
     }
-    if (const NanoXML* position = FindOdxChild(element, "BIT-POSITION")) {
-        bitPosition = ParseCSigned32(position->GetText());
+    if (own.bitPosition != nullptr) {
+        bitPosition = ParseCSigned32(OdxTextView(own.bitPosition, scratch));
     }
-    if (const NanoXML* length = FindOdxChild(element, "BIT-LENGTH")) {
-        bitLength = ReadDecimalSize(context, *length, kMaxBitLength, name);
-    } else if (const NanoXML* bytes = FindOdxChild(element, "BYTE-LENGTH")) {
-        bitLength = ReadDecimalSize(context, *bytes, kMaxBitLength / 8, name) * 8;
+    if (own.bitLength != nullptr) {
+        bitLength = ReadDecimalSize(context, *own.bitLength, kMaxBitLength, name);
+    } else if (own.byteLength != nullptr) {
+        bitLength = ReadDecimalSize(context, *own.byteLength, kMaxBitLength / 8, name) * 8;
     }
     // A field keeps the length of one element; its sizes count the elements.
-    if (const NanoXML* minimum = FindOdxChild(element, "MIN-LENGTH")) {
-        arraySizeMin = ReadUnsignedSize(context, *minimum, diag_limits::MaxArraySize, false, name);
+    if (own.minLength != nullptr) {
+        arraySizeMin = ReadUnsignedSize(context, *own.minLength, diag_limits::MaxArraySize, false, name);
         if (bitLength == 0 && arraySizeMin > 0) {
             bitLength = kFieldElementBits;
         }
     }
-    if (const NanoXML* maximum = FindOdxChild(element, "MAX-LENGTH")) {
-        arraySizeMax = ReadUnsignedSize(context, *maximum, diag_limits::MaxArraySize, false, name);
+    if (own.maxLength != nullptr) {
+        arraySizeMax = ReadUnsignedSize(context, *own.maxLength, diag_limits::MaxArraySize, false, name);
     }
-    if (const NanoXML* coded = FindOdxChild(element, "CODED-VALUE")) {
-        valueStr = coded->GetText();
+    if (own.codedValue != nullptr) {
+        valueStr = OdxTextView(own.codedValue, scratch);
     }
-    if (const NanoXML* codedValues = FindOdxChild(element, "CODED-VALUES")) {
+    if (const NanoXML* codedValues = own.codedValues) {
         for (const NanoXML* value : codedValues->GetChildren()) {
             if (value->GetName().empty()) {
                 continue;
@@ -191,32 +285,31 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
             }
         }
     }
-    if (const NanoXML* codedType = FindOdxChild(element, "DIAG-CODED-TYPE")) {
-        baseDataType = codedType->GetAttribute("BASE-DATA-TYPE");
+    if (own.diagCodedType != nullptr) {
+        baseDataType = AttributeView(own.diagCodedType, "BASE-DATA-TYPE");
         dataTypeCode = ParseParamDataType(*this, baseDataType);
     }
-    ReadOdxCompuMethod(element, context);
-    if (FindOdxChild(element, "STRUCTURE-REF") != nullptr) {
+    ReadCompuMethodElement(own.compuMethod, context);
+    if (own.structureRef != nullptr) {
         ReadOdxStructureRef(element, context);
     }
-    semantic = element->GetAttribute("SEMANTIC");
+    semantic = AttributeView(element, "SEMANTIC");
     std::string physicalConstant;
-    if (const NanoXML* constant = FindOdxChild(element, "PHYS-CONSTANT-VALUE")) {
-        physicalConstant = constant->GetText();
-    } else if (const NanoXML* defaultValue = FindOdxChild(element, "PHYSICAL-DEFAULT-VALUE")) {
-        physicalConstant = defaultValue->GetText();
+    if (own.physConstantValue != nullptr) {
+        physicalConstant = own.physConstantValue->GetText();
+    } else if (own.physicalDefaultValue != nullptr) {
+        physicalConstant = own.physicalDefaultValue->GetText();
     }
 
     const NanoXML* dop = nullptr;
     DopReference reference;
-    if ((reference.element = FindOdxChild(element, "DOP-REF")) != nullptr ||
-        (reference.element = FindOdxChild(element, "DATA-OBJECT-PROP-REF")) != nullptr) {
+    if ((reference.element = own.dopRef) != nullptr || (reference.element = own.dataObjectPropRef) != nullptr) {
         reference.key = "ID";
-        reference.name = reference.element->GetAttribute("ID-REF");
-    } else if ((reference.element = FindOdxChild(element, "DOP-SNREF")) != nullptr) {
+        reference.name = AttributeView(reference.element, "ID-REF");
+    } else if ((reference.element = own.dopSnRef) != nullptr) {
         reference.kind = "SN";
         reference.key = "SHORT-NAME";
-        reference.name = reference.element->GetAttribute("SHORT-NAME");
+        reference.name = AttributeView(reference.element, "SHORT-NAME");
     }
     if (reference.element != nullptr) {
         const NanoXML* target = reference.element->GetLink();
@@ -225,10 +318,10 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         if (reference.kind == "SN" && !context.containerId.empty() && context.dops != nullptr) {
             const NanoXML* container = reference.element->FindAncestor("DIAG-LAYER-CONTAINER");
             const auto entry = context.dops->find(context.containerId);
-            if (container != nullptr && container->GetAttribute("ID") != context.containerId &&
+            if (container != nullptr && AttributeView(container, "ID") != context.containerId &&
                 entry != context.dops->end()) {
-                if (const NanoXML* own = FindOdxElementByShortName(entry->second, reference.name)) {
-                    target = own;
+                if (const NanoXML* inContainer = FindOdxElementByShortName(entry->second, reference.name)) {
+                    target = inContainer;
                 }
             }
         }
@@ -260,11 +353,13 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     }
 
     const NanoXML* source = dop != nullptr ? dop : element;
-    if (const NanoXML* codedType = FindOdxChild(source, "DIAG-CODED-TYPE")) {
-        ReadOdxDiagCodedType(codedType, context);
+    const ParamChildren ofDop(dop);
+    const ParamChildren& fromSource = dop != nullptr ? ofDop : own;
+    if (fromSource.diagCodedType != nullptr) {
+        ReadOdxDiagCodedType(fromSource.diagCodedType, context);
     }
     if (dop != nullptr) {
-        ReadOdxCompuMethod(dop, context);
+        ReadCompuMethodElement(ofDop.compuMethod, context);
         if (valueStr.empty() && !physicalConstant.empty()) {
             for (const auto& entry : GetVTab()) {
                 if (entry->text == physicalConstant) {
@@ -274,7 +369,7 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
             }
         }
     }
-    if (const NanoXML* rowReference = FindOdxChild(source, "TABLE-ROW-REF")) {
+    if (const NanoXML* rowReference = fromSource.tableRowRef) {
         if (const NanoXML* row = rowReference->GetLink()) {
             OdxExpansion expansion(context, row);
             if (expansion.IsEntered()) {
@@ -283,12 +378,12 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         }
     }
 
-    const std::string kind = element->GetAttribute("xsi:type");
+    const std::string_view kind = AttributeView(element, "xsi:type");
     if (kind == "TABLE-KEY") {
         isKey = true;
     } else if (kind == "TABLE-STRUCT") {
         isConditional = true;
-        if (const NanoXML* keyReference = FindOdxChild(source, "TABLE-KEY-REF")) {
+        if (const NanoXML* keyReference = fromSource.tableKeyRef) {
             const NanoXML* key = keyReference->GetLink();
             if (key == nullptr) {
                 context.Note("Unresolved: TABLE-KEY-REF : " + keyReference->GetAttribute("ID-REF") + "\r\n");
@@ -326,7 +421,7 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     }
 
     const NanoXML* tableReference = nullptr;
-    const NanoXML* table = TableReference(source, tableReference);
+    const NanoXML* table = fromSource.Table(tableReference);
     if (tableReference != nullptr && table == nullptr) {
         context.Note("ODX Warning: unresolved TABLE-SNREF: \"" + tableReference->GetAttribute("SHORT-NAME") +
                      "\"\r\n");
@@ -391,6 +486,17 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     }
 }
 
+void PlaceOdxParamAfter(CParam& param, const NanoXML* element, const CParam* previous)
+{
+    if (previous == nullptr || element == nullptr || FindOdxChild(element, "BYTE-POSITION") != nullptr) {
+        return;
+    }
+    const uint64_t bits = uint64_t(std::max(previous->bitPosition, 0)) +
+                          uint64_t(previous->bitLength) * diag_limits::ArrayFactor(previous->arraySizeMin);
+    const uint64_t byte = uint64_t(std::max(previous->bytePosition, 0)) + (bits + 7) / 8;
+    param.bytePosition = static_cast<int32_t>(std::min<uint64_t>(byte, diag_limits::MaxEncodedMessageBytes));
+}
+
 void CParam::ReadOdxParamsInto(const NanoXML* element, OdxReadContext& context)
 {
     const NanoXML* params = FindOdxChild(element, "PARAMS");
@@ -402,6 +508,7 @@ void CParam::ReadOdxParamsInto(const NanoXML* element, OdxReadContext& context)
         return;
     }
     OdxNestedRead nested(context);
+    const CParam* previous = nullptr;
     for (const NanoXML* child : params->GetChildren()) {
         if (child->GetName().empty()) {
             continue;
@@ -411,7 +518,8 @@ void CParam::ReadOdxParamsInto(const NanoXML* element, OdxReadContext& context)
             return;
         }
         member->ReadOdxParam(child, context);
-        AddChild(std::move(member));
+        PlaceOdxParamAfter(*member, child, previous);
+        previous = AddChild(std::move(member));
     }
 }
 
@@ -461,22 +569,37 @@ void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& contex
 
 void CParam::ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& context)
 {
-    dataType = element != nullptr ? element->GetAttribute("xsi:type") : std::string();
-    baseDataType = element != nullptr ? element->GetAttribute("BASE-DATA-TYPE") : std::string();
-    const std::string order = element != nullptr ? element->GetAttribute("IS-HIGHLOW-BYTE-ORDER") : std::string();
+    dataType = AttributeView(element, "xsi:type");
+    baseDataType = AttributeView(element, "BASE-DATA-TYPE");
+    const std::string_view order = AttributeView(element, "IS-HIGHLOW-BYTE-ORDER");
     if (order == "true") {
         byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
     } else if (order == "false") {
         byteOrder = static_cast<uint32_t>(ParamByteOrder::LowHigh);
     }
     dataTypeCode = ParseParamDataType(*this, baseDataType);
-    const NanoXML* length = FindOdxChild(element, "BIT-LENGTH");
+    const NanoXML* length = nullptr;
+    const NanoXML* mask = nullptr;
+    const NanoXML* minimum = nullptr;
+    const NanoXML* maximum = nullptr;
+    if (element != nullptr) {
+        for (const NanoXML* child : element->GetChildren()) {
+            const NanoXmlString& tag = child->GetName();
+            const NanoXML** slot = tag == "BIT-LENGTH" ? &length
+                                   : tag == "BIT-MASK" ? &mask
+                                   : tag == "MIN-LENGTH" ? &minimum
+                                   : tag == "MAX-LENGTH" ? &maximum
+                                                         : nullptr;
+            if (slot != nullptr && *slot == nullptr) {
+                *slot = child;
+            }
+        }
+    }
     bitLength = length != nullptr ? ReadDecimalSize(context, *length, kMaxBitLength, name) : 0;
-    const NanoXML* mask = FindOdxChild(element, "BIT-MASK");
-    bitMask = mask != nullptr ? static_cast<uint32_t>(ParseCSigned32(mask->GetText())) : 0;
-    const NanoXML* minimum = FindOdxChild(element, "MIN-LENGTH");
+    // Hex-binary, as ODX writes masks ("0FF0").
+    std::string scratch;
+    bitMask = mask != nullptr ? ParseCUnsigned32InBase(OdxTextView(mask, scratch), 16) : 0;
     arraySizeMin = minimum != nullptr ? ReadDecimalSize(context, *minimum, diag_limits::MaxArraySize, name) : 0;
-    const NanoXML* maximum = FindOdxChild(element, "MAX-LENGTH");
     arraySizeMax = maximum != nullptr ? ReadDecimalSize(context, *maximum, diag_limits::MaxArraySize, name) : 0;
 }
 
@@ -485,7 +608,12 @@ void CParam::ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context)
     if (element == nullptr) {
         return;
     }
-    const NanoXML* method = element->GetName() == "COMPU-METHOD" ? element : FindOdxChild(element, "COMPU-METHOD");
+    ReadCompuMethodElement(element->GetName() == "COMPU-METHOD" ? element : FindOdxChild(element, "COMPU-METHOD"),
+                           context);
+}
+
+void CParam::ReadCompuMethodElement(const NanoXML* method, OdxReadContext& context)
+{
     if (method == nullptr || GetOdxChildText(method, "CATEGORY") != "TEXTTABLE") {
         return;
     }

@@ -35,6 +35,20 @@ const NanoXML* FindOdxElementByShortName(const std::vector<NanoXML*>& elements, 
     return nullptr;
 }
 
+std::string_view OdxTextView(const NanoXML* element, std::string& scratch)
+{
+    if (element == nullptr) {
+        return {};
+    }
+    // Without a reference to decode the stored text is the text.
+    const NanoXmlString& raw = element->text;
+    if (!raw.empty() && (element->IsCData() || raw.find('&') == NanoXmlString::npos)) {
+        return raw.view();
+    }
+    scratch = element->GetText();
+    return scratch;
+}
+
 // ---- Guards --------------------------------------------------------------------
 
 bool OdxReadContext::TakeObject()

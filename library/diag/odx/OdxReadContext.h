@@ -1,10 +1,9 @@
 // What the ODX readers of one document share: the container's ID, the data
-// object properties by container, the notes they write, the XML locations
-// already worked out and the guards of nested expansions.
+// object properties by container, the notes they write and the guards of
+// nested expansions.
 #pragma once
 
 #include "diag/DiagObjectBudget.h"
-#include "diag/odx/OdxXmlLocations.h"
 
 #include <cstdint>
 #include <map>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+class CParam;
 class NanoXML;
 
 // The "DATA-OBJECT-PROP" elements of each "DIAG-LAYER-CONTAINER", by the
@@ -48,7 +48,6 @@ struct OdxReadContext {
     std::string containerId;        // "ID" of the document's DIAG-LAYER-CONTAINER
     const OdxDopMap* dops = nullptr; // not owned; null reads as an empty map
     OdxLogText* notes = nullptr;     // not owned; null drops the notes
-    OdxXmlLocations locations;
     OdxReadLimits limits;
     DiagObjectBudget* budget = nullptr;    // not owned; null: no bound
     std::vector<const NanoXML*> expanding; // elements whose content is being read
@@ -97,6 +96,13 @@ private:
     bool entered_ = false;
 };
 
+// Places a parameter of a PARAMS list whose element has no "BYTE-POSITION":
+// it follows previous (the parameter before it in the list, null for the
+// first) at the byte after previous ends, at its own bit position (0 unless
+// a "BIT-POSITION" gave one). A parameter with a BYTE-POSITION, and the first
+// one, keep theirs.
+void PlaceOdxParamAfter(CParam& param, const NanoXML* element, const CParam* previous);
+
 // True for an optional "-", decimal digits and an optional integer suffix
 // ("U", "UL", "ULL", "L", "LL" in any case).
 bool IsOdxIntegerLiteral(std::string_view text);
@@ -104,6 +110,10 @@ bool IsOdxIntegerLiteral(std::string_view text);
 // The first element of the list whose first "SHORT-NAME" child has the
 // text; null when none has.
 const NanoXML* FindOdxElementByShortName(const std::vector<NanoXML*>& elements, std::string_view shortName);
+
+// The element's text as NanoXML::GetText gives it, as a view into the
+// element where that is its stored text, else into scratch. Empty for null.
+std::string_view OdxTextView(const NanoXML* element, std::string& scratch);
 
 // The text of the element's first "SHORT-NAME" child; empty without one.
 std::string GetOdxShortName(const NanoXML* element);

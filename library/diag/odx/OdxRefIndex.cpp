@@ -39,12 +39,38 @@ std::string FirstShortNameText(const NanoXML* element)
 
 bool IsOdxLayerKind(std::string_view tag)
 {
-    for (std::string_view kind : OdxLayerKinds) {
-        if (tag == kind) {
-            return true;
-        }
+    // Asked for every element: by length first, and the first letter before
+    // the comparison.
+    const auto is = [tag](std::string_view kind) { return tag[0] == kind[0] && tag == kind; };
+    switch (tag.size()) {
+    case 8:
+        return is("PROTOCOL");
+    case 10:
+        return is("PROT-STACK");
+    case 11:
+        return is("ECU-VARIANT");
+    case 12:
+        return is("BASE-VARIANT");
+    case 13:
+        return is("COMPARAM-SPEC");
+    case 15:
+        return is("ECU-SHARED-DATA") || is("COMPARAM-SUBSET");
+    case 16:
+        return is("FUNCTIONAL-GROUP");
+    default:
+        return false;
     }
-    return false;
+}
+
+const NanoXML* GetOdxDocumentOf(const NanoXML* element)
+{
+    if (element == nullptr) {
+        return nullptr;
+    }
+    while (element->GetParent() != nullptr && element->GetParent()->GetName() != "ODX") {
+        element = element->GetParent();
+    }
+    return element;
 }
 
 bool OdxRefKey::operator<(const OdxRefKey& other) const
@@ -130,7 +156,9 @@ uint32_t OdxRefIndex::LayerOfLayerElement(const NanoXML* layer)
 
 void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
 {
-    if (const NanoXmlString* id = element->FindAttribute("ID"); id != nullptr && !id->empty()) {
+    // Most elements have no attribute at all.
+    if (const NanoXmlString* id = element->GetAttributeCount() == 0 ? nullptr : element->FindAttribute("ID");
+        id != nullptr && !id->empty()) {
         AddEntry(ids_, *id, layer, element);
     }
     const NanoXmlString& tag = element->GetName();
@@ -331,7 +359,27 @@ std::pair<const OdxRefIndex::Entry*, const OdxRefIndex::Entry*> OdxRefIndex::Fin
     return {begin, end};
 }
 
-NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferSource) const
+NanoXML* OdxRefIndex::FindIdInDocument(std::string_view name, const NanoXML* reference) const
+{
+    const NanoXML* document = GetOdxDocumentOf(reference);
+    const auto [begin, end] = FindName(ids_, name);
+    for (const Entry* first = begin; first != end;) {
+        const Entry* last = first;
+        while (last != end && last->layer == first->layer) {
+            ++last;
+        }
+        for (const Entry* e = last; e != first; --e) {
+            if (GetOdxDocumentOf((e - 1)->element) == document) {
+                return (e - 1)->element;
+            }
+        }
+        first = last;
+    }
+    return nullptr;
+}
+
+NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferSource,
+                               const NanoXML* reference) const
 {
     // The exact key: the last indexed of the source, else the last indexed.
     const auto [group, groupEnd] = FindKey(ids_, key.name, RankOf(key.layer));
@@ -346,6 +394,11 @@ NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferS
             }
         }
         return chosen->element;
+    }
+    if (reference != nullptr) {
+        if (NanoXML* inDocument = FindIdInDocument(key.name, reference)) {
+            return inDocument;
+        }
     }
     // The container fallback, one key after the other in key order: first
     // the definitions of the source, then the last indexed of each key.

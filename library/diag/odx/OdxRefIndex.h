@@ -32,6 +32,12 @@ inline constexpr std::string_view OdxLayerKinds[] = {
 // True when the tag is one of OdxLayerKinds.
 bool IsOdxLayerKind(std::string_view tag);
 
+// The document an element stands in: the element or its ancestor that is a
+// child of an "ODX" root (a DIAG-LAYER-CONTAINER, COMPARAM-SPEC and the
+// like), else its topmost ancestor. An ID-REF without DOCREF names an
+// element of the same document.
+const NanoXML* GetOdxDocumentOf(const NanoXML* element);
+
 // An ID value or a short name with the short name of its layer. Keys order
 // by name, then layer, byte by byte (a prefix sorts first).
 struct OdxRefKey {
@@ -80,7 +86,9 @@ public:
     // ---- Look-ups (caller's thread; the workers use the same rules) ---------------------
     // The element with the ID, else the first in key order with that ID in a
     // container whose short name is key.layer; null when none. With a source,
-    // its own definitions come before those of other sources.
+    // its own definitions come before those of other sources. (The resolver
+    // looks an ID-REF without DOCREF up in its own document before the
+    // container fallback.)
     NanoXML* FindById(const OdxRefKey& key);
     NanoXML* FindById(const OdxRefKey& key, uint32_t source);
     // The SHORT-NAME element of the key, else the first in key order with
@@ -161,7 +169,13 @@ private:
     // The entries with that name, in key order.
     std::pair<const Entry*, const Entry*> FindName(const Map& map, std::string_view name) const;
     void AddEntry(Map& map, std::string_view name, uint32_t layer, NanoXML* element);
-    NanoXML* FindIdIn(const KeyView& key, uint32_t source, bool preferSource) const;
+    // With a reference element, an ID missing in the exact key is looked for
+    // next in the reference's own document (FindIdInDocument).
+    NanoXML* FindIdIn(const KeyView& key, uint32_t source, bool preferSource,
+                      const NanoXML* reference = nullptr) const;
+    // The element with the ID in the document of reference, in key order
+    // (the last indexed of a key); null when the document has none.
+    NanoXML* FindIdInDocument(std::string_view name, const NanoXML* reference) const;
     NanoXML* FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource) const;
     // True when the element is, or lies in, a DIAG-LAYER-CONTAINER whose
     // first SHORT-NAME has that text.

@@ -74,9 +74,11 @@ bool OdxRefIndex::ResolveIdItem(const OdxRefItem& item)
     if (idRef.empty()) {
         return true;
     }
+    // Without DOCREF the ID is one of the reference's own document: its
+    // layer first, then the rest of the document.
     std::string_view docRef = AttributeOf(element, "DOCREF");
     const std::string_view layer = docRef.empty() ? item.layer : docRef;
-    if (NanoXML* target = FindIdIn({idRef, layer}, item.source, true)) {
+    if (NanoXML* target = FindIdIn({idRef, layer}, item.source, true, docRef.empty() ? element : nullptr)) {
         Link(element, target);
         return true;
     }

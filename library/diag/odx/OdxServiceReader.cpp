@@ -95,7 +95,7 @@ void CFunctionalClass::ReadOdxFunctClass(const NanoXML* element, OdxReadContext&
     if (element == nullptr) {
         return;
     }
-    xmlLocation = context.locations.GetXPath(element, "ID");
+    xmlLocation.SetElement(element, "ID");
     if (element->GetName() == "FUNCT-CLASS") {
         if (const NanoXML* longName = FindOdxChild(element, "LONG-NAME")) {
             name = longName->GetText();
@@ -127,7 +127,7 @@ void CUDSService::ReadOdxService(const NanoXML* element, OdxReadContext& context
     if (element == nullptr) {
         return;
     }
-    xmlLocation = context.locations.GetXPath(element, "");
+    xmlLocation.SetElement(element, "");
     for (const NanoXML* child : element->GetChildren()) {
         const NanoXmlString& tag = child->GetName();
         if (tag == "SHORT-NAME") {
@@ -180,7 +180,7 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
     if (element == nullptr) {
         return;
     }
-    xmlLocation = context.locations.GetXPath(element, "");
+    xmlLocation.SetElement(element, "");
     odxId = element->GetAttribute("ID");
     for (const NanoXML* child : element->GetChildren()) {
         const NanoXmlString& tag = child->GetName();
@@ -189,6 +189,8 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
         } else if (tag == "LONG-NAME") {
             description = child->GetText();
         } else if (tag == "PARAMS") {
+            params_.reserve(params_.size() + child->GetChildren().size());
+            const CParam* previous = nullptr;
             for (const NanoXML* paramElement : child->GetChildren()) {
                 if (paramElement->GetName().empty()) {
                     continue;
@@ -198,7 +200,8 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
                 }
                 auto param = std::make_unique<CParam>(this, nullptr, "");
                 param->ReadOdxParam(paramElement, context);
-                AddParam(std::move(param));
+                PlaceOdxParamAfter(*param, paramElement, previous);
+                previous = AddParam(std::move(param));
             }
         }
     }

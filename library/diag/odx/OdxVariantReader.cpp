@@ -113,7 +113,7 @@ void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
 {
     if (variant != nullptr) {
         isBaseVariant = variant->GetName() == "BASE-VARIANT";
-        xmlLocation = context.locations.GetXPath(variant, "ID");
+        xmlLocation.SetElement(variant, "ID");
         for (const NanoXML* child : variant->GetChildren()) {
             if (child->GetName() == "SHORT-NAME") {
                 shortName = child->GetText();

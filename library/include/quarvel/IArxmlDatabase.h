@@ -18,7 +18,9 @@ public:
     // Empties the database and starts a new reader context.
     virtual void Clear() = 0;
     virtual const char* GetLog() const = 0;
-    // Reads count ARXML files into the database; false when one cannot be read.
+    // Reads count ARXML files into the database; false when one cannot be
+    // read or parsed whole, which then adds nothing. Files loaded over
+    // several calls give what one call with all of them gives.
     virtual bool Load(const char* const* paths, size_t count) = 0;
     virtual size_t GetLoadedFileCount() const = 0;
     // Path at index; null when out of range.

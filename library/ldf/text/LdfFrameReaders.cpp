@@ -170,9 +170,15 @@ public:
         } else if (version == "2.2") {
             LogLdfLine(file_, "WARNING. Frame " + tokens_[0] + " has not defined length. Line(", lines_, line_);
         }
+        const uint64_t headerLine = lines_.GetLineNumber();
+        const std::string header = sized ? std::string() : line_;
         ReadSignals(*frame);
-        if (!sized) {
-            ComputeFrameSize(*frame);
+        if (!sized && !SetUndeclaredFrameSize(*frame)) {
+            file_.AppendLog("WARNING. Frame " + frame->GetNameText() +
+                            " has not defined length, and its signals do not fit in the " +
+                            std::to_string(LdfFrameSizeOfId(frame->GetId())) + " bytes of its identifier " +
+                            std::to_string(frame->GetId()) + ": the length is taken from its last signal. Line(" +
+                            std::to_string(headerLine) + ") " + header + ".\r\n");
         }
         file_.AddFrame(file_.AddUnconditionalFrame(std::move(frame)));
         return true;

@@ -14,6 +14,20 @@ constexpr std::string_view kVersionSeparators = "\" =\t;\r\n";
 constexpr std::string_view kSpeedSeparators = " =\t;\r\n";
 constexpr std::string_view kChannelSeparators = " =;\"\r\n";
 constexpr std::string_view kNetworkSeparators = "/*: \t\n\r";
+constexpr std::string_view kChannelKeyword = "Channel_name";
+
+// True when the rest of a statement gives an empty quoted text: '= "";'
+// with any blanks or tabs between its parts.
+bool IsEmptyQuotedValue(std::string_view rest)
+{
+    std::string compact;
+    for (const char c : rest) {
+        if (c != ' ' && c != '\t') {
+            compact += c;
+        }
+    }
+    return compact == "=\"\";" || compact == "=\"\"";
+}
 
 // The value piece of a header statement; empty when the statement has none.
 std::string ValuePiece(const std::string& line, std::string_view separators)
@@ -84,11 +98,15 @@ bool ReadLdfSpeed(NetConfigLdfFile& file, std::string& line, LdfLineReader& line
 
 bool ReadLdfChannelName(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines)
 {
-    if (!StartsWith(line, "Channel_name")) {
+    if (!StartsWith(line, kChannelKeyword)) {
         LogLdfLine(file, "No channel_name Line(", lines, line);
         return true;
     }
     StringList pieces = SplitByChars(line, kChannelSeparators);
+    if (pieces.size() == 1 && IsEmptyQuotedValue(std::string_view(line).substr(kChannelKeyword.size()))) {
+        file.SetChannelName(std::string());
+        return true;
+    }
     if (pieces.size() != 2) {
         return RefuseLdfSection(file, LdfReadError::ChannelName, "Check Channel_name. Line(", lines, line);
     }

@@ -3,8 +3,6 @@
 #include "util/Platform.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -28,13 +26,9 @@ bool EndsWithLineFeed(const std::wstring& path)
 bool LdfLineReader::Open(const std::wstring& path)
 {
     lineNumber_ = 0;
-    // A folder opens for reading here but has no lines: it would read as an empty file.
-    std::string narrow;
-    std::error_code error;
-    if (platform::NarrowPath(path, narrow) && std::filesystem::is_directory(narrow, error)) {
-        return false;
-    }
+    openError_.clear();
     if (!reader_.Open(path)) {
+        openError_ = reader_.GetTextFile().GetError();
         return false;
     }
     endsWithLineFeed_ = EndsWithLineFeed(path);

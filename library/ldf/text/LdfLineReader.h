@@ -16,8 +16,11 @@ public:
     LdfLineReader(const LdfLineReader&) = delete;
     LdfLineReader& operator=(const LdfLineReader&) = delete;
 
-    // Opens the file for reading; false when it cannot be opened or is a folder.
+    // Opens the file for reading; false when it cannot be opened or is no
+    // regular file, with the reason in GetOpenError.
     bool Open(const std::wstring& path);
+    // Why the last Open failed ("" after success).
+    const std::string& GetOpenError() const { return openError_; }
     // Reads the lines of a copy of the text instead of a file's.
     void OpenText(std::string_view text);
 
@@ -40,6 +43,7 @@ private:
 
     LineReader reader_;
     LineReader::Parts parts_;
+    std::string openError_;
     bool endsWithLineFeed_ = true;
     uint64_t lineNumber_ = 0;
 };

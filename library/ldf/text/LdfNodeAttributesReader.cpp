@@ -10,6 +10,7 @@
 //       response_error = SIGNAL;  fault_state_signals = SIGNAL, ...;
 //       P2_min = 50 ms;  ST_min = 0 ms;  N_As_timeout = 1000 ms;  N_Cr_timeout = 1000 ms;
 //       response_tolerance = 40 %;
+//       wakeup_time = 100 ms;  poweron_time = 200 ms;           (SAE J2602)
 //       configurable_frames {
 //         FRAME [= MESSAGE_ID]; ...
 //       }
@@ -155,6 +156,28 @@ bool SetTiming(const StringList& tokens, void (LdfSlaveNode::*set)(double), void
     return true;
 }
 
+// The SAE J2602 timing attributes, read like the diagnostic timing ones.
+struct J2602Timing {
+    std::string_view name;
+    void (LdfSlaveNode::*set)(double);
+    void (LdfSlaveNode::*flag)();
+};
+
+constexpr std::array<J2602Timing, 2> kJ2602Timings = {{
+    {"wakeup_time", &LdfSlaveNode::SetWakeupTime, &LdfSlaveNode::SetHasWakeupTime},
+    {"poweron_time", &LdfSlaveNode::SetPowerOnTime, &LdfSlaveNode::SetHasPowerOnTime},
+}};
+
+const J2602Timing* FindJ2602Timing(std::string_view name)
+{
+    for (const J2602Timing& timing : kJ2602Timings) {
+        if (timing.name == name) {
+            return &timing;
+        }
+    }
+    return nullptr;
+}
+
 // The node-attributes reader's message for a failed attribute, up to "Line(".
 std::string AttributeFailure(LdfNodeAttribute attribute, const LdfSlaveNode& slave)
 {
@@ -207,6 +230,14 @@ bool ReadConfigurableFrameLine(NetConfigLdfFile& file, LdfSlaveNode& slave, cons
     return true;
 }
 
+// The lines of a block that is not read, up to the one that closes it.
+void SkipBlock(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines)
+{
+    std::string code;
+    while (ReadLdfBlockLine(file, line, code, lines) == LdfBlockLine::Member) {
+    }
+}
+
 // The lines of a configurable_frames block up to the one that closes it.
 bool ReadConfigurableFrames(NetConfigLdfFile& file, LdfSlaveNode& slave, std::string& line, LdfLineReader& lines)
 {
@@ -243,8 +274,24 @@ bool ReadSlaveBlock(NetConfigLdfFile& file, LdfSlaveNode& slave, std::string& li
             ++index;
         }
         if (index == kAttributeNames.size()) {
-            return RefuseLdfSection(file, LdfReadError::NodeAttributes,
-                "Check Node attributes for node: " + slave.GetNameText() + " Line(", lines, line);
+            if (const J2602Timing* timing = FindJ2602Timing(tokens[0])) {
+                if (!SetTiming(tokens, timing->set, timing->flag, slave)) {
+                    return RefuseLdfSection(file, LdfReadError::NodeAttributes,
+                        "Malformed " + std::string(timing->name) + " for node: " + slave.GetNameText() + " Line(",
+                        lines, line);
+                }
+                continue;
+            }
+            // An attribute of another LIN dialect: what it holds is not kept,
+            // and the node's other attributes are still read.
+            LogLdfLine(file,
+                "WARNING. Unknown node attribute " + tokens[0] + " of node " + slave.GetNameText() +
+                    " is skipped. Line(",
+                lines, line);
+            if (code.back() == '{') {
+                SkipBlock(file, line, lines);
+            }
+            continue;
         }
         const auto attribute = static_cast<LdfNodeAttribute>(index);
         if (!SetLdfNodeAttribute(file, attribute, slave, tokens) &&
@@ -291,7 +338,10 @@ bool SetLdfNodeAttribute(NetConfigLdfFile& file, LdfNodeAttribute attribute, Ldf
         }
         return true;
     case LdfNodeAttribute::ResponseError:
-        if (count == 2) {
+        if (count == 2 && file.GetStandardSignalsCount() == 0) {
+            // The Signals section comes later: the name waits for it.
+            file.AddPendingResponseErrorSignal(LdfPendingSignal(std::string(tokens[1]), &slave));
+        } else if (count == 2) {
             LdfStandardSignal* signal = file.LookupStandardSignal(tokens[1]);
             if (signal == nullptr) {
                 return false;
@@ -301,7 +351,12 @@ bool SetLdfNodeAttribute(NetConfigLdfFile& file, LdfNodeAttribute attribute, Ldf
         return true;
     case LdfNodeAttribute::FaultStateSignals: {
         bool allFound = true;
+        const bool signalsRead = file.GetStandardSignalsCount() > 0;
         for (size_t i = 1; i < count; ++i) {
+            if (!signalsRead) {
+                file.AddPendingFaultStateSignal(LdfPendingSignal(std::string(tokens[i]), &slave));
+                continue;
+            }
             LdfStandardSignal* signal = file.LookupStandardSignal(tokens[i]);
             if (signal != nullptr) {
                 slave.AddFaultStateSignal(signal);

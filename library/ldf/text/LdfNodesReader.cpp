@@ -14,10 +14,19 @@ namespace {
 
 constexpr std::string_view kNodesSeparators = " ,:;{\t\r\n";
 
-// Reads "Master: name, time base, jitter[, bit length[, tolerant]]" from
+// True when the last piece of a statement is a percentage: the unit "%"
+// on its own or glued to its number ("40%").
+bool EndsWithPercent(const StringList& pieces)
+{
+    return !pieces.empty() && !pieces.back().empty() && pieces.back().back() == '%';
+}
+
+// Reads "Master: name, time base, jitter[, bit length][, tolerant]" from
 // pieces without unit tokens (4 to 6 of them); false when the time base or
-// the jitter is no number, the master then added all the same.
-bool ReadMaster(NetConfigLdfFile& file, const StringList& pieces)
+// the jitter is no number, the master then added all the same. Of five
+// pieces the last is the tolerant value when it is given in percent, else
+// the bit length.
+bool ReadMaster(NetConfigLdfFile& file, const StringList& pieces, bool percentLast)
 {
     auto master = std::make_unique<LdfMasterNode>(pieces[1]);
     double timeBase = 0.0;
@@ -26,7 +35,9 @@ bool ReadMaster(NetConfigLdfFile& file, const StringList& pieces)
     const bool jitterRead = ParseLdfDouble(pieces[3], jitter);
     master->SetTimeBase(timeBase);
     master->SetJitter(jitter);
-    if (pieces.size() >= 5) {
+    if (pieces.size() == 5 && percentLast) {
+        master->SetTolerant(static_cast<uint8_t>(ParseLdfUnsigned(pieces[4])));
+    } else if (pieces.size() >= 5) {
         master->SetBitLength(ParseLdfUnsigned(pieces[4]));
     }
     if (pieces.size() == 6) {
@@ -82,11 +93,12 @@ bool ReadLdfNodes(NetConfigLdfFile& file, std::string& line, LdfLineReader& line
         }
         const bool closes = TakeClosingBrace(statement);
         SplitByChars(statement, kNodesSeparators, pieces);
+        const bool percentLast = EndsWithPercent(pieces);
         RemoveLdfUnitTokens(pieces);
         if (pieces.empty()) {
             // Nothing to read.
         } else if (pieces[0] == "Master" && pieces.size() >= 4 && pieces.size() <= 6) {
-            if (!ReadMaster(file, pieces)) {
+            if (!ReadMaster(file, pieces, percentLast)) {
                 return RefuseLdfSection(file, LdfReadError::Nodes, "Malformed time base or jitter Line(", lines,
                     line);
             }

@@ -119,6 +119,25 @@ double DelayMilliseconds(const std::string& text, uint32_t converted)
     return static_cast<double>(converted);
 }
 
+// A delay written without a blank before its unit ("delay 10ms") becomes
+// the two pieces of "delay 10 ms", so that the entry has its full count.
+void SplitGluedDelayUnit(StringList& pieces)
+{
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        std::string& piece = pieces[i];
+        if (pieces[i - 1] != "delay" || piece.size() <= 2 || piece.compare(piece.size() - 2, 2, "ms") != 0) {
+            continue;
+        }
+        const char first = piece[0];
+        if ((first < '0' || first > '9') && first != '.') {
+            continue;
+        }
+        piece.resize(piece.size() - 2);
+        pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(i) + 1, "ms");
+        return;
+    }
+}
+
 uint8_t Byte(const std::string& piece)
 {
     return static_cast<uint8_t>(ParseLdfUnsigned(piece));
@@ -448,6 +467,7 @@ private:
                 return true;
             }
             SplitByChars(code, kEntrySeparators, pieces_);
+            SplitGluedDelayUnit(pieces_);
             if (pieces_.size() < 2) {
                 continue;
             }

@@ -1,6 +1,7 @@
 // The writers of the Node_attributes, Schedule_tables, Signal_groups,
 // Signal_encoding_types and Signal_representation sections; the mirror of
 // their readers.
+#include "ldf/LdfSlaveNode.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/Task.h"
 #include "ldf/text/LdfWriter.h"
@@ -50,6 +51,14 @@ void AppendTimingLines(const ILdfSlaveNode& node, std::string& out)
     }
     if (node.HasResponseTolerance()) {
         AppendLdfLine(out, "\t\tresponse_tolerance = " + Decimal(node.GetResponseTolerance()) + " % ;");
+    }
+    if (const auto* slave = dynamic_cast<const LdfSlaveNode*>(&node)) {
+        if (slave->HasWakeupTime()) {
+            AppendLdfLine(out, "\t\twakeup_time = " + FormatLdfNumber(slave->GetWakeupTime()) + " ms;");
+        }
+        if (slave->HasPowerOnTime()) {
+            AppendLdfLine(out, "\t\tpoweron_time = " + FormatLdfNumber(slave->GetPowerOnTime()) + " ms;");
+        }
     }
 }
 
@@ -210,6 +219,21 @@ double TaskDelay(const ITask& task)
     return kept != nullptr ? kept->GetWrittenDelay() : task.GetDelay();
 }
 
+// True when an entry of the list is written. A section without one is left
+// out: other LIN tools refuse some sections empty, and the reader takes a
+// file without them.
+template <class Count, class Written>
+bool HasItem(Count count, Written written)
+{
+    const size_t n = count();
+    for (size_t i = 0; i < n; ++i) {
+        if (written(i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string ValueLine(const ILdfValue& value)
 {
     switch (value.GetType()) {
@@ -243,10 +267,13 @@ std::string ValueLine(const ILdfValue& value)
 
 void WriteLdfNodeAttributes(const NetConfigLdfFile& file, std::string& out)
 {
-    AppendLdfLine(out, "Node_attributes {");
     // Without a master the Nodes section is left out, and a block for a slave
     // the reader has not met stops the read: such slaves are lost either way.
     const size_t slaves = file.GetMasterNode() != nullptr ? file.GetSlaveNodesCount() : 0;
+    if (!HasItem([slaves] { return slaves; }, [&file](size_t i) { return file.GetSlaveNode(i) != nullptr; })) {
+        return;
+    }
+    AppendLdfLine(out, "Node_attributes {");
     for (size_t i = 0; i < slaves; ++i) {
         if (const ILdfSlaveNode* node = file.GetSlaveNode(i)) {
             AppendNodeAttributes(*node, out);
@@ -305,6 +332,10 @@ void WriteLdfSignalGroups(const NetConfigLdfFile& file, std::string& out)
 
 void WriteLdfSignalEncodingTypes(const NetConfigLdfFile& file, std::string& out)
 {
+    if (!HasItem([&] { return file.GetSignalEncodingTypesCount(); },
+            [&](size_t i) { return file.GetSignalEncodingType(i) != nullptr; })) {
+        return;
+    }
     AppendLdfLine(out, "Signal_encoding_types {");
     for (size_t i = 0; i < file.GetSignalEncodingTypesCount(); ++i) {
         const ILdfSignalEncodingType* type = file.GetSignalEncodingType(i);
@@ -327,6 +358,13 @@ void WriteLdfSignalEncodingTypes(const NetConfigLdfFile& file, std::string& out)
 
 void WriteLdfSignalRepresentation(const NetConfigLdfFile& file, std::string& out)
 {
+    const auto written = [&file](size_t i) {
+        const ILdfSignalRepresentation* representation = file.GetSignalRepresentation(i);
+        return representation != nullptr && representation->GetEncodingType() != nullptr;
+    };
+    if (!HasItem([&] { return file.GetSignalRepresentationsCount(); }, written)) {
+        return;
+    }
     AppendLdfLine(out, "Signal_representation {");
     for (size_t i = 0; i < file.GetSignalRepresentationsCount(); ++i) {
         const ILdfSignalRepresentation* representation = file.GetSignalRepresentation(i);

@@ -23,9 +23,12 @@ bool ReadLdfProtocolVersion(NetConfigLdfFile& file, std::string& line, LdfLineRe
 bool ReadLdfLanguageVersion(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
 bool ReadLdfFileRevision(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
 bool ReadLdfSpeed(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
+// The channel name: one word in quotes, or an empty text ('Channel_name = "";').
 bool ReadLdfChannelName(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
 
 // ---- Nodes and composite configurations ----
+// The master with its timing (a fifth value in percent is its tolerance,
+// any other its bit length) and the slaves.
 bool ReadLdfNodes(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
 bool ReadLdfComposite(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
 
@@ -50,8 +53,9 @@ bool ReadLdfSignalGroups(NetConfigLdfFile& file, std::string& line, LdfLineReade
 
 // ---- Frames ----
 // Each entry becomes an unconditional frame with its id, publisher, size
-// (from its last signal when not written) and signals, which are told their
-// frame and whose subscribers receive it. A malformed header refuses the
+// (when not written, the size its identifier implies, or from its last
+// signal when the signals do not fit in that) and signals, which are told
+// their frame and whose subscribers receive it. A malformed header refuses the
 // section (code Frames); a malformed signal line sets the code and is
 // skipped. In "2.0" files a repeated id that no dynamic_frames section named
 // before sets the frames working flag.
@@ -104,10 +108,13 @@ bool ReadLdfSignalRepresentation(NetConfigLdfFile& file, std::string& line, LdfL
 // "1.3" and "2.2" files only, a node keeps its first address. A malformed
 // entry refuses the section (code DiagnosticAddresses).
 bool ReadLdfDiagnosticAddresses(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
-// Each slave's block sets its attributes and configurable frames (frame
-// names wait as pending references while the file holds no frame). A block
-// for no slave, an unknown attribute or one that fails refuses the section
-// (code NodeAttributes).
+// Each slave's block sets its attributes, the SAE J2602 ones
+// (response_tolerance, wakeup_time, poweron_time) included, and its
+// configurable frames. Frame names wait as pending references while the file
+// holds no frame, signal names while it holds no standard signal. An
+// attribute of no known dialect is skipped with a warning (a block of its
+// own with it). A block for no slave or an attribute that fails refuses the
+// section (code NodeAttributes).
 bool ReadLdfNodeAttributes(NetConfigLdfFile& file, std::string& line, LdfLineReader& lines);
 
 // An attribute statement of a slave's Node_attributes block.
@@ -127,12 +134,15 @@ enum class LdfNodeAttribute : uint8_t {
 
 // Stores one attribute statement (tokens: the attribute's name first) in the
 // slave; a token count the attribute does not take changes nothing. False
-// when a named signal does not exist or a timing value is no number.
+// when a named signal does not exist or a timing value is no number. While
+// the file holds no standard signal, signal names are kept as pending
+// references and resolved after the read.
 bool SetLdfNodeAttribute(NetConfigLdfFile& file, LdfNodeAttribute attribute, LdfSlaveNode& slave,
     const std::vector<std::string>& tokens);
 
 // ---- Schedule tables ----
-// Each table with its tasks; every frame entry is checked against the
+// Each table with its tasks ("delay 10ms" reads as "delay 10 ms"); every
+// frame entry is checked against the
 // frames, signals and nodes read before, and the event-triggered and
 // sporadic frames against the tables at the end. An entry naming no frame
 // or command, or one that cannot be parsed, refuses the section (code

@@ -260,19 +260,23 @@ void WriteLdfEventTriggeredFrames(const NetConfigLdfFile& file, std::string& out
 
 void WriteLdfDiagnosticFrames(const NetConfigLdfFile& file, std::string& out)
 {
+    // A frame without signals is left out: a schedule entry that names it
+    // makes it again when the file is read.
     const size_t count = file.GetDiagnosticFramesCount();
-    if (count == 0) {
+    const auto written = [&file](size_t i) {
+        const ILdfDiagnosticFrame* frame = file.GetDiagnosticFrame(i);
+        return frame != nullptr && frame->GetSignalsCount() > 0 ? frame : nullptr;
+    };
+    size_t first = 0;
+    while (first < count && written(first) == nullptr) {
+        ++first;
+    }
+    if (first == count) {
         return;
     }
-    for (size_t i = 0; i < count; ++i) {
-        const ILdfDiagnosticFrame* frame = file.GetDiagnosticFrame(i);
-        if (frame != nullptr && frame->GetSignalsCount() == 0) {
-            return;
-        }
-    }
     AppendLdfLine(out, "Diagnostic_frames {");
-    for (size_t i = 0; i < count; ++i) {
-        const ILdfDiagnosticFrame* frame = file.GetDiagnosticFrame(i);
+    for (size_t i = first; i < count; ++i) {
+        const ILdfDiagnosticFrame* frame = written(i);
         if (frame == nullptr) {
             continue;
         }

@@ -7,8 +7,72 @@
 #include "ldf/text/LdfWriterLines.h"
 #include "util/TextFile.h"
 
+#include "quarvel/ILdfConfiguration.h"
+#include "quarvel/ILdfDiagnosticFrame.h"
+#include "quarvel/ILdfDiagnosticSignal.h"
+#include "quarvel/ILdfEventTriggeredFrame.h"
+#include "quarvel/ILdfNode.h"
+#include "quarvel/ILdfScheduleTable.h"
+#include "quarvel/ILdfSignalEncodingType.h"
+#include "quarvel/ILdfSignalGroup.h"
+#include "quarvel/ILdfSporadicFrame.h"
+#include "quarvel/ILdfStandardSignal.h"
+#include "quarvel/ILdfUnconditionalFrame.h"
+
 #include <charconv>
 #include <cmath>
+
+namespace {
+
+// "kind n where" of the first listed object without a name; empty when
+// every object has one.
+template <class Get>
+std::string FirstNameless(size_t count, Get get, const char* kind, const char* where)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const auto* item = get(i);
+        if (item != nullptr && (item->GetName() == nullptr || item->GetName()[0] == '\0')) {
+            return std::string(kind) + " " + std::to_string(i + 1) + where;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string FindUnwritableLdfObject(const NetConfigLdfFile& file)
+{
+    const std::string found[] = {
+        FirstNameless(file.GetNodesCount(), [&](size_t i) { return file.GetNode(i); }, "node",
+            " of the Nodes section"),
+        FirstNameless(file.GetConfigurationsCount(), [&](size_t i) { return file.GetConfiguration(i); },
+            "configuration", " of the composite section"),
+        FirstNameless(file.GetStandardSignalsCount(), [&](size_t i) { return file.GetStandardSignal(i); }, "signal",
+            " of the Signals section"),
+        FirstNameless(file.GetDiagnosticSignalsCount(), [&](size_t i) { return file.GetDiagnosticSignal(i); },
+            "signal", " of the Diagnostic_signals section"),
+        FirstNameless(file.GetUnconditionalFramesCount(), [&](size_t i) { return file.GetUnconditionalFrame(i); },
+            "frame", " of the Frames section"),
+        FirstNameless(file.GetSporadicFramesCount(), [&](size_t i) { return file.GetSporadicFrame(i); }, "frame",
+            " of the Sporadic_frames section"),
+        FirstNameless(file.GetEventTriggeredFramesCount(), [&](size_t i) { return file.GetEventTriggeredFrame(i); },
+            "frame", " of the Event_triggered_frames section"),
+        FirstNameless(file.GetDiagnosticFramesCount(), [&](size_t i) { return file.GetDiagnosticFrame(i); }, "frame",
+            " of the Diagnostic_frames section"),
+        FirstNameless(file.GetScheduleTablesCount(), [&](size_t i) { return file.GetScheduleTable(i); },
+            "schedule table", " of the Schedule_tables section"),
+        FirstNameless(file.GetSignalGroupsCount(), [&](size_t i) { return file.GetSignalGroup(i); }, "signal group",
+            " of the Signal_groups section"),
+        FirstNameless(file.GetSignalEncodingTypesCount(), [&](size_t i) { return file.GetSignalEncodingType(i); },
+            "encoding type", " of the Signal_encoding_types section"),
+    };
+    for (const std::string& text : found) {
+        if (!text.empty()) {
+            return text;
+        }
+    }
+    return {};
+}
 
 std::string FormatHex(uint32_t value, unsigned digits)
 {

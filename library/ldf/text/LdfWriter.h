@@ -24,6 +24,12 @@ void WriteLdfFile(const NetConfigLdfFile& file, TextFile& textFile);
 // The whole database as LDF text.
 std::string WriteLdfText(const NetConfigLdfFile& file);
 
+// The first object that the writer cannot write so that it reads back, named
+// by its kind and its place ("signal 3 of the Signals section"): an object
+// without a name, whose entry the reader would refuse or misread. Empty when
+// there is none.
+std::string FindUnwritableLdfObject(const NetConfigLdfFile& file);
+
 // The header and section writers below append their lines, each ended by
 // CR LF, to out.
 
@@ -69,16 +75,19 @@ void WriteLdfFrames(const NetConfigLdfFile& file, std::string& out);
 void WriteLdfSporadicFrames(const NetConfigLdfFile& file, std::string& out);
 // Left out without event-triggered frames.
 void WriteLdfEventTriggeredFrames(const NetConfigLdfFile& file, std::string& out);
-// Left out without diagnostic frames, and when one of them holds no signal.
+// The diagnostic frames that hold signals; left out when none does.
 void WriteLdfDiagnosticFrames(const NetConfigLdfFile& file, std::string& out);
 
 // ---- Node attributes and schedule tables ----
-// Blocks only for the slaves of a database with a master node.
+// Blocks only for the slaves of a database with a master node; left out
+// without such a slave.
 void WriteLdfNodeAttributes(const NetConfigLdfFile& file, std::string& out);
 void WriteLdfScheduleTables(const NetConfigLdfFile& file, std::string& out);
 
 // ---- Signal groups, encodings, representations ----
 // Left out without signal groups.
 void WriteLdfSignalGroups(const NetConfigLdfFile& file, std::string& out);
+// Left out without encoding types.
 void WriteLdfSignalEncodingTypes(const NetConfigLdfFile& file, std::string& out);
+// Left out without a representation that names its encoding type.
 void WriteLdfSignalRepresentation(const NetConfigLdfFile& file, std::string& out);

@@ -1,0 +1,155 @@
+#include "arxml/ArxmlCompositePduReader.h"
+
+#include "arxml/ArxmlElementSearch.h"
+#include "arxml/ArxmlPdu.h"
+#include "arxml/ArxmlSignal.h"
+#include "arxml/NetConfigArxmlFile.h"
+#include "xml/NanoXML.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+using arxml::FirstChild;
+using arxml::FindReachable;
+using arxml::LinkTarget;
+using arxml::ShortNameOf;
+
+namespace {
+
+constexpr uint8_t kWholeSubtree = 255;
+// From a secured PDU through a props reference to its lengths.
+constexpr uint64_t kSecurityPropsDepth = 1;
+
+// The file's PDU that a reference (I-PDU-REF) leads to; null when none.
+ArxmlPdu* PduOf(const NetConfigArxmlFile& file, const NanoXML* reference)
+{
+    const NanoXML* target = LinkTarget(reference);
+    return target != nullptr ? file.FindPdu(ShortNameOf(target)) : nullptr;
+}
+
+bool HasSignal(const ArxmlPdu& pdu, const ArxmlSignal& signal)
+{
+    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
+        const ArxmlSignal& listed = *pdu.GetArxmlSignal(i);
+        if (listed.GetStartBit() == signal.GetStartBit() && listed.GetBitSize() == signal.GetBitSize() &&
+            std::string_view(listed.GetName()) == signal.GetName()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CopySignals(ArxmlPdu& into, const ArxmlPdu* from)
+{
+    if (from == nullptr || from == &into) {
+        return;
+    }
+    for (size_t i = 0; i < from->GetSignalCount(); ++i) {
+        const ArxmlSignal& signal = *from->GetArxmlSignal(i);
+        if (HasSignal(into, signal)) {
+            continue;
+        }
+        std::unique_ptr<ArxmlSignal> copy = signal.Copy();
+        copy->SetPdu(&into);
+        into.AddSignal(std::move(copy));
+    }
+}
+
+bool IsWithinTag(const NanoXML* element, const NanoXML* top, std::string_view tag)
+{
+    for (const NanoXML* current = element; current != nullptr && current != top; current = current->parent) {
+        if (current->name == tag) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The static part first, then the alternatives of the dynamic part.
+void ReadMultiplexedPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
+{
+    static const std::string refTag = "I-PDU-REF";
+    static const std::string none;
+    std::vector<NanoXML*> references;
+    element->FindAllWildcard(references, refTag, none, none, none, none, kWholeSubtree);
+    std::stable_partition(references.begin(), references.end(), [element](const NanoXML* reference) {
+        return IsWithinTag(reference, element, "STATIC-PART");
+    });
+    for (const NanoXML* reference : references) {
+        CopySignals(pdu, PduOf(file, reference));
+    }
+}
+
+// A field of that many bits at the position, counted from the most
+// significant bit of byte 0 towards less significant ones: its start bit as
+// a most-significant-byte-first signal (its most significant bit).
+uint16_t MotorolaStartBit(uint32_t position)
+{
+    return static_cast<uint16_t>((position / 8) * 8 + 7 - position % 8);
+}
+
+void AddSecurityField(ArxmlPdu& pdu, const std::string& name, uint32_t position, uint32_t bits)
+{
+    auto signal = std::make_unique<ArxmlSignal>();
+    signal->SetName(name);
+    signal->SetBitSize(static_cast<uint16_t>(bits));
+    signal->SetStartBit(MotorolaStartBit(position));
+    signal->SetByteOrder('0');
+    signal->SetPdu(&pdu);
+    pdu.AddSignal(std::move(signal));
+}
+
+void ReadSecuredPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
+{
+    static const std::string freshnessTag = "FRESHNESS-VALUE-TX-LENGTH";
+    static const std::string authenticatorTag = "AUTH-INFO-TX-LENGTH";
+    const NanoXML* triggering = LinkTarget(FirstChild(element, "PAYLOAD-REF"));
+    const ArxmlPdu* payload = PduOf(file, FirstChild(triggering, "I-PDU-REF"));
+    if (payload == nullptr) {
+        return;
+    }
+    CopySignals(pdu, payload);
+    // With a header the payload does not start the PDU: the fields' place is unknown.
+    const std::string header = arxml::TextOf(FirstChild(element, "SECURED-PDU-HEADER"));
+    if (!header.empty() && header != "NO-HEADER") {
+        return;
+    }
+    const NanoXML* freshness = FindReachable(element, freshnessTag, kSecurityPropsDepth);
+    const NanoXML* authenticator = FindReachable(element, authenticatorTag, kSecurityPropsDepth);
+    uint32_t position = static_cast<uint32_t>(payload->GetPduLength()) * 8;
+    if (freshness != nullptr) {
+        const uint32_t bits = arxml::ParseUnsigned32(freshness->GetText());
+        if (bits > 0 && bits <= 0xFFFF) {
+            AddSecurityField(pdu, std::string(pdu.GetName()) + "_Freshness", position, bits);
+            position += bits;
+        }
+    }
+    if (authenticator != nullptr) {
+        const uint32_t bits = arxml::ParseUnsigned32(authenticator->GetText());
+        if (bits > 0 && bits <= 0xFFFF) {
+            AddSecurityField(pdu, std::string(pdu.GetName()) + "_Authenticator", position, bits);
+        }
+    }
+}
+
+} // namespace
+
+bool IsCompositePduTag(std::string_view tag)
+{
+    return tag == "MULTIPLEXED-I-PDU" || tag == "SECURED-I-PDU";
+}
+
+void ReadCompositePdus(NetConfigArxmlFile& file, const std::vector<ArxmlCompositePdu>& composites)
+{
+    for (const ArxmlCompositePdu& composite : composites) {
+        if (composite.pdu == nullptr || composite.element == nullptr) {
+            continue;
+        }
+        if (composite.element->name == "MULTIPLEXED-I-PDU") {
+            ReadMultiplexedPdu(file, *composite.pdu, composite.element);
+        } else {
+            ReadSecuredPdu(file, *composite.pdu, composite.element);
+        }
+    }
+}

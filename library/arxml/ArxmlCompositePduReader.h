@@ -1,0 +1,29 @@
+// PDUs made of other PDUs, read once every PDU of the file is listed: a
+// MULTIPLEXED-I-PDU carries the signals of its static part and of each
+// alternative of its dynamic part; a SECURED-I-PDU those of its payload,
+// followed by the freshness value and the authenticator it sends.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+class ArxmlPdu;
+class NanoXML;
+class NetConfigArxmlFile;
+
+// A listed PDU and the element it was read from.
+struct ArxmlCompositePdu {
+    ArxmlPdu* pdu = nullptr;    // not owned
+    const NanoXML* element = nullptr; // not owned
+};
+
+// True for MULTIPLEXED-I-PDU and SECURED-I-PDU.
+bool IsCompositePduTag(std::string_view tag);
+
+// Gives each composite PDU the signals of the PDUs it is made of (copies,
+// each signal of a name, start bit and size once, after the PDU's own).
+// Parts the file does not list add nothing. A secured PDU without header
+// gets two signals behind its payload, most significant bit first: the
+// freshness value ("<PDU>_Freshness", FRESHNESS-VALUE-TX-LENGTH bits) and the
+// authenticator ("<PDU>_Authenticator", AUTH-INFO-TX-LENGTH bits).
+void ReadCompositePdus(NetConfigArxmlFile& file, const std::vector<ArxmlCompositePdu>& composites);

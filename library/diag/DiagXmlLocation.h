@@ -1,0 +1,86 @@
+// Where an object of the diagnostic model was read from: the location of an
+// element as NanoXML::GetXPath writes it, or of two elements joined by " + "
+// (a CANdela request or response: its service and its protocol part). A
+// reader keeps the elements and the attribute name that GetXPath takes, and
+// the path text is worked out only when it is first asked for (most
+// locations never are); or the location is a text given as such (a saved
+// DiagnoseLib document).
+//
+// The elements must live while the location may still be asked for: the
+// diagnostic library keeps the documents it read until the model built from
+// them is gone. The text reflects the document tree at the time it is worked
+// out. Working it out changes the object, so one location is not asked for
+// from two threads at once.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class NanoXML;
+
+class DiagXmlLocation {
+public:
+    DiagXmlLocation() = default;
+    explicit DiagXmlLocation(const std::string& text) { *this = text; }
+    explicit DiagXmlLocation(std::string&& text) { *this = std::move(text); }
+    explicit DiagXmlLocation(const char* text) { *this = text; }
+    DiagXmlLocation(const DiagXmlLocation& other);
+    DiagXmlLocation& operator=(const DiagXmlLocation& other);
+    DiagXmlLocation(DiagXmlLocation&& other) noexcept;
+    DiagXmlLocation& operator=(DiagXmlLocation&& other) noexcept;
+    ~DiagXmlLocation();
+
+    DiagXmlLocation& operator=(const std::string& text);
+    DiagXmlLocation& operator=(std::string&& text);
+    DiagXmlLocation& operator=(const char* text);
+
+    // The location of element, as element->GetXPath(attributeName) once it
+    // is asked for, followed by " + " and second->GetXPath(attributeName)
+    // when second is given; attributeName must outlive the location (a
+    // literal). A null element names no location.
+    // Inline: a reader sets one for every object it makes.
+    void SetElement(const NanoXML* element, const char* attributeName, const NanoXML* second = nullptr)
+    {
+        if (!IsPending()) {
+            delete tail_.text;
+        }
+        element_ = element;
+        attribute_ = attributeName != nullptr ? attributeName : "";
+        if (element != nullptr) {
+            tail_.second = second;
+        } else {
+            tail_.text = nullptr;
+        }
+    }
+
+    // The path text, worked out on the first call.
+    const std::string& str() const;
+    const char* c_str() const { return str().c_str(); }
+    bool empty() const { return element_ == nullptr && (tail_.text == nullptr || tail_.text->empty()); }
+    // True while the text is still to be worked out.
+    bool IsPending() const { return element_ != nullptr; }
+
+    friend bool operator==(const DiagXmlLocation& a, const DiagXmlLocation& b) { return a.str() == b.str(); }
+    friend bool operator!=(const DiagXmlLocation& a, const DiagXmlLocation& b) { return a.str() != b.str(); }
+    friend bool operator==(const DiagXmlLocation& a, std::string_view b) { return a.str() == b; }
+    friend bool operator!=(const DiagXmlLocation& a, std::string_view b) { return a.str() != b; }
+    friend std::ostream& operator<<(std::ostream& out, const DiagXmlLocation& location);
+
+private:
+    // Frees the text, if any, and leaves the location empty.
+    void ReleaseText();
+    void SetText(std::string&& text);
+
+    // Three words: a model holds a location for every parameter, most are
+    // never asked for, and an empty text takes no storage. While element_ is
+    // set the tail is the second element, after that the text.
+    union Tail {
+        std::string* text = nullptr; // owned; null: empty
+        const NanoXML* second;       // not owned; null: none
+    };
+    mutable const NanoXML* element_ = nullptr; // not owned; null once the text is worked out
+    const char* attribute_ = "";               // not owned
+    mutable Tail tail_;
+};
