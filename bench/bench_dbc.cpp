@@ -5,6 +5,14 @@
 //
 //   bench_dbc                          both parts below, one after the other
 //   bench_dbc --whole-process [RUNS]   only the whole-process part
+//   bench_dbc --workspace [RUNS] [--against=PATH]
+//                                      the workspace save and load against
+//                                      LoadDbc: each step's median wall time
+//                                      and range in cold processes, its ratio
+//                                      to LoadDbc, instructions of the step
+//                                      alone (callgrind) and peak RSS; PATH:
+//                                      the bench_dbc of another build, run
+//                                      interleaved for before-and-after figures
 //   bench_dbc --rows [RUNS]            the two load figures: the DBC load and
 //                                      LoadDbc, each as the median wall time
 //                                      of a cold process, instructions per
@@ -36,6 +44,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <malloc.h>
 #include <memory>
 #include <spawn.h>
@@ -225,13 +234,14 @@ Spawned SpawnAndWait(const std::string& program, std::vector<std::string> argume
     return result;
 }
 
-// Runs this program with mode and the input.
-ProcessRun RunProcess(const std::string& mode, const std::string& input)
+// Runs this program (or the given one, a bench_dbc of another build) with
+// mode and the input.
+ProcessRun RunProcess(const std::string& mode, const std::string& input, const std::string& program = "/proc/self/exe")
 {
     // The child reports its own peak RSS: the maximum that wait4 gives also
     // counts this process's memory, which a spawned child shares until it
     // runs the new program.
-    const Spawned child = SpawnAndWait("/proc/self/exe", {"/proc/self/exe", mode, input}, false);
+    const Spawned child = SpawnAndWait(program, {program, mode, input}, false);
     ProcessRun run;
     if (child.wallSeconds == 0) {
         return run;
@@ -324,18 +334,33 @@ void CompareWholeProcess(int runs)
     fs::remove(workspace, error);
 }
 
-// Instructions that callgrind counts for one process of this program with
-// mode and the input, start and release included; 0 when valgrind cannot run.
-double CountInstructions(const std::string& mode, const std::string& input)
+// This program's path; empty when it cannot be told.
+std::string SelfPath()
 {
     // Under valgrind /proc/self/exe would name valgrind itself.
     std::error_code error;
     const std::string self = fs::read_symlink("/proc/self/exe", error).string();
-    if (error) {
+    return error ? std::string() : self;
+}
+
+// Instructions that callgrind counts for one process of this program (or the
+// given one) with mode and the input, start and release included, or only
+// inside the functions that match collect; 0 when valgrind cannot run.
+double CountInstructions(const std::string& mode, const std::string& input, const std::string& collect = {},
+                         std::string program = {})
+{
+    if (program.empty()) {
+        program = SelfPath();
+    }
+    if (program.empty()) {
         return 0;
     }
-    const Spawned child = SpawnAndWait(
-        "valgrind", {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", self, mode, input}, true);
+    std::vector<std::string> arguments = {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"};
+    if (!collect.empty()) {
+        arguments.push_back("--toggle-collect=" + collect);
+    }
+    arguments.insert(arguments.end(), {program, mode, input});
+    const Spawned child = SpawnAndWait("valgrind", arguments, true);
     const size_t at = child.output.find("Collected : ");
     if (!child.ok || at == std::string::npos) {
         return 0;
@@ -392,6 +417,143 @@ void ShowLoadRows(int runs)
     }
 }
 
+// The median and the range of values, as "median (low-high)".
+std::string MedianAndRange(std::vector<double> values, const char* format)
+{
+    if (values.empty()) {
+        return "n/a";
+    }
+    std::sort(values.begin(), values.end());
+    char median[32];
+    char low[32];
+    char high[32];
+    std::snprintf(median, sizeof median, format, Median(values));
+    std::snprintf(low, sizeof low, format, values.front());
+    std::snprintf(high, sizeof high, format, values.back());
+    return std::string(median) + " (" + low + "-" + high + ")";
+}
+
+// The workspace figures of the large file: LoadDbc, the workspace save and
+// the workspace load, each step in a cold process, interleaved RUNS times:
+// the step's wall time, the step against LoadDbc of the same run,
+// instructions of the step alone (callgrind, when valgrind is installed) and
+// peak RSS. With another build's bench_dbc (against) its processes run
+// interleaved with this build's, for figures before and after a change.
+void ShowWorkspaceRows(int runs, const std::string& against)
+{
+    const std::string generated = bench::GeneratedDbcFile(22000, 2);
+    if (generated.empty()) {
+        std::printf("workspace rows: no input file\n");
+        return;
+    }
+    // A name of this process's own: the save writes its workspace beside the input.
+    const fs::path dbc = fs::temp_directory_path() / ("quarvel_bench_workspace_" + std::to_string(getpid()) + ".dbc");
+    std::error_code error;
+    fs::remove(dbc, error);
+    fs::create_hard_link(generated, dbc, error);
+    if (error) {
+        fs::copy_file(generated, dbc, error);
+    }
+    if (error) {
+        std::printf("workspace rows: cannot place the input beside %s\n", generated.c_str());
+        return;
+    }
+    const std::string workspace = dbc.string() + ".xzel";
+    struct Step {
+        const char* label;
+        const char* mode;
+        std::string input;
+        const char* collect; // the step's function, in every build
+    };
+    const Step steps[] = {{"LoadDbc", "--netload-once", dbc.string(), "NetConfig::LoadDbc*"},
+                          {"workspace save", "--save-once", dbc.string(), "Quarvel::SaveWorkspace*"},
+                          {"workspace load", "--workspace-once", workspace, "Quarvel::LoadWorkspace*"}};
+    struct Build {
+        std::string label;
+        std::string program;
+        std::vector<ProcessRun> runs[std::size(steps)];
+        double instructions[std::size(steps)] = {};
+    };
+    std::vector<Build> builds(1);
+    builds[0].label = "this";
+    builds[0].program = "/proc/self/exe";
+    if (!against.empty()) {
+        builds.push_back(Build());
+        builds[1].label = "against";
+        builds[1].program = against;
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (Build& build : builds) {
+            for (size_t s = 0; s < std::size(steps); ++s) {
+                build.runs[s].push_back(RunProcess(steps[s].mode, steps[s].input, build.program));
+            }
+        }
+    }
+    // The steps of each build under callgrind at once (the workspace they read
+    // stands from the wall runs; without them, one save writes it first).
+    if (runs == 0) {
+        RunProcess(steps[1].mode, steps[1].input);
+    }
+    std::vector<std::future<double>> counts;
+    for (Build& build : builds) {
+        const std::string program = build.program == "/proc/self/exe" ? std::string() : build.program;
+        for (const Step& step : steps) {
+            counts.push_back(std::async(std::launch::async, [&step, program] {
+                return CountInstructions(step.mode, step.input, step.collect, program);
+            }));
+        }
+    }
+    for (size_t b = 0, next = 0; b < builds.size(); ++b) {
+        for (size_t s = 0; s < std::size(steps); ++s) {
+            builds[b].instructions[s] = counts[next++].get();
+        }
+    }
+    const double fileMegabytes = static_cast<double>(fs::file_size(dbc, error)) / 1e6;
+    const double workspaceMegabytes = static_cast<double>(fs::file_size(workspace, error)) / 1e6;
+    std::printf("\nWorkspace of %s (%.1f MB DBC, %.1f MB workspace), cold processes, %d runs each%s:\n",
+                generated.c_str(), fileMegabytes, workspaceMegabytes, runs, against.empty() ? "" : ", interleaved");
+    if (!against.empty()) {
+        std::printf("  against: %s\n", against.c_str());
+    }
+    std::printf("  %-8s %-15s %-24s %-22s %14s %10s %12s %7s\n", "build", "step", "step s, median (range)",
+                "/ LoadDbc, median (range)", "instructions", "/ LoadDbc", "peak RSS MB", "x file");
+    for (const Build& build : builds) {
+        for (size_t s = 0; s < std::size(steps); ++s) {
+            std::vector<double> seconds;
+            std::vector<double> ratios;
+            std::vector<double> peaks;
+            int failed = 0;
+            for (size_t run = 0; run < build.runs[s].size(); ++run) {
+                const ProcessRun& result = build.runs[s][run];
+                const ProcessRun& load = build.runs[0][run];
+                if (!result.ok) {
+                    ++failed;
+                    continue;
+                }
+                seconds.push_back(result.stepSeconds);
+                peaks.push_back(result.peakMegabytes);
+                if (load.ok && load.stepSeconds > 0) {
+                    ratios.push_back(result.stepSeconds / load.stepSeconds);
+                }
+            }
+            char instructions[32] = "n/a";
+            char ratio[32] = "n/a";
+            if (build.instructions[s] > 0) {
+                std::snprintf(instructions, sizeof instructions, "%.3f G", build.instructions[s] / 1e9);
+                if (build.instructions[0] > 0) {
+                    std::snprintf(ratio, sizeof ratio, "%.2f", build.instructions[s] / build.instructions[0]);
+                }
+            }
+            const double peak = Median(peaks);
+            std::printf("  %-8s %-15s %-24s %-22s %14s %10s %12.1f %7.2f%s\n", build.label.c_str(), steps[s].label,
+                        MedianAndRange(seconds, "%.3f").c_str(), MedianAndRange(ratios, "%.2f").c_str(),
+                        instructions, ratio, peak, peak / fileMegabytes, failed ? "   (some runs failed)" : "");
+        }
+    }
+    fs::remove(workspace, error);
+    fs::remove(dbc, error);
+}
+
 int Runs(int argc, char** argv)
 {
     if (argc >= 3) {
@@ -410,6 +572,19 @@ int main(int argc, char** argv)
     }
     if (argc >= 2 && std::strcmp(argv[1], "--rows") == 0) {
         ShowLoadRows(Runs(argc, argv));
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--workspace") == 0) {
+        std::string against;
+        int runs = 0;
+        for (int i = 2; i < argc; ++i) {
+            if (std::strncmp(argv[i], "--against=", 10) == 0) {
+                against = argv[i] + 10;
+            } else {
+                runs = std::max(1, std::atoi(argv[i]));
+            }
+        }
+        ShowWorkspaceRows(runs > 0 ? runs : Runs(0, nullptr), against);
         return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "--whole-process") == 0) {

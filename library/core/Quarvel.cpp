@@ -44,6 +44,13 @@ public:
             stream_.Take(*file_, element, 2);
             return;
         }
+        if (file_ != nullptr && grandparent->GetParent() == file_) {
+            // Below the entries of the file element's lists nothing is read
+            // while the file is parsed: the entry's later children and their
+            // subtrees are parsed without being handed out.
+            parent->SetElementCallback(nullptr);
+            return;
+        }
         // The first completed child of a file element: the parent stands
         // three levels below the document.
         const NanoXML* quarvel = grandparent->GetParent();

@@ -28,6 +28,8 @@ public:
 
     // Appends an own value and returns it; null is ignored (and given back).
     DbcAttribute* AddOwned(dbc::Owned<DbcAttribute> attribute);
+    // Room for count more own values, ahead of adding them.
+    void ReserveOwned(std::size_t count) { owned_.reserve(owned_.size() + count); }
     // Appends a value owned elsewhere; null is ignored.
     void AddListed(DbcAttribute* attribute);
     // Takes every listing of a value owned elsewhere out of the list; true

@@ -76,6 +76,9 @@ public:
     DbcSignal* AddSignal(dbc::Owned<DbcSignal> signal);
     DbcSignalGroup* AddSignalGroup(dbc::Owned<DbcSignalGroup> group);
     DbcAttribute* AddAttribute(dbc::Owned<DbcAttribute> attribute);
+    // Room for count signals and count more own values, ahead of adding them.
+    void ReserveSignals(size_t count) { signals_.reserve(count); }
+    void ReserveAttributes(size_t count) { attributes_.ReserveOwned(count); }
     // True for a message that stands in its file's block store (its file's
     // NewMessage made it); Clear keeps this.
     bool IsStored() const { return stored_; }

@@ -162,7 +162,6 @@ void DbcSignal::SetValueTypeChar(char c)
 
 void DbcSignal::SetByteOrderName(std::string_view word)
 {
-    byteOrderName_ = dbc::InternWord(word);
     if (word == "bigEndian") {
         byteOrder_ = 1;
         byteOrderChar_ = '0';
@@ -171,12 +170,14 @@ void DbcSignal::SetByteOrderName(std::string_view word)
         byteOrderChar_ = '1';
     } else {
         byteOrder_ = 0;
+        byteOrderName_ = dbc::InternWord(word);
+        return;
     }
+    byteOrderName_ = dbc::ByteOrderWord(byteOrder_);
 }
 
 void DbcSignal::SetValueTypeName(std::string_view word)
 {
-    valueTypeName_ = dbc::InternWord(word);
     if (word == "unsignedType") {
         valueType_ = 1;
         valueTypeChar_ = '+';
@@ -185,7 +186,10 @@ void DbcSignal::SetValueTypeName(std::string_view word)
         valueTypeChar_ = '-';
     } else {
         valueType_ = 0;
+        valueTypeName_ = dbc::InternWord(word);
+        return;
     }
+    valueTypeName_ = dbc::ValueTypeWord(valueType_);
 }
 
 void DbcSignal::SetNumber(Number which, double value, uint8_t precision, bool exponential)

@@ -192,6 +192,8 @@ public:
 
     // Appends an own value and returns it; null is ignored.
     DbcAttribute* AddAttribute(dbc::Owned<DbcAttribute> attribute);
+    // Room for count more own values, ahead of adding them.
+    void ReserveAttributes(size_t count) { attributes_.ReserveOwned(count); }
     // Lists a relation value that a node owns; null is ignored.
     void ListAttribute(DbcAttribute* attribute) { attributes_.AddListed(attribute); }
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.

@@ -42,12 +42,22 @@ const char* FindLiteral(const char* const (&words)[N], std::string_view word)
 
 const char* InternWord(std::string_view word)
 {
-    for (const char* found : {FindLiteral(kMultiplexTypeWords, word), FindLiteral(kByteOrderWords, word),
-                              FindLiteral(kValueTypeWords, word), FindLiteral(kExtendedValueTypeWords, word),
-                              FindLiteral(kOtherWords, word)}) {
-        if (found) {
-            return found;
-        }
+    // The tables in turn, each looked at only when the ones before lack the word.
+    const char* found = FindLiteral(kMultiplexTypeWords, word);
+    if (found == nullptr) {
+        found = FindLiteral(kByteOrderWords, word);
+    }
+    if (found == nullptr) {
+        found = FindLiteral(kValueTypeWords, word);
+    }
+    if (found == nullptr) {
+        found = FindLiteral(kExtendedValueTypeWords, word);
+    }
+    if (found == nullptr) {
+        found = FindLiteral(kOtherWords, word);
+    }
+    if (found != nullptr) {
+        return found;
     }
     // Words outside the tables come only from hand-edited workspace files; a
     // node-based set keeps each copy at a fixed address.

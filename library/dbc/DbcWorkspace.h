@@ -17,8 +17,8 @@ class DbcWorkspace {
 public:
     // A new "DBC" element holding the whole database; the caller owns it.
     static std::unique_ptr<NanoXML> WriteXml(const NetConfigDbcFile& file);
-    // Writes the same element as the next child of the writer's open element,
-    // one message (or other entry) at a time.
+    // Writes the same element, in the same bytes, as the next child of the
+    // writer's open element, field by field without building it.
     static void WriteXml(const NetConfigDbcFile& file, NanoXmlStreamWriter& writer);
 
     // Fills an empty file object from a "DBC" element. False, with a line in

@@ -11,6 +11,7 @@
 // elements deleted; anything else waits for the whole element.
 #include "dbc/DbcWorkspace.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -24,20 +25,27 @@
 #include "dbc/DbcEnvironmentVariable.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcModelLookup.h"
+#include "dbc/DbcNameIndex.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcNumbers.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcSignalGroup.h"
 #include "dbc/DbcValueTable.h"
 #include "dbc/DbcWords.h"
+#include "dbc/DbcWorkspaceFields.h"
 #include "dbc/DbcWorkspaceDefaults.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetFileXmlStream.h"
 #include "netmodel/WorkspaceXml.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 namespace {
 
+using Field = DbcWorkspaceField;
+using Fields = DbcWorkspaceFields;
+using dbc::detail::kMessageFields;
+using dbc::detail::kSignalFields;
 using workspace::DecodeText;
 using workspace::FindChild;
 
@@ -83,7 +91,8 @@ void ReadCode(const NanoXML& parent, const char* name, WordOf wordOf, int32_t la
 // A sender or receiver name that BU_ does not declare, marked so.
 bool IsUndeclared(const NanoXML& element)
 {
-    return element.GetAttribute("Declared") == "false";
+    const NanoXmlString* declared = element.FindAttribute("Declared");
+    return declared != nullptr && std::string_view(*declared) == "false";
 }
 
 // A name that stays one name in a BO_ or SG_ statement.
@@ -92,10 +101,27 @@ bool IsNodeNameToken(std::string_view name)
     return !name.empty() && name.find_first_of(" \t\r\n,:;\"") == std::string_view::npos;
 }
 
+// Room for the own values that a signal or message (the owners of nearly all
+// values) is about to take; other owners take few.
+void ReserveValues(DbcSignal& signal, size_t count)
+{
+    signal.ReserveAttributes(count);
+}
+
+void ReserveValues(DbcMessage& message, size_t count)
+{
+    message.ReserveAttributes(count);
+}
+
+template <class Owner>
+void ReserveValues(Owner&, size_t)
+{
+}
+
 // An attribute value read from its element before the definitions are
 // known, with what was left out of it (told later with its owner's place).
 struct PendingAttribute {
-    std::unique_ptr<DbcAttribute> attribute; // null: the element held no value
+    dbc::Owned<DbcAttribute> attribute; // null: the element held no value
     std::string problem;                     // empty: nothing was left out
 };
 
@@ -151,43 +177,86 @@ private:
     void ReadValueTable(const NanoXML& element);
     void ReadMessage(const NanoXML& element);
     void ReadSignal(DbcMessage& message, const NanoXML& element, const Place& outer);
+    // The multiplexing and encoding fields of a signal, after its texts.
+    void ReadSignalForm(DbcSignal& signal, const Fields& fields, const Place& place);
     void ReadSignalGroup(DbcMessage& message, const NanoXML& element, const Place& outer);
     void ReadEnvironmentVariable(const NanoXML& element);
     void ReadAttributeDefinition(const NanoXML& element);
     void ReadNetworkAttributes(const NanoXML& list);
-    // Takes the values of the element's "Attributes" child into the pending values.
-    PendingRange TakeAttributes(const NanoXML& element);
+    // Takes the values of an "Attributes" element (none for null) into the pending values.
+    PendingRange TakeAttributes(const NanoXML* list);
+    PendingRange TakeAttributes(const NanoXML& element) { return TakeAttributes(FindChild(element, "Attributes")); }
     template <class Owner>
     void ReadOwnedAttributes(Owner& owner, PendingRange range, const Place& place, bool relationsAllowed);
     // A value of any of the four kinds, without its definition; no value for
     // an element of another name.
     PendingAttribute ReadAttribute(const NanoXML& element);
     // Reports what was left out of a pending value and links its definition.
-    std::unique_ptr<DbcAttribute> Resolve(PendingAttribute& pending, const Place& place);
+    dbc::Owned<DbcAttribute> Resolve(PendingAttribute& pending, const Place& place);
     void LinkRelationValues();
+    // The entries of a "Values" element (none for null).
     template <class Set>
-    void ReadValues(const NanoXML& owner, const Place& place, Set set);
-    void ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML& element, const char* name,
-                    const Place& place, std::string& written);
+    void ReadValues(const NanoXML* list, const Place& place, Set set);
+    template <class Set>
+    void ReadValues(const NanoXML& owner, const Place& place, Set set)
+    {
+        ReadValues(FindChild(owner, "Values"), place, set);
+    }
+    // A number of an SG_ statement from its element (nothing for null);
+    // written gets the text as written, a view of the element or of store.
+    void ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML* child, const char* name,
+                    const Place& place, std::string_view& written, std::string& store);
     void ReadHeader(const NanoXML& element);
 
     // ---- Fields ----
-    std::string Text(const NanoXML& parent, const char* name) const;
-    // The number of a child; false when the child is missing or holds no
-    // number up to max (then logged).
-    bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value, const Place& place);
+    // The decoded text of a child; empty when it is missing.
+    static std::string Text(const NanoXML* child)
+    {
+        if (child == nullptr || (child->text.empty() && child->GetChildCount() == 0)) {
+            return std::string();
+        }
+        std::string scratch;
+        return std::string(Fields::Text(*child, scratch));
+    }
+    static std::string Text(const NanoXML& parent, const char* name) { return Text(FindChild(parent, name)); }
+    // The number of a child of that name; false when the child is missing
+    // (null) or holds no number up to max (then logged).
+    bool Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value, const Place& place)
+    {
+        return child != nullptr && (Fields::PlainUnsigned(*child, max, value) || AnyUnsigned(*child, name, max, value, place));
+    }
+    // Unsigned for a text that is no plain number.
+    bool AnyUnsigned(const NanoXML& child, const char* name, uint64_t max, uint64_t& value, const Place& place);
+    bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value, const Place& place)
+    {
+        return Unsigned(FindChild(parent, name), name, max, value, place);
+    }
     // As Unsigned, with the problem given back instead of logged.
-    bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value, std::string& problem);
-    bool Signed(const NanoXML& parent, const char* name, int64_t min, int64_t max, int64_t& value,
+    static bool Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value,
+                         std::string& problem);
+    static bool Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value,
+                         std::string& problem)
+    {
+        return Unsigned(FindChild(parent, name), name, max, value, problem);
+    }
+    bool Signed(const NanoXML* child, const char* name, int64_t min, int64_t max, int64_t& value,
                 const Place& place);
     bool Real(const NanoXML& parent, const char* name, double& value, const Place& place);
     // Every child of a list must carry the given name; others are reported and skipped.
-    bool IsListEntry(const NanoXML& child, const char* name, const Place& place);
+    bool IsListEntry(const NanoXML& child, std::string_view name, const Place& place)
+    {
+        const std::string_view childName = child.GetName();
+        return (childName.size() == name.size() && childName == name) || ReportStrayEntry(child, name, place);
+    }
+    // An entry of another name in a list: reported unless it is text; false.
+    bool ReportStrayEntry(const NanoXML& child, std::string_view name, const Place& place);
     // Calls visit with each entry of the child list; false when there is no such list.
     template <class Visit>
-    bool ForEachEntry(const NanoXML& parent, const char* list, const char* entry, const Place& place, Visit visit);
+    bool ForEachEntry(const NanoXML& parent, const char* list, std::string_view entry, const Place& place, Visit visit);
     template <class Visit>
-    void ForEachListEntry(const NanoXML& list, const char* entry, const Place& place, Visit visit);
+    bool ForEachEntry(const NanoXML* list, std::string_view entry, const Place& place, Visit visit);
+    template <class Visit>
+    void ForEachListEntry(const NanoXML& list, std::string_view entry, const Place& place, Visit visit);
     // The network's place in log lines.
     Place NetworkPlace() const { return Place{"network", file_.GetNetworkName(), nullptr}; }
 
@@ -195,7 +264,7 @@ private:
     void Drop(const Place& place, const std::string& problem);
     void Drop(const std::string& problem);
 
-    DbcNode* FindNode(const std::string& name) const;
+    DbcNode* FindNode(std::string_view name) const;
     DbcAttributeDefinition* FindDefinition(std::string_view name) const;
 
     NetConfigDbcFile& file_;
@@ -205,16 +274,21 @@ private:
     // The element leaves out the multiplexing and encoding fields that hold
     // their defaults (dbc::kWorkspaceForm and later).
     bool defaultsLeftOut_ = false;
-    std::unordered_map<std::string, DbcNode*> nodesByName_;
+    DbcNameIndex<DbcNode> nodesByName_;
     std::unordered_map<uint32_t, DbcMessage*> messagesById_;
     std::unordered_map<std::string, DbcEnvironmentVariable*> variablesByName_;
-    std::unordered_map<std::string, DbcAttributeDefinition*> definitionsByName_;
+    DbcNameIndex<DbcAttributeDefinition> definitionsByName_;
     std::vector<PendingAttribute> pending_;
     std::vector<std::pair<PendingRange, DbcNode*>> nodes_;
     std::vector<std::pair<PendingRange, DbcMessage*>> messages_;
     std::vector<std::pair<PendingRange, DbcSignal*>> signals_;
     std::vector<std::pair<PendingRange, DbcEnvironmentVariable*>> variables_;
     std::vector<DbcAttribute*> relationValues_; // to be listed by their targets
+    // Room for texts that needed decoding, kept between signals: a signal's
+    // texts are views of its elements or of these until they are set.
+    std::string scratch_;
+    std::string numberTexts_[4];
+    std::string unitText_;
 
     // Reading while the element is parsed: the parts read so far are those
     // before nextPart_; a part out of its turn stops it.
@@ -237,17 +311,11 @@ void DbcWorkspaceReader::Drop(const Place& place, const std::string& problem)
     Drop(place.Describe() + ": " + problem);
 }
 
-std::string DbcWorkspaceReader::Text(const NanoXML& parent, const char* name) const
-{
-    const NanoXML* child = FindChild(parent, name);
-    return child != nullptr ? DecodeText(*child) : std::string();
-}
-
-bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value,
-                                  const Place& place)
+bool DbcWorkspaceReader::AnyUnsigned(const NanoXML& child, const char* name, uint64_t max, uint64_t& value,
+                                     const Place& place)
 {
     std::string problem;
-    if (Unsigned(parent, name, max, value, problem)) {
+    if (Unsigned(&child, name, max, value, problem)) {
         return true;
     }
     if (!problem.empty()) {
@@ -256,17 +324,20 @@ bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint6
     return false;
 }
 
-bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint64_t max, uint64_t& value,
+bool DbcWorkspaceReader::Unsigned(const NanoXML* child, const char* name, uint64_t max, uint64_t& value,
                                   std::string& problem)
 {
-    const NanoXML* child = FindChild(parent, name);
     if (child == nullptr) {
         return false;
     }
-    const std::string text = DecodeText(*child);
+    if (Fields::PlainUnsigned(*child, max, value)) {
+        return true;
+    }
+    std::string decoded;
+    const std::string_view text = Fields::Text(*child, decoded);
     uint64_t parsed = 0;
     if (!workspace::ParseUnsigned(text, parsed) || parsed > max) {
-        problem = std::string("\"") + name + "\" holds \"" + text + "\", which is no number from 0 to " +
+        problem = std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number from 0 to " +
                   std::to_string(max);
         return false;
     }
@@ -274,17 +345,17 @@ bool DbcWorkspaceReader::Unsigned(const NanoXML& parent, const char* name, uint6
     return true;
 }
 
-bool DbcWorkspaceReader::Signed(const NanoXML& parent, const char* name, int64_t min, int64_t max,
-                                int64_t& value, const Place& place)
+bool DbcWorkspaceReader::Signed(const NanoXML* child, const char* name, int64_t min, int64_t max, int64_t& value,
+                                const Place& place)
 {
-    const NanoXML* child = FindChild(parent, name);
     if (child == nullptr) {
         return false;
     }
-    const std::string text = DecodeText(*child);
+    std::string decoded;
+    const std::string_view text = Fields::Text(*child, decoded);
     int64_t parsed = 0;
     if (!workspace::ParseSigned(text, parsed) || parsed < min || parsed > max) {
-        Drop(place, std::string("\"") + name + "\" holds \"" + text + "\", which is no number from " +
+        Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number from " +
                         std::to_string(min) + " to " + std::to_string(max));
         return false;
     }
@@ -306,43 +377,44 @@ bool DbcWorkspaceReader::Real(const NanoXML& parent, const char* name, double& v
     return true;
 }
 
-bool DbcWorkspaceReader::IsListEntry(const NanoXML& child, const char* name, const Place& place)
+bool DbcWorkspaceReader::ReportStrayEntry(const NanoXML& child, std::string_view name, const Place& place)
 {
-    if (child.GetName() == name) {
-        return true;
-    }
     if (!child.GetName().empty()) {
-        Drop(place, "an element \"" + child.GetName() + "\" stands where \"" + name + "\" elements belong");
+        Drop(place, "an element \"" + child.GetName() + "\" stands where \"" + std::string(name) + "\" elements belong");
     }
     return false;
 }
 
-DbcNode* DbcWorkspaceReader::FindNode(const std::string& name) const
+DbcNode* DbcWorkspaceReader::FindNode(std::string_view name) const
 {
-    const auto found = nodesByName_.find(name);
-    return found != nodesByName_.end() ? found->second : nullptr;
+    return nodesByName_.Find(name);
 }
 
 DbcAttributeDefinition* DbcWorkspaceReader::FindDefinition(std::string_view name) const
 {
-    const auto found = definitionsByName_.find(std::string(name));
-    return found != definitionsByName_.end() ? found->second : nullptr;
+    return definitionsByName_.Find(name);
 }
 
 template <class Visit>
-bool DbcWorkspaceReader::ForEachEntry(const NanoXML& parent, const char* list, const char* entry, const Place& place,
-                                      Visit visit)
+bool DbcWorkspaceReader::ForEachEntry(const NanoXML& parent, const char* list, std::string_view entry,
+                                      const Place& place, Visit visit)
 {
-    const NanoXML* children = FindChild(parent, list);
-    if (children == nullptr) {
+    return ForEachEntry(FindChild(parent, list), entry, place, visit);
+}
+
+template <class Visit>
+bool DbcWorkspaceReader::ForEachEntry(const NanoXML* list, std::string_view entry, const Place& place, Visit visit)
+{
+    if (list == nullptr) {
         return false;
     }
-    ForEachListEntry(*children, entry, place, visit);
+    ForEachListEntry(*list, entry, place, visit);
     return true;
 }
 
 template <class Visit>
-void DbcWorkspaceReader::ForEachListEntry(const NanoXML& list, const char* entry, const Place& place, Visit visit)
+void DbcWorkspaceReader::ForEachListEntry(const NanoXML& list, std::string_view entry, const Place& place,
+                                          Visit visit)
 {
     for (const NanoXML* child : list.GetChildren()) {
         if (IsListEntry(*child, entry, place)) {
@@ -352,29 +424,29 @@ void DbcWorkspaceReader::ForEachListEntry(const NanoXML& list, const char* entry
 }
 
 template <class Set>
-void DbcWorkspaceReader::ReadValues(const NanoXML& owner, const Place& place, Set set)
+void DbcWorkspaceReader::ReadValues(const NanoXML* list, const Place& place, Set set)
 {
-    const NanoXML* list = FindChild(owner, "Values");
     if (list == nullptr) {
         return;
     }
+    std::string scratch;
     for (const NanoXML* entry : list->GetChildren()) {
         const NanoXmlString& name = entry->GetName();
         if (name.empty()) {
             continue;
         }
-        std::string number;
-        if (name == "Value" && workspace::GetAttributeText(*entry, "Number", number)) {
+        const NanoXmlString* number = name == "Value" ? entry->FindAttribute("Number") : nullptr;
+        if (number != nullptr) {
             int64_t value = 0;
-            if (workspace::ParseSigned(number, value)) {
-                set(value, DecodeText(*entry));
+            if (Fields::PlainSigned(*number, value) || workspace::ParseSigned(Fields::AttributeText(*number, scratch), value)) {
+                set(value, Fields::Text(*entry, scratch));
                 continue;
             }
         } else if (name.find_first_not_of("0123456789") == std::string::npos) {
             // The older form names the entry by its value in decimal.
             int64_t value = 0;
             if (workspace::ParseSigned(name, value)) {
-                set(value, DecodeText(*entry));
+                set(value, Fields::Text(*entry, scratch));
                 continue;
             }
         }
@@ -391,7 +463,7 @@ void DbcWorkspaceReader::ReadNode(const NanoXML& element)
     node->SetComment(Text(element, "Description_text"));
     DbcNode* added = node.get();
     file_.AddNode(std::move(node));
-    nodesByName_.emplace(added->GetNameText(), added);
+    nodesByName_.Add(added->GetNameText(), added);
     nodes_.emplace_back(TakeAttributes(element), added);
 }
 
@@ -402,41 +474,58 @@ void DbcWorkspaceReader::ReadValueTable(const NanoXML& element)
     const std::string name = table->GetNameText();
     const Place place{"value table", name, nullptr};
     DbcValueTable& filled = *table;
-    ReadValues(element, place, [&filled](int64_t value, const std::string& text) {
+    ReadValues(element, place, [&filled](int64_t value, std::string_view text) {
         filled.SetValueDescription(value, text);
     });
     file_.AddValueTable(std::move(table));
 }
 
-void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML& element,
-                                    const char* name, const Place& place, std::string& written)
+void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML* child,
+                                    const char* name, const Place& place, std::string_view& written,
+                                    std::string& store)
 {
-    const NanoXML* child = FindChild(element, name);
     if (child == nullptr) {
         return;
     }
-    const std::string text = DecodeText(*child);
+    // The text is needed until the value is read; store may then take the
+    // written text of the attribute.
+    const std::string_view text = Fields::Text(*child, store);
     double value = 0.0;
     if (!workspace::ParseReal(text, value)) {
-        Drop(place, std::string("\"") + name + "\" holds \"" + text + "\", which is no number");
+        Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number");
         return;
     }
     uint8_t precision = 0;
     bool exponential = false;
-    if (!workspace::GetAttributeText(*child, "Text", written)) {
-        written = text;
-    }
-    std::string attribute;
-    if (workspace::GetAttributeText(*child, "Precision", attribute)) {
-        uint64_t decimals = 0;
-        if (workspace::ParseUnsigned(attribute, decimals) && decimals <= 0xFF) {
-            precision = static_cast<uint8_t>(decimals);
-        } else {
-            Drop(place, std::string("the precision \"") + attribute + "\" of \"" + name + "\" is no number");
+    // The first attribute of each name, in one pass.
+    const NanoXmlString* writtenAttribute = nullptr;
+    const NanoXmlString* precisionAttribute = nullptr;
+    const NanoXmlString* exponentialAttribute = nullptr;
+    for (const NanoXmlAttribute* attribute : child->attributes) {
+        const std::string_view attributeName = attribute->name;
+        if (writtenAttribute == nullptr && attributeName == "Text") {
+            writtenAttribute = &attribute->value;
+        } else if (precisionAttribute == nullptr && attributeName == "Precision") {
+            precisionAttribute = &attribute->value;
+        } else if (exponentialAttribute == nullptr && attributeName == "Exponential") {
+            exponentialAttribute = &attribute->value;
         }
     }
-    if (workspace::GetAttributeText(*child, "Exponential", attribute)) {
-        exponential = attribute == "true";
+    written = writtenAttribute != nullptr ? Fields::AttributeText(*writtenAttribute, store) : text;
+    if (precisionAttribute != nullptr) {
+        const std::string_view attribute = Fields::AttributeText(*precisionAttribute, scratch_);
+        uint64_t decimals = 0;
+        if (attribute.size() == 1 && attribute[0] >= '0' && attribute[0] <= '9') {
+            precision = static_cast<uint8_t>(attribute[0] - '0');
+        } else if (workspace::ParseUnsigned(attribute, decimals) && decimals <= 0xFF) {
+            precision = static_cast<uint8_t>(decimals);
+        } else {
+            Drop(place, std::string("the precision \"") + std::string(attribute) + "\" of \"" + name +
+                            "\" is no number");
+        }
+    }
+    if (exponentialAttribute != nullptr) {
+        exponential = Fields::AttributeText(*exponentialAttribute, scratch_) == "true";
     }
     if (!currentForm_) {
         // The older form kept neither the written text nor the decimals: the
@@ -444,106 +533,123 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
         const std::string shortest = workspace::FormatReal(value);
         precision = dbc::GetNumberPrecision(shortest, value);
         exponential = dbc::HasExponent(shortest);
-        written.clear();
+        written = std::string_view();
     }
     signal.SetNumber(which, value, precision, exponential);
 }
 
 void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element, const Place& outer)
 {
+    const Fields fields(element, kSignalFields);
     dbc::Owned<DbcSignal> owned = file_.NewSignal();
     DbcSignal& signal = *owned;
-    signal.SetName(Text(element, "Name"));
-    const std::string name = signal.GetNameText();
-    const Place place{"signal", name, &outer};
+    signal.SetName(Text(fields[Field::Name]));
+    const Place place{"signal", signal.GetNameText(), &outer};
 
     uint64_t number = 0;
-    if (Unsigned(element, "Start_bit", 0xFFFF, number, place)) {
+    if (Unsigned(fields[Field::StartBit], "Start_bit", 0xFFFF, number, place)) {
         signal.SetStartBit(static_cast<uint16_t>(number));
     }
-    if (Unsigned(element, "Size", 0xFFFF, number, place)) {
+    if (Unsigned(fields[Field::Size], "Size", 0xFFFF, number, place)) {
         signal.SetBitSize(static_cast<uint16_t>(number));
     }
     // A character beside the word is set first: the word then sets the code
     // it names, or keeps that character.
-    std::string character;
-    if (const NanoXML* byteOrder = FindChild(element, "Byte_order")) {
-        if (workspace::GetAttributeText(*byteOrder, "Character", character)) {
+    std::string& scratch = scratch_;
+    std::string_view character;
+    if (const NanoXML* byteOrder = fields[Field::ByteOrder]) {
+        if (workspace::GetAttributeText(*byteOrder, "Character", character, scratch)) {
             signal.SetByteOrderChar(character.empty() ? '\0' : character[0]);
         }
-        signal.SetByteOrderName(DecodeText(*byteOrder));
+        signal.SetByteOrderName(Fields::Text(*byteOrder, scratch));
     }
-    if (const NanoXML* valueType = FindChild(element, "Value_type")) {
-        if (workspace::GetAttributeText(*valueType, "Character", character)) {
+    if (const NanoXML* valueType = fields[Field::ValueType]) {
+        if (workspace::GetAttributeText(*valueType, "Character", character, scratch)) {
             signal.SetValueTypeChar(character.empty() ? '\0' : character[0]);
         }
-        signal.SetValueTypeName(DecodeText(*valueType));
+        signal.SetValueTypeName(Fields::Text(*valueType, scratch));
     }
 
-    std::string written[4];
-    ReadNumber(signal, DbcSignal::Factor, element, "Factor", place, written[0]);
-    ReadNumber(signal, DbcSignal::Offset, element, "Offset", place, written[1]);
-    ReadNumber(signal, DbcSignal::Minimum, element, "Minimum", place, written[2]);
-    ReadNumber(signal, DbcSignal::Maximum, element, "Maximum", place, written[3]);
-    signal.SetNumberTexts(written[0], written[1], written[2], written[3]);
-    signal.SetUnit(Text(element, "Unit"));
+    // The texts of the statement are set together once all are read.
+    std::string_view written[4];
+    ReadNumber(signal, DbcSignal::Factor, fields[Field::Factor], "Factor", place, written[0], numberTexts_[0]);
+    ReadNumber(signal, DbcSignal::Offset, fields[Field::Offset], "Offset", place, written[1], numberTexts_[1]);
+    ReadNumber(signal, DbcSignal::Minimum, fields[Field::Minimum], "Minimum", place, written[2], numberTexts_[2]);
+    ReadNumber(signal, DbcSignal::Maximum, fields[Field::Maximum], "Maximum", place, written[3], numberTexts_[3]);
+    const std::string_view unit =
+        fields[Field::Unit] != nullptr ? Fields::Text(*fields[Field::Unit], unitText_) : std::string_view();
 
-    ForEachEntry(element, "Receivers", "Receiver", place, [&](const NanoXML& receiver) {
-        const std::string nodeName = DecodeText(receiver);
+    if (const NanoXML* receivers = fields[Field::Receivers]) {
+        signal.ReserveReceivers(receivers->GetChildCount());
+    }
+    ForEachEntry(fields[Field::Receivers], "Receiver", place, [&](const NanoXML& receiver) {
+        const std::string_view nodeName = Fields::Text(receiver, scratch);
         if (IsUndeclared(receiver)) {
             if (IsNodeNameToken(nodeName)) {
-                signal.AddUndeclaredReceiver(nodeName);
+                signal.AddUndeclaredReceiver(std::string(nodeName));
             } else {
-                Drop(place, "the undeclared receiver \"" + nodeName + "\" is no name");
+                Drop(place, "the undeclared receiver \"" + std::string(nodeName) + "\" is no name");
             }
         } else if (DbcNode* node = FindNode(nodeName)) {
             signal.AddReceiver(node);
             node->AddRxSignal(&signal);
-            node->AddRxMessage(&message);
+            // The message is new: a node that lists it already has it last.
+            node->AddRxMessageOfCurrent(&message);
         } else {
-            Drop(place, "the receiver \"" + nodeName + "\" names no node");
+            Drop(place, "the receiver \"" + std::string(nodeName) + "\" names no node");
         }
     });
-    signal.SetComment(Text(element, "Description_text"));
-    ReadValues(element, place, [&signal](int64_t value, const std::string& text) {
+    signal.SetComment(Text(fields[Field::DescriptionText]));
+    ReadValues(fields[Field::Values], place, [&signal](int64_t value, std::string_view text) {
         signal.SetValueDescription(value, text);
     });
 
-    if (const NanoXML* indicator = FindChild(element, "Multiplex_indicator")) {
-        signal.SetMultiplexIndicator(DecodeText(*indicator));
+    std::string_view indicator;
+    if (const NanoXML* child = fields[Field::MultiplexIndicator]) {
+        indicator = Fields::Text(*child, scratch);
     } else if (defaultsLeftOut_) {
-        signal.SetMultiplexIndicator(dbc::kDefaultMultiplexIndicator);
+        indicator = dbc::kDefaultMultiplexIndicator;
+    } else {
+        indicator = signal.GetMultiplexIndicatorText();
     }
-    const NanoXML* multiplexType = FindChild(element, "Multiplex_type");
+    signal.SetStatementTexts(indicator, written[0], written[1], written[2], written[3], unit);
+    ReadSignalForm(signal, fields, place);
+
+    signal.SetMessage(&message);
+    message.AddSignal(std::move(owned));
+    file_.AddSignal(&signal);
+    signals_.emplace_back(TakeAttributes(fields[Field::Attributes]), &signal);
+}
+
+void DbcWorkspaceReader::ReadSignalForm(DbcSignal& signal, const Fields& fields, const Place& place)
+{
+    uint64_t number = 0;
+    const NanoXML* multiplexType = fields[Field::MultiplexType];
     if (multiplexType == nullptr) {
         if (defaultsLeftOut_) {
             signal.SetMultiplexType(0);
         }
     } else if (defaultsLeftOut_ && DecodeText(*multiplexType).empty()) {
         // Code 0 without its word: the multiplexing was never set.
-    } else if (Unsigned(element, "Multiplex_type", 0xFF, number, place)) {
+    } else if (Unsigned(multiplexType, "Multiplex_type", 0xFF, number, place)) {
         signal.SetMultiplexType(static_cast<uint32_t>(number));
     }
     int64_t value = 0;
-    if (Signed(element, "Multiplex_value", INT32_MIN, INT32_MAX, value, place)) {
+    if (Signed(fields[Field::MultiplexValue], "Multiplex_value", INT32_MIN, INT32_MAX, value, place)) {
         signal.SetMultiplexValue(static_cast<int32_t>(value));
     }
-    if (Signed(element, "Extended_value_type", -128, 127, value, place)) {
+    const NanoXML* extended = fields[Field::ExtendedValueType];
+    if (Signed(extended, "Extended_value_type", -128, 127, value, place)) {
         signal.SetExtendedValueType(static_cast<int32_t>(value));
-        if (FindChild(element, "Extended_value_type")->GetAttribute("Declared") != "false") {
+        if (!IsUndeclared(*extended)) {
             signal.SetHasExtendedValueType();
         }
     }
-    if (const NanoXML* hasEncoding = FindChild(element, "Has_encoding")) {
+    if (const NanoXML* hasEncoding = fields[Field::HasEncoding]) {
         signal.SetHasEncoding(DecodeText(*hasEncoding) == "true");
     } else if (defaultsLeftOut_) {
         signal.SetHasEncoding(dbc::DefaultHasEncoding(signal));
     }
-
-    signal.SetMessage(&message);
-    message.AddSignal(std::move(owned));
-    file_.AddSignal(&signal);
-    signals_.emplace_back(TakeAttributes(element), &signal);
 }
 
 void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& element, const Place& outer)
@@ -570,28 +676,30 @@ void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& ele
 
 void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
 {
+    const Fields fields(element, kMessageFields);
     dbc::Owned<DbcMessage> owned = file_.NewMessage();
     DbcMessage& message = *owned;
-    message.SetName(Text(element, "Name"));
-    const std::string name = message.GetNameText();
-    const Place place{"message", name, nullptr};
+    message.SetName(Text(fields[Field::Name]));
+    const Place place{"message", message.GetNameText(), nullptr};
 
     uint64_t number = 0;
-    if (Unsigned(element, "Can_ID", 0xFFFFFFFF, number, place)) {
-        const bool extended = Text(element, "Extended") == "true";
+    if (Unsigned(fields[Field::CanId], "Can_ID", 0xFFFFFFFF, number, place)) {
+        const bool extended = Text(fields[Field::Extended]) == "true";
         message.SetId(static_cast<uint32_t>(number) | (extended ? 0x80000000u : 0u));
     }
-    if (Unsigned(element, "Size", 0xFF, number, place)) {
+    if (Unsigned(fields[Field::Size], "Size", 0xFF, number, place)) {
         message.SetSize(static_cast<uint8_t>(number));
     }
-    const std::string senderName = Text(element, "Transmitter");
+    std::string scratch;
+    const NanoXML* transmitterElement = fields[Field::Transmitter];
+    const std::string_view senderName =
+        transmitterElement != nullptr ? Fields::Text(*transmitterElement, scratch) : std::string_view();
     DbcNode* sender = nullptr;
-    const NanoXML* transmitterElement = FindChild(element, "Transmitter");
     if (transmitterElement != nullptr && IsUndeclared(*transmitterElement)) {
         if (IsNodeNameToken(senderName)) {
-            message.SetUndeclaredSender(senderName);
+            message.SetUndeclaredSender(std::string(senderName));
         } else {
-            Drop(place, "the undeclared transmitter \"" + senderName + "\" is no name");
+            Drop(place, "the undeclared transmitter \"" + std::string(senderName) + "\" is no name");
         }
     } else if (!senderName.empty()) {
         sender = FindNode(senderName);
@@ -599,22 +707,25 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
             message.SetSender(sender);
             sender->AddTxMessage(&message);
         } else {
-            Drop(place, "the transmitter \"" + senderName + "\" names no node");
+            Drop(place, "the transmitter \"" + std::string(senderName) + "\" names no node");
         }
     }
-    message.SetComment(Text(element, "Description_text"));
+    message.SetComment(Text(fields[Field::DescriptionText]));
 
-    ForEachEntry(element, "Signals", "Signal", place,
+    if (const NanoXML* signals = fields[Field::Signals]) {
+        message.ReserveSignals(signals->GetChildCount());
+    }
+    ForEachEntry(fields[Field::Signals], "Signal", place,
                  [&](const NanoXML& signal) { ReadSignal(message, signal, place); });
-    ForEachEntry(element, "Signal_groups", "Signal_group", place,
+    ForEachEntry(fields[Field::SignalGroups], "Signal_group", place,
                  [&](const NanoXML& group) { ReadSignalGroup(message, group, place); });
     const bool transmittersListed =
-        ForEachEntry(element, "Transmitters", "Transmitter", place, [&](const NanoXML& transmitter) {
-            const std::string nodeName = DecodeText(transmitter);
+        ForEachEntry(fields[Field::Transmitters], "Transmitter", place, [&](const NanoXML& transmitter) {
+            const std::string_view nodeName = Fields::Text(transmitter, scratch);
             if (DbcNode* node = FindNode(nodeName)) {
                 message.AddTransmitter(node);
             } else {
-                Drop(place, "the transmitter \"" + nodeName + "\" names no node");
+                Drop(place, "the transmitter \"" + std::string(nodeName) + "\" names no node");
             }
         });
     if (!transmittersListed && sender != nullptr) {
@@ -623,7 +734,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
 
     file_.AddMessage(std::move(owned));
     messagesById_.emplace(message.GetId(), &message);
-    messages_.emplace_back(TakeAttributes(element), &message);
+    messages_.emplace_back(TakeAttributes(fields[Field::Attributes]), &message);
 }
 
 void DbcWorkspaceReader::ReadEnvironmentVariable(const NanoXML& element)
@@ -655,7 +766,7 @@ void DbcWorkspaceReader::ReadEnvironmentVariable(const NanoXML& element)
     ForEachEntry(element, "Access_nodes", "Access_node", place,
                  [&](const NanoXML& node) { variable.AddAccessNode(DecodeText(node)); });
     variable.SetComment(Text(element, "Description_text"));
-    ReadValues(element, place, [&variable](int64_t value, const std::string& text) {
+    ReadValues(element, place, [&variable](int64_t value, std::string_view text) {
         variable.SetValueDescription(value, text);
     });
     variable.SetUnit(Text(element, "Unit"));
@@ -705,7 +816,7 @@ void DbcWorkspaceReader::ReadAttributeDefinition(const NanoXML& element)
         definition.SetDefaultValue(DecodeText(*defaultValue));
     }
     file_.AddAttributeDefinition(std::move(owned));
-    definitionsByName_.emplace(name, &definition);
+    definitionsByName_.Add(definition.GetNameText(), &definition);
 }
 
 // ---- Attribute values -------------------------------------------------------------
@@ -715,8 +826,8 @@ PendingAttribute DbcWorkspaceReader::ReadAttribute(const NanoXML& element)
     const NanoXmlString& kind = element.GetName();
     PendingAttribute pending;
     uint64_t id = 0;
-    if (kind == "Attribute") {
-        pending.attribute = std::make_unique<DbcAttribute>();
+    if (std::string_view(kind) == "Attribute") {
+        pending.attribute = file_.NewAttribute();
     } else if (kind == "NodeTxMsgRelAttribute") {
         auto value = std::make_unique<DbcNodeTxMsgRelAttribute>();
         value->SetNodeName(Text(element, "Node_name"));
@@ -743,12 +854,24 @@ PendingAttribute DbcWorkspaceReader::ReadAttribute(const NanoXML& element)
         }
         return pending;
     }
-    pending.attribute->SetName(Text(element, "Name"));
-    pending.attribute->SetValue(Text(element, "Value"));
+    // The name and value, the first of each name, in one pass.
+    const NanoXML* name = nullptr;
+    const NanoXML* value = nullptr;
+    for (const NanoXML* child : element.GetChildren()) {
+        const std::string_view field = child->name;
+        if (name == nullptr && field == "Name") {
+            name = child;
+        } else if (value == nullptr && field == "Value") {
+            value = child;
+        }
+    }
+    std::string scratch;
+    pending.attribute->SetName(name != nullptr ? Fields::Text(*name, scratch) : std::string_view());
+    pending.attribute->SetValue(value != nullptr ? Fields::Text(*value, scratch) : std::string_view());
     return pending;
 }
 
-std::unique_ptr<DbcAttribute> DbcWorkspaceReader::Resolve(PendingAttribute& pending, const Place& place)
+dbc::Owned<DbcAttribute> DbcWorkspaceReader::Resolve(PendingAttribute& pending, const Place& place)
 {
     if (!pending.problem.empty()) {
         Drop(place, pending.problem);
@@ -759,11 +882,11 @@ std::unique_ptr<DbcAttribute> DbcWorkspaceReader::Resolve(PendingAttribute& pend
     return std::move(pending.attribute);
 }
 
-PendingRange DbcWorkspaceReader::TakeAttributes(const NanoXML& element)
+PendingRange DbcWorkspaceReader::TakeAttributes(const NanoXML* list)
 {
     PendingRange range;
     range.begin = pending_.size();
-    if (const NanoXML* list = FindChild(element, "Attributes")) {
+    if (list != nullptr) {
         for (const NanoXML* child : list->GetChildren()) {
             pending_.push_back(ReadAttribute(*child));
         }
@@ -826,7 +949,7 @@ void DbcWorkspaceReader::ReadNetworkAttributes(const NanoXML& list)
     std::unordered_map<std::string, size_t> unpaired;
     for (const NanoXML* child : list.GetChildren()) {
         PendingAttribute pending = ReadAttribute(*child);
-        std::unique_ptr<DbcAttribute> attribute = Resolve(pending, place);
+        dbc::Owned<DbcAttribute> attribute = Resolve(pending, place);
         if (attribute == nullptr) {
             continue;
         }
@@ -842,7 +965,7 @@ void DbcWorkspaceReader::ReadNetworkAttributes(const NanoXML& list)
                 continue;
             }
             ++open;
-            node = FindNode(std::string(RelationNodeName(*attribute)));
+            node = FindNode(RelationNodeName(*attribute));
         }
         relationValues_.push_back(attribute.get());
         if (node != nullptr) {
@@ -858,8 +981,9 @@ template <class Owner>
 void DbcWorkspaceReader::ReadOwnedAttributes(Owner& owner, PendingRange range, const Place& place,
                                              bool relationsAllowed)
 {
+    ReserveValues(owner, range.end - range.begin);
     for (size_t index = range.begin; index < range.end; ++index) {
-        std::unique_ptr<DbcAttribute> attribute = Resolve(pending_[index], place);
+        dbc::Owned<DbcAttribute> attribute = Resolve(pending_[index], place);
         if (attribute == nullptr) {
             continue;
         }

@@ -2,12 +2,14 @@
 // mirror of DbcWorkspaceReader.cpp. Every text goes through
 // workspace::EncodeText and every number is written so that it reads back
 // exactly; fields that the older form lacked are written only when they
-// differ from the value a new object has. The element goes into a tree or,
-// piece by piece, straight into a workspace file.
+// differ from the value a new object has. The same functions write the
+// element into a tree or, field by field, straight into a workspace file.
 #include "dbc/DbcWorkspace.h"
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dbc/DbcAttribute.h"
@@ -27,17 +29,110 @@
 #include "xml/NanoXML.h"
 #include "xml/NanoXmlStreamWriter.h"
 
-using workspace::AddReal;
-using workspace::AddSigned;
-using workspace::AddText;
-using workspace::AddUnsigned;
-
 namespace {
 
-NanoXML* AddList(NanoXML& parent, const char* name)
-{
-    return parent.NewChild(name, "", 0);
-}
+// Up to three attributes of a field, their values as stored (encoded where
+// the text needs it).
+class FieldAttributes {
+public:
+    void Add(const char* name, std::string_view value)
+    {
+        if (count_ < items_.size()) {
+            items_[count_++] = {name, value};
+        }
+    }
+    const std::pair<const char*, std::string_view>* begin() const { return items_.data(); }
+    const std::pair<const char*, std::string_view>* end() const { return items_.data() + count_; }
+    bool empty() const { return count_ == 0; }
+
+private:
+    std::array<std::pair<const char*, std::string_view>, 3> items_{};
+    size_t count_ = 0;
+};
+
+const FieldAttributes kNoAttributes;
+
+// The element written into a tree: each field a new child of the open element.
+class TreeOutput {
+public:
+    explicit TreeOutput(NanoXML& element) : current_(&element) {}
+
+    void Open(const char* name) { current_ = current_->NewChild(name, "", 0); }
+    void Close() { current_ = current_->GetParent(); }
+    void Text(const char* name, std::string_view text, const FieldAttributes& attributes = kNoAttributes)
+    {
+        Set(*workspace::AddText(*current_, name, text), attributes);
+    }
+    void Unsigned(const char* name, uint64_t value) { workspace::AddUnsigned(*current_, name, value); }
+    void Signed(const char* name, int64_t value, const FieldAttributes& attributes = kNoAttributes)
+    {
+        Set(*workspace::AddSigned(*current_, name, value), attributes);
+    }
+    void Real(const char* name, double value, const FieldAttributes& attributes = kNoAttributes)
+    {
+        Set(*workspace::AddReal(*current_, name, value), attributes);
+    }
+    void Flag(const char* name, bool value) { current_->NewChild(name, value ? "true" : "false", 0); }
+
+private:
+    static void Set(NanoXML& element, const FieldAttributes& attributes)
+    {
+        for (const auto& [name, value] : attributes) {
+            element.SetAttribute(name, std::string(value).c_str());
+        }
+    }
+
+    NanoXML* current_; // not owned
+};
+
+// The element written straight into a workspace file, in the bytes the tree
+// would give: no element is built, and texts are copied as they stand unless
+// they need encoding.
+class StreamOutput {
+public:
+    explicit StreamOutput(NanoXmlStreamWriter& out) : out_(out) {}
+
+    void Open(const char* name) { out_.Start(std::string_view(name)); }
+    void Close() { out_.End(); }
+    void Text(const char* name, std::string_view text, const FieldAttributes& attributes = kNoAttributes)
+    {
+        Field(name, workspace::StoredText(text, scratch_), attributes);
+    }
+    void Unsigned(const char* name, uint64_t value)
+    {
+        workspace::NumberText buffer;
+        out_.TextElement(name, workspace::FormatUnsigned(value, buffer));
+    }
+    void Signed(const char* name, int64_t value, const FieldAttributes& attributes = kNoAttributes)
+    {
+        workspace::NumberText buffer;
+        Field(name, workspace::FormatSigned(value, buffer), attributes);
+    }
+    void Real(const char* name, double value, const FieldAttributes& attributes = kNoAttributes)
+    {
+        workspace::NumberText buffer;
+        Field(name, workspace::FormatReal(value, buffer), attributes);
+    }
+    void Flag(const char* name, bool value) { out_.TextElement(name, value ? "true" : "false"); }
+
+private:
+    void Field(const char* name, std::string_view stored, const FieldAttributes& attributes)
+    {
+        if (attributes.empty()) {
+            out_.TextElement(name, stored);
+            return;
+        }
+        out_.Start(std::string_view(name));
+        for (const auto& [attribute, value] : attributes) {
+            out_.Attribute(attribute, value);
+        }
+        out_.Text(stored);
+        out_.End();
+    }
+
+    NanoXmlStreamWriter& out_;
+    std::string scratch_; // the encoded form of the last text that needed one
+};
 
 std::string_view TextOf(const std::string& text)
 {
@@ -51,431 +146,420 @@ std::string_view TextOf(const Named* object)
 }
 
 // A list element holding one text element per item; the mirror of the reader's ForEachEntry.
-template <class Items>
-void AddTextList(NanoXML& parent, const char* list, const char* entry, const Items& items)
+template <class Output, class Items>
+void WriteTextList(Output& out, const char* list, const char* entry, const Items& items)
 {
-    NanoXML* element = AddList(parent, list);
+    out.Open(list);
     for (const auto& item : items) {
-        AddText(*element, entry, TextOf(item));
+        out.Text(entry, TextOf(item));
     }
-}
-
-NanoXML* AddFlag(NanoXML& parent, const char* name, bool value)
-{
-    return parent.NewChild(name, value ? "true" : "false", 0);
+    out.Close();
 }
 
 // A number of an SG_ statement: the text as written when it reads back as
 // the value, else the value and the written text beside it; the decimals and
 // the exponent form that the DBC writer uses go into attributes.
-void WriteNumber(NanoXML& parent, const char* name, const DbcSignal& signal, DbcSignal::Number which)
+template <class Output>
+void WriteNumber(Output& out, const char* name, const DbcSignal& signal, DbcSignal::Number which)
 {
     const double value = signal.GetNumberValue(which);
     const std::string_view written = signal.GetNumberText(which);
     const uint8_t precision = signal.GetNumberPrecision(which);
     double parsed = 0.0;
-    NanoXML* element = nullptr;
-    if (!written.empty() && workspace::ParseReal(written, parsed) && dbc::IsSameNumber(parsed, value)) {
-        element = AddText(parent, name, written);
-    } else {
-        element = AddReal(parent, name, value);
-        workspace::SetAttributeText(*element, "Text", written);
+    const bool asWritten =
+        !written.empty() && workspace::ParseReal(written, parsed) && dbc::IsSameNumber(parsed, value);
+    FieldAttributes attributes;
+    std::string writtenText;
+    if (!asWritten) {
+        writtenText = workspace::EncodeText(written);
+        attributes.Add("Text", writtenText);
     }
+    workspace::NumberText decimals;
     if (precision != 0) {
-        element->SetAttribute("Precision", std::to_string(precision).c_str());
+        attributes.Add("Precision", workspace::FormatUnsigned(precision, decimals));
     }
     if (signal.IsNumberExponential(which)) {
-        element->SetAttribute("Exponential", "true");
+        attributes.Add("Exponential", "true");
+    }
+    if (asWritten) {
+        out.Text(name, written, attributes);
+    } else {
+        out.Real(name, value, attributes);
     }
 }
 
 // "Values": one "Value" element per entry, its "Number" attribute the raw
 // value, its text the description.
-void WriteValues(NanoXML& parent, const DbcValueDescriptions& values)
+template <class Output>
+void WriteValues(Output& out, const DbcValueDescriptions& values)
 {
-    NanoXML* list = AddList(parent, "Values");
+    out.Open("Values");
     for (size_t i = 0; i < values.GetCount(); ++i) {
-        NanoXML* entry = AddText(*list, "Value", values.GetTextView(i));
-        entry->SetAttribute("Number", std::to_string(values.GetValue(i)).c_str());
+        workspace::NumberText number;
+        FieldAttributes attributes;
+        attributes.Add("Number", workspace::FormatSigned(values.GetValue(i), number));
+        out.Text("Value", values.GetTextView(i), attributes);
     }
+    out.Close();
 }
 
-void WriteAttribute(NanoXML& parent, const DbcAttribute& attribute)
+template <class Output>
+void WriteAttribute(Output& out, const DbcAttribute& attribute)
 {
-    NanoXML* element = nullptr;
-    if (const auto* tx = dynamic_cast<const DbcNodeTxMsgRelAttribute*>(&attribute)) {
-        element = AddList(parent, "NodeTxMsgRelAttribute");
-        AddText(*element, "Name", attribute.GetNameText());
-        AddText(*element, "Node_name", tx->GetNodeName());
-        AddUnsigned(*element, "Tx_msg_id", tx->GetMessageId());
+    // Only the objects of the relation classes are relation values: a plain
+    // value, nearly every one, needs no cast.
+    if (!attribute.IsRelationValue()) {
+        out.Open("Attribute");
+        out.Text("Name", attribute.GetNameText());
+    } else if (const auto* tx = dynamic_cast<const DbcNodeTxMsgRelAttribute*>(&attribute)) {
+        out.Open("NodeTxMsgRelAttribute");
+        out.Text("Name", attribute.GetNameText());
+        out.Text("Node_name", tx->GetNodeName());
+        out.Unsigned("Tx_msg_id", tx->GetMessageId());
     } else if (const auto* rx = dynamic_cast<const DbcNodeRxSigRelAttribute*>(&attribute)) {
-        element = AddList(parent, "NodeRxSigRelAttribute");
-        AddText(*element, "Name", attribute.GetNameText());
-        AddText(*element, "Node_name", rx->GetNodeName());
-        AddUnsigned(*element, "Rx_msg_id", rx->GetMessageId());
-        AddText(*element, "Rx_sig_name", rx->GetSignalName());
+        out.Open("NodeRxSigRelAttribute");
+        out.Text("Name", attribute.GetNameText());
+        out.Text("Node_name", rx->GetNodeName());
+        out.Unsigned("Rx_msg_id", rx->GetMessageId());
+        out.Text("Rx_sig_name", rx->GetSignalName());
     } else if (const auto* ev = dynamic_cast<const DbcNodeEnvVarRelAttribute*>(&attribute)) {
-        element = AddList(parent, "NodeEnvVarRelAttribute");
-        AddText(*element, "Name", attribute.GetNameText());
-        AddText(*element, "Node_name", ev->GetNodeName());
-        AddText(*element, "Env_var_name", ev->GetEnvironmentVariableName());
+        out.Open("NodeEnvVarRelAttribute");
+        out.Text("Name", attribute.GetNameText());
+        out.Text("Node_name", ev->GetNodeName());
+        out.Text("Env_var_name", ev->GetEnvironmentVariableName());
     } else {
-        element = AddList(parent, "Attribute");
-        AddText(*element, "Name", attribute.GetNameText());
+        out.Open("Attribute");
+        out.Text("Name", attribute.GetNameText());
     }
-    AddText(*element, "Value", attribute.GetValueText());
+    out.Text("Value", attribute.GetValueText());
+    out.Close();
 }
 
 // The attributes an object owns, in list order. Relation values that a
 // message, signal or variable only lists are written by their node.
-template <class List>
-void WriteOwnedAttributes(NanoXML& parent, const List& attributes, bool ownsRelationValues)
+template <class Output, class List>
+void WriteOwnedAttributes(Output& out, const List& attributes, bool ownsRelationValues)
 {
-    NanoXML* list = nullptr;
+    bool open = false;
     for (const DbcAttribute* attribute : attributes) {
         if (attribute == nullptr || (attribute->IsRelationValue() && !ownsRelationValues)) {
             continue;
         }
-        if (list == nullptr) {
-            list = AddList(parent, "Attributes");
+        if (!open) {
+            out.Open("Attributes");
+            open = true;
         }
-        WriteAttribute(*list, *attribute);
+        WriteAttribute(out, *attribute);
+    }
+    if (open) {
+        out.Close();
     }
 }
 
-void WriteNode(NanoXML& parent, const DbcNode& node)
+template <class Output>
+void WriteNode(Output& out, const DbcNode& node)
 {
-    NanoXML* element = AddList(parent, "Node");
-    AddText(*element, "Name", node.GetNameText());
-    AddText(*element, "Description_text", node.GetCommentText());
-    WriteOwnedAttributes(*element, node.GetAttributeList(), true);
+    out.Open("Node");
+    out.Text("Name", node.GetNameText());
+    out.Text("Description_text", node.GetCommentText());
+    WriteOwnedAttributes(out, node.GetAttributeList(), true);
+    out.Close();
 }
 
-void WriteValueTable(NanoXML& parent, const DbcValueTable& table)
+template <class Output>
+void WriteValueTable(Output& out, const DbcValueTable& table)
 {
-    NanoXML* element = AddList(parent, "Value_table");
-    AddText(*element, "Name", table.GetNameText());
-    WriteValues(*element, table.GetValueDescriptions());
+    out.Open("Value_table");
+    out.Text("Name", table.GetNameText());
+    WriteValues(out, table.GetValueDescriptions());
+    out.Close();
 }
 
-void WriteSignal(NanoXML& parent, const DbcSignal& signal)
+template <class Output>
+void WriteSignal(Output& out, const DbcSignal& signal)
 {
-    NanoXML* element = AddList(parent, "Signal");
-    AddText(*element, "Name", signal.GetNameText());
-    AddUnsigned(*element, "Start_bit", signal.GetStartBit());
-    AddUnsigned(*element, "Size", signal.GetBitSize());
+    out.Open("Signal");
+    out.Text("Name", signal.GetNameText());
+    out.Unsigned("Start_bit", signal.GetStartBit());
+    out.Unsigned("Size", signal.GetBitSize());
 
     // The words name the usual characters; any other character is kept beside them.
-    NanoXML* byteOrder = AddText(*element, "Byte_order", signal.GetByteOrderName());
+    std::string character;
+    FieldAttributes byteOrder;
     const auto byteOrderCode = static_cast<uint32_t>(signal.GetByteOrder());
     const char expectedOrder = byteOrderCode == 1 ? '0' : '1';
     if (byteOrderCode == 0 || signal.GetByteOrderChar() != expectedOrder) {
-        workspace::SetAttributeText(*byteOrder, "Character", std::string(1, signal.GetByteOrderChar()));
+        const char c = signal.GetByteOrderChar();
+        character = workspace::EncodeText(std::string_view(&c, 1));
+        byteOrder.Add("Character", character);
     }
-    NanoXML* valueType = AddText(*element, "Value_type", signal.GetValueTypeName());
+    out.Text("Byte_order", signal.GetByteOrderName(), byteOrder);
+    FieldAttributes valueType;
     const auto valueTypeCode = static_cast<uint32_t>(signal.GetValueType());
     const char expectedSign = valueTypeCode == 2 ? '-' : '+';
     if (signal.GetValueTypeChar() != expectedSign || valueTypeCode == 0) {
-        workspace::SetAttributeText(*valueType, "Character", std::string(1, signal.GetValueTypeChar()));
+        const char c = signal.GetValueTypeChar();
+        character = workspace::EncodeText(std::string_view(&c, 1));
+        valueType.Add("Character", character);
     }
+    out.Text("Value_type", signal.GetValueTypeName(), valueType);
 
-    WriteNumber(*element, "Factor", signal, DbcSignal::Factor);
-    WriteNumber(*element, "Offset", signal, DbcSignal::Offset);
-    WriteNumber(*element, "Minimum", signal, DbcSignal::Minimum);
-    WriteNumber(*element, "Maximum", signal, DbcSignal::Maximum);
-    AddText(*element, "Unit", signal.GetUnitText());
+    WriteNumber(out, "Factor", signal, DbcSignal::Factor);
+    WriteNumber(out, "Offset", signal, DbcSignal::Offset);
+    WriteNumber(out, "Minimum", signal, DbcSignal::Minimum);
+    WriteNumber(out, "Maximum", signal, DbcSignal::Maximum);
+    out.Text("Unit", signal.GetUnitText());
 
     // A name that BU_ does not declare stands at its place, marked.
-    NanoXML* receivers = AddList(*element, "Receivers");
+    out.Open("Receivers");
     signal.ForEachReceiverName([&](std::string_view name, bool declared) {
-        NanoXML* receiver = AddText(*receivers, "Receiver", name);
+        FieldAttributes mark;
         if (!declared) {
-            receiver->SetAttribute("Declared", "false");
+            mark.Add("Declared", "false");
         }
+        out.Text("Receiver", name, mark);
     });
-    AddText(*element, "Description_text", signal.GetCommentText());
-    WriteValues(*element, signal.GetValueDescriptions());
+    out.Close();
+    out.Text("Description_text", signal.GetCommentText());
+    WriteValues(out, signal.GetValueDescriptions());
 
     // The multiplexing and encoding of most signals are what reading
     // supplies when their elements are missing (see dbc::kWorkspaceForm).
     const std::string_view indicator = signal.GetMultiplexIndicatorText();
     if (indicator != dbc::kDefaultMultiplexIndicator) {
-        AddText(*element, "Multiplex_indicator", indicator);
+        out.Text("Multiplex_indicator", indicator);
     }
     const auto multiplexType = static_cast<uint32_t>(signal.GetMultiplexType());
     const bool typeNamed = signal.GetMultiplexTypeName()[0] != '\0';
     if (multiplexType != 0) {
-        AddUnsigned(*element, "Multiplex_type", multiplexType);
+        out.Unsigned("Multiplex_type", multiplexType);
     } else if (!typeNamed) {
         // Code 0 without its word: a signal whose multiplexing was never set.
-        AddText(*element, "Multiplex_type", "");
+        out.Text("Multiplex_type", "");
     }
     if (signal.GetMultiplexValue() != -1) {
-        AddSigned(*element, "Multiplex_value", signal.GetMultiplexValue());
+        out.Signed("Multiplex_value", signal.GetMultiplexValue());
     }
     const auto extendedType = static_cast<int32_t>(signal.GetExtendedValueType());
     if (signal.HasExtendedValueType() || extendedType != -1) {
-        NanoXML* extended = AddSigned(*element, "Extended_value_type", extendedType);
+        FieldAttributes mark;
         if (!signal.HasExtendedValueType()) {
-            extended->SetAttribute("Declared", "false");
+            mark.Add("Declared", "false");
         }
+        out.Signed("Extended_value_type", extendedType, mark);
     }
     if (signal.HasEncoding() != dbc::DefaultHasEncoding(signal)) {
-        AddFlag(*element, "Has_encoding", signal.HasEncoding());
+        out.Flag("Has_encoding", signal.HasEncoding());
     }
-    WriteOwnedAttributes(*element, signal.GetAttributeList(), false);
+    WriteOwnedAttributes(out, signal.GetAttributeList(), false);
+    out.Close();
 }
 
-void WriteSignalGroup(NanoXML& parent, const DbcSignalGroup& group)
+template <class Output>
+void WriteSignalGroup(Output& out, const DbcSignalGroup& group)
 {
-    NanoXML* element = AddList(parent, "Signal_group");
-    AddText(*element, "Name", group.GetNameText());
-    AddUnsigned(*element, "Repetitions", group.GetRepetitions());
-    AddTextList(*element, "Signals", "Signal", group.GetSignalList());
+    out.Open("Signal_group");
+    out.Text("Name", group.GetNameText());
+    out.Unsigned("Repetitions", group.GetRepetitions());
+    WriteTextList(out, "Signals", "Signal", group.GetSignalList());
+    out.Close();
 }
 
-void WriteMessage(NanoXML& parent, const DbcMessage& message)
+template <class Output>
+void WriteMessage(Output& out, const DbcMessage& message)
 {
-    NanoXML* element = AddList(parent, "Message");
-    AddUnsigned(*element, "Can_ID", message.GetCanId());
+    out.Open("Message");
+    out.Unsigned("Can_ID", message.GetCanId());
     if (message.IsExtendedId()) {
-        AddFlag(*element, "Extended", true);
+        out.Flag("Extended", true);
     }
-    AddText(*element, "Name", message.GetNameText());
-    AddUnsigned(*element, "Size", message.GetSize());
+    out.Text("Name", message.GetNameText());
+    out.Unsigned("Size", message.GetSize());
     const DbcNode* sender = message.GetSenderNode();
     if (sender == nullptr && !message.GetUndeclaredSender().empty()) {
-        AddText(*element, "Transmitter", message.GetUndeclaredSender())->SetAttribute("Declared", "false");
+        FieldAttributes mark;
+        mark.Add("Declared", "false");
+        out.Text("Transmitter", message.GetUndeclaredSender(), mark);
     } else {
-        AddText(*element, "Transmitter", sender != nullptr ? std::string_view(sender->GetNameText()) : "");
+        out.Text("Transmitter", sender != nullptr ? std::string_view(sender->GetNameText()) : "");
     }
-    AddText(*element, "Description_text", message.GetCommentText());
+    out.Text("Description_text", message.GetCommentText());
 
-    NanoXML* signals = AddList(*element, "Signals");
+    out.Open("Signals");
     for (const DbcSignal* signal : message.GetSignalList()) {
-        WriteSignal(*signals, *signal);
+        WriteSignal(out, *signal);
     }
-    NanoXML* groups = AddList(*element, "Signal_groups");
+    out.Close();
+    out.Open("Signal_groups");
     for (const DbcSignalGroup* group : message.GetSignalGroupList()) {
-        WriteSignalGroup(*groups, *group);
+        WriteSignalGroup(out, *group);
     }
+    out.Close();
 
     // The transmitters of BO_TX_BU_, when they are more than the sender alone.
     const std::vector<DbcNode*>& transmitters = message.GetTransmitterList();
     const bool onlySender = sender != nullptr ? transmitters.size() == 1 && transmitters.front() == sender
                                               : transmitters.empty();
     if (!onlySender) {
-        AddTextList(*element, "Transmitters", "Transmitter", transmitters);
+        WriteTextList(out, "Transmitters", "Transmitter", transmitters);
     }
-    WriteOwnedAttributes(*element, message.GetAttributeList(), false);
+    WriteOwnedAttributes(out, message.GetAttributeList(), false);
+    out.Close();
 }
 
-void WriteEnvironmentVariable(NanoXML& parent, const DbcEnvironmentVariable& variable)
+template <class Output>
+void WriteEnvironmentVariable(Output& out, const DbcEnvironmentVariable& variable)
 {
-    NanoXML* element = AddList(parent, "Environment_variable");
-    AddText(*element, "Name", variable.GetNameText());
-    AddText(*element, "Type", variable.GetTypeName());
-    AddReal(*element, "Minimum", variable.GetMinimum());
-    AddReal(*element, "Maximum", variable.GetMaximum());
-    AddReal(*element, "Initial_value", variable.GetInitialValue());
-    AddUnsigned(*element, "ID", variable.GetId());
-    AddText(*element, "Access_type", variable.GetAccessTypeName());
-    AddTextList(*element, "Access_nodes", "Access_node", variable.GetAccessNodeList());
-    AddText(*element, "Description_text", variable.GetCommentText());
-    WriteValues(*element, variable.GetValueDescriptions());
+    out.Open("Environment_variable");
+    out.Text("Name", variable.GetNameText());
+    out.Text("Type", variable.GetTypeName());
+    out.Real("Minimum", variable.GetMinimum());
+    out.Real("Maximum", variable.GetMaximum());
+    out.Real("Initial_value", variable.GetInitialValue());
+    out.Unsigned("ID", variable.GetId());
+    out.Text("Access_type", variable.GetAccessTypeName());
+    WriteTextList(out, "Access_nodes", "Access_node", variable.GetAccessNodeList());
+    out.Text("Description_text", variable.GetCommentText());
+    WriteValues(out, variable.GetValueDescriptions());
 
     if (variable.GetUnit()[0] != '\0') {
-        AddText(*element, "Unit", variable.GetUnit());
+        out.Text("Unit", variable.GetUnit());
     }
     const std::string_view keyword = variable.GetAccessTypeKeyword();
     if (keyword != dbc::EnvVarAccessKeyword(static_cast<int32_t>(variable.GetAccessType()))) {
-        AddText(*element, "Access_keyword", keyword);
+        out.Text("Access_keyword", keyword);
     }
     if (variable.IsDataVariable()) {
-        AddUnsigned(*element, "Data_size", variable.GetDataSize());
+        out.Unsigned("Data_size", variable.GetDataSize());
     }
-    WriteOwnedAttributes(*element, variable.GetAttributeList(), false);
+    WriteOwnedAttributes(out, variable.GetAttributeList(), false);
+    out.Close();
 }
 
-void WriteAttributeDefinition(NanoXML& parent, const DbcAttributeDefinition& definition)
+template <class Output>
+void WriteAttributeDefinition(Output& out, const DbcAttributeDefinition& definition)
 {
-    NanoXML* element = AddList(parent, "Attribute_definition");
-    AddText(*element, "Name", definition.GetNameText());
-    AddText(*element, "Object_type", definition.GetObjectTypeName());
-    AddText(*element, "Value_type", definition.GetValueTypeName());
-    AddFlag(*element, "Relation", definition.IsRelation());
+    out.Open("Attribute_definition");
+    out.Text("Name", definition.GetNameText());
+    out.Text("Object_type", definition.GetObjectTypeName());
+    out.Text("Value_type", definition.GetValueTypeName());
+    out.Flag("Relation", definition.IsRelation());
 
     const std::vector<std::string>& values = definition.GetDefinitionValueList();
     const int32_t valueType = definition.GetValueType();
     size_t written = 0;
     if (valueType >= 0 && valueType <= 2) {
         if (!values.empty()) {
-            AddText(*element, "Minimum", values[0]);
+            out.Text("Minimum", values[0]);
         }
         if (values.size() > 1) {
-            AddText(*element, "Maximum", values[1]);
+            out.Text("Maximum", values[1]);
         }
         written = values.size() < 2 ? values.size() : 2;
     } else if (valueType == 4) {
-        AddTextList(*element, "Enumerators", "Enumerator", values);
+        WriteTextList(out, "Enumerators", "Enumerator", values);
         written = values.size();
     }
     if (definition.HasDefaultValue()) {
-        AddText(*element, "Default_value", definition.GetDefaultValue());
+        out.Text("Default_value", definition.GetDefaultValue());
     }
 
     if (written < values.size()) {
-        NanoXML* rest = AddList(*element, "Definition_values");
+        out.Open("Definition_values");
         for (size_t i = written; i < values.size(); ++i) {
-            AddText(*rest, "Value", values[i]);
+            out.Text("Value", values[i]);
         }
+        out.Close();
     }
     if (definition.GetValueTypeKeyword() != DbcAttributeDefinition::ValueTypeToKeyword(valueType)) {
-        AddText(*element, "Value_type_keyword", definition.GetValueTypeKeyword());
+        out.Text("Value_type_keyword", definition.GetValueTypeKeyword());
     }
+    out.Close();
 }
 
-void WriteKeptStatement(NanoXML& parent, const DbcKeptStatement& statement)
+template <class Output>
+void WriteKeptStatement(Output& out, const DbcKeptStatement& statement)
 {
-    NanoXML* element = AddList(parent, "Statement");
-    AddText(*element, "Keyword", statement.keyword);
-    AddText(*element, "Text", statement.text);
-    AddUnsigned(*element, "Line", statement.line);
-    AddText(*element, "Previous_keyword", statement.previousKeyword);
+    out.Open("Statement");
+    out.Text("Keyword", statement.keyword);
+    out.Text("Text", statement.text);
+    out.Unsigned("Line", statement.line);
+    out.Text("Previous_keyword", statement.previousKeyword);
     if (statement.unresolved) {
-        AddFlag(*element, "Unresolved", true);
+        out.Flag("Unresolved", true);
     }
+    out.Close();
 }
 
-// The children of the "DBC" element go to an output in pieces: a list opened
-// and closed around its entries, each entry (or single field) built in a
-// holder and handed over whole. Into a tree, the pieces are moved under the
-// element; into a file, each is written and freed, so that a large database
-// never stands in memory as one tree.
-class TreeOutput {
-public:
-    explicit TreeOutput(NanoXML& element) : current_(&element) {}
-
-    void Open(const char* name) { current_ = AddList(*current_, name); }
-    void Close() { current_ = current_->GetParent(); }
-    void Take(NanoXML& holder)
-    {
-        const std::vector<NanoXML*> pieces(holder.GetChildren().begin(), holder.GetChildren().end());
-        for (NanoXML* piece : pieces) {
-            holder.RemoveChild(piece);
-            current_->AddChild(piece);
-        }
-    }
-
-private:
-    NanoXML* current_; // not owned
-};
-
-class StreamOutput {
-public:
-    explicit StreamOutput(NanoXmlStreamWriter& out) : out_(out) {}
-
-    void Open(const char* name)
-    {
-        NanoXML shell;
-        shell.name = name;
-        out_.Start(shell);
-    }
-    void Close() { out_.End(); }
-    void Take(NanoXML& holder)
-    {
-        for (const NanoXML* piece : holder.GetChildren()) {
-            out_.Element(*piece);
-        }
-        holder.DeleteChildren();
-    }
-
-private:
-    NanoXmlStreamWriter& out_;
-};
-
+// The children of the "DBC" element, one entry after the other: into a file
+// nothing of a large database stands in memory but the database itself.
 template <class Output>
 void WriteContent(const NetConfigDbcFile& file, Output& out)
 {
-    NanoXML holder;
-    AddText(holder, "Network_name", file.GetNetworkName());
-    out.Take(holder);
+    out.Text("Network_name", file.GetNetworkName());
 
     out.Open("Nodes");
     for (const DbcNode* node : file.GetNodeList()) {
-        WriteNode(holder, *node);
-        out.Take(holder);
+        WriteNode(out, *node);
     }
     out.Close();
     out.Open("Value_tables");
     for (const DbcValueTable* table : file.GetValueTableList()) {
-        WriteValueTable(holder, *table);
-        out.Take(holder);
+        WriteValueTable(out, *table);
     }
     out.Close();
     out.Open("Messages");
     for (const DbcMessage* message : file.GetMessageList()) {
-        WriteMessage(holder, *message);
-        out.Take(holder);
+        WriteMessage(out, *message);
     }
     out.Close();
     out.Open("Environment_variables");
     for (const DbcEnvironmentVariable* variable : file.GetEnvironmentVariableList()) {
-        WriteEnvironmentVariable(holder, *variable);
-        out.Take(holder);
+        WriteEnvironmentVariable(out, *variable);
     }
     out.Close();
-    AddText(holder, "Description_text", file.GetCommentText());
-    out.Take(holder);
+    out.Text("Description_text", file.GetCommentText());
     out.Open("Attribute_definitions");
     for (const DbcAttributeDefinition* definition : file.GetAttributeDefinitionList()) {
-        WriteAttributeDefinition(holder, *definition);
-        out.Take(holder);
+        WriteAttributeDefinition(out, *definition);
     }
     out.Close();
     // The network attributes; the values of nodes, messages, signals and
     // variables stand under their owners.
     out.Open("Attributes");
     for (const DbcAttribute* attribute : file.GetNetworkAttributeList()) {
-        WriteAttribute(holder, *attribute);
-        out.Take(holder);
+        WriteAttribute(out, *attribute);
     }
     out.Close();
 
     if (!file.GetDbcVersionText().empty()) {
-        AddText(holder, "Version", file.GetDbcVersionText());
+        out.Text("Version", file.GetDbcVersionText());
     }
     if (!file.GetNewSymbolList().empty()) {
-        AddTextList(holder, "New_symbols", "Symbol", file.GetNewSymbolList());
+        WriteTextList(out, "New_symbols", "Symbol", file.GetNewSymbolList());
     }
     if (const DbcBitTiming* timing = file.GetBitTimingObject()) {
-        NanoXML* bitTiming = AddList(holder, "Bit_timing");
-        AddUnsigned(*bitTiming, "Baudrate", timing->GetBaudrate());
-        AddUnsigned(*bitTiming, "BTR1", timing->GetBtr1());
-        AddUnsigned(*bitTiming, "BTR2", timing->GetBtr2());
+        out.Open("Bit_timing");
+        out.Unsigned("Baudrate", timing->GetBaudrate());
+        out.Unsigned("BTR1", timing->GetBtr1());
+        out.Unsigned("BTR2", timing->GetBtr2());
+        out.Close();
     }
     if (!file.GetKeptStatements().empty()) {
-        NanoXML* kept = AddList(holder, "Kept_statements");
+        out.Open("Kept_statements");
         for (const DbcKeptStatement& statement : file.GetKeptStatements()) {
-            WriteKeptStatement(*kept, statement);
+            WriteKeptStatement(out, statement);
         }
+        out.Close();
     }
-    out.Take(holder);
-}
-
-// The "DBC" element without its children.
-std::unique_ptr<NanoXML> NewDbcElement()
-{
-    std::unique_ptr<NanoXML> element = workspace::NewElement("DBC");
-    element->SetAttribute("Format", dbc::kWorkspaceForm);
-    return element;
 }
 
 } // namespace
 
 std::unique_ptr<NanoXML> DbcWorkspace::WriteXml(const NetConfigDbcFile& file)
 {
-    std::unique_ptr<NanoXML> element = NewDbcElement();
+    std::unique_ptr<NanoXML> element = workspace::NewElement("DBC");
+    element->SetAttribute("Format", dbc::kWorkspaceForm);
     TreeOutput out(*element);
     WriteContent(file, out);
     return element;
@@ -483,7 +567,8 @@ std::unique_ptr<NanoXML> DbcWorkspace::WriteXml(const NetConfigDbcFile& file)
 
 void DbcWorkspace::WriteXml(const NetConfigDbcFile& file, NanoXmlStreamWriter& writer)
 {
-    writer.Start(*NewDbcElement());
+    writer.Start(std::string_view("DBC"));
+    writer.Attribute("Format", dbc::kWorkspaceForm);
     StreamOutput out(writer);
     WriteContent(file, out);
     writer.End();

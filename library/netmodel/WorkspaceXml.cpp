@@ -32,10 +32,34 @@ void AppendProtected(std::string& out, char c)
     }
 }
 
+// The ASCII bytes that EncodeText leaves as they are inside a text.
+struct ByteTable {
+    bool bytes[256] = {};
+};
+
+constexpr ByteTable MakeStoredAsItIs()
+{
+    ByteTable table;
+    for (int c = 0x20; c < 0x80; ++c) {
+        table.bytes[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    }
+    table.bytes[static_cast<unsigned char>('\t')] = true;
+    table.bytes[static_cast<unsigned char>('\n')] = true;
+    table.bytes[static_cast<unsigned char>('\r')] = true;
+    return table;
+}
+
+constexpr ByteTable kStoredAsItIs = MakeStoredAsItIs();
+
 // The text without blanks around it and without one leading "+"; false when
 // a "-" follows that "+".
 bool TrimSignPlus(std::string_view& text)
 {
+    // Nearly every number stands without blanks around it and without a sign.
+    if (!text.empty() && static_cast<unsigned char>(text.front()) > ' ' &&
+        static_cast<unsigned char>(text.back()) > ' ' && text.front() != '+') {
+        return true;
+    }
     text = TrimmedView(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
@@ -43,6 +67,44 @@ bool TrimSignPlus(std::string_view& text)
             return false;
         }
     }
+    return true;
+}
+
+// "[-]digits[.digits]" of at most 15 digits, as the conversion reads it:
+// the digits make an exact whole number and 10 to the power of the decimals
+// is exact, so their quotient is the correctly rounded value. False (value
+// unchanged) for any other text, which the conversion reads.
+bool ParseShortDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.front() == '-';
+    size_t i = negative ? 1 : 0;
+    uint64_t digits = 0;
+    size_t count = 0;
+    size_t decimals = 0;
+    const size_t integerStart = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++count) {
+        digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+    }
+    if (i == integerStart) {
+        return false;
+    }
+    if (i < text.size() && text[i] == '.') {
+        const size_t fractionStart = ++i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++count) {
+            digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+        }
+        decimals = i - fractionStart;
+        if (decimals == 0) {
+            return false;
+        }
+    }
+    if (i != text.size() || count > 15) {
+        return false;
+    }
+    const double quotient = static_cast<double>(digits) / kPowersOfTen[decimals];
+    value = negative ? -quotient : quotient;
     return true;
 }
 
@@ -80,17 +142,55 @@ std::string EncodeText(std::string_view text)
     return out;
 }
 
+std::string_view StoredText(std::string_view text, std::string& scratch)
+{
+    // ASCII without control bytes and the five markup characters stays as it
+    // is; line breaks and tabs only inside, where the parser keeps them.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    if (size == 0) {
+        return text;
+    }
+    bool stored = bytes[0] > 0x20 && bytes[size - 1] > 0x20;
+    for (size_t i = 0; stored && i < size; ++i) {
+        stored = kStoredAsItIs.bytes[bytes[i]];
+    }
+    if (stored) {
+        return text;
+    }
+    scratch = EncodeText(text);
+    return scratch;
+}
+
+namespace {
+
+// GetText turns the "&lt;", "&gt;" and doubled forms of older files into
+// what their readers gave; text written with EncodeText holds no "&lt;"
+// other than a "<" of its own, so this changes nothing for it. Nearly every
+// text holds no reference at all and is taken as it stands.
+bool TextStandsAsStored(const NanoXML& element)
+{
+    const NanoXmlString& text = element.text;
+    return text.empty() ? element.GetChildCount() == 0 : !HoldsReference(text);
+}
+
+} // namespace
+
 std::string DecodeText(const NanoXML& element)
 {
-    // GetText turns the "&lt;", "&gt;" and doubled forms of older files into
-    // what their readers gave; text written with EncodeText holds no "&lt;"
-    // other than a "<" of its own, so this changes nothing for it. Nearly
-    // every text holds no reference at all and is taken as it stands.
-    const NanoXmlString& text = element.text;
-    if (text.empty() ? element.GetChildCount() == 0 : text.find('&') == std::string::npos) {
-        return text.str();
+    if (TextStandsAsStored(element)) {
+        return element.text.str();
     }
     return DecodeXmlText(element.GetText());
+}
+
+std::string_view DecodedText(const NanoXML& element, std::string& scratch)
+{
+    if (TextStandsAsStored(element)) {
+        return element.text;
+    }
+    scratch = DecodeXmlText(element.GetText());
+    return scratch;
 }
 
 std::unique_ptr<NanoXML> NewElement(const char* name)
@@ -135,6 +235,22 @@ bool GetAttributeText(const NanoXML& element, std::string_view name, std::string
     return true;
 }
 
+bool GetAttributeText(const NanoXML& element, std::string_view name, std::string_view& value, std::string& scratch)
+{
+    const NanoXmlString* stored = element.FindAttribute(name);
+    if (stored == nullptr) {
+        return false;
+    }
+    // Without a reference the decoding is the value itself.
+    if (!HoldsReference(*stored)) {
+        value = *stored;
+    } else {
+        scratch = DecodeXmlText(*stored);
+        value = scratch;
+    }
+    return true;
+}
+
 const NanoXML* FindChild(const NanoXML& parent, std::string_view name)
 {
     // The first byte before the rest: the fields of an element share many
@@ -152,18 +268,39 @@ const NanoXML* FindChild(const NanoXML& parent, std::string_view name)
 
 std::string FormatReal(double value)
 {
-    char buffer[64];
+    NumberText buffer;
+    return std::string(FormatReal(value, buffer));
+}
+
+std::string_view FormatUnsigned(uint64_t value, NumberText& buffer)
+{
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string_view(buffer, static_cast<size_t>(end - buffer));
+}
+
+std::string_view FormatSigned(int64_t value, NumberText& buffer)
+{
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string_view(buffer, static_cast<size_t>(end - buffer));
+}
+
+std::string_view FormatReal(double value, NumberText& buffer)
+{
+    // The shortest form of a double takes at most 24 characters.
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
     if (error != std::errc()) {
         return "0";
     }
-    return std::string(buffer, end);
+    return std::string_view(buffer, static_cast<size_t>(end - buffer));
 }
 
 bool ParseReal(std::string_view text, double& value)
 {
     if (!TrimSignPlus(text) || text.empty()) {
         return false;
+    }
+    if (ParseShortDecimal(text, value)) {
+        return true;
     }
     double parsed = 0.0;
     const char* end = text.data() + text.size();

@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -311,6 +312,15 @@ void WriteCData(Sink& out, std::string_view text)
     out.Append("]]>", 3);
 }
 
+// The name as written: itself when it is an XML name, else repaired into repaired.
+std::string_view WrittenName(std::string_view name, std::string& repaired)
+{
+    if (IsXmlName(name))
+        return name;
+    repaired = RepairName(name);
+    return repaired;
+}
+
 void WriteName(Sink& out, std::string_view name)
 {
     if (IsXmlName(name))
@@ -330,6 +340,22 @@ bool EndsWithBackslash(std::string_view value)
         return c == '\\';
     }
     return false;
+}
+
+// One attribute, its name valid: the value quoted with apostrophes when it
+// holds a '"' but no apostrophe (and no backslash before the closing quote).
+void WriteAttribute(Sink& out, std::string_view name, std::string_view value)
+{
+    char quote = '"';
+    if (value.find('"') != std::string_view::npos && value.find('\'') == std::string_view::npos &&
+        !EndsWithBackslash(value))
+        quote = '\'';
+    out.Put(' ');
+    out.Append(name);
+    out.Put('=');
+    out.Put(quote);
+    WriteEscaped(out, value, quote);
+    out.Put(quote);
 }
 
 void WriteAttributes(Sink& out, const NanoXML& element)
@@ -354,17 +380,7 @@ void WriteAttributes(Sink& out, const NanoXML& element)
         }
         if (duplicate)
             continue;
-        const NanoXmlString& value = attribute->value;
-        char quote = '"';
-        if (value.find('"') != std::string::npos && value.find('\'') == std::string::npos &&
-            !EndsWithBackslash(value))
-            quote = '\'';
-        out.Put(' ');
-        out.Append(name);
-        out.Put('=');
-        out.Put(quote);
-        WriteEscaped(out, value, quote);
-        out.Put(quote);
+        WriteAttribute(out, name, attribute->value);
     }
 }
 
@@ -625,9 +641,10 @@ struct NanoXmlStreamWriter::Output {
 };
 
 struct NanoXmlStreamWriter::OpenElement {
-    std::string name;
+    std::size_t nameSize;  // its name, as written, stands at the end of names_
     uint32_t depth;
     bool hasChild;
+    bool hasText;
 };
 
 NanoXmlStreamWriter::NanoXmlStreamWriter() = default;
@@ -638,6 +655,7 @@ bool NanoXmlStreamWriter::Open(const char* path)
 {
     out_.reset();
     open_.clear();
+    names_.clear();
     documentElement_ = false;
     reason_.clear();
     file_ = std::make_unique<AtomicFileWriter>();
@@ -652,43 +670,106 @@ bool NanoXmlStreamWriter::Open(const char* path)
     return true;
 }
 
-void NanoXmlStreamWriter::BeforeChild()
+bool NanoXmlStreamWriter::BeforeChild()
 {
+    if (!out_)
+        return false;
+    if (open_.empty())
+        return !documentElement_;
     OpenElement& parent = open_.back();
     if (!parent.hasChild) {
-        out_->sink.Put('>');
+        if (!parent.hasText)
+            out_->sink.Put('>');
         parent.hasChild = true;
     }
+    return true;
 }
 
-void NanoXmlStreamWriter::Start(const NanoXML& shell)
+uint32_t NanoXmlStreamWriter::OpenTag(std::string_view name)
 {
-    if (!out_ || shell.name.empty() || (open_.empty() && documentElement_))
-        return;
     uint32_t depth = 0;
     if (!open_.empty()) {
-        BeforeChild();
         depth = open_.back().depth + 3;
         out_->sink.Append("\r\n", 2);
         out_->sink.Spaces(depth);
     }
     documentElement_ = true;
     out_->sink.Put('<');
-    WriteName(out_->sink, shell.name);
-    WriteAttributes(out_->sink, shell);
-    open_.push_back({shell.name.str(), depth, false});
+    out_->sink.Append(name);
+    return depth;
+}
+
+bool NanoXmlStreamWriter::StartTag(std::string_view name)
+{
+    if (name.empty() || !BeforeChild())
+        return false;
+    std::string repaired;
+    const std::string_view written = WrittenName(name, repaired);
+    const uint32_t depth = OpenTag(written);
+    names_.append(written);
+    open_.push_back({written.size(), depth, false, false});
+    return true;
+}
+
+void NanoXmlStreamWriter::Start(const NanoXML& shell)
+{
+    if (StartTag(shell.name))
+        WriteAttributes(out_->sink, shell);
+}
+
+void NanoXmlStreamWriter::Start(std::string_view name)
+{
+    StartTag(name);
+}
+
+void NanoXmlStreamWriter::Attribute(std::string_view name, std::string_view value)
+{
+    if (!out_ || open_.empty() || open_.back().hasChild || open_.back().hasText || name.empty())
+        return;
+    std::string repaired;
+    WriteAttribute(out_->sink, WrittenName(name, repaired), value);
+}
+
+void NanoXmlStreamWriter::Text(std::string_view text)
+{
+    if (!out_ || open_.empty() || open_.back().hasChild || text.empty())
+        return;
+    OpenElement& element = open_.back();
+    if (!element.hasText) {
+        out_->sink.Put('>');
+        element.hasText = true;
+    }
+    WriteEscaped(out_->sink, text, 0);
+}
+
+void NanoXmlStreamWriter::TextElement(std::string_view name, std::string_view text)
+{
+    if (name.empty() || !BeforeChild())
+        return;
+    std::string repaired;
+    const std::string_view written = WrittenName(name, repaired);
+    OpenTag(written);
+    Sink& sink = out_->sink;
+    if (text.empty()) {
+        sink.Append("/>", 2);
+        return;
+    }
+    sink.Put('>');
+    WriteEscaped(sink, text, 0);
+    sink.Append("</", 2);
+    sink.Append(written);
+    sink.Put('>');
 }
 
 void NanoXmlStreamWriter::Element(const NanoXML& element)
 {
-    if (!out_ || element.name.empty() || (open_.empty() && documentElement_))
+    if (element.name.empty() || !BeforeChild())
         return;
     if (open_.empty()) {
         documentElement_ = true;
         SerializeTo(out_->sink, element, 0, 0);
         return;
     }
-    BeforeChild();
     SerializeTo(out_->sink, element, open_.back().depth + 3, 1);
 }
 
@@ -697,15 +778,23 @@ void NanoXmlStreamWriter::End()
     if (!out_ || open_.empty())
         return;
     const OpenElement& element = open_.back();
+    // The name as its start tag has it.
+    const std::string_view name = std::string_view(names_).substr(names_.size() - element.nameSize);
+    Sink& sink = out_->sink;
     if (element.hasChild) {
-        out_->sink.Append("\r\n", 2);
-        out_->sink.Spaces(element.depth);
-        out_->sink.Append("</", 2);
-        WriteName(out_->sink, element.name);
-        out_->sink.Put('>');
+        sink.Append("\r\n", 2);
+        sink.Spaces(element.depth);
+        sink.Append("</", 2);
+        sink.Append(name);
+        sink.Put('>');
+    } else if (element.hasText) {
+        sink.Append("</", 2);
+        sink.Append(name);
+        sink.Put('>');
     } else {
-        out_->sink.Append("/>", 2);
+        sink.Append("/>", 2);
     }
+    names_.resize(names_.size() - element.nameSize);
     open_.pop_back();
 }
 

@@ -99,6 +99,175 @@ const char* const kFullDbc =
     "SIG_GROUP_ 2147484200 Group 1 : Mux Sub;\n"
     "SG_MUL_VAL_ 2147484200 Sub Mux 1-1;\n";
 
+// A network whose fields take every form the writer has: an undeclared
+// transmitter and receiver, extended value types with and without their
+// statement, characters and number texts that the words and values do not
+// tell, decimals and exponent forms, value descriptions, own and network
+// values, and texts that need encoding.
+const char* const kPinnedDbc = "VERSION \"\"\n"
+                               "\n"
+                               "BU_: Dash Gateway\n"
+                               "\n"
+                               "VAL_TABLE_ Level 0 \"<zero>\" ;\n"
+                               "\n"
+                               "BO_ 2147484200 Frame: 8 Ghost\n"
+                               " SG_ Mux M : 0|8@1+ (1,0) [0|255] \"\" Dash,Phantom\n"
+                               " SG_ Value m2 : 16|16@0- (1E-007,-40) [-3.5|655.35] \"\xB0\x43\" Gateway\n"
+                               "\n"
+                               "EV_ Volume: 0 [0|10.5] \"\" 3 1 DUMMY_NODE_VECTOR0 Dash;\n"
+                               "\n"
+                               "CM_ \"line one\r\nline two\";\n"
+                               "CM_ SG_ 2147484200 Value \" a & b <c> \";\n"
+                               "BA_DEF_ \"Bus\" STRING ;\n"
+                               "BA_DEF_ SG_ \"Start\" FLOAT -1 1;\n"
+                               "BA_ \"Bus\" \"C&D\";\n"
+                               "BA_ \"Start\" SG_ 2147484200 Value 0.5;\n"
+                               "VAL_ 2147484200 Value 1 \"One\" -1 \"Minus\" ;\n"
+                               "SIG_VALTYPE_ 2147484200 Value : 1;\n";
+
+std::unique_ptr<NetConfigDbcFile> PinnedNetwork()
+{
+    auto file = std::make_unique<NetConfigDbcFile>();
+    file->LoadText(kPinnedDbc);
+    file->SetNetworkName("Pinned");
+    DbcSignal* mux = file->GetMessageList()[0]->GetSignalList()[0];
+    mux->SetByteOrderChar('x');
+    mux->SetValueTypeChar('"');
+    mux->SetNumberText(DbcSignal::Offset, "zero");
+    mux->SetExtendedValueType(2);
+    mux->SetHasEncoding(true);
+    return file;
+}
+
+// Its element as workspace files hold it.
+const char* const kPinnedElement =
+    "<DBC Format=\"3\">\r\n"
+    "   <Network_name>Pinned</Network_name>\r\n"
+    "   <Nodes>\r\n"
+    "      <Node>\r\n"
+    "         <Name>Dash</Name>\r\n"
+    "         <Description_text/>\r\n"
+    "      </Node>\r\n"
+    "      <Node>\r\n"
+    "         <Name>Gateway</Name>\r\n"
+    "         <Description_text/>\r\n"
+    "      </Node>\r\n"
+    "   </Nodes>\r\n"
+    "   <Value_tables>\r\n"
+    "      <Value_table>\r\n"
+    "         <Name>Level</Name>\r\n"
+    "         <Values>\r\n"
+    "            <Value Number=\"0\">&lt;zero&gt;</Value>\r\n"
+    "         </Values>\r\n"
+    "      </Value_table>\r\n"
+    "   </Value_tables>\r\n"
+    "   <Messages>\r\n"
+    "      <Message>\r\n"
+    "         <Can_ID>552</Can_ID>\r\n"
+    "         <Extended>true</Extended>\r\n"
+    "         <Name>Frame</Name>\r\n"
+    "         <Size>8</Size>\r\n"
+    "         <Transmitter Declared=\"false\">Ghost</Transmitter>\r\n"
+    "         <Description_text/>\r\n"
+    "         <Signals>\r\n"
+    "            <Signal>\r\n"
+    "               <Name>Mux</Name>\r\n"
+    "               <Start_bit>0</Start_bit>\r\n"
+    "               <Size>8</Size>\r\n"
+    "               <Byte_order Character=\"x\"/>\r\n"
+    "               <Value_type Character=\"&quot;\">undefinedType</Value_type>\r\n"
+    "               <Factor>1</Factor>\r\n"
+    "               <Offset Text=\"zero\">0</Offset>\r\n"
+    "               <Minimum>0</Minimum>\r\n"
+    "               <Maximum>255</Maximum>\r\n"
+    "               <Unit/>\r\n"
+    "               <Receivers>\r\n"
+    "                  <Receiver>Dash</Receiver>\r\n"
+    "                  <Receiver Declared=\"false\">Phantom</Receiver>\r\n"
+    "               </Receivers>\r\n"
+    "               <Description_text/>\r\n"
+    "               <Values/>\r\n"
+    "               <Multiplex_indicator>M</Multiplex_indicator>\r\n"
+    "               <Multiplex_type>1</Multiplex_type>\r\n"
+    "               <Extended_value_type Declared=\"false\">2</Extended_value_type>\r\n"
+    "               <Has_encoding>true</Has_encoding>\r\n"
+    "            </Signal>\r\n"
+    "            <Signal>\r\n"
+    "               <Name>Value</Name>\r\n"
+    "               <Start_bit>16</Start_bit>\r\n"
+    "               <Size>16</Size>\r\n"
+    "               <Byte_order>bigEndian</Byte_order>\r\n"
+    "               <Value_type>signedType</Value_type>\r\n"
+    "               <Factor Precision=\"1\" Exponential=\"true\">1E-007</Factor>\r\n"
+    "               <Offset>-40</Offset>\r\n"
+    "               <Minimum Precision=\"1\">-3.5</Minimum>\r\n"
+    "               <Maximum Precision=\"2\">655.35</Maximum>\r\n"
+    "               <Unit>&#xB0;C</Unit>\r\n"
+    "               <Receivers>\r\n"
+    "                  <Receiver>Gateway</Receiver>\r\n"
+    "               </Receivers>\r\n"
+    "               <Description_text>&#x20;a &amp; b &lt;c&gt;&#x20;</Description_text>\r\n"
+    "               <Values>\r\n"
+    "                  <Value Number=\"-1\">Minus</Value>\r\n"
+    "                  <Value Number=\"1\">One</Value>\r\n"
+    "               </Values>\r\n"
+    "               <Multiplex_indicator>m2</Multiplex_indicator>\r\n"
+    "               <Multiplex_type>2</Multiplex_type>\r\n"
+    "               <Multiplex_value>2</Multiplex_value>\r\n"
+    "               <Extended_value_type>1</Extended_value_type>\r\n"
+    "               <Attributes>\r\n"
+    "                  <Attribute>\r\n"
+    "                     <Name>Start</Name>\r\n"
+    "                     <Value>0.5</Value>\r\n"
+    "                  </Attribute>\r\n"
+    "               </Attributes>\r\n"
+    "            </Signal>\r\n"
+    "         </Signals>\r\n"
+    "         <Signal_groups/>\r\n"
+    "      </Message>\r\n"
+    "   </Messages>\r\n"
+    "   <Environment_variables>\r\n"
+    "      <Environment_variable>\r\n"
+    "         <Name>Volume</Name>\r\n"
+    "         <Type>integer</Type>\r\n"
+    "         <Minimum>0</Minimum>\r\n"
+    "         <Maximum>10.5</Maximum>\r\n"
+    "         <Initial_value>3</Initial_value>\r\n"
+    "         <ID>1</ID>\r\n"
+    "         <Access_type>unrestricted</Access_type>\r\n"
+    "         <Access_nodes>\r\n"
+    "            <Access_node>Dash</Access_node>\r\n"
+    "         </Access_nodes>\r\n"
+    "         <Description_text/>\r\n"
+    "         <Values/>\r\n"
+    "      </Environment_variable>\r\n"
+    "   </Environment_variables>\r\n"
+    "   <Description_text>line one\r\n"
+    "line two</Description_text>\r\n"
+    "   <Attribute_definitions>\r\n"
+    "      <Attribute_definition>\r\n"
+    "         <Name>Bus</Name>\r\n"
+    "         <Object_type>network</Object_type>\r\n"
+    "         <Value_type>string</Value_type>\r\n"
+    "         <Relation>false</Relation>\r\n"
+    "      </Attribute_definition>\r\n"
+    "      <Attribute_definition>\r\n"
+    "         <Name>Start</Name>\r\n"
+    "         <Object_type>signal</Object_type>\r\n"
+    "         <Value_type>floating_point</Value_type>\r\n"
+    "         <Relation>false</Relation>\r\n"
+    "         <Minimum>-1</Minimum>\r\n"
+    "         <Maximum>1</Maximum>\r\n"
+    "      </Attribute_definition>\r\n"
+    "   </Attribute_definitions>\r\n"
+    "   <Attributes>\r\n"
+    "      <Attribute>\r\n"
+    "         <Name>Bus</Name>\r\n"
+    "         <Value>C&amp;D</Value>\r\n"
+    "      </Attribute>\r\n"
+    "   </Attributes>\r\n"
+    "</DBC>";
+
 size_t CountElements(const NanoXML& element, const std::string& name)
 {
     size_t count = element.GetName() == name ? 1 : 0;
@@ -126,6 +295,22 @@ TEST(DbcWorkspace, WholeModelComesBack)
     ASSERT_TRUE(original->SaveAs(folder.File("a.dbc").c_str()));
     ASSERT_TRUE(trip.restored->SaveAs(folder.File("b.dbc").c_str()));
     EXPECT_EQ(dbctest::ReadBytes(folder.File("a.dbc")), dbctest::ReadBytes(folder.File("b.dbc")));
+    EXPECT_TRUE(trip.streamedAsSaved);
+}
+
+// The element has the same bytes whether it is built as a tree or written
+// straight into a file, and these bytes do not change.
+TEST(DbcWorkspace, ElementBytesStayAsWorkspaceFilesHoldThem)
+{
+    const std::unique_ptr<NetConfigDbcFile> file = PinnedNetwork();
+    EXPECT_EQ(DbcWorkspace::WriteXml(*file)->Serialize(0, 0, 0), kPinnedElement);
+    TempFolder folder;
+    EXPECT_EQ(dbctest::StreamedElementBytes(*file, folder.File("pinned.xml")),
+              std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") + kPinnedElement);
+
+    ElementTrip trip(*file, folder.File("trip.xml"));
+    ASSERT_TRUE(trip.read) << trip.restored->GetLog();
+    EXPECT_EQ(dbctest::DbcModelDifferences(*file, *trip.restored), "");
 }
 
 TEST(DbcWorkspace, FieldsTheOlderFormLostComeBack)
@@ -255,6 +440,7 @@ TEST(DbcWorkspace, TextsOfAnyBytesComeBackEqual)
 
         ElementTrip trip(original, folder.File("text" + std::to_string(i) + ".xml"));
         EXPECT_TRUE(trip.wellFormed) << "case " << i;
+        EXPECT_TRUE(trip.streamedAsSaved) << "case " << i;
         ASSERT_TRUE(trip.read) << "case " << i << ": " << trip.restored->GetLog();
         EXPECT_EQ(trip.restored->GetCommentText(), text) << "case " << i;
         // The network name is kept as a C string.
@@ -511,6 +697,51 @@ TEST(DbcWorkspace, SignalFieldsHoldingTheirDefaultsAreLeftOut)
     NetConfigDbcFile restored;
     ASSERT_TRUE(DbcWorkspace::ReadXml(restored, *element)) << restored.GetLog();
     EXPECT_EQ(dbctest::DbcModelDifferences(*original.file, restored), "");
+}
+
+// A hand-edited element may write any field, number or attribute value with
+// references: each is read as its decoded text.
+TEST(DbcWorkspace, ReferencesInFieldsAndAttributesAreDecoded)
+{
+    const char* const element =
+        "<DBC Format=\"3\"><Network_name>N</Network_name>"
+        "<Nodes><Node><Name>A&amp;B</Name></Node></Nodes><Value_tables/>"
+        "<Messages><Message><Can_ID>&#x31;0</Can_ID><Name>M</Name><Size>&#56;</Size>"
+        "<Transmitter>A&amp;B</Transmitter><Signals><Signal><Name>S&lt;T</Name><Start_bit>&#x34;</Start_bit>"
+        "<Size>8</Size><Byte_order>littleEndian</Byte_order><Value_type Character=\"&#x2D;\">signedType</Value_type>"
+        "<Factor Text=\"1&amp;0\" Precision=\"&#x32;\" Exponential=\"tr&#x75;e\">&#x31;.5</Factor>"
+        "<Offset>-&#x34;0</Offset><Unit>&#xB0;C</Unit>"
+        "<Receivers><Receiver>A&amp;B</Receiver></Receivers>"
+        "<Values><Value Number=\"&#x2D;1\">Minus &amp; one</Value><Value Number=\"2\">Two</Value></Values>"
+        "</Signal></Signals></Message></Messages></DBC>";
+    TempFolder folder;
+    const std::string path = folder.Write("references.xml", element);
+    NanoXML parsed;
+    ASSERT_TRUE(parsed.LoadFile(path.c_str()));
+    NetConfigDbcFile file;
+    ASSERT_TRUE(DbcWorkspace::ReadXml(file, parsed)) << file.GetLog();
+    ASSERT_EQ(file.GetMessageList().size(), 1u);
+    const DbcMessage& message = *file.GetMessageList()[0];
+    EXPECT_EQ(message.GetId(), 10u);
+    EXPECT_EQ(message.GetSize(), 8u);
+    ASSERT_NE(message.GetSenderNode(), nullptr);
+    EXPECT_EQ(message.GetSenderNode()->GetNameText(), "A&B");
+    ASSERT_EQ(message.GetSignalList().size(), 1u);
+    const DbcSignal& signal = *message.GetSignalList()[0];
+    EXPECT_EQ(signal.GetNameText(), "S<T");
+    EXPECT_EQ(signal.GetStartBit(), 4u);
+    EXPECT_EQ(signal.GetValueTypeChar(), '-');
+    EXPECT_EQ(signal.GetFactor(), 1.5);
+    EXPECT_STREQ(signal.GetFactorText(), "1&0");
+    EXPECT_EQ(signal.GetNumberPrecision(DbcSignal::Factor), 2u);
+    EXPECT_TRUE(signal.IsNumberExponential(DbcSignal::Factor));
+    EXPECT_EQ(signal.GetOffset(), -40.0);
+    EXPECT_STREQ(signal.GetOffsetText(), "-40");
+    EXPECT_EQ(signal.GetUnitText(), "\xB0" "C");
+    ASSERT_EQ(signal.GetReceiverList().size(), 1u);
+    ASSERT_EQ(signal.GetValueDescriptions().GetCount(), 2u);
+    EXPECT_EQ(signal.GetValueDescriptions().GetValue(0), -1);
+    EXPECT_EQ(signal.GetValueDescriptions().GetTextView(0), "Minus & one");
 }
 
 TEST(DbcWorkspace, AnotherElementIsRefused)

@@ -1,5 +1,6 @@
-// The streamed file form: the bytes equal SaveFile's for the same tree, a
-// shell without children closes itself, and failures leave the target as it was.
+// The streamed file form: the bytes equal SaveFile's for the same tree, written
+// from shells or from names, attributes and texts; a shell without children
+// closes itself, and failures leave the target as it was.
 #include "XmlTestSupport.h"
 
 #include "xml/NanoXML.h"
@@ -17,23 +18,44 @@ namespace {
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
 // Writes the tree through the stream writer: elements without text whose
-// children all have names are opened as shells down to the given depth,
-// everything else is written whole.
-void Stream(NanoXmlStreamWriter& writer, const NanoXML& element, int shells)
+// children all have names are opened down to the given depth, as shells or
+// (byNames) from their names and attributes; below that depth, an element
+// holding only text is written from its name, attributes and text when
+// byNames is set, and everything else is written whole.
+void Stream(NanoXmlStreamWriter& writer, const NanoXML& element, int shells, bool byNames)
 {
     bool shellable = element.text.empty();
     for (const NanoXML* child : element.GetChildren())
         shellable = shellable && !child->name.empty();
+    const bool textOnly = element.GetChildCount() == 0 && !element.IsCData();
+    if (byNames && textOnly && (shells == 0 || !shellable)) {
+        if (element.GetAttributeCount() == 0) {
+            writer.TextElement(std::string(element.name), std::string(element.text));
+            return;
+        }
+        writer.Start(std::string(element.name));
+        for (std::size_t i = 0; i < element.GetAttributeCount(); ++i)
+            writer.Attribute(element.GetAttributeName(i), element.GetAttributeValue(i));
+        writer.Text(std::string(element.text));
+        writer.End();
+        return;
+    }
     if (shells == 0 || !shellable) {
         writer.Element(element);
         return;
     }
-    NanoXML shell(element.name.c_str(), "", 0);
-    for (std::size_t i = 0; i < element.GetAttributeCount(); ++i)
-        shell.AddAttribute(element.GetAttributeName(i).c_str(), element.GetAttributeValue(i).c_str(), 0);
-    writer.Start(shell);
+    if (byNames) {
+        writer.Start(std::string(element.name));
+        for (std::size_t i = 0; i < element.GetAttributeCount(); ++i)
+            writer.Attribute(element.GetAttributeName(i), element.GetAttributeValue(i));
+    } else {
+        NanoXML shell(element.name.c_str(), "", 0);
+        for (std::size_t i = 0; i < element.GetAttributeCount(); ++i)
+            shell.AddAttribute(element.GetAttributeName(i).c_str(), element.GetAttributeValue(i).c_str(), 0);
+        writer.Start(shell);
+    }
     for (const NanoXML* child : element.GetChildren())
-        Stream(writer, *child, shells - 1);
+        Stream(writer, *child, shells - 1, byNames);
     writer.End();
 }
 
@@ -68,6 +90,18 @@ const StreamCase kStreamCases[] = {
          child->AddAttribute("bad name", "v", 0);
          return root;
      }},
+    {"TextElementsWithAndWithoutAttributes",
+     [] {
+         auto root = std::make_unique<NanoXML>("r", "", 0);
+         root->NewChild("empty", "", 0);
+         root->NewChild("plain", "a &amp; b &#x20;", 0);
+         NanoXML* marked = root->NewChild("marked", "x]]>y \xC3\xA4 \xFF", 0);
+         marked->AddAttribute("Number", "-1", 0);
+         marked->AddAttribute("Text", "it's \"so\"\\", 0);
+         root->NewChild("bare", "", 0)->AddAttribute("Declared", "false", 0);
+         root->NewChild("bad name", "v", 0)->AddAttribute("bad attribute", "w", 0);
+         return root;
+     }},
     {"MixedContentBelowTheShells",
      [] {
          auto root = std::make_unique<NanoXML>("r", "", 0);
@@ -90,12 +124,14 @@ TEST_P(StreamedBytes, EqualSaveFileAtEveryShellDepth)
     ASSERT_TRUE(tree->SaveFile(saved.c_str()));
     const std::string expected = xmltest::ReadFile(saved);
     for (int shells = 0; shells <= 4; ++shells) {
-        const std::string path = folder.File("streamed.xml");
-        NanoXmlStreamWriter writer;
-        ASSERT_TRUE(writer.Open(path.c_str()));
-        Stream(writer, *tree, shells);
-        ASSERT_TRUE(writer.Commit()) << NanoXML::TakeLog();
-        EXPECT_EQ(xmltest::ReadFile(path), expected) << "shells " << shells;
+        for (const bool byNames : {false, true}) {
+            const std::string path = folder.File("streamed.xml");
+            NanoXmlStreamWriter writer;
+            ASSERT_TRUE(writer.Open(path.c_str()));
+            Stream(writer, *tree, shells, byNames);
+            ASSERT_TRUE(writer.Commit()) << NanoXML::TakeLog();
+            EXPECT_EQ(xmltest::ReadFile(path), expected) << "shells " << shells << (byNames ? ", by names" : "");
+        }
     }
     NanoXML::TakeLog();
 }
@@ -120,6 +156,29 @@ TEST(NanoXmlStreamWriter, CommitClosesOpenElements)
     writer.Element(NanoXML("c", "x", 0));
     ASSERT_TRUE(writer.Commit());
     EXPECT_EQ(xmltest::ReadFile(path), kDeclaration + "<a>\r\n   <b>\r\n      <c>x</c>\r\n   </b>\r\n</a>");
+}
+
+TEST(NanoXmlStreamWriter, AttributesAndTextOnlyWhereTheyBelong)
+{
+    xmltest::TemporaryFolder folder;
+    const std::string path = folder.File("out.xml");
+    NanoXmlStreamWriter writer;
+    ASSERT_TRUE(writer.Open(path.c_str()));
+    writer.Attribute("lost", "no element is open");
+    writer.Start("a");
+    writer.Attribute("k", "1");
+    writer.TextElement("b", "");
+    writer.Attribute("late", "after a child");  // left out
+    writer.Text("late text");                   // left out
+    writer.Start("c");
+    writer.Text("t");
+    writer.Attribute("late", "after the text");  // left out
+    writer.End();
+    writer.TextElement("", "unnamed");  // left out
+    writer.End();
+    writer.TextElement("d", "a second document element");  // left out
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(xmltest::ReadFile(path), kDeclaration + "<a k=\"1\">\r\n   <b/>\r\n   <c>t</c>\r\n</a>");
 }
 
 TEST(NanoXmlStreamWriter, OnlyOneDocumentElement)
