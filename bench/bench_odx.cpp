@@ -37,13 +37,13 @@
 // does after opening it (the count, then every name by its index).
 #include <benchmark/benchmark.h>
 
+#include "BenchProcess.h"
+
 #include "diag/CDiagnoseLib.h"
 #include "diag/odx/OdxRefIndex.h"
 #include "xml/NanoXML.h"
 
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <zip.h>
 #include <unistd.h>
 
@@ -60,9 +60,12 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
+
+using bench::SecondsSince;
+using bench::Spawned;
+using bench::SpawnAndWait;
 
 constexpr uint32_t kSeed = 20240611;
 constexpr int kEcuVariants = 4;
@@ -462,10 +465,6 @@ constexpr const char* kEarlierLoad =
     "before: 179 instr/byte, 11.4 x the files; 3 to 5 x faster than odxtools. Target: 10 x faster, under 5 x";
 constexpr int kLoadRowServices[] = {1000, 10000, 30000};
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // One whole load, as the program loads a set: the files one after the
 // other, the last one with build.
@@ -496,54 +495,6 @@ int LoadOnce(const std::filesystem::path& folder)
     NanoXML::TakeLog();
     std::printf("peak RSS kB %ld\n", static_cast<long>(PeakResidentMegabytes() * 1024.0));
     return done && services > 0 ? 0 : 1;
-}
-
-// A finished child: its exit, wall time and what it wrote.
-struct Spawned {
-    bool ok = false;
-    double wallSeconds = 0;
-    std::string output;
-};
-
-// Runs program with arguments (the first is the program's name), reading
-// its standard output, and its standard error as well when withErrors is set.
-Spawned SpawnAndWait(const std::string& program, std::vector<std::string> arguments, bool withErrors)
-{
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    Spawned result;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return result;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    if (withErrors) {
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    }
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    char buffer[512];
-    ssize_t got = 0;
-    while (spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-        result.output.append(buffer, static_cast<size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child) {
-        return result;
-    }
-    result.wallSeconds = SecondsSince(start);
-    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return result;
 }
 
 // The number after label in text; 0 without it.
