@@ -34,6 +34,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchProcess.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,14 +43,10 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -229,35 +227,10 @@ struct NestedRun {
 NestedRun RunNestedOnce(const std::string& path)
 {
     NestedRun run;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return run;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string self = "/proc/self/exe";
-    std::string mode = "--nested-once";
-    std::string input = path;
-    char* argv[] = {self.data(), mode.data(), input.data(), nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    char buffer[512];
-    ssize_t got = 0;
-    while (spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-        run.output.append(buffer, static_cast<size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child) {
-        return run;
-    }
-    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bench::Spawned child = bench::SpawnAndWait("/proc/self/exe", {"/proc/self/exe", "--nested-once", path}, false);
+    run.ok = child.ok;
+    run.wallSeconds = child.wallSeconds;
+    run.output = std::move(child.output);
     // The child reports its own peak: wait4's maximum would count this process too.
     const size_t at = run.output.find("peak RSS kB ");
     if (at != std::string::npos) {
