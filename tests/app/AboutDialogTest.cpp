@@ -1,5 +1,6 @@
 // The About dialog: its form and texts, the style sheet and pictures looked
 // up beside the program, and the export to the clipboard and a text file.
+#include "ColourContrast.h"
 #include "AboutDialog.h"
 #include "ProgramInfo.h"
 #include "TestLogCapture.h"
@@ -14,6 +15,8 @@
 #include <memory>
 
 namespace {
+
+using testcolour::ContrastRatio;
 
 QLabel* Label(QDialog& dialog, const char* name)
 {
@@ -51,23 +54,6 @@ const QString ExpectedExport = QStringLiteral(
     "Copyrights : Copyright\u00A9 2026 The KVO and Quarvel developers\n"
     "Build date : %1\n"
     "Website : https://quarvel.example/kvo/README.md\n");
-
-// The relative luminance of a colour (sRGB).
-double Luminance(const QColor& colour)
-{
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-// The contrast ratio of two colours, from 1 (equal) to 21 (black and white).
-double ContrastRatio(const QColor& first, const QColor& second)
-{
-    const double a = Luminance(first);
-    const double b = Luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 // Puts the shipped style sheet and the program's pictures into folder, where
 // the dialog looks for them after the program's own folder.

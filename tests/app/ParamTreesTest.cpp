@@ -1,5 +1,6 @@
 // The request and response trees of the diagnostic tab, the service display
 // that fills them, the session boxes and the tree of negative response codes.
+#include "ColourContrast.h"
 #include "GatewayModel.h"
 #include "views/NrcTable.h"
 
@@ -14,26 +15,12 @@
 
 namespace {
 
+using testcolour::ContrastRatio;
+using testcolour::Luminance;
+
 int Weight(QTreeWidgetItem* item)
 {
     return item->font(0).weight();
-}
-
-// The relative luminance of a colour (sRGB).
-double Luminance(const QColor& colour)
-{
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-// The contrast ratio of two colours, from 1 (equal) to 21 (black and white).
-double ContrastRatio(const QColor& first, const QColor& second)
-{
-    const double a = Luminance(first);
-    const double b = Luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 } // namespace
