@@ -269,6 +269,27 @@ inline void WritePdus(ArxmlNetworkWriter& w, Random& random, int blocks)
     w.Close("AR-PACKAGE");
 }
 
+// The PDU triggerings of the open CAN channel, "PT_<name>" for the PDU
+// "/PDU/Pdu_<name>" of each of the count names nameOf gives, then the ends of
+// the channel, its cluster and the cluster's package.
+template <class NameOf>
+void WritePduTriggeringsAndCloseCluster(ArxmlNetworkWriter& w, int count, const NameOf& nameOf)
+{
+    w.Open("PDU-TRIGGERINGS");
+    for (int i = 0; i < count; ++i) {
+        const std::string n = nameOf(i);
+        w.Open("PDU-TRIGGERING");
+        w.Leaf("SHORT-NAME", "PT_" + n);
+        w.Leaf("I-PDU-REF", "/PDU/Pdu_" + n, " DEST=\"I-SIGNAL-I-PDU\"");
+        w.Close("PDU-TRIGGERING");
+    }
+    w.Close("PDU-TRIGGERINGS");
+    for (const char* name : {"CAN-PHYSICAL-CHANNEL", "PHYSICAL-CHANNELS", "CAN-CLUSTER-CONDITIONAL",
+                             "CAN-CLUSTER-VARIANTS", "CAN-CLUSTER", "ELEMENTS", "AR-PACKAGE"}) {
+        w.Close(name);
+    }
+}
+
 inline void WriteClusterAndUnits(ArxmlNetworkWriter& w, Random& random, int blocks)
 {
     w.Open("AR-PACKAGE");
@@ -307,22 +328,9 @@ inline void WriteClusterAndUnits(ArxmlNetworkWriter& w, Random& random, int bloc
         w.Close("CAN-FRAME-TRIGGERING");
     }
     w.Close("FRAME-TRIGGERINGS");
-    w.Open("PDU-TRIGGERINGS");
-    for (int f = 0; f < frames; ++f) {
-        const std::string n = "B" + std::to_string(f / perBlock) + "_" + std::to_string(f % perBlock);
-        w.Open("PDU-TRIGGERING");
-        w.Leaf("SHORT-NAME", "PT_" + n);
-        w.Leaf("I-PDU-REF", "/PDU/Pdu_" + n, " DEST=\"I-SIGNAL-I-PDU\"");
-        w.Close("PDU-TRIGGERING");
-    }
-    w.Close("PDU-TRIGGERINGS");
-    w.Close("CAN-PHYSICAL-CHANNEL");
-    w.Close("PHYSICAL-CHANNELS");
-    w.Close("CAN-CLUSTER-CONDITIONAL");
-    w.Close("CAN-CLUSTER-VARIANTS");
-    w.Close("CAN-CLUSTER");
-    w.Close("ELEMENTS");
-    w.Close("AR-PACKAGE");
+    WritePduTriggeringsAndCloseCluster(w, frames, [perBlock](int f) {
+        return "B" + std::to_string(f / perBlock) + "_" + std::to_string(f % perBlock);
+    });
 }
 
 // Writes about megabytes MB to path; false when the file cannot be written.
@@ -443,22 +451,7 @@ inline bool WriteArxmlClusterPdus(const std::string& path, int count)
             w.Close("CAN-FRAME-TRIGGERING");
         }
         w.Close("FRAME-TRIGGERINGS");
-        w.Open("PDU-TRIGGERINGS");
-        for (int i = 0; i < count; ++i) {
-            const std::string n = std::to_string(i);
-            w.Open("PDU-TRIGGERING");
-            w.Leaf("SHORT-NAME", "PT_" + n);
-            w.Leaf("I-PDU-REF", "/PDU/Pdu_" + n, " DEST=\"I-SIGNAL-I-PDU\"");
-            w.Close("PDU-TRIGGERING");
-        }
-        w.Close("PDU-TRIGGERINGS");
-        w.Close("CAN-PHYSICAL-CHANNEL");
-        w.Close("PHYSICAL-CHANNELS");
-        w.Close("CAN-CLUSTER-CONDITIONAL");
-        w.Close("CAN-CLUSTER-VARIANTS");
-        w.Close("CAN-CLUSTER");
-        w.Close("ELEMENTS");
-        w.Close("AR-PACKAGE");
+        WritePduTriggeringsAndCloseCluster(w, count, [](int i) { return std::to_string(i); });
         w.Close("AR-PACKAGES");
         w.Close("AUTOSAR");
         written = w.Flush();
