@@ -10,6 +10,7 @@
 // before a change), so that both can be run one after the other.
 #include <benchmark/benchmark.h>
 
+#include "BenchFigures.h"
 #include "BenchInputs.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+using bench::Median;
 
 namespace fs = std::filesystem;
 
@@ -70,13 +73,6 @@ bool RunConverter(const std::string& input, const std::string& folder, double& c
                  + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     peakMegabytes = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void Convert(benchmark::State& state, const std::string& input)

@@ -36,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchInputs.h"
+#include "BenchFigures.h"
 #include "BenchProcess.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@
 
 
 namespace {
+
+using bench::Median;
 
 using bench::SecondsSince;
 using bench::Spawned;
@@ -207,16 +210,6 @@ ProcessRun RunProcess(const std::string& mode, const std::string& input, const s
         run.peakMegabytes = std::strtod(output.c_str() + at + 12, nullptr) * 1024.0 / 1e6;
     }
     return run;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void CompareWholeProcess(int runs)

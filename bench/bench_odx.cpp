@@ -37,6 +37,7 @@
 // does after opening it (the count, then every name by its index).
 #include <benchmark/benchmark.h>
 
+#include "BenchFigures.h"
 #include "BenchProcess.h"
 
 #include "diag/CDiagnoseLib.h"
@@ -62,6 +63,8 @@
 
 
 namespace {
+
+using bench::Median;
 
 using bench::SecondsSince;
 using bench::Spawned;
@@ -502,16 +505,6 @@ double NumberAfter(const std::string& text, const std::string& label)
 {
     const size_t at = text.find(label);
     return at != std::string::npos ? std::strtod(text.c_str() + at + label.size(), nullptr) : 0;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The instructions callgrind counts for one load of folder; 0 when valgrind

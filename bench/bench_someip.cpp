@@ -34,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFigures.h"
 #include "BenchProcess.h"
 
 #include <algorithm>
@@ -49,6 +50,8 @@
 #include <vector>
 
 namespace {
+
+using bench::Median;
 
 std::unique_ptr<NanoXML> PackageDocument(int64_t count, bool repeat, ArxmlRefs* refs)
 {
@@ -237,13 +240,6 @@ NestedRun RunNestedOnce(const std::string& path)
         run.peakMegabytes = std::strtod(run.output.c_str() + at + 12, nullptr) * 1024.0 / 1e6;
     }
     return run;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.empty() ? 0 : values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 int Nested(const std::vector<int>& levelsList)

@@ -25,6 +25,7 @@
 // /tmp/quarvel_bench_<MB>mb.arxml, generated once by gen_arxml.py with
 // QUARVEL_BENCH_XML_MB megabytes (default 100). Generated files are never
 // part of the source tree.
+#include "BenchFigures.h"
 #include "xml/NanoXML.h"
 
 #include <benchmark/benchmark.h>
@@ -52,6 +53,8 @@
 extern char** environ;
 
 namespace {
+
+using bench::Median;
 
 std::string InputPath()
 {
@@ -253,15 +256,6 @@ ProcessRun RunProcess(const char* mode, const std::string& input, const std::str
     if (at != std::string::npos)
         run.peakMegabytes = std::strtod(output.c_str() + at + 12, nullptr) * 1024.0 / 1e6;
     return run;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct Medians {
