@@ -42,19 +42,24 @@ std::string ArchiveContentProblem(const std::string& path)
     return reason == "the file is empty" ? reason : std::string("not a ZIP archive");
 }
 
-// Opens the archive at path, refusing beforehand what is no regular file
-// (the archive reader would wait on a FIFO); false with the reason.
+// Reads the archive at path with open (true when it could), refusing
+// beforehand what is no regular file (the archive reader would wait on a
+// FIFO); "" when it was read, else the reason.
+template <typename Open>
+std::string ArchiveProblem(const char* path, Open&& open)
+{
+    std::string reason = ArchiveFileProblem(PathText(path));
+    if (reason.empty() && !open()) {
+        reason = ArchiveContentProblem(PathText(path));
+    }
+    return reason;
+}
+
+// Opens the archive at path; false with the reason.
 bool OpenArchive(PdxArchive& archive, const char* path, std::string& reason)
 {
-    reason = ArchiveFileProblem(PathText(path));
-    if (!reason.empty()) {
-        return false;
-    }
-    if (!archive.OpenFile(path)) {
-        reason = ArchiveContentProblem(PathText(path));
-        return false;
-    }
-    return true;
+    reason = ArchiveProblem(path, [&] { return archive.OpenFile(path); });
+    return reason.empty();
 }
 
 std::string Width10(uint64_t value)
@@ -241,10 +246,7 @@ uint32_t CDiagnoseLib::GetPdxEntryCount(const char* path)
     return CallWithoutThrow(
         uint32_t(0),
         [&] {
-            std::string reason = ArchiveFileProblem(PathText(path));
-            if (reason.empty() && !pdxEntries_.Load(path)) {
-                reason = ArchiveContentProblem(PathText(path));
-            }
+            const std::string reason = ArchiveProblem(path, [&] { return pdxEntries_.Load(path); });
             if (!reason.empty()) {
                 log_ += "ERROR: unable to open file " + PathText(path) + " to count content: " + reason + "\r\n";
                 return uint32_t(0);
