@@ -12,7 +12,7 @@ namespace {
 // ending zero) fills the block storage's 8-byte steps.
 std::size_t RoundedCapacity(std::size_t wanted)
 {
-    if (wanted >= UINT32_MAX - 8)
+    if (wanted >= 0x7FFFFFF0u)
         throw std::length_error("NanoXmlString: text too long");
     return (wanted | 7);
 }
@@ -35,16 +35,14 @@ void NanoXmlString::Init(const char* text, size_type count)
         if (count)
             std::memcpy(local_, text, count);
         local_[count] = 0;
-        size_ = static_cast<uint32_t>(count);
+        local_[kInlineCapacity] = static_cast<char>(kInlineCapacity - count);
         return;
     }
     std::size_t capacity = RoundedCapacity(count);
     char* storage = Acquire(capacity);
     std::memcpy(storage, text, count);
     storage[count] = 0;
-    heap_ = storage;
-    capacity_ = static_cast<uint32_t>(capacity);
-    size_ = static_cast<uint32_t>(count);
+    SetFar(storage, capacity, count);
 }
 
 void NanoXmlString::Grow(size_type wanted, size_type kept)
@@ -54,10 +52,9 @@ void NanoXmlString::Grow(size_type wanted, size_type kept)
     char* storage = Acquire(capacity);
     std::memcpy(storage, data(), kept);
     storage[kept] = 0;
-    if (capacity_)
-        Release(heap_, capacity_);
-    heap_ = storage;
-    capacity_ = static_cast<uint32_t>(capacity);
+    if (IsFar())
+        Release(far_.heap, HeldCapacity());
+    SetFar(storage, capacity, kept);
 }
 
 NanoXmlString& NanoXmlString::assign(const char* text, size_type count)
@@ -68,23 +65,22 @@ NanoXmlString& NanoXmlString::assign(const char* text, size_type count)
         char* storage = Acquire(capacity);
         std::memcpy(storage, text, count);
         storage[count] = 0;
-        if (capacity_)
-            Release(heap_, capacity_);
-        heap_ = storage;
-        capacity_ = static_cast<uint32_t>(capacity);
+        if (IsFar())
+            Release(far_.heap, HeldCapacity());
+        SetFar(storage, capacity, count);
     } else {
         char* target = data();
         if (count)
             std::memmove(target, text, count);
         target[count] = 0;
+        SetSize(count);
     }
-    size_ = static_cast<uint32_t>(count);
     return *this;
 }
 
 NanoXmlString& NanoXmlString::append(const char* text, size_type count)
 {
-    std::size_t size = size_;
+    std::size_t size = this->size();
     if (count > capacity() - size) {
         if (count > npos - size)
             throw std::length_error("NanoXmlString: text too long");
@@ -95,46 +91,47 @@ NanoXmlString& NanoXmlString::append(const char* text, size_type count)
         char* storage = Acquire(capacity);
         std::memcpy(storage, data(), size);
         std::memcpy(storage + size, text, count);
-        if (capacity_)
-            Release(heap_, capacity_);
-        heap_ = storage;
-        capacity_ = static_cast<uint32_t>(capacity);
+        if (IsFar())
+            Release(far_.heap, HeldCapacity());
+        SetFar(storage, capacity, size);
     } else if (count) {
         std::memmove(data() + size, text, count);
     }
-    size_ = static_cast<uint32_t>(size + count);
-    data()[size_] = 0;
+    data()[size + count] = 0;
+    SetSize(size + count);
     return *this;
 }
 
 NanoXmlString& NanoXmlString::append(size_type count, char c)
 {
-    if (count > npos - size_)
+    if (count > npos - size())
         throw std::length_error("NanoXmlString: text too long");
-    resize(size_ + count, c);
+    resize(size() + count, c);
     return *this;
 }
 
 void NanoXmlString::resize(size_type count, char c)
 {
+    std::size_t size = this->size();
     if (count > capacity())
-        Grow(count, size_);
+        Grow(count, size);
     char* target = data();
-    if (count > size_)
-        std::memset(target + size_, c, count - size_);
+    if (count > size)
+        std::memset(target + size, c, count - size);
     target[count] = 0;
-    size_ = static_cast<uint32_t>(count);
+    SetSize(count);
 }
 
 NanoXmlString& NanoXmlString::erase(size_type position, size_type count)
 {
-    if (position > size_)
+    std::size_t size = this->size();
+    if (position > size)
         throw std::out_of_range("NanoXmlString::erase");
-    std::size_t removed = count < size_ - position ? count : size_ - position;
+    std::size_t removed = count < size - position ? count : size - position;
     char* target = data();
-    std::memmove(target + position, target + position + removed, size_ - position - removed);
-    size_ = static_cast<uint32_t>(size_ - removed);
-    target[size_] = 0;
+    std::memmove(target + position, target + position + removed, size - position - removed);
+    target[size - removed] = 0;
+    SetSize(size - removed);
     return *this;
 }
 
@@ -145,14 +142,15 @@ NanoXmlString& NanoXmlString::insert(size_type position, std::string_view text)
 
 NanoXmlString& NanoXmlString::replace(size_type position, size_type count, std::string_view text)
 {
-    if (position > size_)
+    std::size_t size = this->size();
+    if (position > size)
         throw std::out_of_range("NanoXmlString::replace");
     std::string_view current = view();
     std::string joined;
-    joined.reserve(size_ - std::min<size_type>(count, size_ - position) + text.size());
+    joined.reserve(size - std::min<size_type>(count, size - position) + text.size());
     joined.append(current.substr(0, position));
     joined.append(text);
-    if (count < size_ - position)
+    if (count < size - position)
         joined.append(current.substr(position + count));
     return assign(joined.data(), joined.size());
 }

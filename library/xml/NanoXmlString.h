@@ -1,5 +1,5 @@
 // NanoXmlString: the text type of element names, texts and attribute
-// records. Up to 15 bytes are kept in place; longer texts live in the XML
+// records, 16 bytes wide. Up to 15 bytes are kept in place; longer texts live in the XML
 // layer's block storage (the heap beyond kSmallObjectMax), so that a large
 // document does not cost one general-purpose allocation per long text. It
 // reads like a const std::string, is always zero-terminated, and converts to
@@ -46,23 +46,21 @@ public:
     using const_iterator = const char*;
     static constexpr size_type npos = std::string::npos;
 
-    NanoXmlString() noexcept { local_[0] = 0; }
+    NanoXmlString() noexcept { MakeEmpty(); }
     explicit NanoXmlString(std::string_view text) { Init(text.data(), text.size()); }
     explicit NanoXmlString(const char* text) { Init(text, std::strlen(text)); }
     explicit NanoXmlString(const std::string& text) { Init(text.data(), text.size()); }
     NanoXmlString(const char* text, size_type size) { Init(text, size); }
     NanoXmlString(const NanoXmlString& other) { Init(other.data(), other.size()); }
-    NanoXmlString(NanoXmlString&& other) noexcept : size_(other.size_), capacity_(other.capacity_)
+    NanoXmlString(NanoXmlString&& other) noexcept
     {
         std::memcpy(local_, other.local_, sizeof(local_));
-        other.capacity_ = 0;
-        other.size_ = 0;
-        other.local_[0] = 0;
+        other.MakeEmpty();
     }
     ~NanoXmlString()
     {
-        if (capacity_)
-            Release(heap_, capacity_);
+        if (IsFar())
+            Release(far_.heap, HeldCapacity());
     }
 
     NanoXmlString& operator=(const NanoXmlString& other) { return assign(other.data(), other.size()); }
@@ -77,27 +75,27 @@ public:
     NanoXmlString& operator=(char c) { return assign(&c, 1); }
 
     // ---- Reading, as std::string ----------------------------------------------
-    size_type size() const noexcept { return size_; }
-    size_type length() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
-    size_type capacity() const noexcept { return capacity_ ? capacity_ : kInlineCapacity; }
-    const char* data() const noexcept { return capacity_ ? heap_ : local_; }
-    char* data() noexcept { return capacity_ ? heap_ : local_; }
+    size_type size() const noexcept { return IsFar() ? far_.size : kInlineCapacity - Tag(); }
+    size_type length() const noexcept { return size(); }
+    bool empty() const noexcept { return size() == 0; }
+    size_type capacity() const noexcept { return IsFar() ? HeldCapacity() : kInlineCapacity; }
+    const char* data() const noexcept { return IsFar() ? far_.heap : local_; }
+    char* data() noexcept { return IsFar() ? far_.heap : local_; }
     const char* c_str() const noexcept { return data(); }
     char operator[](size_type index) const noexcept { return data()[index]; }
     char& operator[](size_type index) noexcept { return data()[index]; }
     char front() const noexcept { return data()[0]; }
-    char back() const noexcept { return data()[size_ - 1]; }
+    char back() const noexcept { return data()[size() - 1]; }
     const_iterator begin() const noexcept { return data(); }
-    const_iterator end() const noexcept { return data() + size_; }
+    const_iterator end() const noexcept { return data() + size(); }
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
     iterator begin() noexcept { return data(); }
-    iterator end() noexcept { return data() + size_; }
+    iterator end() noexcept { return data() + size(); }
 
-    std::string_view view() const noexcept { return std::string_view(data(), size_); }
+    std::string_view view() const noexcept { return std::string_view(data(), size()); }
     operator std::string_view() const noexcept { return view(); }
-    std::string str() const { return std::string(data(), size_); }
+    std::string str() const { return std::string(data(), size()); }
     explicit operator std::string() const { return str(); }
 
     int compare(std::string_view other) const noexcept { return view().compare(other); }
@@ -143,30 +141,28 @@ public:
     // bytes (for a release walk that frees many texts in one pass).
     char* TakeStorage(size_type& bytes) noexcept
     {
-        if (!capacity_)
+        if (!IsFar())
             return nullptr;
-        char* storage = heap_;
-        bytes = size_type(capacity_) + 1;
-        capacity_ = 0;
-        size_ = 0;
-        local_[0] = 0;
+        char* storage = far_.heap;
+        bytes = size_type(HeldCapacity()) + 1;
+        MakeEmpty();
         return storage;
     }
     void clear() noexcept
     {
-        size_ = 0;
         data()[0] = 0;
+        SetSize(0);
     }
     NanoXmlString& assign(const char* text, size_type count);
     // As assign, for a text of which at least 16 bytes from its start may be
     // read (a parser's padded buffer): a short text is then copied in one step.
     NanoXmlString& AssignPadded(const char* text, size_type count)
     {
-        if (count > kInlineCapacity || capacity_)
+        if (count > kInlineCapacity || IsFar())
             return assign(text, count);
         std::memcpy(local_, text, sizeof(local_));
         local_[count] = 0;
-        size_ = static_cast<uint32_t>(count);
+        local_[kInlineCapacity] = static_cast<char>(kInlineCapacity - count);
         return *this;
     }
     NanoXmlString& assign(std::string_view text) { return assign(text.data(), text.size()); }
@@ -183,13 +179,13 @@ public:
     NanoXmlString& operator+=(const char* text) { return append(text, std::strlen(text)); }
     NanoXmlString& operator+=(char c) { return append(&c, 1); }
     void push_back(char c) { append(&c, 1); }
-    void pop_back() noexcept { resize(size_ - 1); }
+    void pop_back() noexcept { resize(size() - 1); }
     // Growing fills with c; shrinking keeps the storage.
     void resize(size_type count, char c = 0);
     void reserve(size_type wanted)
     {
         if (wanted > capacity())
-            Grow(wanted, size_);
+            Grow(wanted, size());
     }
     NanoXmlString& erase(size_type position = 0, size_type count = npos);
     NanoXmlString& insert(size_type position, std::string_view text);
@@ -203,6 +199,35 @@ public:
 
 private:
     static constexpr size_type kInlineCapacity = 15;
+    // Set in far_.capacity while the text lives in storage of its own. The
+    // capacity's most significant byte is the last byte of local_, so the
+    // bit tells the two forms apart: in place, that byte holds 15 minus the
+    // size (0 for a text of 15 bytes, where it is the ending zero as well).
+    static constexpr uint32_t kFarBit = 0x80000000u;
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the in-place size byte overlays the capacity's top byte");
+
+    unsigned char Tag() const noexcept { return static_cast<unsigned char>(local_[kInlineCapacity]); }
+    bool IsFar() const noexcept { return (Tag() & 0x80) != 0; }
+    uint32_t HeldCapacity() const noexcept { return far_.capacity & ~kFarBit; }
+    void MakeEmpty() noexcept
+    {
+        local_[0] = 0;
+        local_[kInlineCapacity] = static_cast<char>(kInlineCapacity);
+    }
+    void SetSize(size_type count) noexcept
+    {
+        if (IsFar())
+            far_.size = static_cast<uint32_t>(count);
+        else
+            local_[kInlineCapacity] = static_cast<char>(kInlineCapacity - count);
+    }
+    // Takes storage of that capacity (the old one already given back).
+    void SetFar(char* storage, std::size_t capacity, size_type count) noexcept
+    {
+        far_.heap = storage;
+        far_.size = static_cast<uint32_t>(count);
+        far_.capacity = static_cast<uint32_t>(capacity) | kFarBit;
+    }
 
     void Init(const char* text, size_type count);
     // Makes room for wanted bytes, keeping the first kept bytes.
@@ -212,20 +237,20 @@ private:
     void TakeFrom(NanoXmlString& other) noexcept
     {
         std::memcpy(local_, other.local_, sizeof(local_));
-        size_ = other.size_;
-        capacity_ = other.capacity_;
-        other.capacity_ = 0;
-        other.size_ = 0;
-        other.local_[0] = 0;
+        other.MakeEmpty();
     }
 
+    struct Far {
+        char* heap;         // owned, capacity + 1 bytes
+        uint32_t size;
+        uint32_t capacity;  // with kFarBit
+    };
     union {
         char local_[kInlineCapacity + 1];
-        char* heap_;  // owned, capacity_ + 1 bytes
+        Far far_;
     };
-    uint32_t size_ = 0;
-    uint32_t capacity_ = 0;  // 0: the text is in local_
 };
+static_assert(sizeof(NanoXmlString) == 16, "a text is two words");
 
 // ---- Comparison: one exact overload per kind of operand -----------------------
 #define NANOXML_STRING_COMPARE(op)                                                                       \
