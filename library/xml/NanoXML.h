@@ -150,6 +150,24 @@ public:
             Grow(wanted);
     }
 
+    // Moves the items into a block of their exact number (a list that is
+    // complete, such as a parsed element's, then holds no spare room).
+    void ShrinkToFit()
+    {
+        if (!block_ || block_->size == block_->capacity)
+            return;
+        if (block_->size == 0) {
+            clear();
+            return;
+        }
+        Block* exact = static_cast<Block*>(nanoxml::AllocateStorage(Bytes(block_->size)));
+        exact->size = exact->capacity = block_->size;
+        for (size_type i = 0; i < block_->size; ++i)
+            exact->items[i] = block_->items[i];
+        Release(block_);
+        block_ = exact;
+    }
+
 private:
     struct Block {
         uint32_t size;
@@ -170,7 +188,7 @@ private:
     void Grow(size_type wanted)
     {
         size_type capacity = this->capacity();
-        size_type next = capacity < 2 ? 2 : capacity * 2;
+        size_type next = capacity < 1 ? 1 : capacity * 2;
         if (next < wanted)
             next = wanted;
         if (next >= kCapacityLimit)

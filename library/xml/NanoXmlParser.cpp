@@ -1122,6 +1122,9 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
         return false;
     }
     NanoXML* child = element_;
+    // The element is complete: its lists give back their spare room.
+    child->children.ShrinkToFit();
+    child->attributes.ShrinkToFit();
     element_ = levels_.back().element;
     simpleName_ = levels_.back().simpleName;
     levels_.pop_back();
