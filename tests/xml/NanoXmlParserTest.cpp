@@ -265,6 +265,34 @@ TEST(NanoXmlParser, CallbackSeesEveryCompletedChildInnermostFirst)
     EXPECT_TRUE(static_cast<bool>(root.children[0]->children[0]->callback));
 }
 
+// A completed element keeps no spare room in its lists, whatever number of
+// children and attributes it has; a later append still grows the list.
+TEST(NanoXmlParser, CompletedElementsHoldListsOfTheirExactSize)
+{
+    for (int count : {1, 2, 3, 5, 9}) {
+        SCOPED_TRACE(count);
+        std::string data = "<r><a";
+        for (int i = 0; i < count; ++i)
+            data += " x" + std::to_string(i) + "='" + std::to_string(i) + "'";
+        data += ">";
+        for (int i = 0; i < count; ++i)
+            data += "<c" + std::to_string(i) + "/>";
+        data += "</a></r>";
+        NanoXML root;
+        std::size_t length = data.size();
+        root.Parse(data.data(), false, length, 0, 0);
+        ASSERT_EQ(root.GetChildCount(), 1u);
+        NanoXML* a = root.children[0];  // the root took the document element "r"
+        ASSERT_EQ(a->children.size(), std::size_t(count));
+        EXPECT_EQ(a->children.capacity(), a->children.size());
+        EXPECT_EQ(a->attributes.capacity(), a->attributes.size());
+        EXPECT_EQ(a->GetAttribute("x" + std::to_string(count - 1)), std::to_string(count - 1));
+        EXPECT_EQ(a->children[std::size_t(count - 1)]->name, "c" + std::to_string(count - 1));
+        a->NewChild("more", "");
+        EXPECT_EQ(a->GetChild(std::size_t(count))->name, "more");
+    }
+}
+
 // Text children are children like any other: they know their parent and
 // carry a copy of its callback, in both text modes.
 TEST(NanoXmlParser, TextChildrenHaveTheirParentAndItsCallback)

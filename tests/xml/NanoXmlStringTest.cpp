@@ -1,4 +1,4 @@
-// The text type of element names, texts and attribute records: in place up to
+// The text type of element names, texts and attribute records (two words): in place up to
 // 15 bytes, in the XML layer's block storage up to its small-object limit,
 // on the heap beyond; always zero-terminated; safe when a change takes its
 // new text from the text itself.
@@ -17,7 +17,7 @@
 namespace {
 
 // Lengths around the in-place limit, the storage steps and the heap limit.
-const std::size_t kLengths[] = {0, 1, 7, 15, 16, 17, 23, 24, 100, 2046, 2047, 2048, 5000};
+const std::size_t kLengths[] = {0, 1, 7, 14, 15, 16, 17, 23, 24, 100, 2046, 2047, 2048, 5000};
 
 std::string Pattern(std::size_t length, char first = 'a')
 {
