@@ -431,23 +431,25 @@ void CParam::CompleteDataType()
         return;
     }
     if (baseDataType.empty()) {
-        baseDataType = isSigned ? "INT" : "UINT";
+        std::string text = isSigned ? "INT" : "UINT";
         if (bitLength <= 8) {
-            baseDataType += "8";
+            text += "8";
         } else if (bitLength <= 16) {
-            baseDataType += "16";
+            text += "16";
         } else if (bitLength <= 32) {
-            baseDataType += "32";
+            text += "32";
         } else if (bitLength <= 64) {
-            baseDataType += "64";
+            text += "64";
         }
+        baseDataType = text;
     }
     if (dataTypeCode == 0) {
         dataTypeCode = ParseParamDataType(*this, baseDataType);
     }
-    dataType = baseDataType;
     if (arraySizeMax > 1) {
-        dataType += "[" + std::to_string(arraySizeMax) + "]";
+        dataType = baseDataType.str() + "[" + std::to_string(arraySizeMax) + "]";
+    } else {
+        dataType = baseDataType;
     }
 }
 

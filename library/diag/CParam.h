@@ -194,9 +194,10 @@ public:
 
     // ---- Fields the readers fill directly -------------------------------------------
     std::string name;
-    std::string dataType;       // display type: base type, "[max]" for arrays
-    std::string baseDataType;   // the name ParseParamDataType classifies
-    // Texts most parameters leave empty take one pointer each while empty.
+    // Texts most parameters leave empty, or fill from a few names, take one
+    // pointer each and no storage of their own.
+    DiagSparseText dataType;     // display type: base type, "[max]" for arrays
+    DiagSparseText baseDataType; // the name ParseParamDataType classifies
     DiagSparseText valueStr;    // decimal digits, or "0x" and hex digits
     DiagSparseText semantic;
     DiagSparseText type;        // kind in the source file; "PROXY" in it marks a proxy

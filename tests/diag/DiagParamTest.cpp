@@ -572,6 +572,55 @@ TEST(DiagParam, SparseTextReadsLikeAString)
     EXPECT_TRUE(text.empty());
 }
 
+TEST(DiagParam, SparseTextKeepsTheUsualNamesWithoutStorage)
+{
+    DiagSparseText type;
+    type = "A_UINT32";
+    EXPECT_TRUE(type.IsKnown());
+    EXPECT_EQ(type, "A_UINT32");
+    EXPECT_EQ(type.size(), 8u);
+    EXPECT_STREQ(type.c_str(), "A_UINT32");
+    DiagSparseText other;
+    other = std::string("A_UINT32");
+    EXPECT_EQ(other.c_str(), type.c_str()) << "equal names share the one constant copy";
+    DiagSparseText copy = type;
+    EXPECT_EQ(copy.c_str(), type.c_str());
+    EXPECT_TRUE(copy.IsKnown());
+
+    // Near misses and longer texts take a block of their own.
+    for (const char* text : {"A_UINT3", "A_UINT32 ", "a_uint32", "B_UINT32", "UINT8[4]", "LEADING-LENGTH-INFO-TYPES"}) {
+        other = text;
+        EXPECT_FALSE(other.IsKnown()) << text;
+        EXPECT_EQ(other, text) << text;
+    }
+    // A known name replacing a text of the same length, and the other way round.
+    other = "B_UINT32";
+    const char* shown = other.c_str();
+    other = "A_UINT32";
+    EXPECT_TRUE(other.IsKnown());
+    EXPECT_NE(other.c_str(), shown);
+    other = "B_UINT32";
+    EXPECT_FALSE(other.IsKnown());
+    EXPECT_EQ(other, "B_UINT32");
+    EXPECT_EQ(type, "A_UINT32") << "the constant copy is never written";
+    // A part of a known name, and a known name made from a part of a text.
+    type = type.view().substr(2);
+    EXPECT_TRUE(type.IsKnown());
+    EXPECT_EQ(type, "UINT32");
+    type = type.view().substr(0, 5);
+    EXPECT_FALSE(type.IsKnown());
+    EXPECT_EQ(type, "UINT3");
+    other = "xSERVICE-ID";
+    other = other.view().substr(1);
+    EXPECT_TRUE(other.IsKnown());
+    EXPECT_EQ(other, "SERVICE-ID");
+    DiagSparseText moved = std::move(other);
+    EXPECT_EQ(moved, "SERVICE-ID");
+    moved.clear();
+    EXPECT_TRUE(moved.empty());
+    EXPECT_STREQ(moved.c_str(), "");
+}
+
 TEST(DiagParam, ValueTableEdits)
 {
     CParam param(nullptr, nullptr, "P");
