@@ -13,7 +13,8 @@ constexpr Known Entry(std::string_view text)
 
 // The names a model holds many times over, in the order of their length: the
 // data types of ODX (BASE-DATA-TYPE and the xsi:type of a DIAG-CODED-TYPE)
-// and of the model, and the usual semantics of a parameter.
+// and of the model, the usual semantics of a parameter and the kind the ODX
+// reader gives a constant.
 constexpr Known kKnownTexts[] = {
     Entry("ID"),
     Entry("INT"),
@@ -35,6 +36,7 @@ constexpr Known kKnownTexts[] = {
     Entry("A_FLOAT32"),
     Entry("A_FLOAT64"),
     Entry("COMMON-ID"),
+    Entry("CONSTCOMP"),
     Entry("SERVICE-ID"),
     Entry("A_BYTEFIELD"),
     Entry("SERVICEIDRQ"),
@@ -76,10 +78,66 @@ constexpr std::array<uint8_t, kLongestKnown + 2> FirstOfLength()
 }
 constexpr auto kFirstOfLength = FirstOfLength();
 
+// The decimal texts of 0 to 255 (the coded values of service ids, sub-
+// functions and most constants), each with its closing zero.
+struct ByteTexts {
+    char text[256][4];
+};
+
+constexpr ByteTexts MakeByteTexts()
+{
+    ByteTexts texts{};
+    for (int value = 0; value < 256; ++value) {
+        char* out = texts.text[value];
+        if (value >= 100) {
+            *out++ = static_cast<char>('0' + value / 100);
+        }
+        if (value >= 10) {
+            *out++ = static_cast<char>('0' + value / 10 % 10);
+        }
+        *out = static_cast<char>('0' + value % 10);
+    }
+    return texts;
+}
+constexpr ByteTexts kByteTexts = MakeByteTexts();
+
+constexpr std::array<Known, 256> MakeByteEntries()
+{
+    std::array<Known, 256> entries{};
+    for (size_t value = 0; value < entries.size(); ++value) {
+        entries[value] = Known{kByteTexts.text[value], value >= 100 ? 3u : value >= 10 ? 2u : 1u};
+    }
+    return entries;
+}
+constexpr auto kByteEntries = MakeByteEntries();
+
+// The value of a decimal text of 0 to 255 without sign or leading zero; -1
+// for any other text of one to three bytes.
+int DecimalByte(std::string_view text)
+{
+    if (text.size() > 1 && text[0] == '0') {
+        return -1;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value <= 255 ? value : -1;
+}
+
 } // namespace
 
 const DiagSparseText::Known* DiagSparseText::FindKnown(std::string_view text) noexcept
 {
+    if (text.size() <= 3) {
+        const int value = DecimalByte(text);
+        if (value >= 0) {
+            return &kByteEntries[static_cast<size_t>(value)];
+        }
+    }
     if (text.size() > kLongestKnown) {
         return nullptr;
     }

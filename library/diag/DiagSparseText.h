@@ -1,11 +1,11 @@
 // A text field of the diagnostic model that most objects leave empty (a
 // parameter's unit, qualifier or default value) or fill from a small set of
-// names (a data type, a semantic): one pointer wide, null while the text is
-// empty. A text of the set (DiagSparseText.cpp lists it) points at its
-// constant copy and takes no storage of its own; any other text has an owned
-// block with the length and the bytes. It reads like a const std::string; an
-// assignment replaces the whole text, in place when the length stays and the
-// old text has a block of its own.
+// texts (a data type, a semantic, a coded value of 0 to 255): one pointer
+// wide, null while the text is empty. A text of the set (DiagSparseText.cpp
+// lists it) points at its constant copy and takes no storage of its own;
+// any other text has an owned block with the length and the bytes. It reads
+// like a const std::string; an assignment replaces the whole text, in place
+// when the length stays and the old text has a block of its own.
 #pragma once
 
 #include <cstddef>

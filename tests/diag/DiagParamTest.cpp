@@ -587,8 +587,16 @@ TEST(DiagParam, SparseTextKeepsTheUsualNamesWithoutStorage)
     EXPECT_EQ(copy.c_str(), type.c_str());
     EXPECT_TRUE(copy.IsKnown());
 
+    // Decimal texts of 0 to 255 are in the set.
+    for (const char* text : {"0", "7", "10", "99", "100", "255", "SERVICE-ID", "STANDARD-LENGTH-TYPE"}) {
+        other = text;
+        EXPECT_TRUE(other.IsKnown()) << text;
+        EXPECT_EQ(other, text) << text;
+        EXPECT_EQ(other.c_str()[other.size()], '\0') << text;
+    }
     // Near misses and longer texts take a block of their own.
-    for (const char* text : {"A_UINT3", "A_UINT32 ", "a_uint32", "B_UINT32", "UINT8[4]", "LEADING-LENGTH-INFO-TYPES"}) {
+    for (const char* text : {"A_UINT3", "A_UINT32 ", "a_uint32", "B_UINT32", "UINT8[4]", "LEADING-LENGTH-INFO-TYPES",
+                             "256", "007", "00", "-1", "1a", "0x1", "1000"}) {
         other = text;
         EXPECT_FALSE(other.IsKnown()) << text;
         EXPECT_EQ(other, text) << text;
