@@ -108,12 +108,9 @@ std::unique_ptr<CParam> CParam::Copy(const CParam& source)
     copy->isConditional = source.isConditional;
     copy->isValid = source.isValid;
     copy->isOptional = source.isOptional;
-    copy->factor = source.factor;
-    copy->divisor = source.divisor;
-    copy->offset = source.offset;
-    copy->linearConversion = source.linearConversion;
-    copy->lowerLimit = source.lowerLimit;
-    copy->upperLimit = source.upperLimit;
+    if (source.coding_) {
+        copy->coding_ = std::make_unique<ParamCoding>(*source.coding_);
+    }
     copy->dataTypeCode = source.dataTypeCode;
     copy->byteOrder = source.byteOrder;
     copy->displayFormat = source.displayFormat;
@@ -127,6 +124,30 @@ std::unique_ptr<CParam> CParam::Copy(const CParam& source)
         copy->AddVTabValue(std::make_unique<CVTabValue>(*entry));
     }
     return copy;
+}
+
+// ---- Coding ---------------------------------------------------------------------------
+
+bool ParamCoding::IsDefault() const
+{
+    const ParamCoding none;
+    return factor == none.factor && divisor == none.divisor && offset == none.offset &&
+           linearConversion == none.linearConversion && lowerLimit == none.lowerLimit &&
+           upperLimit == none.upperLimit;
+}
+
+const ParamCoding& CParam::NoCoding()
+{
+    static const ParamCoding none;
+    return none;
+}
+
+ParamCoding& CParam::Coding()
+{
+    if (!coding_) {
+        coding_ = std::make_unique<ParamCoding>();
+    }
+    return *coding_;
 }
 
 // ---- Lists ---------------------------------------------------------------------------
@@ -296,30 +317,32 @@ void CParam::SetValueStr(const char* text)
 
 uint32_t CParam::GetLinearScaling(double* factorOut, double* divisorOut, double* offsetOut) const
 {
-    if (linearConversion == 1) {
+    const ParamCoding& coding = GetCoding();
+    if (coding.linearConversion == 1) {
         if (factorOut != nullptr) {
-            *factorOut = factor;
+            *factorOut = coding.factor;
         }
         if (divisorOut != nullptr) {
-            *divisorOut = divisor;
+            *divisorOut = coding.divisor;
         }
         if (offsetOut != nullptr) {
-            *offsetOut = offset;
+            *offsetOut = coding.offset;
         }
     }
-    return linearConversion;
+    return coding.linearConversion;
 }
 
 bool CParam::GetRangeLimits(uint32_t* lower, uint32_t* upper) const
 {
-    if (lowerLimit == 0 || upperLimit == 0) {
+    const ParamCoding& coding = GetCoding();
+    if (coding.lowerLimit == 0 || coding.upperLimit == 0) {
         return false;
     }
     if (lower != nullptr) {
-        *lower = lowerLimit;
+        *lower = coding.lowerLimit;
     }
     if (upper != nullptr) {
-        *upper = upperLimit;
+        *upper = coding.upperLimit;
     }
     return true;
 }
@@ -431,23 +454,25 @@ void CParam::CompleteDataType()
         return;
     }
     if (baseDataType.empty()) {
-        baseDataType = isSigned ? "INT" : "UINT";
+        std::string text = isSigned ? "INT" : "UINT";
         if (bitLength <= 8) {
-            baseDataType += "8";
+            text += "8";
         } else if (bitLength <= 16) {
-            baseDataType += "16";
+            text += "16";
         } else if (bitLength <= 32) {
-            baseDataType += "32";
+            text += "32";
         } else if (bitLength <= 64) {
-            baseDataType += "64";
+            text += "64";
         }
+        baseDataType = text;
     }
     if (dataTypeCode == 0) {
         dataTypeCode = ParseParamDataType(*this, baseDataType);
     }
-    dataType = baseDataType;
     if (arraySizeMax > 1) {
-        dataType += "[" + std::to_string(arraySizeMax) + "]";
+        dataType = baseDataType.str() + "[" + std::to_string(arraySizeMax) + "]";
+    } else {
+        dataType = baseDataType;
     }
 }
 

@@ -21,6 +21,21 @@ class MessageWriter;
 class NanoXML;
 struct OdxReadContext;
 
+// The linear scaling and the range limits of a parameter. Few parameters
+// have any, so a parameter makes its own only on the first write through
+// CParam::Coding(); until then it reads these defaults.
+struct ParamCoding {
+    double factor = 1.0;
+    double divisor = 1.0;
+    double offset = 1.0;
+    uint32_t linearConversion = 0; // 1 once a reader set factor, divisor or offset
+    uint32_t lowerLimit = 0;
+    uint32_t upperLimit = 0;
+
+    // Every field as constructed.
+    bool IsDefault() const;
+};
+
 class CParam final : public IParam {
 public:
     using ParamList = std::vector<std::unique_ptr<CParam>>;
@@ -119,6 +134,11 @@ public:
     ParamList& Cases() { return OwnLists().cases; }
     VTabList& VTabValues() { return OwnLists().vtab; }
 
+    // The scaling and limits: GetCoding reads (the defaults while the
+    // parameter has none of its own), Coding makes them for a write.
+    const ParamCoding& GetCoding() const { return coding_ ? *coding_ : NoCoding(); }
+    ParamCoding& Coding();
+
     void SetStartBit(uint64_t bit) { startBit = bit; }
     void SetByteOrder(uint32_t code) { byteOrder = code; }
 
@@ -194,9 +214,10 @@ public:
 
     // ---- Fields the readers fill directly -------------------------------------------
     std::string name;
-    std::string dataType;       // display type: base type, "[max]" for arrays
-    std::string baseDataType;   // the name ParseParamDataType classifies
-    // Texts most parameters leave empty take one pointer each while empty.
+    // Texts most parameters leave empty, or fill from a few names, take one
+    // pointer each and no storage of their own.
+    DiagSparseText dataType;     // display type: base type, "[max]" for arrays
+    DiagSparseText baseDataType; // the name ParseParamDataType classifies
     DiagSparseText valueStr;    // decimal digits, or "0x" and hex digits
     DiagSparseText semantic;
     DiagSparseText type;        // kind in the source file; "PROXY" in it marks a proxy
@@ -218,12 +239,6 @@ public:
     bool isConditional = false;
     bool isValid = true;        // the CANdela reader drops invalid components
     bool isOptional = false;
-    double factor = 1.0;
-    double divisor = 1.0;
-    double offset = 1.0;
-    uint32_t linearConversion = 0; // 1 once a reader set factor, divisor or offset
-    uint32_t lowerLimit = 0;
-    uint32_t upperLimit = 0;
     uint32_t dataTypeCode = 0;  // ParamDataType
     uint32_t byteOrder = 1;     // ParamByteOrder
     uint32_t displayFormat = 0; // ParamDisplayFormat
@@ -251,8 +266,11 @@ private:
     const Lists& ReadLists() const { return lists_ ? *lists_ : NoLists(); }
     Lists& OwnLists();
 
+    static const ParamCoding& NoCoding();
+
     CParam* parent_ = nullptr;     // not owned
     std::unique_ptr<Lists> lists_; // null: no children, cases or entries
+    std::unique_ptr<ParamCoding> coding_; // null: the defaults
     CUDSFunction* owner_ = nullptr; // not owned
 };
 

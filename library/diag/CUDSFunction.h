@@ -87,7 +87,7 @@ public:
     void ReadOdxFunction(const NanoXML* element, OdxReadContext& context);
 
     // Fields the readers fill directly.
-    std::string type;
+    DiagSparseText type;        // most messages have none
     std::string name;
     DiagSparseText description; // most messages have none
     std::string odxId;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "diag/CUDSFunction.h"
+#include "diag/DiagSparseText.h"
 #include "diag/DiagXmlLocation.h"
 #include "quarvel/IUDSService.h"
 
@@ -102,11 +103,12 @@ public:
     std::string name;
     std::string longName;
     std::string description;
-    std::string type;
-    std::string odxIdRef;
-    std::string qualifier;
+    // Texts most services leave empty take one pointer each while empty.
+    DiagSparseText type;
+    DiagSparseText odxIdRef;
+    DiagSparseText qualifier;
     DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
-    std::string securityExecLevels;
+    DiagSparseText securityExecLevels;
     uint8_t serviceIdCache = 0; // 0: not computed yet
     bool isMandatory = true;
     bool isActive = true;

@@ -96,12 +96,13 @@ void ReadDisplayFormat(std::string_view code, uint32_t& displayFormat)
 }
 
 // A real attribute sets its field and the linear-conversion flag.
-void ReadScaling(const NanoXML& element, const char* attribute, CParam& param, double& field)
+void ReadScaling(const NanoXML& element, const char* attribute, CParam& param, double ParamCoding::*field)
 {
     const NanoXmlString* value = element.FindAttribute(attribute);
     if (value != nullptr && !value->empty()) {
-        field = ReadCandelaReal(*value);
-        param.linearConversion = 1;
+        ParamCoding& coding = param.Coding();
+        coding.*field = ReadCandelaReal(*value);
+        coding.linearConversion = 1;
     }
 }
 
@@ -485,16 +486,16 @@ void CParam::ReadCandelaDataType(const NanoXML* typeElement)
         ReadDisplayFormat(CandelaAttribute(*physical, "df"), displayFormat);
     }
     if (const NanoXML* conversion = typeElement->FindChild(std::string_view("COMP"))) {
-        ReadScaling(*conversion, "f", *this, factor);
-        ReadScaling(*conversion, "div", *this, divisor);
-        ReadScaling(*conversion, "o", *this, offset);
+        ReadScaling(*conversion, "f", *this, &ParamCoding::factor);
+        ReadScaling(*conversion, "div", *this, &ParamCoding::divisor);
+        ReadScaling(*conversion, "o", *this, &ParamCoding::offset);
         const std::string_view lower = CandelaAttribute(*conversion, "s");
         if (!lower.empty()) {
-            lowerLimit = ParseCUnsigned32(lower);
+            Coding().lowerLimit = ParseCUnsigned32(lower);
         }
         const std::string_view upper = CandelaAttribute(*conversion, "e");
         if (!upper.empty()) {
-            upperLimit = ParseCUnsigned32(upper);
+            Coding().upperLimit = ParseCUnsigned32(upper);
         }
     }
 }

@@ -246,12 +246,13 @@ std::unique_ptr<CUDSService> CUDSService::ReadCandelaService(const NanoXML* serv
     if (!serviceName.empty()) {
         service->name += " " + serviceName;
     }
-    service->securityExecLevels = serviceElement->GetAttribute("mayBeExec");
-    if (service->securityExecLevels.empty() && instance != nullptr) {
-        service->securityExecLevels = instance->GetAttribute("mayBeExec");
+    std::string levels = serviceElement->GetAttribute("mayBeExec");
+    if (levels.empty() && instance != nullptr) {
+        levels = instance->GetAttribute("mayBeExec");
     }
-    ReplaceAll(service->securityExecLevels, "(", "");
-    ReplaceAll(service->securityExecLevels, ")", "");
+    ReplaceAll(levels, "(", "");
+    ReplaceAll(levels, ")", "");
+    service->securityExecLevels = levels;
 
     const NanoXML* qualifier = Child(serviceElement, "QUAL");
     if (qualifier == nullptr) {

@@ -1,10 +1,14 @@
 // A text field of the diagnostic model that most objects leave empty (a
-// parameter's unit, qualifier or default value): one pointer wide, null while
-// the text is empty, else an owned block with the length and the bytes. It
-// reads like a const std::string; an assignment replaces the whole text, in
-// place when the length stays.
+// parameter's unit, qualifier or default value) or fill from a small set of
+// texts (a data type, a semantic, a coded value of 0 to 255): one pointer
+// wide, null while the text is empty. A text of the set (DiagSparseText.cpp
+// lists it) points at its constant copy and takes no storage of its own;
+// any other text has an owned block with the length and the bytes. It reads
+// like a const std::string; an assignment replaces the whole text, in place
+// when the length stays and the old text has a block of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,21 +21,31 @@
 class DiagSparseText {
 public:
     DiagSparseText() noexcept = default;
-    DiagSparseText(const DiagSparseText& other) { Assign(other.view()); }
-    DiagSparseText(DiagSparseText&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    DiagSparseText(const DiagSparseText& other) : bits_(other.IsKnown() ? other.bits_ : 0)
+    {
+        if (!other.IsKnown()) {
+            Assign(other.view());
+        }
+    }
+    DiagSparseText(DiagSparseText&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
     DiagSparseText& operator=(const DiagSparseText& other)
     {
         if (this != &other) {
-            Assign(other.view());
+            if (other.IsKnown()) {
+                Release();
+                bits_ = other.bits_;
+            } else {
+                Assign(other.view());
+            }
         }
         return *this;
     }
     DiagSparseText& operator=(DiagSparseText&& other) noexcept
     {
-        std::swap(block_, other.block_);
+        std::swap(bits_, other.bits_);
         return *this;
     }
-    ~DiagSparseText() { std::free(block_); }
+    ~DiagSparseText() { Release(); }
 
     DiagSparseText& operator=(std::string_view text)
     {
@@ -41,9 +55,15 @@ public:
     DiagSparseText& operator=(const std::string& text) { return *this = std::string_view(text); }
     DiagSparseText& operator=(const char* text) { return *this = std::string_view(text != nullptr ? text : ""); }
 
-    bool empty() const noexcept { return block_ == nullptr; }
-    std::size_t size() const noexcept { return block_ != nullptr ? block_->size : 0; }
-    const char* data() const noexcept { return block_ != nullptr ? block_->bytes : ""; }
+    bool empty() const noexcept { return bits_ == 0; }
+    std::size_t size() const noexcept
+    {
+        return IsKnown() ? AsKnown()->size : bits_ != 0 ? AsBlock()->size : 0;
+    }
+    const char* data() const noexcept
+    {
+        return IsKnown() ? AsKnown()->text : bits_ != 0 ? AsBlock()->bytes : "";
+    }
     const char* c_str() const noexcept { return data(); }
     std::string_view view() const noexcept { return std::string_view(data(), size()); }
     operator std::string_view() const noexcept { return view(); }
@@ -54,9 +74,11 @@ public:
     }
     void clear() noexcept
     {
-        std::free(block_);
-        block_ = nullptr;
+        Release();
+        bits_ = 0;
     }
+    // True when the text is one of the constant set and so has no block.
+    bool IsKnown() const noexcept { return (bits_ & kKnownTag) != 0; }
 
     friend bool operator==(const DiagSparseText& a, const DiagSparseText& b) noexcept { return a.view() == b.view(); }
     friend bool operator!=(const DiagSparseText& a, const DiagSparseText& b) noexcept { return a.view() != b.view(); }
@@ -66,11 +88,34 @@ public:
     friend bool operator!=(std::string_view a, const DiagSparseText& b) noexcept { return a != b.view(); }
     friend std::ostream& operator<<(std::ostream& out, const DiagSparseText& text) { return out << text.view(); }
 
+    // One text of the constant set.
+    struct Known {
+        const char* text;
+        uint32_t size;
+    };
+
 private:
     struct Block {
         uint32_t size;
         char bytes[1]; // size bytes and a closing zero
     };
+
+    // A Known is at least 4-aligned, a block comes from malloc: the low bit
+    // tells them apart.
+    static constexpr uintptr_t kKnownTag = 1;
+    static_assert(alignof(Known) > kKnownTag, "the tag bit must be free in a Known address");
+
+    // The entry of the constant set equal to text; null when none is.
+    static const Known* FindKnown(std::string_view text) noexcept;
+
+    const Known* AsKnown() const noexcept { return reinterpret_cast<const Known*>(bits_ & ~kKnownTag); }
+    Block* AsBlock() const noexcept { return reinterpret_cast<Block*>(bits_); }
+    void Release() noexcept
+    {
+        if (!IsKnown()) {
+            std::free(AsBlock());
+        }
+    }
 
     void Assign(std::string_view text)
     {
@@ -78,10 +123,15 @@ private:
             clear();
             return;
         }
-        if (block_ != nullptr && block_->size == text.size()) {
+        if (const Known* known = FindKnown(text)) {
+            Release();
+            bits_ = reinterpret_cast<uintptr_t>(known) | kKnownTag;
+            return;
+        }
+        if (bits_ != 0 && !IsKnown() && AsBlock()->size == text.size()) {
             // A text of the same length is written over the old one, so the
             // bytes stay where c_str() showed them (text may lie in them).
-            std::memmove(block_->bytes, text.data(), text.size());
+            std::memmove(AsBlock()->bytes, text.data(), text.size());
             return;
         }
         if (text.size() >= UINT32_MAX - sizeof(Block)) {
@@ -95,9 +145,9 @@ private:
         block->size = static_cast<uint32_t>(text.size());
         std::memcpy(block->bytes, text.data(), text.size());
         block->bytes[text.size()] = 0;
-        std::free(block_);
-        block_ = block;
+        Release();
+        bits_ = reinterpret_cast<uintptr_t>(block);
     }
 
-    Block* block_ = nullptr; // owned (malloc); null: empty
+    uintptr_t bits_ = 0; // 0: empty; else an owned Block (malloc), or a Known with kKnownTag set
 };

@@ -5,9 +5,10 @@
 #include <ostream>
 #include <utility>
 
-static_assert(sizeof(DiagXmlLocation) == 3 * sizeof(void*), "a location is three words");
+static_assert(sizeof(DiagXmlLocation) == 2 * sizeof(void*), "a location is two words");
+static_assert(alignof(NanoXML) > 3, "the attribute tag takes the two low bits of an element address");
 
-DiagXmlLocation::DiagXmlLocation(const DiagXmlLocation& other) : element_(other.element_), attribute_(other.attribute_)
+DiagXmlLocation::DiagXmlLocation(const DiagXmlLocation& other) : element_(other.element_)
 {
     if (other.IsPending()) {
         tail_.second = other.tail_.second;
@@ -26,9 +27,9 @@ DiagXmlLocation& DiagXmlLocation::operator=(const DiagXmlLocation& other)
 }
 
 DiagXmlLocation::DiagXmlLocation(DiagXmlLocation&& other) noexcept
-    : element_(other.element_), attribute_(other.attribute_), tail_(other.tail_)
+    : element_(other.element_), tail_(other.tail_)
 {
-    other.element_ = nullptr;
+    other.element_ = 0;
     other.tail_.text = nullptr;
 }
 
@@ -37,9 +38,8 @@ DiagXmlLocation& DiagXmlLocation::operator=(DiagXmlLocation&& other) noexcept
     if (this != &other) {
         ReleaseText();
         element_ = other.element_;
-        attribute_ = other.attribute_;
         tail_ = other.tail_;
-        other.element_ = nullptr;
+        other.element_ = 0;
         other.tail_.text = nullptr;
     }
     return *this;
@@ -52,10 +52,10 @@ DiagXmlLocation::~DiagXmlLocation()
 
 void DiagXmlLocation::ReleaseText()
 {
-    if (element_ == nullptr) {
+    if (element_ == 0) {
         delete tail_.text;
     }
-    element_ = nullptr;
+    element_ = 0;
     tail_.text = nullptr;
 }
 
@@ -86,17 +86,40 @@ DiagXmlLocation& DiagXmlLocation::operator=(const char* text)
     return *this;
 }
 
+const char* DiagXmlLocation::AttributeName() const
+{
+    switch (element_ & kAttributeBits) {
+    case kUpperId:
+        return "ID";
+    case kLowerId:
+        return "id";
+    default:
+        return "";
+    }
+}
+
+std::string DiagXmlLocation::XPathOf(const NanoXML* element, const char* attributeName, const NanoXML* second)
+{
+    std::string text = element->GetXPath(attributeName);
+    if (second != nullptr) {
+        text += " + ";
+        text += second->GetXPath(attributeName);
+    }
+    return text;
+}
+
+void DiagXmlLocation::SetWorkedOut(const NanoXML* element, const char* attributeName, const NanoXML* second)
+{
+    SetText(XPathOf(element, attributeName, second));
+}
+
 const std::string& DiagXmlLocation::str() const
 {
     static const std::string kEmpty;
-    if (element_ != nullptr) {
-        std::string text = element_->GetXPath(attribute_);
-        if (tail_.second != nullptr) {
-            text += " + ";
-            text += tail_.second->GetXPath(attribute_);
-        }
+    if (element_ != 0) {
+        std::string text = XPathOf(Element(), AttributeName(), tail_.second);
         std::string* stored = text.empty() ? nullptr : new std::string(std::move(text));
-        element_ = nullptr;
+        element_ = 0;
         tail_.text = stored;
     }
     return tail_.text != nullptr ? *tail_.text : kEmpty;

@@ -13,6 +13,7 @@
 // from two threads at once.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -38,16 +39,21 @@ public:
 
     // The location of element, as element->GetXPath(attributeName) once it
     // is asked for, followed by " + " and second->GetXPath(attributeName)
-    // when second is given; attributeName must outlive the location (a
-    // literal). A null element names no location.
+    // when second is given. The attribute names the readers use ("", "ID"
+    // and "id") are kept with the element; for any other the text is worked
+    // out at once. A null element names no location.
     // Inline: a reader sets one for every object it makes.
     void SetElement(const NanoXML* element, const char* attributeName, const NanoXML* second = nullptr)
     {
+        const uintptr_t attribute = AttributeTag(attributeName);
+        if (element != nullptr && attribute == kOtherAttribute) {
+            SetWorkedOut(element, attributeName, second);
+            return;
+        }
         if (!IsPending()) {
             delete tail_.text;
         }
-        element_ = element;
-        attribute_ = attributeName != nullptr ? attributeName : "";
+        element_ = element != nullptr ? reinterpret_cast<uintptr_t>(element) | attribute : 0;
         if (element != nullptr) {
             tail_.second = second;
         } else {
@@ -58,9 +64,9 @@ public:
     // The path text, worked out on the first call.
     const std::string& str() const;
     const char* c_str() const { return str().c_str(); }
-    bool empty() const { return element_ == nullptr && (tail_.text == nullptr || tail_.text->empty()); }
+    bool empty() const { return element_ == 0 && (tail_.text == nullptr || tail_.text->empty()); }
     // True while the text is still to be worked out.
-    bool IsPending() const { return element_ != nullptr; }
+    bool IsPending() const { return element_ != 0; }
 
     friend bool operator==(const DiagXmlLocation& a, const DiagXmlLocation& b) { return a.str() == b.str(); }
     friend bool operator!=(const DiagXmlLocation& a, const DiagXmlLocation& b) { return a.str() != b.str(); }
@@ -69,18 +75,45 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const DiagXmlLocation& location);
 
 private:
+    // The attribute names kept with a pending element, in the element
+    // address's low bits (a NanoXML is at least 4-aligned).
+    static constexpr uintptr_t kNoAttribute = 0;  // ""
+    static constexpr uintptr_t kUpperId = 1;      // "ID"
+    static constexpr uintptr_t kLowerId = 2;      // "id"
+    static constexpr uintptr_t kOtherAttribute = 3;
+    static constexpr uintptr_t kAttributeBits = 3;
+
+    static uintptr_t AttributeTag(const char* name)
+    {
+        if (name == nullptr || name[0] == 0) {
+            return kNoAttribute;
+        }
+        if (name[1] == 'D' && name[0] == 'I' && name[2] == 0) {
+            return kUpperId;
+        }
+        if (name[1] == 'd' && name[0] == 'i' && name[2] == 0) {
+            return kLowerId;
+        }
+        return kOtherAttribute;
+    }
+    // The pending element and its attribute name.
+    const NanoXML* Element() const { return reinterpret_cast<const NanoXML*>(element_ & ~kAttributeBits); }
+    const char* AttributeName() const;
+
     // Frees the text, if any, and leaves the location empty.
     void ReleaseText();
     void SetText(std::string&& text);
+    // The text of the element (and second) with that attribute, worked out now.
+    void SetWorkedOut(const NanoXML* element, const char* attributeName, const NanoXML* second);
+    static std::string XPathOf(const NanoXML* element, const char* attributeName, const NanoXML* second);
 
-    // Three words: a model holds a location for every parameter, most are
+    // Two words: a model holds a location for every parameter, most are
     // never asked for, and an empty text takes no storage. While element_ is
     // set the tail is the second element, after that the text.
     union Tail {
         std::string* text = nullptr; // owned; null: empty
         const NanoXML* second;       // not owned; null: none
     };
-    mutable const NanoXML* element_ = nullptr; // not owned; null once the text is worked out
-    const char* attribute_ = "";               // not owned
+    mutable uintptr_t element_ = 0; // not owned, with the attribute tag; 0 once the text is worked out
     mutable Tail tail_;
 };

@@ -483,19 +483,21 @@ void CParam::WriteCodingXml(NanoXML& element) const
     if (displayFormat != 0) {
         AddUnsigned(element, "displayFormat", displayFormat);
     }
-    if (linearConversion != 0) {
-        AddUnsigned(element, "linearConversion", linearConversion);
+    const ParamCoding& coding = GetCoding();
+    if (coding.linearConversion != 0) {
+        AddUnsigned(element, "linearConversion", coding.linearConversion);
     }
-    for (const auto& [attribute, value] : {std::pair{"factor", factor}, {"divisor", divisor}, {"offset", offset}}) {
+    for (const auto& [attribute, value] :
+         {std::pair{"factor", coding.factor}, {"divisor", coding.divisor}, {"offset", coding.offset}}) {
         if (value != 1.0) {
             AddReal(element, attribute, value);
         }
     }
-    if (lowerLimit != 0) {
-        AddUnsigned(element, "lowerLimit", lowerLimit);
+    if (coding.lowerLimit != 0) {
+        AddUnsigned(element, "lowerLimit", coding.lowerLimit);
     }
-    if (upperLimit != 0) {
-        AddUnsigned(element, "upperLimit", upperLimit);
+    if (coding.upperLimit != 0) {
+        AddUnsigned(element, "upperLimit", coding.upperLimit);
     }
     AddText(element, "defaultValueStr", defaultValueStr);
 }
@@ -506,12 +508,18 @@ void CParam::ReadCodingXml(const NanoXML& element)
     byteOrder = ReadUnsigned32Or(element, "byteOrder", static_cast<uint32_t>(ParamByteOrder::HighLow));
     dataTypeCode = ReadUnsigned32Or(element, "dataTypeCode", 0);
     displayFormat = ReadUnsigned32Or(element, "displayFormat", 0);
-    linearConversion = ReadUnsigned32Or(element, "linearConversion", 0);
-    factor = ReadRealOr(element, "factor", 1.0);
-    divisor = ReadRealOr(element, "divisor", 1.0);
-    offset = ReadRealOr(element, "offset", 1.0);
-    lowerLimit = ReadUnsigned32Or(element, "lowerLimit", 0);
-    upperLimit = ReadUnsigned32Or(element, "upperLimit", 0);
+    ParamCoding coding;
+    coding.linearConversion = ReadUnsigned32Or(element, "linearConversion", 0);
+    coding.factor = ReadRealOr(element, "factor", 1.0);
+    coding.divisor = ReadRealOr(element, "divisor", 1.0);
+    coding.offset = ReadRealOr(element, "offset", 1.0);
+    coding.lowerLimit = ReadUnsigned32Or(element, "lowerLimit", 0);
+    coding.upperLimit = ReadUnsigned32Or(element, "upperLimit", 0);
+    if (coding.IsDefault()) {
+        coding_.reset();
+    } else {
+        Coding() = coding;
+    }
     defaultValueStr = ReadText(element, "defaultValueStr");
 }
 

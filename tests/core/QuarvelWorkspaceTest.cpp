@@ -342,10 +342,10 @@ TEST(QuarvelWorkspace, EarlierDiagnosticPartLoadsAndSavesAsBefore)
         EXPECT_EQ(param->byteOrder, 1u) << param->name;
         EXPECT_EQ(param->dataTypeCode, 0u) << param->name;
         EXPECT_EQ(param->displayFormat, 0u) << param->name;
-        EXPECT_EQ(param->linearConversion, 0u) << param->name;
-        EXPECT_EQ(param->factor, 1.0) << param->name;
-        EXPECT_EQ(param->offset, 1.0) << param->name;
-        EXPECT_EQ(param->lowerLimit, 0u) << param->name;
+        EXPECT_EQ(param->GetCoding().linearConversion, 0u) << param->name;
+        EXPECT_EQ(param->GetCoding().factor, 1.0) << param->name;
+        EXPECT_EQ(param->GetCoding().offset, 1.0) << param->name;
+        EXPECT_EQ(param->GetCoding().lowerLimit, 0u) << param->name;
         EXPECT_EQ(param->defaultValueStr, "") << param->name;
     }
     unsigned char bytes[3] = {};

@@ -412,8 +412,8 @@ TEST(CandelaDataType, LinearConversionAndLimits)
     // Without scaling attributes the flag stays 0 and the defaults stay.
     const ReadResult plain =
         ReadComponent("<LINCOMP id='t'><CVALUETYPE bl='16'/><COMP/></LINCOMP>", "<DATAOBJ dtref='t'/>");
-    EXPECT_EQ(plain.param->linearConversion, 0u);
-    EXPECT_DOUBLE_EQ(plain.param->offset, 1.0);
+    EXPECT_EQ(plain.param->GetCoding().linearConversion, 0u);
+    EXPECT_DOUBLE_EQ(plain.param->GetCoding().offset, 1.0);
 }
 
 TEST(CandelaComponent, FieldEncodesItsElements)

@@ -146,12 +146,12 @@ public:
         Field(at, "byteOrder", a.byteOrder, b.byteOrder);
         Field(at, "dataTypeCode", a.dataTypeCode, b.dataTypeCode);
         Field(at, "displayFormat", a.displayFormat, b.displayFormat);
-        Field(at, "linearConversion", a.linearConversion, b.linearConversion);
-        Field(at, "factor", a.factor, b.factor);
-        Field(at, "divisor", a.divisor, b.divisor);
-        Field(at, "offset", a.offset, b.offset);
-        Field(at, "lowerLimit", a.lowerLimit, b.lowerLimit);
-        Field(at, "upperLimit", a.upperLimit, b.upperLimit);
+        Field(at, "linearConversion", a.GetCoding().linearConversion, b.GetCoding().linearConversion);
+        Field(at, "factor", a.GetCoding().factor, b.GetCoding().factor);
+        Field(at, "divisor", a.GetCoding().divisor, b.GetCoding().divisor);
+        Field(at, "offset", a.GetCoding().offset, b.GetCoding().offset);
+        Field(at, "lowerLimit", a.GetCoding().lowerLimit, b.GetCoding().lowerLimit);
+        Field(at, "upperLimit", a.GetCoding().upperLimit, b.GetCoding().upperLimit);
         Field(at, "defaultValueStr", a.defaultValueStr, b.defaultValueStr);
         Count(at, "value table", a.GetVTab().size(), b.GetVTab().size());
         for (size_t i = 0; i < a.GetVTab().size() && i < b.GetVTab().size(); ++i) {

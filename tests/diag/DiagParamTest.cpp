@@ -38,10 +38,10 @@ TEST(DiagParam, Defaults)
     EXPECT_FALSE(param.IsConditional());
     EXPECT_TRUE(param.isValid);
     EXPECT_FALSE(param.IsOptional());
-    EXPECT_EQ(param.factor, 1.0);
-    EXPECT_EQ(param.divisor, 1.0);
-    EXPECT_EQ(param.offset, 1.0) << "offset 1.0 as constructed";
-    EXPECT_EQ(param.linearConversion, 0u);
+    EXPECT_EQ(param.GetCoding().factor, 1.0);
+    EXPECT_EQ(param.GetCoding().divisor, 1.0);
+    EXPECT_EQ(param.GetCoding().offset, 1.0) << "offset 1.0 as constructed";
+    EXPECT_EQ(param.GetCoding().linearConversion, 0u);
     EXPECT_EQ(param.GetDataTypeCode(), 0u);
     EXPECT_EQ(param.GetByteOrder(), 1u);
     EXPECT_EQ(param.GetDisplayFormat(), 0u);
@@ -336,10 +336,10 @@ TEST(DiagParam, ScalingLimitsAndSizes)
     double offset = 7;
     EXPECT_EQ(param.GetLinearScaling(&factor, &divisor, &offset), 0u);
     EXPECT_EQ(factor, 7.0) << "nothing written without the flag";
-    param.linearConversion = 1;
-    param.factor = 2;
-    param.divisor = 4;
-    param.offset = -1;
+    param.Coding().linearConversion = 1;
+    param.Coding().factor = 2;
+    param.Coding().divisor = 4;
+    param.Coding().offset = -1;
     EXPECT_EQ(param.GetLinearScaling(&factor, &divisor, &offset), 1u);
     EXPECT_EQ(factor, 2.0);
     EXPECT_EQ(divisor, 4.0);
@@ -348,11 +348,11 @@ TEST(DiagParam, ScalingLimitsAndSizes)
 
     uint32_t lower = 99;
     uint32_t upper = 99;
-    param.upperLimit = 10;
+    param.Coding().upperLimit = 10;
     EXPECT_FALSE(param.GetRangeLimits(&lower, &upper));
     EXPECT_EQ(lower, 99u);
     EXPECT_EQ(upper, 99u);
-    param.lowerLimit = 1;
+    param.Coding().lowerLimit = 1;
     EXPECT_TRUE(param.GetRangeLimits(&lower, &upper));
     EXPECT_EQ(lower, 1u);
     EXPECT_EQ(upper, 10u);
@@ -409,12 +409,12 @@ TEST(DiagParam, CopyIsDeep)
     source->isConditional = true;
     source->isValid = false;
     source->isOptional = true;
-    source->factor = 2;
-    source->divisor = 3;
-    source->offset = 4;
-    source->linearConversion = 1;
-    source->lowerLimit = 5;
-    source->upperLimit = 6;
+    source->Coding().factor = 2;
+    source->Coding().divisor = 3;
+    source->Coding().offset = 4;
+    source->Coding().linearConversion = 1;
+    source->Coding().lowerLimit = 5;
+    source->Coding().upperLimit = 6;
     source->dataTypeCode = 1;
     source->byteOrder = 2;
     source->displayFormat = 2;
@@ -452,12 +452,12 @@ TEST(DiagParam, CopyIsDeep)
     EXPECT_TRUE(copy->isConditional);
     EXPECT_FALSE(copy->isValid);
     EXPECT_TRUE(copy->isOptional);
-    EXPECT_EQ(copy->factor, 2.0);
-    EXPECT_EQ(copy->divisor, 3.0);
-    EXPECT_EQ(copy->offset, 4.0);
-    EXPECT_EQ(copy->linearConversion, 1u);
-    EXPECT_EQ(copy->lowerLimit, 5u);
-    EXPECT_EQ(copy->upperLimit, 6u);
+    EXPECT_EQ(copy->GetCoding().factor, 2.0);
+    EXPECT_EQ(copy->GetCoding().divisor, 3.0);
+    EXPECT_EQ(copy->GetCoding().offset, 4.0);
+    EXPECT_EQ(copy->GetCoding().linearConversion, 1u);
+    EXPECT_EQ(copy->GetCoding().lowerLimit, 5u);
+    EXPECT_EQ(copy->GetCoding().upperLimit, 6u);
     EXPECT_EQ(copy->dataTypeCode, 1u);
     EXPECT_EQ(copy->byteOrder, 2u);
     EXPECT_EQ(copy->displayFormat, 2u);
@@ -570,6 +570,63 @@ TEST(DiagParam, SparseTextReadsLikeAString)
     text = "x";
     text = static_cast<const char*>(nullptr);
     EXPECT_TRUE(text.empty());
+}
+
+TEST(DiagParam, SparseTextKeepsTheUsualNamesWithoutStorage)
+{
+    DiagSparseText type;
+    type = "A_UINT32";
+    EXPECT_TRUE(type.IsKnown());
+    EXPECT_EQ(type, "A_UINT32");
+    EXPECT_EQ(type.size(), 8u);
+    EXPECT_STREQ(type.c_str(), "A_UINT32");
+    DiagSparseText other;
+    other = std::string("A_UINT32");
+    EXPECT_EQ(other.c_str(), type.c_str()) << "equal names share the one constant copy";
+    DiagSparseText copy = type;
+    EXPECT_EQ(copy.c_str(), type.c_str());
+    EXPECT_TRUE(copy.IsKnown());
+
+    // Decimal texts of 0 to 255 are in the set.
+    for (const char* text : {"0", "7", "10", "99", "100", "255", "SERVICE-ID", "STANDARD-LENGTH-TYPE"}) {
+        other = text;
+        EXPECT_TRUE(other.IsKnown()) << text;
+        EXPECT_EQ(other, text) << text;
+        EXPECT_EQ(other.c_str()[other.size()], '\0') << text;
+    }
+    // Near misses and longer texts take a block of their own.
+    for (const char* text : {"A_UINT3", "A_UINT32 ", "a_uint32", "B_UINT32", "UINT8[4]", "LEADING-LENGTH-INFO-TYPES",
+                             "256", "007", "00", "-1", "1a", "0x1", "1000"}) {
+        other = text;
+        EXPECT_FALSE(other.IsKnown()) << text;
+        EXPECT_EQ(other, text) << text;
+    }
+    // A known name replacing a text of the same length, and the other way round.
+    other = "B_UINT32";
+    const char* shown = other.c_str();
+    other = "A_UINT32";
+    EXPECT_TRUE(other.IsKnown());
+    EXPECT_NE(other.c_str(), shown);
+    other = "B_UINT32";
+    EXPECT_FALSE(other.IsKnown());
+    EXPECT_EQ(other, "B_UINT32");
+    EXPECT_EQ(type, "A_UINT32") << "the constant copy is never written";
+    // A part of a known name, and a known name made from a part of a text.
+    type = type.view().substr(2);
+    EXPECT_TRUE(type.IsKnown());
+    EXPECT_EQ(type, "UINT32");
+    type = type.view().substr(0, 5);
+    EXPECT_FALSE(type.IsKnown());
+    EXPECT_EQ(type, "UINT3");
+    other = "xSERVICE-ID";
+    other = other.view().substr(1);
+    EXPECT_TRUE(other.IsKnown());
+    EXPECT_EQ(other, "SERVICE-ID");
+    DiagSparseText moved = std::move(other);
+    EXPECT_EQ(moved, "SERVICE-ID");
+    moved.clear();
+    EXPECT_TRUE(moved.empty());
+    EXPECT_STREQ(moved.c_str(), "");
 }
 
 TEST(DiagParam, ValueTableEdits)

@@ -55,8 +55,8 @@ inline void FillRequest(CUDSFunction& request)
     did->dataTypeCode = 3;
     did->displayFormat = 2;
     did->defaultValueStr = "0xF190";
-    did->lowerLimit = 0xF100;
-    did->upperLimit = 0xF1FF;
+    did->Coding().lowerLimit = 0xF100;
+    did->Coding().upperLimit = 0xF1FF;
     did->AddVTabValue(std::make_unique<CVTabValue>("VIN", 0xF190, 0xF190));
     did->AddVTabValue(std::make_unique<CVTabValue>("Serial <&>", 0xF18C, 0xF18D));
 
@@ -72,10 +72,10 @@ inline void FillRequest(CUDSFunction& request)
     second->isSigned = true;
     second->byteOrder = 1;
     second->displayFormat = 4;
-    second->linearConversion = 1;
-    second->factor = 0.1;
-    second->divisor = 3.0;
-    second->offset = -40.0;
+    second->Coding().linearConversion = 1;
+    second->Coding().factor = 0.1;
+    second->Coding().divisor = 3.0;
+    second->Coding().offset = -40.0;
     second->bitPosition = -1;
 
     CParam* structure = request.AddParam(SampleParam("Struct", 0, 6, ""));

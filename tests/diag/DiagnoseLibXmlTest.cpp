@@ -192,11 +192,11 @@ TEST(DiagnoseLibXml, CodingAttributesOnlyWhereTheyDifferFromTheDefault)
     param.byteOrder = 2;
     param.dataTypeCode = 5;
     param.displayFormat = 2;
-    param.linearConversion = 1;
-    param.factor = 0.1;
-    param.offset = -40.0;
-    param.lowerLimit = 1;
-    param.upperLimit = 250;
+    param.Coding().linearConversion = 1;
+    param.Coding().factor = 0.1;
+    param.Coding().offset = -40.0;
+    param.Coding().lowerLimit = 1;
+    param.Coding().upperLimit = 250;
     param.defaultValueStr = "7 <&>";
     std::unique_ptr<NanoXML> written = param.WriteXml();
     std::vector<std::string> attributes = Attributes(*written);
@@ -210,12 +210,12 @@ TEST(DiagnoseLibXml, CodingAttributesOnlyWhereTheyDifferFromTheDefault)
     EXPECT_EQ(read.byteOrder, 2u);
     EXPECT_EQ(read.dataTypeCode, 5u);
     EXPECT_EQ(read.displayFormat, 2u);
-    EXPECT_EQ(read.linearConversion, 1u);
-    EXPECT_EQ(read.factor, 0.1);
-    EXPECT_EQ(read.divisor, 1.0);
-    EXPECT_EQ(read.offset, -40.0);
-    EXPECT_EQ(read.lowerLimit, 1u);
-    EXPECT_EQ(read.upperLimit, 250u);
+    EXPECT_EQ(read.GetCoding().linearConversion, 1u);
+    EXPECT_EQ(read.GetCoding().factor, 0.1);
+    EXPECT_EQ(read.GetCoding().divisor, 1.0);
+    EXPECT_EQ(read.GetCoding().offset, -40.0);
+    EXPECT_EQ(read.GetCoding().lowerLimit, 1u);
+    EXPECT_EQ(read.GetCoding().upperLimit, 250u);
     EXPECT_EQ(read.defaultValueStr, "7 <&>");
     double factor = 0;
     double divisor = 0;
@@ -234,11 +234,11 @@ TEST(DiagnoseLibXml, CodingAttributesOnlyWhereTheyDifferFromTheDefault)
     EXPECT_EQ(read.byteOrder, 1u);
     EXPECT_EQ(read.dataTypeCode, 0u);
     EXPECT_EQ(read.displayFormat, 0u);
-    EXPECT_EQ(read.linearConversion, 0u);
-    EXPECT_EQ(read.factor, 1.0);
-    EXPECT_EQ(read.offset, 1.0);
-    EXPECT_EQ(read.lowerLimit, 0u);
-    EXPECT_EQ(read.upperLimit, 0u);
+    EXPECT_EQ(read.GetCoding().linearConversion, 0u);
+    EXPECT_EQ(read.GetCoding().factor, 1.0);
+    EXPECT_EQ(read.GetCoding().offset, 1.0);
+    EXPECT_EQ(read.GetCoding().lowerLimit, 0u);
+    EXPECT_EQ(read.GetCoding().upperLimit, 0u);
     EXPECT_EQ(read.defaultValueStr, "");
 }
 

@@ -293,20 +293,21 @@ TEST(OdxVariantReader, TextsDecodeTheirXmlReferences)
 TEST(DiagXmlLocation, LocationsEqualThoseOfTheXmlLayer)
 {
     const auto document = odxtest::Parse(
-        "<ODX><A ID=\"a\"><B/><B ID=\"b\"><C/><C/><D/></B><B/>text<E/></A><A><B/></A>tail</ODX>");
+        "<ODX><A ID=\"a\"><B/><B ID=\"b\" id=\"c\"><C/><C/><D SHORT-NAME=\"d\"/></B><B/>text<E/></A><A><B/></A>tail</ODX>");
     std::vector<const NanoXML*> pending{document.get()};
     size_t checked = 0;
     while (!pending.empty()) {
         const NanoXML* element = pending.back();
         pending.pop_back();
-        for (const char* attribute : {"", "ID"}) {
+        for (const char* attribute : {"", "ID", "id", "SHORT-NAME"}) {
             DiagXmlLocation location;
             location.SetElement(element, attribute);
-            EXPECT_TRUE(location.IsPending());
+            // Other names than those the readers use are worked out at once.
+            EXPECT_EQ(location.IsPending(), std::string_view(attribute) != "SHORT-NAME") << attribute;
             const DiagXmlLocation copy = location;
             EXPECT_EQ(location.str(), element->GetXPath(attribute));
             EXPECT_FALSE(location.IsPending());
-            EXPECT_EQ(copy, location);
+            EXPECT_EQ(copy, location) << attribute;
             ++checked;
         }
         for (const NanoXML* child : element->GetChildren()) {

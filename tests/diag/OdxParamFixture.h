@@ -66,7 +66,7 @@ inline std::string DescribeParam(const CParam& param)
 {
     std::string text = param.name + " @" + std::to_string(param.bytePosition) + "." +
                        std::to_string(param.bitPosition) + "/" + std::to_string(param.bitLength) + " " +
-                       param.baseDataType + ":" + std::to_string(param.dataTypeCode);
+                       param.baseDataType.str() + ":" + std::to_string(param.dataTypeCode);
     if (param.arraySizeMin != 1 || param.arraySizeMax != 1) {
         text += " [" + std::to_string(param.arraySizeMin) + ":" + std::to_string(param.arraySizeMax) + "]";
     }
