@@ -245,12 +245,14 @@ struct HeapValues {
 
 constexpr uint64_t kInlineTag = 1;
 constexpr std::size_t kInlineMax = 3;
+// The set keeps 56 bits: a heap block's address must fit them.
+constexpr uint64_t kAddressLimit = uint64_t(1) << 56;
 
 inline bool IsInline(uint64_t bits) { return (bits & kInlineTag) != 0; }
 inline std::size_t InlineCount(uint64_t bits) { return static_cast<std::size_t>((bits >> 1) & 3); }
 inline uint16_t InlineValue(uint64_t bits, std::size_t index)
 {
-    return static_cast<uint16_t>(bits >> (16 * (index + 1)));
+    return static_cast<uint16_t>(bits >> (8 + 16 * index));
 }
 inline HeapValues* Heap(uint64_t bits) { return reinterpret_cast<HeapValues*>(static_cast<uintptr_t>(bits)); }
 
@@ -258,7 +260,7 @@ uint64_t PackInline(const uint16_t* values, std::size_t count)
 {
     uint64_t bits = kInlineTag | (static_cast<uint64_t>(count) << 1);
     for (std::size_t i = 0; i < count; ++i)
-        bits |= static_cast<uint64_t>(values[i]) << (16 * (i + 1));
+        bits |= static_cast<uint64_t>(values[i]) << (8 + 16 * i);
     return bits;
 }
 
@@ -267,11 +269,17 @@ HeapValues* NewHeapValues(uint32_t capacity)
     void* memory = std::malloc(offsetof(HeapValues, values) + capacity * sizeof(uint16_t));
     if (!memory)
         throw std::bad_alloc();
+    if (reinterpret_cast<uintptr_t>(memory) >= kAddressLimit) {
+        std::free(memory);
+        throw std::bad_alloc();
+    }
     HeapValues* heap = static_cast<HeapValues*>(memory);
     heap->count = 0;
     heap->capacity = capacity;
     return heap;
 }
+
+uint64_t HeapBits(const HeapValues* heap) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(heap)); }
 
 }  // namespace
 
@@ -290,30 +298,33 @@ NanoXmlSourceSet& NanoXmlSourceSet::operator=(const NanoXmlSourceSet& other)
     if (this == &other)
         return *this;
     clear();
-    if (other.bits_ == 0 || IsInline(other.bits_)) {
-        bits_ = other.bits_;
+    const uint64_t bits = other.Bits();
+    if (bits == 0 || IsInline(bits)) {
+        SetBits(bits);
         return *this;
     }
-    HeapValues* source = Heap(other.bits_);
+    HeapValues* source = Heap(bits);
     HeapValues* copy = NewHeapValues(source->count);
     copy->count = source->count;
     std::memcpy(copy->values, source->values, source->count * sizeof(uint16_t));
-    bits_ = reinterpret_cast<uintptr_t>(copy);
+    SetBits(HeapBits(copy));
     return *this;
 }
 
 std::size_t NanoXmlSourceSet::size() const noexcept
 {
-    if (bits_ == 0)
+    const uint64_t bits = Bits();
+    if (bits == 0)
         return 0;
-    return IsInline(bits_) ? InlineCount(bits_) : Heap(bits_)->count;
+    return IsInline(bits) ? InlineCount(bits) : Heap(bits)->count;
 }
 
 uint16_t NanoXmlSourceSet::operator[](std::size_t index) const noexcept
 {
     if (index >= size())
         return NanoXmlSourceFiles::NoIndex;
-    return IsInline(bits_) ? InlineValue(bits_, index) : Heap(bits_)->values[index];
+    const uint64_t bits = Bits();
+    return IsInline(bits) ? InlineValue(bits, index) : Heap(bits)->values[index];
 }
 
 bool NanoXmlSourceSet::contains(uint16_t value) const noexcept
@@ -328,11 +339,12 @@ bool NanoXmlSourceSet::contains(uint16_t value) const noexcept
 void NanoXmlSourceSet::InsertMore(uint16_t value)
 {
     std::size_t count = size();
+    const uint64_t bits = Bits();
     uint16_t values[kInlineMax + 1];
-    if (bits_ == 0 || IsInline(bits_)) {
+    if (bits == 0 || IsInline(bits)) {
         std::size_t position = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            uint16_t existing = InlineValue(bits_, i);
+            uint16_t existing = InlineValue(bits, i);
             if (existing == value)
                 return;
             if (existing < value)
@@ -343,16 +355,16 @@ void NanoXmlSourceSet::InsertMore(uint16_t value)
             values[i] = values[i - 1];
         values[position] = value;
         if (count + 1 <= kInlineMax) {
-            bits_ = PackInline(values, count + 1);
+            SetBits(PackInline(values, count + 1));
             return;
         }
         HeapValues* heap = NewHeapValues(8);
         std::memcpy(heap->values, values, (count + 1) * sizeof(uint16_t));
         heap->count = static_cast<uint32_t>(count + 1);
-        bits_ = reinterpret_cast<uintptr_t>(heap);
+        SetBits(HeapBits(heap));
         return;
     }
-    HeapValues* heap = Heap(bits_);
+    HeapValues* heap = Heap(bits);
     uint16_t* first = heap->values;
     uint16_t* last = heap->values + heap->count;
     uint16_t* position = std::lower_bound(first, last, value);
@@ -365,7 +377,7 @@ void NanoXmlSourceSet::InsertMore(uint16_t value)
         std::memcpy(grown->values, heap->values, heap->count * sizeof(uint16_t));
         std::free(heap);
         heap = grown;
-        bits_ = reinterpret_cast<uintptr_t>(heap);
+        SetBits(HeapBits(heap));
     }
     std::memmove(heap->values + offset + 1, heap->values + offset, (heap->count - offset) * sizeof(uint16_t));
     heap->values[offset] = value;
@@ -374,9 +386,10 @@ void NanoXmlSourceSet::InsertMore(uint16_t value)
 
 void NanoXmlSourceSet::clear() noexcept
 {
-    if (bits_ != 0 && !IsInline(bits_))
-        std::free(Heap(bits_));
-    bits_ = 0;
+    const uint64_t bits = Bits();
+    if (bits != 0 && !IsInline(bits))
+        std::free(Heap(bits));
+    SetBits(0);
 }
 
 // ---- Construction ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <new>
@@ -224,8 +225,8 @@ public:
     // Inserts the value unless present.
     void insert(uint16_t value)
     {
-        if (bits_ == 0)
-            bits_ = 1 | (uint64_t(1) << 1) | (uint64_t(value) << 16);  // the first value, inline
+        if (Bits() == 0)
+            SetBits(1 | (uint64_t(1) << 1) | (uint64_t(value) << 8));  // the first value, inline
         else
             InsertMore(value);
     }
@@ -259,10 +260,22 @@ public:
 private:
     void InsertMore(uint16_t value);
 
-    // 0: empty. Low bit 1: inline, count in bits 1-2, values in bits 16-31,
-    // 32-47, 48-63 ascending. Otherwise a pointer to a HeapValues block.
-    uint64_t bits_ = 0;
+    uint64_t Bits() const noexcept
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, bytes_, sizeof(bytes_));
+        return bits;
+    }
+    void SetBits(uint64_t bits) noexcept { std::memcpy(bytes_, &bits, sizeof(bytes_)); }
+
+    // Seven bytes, so that an element's flags byte fills the word they start.
+    // Read as a little-endian number of 56 bits: 0 empty; low bit 1: inline,
+    // count in bits 1-2, values in bits 8-23, 24-39, 40-55 ascending.
+    // Otherwise a pointer to a HeapValues block (user-space addresses fit in
+    // 56 bits; one that does not is refused as an allocation failure).
+    unsigned char bytes_[7] = {};
 };
+static_assert(sizeof(NanoXmlSourceSet) == 7, "a source set leaves the last byte of its word to the element");
 
 // The callable the parser calls with every completed child of an element.
 // Copies share one callable (copying an element's callback into its
@@ -441,8 +454,8 @@ public:
     NanoXML* link = nullptr;                   // not owned; target of a reference element
     NanoXmlPtrList<NanoXML> children;          // owned, document order, never null
     NanoXmlPtrList<NanoXmlAttribute> attributes;  // owned, insertion order
-    NanoXmlSourceSet sourceFiles;              // indices into NanoXmlSourceFiles
-    uint8_t flags = 0;                         // NanoXmlFlags bits
+    NanoXmlSourceSet sourceFiles;              // indices into NanoXmlSourceFiles (7 bytes)
+    uint8_t flags = 0;                         // NanoXmlFlags bits; shares the source set's word
     NanoXmlElementCallback callback;           // called by the parser with every completed child
 
     // ---- Construction -------------------------------------------------------
@@ -643,6 +656,8 @@ public:
     // Sorts the children; levels > 1 sorts that many levels, < 0 the whole subtree.
     void SortChildren(int32_t levels);
 };
+// Large documents hold hundreds of thousands of elements: ten words each.
+static_assert(sizeof(NanoXML) == 80, "an element is ten words");
 
 // Creates a new root element with the (name, data, parse) constructor; the
 // caller owns it (DeleteNanoXML).

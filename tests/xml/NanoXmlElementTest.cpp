@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 using xmltest::Describe;
 
@@ -251,6 +253,29 @@ TEST(NanoXmlElement, SourceFileSetIsOrderedWithoutDuplicates)
     EXPECT_EQ(small.size(), 7u);
     small.clear();
     EXPECT_TRUE(small.empty());
+}
+
+// The flags byte shares a word with the source set: neither may change the other,
+// with the set inline (up to three values) and in storage of its own.
+TEST(NanoXmlElement, FlagsAndSourceFilesKeepEachOther)
+{
+    for (uint8_t flags : {uint8_t(0), uint8_t(NanoXmlFlags::Reference | NanoXmlFlags::XmlText), uint8_t(0xFF)}) {
+        NanoXML element;
+        element.flags = flags;
+        std::vector<uint16_t> expected;
+        for (uint16_t value : {65535, 0, 300, 7, 40000}) {
+            element.AddSourceFile(value);
+            expected.insert(std::lower_bound(expected.begin(), expected.end(), value), value);
+            EXPECT_EQ(element.flags, flags) << "after " << value;
+            EXPECT_EQ(std::vector<uint16_t>(element.sourceFiles.begin(), element.sourceFiles.end()), expected);
+            element.flags = static_cast<uint8_t>(~flags);
+            EXPECT_EQ(std::vector<uint16_t>(element.sourceFiles.begin(), element.sourceFiles.end()), expected);
+            element.flags = flags;
+        }
+        element.sourceFiles.clear();
+        EXPECT_EQ(element.flags, flags);
+        EXPECT_TRUE(element.sourceFiles.empty());
+    }
 }
 
 TEST(NanoXmlElement, CopyFromReplacesChildrenAndMergesDuplicateAttributes)
