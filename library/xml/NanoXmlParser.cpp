@@ -36,6 +36,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 // The scans take sixteen bytes at a time where the processor has vector
 // instructions. NANOXML_SCALAR_SCAN builds them byte by byte, as for a
@@ -404,6 +406,24 @@ private:
         return ownCursor_ ? ownCursor_->Allocate(size) : nanoxml::AllocateSmall(size);
     }
 
+    // Names an element: a long name points at its pooled copy where it can.
+    void AssignName(NanoXmlString& target, std::string_view name)
+    {
+        if (name.size() > 15 && !poolFull_) {
+            auto found = pooledNames_.find(name);
+            const char* pooled = found != pooledNames_.end() ? found->second : nanoxml::PooledName(name);
+            if (pooled) {
+                if (found == pooledNames_.end())
+                    pooledNames_.emplace(std::string_view(pooled, name.size()), pooled);
+                target.AssignPooled(pooled, name.size());
+                return;
+            }
+            // Too long for the pool, or the pool is full.
+            poolFull_ = name.size() <= 255;
+        }
+        target.AssignPadded(name.data(), name.size());
+    }
+
     // Appends an attribute record to the innermost element. The name and
     // value lie in the buffer (or the name in attributeName_); a value known
     // to hold no ampersand is taken as it is.
@@ -476,6 +496,10 @@ private:
     // Estimated bytes of the elements and attributes made so far (see kElementCost).
     uint64_t charged_ = 0;
     nanoxml::AttributeIndex attributeIndex_;  // the names of the open start tag
+    // The pooled long element names this parse has met (keys view the pool);
+    // poolFull_ once the pool took no more.
+    std::unordered_map<std::string_view, const char*> pooledNames_;
+    bool poolFull_ = false;
 
     bool finished_ = false;
     Result result_;
@@ -1040,7 +1064,7 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool simple
     // Every member of the new element has its initializer.
     NanoXML* child = Link(element_->children, new (Allocate(sizeof(NanoXML))) NanoXML);
     child->parent = element_;
-    child->name.AssignPadded(name.data(), name.size());
+    AssignName(child->name, name);
     if (element_->callback)
         child->callback = element_->callback;
     child->sourceFiles.insert(sourceIndex_);

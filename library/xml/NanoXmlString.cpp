@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <ostream>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -22,7 +24,75 @@ char* Acquire(std::size_t capacity)
     return static_cast<char*>(nanoxml::AllocateStorage(capacity + 1));
 }
 
+// The pool of long names. Element names come from a document type's
+// vocabulary, so a large document repeats a few dozen long names hundreds of
+// thousands of times. The pool never frees a name (texts anywhere may point at
+// it); a limit on its bytes keeps a document of ever new names from growing it
+// without end: beyond it, names are stored as any other text.
+constexpr std::size_t kPooledNameMin = 16;
+constexpr std::size_t kPooledNameMax = 255;
+constexpr std::size_t kPoolLimit = std::size_t(1) << 20;
+constexpr std::size_t kPoolBlock = std::size_t(16) << 10;
+
+struct NamePool {
+    std::mutex lock;
+    std::unordered_map<std::string_view, const char*> names;  // keys view the pooled copies
+    char* block = nullptr;  // the block names are cut from; its first word links the previous one
+    std::size_t left = 0;   // bytes left in block
+    std::size_t bytes = 0;  // bytes of all blocks
+};
+
+// Made once and never destroyed: pooled names stay valid while the process
+// ends, and the blocks stay reachable from it.
+NamePool& Pool()
+{
+    static NamePool* pool = new NamePool;
+    return *pool;
+}
+
 }  // namespace
+
+namespace nanoxml {
+
+const char* PooledName(std::string_view name)
+{
+    if (name.size() < kPooledNameMin || name.size() > kPooledNameMax)
+        return nullptr;
+    NamePool& pool = Pool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (auto found = pool.names.find(name); found != pool.names.end())
+        return found->second;
+    const std::size_t needed = name.size() + 1;
+    if (needed > pool.left) {
+        if (pool.bytes + kPoolBlock > kPoolLimit)
+            return nullptr;
+        char* block = static_cast<char*>(std::malloc(kPoolBlock));
+        if (!block)
+            return nullptr;
+        std::memcpy(block, &pool.block, sizeof(pool.block));
+        pool.block = block;
+        pool.left = kPoolBlock - sizeof(char*);
+        pool.bytes += kPoolBlock;
+    }
+    char* copy = pool.block + (kPoolBlock - pool.left);
+    std::memcpy(copy, name.data(), name.size());
+    copy[name.size()] = 0;
+    try {
+        pool.names.emplace(std::string_view(copy, name.size()), copy);
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // the bytes stay unused
+    }
+    pool.left -= needed;
+    return copy;
+}
+
+}  // namespace nanoxml
+
+void NanoXmlString::Unpool()
+{
+    NanoXmlString copy(far_.heap, far_.size);  // a text of its own
+    TakeFrom(copy);
+}
 
 void NanoXmlString::Release(char* storage, uint32_t capacity) noexcept
 {
@@ -50,22 +120,24 @@ void NanoXmlString::Grow(size_type wanted, size_type kept)
     std::size_t doubled = std::size_t(capacity()) * 2;
     std::size_t capacity = RoundedCapacity(wanted > doubled ? wanted : doubled);
     char* storage = Acquire(capacity);
-    std::memcpy(storage, data(), kept);
+    std::memcpy(storage, view().data(), kept);
     storage[kept] = 0;
-    if (IsFar())
+    if (OwnsStorage())
         Release(far_.heap, HeldCapacity());
     SetFar(storage, capacity, kept);
 }
 
 NanoXmlString& NanoXmlString::assign(const char* text, size_type count)
 {
+    if (IsPooled())
+        MakeEmpty();  // text may still point into the pool, which stays
     if (count > capacity()) {
         // The text may lie in the old storage: copy it before that goes.
         std::size_t capacity = RoundedCapacity(count);
         char* storage = Acquire(capacity);
         std::memcpy(storage, text, count);
         storage[count] = 0;
-        if (IsFar())
+        if (OwnsStorage())
             Release(far_.heap, HeldCapacity());
         SetFar(storage, capacity, count);
     } else {
@@ -80,6 +152,8 @@ NanoXmlString& NanoXmlString::assign(const char* text, size_type count)
 
 NanoXmlString& NanoXmlString::append(const char* text, size_type count)
 {
+    if (IsPooled())
+        Unpool();  // text may point into the pool, which stays
     std::size_t size = this->size();
     if (count > capacity() - size) {
         if (count > npos - size)
@@ -91,7 +165,7 @@ NanoXmlString& NanoXmlString::append(const char* text, size_type count)
         char* storage = Acquire(capacity);
         std::memcpy(storage, data(), size);
         std::memcpy(storage + size, text, count);
-        if (IsFar())
+        if (OwnsStorage())
             Release(far_.heap, HeldCapacity());
         SetFar(storage, capacity, size);
     } else if (count) {
@@ -112,6 +186,8 @@ NanoXmlString& NanoXmlString::append(size_type count, char c)
 
 void NanoXmlString::resize(size_type count, char c)
 {
+    if (IsPooled())
+        Unpool();
     std::size_t size = this->size();
     if (count > capacity())
         Grow(count, size);

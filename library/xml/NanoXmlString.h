@@ -3,7 +3,10 @@
 // layer's block storage (the heap beyond kSmallObjectMax), so that a large
 // document does not cost one general-purpose allocation per long text. It
 // reads like a const std::string, is always zero-terminated, and converts to
-// std::string and std::string_view where a caller needs one. It is made from
+// std::string and std::string_view where a caller needs one. A long element
+// name of a parsed document may instead point at one pooled copy of that name
+// (NanoXmlString::Pooled), never freed; such a text is copied into storage of
+// its own before anything changes it. It is made from
 // other texts only explicitly (or by assignment), so that mixed comparisons of
 // std::string, std::string_view and C strings stay unambiguous.
 #pragma once
@@ -29,6 +32,11 @@ void FreeSmall(void* pointer, std::size_t size) noexcept;
 // Storage of a list or text of the given bytes: from the block storage up to
 // kSmallObjectMax bytes, from malloc beyond.
 void* AllocateStorage(std::size_t bytes);
+
+// The pooled copy of a long name (16 to 255 bytes), zero-terminated, kept
+// until the process ends; null when the name is not pooled (other lengths,
+// or the pool has reached its limit). Safe from any thread.
+const char* PooledName(std::string_view name);
 inline void FreeStorage(void* storage, std::size_t bytes) noexcept
 {
     if (bytes <= kSmallObjectMax)
@@ -51,7 +59,13 @@ public:
     explicit NanoXmlString(const char* text) { Init(text, std::strlen(text)); }
     explicit NanoXmlString(const std::string& text) { Init(text.data(), text.size()); }
     NanoXmlString(const char* text, size_type size) { Init(text, size); }
-    NanoXmlString(const NanoXmlString& other) { Init(other.data(), other.size()); }
+    NanoXmlString(const NanoXmlString& other)
+    {
+        if (other.IsPooled())
+            std::memcpy(local_, other.local_, sizeof(local_));
+        else
+            Init(other.data(), other.size());
+    }
     NanoXmlString(NanoXmlString&& other) noexcept
     {
         std::memcpy(local_, other.local_, sizeof(local_));
@@ -59,11 +73,19 @@ public:
     }
     ~NanoXmlString()
     {
-        if (IsFar())
+        if (OwnsStorage())
             Release(far_.heap, HeldCapacity());
     }
 
-    NanoXmlString& operator=(const NanoXmlString& other) { return assign(other.data(), other.size()); }
+    NanoXmlString& operator=(const NanoXmlString& other)
+    {
+        if (!other.IsPooled())
+            return assign(other.data(), other.size());
+        if (OwnsStorage())
+            Release(far_.heap, HeldCapacity());
+        std::memcpy(local_, other.local_, sizeof(local_));
+        return *this;
+    }
     NanoXmlString& operator=(NanoXmlString&& other) noexcept
     {
         swap(other);
@@ -78,20 +100,30 @@ public:
     size_type size() const noexcept { return IsFar() ? far_.size : kInlineCapacity - Tag(); }
     size_type length() const noexcept { return size(); }
     bool empty() const noexcept { return size() == 0; }
-    size_type capacity() const noexcept { return IsFar() ? HeldCapacity() : kInlineCapacity; }
+    // A pooled text reports its size: it is copied before it changes.
+    size_type capacity() const noexcept
+    {
+        return IsFar() ? (IsPooled() ? size_type(far_.size) : HeldCapacity()) : kInlineCapacity;
+    }
     const char* data() const noexcept { return IsFar() ? far_.heap : local_; }
-    char* data() noexcept { return IsFar() ? far_.heap : local_; }
+    // Writable: a pooled text is first copied into storage of its own.
+    char* data()
+    {
+        if (IsPooled())
+            Unpool();
+        return IsFar() ? far_.heap : local_;
+    }
     const char* c_str() const noexcept { return data(); }
     char operator[](size_type index) const noexcept { return data()[index]; }
-    char& operator[](size_type index) noexcept { return data()[index]; }
+    char& operator[](size_type index) { return data()[index]; }
     char front() const noexcept { return data()[0]; }
     char back() const noexcept { return data()[size() - 1]; }
     const_iterator begin() const noexcept { return data(); }
     const_iterator end() const noexcept { return data() + size(); }
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
-    iterator begin() noexcept { return data(); }
-    iterator end() noexcept { return data() + size(); }
+    iterator begin() { return data(); }
+    iterator end() { return data() + size(); }
 
     std::string_view view() const noexcept { return std::string_view(data(), size()); }
     operator std::string_view() const noexcept { return view(); }
@@ -141,8 +173,10 @@ public:
     // bytes (for a release walk that frees many texts in one pass).
     char* TakeStorage(size_type& bytes) noexcept
     {
-        if (!IsFar())
+        if (!OwnsStorage()) {
+            MakeEmpty();
             return nullptr;
+        }
         char* storage = far_.heap;
         bytes = size_type(HeldCapacity()) + 1;
         MakeEmpty();
@@ -150,9 +184,24 @@ public:
     }
     void clear() noexcept
     {
-        data()[0] = 0;
+        if (IsPooled()) {
+            MakeEmpty();
+            return;
+        }
+        (IsFar() ? far_.heap : local_)[0] = 0;
         SetSize(0);
     }
+    // Points at the pooled copy of name (PooledName), of size bytes.
+    void AssignPooled(const char* name, size_type size) noexcept
+    {
+        if (OwnsStorage())
+            Release(far_.heap, HeldCapacity());
+        far_.heap = const_cast<char*>(name);
+        far_.size = static_cast<uint32_t>(size);
+        far_.capacity = kFarBit;
+    }
+    // True while the text is a pooled copy shared with other texts.
+    bool IsPooled() const noexcept { return IsFar() && HeldCapacity() == 0; }
     NanoXmlString& assign(const char* text, size_type count);
     // As assign, for a text of which at least 16 bytes from its start may be
     // read (a parser's padded buffer): a short text is then copied in one step.
@@ -184,6 +233,8 @@ public:
     void resize(size_type count, char c = 0);
     void reserve(size_type wanted)
     {
+        if (IsPooled())
+            Unpool();
         if (wanted > capacity())
             Grow(wanted, size());
     }
@@ -208,7 +259,11 @@ private:
 
     unsigned char Tag() const noexcept { return static_cast<unsigned char>(local_[kInlineCapacity]); }
     bool IsFar() const noexcept { return (Tag() & 0x80) != 0; }
+    // A pooled text is far with capacity 0 (a text of its own holds at least 16 bytes).
     uint32_t HeldCapacity() const noexcept { return far_.capacity & ~kFarBit; }
+    bool OwnsStorage() const noexcept { return IsFar() && HeldCapacity() != 0; }
+    // Copies a pooled text into storage of its own.
+    void Unpool();
     void MakeEmpty() noexcept
     {
         local_[0] = 0;
@@ -241,7 +296,7 @@ private:
     }
 
     struct Far {
-        char* heap;         // owned, capacity + 1 bytes
+        char* heap;         // owned, capacity + 1 bytes; pooled (not owned) when capacity is 0
         uint32_t size;
         uint32_t capacity;  // with kFarBit
     };

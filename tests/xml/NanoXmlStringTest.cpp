@@ -213,4 +213,93 @@ TEST(NanoXmlString, LongTextsGiveTheirStorageBack)
     EXPECT_EQ(nanoxml::LiveChunks(), before);
 }
 
+// Long element names point at one pooled copy; that copy never changes, and a
+// text that points at it takes a copy of its own before any change.
+TEST(NanoXmlString, PooledNamesAreSharedAndCopiedBeforeAChange)
+{
+    const std::string name = "POOLED-NAME-OF-THE-STRING-TEST";
+    const char* pooled = nanoxml::PooledName(name);
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_EQ(nanoxml::PooledName(name), pooled);
+    EXPECT_EQ(std::string_view(pooled), name);
+    EXPECT_EQ(nanoxml::PooledName(Pattern(15)), nullptr);   // short names stay in place
+    EXPECT_EQ(nanoxml::PooledName(Pattern(256)), nullptr);  // beyond the pooled lengths
+    EXPECT_NE(nanoxml::PooledName(Pattern(255, 'A')), nullptr);
+
+    using Change = void (*)(NanoXmlString&, std::string&);
+    const std::pair<const char*, Change> changes[] = {
+        {"append", [](NanoXmlString& t, std::string& r) { t += "-X"; r += "-X"; }},
+        {"append nothing", [](NanoXmlString& t, std::string& r) { t.append("", 0); (void)r; }},
+        {"append itself", [](NanoXmlString& t, std::string& r) { t.append(t.view()); r += r; }},
+        {"assign short", [](NanoXmlString& t, std::string& r) { t = "ab"; r = "ab"; }},
+        {"assign empty", [](NanoXmlString& t, std::string& r) { t = ""; r.clear(); }},
+        {"assign long", [](NanoXmlString& t, std::string& r) { t = Pattern(40); r = Pattern(40); }},
+        {"assign a part of itself", [](NanoXmlString& t, std::string& r) {
+             t.assign(t.view().substr(2, 5));
+             r = r.substr(2, 5);
+         }},
+        {"clear", [](NanoXmlString& t, std::string& r) { t.clear(); r.clear(); }},
+        {"shrink", [](NanoXmlString& t, std::string& r) { t.resize(4); r.resize(4); }},
+        {"grow", [](NanoXmlString& t, std::string& r) { t.resize(60, '#'); r.resize(60, '#'); }},
+        {"reserve", [](NanoXmlString& t, std::string& r) { t.reserve(1); (void)r; }},
+        {"erase", [](NanoXmlString& t, std::string& r) { t.erase(0, 3); r.erase(0, 3); }},
+        {"replace", [](NanoXmlString& t, std::string& r) { t.replace(1, 2, "xyz"); r.replace(1, 2, "xyz"); }},
+        {"write a byte", [](NanoXmlString& t, std::string& r) { t[0] = 'p'; r[0] = 'p'; }},
+        {"write through data", [](NanoXmlString& t, std::string& r) { t.data()[1] = 'q'; r[1] = 'q'; }},
+        {"write through begin", [](NanoXmlString& t, std::string& r) { *t.begin() = 'r'; r[0] = 'r'; }},
+        {"swap", [](NanoXmlString& t, std::string& r) {
+             NanoXmlString other("other");
+             t.swap(other);
+             r = "other";
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        NanoXmlString text;
+        text.AssignPooled(pooled, name.size());
+        EXPECT_TRUE(text.IsPooled());
+        ExpectHolds(text, name);
+        NanoXmlString copy(text);
+        NanoXmlString assigned("x");
+        assigned = text;
+        EXPECT_EQ(copy.c_str(), pooled);  // copies share the pooled copy
+        EXPECT_EQ(assigned.c_str(), pooled);
+        std::string reference = name;
+        change(text, reference);
+        ExpectHolds(text, reference);
+        EXPECT_EQ(std::string_view(pooled), name);
+        ExpectHolds(copy, name);
+        ExpectHolds(assigned, name);
+    }
+    NanoXmlString moved;
+    moved.AssignPooled(pooled, name.size());
+    NanoXmlString target(std::move(moved));
+    EXPECT_EQ(target.c_str(), pooled);
+    std::size_t bytes = 0;
+    EXPECT_EQ(target.TakeStorage(bytes), nullptr);  // nothing of its own to free
+    EXPECT_TRUE(target.empty());
+}
+
+// A parsed document's long element names share their pooled copy; renaming
+// one element leaves the others as they were.
+TEST(NanoXmlString, ParsedLongNamesShareOneCopy)
+{
+    NanoXML root("R", "<A-LONG-ELEMENT-NAME-HERE>1</A-LONG-ELEMENT-NAME-HERE>"
+                      "<A-LONG-ELEMENT-NAME-HERE a=\"b\"/><short>2</short>",
+                 1);
+    ASSERT_EQ(root.children.size(), 3u);
+    NanoXML* first = root.children[0];
+    NanoXML* second = root.children[1];
+    EXPECT_EQ(first->name, "A-LONG-ELEMENT-NAME-HERE");
+    EXPECT_TRUE(first->name.IsPooled());
+    EXPECT_EQ(first->name.c_str(), second->name.c_str());
+    first->name += "-RENAMED";
+    EXPECT_EQ(first->name, "A-LONG-ELEMENT-NAME-HERE-RENAMED");
+    EXPECT_EQ(second->name, "A-LONG-ELEMENT-NAME-HERE");
+    const std::string written = root.Serialize(0, 0, 0);
+    EXPECT_NE(written.find("<A-LONG-ELEMENT-NAME-HERE-RENAMED>1</A-LONG-ELEMENT-NAME-HERE-RENAMED>"), std::string::npos)
+        << written;
+    EXPECT_NE(written.find("<A-LONG-ELEMENT-NAME-HERE a=\"b\""), std::string::npos) << written;
+}
+
 }  // namespace
