@@ -1,5 +1,6 @@
 #include "diag/CParam.h"
 
+#include "diag/CUDSFunction.h"
 #include "diag/DiagLimits.h"
 #include "diag/MessageWriter.h"
 #include "diag/RemoveFromList.h"
@@ -75,8 +76,21 @@ constexpr DataTypeRule kDataTypeRules[] = {
 
 // ---- Construction ------------------------------------------------------------------
 
+// glibc's malloc serves 184 bytes from its 192-byte chunks, 185 from its
+// 208-byte ones; a large ODX load holds over 100,000 parameters.
+static_assert(sizeof(CParam) <= 184, "a parameter fits malloc's 192-byte chunk");
+static_assert(alignof(CUDSFunction) > 1, "the owner tag takes the low bit of a function address");
+
 CParam::CParam(CUDSFunction* owner, CParam* parent, std::string paramName)
-    : name(std::move(paramName)), parent_(parent), owner_(owner)
+    : name(paramName),
+      isVisible(true),
+      isSigned(false),
+      isKey(false),
+      isConditional(false),
+      isValid(true),
+      isOptional(false),
+      up_(parent != nullptr ? reinterpret_cast<uintptr_t>(parent)
+                            : owner != nullptr ? reinterpret_cast<uintptr_t>(owner) | kOwnerTag : 0)
 {
 }
 
@@ -84,7 +98,8 @@ CParam::~CParam() = default;
 
 std::unique_ptr<CParam> CParam::Copy(const CParam& source)
 {
-    auto copy = std::make_unique<CParam>(nullptr, nullptr, source.name);
+    auto copy = std::make_unique<CParam>(nullptr, nullptr, std::string());
+    copy->name = source.name;
     copy->semantic = source.semantic;
     copy->dataType = source.dataType;
     copy->baseDataType = source.baseDataType;
@@ -168,7 +183,21 @@ CParam::Lists& CParam::OwnLists()
 
 IParam* CParam::GetParent() const
 {
-    return parent_;
+    return GetParentParam();
+}
+
+CUDSFunction* CParam::GetOwner() const
+{
+    const CParam* top = this;
+    while (CParam* parent = top->GetParentParam()) {
+        top = parent;
+    }
+    return reinterpret_cast<CUDSFunction*>(top->up_ & ~kOwnerTag);
+}
+
+void CParam::SetOwner(CUDSFunction* owner)
+{
+    up_ = owner != nullptr ? reinterpret_cast<uintptr_t>(owner) | kOwnerTag : 0;
 }
 
 IParam* CParam::GetChild(size_t index) const
@@ -191,7 +220,7 @@ CParam* CParam::AddChild(std::unique_ptr<CParam> child)
     if (!child) {
         return nullptr;
     }
-    child->parent_ = this;
+    child->up_ = reinterpret_cast<uintptr_t>(this);
     ParamList& children = OwnLists().children;
     children.push_back(std::move(child));
     return children.back().get();
@@ -202,7 +231,7 @@ CParam* CParam::AddCase(std::unique_ptr<CParam> selected)
     if (!selected) {
         return nullptr;
     }
-    selected->parent_ = this;
+    selected->up_ = reinterpret_cast<uintptr_t>(this);
     ParamList& cases = OwnLists().cases;
     cases.push_back(std::move(selected));
     return cases.back().get();

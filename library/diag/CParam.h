@@ -9,6 +9,7 @@
 #include "diag/DiagSparseText.h"
 #include "diag/DiagXmlLocation.h"
 #include "quarvel/IParam.h"
+#include "xml/NanoXmlString.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,8 @@ public:
 
     // The defaults of the model: every text empty, positions and lengths 0,
     // array sizes 1, visible and valid, scaling 1.0 each, byte order 1.
+    // owner is kept for a top-level parameter (no parent); a nested one has
+    // the owner of its parent.
     CParam(CUDSFunction* owner, CParam* parent, std::string name);
     CParam(const CParam&) = delete;
     CParam& operator=(const CParam&) = delete;
@@ -110,9 +113,11 @@ public:
     void SetValueStr(const char* text) override;
 
     // ---- Structure ----------------------------------------------------------------
-    CParam* GetParentParam() const { return parent_; }
-    CUDSFunction* GetOwner() const { return owner_; }
-    void SetOwner(CUDSFunction* owner) { owner_ = owner; }
+    CParam* GetParentParam() const { return (up_ & kOwnerTag) != 0 ? nullptr : reinterpret_cast<CParam*>(up_); }
+    // The function of the top-level parameter above (or of this one).
+    CUDSFunction* GetOwner() const;
+    // Makes the parameter a top-level one of owner (it has no parent then).
+    void SetOwner(CUDSFunction* owner);
 
     // Each appends and returns the added object, a child or case naming this
     // parameter as its parent; null is ignored (null returned).
@@ -213,7 +218,7 @@ public:
     void ReadCandelaDataType(const NanoXML* typeElement);
 
     // ---- Fields the readers fill directly -------------------------------------------
-    std::string name;
+    NanoXmlString name; // up to 15 bytes in place, as most names are
     // Texts most parameters leave empty, or fill from a few names, take one
     // pointer each and no storage of their own.
     DiagSparseText dataType;     // display type: base type, "[max]" for arrays
@@ -233,15 +238,19 @@ public:
     uint64_t startBit = 0;      // computed by the layout
     uint32_t arraySizeMin = 1;
     uint32_t arraySizeMax = 1;
-    bool isVisible = true;
-    bool isSigned = false;
-    bool isKey = false;
-    bool isConditional = false;
-    bool isValid = true;        // the CANdela reader drops invalid components
-    bool isOptional = false;
+    // The codes keep 32 bits: a DiagnoseLib document and SetByteOrder may
+    // give any number, and it is written back as it was read.
     uint32_t dataTypeCode = 0;  // ParamDataType
     uint32_t byteOrder = 1;     // ParamByteOrder
     uint32_t displayFormat = 0; // ParamDisplayFormat
+    // One bit each, so that the flags take one byte (the constructor sets
+    // them: visible and valid).
+    bool isVisible : 1;
+    bool isSigned : 1;
+    bool isKey : 1;
+    bool isConditional : 1;
+    bool isValid : 1;           // the CANdela reader drops invalid components
+    bool isOptional : 1;
 
 private:
     // The coding attributes of a "Param" element beyond the specified ones.
@@ -268,10 +277,13 @@ private:
 
     static const ParamCoding& NoCoding();
 
-    CParam* parent_ = nullptr;     // not owned
+    // The parameter above, or for a top-level parameter its function
+    // (tagged with kOwnerTag); not owned. A nested parameter has the owner
+    // of its top-level one, so one word serves both.
+    static constexpr uintptr_t kOwnerTag = 1;
+    uintptr_t up_ = 0;
     std::unique_ptr<Lists> lists_; // null: no children, cases or entries
     std::unique_ptr<ParamCoding> coding_; // null: the defaults
-    CUDSFunction* owner_ = nullptr; // not owned
 };
 
 // Classifies a data-type text (ASCII letters upper-cased) and returns its

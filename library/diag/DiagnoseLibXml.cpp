@@ -559,7 +559,7 @@ bool CParam::ReadXmlAt(const NanoXML* element, uint32_t depth)
     const bool nestedRead = depth + 1 < diag_limits::MaxParamNesting;
     for (const NanoXML* child : element->GetChildren()) {
         if (child->GetName() == "Param" && nestedRead) {
-            auto nested = std::make_unique<CParam>(owner_, this, ReadText(*child, "name"));
+            auto nested = std::make_unique<CParam>(GetOwner(), this, ReadText(*child, "name"));
             if (nested->ReadXmlAt(child, depth + 1)) {
                 AddChild(std::move(nested));
             }
@@ -572,7 +572,7 @@ bool CParam::ReadXmlAt(const NanoXML* element, uint32_t depth)
             }
         } else if (child->GetName() == "ConditionalParams" && nestedRead) {
             for (const NanoXML* selected : child->GetChildren()) {
-                auto nested = std::make_unique<CParam>(owner_, this, ReadText(*selected, "name"));
+                auto nested = std::make_unique<CParam>(GetOwner(), this, ReadText(*selected, "name"));
                 if (nested->ReadXmlAt(selected, depth + 1)) {
                     AddCase(std::move(nested));
                 }

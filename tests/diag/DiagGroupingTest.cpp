@@ -76,7 +76,7 @@ std::string Describe(const CParam& param)
     }
     std::vector<std::string> cases;
     for (const auto& selected : param.GetCases()) {
-        cases.push_back(selected->name);
+        cases.push_back(selected->name.str());
     }
     return param.name + "(" + param.valueStr.str() + ")[" + Join(entries) + "]{" + Join(cases) + "}";
 }

@@ -3,6 +3,7 @@
 
 #include "diag/CParam.h"
 #include "diag/CUDSService.h"
+#include "xml/NanoXML.h"
 #include "quarvel/DiagTypes.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,87 @@ TEST(DiagParam, Defaults)
     EXPECT_EQ(param.GetChild(0), nullptr);
     EXPECT_EQ(param.GetVTabValue(0), nullptr);
     EXPECT_EQ(param.GetCase(0), nullptr);
+}
+
+// The six flags are bits of one byte: each is set and cleared on its own.
+TEST(DiagParam, FlagsAreIndependent)
+{
+    struct Flag {
+        const char* name;
+        void (*set)(CParam&, bool);
+        bool (*get)(const CParam&);
+    };
+    const Flag flags[] = {
+        {"isVisible", [](CParam& p, bool on) { p.isVisible = on; }, [](const CParam& p) { return bool(p.isVisible); }},
+        {"isSigned", [](CParam& p, bool on) { p.isSigned = on; }, [](const CParam& p) { return bool(p.isSigned); }},
+        {"isKey", [](CParam& p, bool on) { p.isKey = on; }, [](const CParam& p) { return bool(p.isKey); }},
+        {"isConditional", [](CParam& p, bool on) { p.isConditional = on; },
+         [](const CParam& p) { return bool(p.isConditional); }},
+        {"isValid", [](CParam& p, bool on) { p.isValid = on; }, [](const CParam& p) { return bool(p.isValid); }},
+        {"isOptional", [](CParam& p, bool on) { p.isOptional = on; },
+         [](const CParam& p) { return bool(p.isOptional); }},
+    };
+    for (const Flag& flag : flags) {
+        for (const bool others : {false, true}) {
+            CParam param(nullptr, nullptr, "P");
+            for (const Flag& other : flags) {
+                other.set(param, others);
+            }
+            flag.set(param, !others);
+            for (const Flag& other : flags) {
+                EXPECT_EQ(other.get(param), &other == &flag ? !others : others)
+                    << flag.name << " set to " << !others << ", " << other.name << " read";
+            }
+        }
+    }
+}
+
+// Names up to 15 bytes are kept in place, longer ones outside: both read,
+// change and copy alike.
+TEST(DiagParam, NamesOfAnyLength)
+{
+    for (const std::string& text : {std::string(), std::string(15, 'a'), std::string(16, 'b'), std::string(300, 'c')}) {
+        CParam param(nullptr, nullptr, text);
+        EXPECT_EQ(param.GetName(), text) << text.size();
+        EXPECT_EQ(CParam::Copy(param)->name, text) << text.size();
+        std::unique_ptr<NanoXML> written = param.WriteXml();
+        CParam read(nullptr, nullptr, "old name");
+        ASSERT_TRUE(read.ReadXml(written.get()));
+        EXPECT_EQ(read.name, text) << text.size();
+        param.SetName((text + "+").c_str());
+        EXPECT_EQ(param.GetName(), text + "+") << text.size();
+        param.SetName(nullptr);
+        EXPECT_STREQ(param.GetName(), "") << text.size();
+    }
+}
+
+// A top-level parameter keeps its function; one below it (however it got
+// there) has the function of its top-level parameter.
+TEST(DiagParam, NestedParametersHaveTheOwnerOfTheirTopLevelOne)
+{
+    CUDSFunction function(nullptr);
+    CUDSFunction other(nullptr);
+    CParam* top = function.AddParam(NewParam("Top"));
+    EXPECT_EQ(top->GetOwner(), &function);
+    EXPECT_EQ(top->GetParent(), nullptr);
+
+    CParam* child = top->AddChild(std::make_unique<CParam>(&function, top, "Child"));
+    CParam* grandchild = child->AddChild(NewParam("Grandchild"));
+    CParam* selected = grandchild->AddCase(std::make_unique<CParam>(&other, nullptr, "Case"));
+    for (const CParam* nested : {child, grandchild, selected}) {
+        EXPECT_EQ(nested->GetOwner(), &function) << nested->name;
+    }
+    EXPECT_EQ(child->GetParent(), top);
+    EXPECT_EQ(grandchild->GetParentParam(), child);
+    EXPECT_EQ(selected->GetParentParam(), grandchild);
+
+    CParam loose(&other, nullptr, "Loose");
+    EXPECT_EQ(loose.GetOwner(), &other);
+    loose.SetOwner(&function);
+    EXPECT_EQ(loose.GetOwner(), &function);
+    loose.SetOwner(nullptr);
+    EXPECT_EQ(loose.GetOwner(), nullptr);
+    EXPECT_EQ(loose.GetParent(), nullptr);
 }
 
 struct ValueCase {

@@ -242,6 +242,24 @@ TEST(DiagnoseLibXml, CodingAttributesOnlyWhereTheyDifferFromTheDefault)
     EXPECT_EQ(read.defaultValueStr, "");
 }
 
+// The codes are numbers of 32 bits in the document, and read back as written.
+TEST(DiagnoseLibXml, CodesKeepTheirWholeRange)
+{
+    CParam param(nullptr, nullptr, "P");
+    param.byteOrder = 256;
+    param.dataTypeCode = 65536;
+    param.displayFormat = 4294967295u;
+    std::unique_ptr<NanoXML> written = param.WriteXml();
+    EXPECT_EQ(written->GetAttribute("byteOrder"), "256");
+    EXPECT_EQ(written->GetAttribute("dataTypeCode"), "65536");
+    EXPECT_EQ(written->GetAttribute("displayFormat"), "4294967295");
+    CParam read(nullptr, nullptr, "");
+    ASSERT_TRUE(read.ReadXml(written.get()));
+    EXPECT_EQ(read.GetByteOrder(), 256u);
+    EXPECT_EQ(read.GetDataTypeCode(), 65536u);
+    EXPECT_EQ(read.GetDisplayFormat(), 4294967295u);
+}
+
 TEST(DiagnoseLibXml, EcuDtcAndExternalDocumentAttributes)
 {
     CECU ecu("Gateway");

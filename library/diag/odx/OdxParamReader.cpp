@@ -26,19 +26,20 @@ constexpr uint32_t kMaxBitLength = static_cast<uint32_t>(diag_limits::MaxMessage
 // value clamped to 0..cap; beyond, one note naming the element and the
 // parameter.
 uint32_t ClampSize(OdxReadContext& context, int64_t value, uint32_t cap, const NanoXML& element,
-                   const std::string& paramName)
+                   std::string_view paramName)
 {
     if (value >= 0 && value <= int64_t(cap)) {
         return static_cast<uint32_t>(value);
     }
     const uint32_t taken = value < 0 ? 0 : cap;
-    context.Note("ODX Warning: " + element.GetName() + " \"" + element.GetText() + "\" of \"" + paramName +
-                 "\" is beyond 0.." + std::to_string(cap) + " and taken as " + std::to_string(taken) + "\r\n");
+    context.Note("ODX Warning: " + element.GetName() + " \"" + element.GetText() + "\" of \"" +
+                 std::string(paramName) + "\" is beyond 0.." + std::to_string(cap) + " and taken as " +
+                 std::to_string(taken) + "\r\n");
     return taken;
 }
 
 // A signed decimal length of the element within 0..cap.
-uint32_t ReadDecimalSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, const std::string& paramName)
+uint32_t ReadDecimalSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, std::string_view paramName)
 {
     std::string scratch;
     return ClampSize(context, ParseCSigned32(OdxTextView(&element, scratch)), cap, element, paramName);
@@ -47,7 +48,7 @@ uint32_t ReadDecimalSize(OdxReadContext& context, const NanoXML& element, uint32
 // An unsigned count of the element within 0..cap; autoBase picks the base
 // from the prefix.
 uint32_t ReadUnsignedSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, bool autoBase,
-                          const std::string& paramName)
+                          std::string_view paramName)
 {
     std::string scratch;
     const std::string_view text = OdxTextView(&element, scratch);
