@@ -406,22 +406,29 @@ private:
         return ownCursor_ ? ownCursor_->Allocate(size) : nanoxml::AllocateSmall(size);
     }
 
+    // Points target at the pooled copy of a long text of the document's
+    // vocabulary; false when the text is short, too long or the pool is full.
+    bool AssignPooled(NanoXmlString& target, std::string_view text)
+    {
+        if (text.size() <= 15 || poolFull_)
+            return false;
+        auto found = pooledNames_.find(text);
+        const char* pooled = found != pooledNames_.end() ? found->second : nanoxml::PooledName(text);
+        if (!pooled) {
+            poolFull_ = text.size() <= 255;  // else only this text was too long
+            return false;
+        }
+        if (found == pooledNames_.end())
+            pooledNames_.emplace(std::string_view(pooled, text.size()), pooled);
+        target.AssignPooled(pooled, text.size());
+        return true;
+    }
+
     // Names an element: a long name points at its pooled copy where it can.
     void AssignName(NanoXmlString& target, std::string_view name)
     {
-        if (name.size() > 15 && !poolFull_) {
-            auto found = pooledNames_.find(name);
-            const char* pooled = found != pooledNames_.end() ? found->second : nanoxml::PooledName(name);
-            if (pooled) {
-                if (found == pooledNames_.end())
-                    pooledNames_.emplace(std::string_view(pooled, name.size()), pooled);
-                target.AssignPooled(pooled, name.size());
-                return;
-            }
-            // Too long for the pool, or the pool is full.
-            poolFull_ = name.size() <= 255;
-        }
-        target.AssignPadded(name.data(), name.size());
+        if (!AssignPooled(target, name))
+            target.AssignPadded(name.data(), name.size());
     }
 
     // Appends an attribute record to the innermost element. The name and
@@ -435,6 +442,10 @@ private:
             attribute->name.assign(name);
         else
             attribute->name.AssignPadded(name.data(), name.size());
+        // A type name ("xsi:type") is vocabulary as element names are.
+        if (value.size() > 15 && name == std::string_view("xsi:type") &&
+            !std::memchr(value.data(), '&', value.size()) && AssignPooled(attribute->value, value))
+            return;
         attribute->value.AssignPadded(value.data(), value.size());
         if (ampersand)
             nanoxml::DecodeByteReferences(attribute->value, 0);
@@ -496,8 +507,8 @@ private:
     // Estimated bytes of the elements and attributes made so far (see kElementCost).
     uint64_t charged_ = 0;
     nanoxml::AttributeIndex attributeIndex_;  // the names of the open start tag
-    // The pooled long element names this parse has met (keys view the pool);
-    // poolFull_ once the pool took no more.
+    // The pooled long element and type names this parse has met (keys view
+    // the pool); poolFull_ once the pool took no more.
     std::unordered_map<std::string_view, const char*> pooledNames_;
     bool poolFull_ = false;
 

@@ -280,14 +280,22 @@ TEST(NanoXmlString, PooledNamesAreSharedAndCopiedBeforeAChange)
     EXPECT_TRUE(target.empty());
 }
 
-// A parsed document's long element names share their pooled copy; renaming
-// one element leaves the others as they were.
+// A parsed document's long element and type names share their pooled copy;
+// renaming one element leaves the others as they were.
 TEST(NanoXmlString, ParsedLongNamesShareOneCopy)
 {
     NanoXML root("R", "<A-LONG-ELEMENT-NAME-HERE>1</A-LONG-ELEMENT-NAME-HERE>"
-                      "<A-LONG-ELEMENT-NAME-HERE a=\"b\"/><short>2</short>",
+                      "<A-LONG-ELEMENT-NAME-HERE a=\"b\"/>"
+                      "<short xsi:type=\"STANDARD-LENGTH-TYPE\" other=\"STANDARD-LENGTH-TYPE\"/>"
+                      "<short xsi:type=\"STANDARD-LENGTH-TYPE\"/>",
                  1);
-    ASSERT_EQ(root.children.size(), 3u);
+    ASSERT_EQ(root.children.size(), 4u);
+    // Type names are pooled too; other long attribute values are not.
+    const NanoXML* third = root.children[2];
+    EXPECT_TRUE(third->attributes[0]->value.IsPooled());
+    EXPECT_EQ(third->attributes[0]->value.c_str(), root.children[3]->attributes[0]->value.c_str());
+    EXPECT_FALSE(third->attributes[1]->value.IsPooled());
+    EXPECT_EQ(third->attributes[1]->value, "STANDARD-LENGTH-TYPE");
     NanoXML* first = root.children[0];
     NanoXML* second = root.children[1];
     EXPECT_EQ(first->name, "A-LONG-ELEMENT-NAME-HERE");
