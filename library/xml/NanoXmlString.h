@@ -5,7 +5,7 @@
 // reads like a const std::string, is always zero-terminated, and converts to
 // std::string and std::string_view where a caller needs one. A long element
 // or type name of a parsed document may instead point at one pooled copy of it
-// (NanoXmlString::Pooled), never freed; such a text is copied into storage of
+// (nanoxml::PooledName), never freed; such a text is copied into storage of
 // its own before anything changes it. It is made from
 // other texts only explicitly (or by assignment), so that mixed comparisons of
 // std::string, std::string_view and C strings stay unambiguous.
