@@ -36,6 +36,10 @@ size_t ChooseCaseIndex(const CParam::ParamList& params)
 
 } // namespace
 
+// glibc's malloc serves 120 bytes from its 128-byte chunks, 121 from its
+// 144-byte ones; a large ODX load holds over 40,000 messages.
+static_assert(sizeof(CUDSFunction) <= 120, "a message fits malloc's 128-byte chunk");
+
 CUDSFunction::CUDSFunction(CUDSService* owner) : owner_(owner) {}
 
 CUDSFunction::~CUDSFunction() = default;

@@ -6,6 +6,7 @@
 #include "diag/DiagSparseText.h"
 #include "diag/DiagXmlLocation.h"
 #include "quarvel/IUDSFunction.h"
+#include "xml/NanoXmlString.h"
 
 #include <cstdint>
 #include <memory>
@@ -88,9 +89,9 @@ public:
 
     // Fields the readers fill directly.
     DiagSparseText type;        // most messages have none
-    std::string name;
+    NanoXmlString name;         // up to 15 bytes in place, as most names are
     DiagSparseText description; // most messages have none
-    std::string odxId;
+    NanoXmlString odxId;
     DiagSparseText qualifier;   // most messages have none
     DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
 

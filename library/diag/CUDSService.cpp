@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <utility>
 
-CUDSService::CUDSService(std::string serviceName) : name(std::move(serviceName)) {}
+// glibc's malloc serves 216 bytes from its 224-byte chunks, 217 from its
+// 240-byte ones; a large ODX load holds over 10,000 services.
+static_assert(sizeof(CUDSService) <= 216, "a service fits malloc's 224-byte chunk");
+
+CUDSService::CUDSService(std::string serviceName) : name(serviceName) {}
 
 CUDSService::CUDSService(const CUDSService& source)
     : IUDSService(),

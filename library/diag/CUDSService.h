@@ -6,6 +6,7 @@
 #include "diag/DiagSparseText.h"
 #include "diag/DiagXmlLocation.h"
 #include "quarvel/IUDSService.h"
+#include "xml/NanoXmlString.h"
 
 #include <cstdint>
 #include <memory>
@@ -100,9 +101,10 @@ public:
     void ReadOdxService(const NanoXML* element, OdxReadContext& context);
 
     // Fields the readers fill directly.
-    std::string name;
-    std::string longName;
-    std::string description;
+    // Up to 15 bytes in place, longer ones in the XML layer's block storage.
+    NanoXmlString name;
+    NanoXmlString longName;
+    NanoXmlString description;
     // Texts most services leave empty take one pointer each while empty.
     DiagSparseText type;
     DiagSparseText odxIdRef;

@@ -241,11 +241,13 @@ std::unique_ptr<CUDSService> CUDSService::ReadCandelaService(const NanoXML* serv
     InstanceScope instanceScope(context, serviceElement->GetParent());
 
     service->xmlLocation.SetElement(serviceElement, "id");
-    service->name = GetCandelaText(Child(instance, "NAME"));
+    // Put together first, so that the name takes storage of its final size.
+    std::string name = GetCandelaText(Child(instance, "NAME"));
     const std::string serviceName = GetCandelaText(Child(serviceElement, "NAME"));
     if (!serviceName.empty()) {
-        service->name += " " + serviceName;
+        name += " " + serviceName;
     }
+    service->name = name;
     std::string levels = serviceElement->GetAttribute("mayBeExec");
     if (levels.empty() && instance != nullptr) {
         levels = instance->GetAttribute("mayBeExec");

@@ -119,7 +119,7 @@ std::vector<std::string> ServiceNames(const CFunctionalClass& functionalClass)
 {
     std::vector<std::string> names;
     for (const auto& service : functionalClass.GetServices()) {
-        names.push_back(service->name);
+        names.push_back(service->name.str());
     }
     return names;
 }

@@ -6,6 +6,7 @@
 #include "diag/CExtDocument.h"
 #include "diag/CFunctionalClass.h"
 #include "diag/RemoveFromList.h"
+#include "xml/NanoXML.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,66 @@ TEST(DiagModel, AFunctionNamesItsOwnerAndItsParameters)
     EXPECT_EQ(request->FindParamByName("P"), param);
     EXPECT_EQ(request->FindParamByName("p"), nullptr);
     EXPECT_EQ(request->FindParamByName(nullptr), nullptr);
+}
+
+// The lengths around the 15 bytes a text keeps in place.
+const size_t kTextLengths[] = {0, 15, 16, 300};
+
+// Texts up to 15 bytes are kept in place, longer ones outside: both read,
+// change, copy and go through the DiagnoseLib XML alike.
+TEST(DiagModel, ServiceTextsOfAnyLength)
+{
+    for (const size_t length : kTextLengths) {
+        const std::string name(length, 'n');
+        CUDSService service(name);
+        service.longName = std::string(length, 'l');
+        service.description = std::string(length, 'd');
+        EXPECT_EQ(service.GetName(), name) << length;
+        EXPECT_EQ(service.GetLongName(), std::string(length, 'l')) << length;
+        EXPECT_EQ(service.GetDescription(), std::string(length, 'd')) << length;
+
+        const std::unique_ptr<CUDSService> copy = CUDSService::Copy(service);
+        EXPECT_EQ(copy->name, name) << length;
+        EXPECT_EQ(copy->longName, std::string(length, 'l')) << length;
+        EXPECT_EQ(copy->description, std::string(length, 'd')) << length;
+
+        const std::unique_ptr<NanoXML> written = service.WriteXml();
+        CUDSService read("old name");
+        read.longName = "old long name";
+        read.description = "old description";
+        ASSERT_TRUE(read.ReadXml(written.get()));
+        EXPECT_EQ(read.name, name) << length;
+        EXPECT_EQ(read.longName, std::string(length, 'l')) << length;
+        EXPECT_EQ(read.description, std::string(length, 'd')) << length;
+
+        service.SetName((name + "+").c_str());
+        EXPECT_EQ(service.GetName(), name + "+") << length;
+        EXPECT_EQ(copy->name, name) << length;
+        service.SetName(nullptr);
+        EXPECT_STREQ(service.GetName(), "") << length;
+    }
+}
+
+TEST(DiagModel, FunctionTextsOfAnyLength)
+{
+    for (const size_t length : kTextLengths) {
+        CUDSFunction function(nullptr);
+        function.name = std::string(length, 'n');
+        function.odxId = std::string(length, 'i');
+        EXPECT_EQ(function.GetName(), std::string(length, 'n')) << length;
+
+        const std::unique_ptr<CUDSFunction> copy = CUDSFunction::Copy(nullptr, function);
+        EXPECT_EQ(copy->name, std::string(length, 'n')) << length;
+        EXPECT_EQ(copy->odxId, std::string(length, 'i')) << length;
+
+        const std::unique_ptr<NanoXML> written = function.WriteXml();
+        CUDSFunction read(nullptr);
+        read.name = "old name";
+        read.odxId = "old id";
+        ASSERT_TRUE(read.ReadXml(written.get()));
+        EXPECT_EQ(read.name, std::string(length, 'n')) << length;
+        EXPECT_EQ(read.odxId, std::string(length, 'i')) << length;
+    }
 }
 
 TEST(DiagModel, ByteOrderOfAClassReachesEveryFunction)

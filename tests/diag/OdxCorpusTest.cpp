@@ -234,7 +234,7 @@ std::string ConstantPrefix(const CDiagnoseLib& library, const CUDSService& servi
         return "(no request)";
     }
     CUDSFunction& request = *service.GetRequests()[0];
-    const NanoXML* element = FindElementById(library.GetSourceElement(), "REQUEST", request.odxId);
+    const NanoXML* element = FindElementById(library.GetSourceElement(), "REQUEST", request.odxId.str());
     const NanoXML* params = element != nullptr ? element->FindChild(std::string_view("PARAMS")) : nullptr;
     if (params == nullptr) {
         return "(no REQUEST " + request.odxId + ")";
@@ -313,7 +313,7 @@ TEST_P(OdxCorpusFile, ServicesAsTheIndependentReaderListsThem)
         const std::vector<CUDSService*> services = ServicesOf(*ecu);
         std::vector<std::string> names;
         for (const CUDSService* service : services) {
-            names.push_back(service->name);
+            names.push_back(service->name.str());
         }
         std::sort(names.begin(), names.end());
         std::string joined;
@@ -488,7 +488,7 @@ TEST_P(SomersaultCorpus, EveryServiceEncodesItsRequest)
             services += functionalClass->GetServices().size();
             for (const auto& service : functionalClass->GetServices()) {
                 const CUDSService* inBase =
-                    FindService(*library_.GetEcus()[0], functionalClass->name, service->name);
+                    FindService(*library_.GetEcus()[0], functionalClass->name, service->name.str());
                 if (ecu.get() != library_.GetEcus()[0].get() && inBase != nullptr) {
                     EXPECT_EQ(EncodedRequest(*service), EncodedRequest(*inBase)) << ecu->shortName << " " << service->name;
                 }

@@ -136,11 +136,14 @@ void CUDSService::ReadOdxService(const NanoXML* element, OdxReadContext& context
             description = child->GetText();
             longName = description;
         } else if (tag == "DESC") {
+            // Put together first, so that the text takes storage of its final size.
+            std::string text = description.str();
             for (const NanoXML* paragraph : child->GetChildren()) {
                 if (!paragraph->GetName().empty()) {
-                    description += "\r\n" + paragraph->GetText();
+                    text += "\r\n" + paragraph->GetText();
                 }
             }
+            description = text;
         } else if (tag == "REQUEST-REF") {
             requestSeen = true;
             AddRequest(FunctionFromReference(this, child, context));
