@@ -42,10 +42,11 @@ CFunctionalClass* MakeGroupClass(CECU& ecu, std::string className, ServiceVector
 // (kind 1); null for another kind or a missing function.
 CUDSFunction* LayoutFunction(const CUDSService& service, uint32_t messageKind)
 {
-    const CUDSService::FunctionList* list = messageKind == 0   ? &service.GetRequests()
-                                            : messageKind == 1 ? &service.GetPositiveResponses()
-                                                               : nullptr;
-    return list != nullptr && !list->empty() ? list->front().get() : nullptr;
+    if (messageKind > 1) {
+        return nullptr;
+    }
+    const CUDSService::FunctionRange list = messageKind == 0 ? service.GetRequests() : service.GetPositiveResponses();
+    return !list.empty() ? list.front().get() : nullptr;
 }
 
 CParam* ParamAt(CUDSFunction* function, uint32_t index)

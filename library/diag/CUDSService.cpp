@@ -3,11 +3,13 @@
 #include "diag/RemoveFromList.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 #include <utility>
 
-// glibc's malloc serves 216 bytes from its 224-byte chunks, 217 from its
-// 240-byte ones; a large ODX load holds over 10,000 services.
-static_assert(sizeof(CUDSService) <= 216, "a service fits malloc's 224-byte chunk");
+// glibc's malloc serves 168 bytes from its 176-byte chunks, 169 from its
+// 192-byte ones; a large ODX load holds over 10,000 services.
+static_assert(sizeof(CUDSService) <= 168, "a service fits malloc's 176-byte chunk");
 
 CUDSService::CUDSService(std::string serviceName) : name(serviceName) {}
 
@@ -27,15 +29,12 @@ CUDSService::CUDSService(const CUDSService& source)
       requestSeen(source.requestSeen),
       allowedSessions(source.allowedSessions)
 {
-    for (const auto& function : source.requests_) {
-        AddRequest(CUDSFunction::Copy(this, *function));
+    functions_.reserve(source.functions_.size());
+    for (const auto& function : source.functions_) {
+        functions_.push_back(CUDSFunction::Copy(this, *function));
     }
-    for (const auto& function : source.positiveResponses_) {
-        AddPositiveResponse(CUDSFunction::Copy(this, *function));
-    }
-    for (const auto& function : source.negativeResponses_) {
-        AddNegativeResponse(CUDSFunction::Copy(this, *function));
-    }
+    positiveStart_ = source.positiveStart_;
+    negativeStart_ = source.negativeStart_;
 }
 
 CUDSService::~CUDSService() = default;
@@ -47,10 +46,10 @@ std::unique_ptr<CUDSService> CUDSService::Copy(const CUDSService& source)
 
 uint8_t CUDSService::GetServiceId()
 {
-    if (serviceIdCache != 0 || requests_.empty()) {
+    if (serviceIdCache != 0 || positiveStart_ == 0) {
         return serviceIdCache;
     }
-    if (IParam* first = requests_.front()->GetParam(0)) {
+    if (IParam* first = functions_.front()->GetParam(0)) {
         serviceIdCache = static_cast<uint8_t>(first->GetValue(0) & 0xFF);
     }
     return serviceIdCache;
@@ -58,17 +57,17 @@ uint8_t CUDSService::GetServiceId()
 
 IUDSFunction* CUDSService::GetRequest(size_t index) const
 {
-    return ElementAt(requests_, index);
+    return index < GetRequestCount() ? functions_[index].get() : nullptr;
 }
 
 IUDSFunction* CUDSService::GetPositiveResponse(size_t index) const
 {
-    return ElementAt(positiveResponses_, index);
+    return index < GetPositiveResponseCount() ? functions_[positiveStart_ + index].get() : nullptr;
 }
 
 IUDSFunction* CUDSService::GetNegativeResponse(size_t index) const
 {
-    return ElementAt(negativeResponses_, index);
+    return index < GetNegativeResponseCount() ? functions_[negativeStart_ + index].get() : nullptr;
 }
 
 uint8_t CUDSService::GetAllowedSession(size_t index) const
@@ -86,27 +85,41 @@ void CUDSService::SetName(const char* newName)
     name = newName != nullptr ? newName : "";
 }
 
-CUDSFunction* CUDSService::Append(FunctionList& list, std::unique_ptr<CUDSFunction> function)
+CUDSFunction* CUDSService::Append(Kind kind, std::unique_ptr<CUDSFunction> function)
 {
     if (!function) {
         return nullptr;
     }
+    if (functions_.size() >= UINT32_MAX) {
+        throw std::length_error("CUDSService: too many functions");
+    }
     function->SetOwner(this);
-    list.push_back(std::move(function));
-    return list.back().get();
+    const size_t position = kind == Kind::Request            ? positiveStart_
+                            : kind == Kind::PositiveResponse ? negativeStart_
+                                                             : functions_.size();
+    CUDSFunction* added = functions_.insert(functions_.begin() + static_cast<std::ptrdiff_t>(position),
+                                            std::move(function))
+                              ->get();
+    if (kind == Kind::Request) {
+        ++positiveStart_;
+    }
+    if (kind != Kind::NegativeResponse) {
+        ++negativeStart_;
+    }
+    return added;
 }
 
 CUDSFunction* CUDSService::AddRequest(std::unique_ptr<CUDSFunction> function)
 {
-    return Append(requests_, std::move(function));
+    return Append(Kind::Request, std::move(function));
 }
 
 CUDSFunction* CUDSService::AddPositiveResponse(std::unique_ptr<CUDSFunction> function)
 {
-    return Append(positiveResponses_, std::move(function));
+    return Append(Kind::PositiveResponse, std::move(function));
 }
 
 CUDSFunction* CUDSService::AddNegativeResponse(std::unique_ptr<CUDSFunction> function)
 {
-    return Append(negativeResponses_, std::move(function));
+    return Append(Kind::NegativeResponse, std::move(function));
 }

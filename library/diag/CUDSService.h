@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,37 @@ struct OdxReadContext;
 class CUDSService final : public IUDSService {
 public:
     using FunctionList = std::vector<std::unique_ptr<CUDSFunction>>;
+
+    // The functions of one kind (the requests, the positive or the negative
+    // responses) in order: a view into the service's one list of functions,
+    // valid until the next function is added.
+    class FunctionRange {
+    public:
+        using value_type = std::unique_ptr<CUDSFunction>;
+        using const_iterator = const value_type*;
+        using iterator = const_iterator;
+
+        FunctionRange(const_iterator first, const_iterator last) : first_(first), last_(last) {}
+        const_iterator begin() const { return first_; }
+        const_iterator end() const { return last_; }
+        size_t size() const { return static_cast<size_t>(last_ - first_); }
+        bool empty() const { return first_ == last_; }
+        const value_type& operator[](size_t index) const { return first_[index]; }
+        // As operator[], with std::out_of_range for an index past the end.
+        const value_type& at(size_t index) const
+        {
+            if (index >= size()) {
+                throw std::out_of_range("CUDSService::FunctionRange::at");
+            }
+            return first_[index];
+        }
+        const value_type& front() const { return *first_; }
+        const value_type& back() const { return last_[-1]; }
+
+    private:
+        const_iterator first_;
+        const_iterator last_;
+    };
 
     // The name; every other text empty, id cache 0, the three flags true, no
     // functions and no sessions.
@@ -42,11 +74,11 @@ public:
     // The low byte of the value of request 0's first parameter, computed once
     // it is not 0 and then kept; 0 while there is none.
     uint8_t GetServiceId() override;
-    size_t GetRequestCount() const override { return requests_.size(); }
+    size_t GetRequestCount() const override { return positiveStart_; }
     IUDSFunction* GetRequest(size_t index) const override;
-    size_t GetPositiveResponseCount() const override { return positiveResponses_.size(); }
+    size_t GetPositiveResponseCount() const override { return negativeStart_ - positiveStart_; }
     IUDSFunction* GetPositiveResponse(size_t index) const override;
-    size_t GetNegativeResponseCount() const override { return negativeResponses_.size(); }
+    size_t GetNegativeResponseCount() const override { return functions_.size() - negativeStart_; }
     IUDSFunction* GetNegativeResponse(size_t index) const override;
     uint8_t GetAllowedSession(size_t index) const override;
     size_t GetAllowedSessionCount() const override { return allowedSessions.size(); }
@@ -60,9 +92,9 @@ public:
     CUDSFunction* AddRequest(std::unique_ptr<CUDSFunction> function);
     CUDSFunction* AddPositiveResponse(std::unique_ptr<CUDSFunction> function);
     CUDSFunction* AddNegativeResponse(std::unique_ptr<CUDSFunction> function);
-    const FunctionList& GetRequests() const { return requests_; }
-    const FunctionList& GetPositiveResponses() const { return positiveResponses_; }
-    const FunctionList& GetNegativeResponses() const { return negativeResponses_; }
+    FunctionRange GetRequests() const { return Range(0, positiveStart_); }
+    FunctionRange GetPositiveResponses() const { return Range(positiveStart_, negativeStart_); }
+    FunctionRange GetNegativeResponses() const { return Range(negativeStart_, functions_.size()); }
 
     // ---- CANdela reader (CandelaServiceReader.cpp) -----------------------------------------
     // A new service from a "SERVICE" of the "DIAGINST" instance, with the
@@ -86,10 +118,8 @@ public:
     template <typename Visit>
     void ForEachFunction(Visit&& visit) const
     {
-        for (const FunctionList* list : {&requests_, &positiveResponses_, &negativeResponses_}) {
-            for (const auto& function : *list) {
-                visit(*function);
-            }
+        for (const auto& function : functions_) {
+            visit(*function);
         }
     }
 
@@ -120,9 +150,18 @@ public:
 private:
     CUDSService(const CUDSService& source);
 
-    CUDSFunction* Append(FunctionList& list, std::unique_ptr<CUDSFunction> function);
+    enum class Kind { Request, PositiveResponse, NegativeResponse };
+    // Adds the function after the last one of its kind and makes this
+    // service its owner; null is ignored (null returned).
+    CUDSFunction* Append(Kind kind, std::unique_ptr<CUDSFunction> function);
+    FunctionRange Range(size_t first, size_t last) const
+    {
+        return FunctionRange(functions_.data() + first, functions_.data() + last);
+    }
 
-    FunctionList requests_;
-    FunctionList positiveResponses_;
-    FunctionList negativeResponses_;
+    // The requests, then the positive, then the negative responses: one
+    // list, so that the few functions of a service take one block.
+    FunctionList functions_;
+    uint32_t positiveStart_ = 0; // index of the first positive response
+    uint32_t negativeStart_ = 0; // index of the first negative response
 };

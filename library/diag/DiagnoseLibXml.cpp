@@ -279,7 +279,7 @@ bool CFunctionalClass::ReadXml(const NanoXML* element)
 namespace {
 
 // The container of one function list, or null when the list is empty.
-std::unique_ptr<NanoXML> WriteFunctionsXml(const char* name, const CUDSService::FunctionList& functions)
+std::unique_ptr<NanoXML> WriteFunctionsXml(const char* name, CUDSService::FunctionRange functions)
 {
     if (functions.empty()) {
         return nullptr;
@@ -305,9 +305,9 @@ std::unique_ptr<NanoXML> CUDSService::WriteXml()
     AddFlag(*element, "isActive", isActive);
     AddText(*element, "securityExecLevels", securityExecLevels);
     AddText(*element, "odxIdRef", odxIdRef);
-    element->AddChild(WriteFunctionsXml("Requests", requests_).release());
-    element->AddChild(WriteFunctionsXml("PositiveResponses", positiveResponses_).release());
-    element->AddChild(WriteFunctionsXml("NegativeResponses", negativeResponses_).release());
+    element->AddChild(WriteFunctionsXml("Requests", GetRequests()).release());
+    element->AddChild(WriteFunctionsXml("PositiveResponses", GetPositiveResponses()).release());
+    element->AddChild(WriteFunctionsXml("NegativeResponses", GetNegativeResponses()).release());
     element->AddChild(WriteSessionsAllowedXml().release());
     return element;
 }
@@ -338,17 +338,17 @@ bool CUDSService::ReadXml(const NanoXML* element)
     securityExecLevels = ReadText(*element, "securityExecLevels");
     odxIdRef = ReadText(*element, "odxIdRef");
     xmlLocation = ReadText(*element, "xmlLocation");
-    requests_.clear();
-    positiveResponses_.clear();
-    negativeResponses_.clear();
+    functions_.clear();
+    positiveStart_ = 0;
+    negativeStart_ = 0;
     for (const NanoXML* child : element->GetChildren()) {
-        FunctionList* list = nullptr;
+        Kind kind = Kind::Request;
         if (child->GetName() == "Requests") {
-            list = &requests_;
+            kind = Kind::Request;
         } else if (child->GetName() == "PositiveResponses") {
-            list = &positiveResponses_;
+            kind = Kind::PositiveResponse;
         } else if (child->GetName() == "NegativeResponses") {
-            list = &negativeResponses_;
+            kind = Kind::NegativeResponse;
         } else if (child->GetName() == "SessionsAllowed") {
             allowedSessions.clear();
             for (const NanoXML* session : child->GetChildren()) {
@@ -362,7 +362,7 @@ bool CUDSService::ReadXml(const NanoXML* element)
         for (const NanoXML* entry : child->GetChildren()) {
             auto function = std::make_unique<CUDSFunction>(this);
             if (function->ReadXml(entry)) {
-                Append(*list, std::move(function));
+                Append(kind, std::move(function));
             }
         }
     }

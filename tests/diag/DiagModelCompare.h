@@ -95,7 +95,7 @@ public:
         Functions(at + "/Negative", a.GetNegativeResponses(), b.GetNegativeResponses());
     }
 
-    void Functions(const std::string& at, const CUDSService::FunctionList& a, const CUDSService::FunctionList& b)
+    void Functions(const std::string& at, CUDSService::FunctionRange a, CUDSService::FunctionRange b)
     {
         Count(at, "count", a.size(), b.size());
         for (size_t i = 0; i < a.size() && i < b.size(); ++i) {

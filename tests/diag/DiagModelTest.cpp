@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -304,6 +306,58 @@ TEST(DiagModel, AFunctionNamesItsOwnerAndItsParameters)
     EXPECT_EQ(request->FindParamByName("P"), param);
     EXPECT_EQ(request->FindParamByName("p"), nullptr);
     EXPECT_EQ(request->FindParamByName(nullptr), nullptr);
+}
+
+// A service keeps its requests, positive and negative responses in one list:
+// functions added in any order of kinds keep the order within their kind,
+// through the getters, the ranges, a copy and the DiagnoseLib XML.
+TEST(DiagModel, FunctionsKeepTheirKindAndOrderInAnyOrderOfAdding)
+{
+    CUDSService service("S");
+    const auto add = [&service](char kind, const char* name) {
+        auto function = std::make_unique<CUDSFunction>(nullptr);
+        function->name = name;
+        CUDSFunction* added = kind == 'q'   ? service.AddRequest(std::move(function))
+                              : kind == 'p' ? service.AddPositiveResponse(std::move(function))
+                                            : service.AddNegativeResponse(std::move(function));
+        EXPECT_EQ(added->GetOwner(), &service) << name;
+    };
+    add('n', "n1");
+    add('p', "p1");
+    add('q', "q1");
+    add('n', "n2");
+    add('q', "q2");
+    add('p', "p2");
+    const auto names = [](const CUDSService& s, IUDSFunction* (CUDSService::*get)(size_t) const, size_t count) {
+        std::string joined;
+        for (size_t i = 0; i < count; ++i) {
+            joined += std::string((s.*get)(i)->GetName()) + " ";
+        }
+        EXPECT_EQ((s.*get)(count), nullptr);  // past the end
+        return joined;
+    };
+    const auto check = [&names](const CUDSService& s) {
+        EXPECT_EQ(names(s, &CUDSService::GetRequest, s.GetRequestCount()), "q1 q2 ");
+        EXPECT_EQ(names(s, &CUDSService::GetPositiveResponse, s.GetPositiveResponseCount()), "p1 p2 ");
+        EXPECT_EQ(names(s, &CUDSService::GetNegativeResponse, s.GetNegativeResponseCount()), "n1 n2 ");
+        EXPECT_EQ(s.GetRequests().size(), 2u);
+        EXPECT_EQ(s.GetPositiveResponses().back()->name, "p2");
+        EXPECT_EQ(s.GetNegativeResponses().front()->name, "n1");
+        EXPECT_THROW(s.GetNegativeResponses().at(2), std::out_of_range);
+        std::string all;
+        s.ForEachFunction([&all](const CUDSFunction& function) { all += function.name + " "; });
+        EXPECT_EQ(all, "q1 q2 p1 p2 n1 n2 ");
+    };
+    check(service);
+    const std::unique_ptr<CUDSService> copy = CUDSService::Copy(service);
+    check(*copy);
+    EXPECT_EQ(copy->GetRequests()[1]->GetOwner(), copy.get());
+    const std::unique_ptr<NanoXML> written = service.WriteXml();
+    CUDSService read("R");
+    read.AddRequest(std::make_unique<CUDSFunction>(nullptr));  // replaced by the read
+    ASSERT_TRUE(read.ReadXml(written.get()));
+    check(read);
+    EXPECT_EQ(CUDSService("E").GetRequests().empty(), true);
 }
 
 // The lengths around the 15 bytes a text keeps in place.
