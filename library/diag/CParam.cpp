@@ -76,9 +76,9 @@ constexpr DataTypeRule kDataTypeRules[] = {
 
 // ---- Construction ------------------------------------------------------------------
 
-// glibc's malloc serves 184 bytes from its 192-byte chunks, 185 from its
-// 208-byte ones; a large ODX load holds over 100,000 parameters.
-static_assert(sizeof(CParam) <= 184, "a parameter fits malloc's 192-byte chunk");
+// glibc's malloc serves 168 bytes from its 176-byte chunks, 169 from its
+// 192-byte ones; a large ODX load holds over 100,000 parameters.
+static_assert(sizeof(CParam) <= 168, "a parameter fits malloc's 176-byte chunk");
 static_assert(alignof(CUDSFunction) > 1, "the owner tag takes the low bit of a function address");
 
 CParam::CParam(CUDSFunction* owner, CParam* parent, std::string paramName)
@@ -94,7 +94,10 @@ CParam::CParam(CUDSFunction* owner, CParam* parent, std::string paramName)
 {
 }
 
-CParam::~CParam() = default;
+CParam::~CParam()
+{
+    DeleteExtra(extra_);
+}
 
 std::unique_ptr<CParam> CParam::Copy(const CParam& source)
 {
@@ -123,8 +126,12 @@ std::unique_ptr<CParam> CParam::Copy(const CParam& source)
     copy->isConditional = source.isConditional;
     copy->isValid = source.isValid;
     copy->isOptional = source.isOptional;
-    if (source.coding_) {
-        copy->coding_ = std::make_unique<ParamCoding>(*source.coding_);
+    // The record of the parts the source has, made at once.
+    const Lists& lists = source.ReadLists();
+    const bool listed = !lists.children.empty() || !lists.cases.empty() || !lists.vtab.empty();
+    copy->extra_ = NewExtra((listed ? kHasLists : 0) | (source.extra_ & kHasCoding));
+    if (const ParamCoding* coding = source.CodingOrNull()) {
+        copy->Coding() = *coding;
     }
     copy->dataTypeCode = source.dataTypeCode;
     copy->byteOrder = source.byteOrder;
@@ -159,10 +166,72 @@ const ParamCoding& CParam::NoCoding()
 
 ParamCoding& CParam::Coding()
 {
-    if (!coding_) {
-        coding_ = std::make_unique<ParamCoding>();
+    if ((extra_ & kHasCoding) == 0) {
+        const uintptr_t made = NewExtra(extra_ | kHasCoding);
+        if ((extra_ & kHasLists) != 0) {
+            reinterpret_cast<ListsAndCoding*>(made & ~kExtraTags)->lists =
+                std::move(*const_cast<Lists*>(ListsOrNull()));
+        }
+        DeleteExtra(extra_);
+        extra_ = made;
     }
-    return *coding_;
+    return *const_cast<ParamCoding*>(CodingOrNull());
+}
+
+void CParam::DropCoding()
+{
+    if ((extra_ & kHasCoding) == 0) {
+        return;
+    }
+    const uintptr_t old = extra_;
+    const uintptr_t kept = NewExtra(old & kHasLists);
+    if ((old & kHasLists) != 0) {
+        *reinterpret_cast<Lists*>(kept & ~kExtraTags) = std::move(*const_cast<Lists*>(ListsOrNull()));
+    }
+    extra_ = kept;
+    DeleteExtra(old);
+}
+
+// ---- Lists and coding record -----------------------------------------------------------
+
+uintptr_t CParam::NewExtra(uintptr_t parts)
+{
+    static_assert(alignof(Lists) > kExtraTags && alignof(ParamCoding) > kExtraTags &&
+                      alignof(ListsAndCoding) > kExtraTags,
+                  "the tags take the two low bits of a record address");
+    void* record = nullptr;
+    switch (parts & kExtraTags) {
+    case kHasLists:
+        record = new Lists();
+        break;
+    case kHasCoding:
+        record = new ParamCoding();
+        break;
+    case kHasLists | kHasCoding:
+        record = new ListsAndCoding();
+        break;
+    default:
+        return 0;
+    }
+    return reinterpret_cast<uintptr_t>(record) | (parts & kExtraTags);
+}
+
+void CParam::DeleteExtra(uintptr_t extra)
+{
+    const uintptr_t address = extra & ~kExtraTags;
+    switch (extra & kExtraTags) {
+    case kHasLists:
+        delete reinterpret_cast<Lists*>(address);
+        break;
+    case kHasCoding:
+        delete reinterpret_cast<ParamCoding*>(address);
+        break;
+    case kHasLists | kHasCoding:
+        delete reinterpret_cast<ListsAndCoding*>(address);
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- Lists ---------------------------------------------------------------------------
@@ -175,10 +244,30 @@ const CParam::Lists& CParam::NoLists()
 
 CParam::Lists& CParam::OwnLists()
 {
-    if (!lists_) {
-        lists_ = std::make_unique<Lists>();
+    if ((extra_ & kHasLists) == 0) {
+        const uintptr_t made = NewExtra(extra_ | kHasLists);
+        if (const ParamCoding* coding = CodingOrNull()) {
+            reinterpret_cast<ListsAndCoding*>(made & ~kExtraTags)->coding = *coding;
+        }
+        DeleteExtra(extra_);
+        extra_ = made;
     }
-    return *lists_;
+    return *const_cast<Lists*>(ListsOrNull());
+}
+
+void CParam::DropLists()
+{
+    if ((extra_ & kHasLists) == 0) {
+        return;
+    }
+    const uintptr_t old = extra_;
+    const uintptr_t kept = NewExtra(old & kHasCoding);
+    if (const ParamCoding* coding = CodingOrNull()) {
+        *reinterpret_cast<ParamCoding*>(kept & ~kExtraTags) = *coding;
+    }
+    // Set before the members go, as a reset would.
+    extra_ = kept;
+    DeleteExtra(old);
 }
 
 IParam* CParam::GetParent() const
@@ -249,12 +338,12 @@ CVTabValue* CParam::AddVTabValue(std::unique_ptr<CVTabValue> entry)
 
 bool CParam::RemoveCase(const CParam* selected)
 {
-    return lists_ && TakeFromList(lists_->cases, selected) != nullptr;
+    return (extra_ & kHasLists) != 0 && TakeFromList(OwnLists().cases, selected) != nullptr;
 }
 
 bool CParam::RemoveVTabValue(const CVTabValue* entry)
 {
-    return lists_ && TakeFromList(lists_->vtab, entry) != nullptr;
+    return (extra_ & kHasLists) != 0 && TakeFromList(OwnLists().vtab, entry) != nullptr;
 }
 
 // ---- Cases and value tables -----------------------------------------------------------

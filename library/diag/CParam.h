@@ -57,7 +57,7 @@ public:
 
     // ---- IParam ----------------------------------------------------------------
     IParam* GetParent() const override;
-    size_t GetChildCount() const override { return lists_ ? lists_->children.size() : 0; }
+    size_t GetChildCount() const override { return ReadLists().children.size(); }
     IParam* GetChild(size_t index) const override;
     bool IsKey() const override { return isKey; }
     bool IsConditional() const override { return isConditional; }
@@ -103,7 +103,7 @@ public:
     void SetBitMask(uint32_t mask) override { bitMask = mask; }
     // The bit mask stays as it is.
     void SetBitLength(uint32_t length) override { bitLength = length; }
-    size_t GetVTabValueCount() const override { return lists_ ? lists_->vtab.size() : 0; }
+    size_t GetVTabValueCount() const override { return ReadLists().vtab.size(); }
     IVTabValue* GetVTabValue(size_t index) const override;
     // The text of the last entry whose range holds value; null when none does.
     // found, when given, tells whether one did.
@@ -134,14 +134,20 @@ public:
     const VTabList& GetVTab() const { return ReadLists().vtab; }
     // The lists for reordering in place (the layout's sort, the readers).
     // Each call makes the parameter's list storage when it has none yet, so
-    // a caller that only reads takes the Get forms.
+    // a caller that only reads takes the Get forms. Making the lists moves
+    // the coding (and Coding() the lists) to a new place: a reference from
+    // one of them is not kept across a call of the other.
     ParamList& Children() { return OwnLists().children; }
     ParamList& Cases() { return OwnLists().cases; }
     VTabList& VTabValues() { return OwnLists().vtab; }
 
     // The scaling and limits: GetCoding reads (the defaults while the
     // parameter has none of its own), Coding makes them for a write.
-    const ParamCoding& GetCoding() const { return coding_ ? *coding_ : NoCoding(); }
+    const ParamCoding& GetCoding() const
+    {
+        const ParamCoding* coding = CodingOrNull();
+        return coding != nullptr ? *coding : NoCoding();
+    }
     ParamCoding& Coding();
 
     void SetStartBit(uint64_t bit) { startBit = bit; }
@@ -264,16 +270,48 @@ private:
 
     // The children, cases and value table. Most parameters have none of
     // them, so the three lists are made together when the first entry is
-    // added; until then the parameter holds one null pointer in their place.
+    // added.
     struct Lists {
         ParamList children;
         ParamList cases;
         VTabList vtab;
     };
+    // Both for the few parameters that have lists and a coding.
+    struct ListsAndCoding {
+        Lists lists;
+        ParamCoding coding;
+    };
     // Shared empty lists for a parameter without its own.
     static const Lists& NoLists();
-    const Lists& ReadLists() const { return lists_ ? *lists_ : NoLists(); }
+    const Lists& ReadLists() const
+    {
+        const Lists* lists = ListsOrNull();
+        return lists != nullptr ? *lists : NoLists();
+    }
     Lists& OwnLists();
+    const Lists* ListsOrNull() const
+    {
+        if ((extra_ & kHasLists) == 0) {
+            return nullptr;
+        }
+        return (extra_ & kHasCoding) != 0 ? &reinterpret_cast<const ListsAndCoding*>(extra_ & ~kExtraTags)->lists
+                                          : reinterpret_cast<const Lists*>(extra_ & ~kExtraTags);
+    }
+    const ParamCoding* CodingOrNull() const
+    {
+        if ((extra_ & kHasCoding) == 0) {
+            return nullptr;
+        }
+        return (extra_ & kHasLists) != 0 ? &reinterpret_cast<const ListsAndCoding*>(extra_ & ~kExtraTags)->coding
+                                         : reinterpret_cast<const ParamCoding*>(extra_ & ~kExtraTags);
+    }
+    // Frees the lists (their members with them) or the coding; the other stays.
+    void DropLists();
+    void DropCoding();
+    // A record of those parts (kHasLists, kHasCoding) with empty lists and
+    // the default coding, tagged; 0 for none.
+    static uintptr_t NewExtra(uintptr_t parts);
+    static void DeleteExtra(uintptr_t extra);
 
     static const ParamCoding& NoCoding();
 
@@ -282,8 +320,13 @@ private:
     // of its top-level one, so one word serves both.
     static constexpr uintptr_t kOwnerTag = 1;
     uintptr_t up_ = 0;
-    std::unique_ptr<Lists> lists_; // null: no children, cases or entries
-    std::unique_ptr<ParamCoding> coding_; // null: the defaults
+    // The lists and the coding share one word: null for most parameters,
+    // else the address of the Lists, the ParamCoding or the ListsAndCoding
+    // (owned), with the low bits telling which.
+    static constexpr uintptr_t kHasLists = 1;
+    static constexpr uintptr_t kHasCoding = 2;
+    static constexpr uintptr_t kExtraTags = kHasLists | kHasCoding;
+    uintptr_t extra_ = 0;
 };
 
 // Classifies a data-type text (ASCII letters upper-cased) and returns its

@@ -5,15 +5,17 @@
 #include <ostream>
 #include <utility>
 
-static_assert(sizeof(DiagXmlLocation) == 2 * sizeof(void*), "a location is two words");
-static_assert(alignof(NanoXML) > 3, "the attribute tag takes the two low bits of an element address");
+static_assert(sizeof(DiagXmlLocation) == sizeof(void*), "a location is one word");
+static_assert(alignof(NanoXML) >= 8, "the tag takes the three low bits of an element address");
+static_assert(alignof(std::string) >= 8 && __STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 8,
+              "the tag takes the three low bits of a text's address");
 
-DiagXmlLocation::DiagXmlLocation(const DiagXmlLocation& other) : element_(other.element_)
+DiagXmlLocation::DiagXmlLocation(const DiagXmlLocation& other) : word_(other.word_)
 {
-    if (other.IsPending()) {
-        tail_.second = other.tail_.second;
-    } else if (other.tail_.text != nullptr) {
-        tail_.text = new std::string(*other.tail_.text);
+    if (other.Tag() == kTextTag) {
+        word_ = reinterpret_cast<uintptr_t>(new std::string(*other.Text())) | kTextTag;
+    } else if (other.Tag() >= kPairTag) {
+        word_ = reinterpret_cast<uintptr_t>(new Pair(*other.PairRecord())) | other.Tag();
     }
 }
 
@@ -26,46 +28,51 @@ DiagXmlLocation& DiagXmlLocation::operator=(const DiagXmlLocation& other)
     return *this;
 }
 
-DiagXmlLocation::DiagXmlLocation(DiagXmlLocation&& other) noexcept
-    : element_(other.element_), tail_(other.tail_)
+DiagXmlLocation::DiagXmlLocation(DiagXmlLocation&& other) noexcept : word_(other.word_)
 {
-    other.element_ = 0;
-    other.tail_.text = nullptr;
+    other.word_ = 0;
 }
 
 DiagXmlLocation& DiagXmlLocation::operator=(DiagXmlLocation&& other) noexcept
 {
     if (this != &other) {
-        ReleaseText();
-        element_ = other.element_;
-        tail_ = other.tail_;
-        other.element_ = 0;
-        other.tail_.text = nullptr;
+        Release();
+        word_ = other.word_;
+        other.word_ = 0;
     }
     return *this;
 }
 
 DiagXmlLocation::~DiagXmlLocation()
 {
-    ReleaseText();
+    Release();
 }
 
-void DiagXmlLocation::ReleaseText()
+void DiagXmlLocation::FreeRecord()
 {
-    if (element_ == 0) {
-        delete tail_.text;
+    if (Tag() == kTextTag) {
+        delete Text();
+    } else {
+        delete PairRecord();
     }
-    element_ = 0;
-    tail_.text = nullptr;
 }
 
 void DiagXmlLocation::SetText(std::string&& text)
 {
-    // Made before the old text is freed, so a failed allocation leaves the
+    // Made before the old record is freed, so a failed allocation leaves the
     // location as it was.
     std::string* stored = text.empty() ? nullptr : new std::string(std::move(text));
-    ReleaseText();
-    tail_.text = stored;
+    Release();
+    if (stored != nullptr) {
+        word_ = reinterpret_cast<uintptr_t>(stored) | kTextTag;
+    }
+}
+
+void DiagXmlLocation::SetPair(const NanoXML* element, uintptr_t attribute, const NanoXML* second)
+{
+    Pair* pair = new Pair{element, second};
+    Release();
+    word_ = reinterpret_cast<uintptr_t>(pair) | kPairTag | attribute;
 }
 
 DiagXmlLocation& DiagXmlLocation::operator=(const std::string& text)
@@ -88,7 +95,7 @@ DiagXmlLocation& DiagXmlLocation::operator=(const char* text)
 
 const char* DiagXmlLocation::AttributeName() const
 {
-    switch (element_ & kAttributeBits) {
+    switch (word_ & kAttributeBits) {
     case kUpperId:
         return "ID";
     case kLowerId:
@@ -116,13 +123,23 @@ void DiagXmlLocation::SetWorkedOut(const NanoXML* element, const char* attribute
 const std::string& DiagXmlLocation::str() const
 {
     static const std::string kEmpty;
-    if (element_ != 0) {
-        std::string text = XPathOf(Element(), AttributeName(), tail_.second);
-        std::string* stored = text.empty() ? nullptr : new std::string(std::move(text));
-        element_ = 0;
-        tail_.text = stored;
+    if (word_ == 0) {
+        return kEmpty;
     }
-    return tail_.text != nullptr ? *tail_.text : kEmpty;
+    if (Tag() != kTextTag) {
+        std::string text = Tag() >= kPairTag
+                               ? XPathOf(PairRecord()->element, AttributeName(), PairRecord()->second)
+                               : XPathOf(reinterpret_cast<const NanoXML*>(word_ & ~kTagBits), AttributeName(), nullptr);
+        std::string* stored = text.empty() ? nullptr : new std::string(std::move(text));
+        if (Tag() >= kPairTag) {
+            delete PairRecord();
+        }
+        word_ = stored != nullptr ? reinterpret_cast<uintptr_t>(stored) | kTextTag : 0;
+        if (stored == nullptr) {
+            return kEmpty;
+        }
+    }
+    return *Text();
 }
 
 std::ostream& operator<<(std::ostream& out, const DiagXmlLocation& location)

@@ -46,27 +46,24 @@ public:
     void SetElement(const NanoXML* element, const char* attributeName, const NanoXML* second = nullptr)
     {
         const uintptr_t attribute = AttributeTag(attributeName);
-        if (element != nullptr && attribute == kOtherAttribute) {
+        if (element == nullptr) {
+            Release();
+        } else if (attribute == kOtherAttribute) {
             SetWorkedOut(element, attributeName, second);
-            return;
-        }
-        if (!IsPending()) {
-            delete tail_.text;
-        }
-        element_ = element != nullptr ? reinterpret_cast<uintptr_t>(element) | attribute : 0;
-        if (element != nullptr) {
-            tail_.second = second;
+        } else if (second != nullptr) {
+            SetPair(element, attribute, second);
         } else {
-            tail_.text = nullptr;
+            Release();
+            word_ = reinterpret_cast<uintptr_t>(element) | attribute;
         }
     }
 
     // The path text, worked out on the first call.
     const std::string& str() const;
     const char* c_str() const { return str().c_str(); }
-    bool empty() const { return element_ == 0 && (tail_.text == nullptr || tail_.text->empty()); }
+    bool empty() const { return word_ == 0; }
     // True while the text is still to be worked out.
-    bool IsPending() const { return element_ != 0; }
+    bool IsPending() const { return word_ != 0 && Tag() != kTextTag; }
 
     friend bool operator==(const DiagXmlLocation& a, const DiagXmlLocation& b) { return a.str() == b.str(); }
     friend bool operator!=(const DiagXmlLocation& a, const DiagXmlLocation& b) { return a.str() != b.str(); }
@@ -75,13 +72,30 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const DiagXmlLocation& location);
 
 private:
-    // The attribute names kept with a pending element, in the element
-    // address's low bits (a NanoXML is at least 4-aligned).
+    // One word: a model holds a location for every parameter, and most are
+    // never asked for. The three low bits tell what the rest of the word is:
+    //   0, 1, 2   a pending element (NanoXML is 8-aligned), the tag naming
+    //             its attribute: "", "ID", "id";
+    //   4, 5, 6   a pending pair (owned), 4 and the attribute tag;
+    //   3         the text (owned), worked out or given;
+    // and a word of 0 is the empty text, which takes no storage.
     static constexpr uintptr_t kNoAttribute = 0;  // ""
     static constexpr uintptr_t kUpperId = 1;      // "ID"
     static constexpr uintptr_t kLowerId = 2;      // "id"
-    static constexpr uintptr_t kOtherAttribute = 3;
     static constexpr uintptr_t kAttributeBits = 3;
+    static constexpr uintptr_t kTextTag = 3;
+    static constexpr uintptr_t kPairTag = 4;
+    static constexpr uintptr_t kTagBits = 7;
+    // No tag: AttributeTag's answer for any other name, whose text is
+    // worked out at once.
+    static constexpr uintptr_t kOtherAttribute = 8;
+
+    // Two pending elements (a CANdela request or response: its service and
+    // its protocol part).
+    struct Pair {
+        const NanoXML* element; // not owned
+        const NanoXML* second;  // not owned
+    };
 
     static uintptr_t AttributeTag(const char* name)
     {
@@ -96,24 +110,27 @@ private:
         }
         return kOtherAttribute;
     }
-    // The pending element and its attribute name.
-    const NanoXML* Element() const { return reinterpret_cast<const NanoXML*>(element_ & ~kAttributeBits); }
+    uintptr_t Tag() const { return word_ & kTagBits; }
+    // True when the word points to storage of the location's own.
+    bool OwnsRecord() const { return Tag() >= kTextTag; }
+    std::string* Text() const { return reinterpret_cast<std::string*>(word_ & ~kTagBits); }
+    Pair* PairRecord() const { return reinterpret_cast<Pair*>(word_ & ~kTagBits); }
     const char* AttributeName() const;
 
-    // Frees the text, if any, and leaves the location empty.
-    void ReleaseText();
+    // Frees the owned record, if any, and leaves the location empty.
+    void Release()
+    {
+        if (OwnsRecord()) {
+            FreeRecord();
+        }
+        word_ = 0;
+    }
+    void FreeRecord();
     void SetText(std::string&& text);
+    void SetPair(const NanoXML* element, uintptr_t attribute, const NanoXML* second);
     // The text of the element (and second) with that attribute, worked out now.
     void SetWorkedOut(const NanoXML* element, const char* attributeName, const NanoXML* second);
     static std::string XPathOf(const NanoXML* element, const char* attributeName, const NanoXML* second);
 
-    // Two words: a model holds a location for every parameter, most are
-    // never asked for, and an empty text takes no storage. While element_ is
-    // set the tail is the second element, after that the text.
-    union Tail {
-        std::string* text = nullptr; // owned; null: empty
-        const NanoXML* second;       // not owned; null: none
-    };
-    mutable uintptr_t element_ = 0; // not owned, with the attribute tag; 0 once the text is worked out
-    mutable Tail tail_;
+    mutable uintptr_t word_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -442,6 +443,98 @@ TEST(DiagParam, ScalingLimitsAndSizes)
     EXPECT_FALSE(param.IsVariableLength()) << "(1, 1)";
     param.arraySizeMax = 8;
     EXPECT_TRUE(param.IsVariableLength()) << "(1, 8)";
+}
+
+// The lists and the coding a parameter makes in any order keep each other:
+// making the one keeps what the other holds, a copy has both, removing
+// entries keeps the coding, and a DiagnoseLib read replaces each by what
+// the element has.
+TEST(DiagParam, ListsAndCodingKeepEachOther)
+{
+    struct Case {
+        const char* name;
+        const char* steps; // c: a coding write, k: a child, a: a case, v: a value-table entry
+    };
+    const Case cases[] = {
+        {"neither", ""},
+        {"coding only", "c"},
+        {"lists only", "kav"},
+        {"coding, then lists", "ckav"},
+        {"lists, then coding", "kavc"},
+        {"an entry, the coding, a child", "vck"},
+        {"coding twice around a case", "cac"},
+    };
+    for (const Case& c : cases) {
+        const std::string steps = c.steps;
+        const auto has = [&steps](char step) { return steps.find(step) != std::string::npos; };
+        CParam param(nullptr, nullptr, "P");
+        for (char step : steps) {
+            switch (step) {
+            case 'c':
+                param.Coding().linearConversion = 1;
+                param.Coding().factor = 2;
+                param.Coding().upperLimit += 5;
+                break;
+            case 'k':
+                param.AddChild(NewParam("K"));
+                break;
+            case 'a':
+                param.AddCase(NewParam("A"));
+                break;
+            default:
+                param.AddVTabValue(std::make_unique<CVTabValue>("v", 1, 2));
+                break;
+            }
+        }
+        const uint32_t limit = static_cast<uint32_t>(5 * std::count(steps.begin(), steps.end(), 'c'));
+        const auto expectParts = [&](const CParam& p, bool coding, bool lists, const std::string& what) {
+            EXPECT_EQ(p.GetCoding().linearConversion, coding ? 1u : 0u) << c.name << ", " << what;
+            EXPECT_EQ(p.GetCoding().factor, coding ? 2.0 : 1.0) << c.name << ", " << what;
+            EXPECT_EQ(p.GetCoding().upperLimit, coding ? limit : 0u) << c.name << ", " << what;
+            EXPECT_EQ(p.GetCoding().offset, 1.0) << c.name << ", " << what;
+            EXPECT_EQ(p.GetChildCount(), lists && has('k') ? 1u : 0u) << c.name << ", " << what;
+            EXPECT_EQ(p.GetCases().size(), lists && has('a') ? 1u : 0u) << c.name << ", " << what;
+            EXPECT_EQ(p.GetVTabValueCount(), lists && has('v') ? 1u : 0u) << c.name << ", " << what;
+            for (const auto& member : p.GetChildren()) {
+                EXPECT_EQ(member->GetParentParam(), &p) << c.name << ", " << what;
+            }
+            for (const auto& member : p.GetCases()) {
+                EXPECT_EQ(member->GetParentParam(), &p) << c.name << ", " << what;
+            }
+        };
+        expectParts(param, has('c'), true, "as made");
+        const std::unique_ptr<CParam> copy = CParam::Copy(param);
+        expectParts(*copy, has('c'), true, "copy");
+
+        // Written and read back into a parameter that had both.
+        const std::unique_ptr<NanoXML> written = param.WriteXml();
+        auto read = NewParam("R");
+        read->Coding().factor = 9;
+        read->AddChild(NewParam("Old"));
+        ASSERT_TRUE(read->ReadXml(written.get())) << c.name;
+        expectParts(*read, has('c'), true, "read back");
+
+        if (has('a')) {
+            EXPECT_TRUE(param.RemoveCase(param.GetCase(0))) << c.name;
+        }
+        if (has('v')) {
+            EXPECT_TRUE(param.RemoveVTabValue(param.GetVTab().front().get())) << c.name;
+        }
+        EXPECT_FALSE(param.RemoveCase(copy.get())) << c.name;
+        EXPECT_EQ(param.GetCoding().factor, has('c') ? 2.0 : 1.0) << c.name << ", after removals";
+        EXPECT_EQ(param.GetCases().size(), 0u) << c.name;
+        EXPECT_EQ(param.GetVTabValueCount(), 0u) << c.name;
+
+        // A read of an element with neither drops both; with only the
+        // coding, the lists go and the coding stays.
+        NanoXML plain;
+        plain.name = "Param";
+        ASSERT_TRUE(copy->ReadXml(&plain)) << c.name;
+        expectParts(*copy, false, false, "read plain");
+        written->DeleteChildren();
+        ASSERT_TRUE(read->ReadXml(written.get())) << c.name;
+        expectParts(*read, has('c'), false, "read without members");
+    }
 }
 
 TEST(DiagParam, ResolveProxy)

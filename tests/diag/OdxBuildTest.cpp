@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,100 @@ TEST(DiagXmlLocation, TwoElementsCopiesAndMoves)
     assigned = assigned;
     EXPECT_EQ(assigned, "U");
     EXPECT_NE(assigned, pending);
+}
+
+// Every form a location takes (empty; pending, with and without a second
+// element; worked out; given) keeps its text and its pending state through
+// a copy, a move and an assignment onto every other form, and each copy
+// works out its own text; what is moved from is empty.
+TEST(DiagXmlLocation, EveryFormThroughCopiesMovesAndAssignments)
+{
+    const auto document = odxtest::Parse("<ODX><S ID=\"s\" id=\"t\"><P/></S><R id=\"r\"><Q/></R></ODX>");
+    const NanoXML* service = document->GetChild(0)->GetChild(0);
+    const NanoXML* part = document->GetChild(1)->GetChild(0);
+    struct Form {
+        const char* name;
+        std::function<void(DiagXmlLocation&)> make;
+        std::string text;
+        bool pending;
+    };
+    const std::vector<Form> forms = {
+        {"empty", [](DiagXmlLocation&) {}, "", false},
+        {"element", [&](DiagXmlLocation& l) { l.SetElement(part, ""); }, part->GetXPath(""), true},
+        {"element ID", [&](DiagXmlLocation& l) { l.SetElement(service, "ID"); }, service->GetXPath("ID"), true},
+        {"element id", [&](DiagXmlLocation& l) { l.SetElement(part, "id"); }, part->GetXPath("id"), true},
+        {"pair", [&](DiagXmlLocation& l) { l.SetElement(part, "", service); },
+         part->GetXPath("") + " + " + service->GetXPath(""), true},
+        {"pair ID", [&](DiagXmlLocation& l) { l.SetElement(service, "ID", part); },
+         service->GetXPath("ID") + " + " + part->GetXPath("ID"), true},
+        {"pair id", [&](DiagXmlLocation& l) { l.SetElement(service, "id", part); },
+         service->GetXPath("id") + " + " + part->GetXPath("id"), true},
+        {"pair worked out", [&](DiagXmlLocation& l) { l.SetElement(service, "id", part); l.str(); },
+         service->GetXPath("id") + " + " + part->GetXPath("id"), false},
+        {"element worked out", [&](DiagXmlLocation& l) { l.SetElement(part, "id"); l.str(); },
+         part->GetXPath("id"), false},
+        {"other attribute", [&](DiagXmlLocation& l) { l.SetElement(service, "SHORT-NAME", part); },
+         service->GetXPath("SHORT-NAME") + " + " + part->GetXPath("SHORT-NAME"), false},
+        {"given", [](DiagXmlLocation& l) { l = "/G"; }, "/G", false},
+        {"given empty", [](DiagXmlLocation& l) { l = std::string(); }, "", false},
+        {"null element", [&](DiagXmlLocation& l) { l.SetElement(nullptr, "id", part); }, "", false},
+    };
+    const auto make = [](const Form& form) {
+        DiagXmlLocation location;
+        form.make(location);
+        return location;
+    };
+    // The state first: comparing the text works it out.
+    const auto expect = [](const DiagXmlLocation& location, const Form& form, const std::string& what) {
+        EXPECT_EQ(location.IsPending(), form.pending) << form.name << ", " << what;
+        EXPECT_EQ(location.empty(), form.text.empty() && !form.pending) << form.name << ", " << what;
+        EXPECT_EQ(location, form.text) << form.name << ", " << what;
+        EXPECT_FALSE(location.IsPending()) << form.name << ", " << what;
+    };
+    for (const Form& form : forms) {
+        expect(make(form), form, "as made");
+        {
+            DiagXmlLocation source = make(form);
+            const DiagXmlLocation copy(source);
+            expect(source, form, "copied from");
+            expect(copy, form, "copy");
+        }
+        {
+            DiagXmlLocation source = make(form);
+            DiagXmlLocation moved(std::move(source));
+            EXPECT_TRUE(source.empty()) << form.name;
+            EXPECT_STREQ(source.c_str(), "") << form.name;
+            expect(moved, form, "moved");
+        }
+        {
+            DiagXmlLocation source = make(form);
+            DiagXmlLocation& alias = source;
+            source = alias;
+            expect(source, form, "assigned to itself");
+            source = make(form);
+            source = std::move(alias);
+            expect(source, form, "moved to itself");
+        }
+        for (const Form& target : forms) {
+            const std::string onto = std::string("onto ") + target.name;
+            DiagXmlLocation source = make(form);
+            DiagXmlLocation assigned = make(target);
+            assigned = source;
+            expect(assigned, form, "assigned " + onto);
+            expect(source, form, "assigned from " + onto);
+            DiagXmlLocation moveAssigned = make(target);
+            source = make(form);
+            moveAssigned = std::move(source);
+            EXPECT_TRUE(source.empty()) << form.name << ", moved " << onto;
+            expect(moveAssigned, form, "move-assigned " + onto);
+            // A new element in place of the form.
+            DiagXmlLocation replaced = make(form);
+            target.make(replaced);
+            if (target.name != std::string("empty")) {
+                expect(replaced, target, "set over " + std::string(form.name));
+            }
+        }
+    }
 }
 
 TEST(OdxDocumentProcessing, LogOfOneDocument)
