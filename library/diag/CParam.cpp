@@ -167,29 +167,16 @@ const ParamCoding& CParam::NoCoding()
 ParamCoding& CParam::Coding()
 {
     if ((extra_ & kHasCoding) == 0) {
-        const uintptr_t made = NewExtra(extra_ | kHasCoding);
-        if ((extra_ & kHasLists) != 0) {
-            reinterpret_cast<ListsAndCoding*>(made & ~kExtraTags)->lists =
-                std::move(*const_cast<Lists*>(ListsOrNull()));
-        }
-        DeleteExtra(extra_);
-        extra_ = made;
+        Reshape((extra_ & kExtraTags) | kHasCoding);
     }
-    return *const_cast<ParamCoding*>(CodingOrNull());
+    return *CodingOf(extra_);
 }
 
 void CParam::DropCoding()
 {
-    if ((extra_ & kHasCoding) == 0) {
-        return;
+    if ((extra_ & kHasCoding) != 0) {
+        Reshape(extra_ & kHasLists);
     }
-    const uintptr_t old = extra_;
-    const uintptr_t kept = NewExtra(old & kHasLists);
-    if ((old & kHasLists) != 0) {
-        *reinterpret_cast<Lists*>(kept & ~kExtraTags) = std::move(*const_cast<Lists*>(ListsOrNull()));
-    }
-    extra_ = kept;
-    DeleteExtra(old);
 }
 
 // ---- Lists and coding record -----------------------------------------------------------
@@ -214,6 +201,21 @@ uintptr_t CParam::NewExtra(uintptr_t parts)
         return 0;
     }
     return reinterpret_cast<uintptr_t>(record) | (parts & kExtraTags);
+}
+
+void CParam::Reshape(uintptr_t parts)
+{
+    const uintptr_t old = extra_;
+    const uintptr_t made = NewExtra(parts);
+    if (Lists* lists = ListsOf(old); lists != nullptr && (parts & kHasLists) != 0) {
+        *ListsOf(made) = std::move(*lists);
+    }
+    if (const ParamCoding* coding = CodingOf(old); coding != nullptr && (parts & kHasCoding) != 0) {
+        *CodingOf(made) = *coding;
+    }
+    // Set before the old record goes, as a reset would.
+    extra_ = made;
+    DeleteExtra(old);
 }
 
 void CParam::DeleteExtra(uintptr_t extra)
@@ -245,29 +247,16 @@ const CParam::Lists& CParam::NoLists()
 CParam::Lists& CParam::OwnLists()
 {
     if ((extra_ & kHasLists) == 0) {
-        const uintptr_t made = NewExtra(extra_ | kHasLists);
-        if (const ParamCoding* coding = CodingOrNull()) {
-            reinterpret_cast<ListsAndCoding*>(made & ~kExtraTags)->coding = *coding;
-        }
-        DeleteExtra(extra_);
-        extra_ = made;
+        Reshape((extra_ & kExtraTags) | kHasLists);
     }
-    return *const_cast<Lists*>(ListsOrNull());
+    return *ListsOf(extra_);
 }
 
 void CParam::DropLists()
 {
-    if ((extra_ & kHasLists) == 0) {
-        return;
+    if ((extra_ & kHasLists) != 0) {
+        Reshape(extra_ & kHasCoding);
     }
-    const uintptr_t old = extra_;
-    const uintptr_t kept = NewExtra(old & kHasCoding);
-    if (const ParamCoding* coding = CodingOrNull()) {
-        *reinterpret_cast<ParamCoding*>(kept & ~kExtraTags) = *coding;
-    }
-    // Set before the members go, as a reset would.
-    extra_ = kept;
-    DeleteExtra(old);
 }
 
 IParam* CParam::GetParent() const

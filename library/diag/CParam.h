@@ -289,25 +289,31 @@ private:
         return lists != nullptr ? *lists : NoLists();
     }
     Lists& OwnLists();
-    const Lists* ListsOrNull() const
+    const Lists* ListsOrNull() const { return ListsOf(extra_); }
+    const ParamCoding* CodingOrNull() const { return CodingOf(extra_); }
+    // The lists or the coding of a record word; null when it has none.
+    static Lists* ListsOf(uintptr_t extra)
     {
-        if ((extra_ & kHasLists) == 0) {
+        if ((extra & kHasLists) == 0) {
             return nullptr;
         }
-        return (extra_ & kHasCoding) != 0 ? &reinterpret_cast<const ListsAndCoding*>(extra_ & ~kExtraTags)->lists
-                                          : reinterpret_cast<const Lists*>(extra_ & ~kExtraTags);
+        return (extra & kHasCoding) != 0 ? &reinterpret_cast<ListsAndCoding*>(extra & ~kExtraTags)->lists
+                                         : reinterpret_cast<Lists*>(extra & ~kExtraTags);
     }
-    const ParamCoding* CodingOrNull() const
+    static ParamCoding* CodingOf(uintptr_t extra)
     {
-        if ((extra_ & kHasCoding) == 0) {
+        if ((extra & kHasCoding) == 0) {
             return nullptr;
         }
-        return (extra_ & kHasLists) != 0 ? &reinterpret_cast<const ListsAndCoding*>(extra_ & ~kExtraTags)->coding
-                                         : reinterpret_cast<const ParamCoding*>(extra_ & ~kExtraTags);
+        return (extra & kHasLists) != 0 ? &reinterpret_cast<ListsAndCoding*>(extra & ~kExtraTags)->coding
+                                        : reinterpret_cast<ParamCoding*>(extra & ~kExtraTags);
     }
     // Frees the lists (their members with them) or the coding; the other stays.
     void DropLists();
     void DropCoding();
+    // Replaces the record with one of the given parts (kHasLists,
+    // kHasCoding), moving over the lists and the coding it keeps.
+    void Reshape(uintptr_t parts);
     // A record of those parts (kHasLists, kHasCoding) with empty lists and
     // the default coding, tagged; 0 for none.
     static uintptr_t NewExtra(uintptr_t parts);
