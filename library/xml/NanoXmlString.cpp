@@ -26,13 +26,16 @@ char* Acquire(std::size_t capacity)
 
 // The pool of long names. Element names come from a document type's
 // vocabulary, so a large document repeats a few dozen long names hundreds of
-// thousands of times. The pool never frees a name (texts anywhere may point at
-// it); a limit on its bytes keeps a document of ever new names from growing it
-// without end: beyond it, names are stored as any other text.
+// thousands of times. A name stays until the library is unloaded or the
+// process ends (texts anywhere may point at it); a limit on the pool's bytes
+// keeps a document of ever new names from growing it without end: beyond it,
+// names are stored as any other text.
 constexpr std::size_t kPooledNameMin = 16;
 constexpr std::size_t kPooledNameMax = 255;
 constexpr std::size_t kPoolLimit = std::size_t(1) << 20;
 constexpr std::size_t kPoolBlock = std::size_t(16) << 10;
+
+bool poolGone = false;  // set when the pool is freed; later names are not pooled
 
 struct NamePool {
     std::mutex lock;
@@ -40,14 +43,25 @@ struct NamePool {
     char* block = nullptr;  // the block names are cut from; its first word links the previous one
     std::size_t left = 0;   // bytes left in block
     std::size_t bytes = 0;  // bytes of all blocks
+
+    ~NamePool()
+    {
+        poolGone = true;
+        while (block != nullptr) {
+            char* previous = nullptr;
+            std::memcpy(&previous, block, sizeof(previous));
+            std::free(block);
+            block = previous;
+        }
+    }
 };
 
-// Made once and never destroyed: pooled names stay valid while the process
-// ends, and the blocks stay reachable from it.
+// Freed with the library's other statics: no text of the library is read
+// after that.
 NamePool& Pool()
 {
-    static NamePool* pool = new NamePool;
-    return *pool;
+    static NamePool pool;
+    return pool;
 }
 
 }  // namespace
@@ -56,7 +70,7 @@ namespace nanoxml {
 
 const char* PooledName(std::string_view name)
 {
-    if (name.size() < kPooledNameMin || name.size() > kPooledNameMax)
+    if (name.size() < kPooledNameMin || name.size() > kPooledNameMax || poolGone)
         return nullptr;
     NamePool& pool = Pool();
     std::lock_guard<std::mutex> guard(pool.lock);

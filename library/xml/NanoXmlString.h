@@ -5,8 +5,8 @@
 // reads like a const std::string, is always zero-terminated, and converts to
 // std::string and std::string_view where a caller needs one. A long element
 // or type name of a parsed document may instead point at one pooled copy of it
-// (nanoxml::PooledName), never freed; such a text is copied into storage of
-// its own before anything changes it. It is made from
+// (nanoxml::PooledName), kept while the library is loaded; such a text is
+// copied into storage of its own before anything changes it. It is made from
 // other texts only explicitly (or by assignment), so that mixed comparisons of
 // std::string, std::string_view and C strings stay unambiguous.
 #pragma once
@@ -34,8 +34,9 @@ void FreeSmall(void* pointer, std::size_t size) noexcept;
 void* AllocateStorage(std::size_t bytes);
 
 // The pooled copy of a long name (16 to 255 bytes), zero-terminated, kept
-// until the process ends; null when the name is not pooled (other lengths,
-// or the pool has reached its limit). Safe from any thread.
+// until the library is unloaded or the process ends; null when the name is
+// not pooled (other lengths, the pool has reached its limit or is gone).
+// Safe from any thread.
 const char* PooledName(std::string_view name);
 inline void FreeStorage(void* storage, std::size_t bytes) noexcept
 {
