@@ -56,9 +56,13 @@ void DeleteNanoXmlAttribute(NanoXmlAttribute* attribute);
 // Destroys an element with its subtree and frees it.
 void DeleteNanoXML(NanoXML* element);
 
-// A list of pointers in one heap block (one pointer wide when empty). Used for
-// the children and attribute lists so that an element stays small; iterators
-// are plain pointers, so standard algorithms apply.
+// A list of pointers, one pointer wide: empty, one item kept in place, or a
+// heap block of several. Used for the children and attribute lists so that
+// an element stays small (most elements of a document have no child or one,
+// and no attribute or one). Iterators are plain pointers, so standard
+// algorithms apply; a list of one item points them at its own word, so they
+// do not survive a move of the list. Items are never null (a null item would
+// read as an empty list of one).
 template <typename T>
 class NanoXmlPtrList {
 public:
@@ -68,47 +72,79 @@ public:
     using size_type = std::size_t;
 
     NanoXmlPtrList() noexcept = default;
-    ~NanoXmlPtrList() { Release(block_); }
+    ~NanoXmlPtrList() { Release(BlockOf()); }
     NanoXmlPtrList(const NanoXmlPtrList&) = delete;
     NanoXmlPtrList& operator=(const NanoXmlPtrList&) = delete;
-    NanoXmlPtrList(NanoXmlPtrList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    NanoXmlPtrList(NanoXmlPtrList&& other) noexcept : word_(other.word_) { other.word_ = nullptr; }
     NanoXmlPtrList& operator=(NanoXmlPtrList&& other) noexcept
     {
-        std::swap(block_, other.block_);
+        std::swap(word_, other.word_);
         return *this;
     }
 
-    size_type size() const noexcept { return block_ ? block_->size : 0; }
+    size_type size() const noexcept
+    {
+        if (Block* block = BlockOf())
+            return block->size;
+        return word_ ? 1 : 0;
+    }
     bool empty() const noexcept { return size() == 0; }
-    size_type capacity() const noexcept { return block_ ? block_->capacity : 0; }
+    size_type capacity() const noexcept
+    {
+        if (Block* block = BlockOf())
+            return block->capacity;
+        return word_ ? 1 : 0;
+    }
 
-    iterator begin() noexcept { return block_ ? block_->items : nullptr; }
-    iterator end() noexcept { return block_ ? block_->items + block_->size : nullptr; }
-    const_iterator begin() const noexcept { return block_ ? block_->items : nullptr; }
-    const_iterator end() const noexcept { return block_ ? block_->items + block_->size : nullptr; }
+    iterator begin() noexcept
+    {
+        if (Block* block = BlockOf())
+            return block->items;
+        return &word_;
+    }
+    iterator end() noexcept { return begin() + size(); }
+    const_iterator begin() const noexcept
+    {
+        if (Block* block = BlockOf())
+            return block->items;
+        return &word_;
+    }
+    const_iterator end() const noexcept { return begin() + size(); }
     T** data() noexcept { return begin(); }
     T* const* data() const noexcept { return begin(); }
 
-    T*& operator[](size_type index) noexcept { return block_->items[index]; }
-    T* operator[](size_type index) const noexcept { return block_->items[index]; }
-    T* front() const noexcept { return block_->items[0]; }
-    T* back() const noexcept { return block_->items[block_->size - 1]; }
+    T*& operator[](size_type index) noexcept { return begin()[index]; }
+    T* operator[](size_type index) const noexcept { return begin()[index]; }
+    T* front() const noexcept { return begin()[0]; }
+    T* back() const noexcept { return begin()[size() - 1]; }
 
     void push_back(T* item)
     {
+        static_assert(alignof(T) > kBlockBit, "an item's address must leave the block bit clear");
+        if (!word_ && item) {
+            word_ = item;
+            return;
+        }
         if (size() == capacity())
             Grow(size() + 1);
-        block_->items[block_->size++] = item;
+        Block* block = BlockOf();
+        block->items[block->size++] = item;
     }
-    void pop_back() noexcept { --block_->size; }
+    void pop_back() noexcept
+    {
+        if (Block* block = BlockOf())
+            --block->size;
+        else
+            word_ = nullptr;
+    }
 
     // Inserts before position; returns the position of the new item.
     iterator insert(const_iterator position, T* item)
     {
-        size_type index = block_ ? static_cast<size_type>(position - block_->items) : 0;
+        size_type index = static_cast<size_type>(position - begin());
         push_back(item);
-        iterator first = block_->items + index;
-        iterator last = block_->items + block_->size - 1;
+        iterator first = begin() + index;
+        iterator last = end() - 1;
         for (iterator it = last; it != first; --it)
             *it = *(it - 1);
         *first = item;
@@ -118,11 +154,11 @@ public:
     // Removes the item at position; returns the position of the next item.
     iterator erase(const_iterator position) noexcept
     {
-        iterator it = block_->items + (position - block_->items);
+        iterator it = begin() + (position - begin());
         iterator last = end() - 1;
         for (iterator cur = it; cur != last; ++cur)
             *cur = *(cur + 1);
-        --block_->size;
+        pop_back();
         return it;
     }
 
@@ -131,18 +167,18 @@ public:
     // size in bytes (for a release walk that frees many lists in one pass).
     void* TakeStorage(size_type& bytes) noexcept
     {
-        Block* block = block_;
+        Block* block = BlockOf();
         if (block)
             bytes = Bytes(block->capacity);
-        block_ = nullptr;
+        word_ = nullptr;
         return block;
     }
 
     // Empties the list and releases its storage (the pointed-to items are untouched).
     void clear() noexcept
     {
-        Release(block_);
-        block_ = nullptr;
+        Release(BlockOf());
+        word_ = nullptr;
     }
 
     void reserve(size_type wanted)
@@ -151,22 +187,33 @@ public:
             Grow(wanted);
     }
 
-    // Moves the items into a block of their exact number (a list that is
-    // complete, such as a parsed element's, then holds no spare room).
+    // Leaves no spare room: one item moves into the list's own word, several
+    // into a block of their exact number (a list that is complete, such as a
+    // parsed element's).
     void ShrinkToFit()
     {
-        if (!block_ || block_->size == block_->capacity)
+        Block* block = BlockOf();
+        if (!block)
             return;
-        if (block_->size == 0) {
+        const size_type count = block->size;
+        if (count == 0) {
             clear();
             return;
         }
-        Block* exact = static_cast<Block*>(nanoxml::AllocateStorage(Bytes(block_->size)));
-        exact->size = exact->capacity = block_->size;
-        for (size_type i = 0; i < block_->size; ++i)
-            exact->items[i] = block_->items[i];
-        Release(block_);
-        block_ = exact;
+        if (count == 1 && block->items[0]) {
+            T* only = block->items[0];
+            Release(block);
+            word_ = only;
+            return;
+        }
+        if (count == block->capacity)
+            return;
+        Block* exact = static_cast<Block*>(nanoxml::AllocateStorage(Bytes(count)));
+        exact->size = exact->capacity = static_cast<uint32_t>(count);
+        for (size_type i = 0; i < count; ++i)
+            exact->items[i] = block->items[i];
+        Release(block);
+        SetBlock(exact);
     }
 
 private:
@@ -177,8 +224,18 @@ private:
     };
     // Capacities stay below this, so that they fit the block's count.
     static constexpr size_type kCapacityLimit = 0x80000000u;
+    // The low bit of the word marks a block; items and blocks are at least
+    // 8-byte aligned, so an item never has it.
+    static constexpr uintptr_t kBlockBit = 1;
 
     static size_type Bytes(size_type capacity) { return offsetof(Block, items) + capacity * sizeof(T*); }
+
+    Block* BlockOf() const noexcept
+    {
+        const uintptr_t bits = reinterpret_cast<uintptr_t>(word_);
+        return (bits & kBlockBit) ? reinterpret_cast<Block*>(bits & ~kBlockBit) : nullptr;
+    }
+    void SetBlock(Block* block) noexcept { word_ = reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(block) | kBlockBit); }
 
     static void Release(Block* block) noexcept
     {
@@ -188,24 +245,24 @@ private:
 
     void Grow(size_type wanted)
     {
-        size_type capacity = this->capacity();
+        const size_type count = size();
+        const size_type capacity = this->capacity();
         size_type next = capacity < 1 ? 1 : capacity * 2;
         if (next < wanted)
             next = wanted;
         if (next >= kCapacityLimit)
             throw std::bad_alloc();
         Block* grown = static_cast<Block*>(nanoxml::AllocateStorage(Bytes(next)));
-        grown->size = static_cast<uint32_t>(size());
+        grown->size = static_cast<uint32_t>(count);
         grown->capacity = static_cast<uint32_t>(next);
-        if (block_) {
-            for (size_type i = 0; i < block_->size; ++i)
-                grown->items[i] = block_->items[i];
-            Release(block_);
-        }
-        block_ = grown;
+        const_iterator items = begin();
+        for (size_type i = 0; i < count; ++i)
+            grown->items[i] = items[i];
+        Release(BlockOf());
+        SetBlock(grown);
     }
 
-    Block* block_ = nullptr;  // owned
+    T* word_ = nullptr;  // null, the one item, or a block with kBlockBit set (owned)
 };
 
 // Ordered set of 16-bit source-file indices, one pointer wide: up to three

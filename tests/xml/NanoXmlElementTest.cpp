@@ -396,4 +396,58 @@ TEST(NanoXmlElement, PointerListOperations)
     EXPECT_TRUE(moved.empty());
 }
 
+// A list of one item keeps it in the list's own word; every operation moves
+// between that form and storage of its own without losing or reordering items.
+TEST(NanoXmlElement, PointerListOfOneItem)
+{
+    NanoXML items[3];
+    NanoXmlPtrList<NanoXML> list;
+    const auto itemsOf = [](const NanoXmlPtrList<NanoXML>& of) {
+        return std::vector<NanoXML*>(of.begin(), of.end());
+    };
+    using Items = std::vector<NanoXML*>;
+
+    list.push_back(&items[0]);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.capacity(), 1u);
+    EXPECT_EQ(list.front(), &items[0]);
+    EXPECT_EQ(list.back(), &items[0]);
+    EXPECT_EQ(list.end() - list.begin(), 1);
+
+    list.insert(list.begin(), &items[1]);  // from the word into storage
+    EXPECT_EQ(itemsOf(list), (Items{&items[1], &items[0]}));
+    list.erase(list.begin());
+    list.ShrinkToFit();  // back into the word
+    EXPECT_EQ(itemsOf(list), (Items{&items[0]}));
+    EXPECT_EQ(list.capacity(), 1u);
+
+    NanoXmlPtrList<NanoXML> moved(std::move(list));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(itemsOf(moved), (Items{&items[0]}));
+    list = std::move(moved);
+    EXPECT_EQ(itemsOf(list), (Items{&items[0]}));
+    EXPECT_TRUE(moved.empty());
+
+    list.push_back(&items[2]);
+    EXPECT_EQ(itemsOf(list), (Items{&items[0], &items[2]}));
+    list.pop_back();  // storage holding one item
+    EXPECT_EQ(itemsOf(list), (Items{&items[0]}));
+    list.erase(list.begin());
+    EXPECT_TRUE(list.empty());
+    list.ShrinkToFit();  // empty storage goes
+    EXPECT_EQ(list.capacity(), 0u);
+
+    // A null item would read as an empty list in the word: it stays in storage.
+    list.push_back(nullptr);
+    list.ShrinkToFit();
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.front(), nullptr);
+    list.clear();
+
+    std::size_t bytes = 0;
+    list.push_back(&items[1]);
+    EXPECT_EQ(list.TakeStorage(bytes), nullptr);  // nothing of its own to free
+    EXPECT_TRUE(list.empty());
+}
+
 }  // namespace

@@ -286,6 +286,16 @@ TEST(NanoXmlParser, CompletedElementsHoldListsOfTheirExactSize)
         ASSERT_EQ(a->children.size(), std::size_t(count));
         EXPECT_EQ(a->children.capacity(), a->children.size());
         EXPECT_EQ(a->attributes.capacity(), a->attributes.size());
+        if (count == 1) {
+            // A list of one item keeps it in its own word: no storage to give back.
+            NanoXML* child = a->children[0];
+            NanoXmlAttribute* attribute = a->attributes[0];
+            std::size_t bytes = 0;
+            EXPECT_EQ(a->children.TakeStorage(bytes), nullptr);
+            EXPECT_EQ(a->attributes.TakeStorage(bytes), nullptr);
+            a->children.push_back(child);
+            a->attributes.push_back(attribute);
+        }
         EXPECT_EQ(a->GetAttribute("x" + std::to_string(count - 1)), std::to_string(count - 1));
         EXPECT_EQ(a->children[std::size_t(count - 1)]->name, "c" + std::to_string(count - 1));
         a->NewChild("more", "");
