@@ -76,9 +76,9 @@ constexpr DataTypeRule kDataTypeRules[] = {
 
 // ---- Construction ------------------------------------------------------------------
 
-// glibc's malloc serves 168 bytes from its 176-byte chunks, 169 from its
-// 192-byte ones; a large ODX load holds over 100,000 parameters.
-static_assert(sizeof(CParam) <= 168, "a parameter fits malloc's 176-byte chunk");
+// A large ODX load holds over 100,000 parameters, each taking its size in
+// block storage: a guard that the parameter does not grow unnoticed.
+static_assert(sizeof(CParam) <= 168, "a parameter takes 168 bytes");
 static_assert(alignof(CUDSFunction) > 1, "the owner tag takes the low bit of a function address");
 
 CParam::CParam(CUDSFunction* owner, CParam* parent, std::string paramName)

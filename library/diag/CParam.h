@@ -6,6 +6,7 @@
 #pragma once
 
 #include "diag/CVTabValue.h"
+#include "diag/DiagBlockStored.h"
 #include "diag/DiagSparseText.h"
 #include "diag/DiagXmlLocation.h"
 #include "quarvel/IParam.h"
@@ -37,7 +38,7 @@ struct ParamCoding {
     bool IsDefault() const;
 };
 
-class CParam final : public IParam {
+class CParam final : public IParam, public DiagBlockStored {
 public:
     using ParamList = std::vector<std::unique_ptr<CParam>>;
     using VTabList = std::vector<std::unique_ptr<CVTabValue>>;

@@ -36,9 +36,9 @@ size_t ChooseCaseIndex(const CParam::ParamList& params)
 
 } // namespace
 
-// glibc's malloc serves 120 bytes from its 128-byte chunks, 121 from its
-// 144-byte ones; a large ODX load holds over 40,000 messages.
-static_assert(sizeof(CUDSFunction) <= 120, "a message fits malloc's 128-byte chunk");
+// A large ODX load holds over 40,000 messages, each taking its size in block
+// storage: a guard that the message does not grow unnoticed.
+static_assert(sizeof(CUDSFunction) <= 104, "a message takes 104 bytes");
 
 CUDSFunction::CUDSFunction(CUDSService* owner) : owner_(owner) {}
 

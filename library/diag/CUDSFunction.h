@@ -3,6 +3,7 @@
 #pragma once
 
 #include "diag/CParam.h"
+#include "diag/DiagBlockStored.h"
 #include "diag/DiagSparseText.h"
 #include "diag/DiagXmlLocation.h"
 #include "quarvel/IUDSFunction.h"
@@ -17,7 +18,7 @@ class CUDSService;
 class NanoXML;
 struct OdxReadContext;
 
-class CUDSFunction final : public IUDSFunction {
+class CUDSFunction final : public IUDSFunction, public DiagBlockStored {
 public:
     // Every text empty, no parameters; owner is the service whose list will
     // hold the function.

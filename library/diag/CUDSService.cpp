@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
-// glibc's malloc serves 168 bytes from its 176-byte chunks, 169 from its
-// 192-byte ones; a large ODX load holds over 10,000 services.
-static_assert(sizeof(CUDSService) <= 168, "a service fits malloc's 176-byte chunk");
+// A large ODX load holds over 10,000 services, each taking its size in block
+// storage: a guard that the service does not grow unnoticed.
+static_assert(sizeof(CUDSService) <= 160, "a service takes 160 bytes");
 
 CUDSService::CUDSService(std::string serviceName) : name(serviceName) {}
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "diag/CUDSFunction.h"
+#include "diag/DiagBlockStored.h"
 #include "diag/DiagSparseText.h"
 #include "diag/DiagXmlLocation.h"
 #include "quarvel/IUDSService.h"
@@ -17,7 +18,7 @@
 class NanoXML;
 struct OdxReadContext;
 
-class CUDSService final : public IUDSService {
+class CUDSService final : public IUDSService, public DiagBlockStored {
 public:
     using FunctionList = std::vector<std::unique_ptr<CUDSFunction>>;
 
