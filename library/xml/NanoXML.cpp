@@ -329,11 +329,18 @@ uint16_t NanoXmlSourceSet::operator[](std::size_t index) const noexcept
 
 bool NanoXmlSourceSet::contains(uint16_t value) const noexcept
 {
-    std::size_t count = size();
-    for (std::size_t i = 0; i < count; ++i)
-        if ((*this)[i] == value)
-            return true;
-    return false;
+    const uint64_t bits = Bits();
+    if (bits == 0)
+        return false;
+    if (IsInline(bits)) {
+        const std::size_t count = InlineCount(bits);
+        for (std::size_t i = 0; i < count; ++i)
+            if (InlineValue(bits, i) == value)
+                return true;
+        return false;
+    }
+    const HeapValues* heap = Heap(bits);
+    return std::find(heap->values, heap->values + heap->count, value) != heap->values + heap->count;
 }
 
 void NanoXmlSourceSet::InsertMore(uint16_t value)

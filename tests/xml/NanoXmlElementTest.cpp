@@ -249,6 +249,10 @@ TEST(NanoXmlElement, SourceFileSetIsOrderedWithoutDuplicates)
     NanoXmlSourceSet smallCopy(small);
     EXPECT_EQ(smallCopy[0], 1);
     EXPECT_EQ(smallCopy[1], 5);
+    EXPECT_TRUE(smallCopy.contains(5));
+    EXPECT_FALSE(smallCopy.contains(2));
+    EXPECT_FALSE(copy.contains(4));
+    EXPECT_FALSE(NanoXmlSourceSet().contains(0));
     small = copy;
     EXPECT_EQ(small.size(), 7u);
     small.clear();
