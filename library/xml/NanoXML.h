@@ -61,8 +61,9 @@ void DeleteNanoXML(NanoXML* element);
 // an element stays small (most elements of a document have no child or one,
 // and no attribute or one). Iterators are plain pointers, so standard
 // algorithms apply; a list of one item points them at its own word, so they
-// do not survive a move of the list. Items are never null (a null item would
-// read as an empty list of one).
+// do not survive a move of the list. A null item is kept in a block, since in
+// the word it would read as an empty list; writing null over the one item of
+// a list through an iterator or operator[] empties it.
 template <typename T>
 class NanoXmlPtrList {
 public:
