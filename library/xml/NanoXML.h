@@ -184,6 +184,8 @@ public:
 
     void reserve(size_type wanted)
     {
+        if (wanted <= 1 && !word_)
+            return;  // one item fits the list's own word
         if (wanted > capacity())
             Grow(wanted);
     }

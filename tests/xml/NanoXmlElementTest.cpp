@@ -449,9 +449,20 @@ TEST(NanoXmlElement, PointerListOfOneItem)
     list.clear();
 
     std::size_t bytes = 0;
+    list.reserve(1);
     list.push_back(&items[1]);
     EXPECT_EQ(list.TakeStorage(bytes), nullptr);  // nothing of its own to free
     EXPECT_TRUE(list.empty());
+
+    // A copied element's one child and one attribute take no storage either.
+    NanoXML source("a", "<b x='1'/>", 1);
+    NanoXML copy;
+    copy.CopyFrom(&source);
+    ASSERT_EQ(copy.GetChildCount(), 1u);
+    NanoXML* child = copy.children[0];
+    EXPECT_EQ(copy.children.TakeStorage(bytes), nullptr);
+    copy.children.push_back(child);
+    EXPECT_EQ(copy.GetChild(0)->GetAttribute("x"), "1");
 }
 
 }  // namespace
