@@ -460,8 +460,12 @@ TEST(NanoXmlElement, PointerListOfOneItem)
     copy.CopyFrom(&source);
     ASSERT_EQ(copy.GetChildCount(), 1u);
     NanoXML* child = copy.children[0];
+    ASSERT_EQ(child->GetAttributeCount(), 1u);
+    NanoXmlAttribute* attribute = child->attributes[0];
     EXPECT_EQ(copy.children.TakeStorage(bytes), nullptr);
+    EXPECT_EQ(child->attributes.TakeStorage(bytes), nullptr);
     copy.children.push_back(child);
+    child->attributes.push_back(attribute);
     EXPECT_EQ(copy.GetChild(0)->GetAttribute("x"), "1");
 }
 
