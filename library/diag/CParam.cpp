@@ -166,17 +166,8 @@ const ParamCoding& CParam::NoCoding()
 
 ParamCoding& CParam::Coding()
 {
-    if ((extra_ & kHasCoding) == 0) {
-        Reshape((extra_ & kExtraTags) | kHasCoding);
-    }
+    AddPart(kHasCoding);
     return *CodingOf(extra_);
-}
-
-void CParam::DropCoding()
-{
-    if ((extra_ & kHasCoding) != 0) {
-        Reshape(extra_ & kHasLists);
-    }
 }
 
 // ---- Lists and coding record -----------------------------------------------------------
@@ -201,6 +192,20 @@ uintptr_t CParam::NewExtra(uintptr_t parts)
         return 0;
     }
     return reinterpret_cast<uintptr_t>(record) | (parts & kExtraTags);
+}
+
+void CParam::AddPart(uintptr_t part)
+{
+    if ((extra_ & part) == 0) {
+        Reshape((extra_ & kExtraTags) | part);
+    }
+}
+
+void CParam::DropPart(uintptr_t part)
+{
+    if ((extra_ & part) != 0) {
+        Reshape(extra_ & kExtraTags & ~part);
+    }
 }
 
 void CParam::Reshape(uintptr_t parts)
@@ -246,17 +251,8 @@ const CParam::Lists& CParam::NoLists()
 
 CParam::Lists& CParam::OwnLists()
 {
-    if ((extra_ & kHasLists) == 0) {
-        Reshape((extra_ & kExtraTags) | kHasLists);
-    }
+    AddPart(kHasLists);
     return *ListsOf(extra_);
-}
-
-void CParam::DropLists()
-{
-    if ((extra_ & kHasLists) != 0) {
-        Reshape(extra_ & kHasCoding);
-    }
 }
 
 IParam* CParam::GetParent() const

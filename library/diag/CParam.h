@@ -309,9 +309,10 @@ private:
         return (extra & kHasLists) != 0 ? &reinterpret_cast<ListsAndCoding*>(extra & ~kExtraTags)->coding
                                         : reinterpret_cast<ParamCoding*>(extra & ~kExtraTags);
     }
-    // Frees the lists (their members with them) or the coding; the other stays.
-    void DropLists();
-    void DropCoding();
+    // Makes the record hold part (kHasLists or kHasCoding) as well, or
+    // frees that part (the lists with their members); the other part stays.
+    void AddPart(uintptr_t part);
+    void DropPart(uintptr_t part);
     // Replaces the record with one of the given parts (kHasLists,
     // kHasCoding), moving over the lists and the coding it keeps.
     void Reshape(uintptr_t parts);

@@ -57,17 +57,17 @@ uint8_t CUDSService::GetServiceId()
 
 IUDSFunction* CUDSService::GetRequest(size_t index) const
 {
-    return index < GetRequestCount() ? functions_[index].get() : nullptr;
+    return ElementAt(GetRequests(), index);
 }
 
 IUDSFunction* CUDSService::GetPositiveResponse(size_t index) const
 {
-    return index < GetPositiveResponseCount() ? functions_[positiveStart_ + index].get() : nullptr;
+    return ElementAt(GetPositiveResponses(), index);
 }
 
 IUDSFunction* CUDSService::GetNegativeResponse(size_t index) const
 {
-    return index < GetNegativeResponseCount() ? functions_[negativeStart_ + index].get() : nullptr;
+    return ElementAt(GetNegativeResponses(), index);
 }
 
 uint8_t CUDSService::GetAllowedSession(size_t index) const

@@ -48,7 +48,7 @@ DiagXmlLocation::~DiagXmlLocation()
     Release();
 }
 
-void DiagXmlLocation::FreeRecord()
+void DiagXmlLocation::FreeRecord() const
 {
     if (Tag() == kTextTag) {
         delete Text();
@@ -57,7 +57,7 @@ void DiagXmlLocation::FreeRecord()
     }
 }
 
-void DiagXmlLocation::SetText(std::string&& text)
+void DiagXmlLocation::SetText(std::string&& text) const
 {
     // Made before the old record is freed, so a failed allocation leaves the
     // location as it was.
@@ -123,23 +123,12 @@ void DiagXmlLocation::SetWorkedOut(const NanoXML* element, const char* attribute
 const std::string& DiagXmlLocation::str() const
 {
     static const std::string kEmpty;
-    if (word_ == 0) {
-        return kEmpty;
+    if (IsPending()) {
+        SetText(Tag() >= kPairTag
+                    ? XPathOf(PairRecord()->element, AttributeName(), PairRecord()->second)
+                    : XPathOf(reinterpret_cast<const NanoXML*>(word_ & ~kTagBits), AttributeName(), nullptr));
     }
-    if (Tag() != kTextTag) {
-        std::string text = Tag() >= kPairTag
-                               ? XPathOf(PairRecord()->element, AttributeName(), PairRecord()->second)
-                               : XPathOf(reinterpret_cast<const NanoXML*>(word_ & ~kTagBits), AttributeName(), nullptr);
-        std::string* stored = text.empty() ? nullptr : new std::string(std::move(text));
-        if (Tag() >= kPairTag) {
-            delete PairRecord();
-        }
-        word_ = stored != nullptr ? reinterpret_cast<uintptr_t>(stored) | kTextTag : 0;
-        if (stored == nullptr) {
-            return kEmpty;
-        }
-    }
-    return *Text();
+    return word_ != 0 ? *Text() : kEmpty;
 }
 
 std::ostream& operator<<(std::ostream& out, const DiagXmlLocation& location)

@@ -117,16 +117,18 @@ private:
     Pair* PairRecord() const { return reinterpret_cast<Pair*>(word_ & ~kTagBits); }
     const char* AttributeName() const;
 
-    // Frees the owned record, if any, and leaves the location empty.
-    void Release()
+    // Frees the owned record, if any, and leaves the location empty. These
+    // two and SetText are const because str() works out the text in place:
+    // the word is the location's one (mutable) field.
+    void Release() const
     {
         if (OwnsRecord()) {
             FreeRecord();
         }
         word_ = 0;
     }
-    void FreeRecord();
-    void SetText(std::string&& text);
+    void FreeRecord() const;
+    void SetText(std::string&& text) const;
     void SetPair(const NanoXML* element, uintptr_t attribute, const NanoXML* second);
     // The text of the element (and second) with that attribute, worked out now.
     void SetWorkedOut(const NanoXML* element, const char* attributeName, const NanoXML* second);

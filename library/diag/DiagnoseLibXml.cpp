@@ -516,7 +516,7 @@ void CParam::ReadCodingXml(const NanoXML& element)
     coding.lowerLimit = ReadUnsigned32Or(element, "lowerLimit", 0);
     coding.upperLimit = ReadUnsigned32Or(element, "upperLimit", 0);
     if (coding.IsDefault()) {
-        DropCoding();
+        DropPart(kHasCoding);
     } else {
         Coding() = coding;
     }
@@ -555,7 +555,7 @@ bool CParam::ReadXmlAt(const NanoXML* element, uint32_t depth)
     isOptional = ReadFlag(*element, "isOptional");
     xmlLocation = ReadText(*element, "xmlLocation");
     ReadCodingXml(*element);
-    DropLists();
+    DropPart(kHasLists);
     const bool nestedRead = depth + 1 < diag_limits::MaxParamNesting;
     for (const NanoXML* child : element->GetChildren()) {
         if (child->GetName() == "Param" && nestedRead) {

@@ -35,9 +35,10 @@ std::unique_ptr<Element> TakeFromList(std::vector<std::unique_ptr<Element>>& lis
     return taken;
 }
 
-// The element at index of an owning list; null when index is not below the count.
-template <typename Element>
-Element* ElementAt(const std::vector<std::unique_ptr<Element>>& list, size_t index)
+// The element at index of an owning list (or a range of one); null when
+// index is not below the count.
+template <typename List>
+auto ElementAt(const List& list, size_t index) -> decltype(list[index].get())
 {
     return index < list.size() ? list[index].get() : nullptr;
 }

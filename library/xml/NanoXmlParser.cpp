@@ -508,7 +508,8 @@ private:
     uint64_t charged_ = 0;
     nanoxml::AttributeIndex attributeIndex_;  // the names of the open start tag
     // The pooled long element and type names this parse has met (keys view
-    // the pool); poolFull_ once the pool took no more.
+    // the pool), so that a name met again takes no lock of the shared pool;
+    // poolFull_ once the pool took no more.
     std::unordered_map<std::string_view, const char*> pooledNames_;
     bool poolFull_ = false;
 

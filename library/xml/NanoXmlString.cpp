@@ -136,8 +136,7 @@ void NanoXmlString::Grow(size_type wanted, size_type kept)
     char* storage = Acquire(capacity);
     std::memcpy(storage, view().data(), kept);
     storage[kept] = 0;
-    if (OwnsStorage())
-        Release(far_.heap, HeldCapacity());
+    ReleaseOwnStorage();
     SetFar(storage, capacity, kept);
 }
 
@@ -151,8 +150,7 @@ NanoXmlString& NanoXmlString::assign(const char* text, size_type count)
         char* storage = Acquire(capacity);
         std::memcpy(storage, text, count);
         storage[count] = 0;
-        if (OwnsStorage())
-            Release(far_.heap, HeldCapacity());
+        ReleaseOwnStorage();
         SetFar(storage, capacity, count);
     } else {
         char* target = data();
@@ -179,8 +177,7 @@ NanoXmlString& NanoXmlString::append(const char* text, size_type count)
         char* storage = Acquire(capacity);
         std::memcpy(storage, data(), size);
         std::memcpy(storage + size, text, count);
-        if (OwnsStorage())
-            Release(far_.heap, HeldCapacity());
+        ReleaseOwnStorage();
         SetFar(storage, capacity, size);
     } else if (count) {
         std::memmove(data() + size, text, count);

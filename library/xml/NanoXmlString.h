@@ -74,16 +74,14 @@ public:
     }
     ~NanoXmlString()
     {
-        if (OwnsStorage())
-            Release(far_.heap, HeldCapacity());
+        ReleaseOwnStorage();
     }
 
     NanoXmlString& operator=(const NanoXmlString& other)
     {
         if (!other.IsPooled())
             return assign(other.data(), other.size());
-        if (OwnsStorage())
-            Release(far_.heap, HeldCapacity());
+        ReleaseOwnStorage();
         std::memcpy(local_, other.local_, sizeof(local_));
         return *this;
     }
@@ -195,8 +193,7 @@ public:
     // Points at the pooled copy of name (PooledName), of size bytes.
     void AssignPooled(const char* name, size_type size) noexcept
     {
-        if (OwnsStorage())
-            Release(far_.heap, HeldCapacity());
+        ReleaseOwnStorage();
         far_.heap = const_cast<char*>(name);
         far_.size = static_cast<uint32_t>(size);
         far_.capacity = kFarBit;
@@ -263,6 +260,13 @@ private:
     // A pooled text is far with capacity 0 (a text of its own holds at least 16 bytes).
     uint32_t HeldCapacity() const noexcept { return far_.capacity & ~kFarBit; }
     bool OwnsStorage() const noexcept { return IsFar() && HeldCapacity() != 0; }
+    // Frees the storage of the text's own, if it has any; the fields stay
+    // for the caller to set.
+    void ReleaseOwnStorage() noexcept
+    {
+        if (OwnsStorage())
+            Release(far_.heap, HeldCapacity());
+    }
     // Copies a pooled text into storage of its own.
     void Unpool();
     void MakeEmpty() noexcept
