@@ -8,10 +8,12 @@
 //                              odx-build); prints its seconds, result and peak
 //                              RSS (what the rows run as child processes, and
 //                              what /usr/bin/time -v can be pointed at)
+//   bench_pdx --write ROW PATH writes the input of a row to PATH, so that
+//                              another build's --load can read the same file
 //
 // Rows:
 //   large-entry   a PDX archive of one 200 MiB ODX entry that is nearly all
-//                 one comment (its tree is small): the cost of taking the
+//                 comments (its tree is small): the cost of taking the
 //                 entry's bytes into memory
 //   four-entries  a PDX archive of four 255 MB entries of small elements,
 //                 each within the parser's own bound; loaded without build
@@ -57,13 +59,19 @@ long PeakKilobytes()
     return usage.ru_maxrss;
 }
 
-// One ODX document whose bytes are nearly all one comment.
+// One ODX document whose bytes are nearly all comments of 1 KiB each, so
+// that its tree and the parser's window stay small.
 std::string CommentEntry(size_t bytes)
 {
-    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><!--";
-    const std::string tail = "--></ODX>\n";
-    std::string text = head;
-    text.append(bytes > head.size() + tail.size() ? bytes - head.size() - tail.size() : 0, 'x');
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX MODEL-VERSION=\"2.2.0\">\n";
+    const std::string comment = "<!--" + std::string(1024 - 8, 'x') + "-->\n";
+    const std::string tail = "</ODX>\n";
+    std::string text;
+    text.reserve(bytes + comment.size());
+    text = head;
+    while (text.size() + comment.size() + tail.size() <= bytes) {
+        text += comment;
+    }
     text += tail;
     return text;
 }
@@ -181,11 +189,11 @@ void ShowRow(const char* row, const std::string& kind, const std::filesystem::pa
         peaks.push_back(static_cast<double>(child.usage.ru_maxrss) / 1024.0);
         last = child.output;
     }
-    std::printf("  %-13s load s %8.3f  peak RSS MB %8.1f  (median of %zu; last: %s", row, Median(seconds),
-                Median(peaks) * 1.048576, seconds.size(), last.empty() ? "-\n" : last.c_str());
-    if (!last.empty() && last.back() != '\n') {
-        std::printf(")\n");
+    while (!last.empty() && last.back() == '\n') {
+        last.pop_back();
     }
+    std::printf("  %-13s load s %8.3f  peak RSS MB %8.1f  (median of %zu; last run: %s)\n", row, Median(seconds),
+                Median(peaks) * 1.048576, seconds.size(), last.empty() ? "-" : last.c_str());
 }
 
 bool Wanted(int argc, char** argv, const char* row)
@@ -195,36 +203,50 @@ bool Wanted(int argc, char** argv, const char* row)
 
 } // namespace
 
+// Writes the input of a row; false for an unknown row or a failed write.
+bool WriteInput(const std::string& row, const std::filesystem::path& path)
+{
+    if (row == "large-entry") {
+        return WriteArchive(path, CommentEntry(size_t(200) << 20), 1);
+    }
+    if (row == "four-entries") {
+        return WriteArchive(path, ElementEntry(size_t(255000000)), 4);
+    }
+    if (row == "inheritance") {
+        std::ofstream out(path, std::ios::binary);
+        out << InheritanceDocument(2000, 2000);
+        return static_cast<bool>(out);
+    }
+    return false;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--load") == 0) {
         return LoadOnce(argv[2], argv[3]);
     }
+    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+        return WriteInput(argv[2], argv[3]) ? 0 : 1;
+    }
     const std::filesystem::path folder = BenchFolder();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     std::printf("Diagnostic loads as whole processes (peak RSS of the child, median of %d runs):\n", Runs());
-    if (Wanted(argc, argv, "large-entry")) {
-        const auto path = folder / "large.pdx";
-        if (WriteArchive(path, CommentEntry(size_t(200) << 20), 1)) {
-            ShowRow("large-entry", "pdx", path);
+    const struct {
+        const char* row;
+        const char* file;
+        const char* kind;
+    } rows[] = {{"large-entry", "large.pdx", "pdx"},
+                {"four-entries", "four.pdx", "pdx"},
+                {"inheritance", "inherit.odx-d", "odx-build"}};
+    for (const auto& row : rows) {
+        if (!Wanted(argc, argv, row.row)) {
+            continue;
         }
-        std::filesystem::remove(path, error);
-    }
-    if (Wanted(argc, argv, "four-entries")) {
-        const auto path = folder / "four.pdx";
-        if (WriteArchive(path, ElementEntry(size_t(255000000)), 4)) {
-            ShowRow("four-entries", "pdx", path);
+        const auto path = folder / row.file;
+        if (WriteInput(row.row, path)) {
+            ShowRow(row.row, row.kind, path);
         }
-        std::filesystem::remove(path, error);
-    }
-    if (Wanted(argc, argv, "inheritance")) {
-        const auto path = folder / "inherit.odx-d";
-        {
-            std::ofstream out(path, std::ios::binary);
-            out << InheritanceDocument(2000, 2000);
-        }
-        ShowRow("inheritance", "odx-build", path);
         std::filesystem::remove(path, error);
     }
     std::filesystem::remove_all(folder, error);
