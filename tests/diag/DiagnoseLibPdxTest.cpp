@@ -483,6 +483,47 @@ TEST(DiagnoseLibPdx, BombsFailWithALineWithinALimitedAddressSpace)
     }
 }
 
+// A small archive of four entries, each well within the parser's own bound,
+// whose trees together need far more than a limited address space: the load
+// budget of the whole archive takes two of them and refuses the others with
+// a line, where reading all four ended in a failed allocation. The budget
+// and the address space stand for the standard ones at a smaller scale.
+TEST(DiagnoseLibPdx, ManyEntriesFailWithALineWithinALimitedAddressSpace)
+{
+    if (!testsupport::kAddressSpaceLimitWorks) {
+        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
+    }
+    constexpr uint64_t kMegabyte = uint64_t(1) << 20;
+    const std::string content = "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\">" +
+                                Repeat("<SD>abcdefghijklmnopqrstuvwxyz0123456789</SD>\n", 100000) + "</ODX>";
+    TemporaryFolder folder;
+    const std::string path = folder.File("four.pdx");
+    std::vector<ArchiveEntry> entries;
+    for (int i = 0; i < 4; ++i) {
+        entries.push_back({"e" + std::to_string(i) + ".odx-d", content, Kind::Deflated});
+    }
+    ASSERT_TRUE(diagtest::WriteArchive(path, entries));
+    EXPECT_LT(std::filesystem::file_size(path), content.size() / 20);
+    // Two entries take about 40 MB; all four need more than 60 MB.
+    const int code = testsupport::RunWithAddressSpaceLimit(48 * kMegabyte, [&] {
+        CDiagnoseLib library;
+        CDiagnoseLib::PdxLimits limits;
+        limits.loadBytes = 2 * content.size() + content.size() / 2;
+        library.SetPdxLimits(limits);
+        const bool loaded = library.LoadPdxFile(path.c_str(), true, nullptr, 0);
+        const std::string log = library.GetLog();
+        const std::string line = "ERROR: ODX entry \"e3.odx-d\" is not extracted: its " +
+                                 std::to_string(content.size()) + " bytes and the " +
+                                 std::to_string(2 * content.size()) + " bytes loaded before are more than the ";
+        if (loaded || library.GetSourceElement().GetChildCount() != 2 || log.find(line) == std::string::npos) {
+            std::fprintf(stderr, "loaded %d, log:\n%s\n", int(loaded), log.c_str());
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // A small archive that states a huge entry costs the bytes it holds, not the
 // size it states: within a small address space the entry is refused for its
 // size, not for a failed allocation.

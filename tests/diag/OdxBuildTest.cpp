@@ -8,11 +8,13 @@
 
 #include "OdxFixtures.h"
 #include "PdxTestArchive.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/TemporaryFolder.h"
 #include "util/Platform.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -337,6 +339,48 @@ TEST(OdxVariantReader, WideInheritanceEndsAtTheObjectBound)
                                         "entries and services; reading stopped in layer \"E1\"\r\n"}))
         << library.GetLog();
     NanoXML::TakeLog();
+}
+
+// 400 variants that each inherit the 400 services of their base variant,
+// within a limited address space: the object bound of the build (here at a
+// smaller scale than the standard one) ends the reading with its line, where
+// all 160,000 services needed more than the address space allows.
+TEST(OdxVariantReader, WideInheritanceFailsWithALineWithinALimitedAddressSpace)
+{
+    if (!testsupport::kAddressSpaceLimitWorks) {
+        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
+    }
+    std::string services;
+    std::string variants;
+    for (int i = 0; i < 400; ++i) {
+        services += Service("s" + std::to_string(i), "RQ");
+        variants += Layer("ECU-VARIANT", "E" + std::to_string(i),
+                          "<PARENT-REFS>" + ParentRef("BV", "BASE-VARIANT-REF") + "</PARENT-REFS>");
+    }
+    TemporaryFolder folder;
+    const std::string path = folder.Write(
+        "wide.odx-d", OdxDocument("<BASE-VARIANTS>" +
+                                  Layer("BASE-VARIANT", "BV",
+                                        "<REQUESTS>" + Request("RQ", "r") + "</REQUESTS><DIAG-COMMS>" + services +
+                                            "</DIAG-COMMS>") +
+                                  "</BASE-VARIANTS><ECU-VARIANTS>" + variants + "</ECU-VARIANTS>"));
+    // Without the bound the load needs between 96 and 200 MB.
+    const int code = testsupport::RunWithAddressSpaceLimit(uint64_t(32) << 20, [&] {
+        CDiagnoseLib library;
+        OdxReadLimits limits;
+        limits.baseObjects = 4000;
+        limits.objectsPerElement = 0;
+        library.SetOdxLimits(limits);
+        const bool loaded = library.LoadOdxFile(path.c_str(), true);
+        const std::string log = library.GetLog();
+        if (!loaded || log.find("ODX Warning: the descriptions make more than 4000 parameters, value-table entries "
+                                "and services; reading stopped in layer \"E8\"\r\n") == std::string::npos) {
+            std::fprintf(stderr, "loaded %d, log:\n%s\n", int(loaded), log.substr(0, 2000).c_str());
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST(OdxVariantReader, TextsAndLocations)
