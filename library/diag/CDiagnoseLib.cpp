@@ -7,7 +7,10 @@
 #include "util/StaticTables.h"
 #include "util/TextUtil.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -67,6 +70,18 @@ void CDiagnoseLib::Clear()
     ecus_.clear();
     extDocuments_.clear();
     rootSources_.clear();
+    loadedBytes_ = 0;
+}
+
+std::string CDiagnoseLib::LoadBudgetProblem(uint64_t bytes) const
+{
+    const uint64_t left = pdxLimits_.loadBytes - std::min(loadedBytes_, pdxLimits_.loadBytes);
+    if (bytes <= left) {
+        return std::string();
+    }
+    return "its " + std::to_string(bytes) + " bytes and the " + std::to_string(loadedBytes_) +
+           " bytes loaded before are more than the " + std::to_string(pdxLimits_.loadBytes) +
+           " bytes of XML all loads together may hold";
 }
 
 uint32_t CDiagnoseLib::GetSourceOf(const NanoXML* root) const
@@ -115,6 +130,16 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
         return false;
     }
     ++loadCalls_;
+    // A file whose size cannot be told is left to the read, which says why.
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::is_regular_file(path, sizeError)
+                               ? std::filesystem::file_size(path, sizeError)
+                               : 0;
+    const std::string problem = sizeError ? std::string() : LoadBudgetProblem(size);
+    if (!problem.empty()) {
+        log_ += CannotReadFileLine(fileKind, path, problem, "\r\n");
+        return false;
+    }
     const uint32_t start = platform::GetTickCount();
     // The document element becomes this element.
     auto document = std::make_unique<NanoXML>();
@@ -128,6 +153,7 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
     if (!ParkDocument(std::move(document), parse, kind, path)) {
         return false;
     }
+    loadedBytes_ += size;
     return build ? Build() : true;
 }
 

@@ -31,10 +31,12 @@ public:
     // library's lists; true when it read what the step reports (ODX: always).
     using BuildStep = std::function<bool(CDiagnoseLib&)>;
 
-    // The bounds of one PDX load, in bytes.
+    // The bounds of the loads, in bytes: of one PDX entry, and of the XML of
+    // all loads together since the last Clear (files, archive entries, the
+    // files of a folder).
     struct PdxLimits {
         uint64_t entryBytes = diag_limits::MaxPdxEntryBytes;
-        uint64_t archiveBytes = diag_limits::MaxPdxContentBytes;
+        uint64_t loadBytes = diag_limits::MaxLoadXmlBytes;
     };
 
     CDiagnoseLib();
@@ -46,7 +48,8 @@ public:
 
     // ---- IDiagnoseLib, in the interface's order -----------------------------------------
     // Detaches the source element from its parent and resets it; empties the
-    // log, the scanned-file list, the times and the model. The source-format
+    // log, the scanned-file list, the times and the model, and starts a new
+    // load budget (PdxLimits::loadBytes). The source-format
     // text and the PDX entry name stay; the XML layer's log is not touched.
     void Clear() override;
     const char* GetLog() const override { return log_.c_str(); }
@@ -174,9 +177,10 @@ private:
     bool ParkDocument(std::unique_ptr<NanoXML> document, const NanoXmlParseResult& parse, const char* kind,
                       const std::string& path);
     // Parks one ODX entry of an archive (LoadPdxArchive's step for an entry).
-    // contentBytes sums the stated sizes of the entries extracted so far.
-    bool ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxArchive::Entry& entry, const std::string& path,
-                      uint64_t& contentBytes);
+    bool ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxArchive::Entry& entry, const std::string& path);
+    // Why bytes more of XML cannot be loaded ("" when they fit the load
+    // budget): "its N bytes and the M bytes loaded before are more than ...".
+    std::string LoadBudgetProblem(uint64_t bytes) const;
     bool ScanFolderAt(const std::string& pattern, StringList& list, bool recursive, uint32_t depth);
     // Resets the source element to its empty form without emptying the XML log.
     void ResetSourceElement();
@@ -201,6 +205,8 @@ private:
     BuildStep odxStep_;
     BuildStep candelaStep_;
     PdxLimits pdxLimits_;
+    // The XML bytes of the documents parked since the last Clear.
+    uint64_t loadedBytes_ = 0;
     uint32_t loadCalls_ = 0;
     std::unordered_map<const NanoXML*, uint32_t> rootSources_;
     CandelaReadLimits candelaLimits_;

@@ -180,7 +180,6 @@ bool CDiagnoseLib::LoadPdxArchive(PdxArchive& archive, const std::string& path, 
     // Every entry of the archive belongs to one source.
     ++loadCalls_;
     uint64_t odxEntries = 0;
-    uint64_t contentBytes = 0;
     const uint64_t count = archive.GetEntryCount();
     for (uint64_t index = 0; index < count; ++index) {
         PdxArchive::Entry entry;
@@ -200,7 +199,7 @@ bool CDiagnoseLib::LoadPdxArchive(PdxArchive& archive, const std::string& path, 
         if (entry.size == 0) {
             continue;
         }
-        if (!ParkPdxEntry(archive, index, entry, path, contentBytes)) {
+        if (!ParkPdxEntry(archive, index, entry, path)) {
             result = false;
         }
     }
@@ -214,18 +213,23 @@ bool CDiagnoseLib::LoadPdxArchive(PdxArchive& archive, const std::string& path, 
 }
 
 bool CDiagnoseLib::ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxArchive::Entry& entry,
-                                const std::string& path, uint64_t& contentBytes)
+                                const std::string& path)
 {
-    const bool withinBounds = entry.size <= pdxLimits_.entryBytes &&
-                              entry.size <= pdxLimits_.archiveBytes - std::min(contentBytes, pdxLimits_.archiveBytes);
+    // The stated size is checked before anything is read: a larger entry
+    // gives a mismatch when it is read.
+    std::string problem = entry.size > pdxLimits_.entryBytes
+                              ? "its " + std::to_string(entry.size) + " bytes are more than the " +
+                                    std::to_string(pdxLimits_.entryBytes) + " bytes an entry may hold"
+                              : LoadBudgetProblem(entry.size);
     std::string content;
-    if (withinBounds) {
-        contentBytes += entry.size;
-    }
-    if (!withinBounds || archive.Read(index, entry, content) != PdxArchive::ReadStatus::Ok) {
+    if (!problem.empty() || archive.Read(index, entry, content) != PdxArchive::ReadStatus::Ok) {
         log_ += "ERROR during extracting ODX file from PDX: \"" + EscapeControlBytes(entry.name) +
                 "\" \t\t Uncompressed: " + std::to_string(entry.size) + "\t\t Compressed: " +
                 std::to_string(entry.compressedSize) + "\r\n";
+        if (!problem.empty()) {
+            log_ += "ERROR: ODX entry \"" + EscapeControlBytes(entry.name) + "\" is not extracted: " + problem +
+                    ".\r\n";
+        }
         return false;
     }
     // The content ends at its first zero byte.
@@ -238,7 +242,11 @@ bool CDiagnoseLib::ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxAr
     NanoXmlParseResult parse;
     document->Parse(content.data(), false, content.size(), 0, 0, parse);
     timeXml_ += platform::GetTickCount() - start;
-    return ParkDocument(std::move(document), parse, "ODX", path + "/" + entry.name);
+    if (!ParkDocument(std::move(document), parse, "ODX", path + "/" + entry.name)) {
+        return false;
+    }
+    loadedBytes_ += entry.size;
+    return true;
 }
 
 uint32_t CDiagnoseLib::GetPdxEntryCount(const char* path)
@@ -263,13 +271,17 @@ const char* CDiagnoseLib::GetPdxEntryName(const char* path, uint32_t index)
     // The archive is read once; its names are kept while the file stays the same.
     CallWithoutThrow(
         [&] {
-            if (ArchiveFileProblem(PathText(path)).empty() && pdxEntries_.Load(path)) {
-                if (const PdxEntryList::Item* item = pdxEntries_.Get(index)) {
-                    if (item->stated) {
-                        pdxEntryName_ = item->name;
-                    } else {
-                        log_ += "ERROR: Invalid file status of PDX content!\n";
-                    }
+            const std::string reason = ArchiveProblem(path, [&] { return pdxEntries_.Load(path); });
+            if (!reason.empty()) {
+                log_ += "ERROR: unable to open file " + PathText(path) + " to name entry " + std::to_string(index) +
+                        ": " + reason + "\r\n";
+                return;
+            }
+            if (const PdxEntryList::Item* item = pdxEntries_.Get(index)) {
+                if (item->stated) {
+                    pdxEntryName_ = item->name;
+                } else {
+                    log_ += "ERROR: Invalid file status of PDX content!\n";
                 }
             }
         },

@@ -104,8 +104,11 @@ public:
     void ReadOdxVariant(const NanoXML* variant, OdxReadContext& context);
     // Appends the layer's DIAG-SERVICE elements, then those of its parent
     // layers, less those a PARENT-REF does not pass on; a layer met again
-    // (a parent cycle) adds nothing.
-    static void CollectOdxServices(std::vector<const NanoXML*>& services, const NanoXML* layer);
+    // adds nothing. Parents are followed 64 levels deep; a cut there or at a
+    // parent that leads back into the chain (a cycle) gives one note each in
+    // the context, when one is given.
+    static void CollectOdxServices(std::vector<const NanoXML*>& services, const NanoXML* layer,
+                                   OdxReadContext* context = nullptr);
     // Appends the DTCs of every "DTCS" below the variant (children only, 255
     // levels; odx/OdxDtcReader.cpp); DTC-REFs add nothing.
     void ReadOdxDtcs(const NanoXML* variant);

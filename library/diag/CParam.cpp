@@ -629,13 +629,13 @@ void CParam::PlaceAfter(const CParam* previous, bool dataTypeMode)
     const int64_t previousBit = previous->bitPosition;
     const int64_t previousByte = previous->bytePosition;
     const int64_t previousLength = previous->bitLength;
+    // Where the predecessor ends: after all its elements when it is an array.
+    const int64_t previousEnd =
+        previousBit + previousLength * int64_t(diag_limits::ArrayFactor(previous->arraySizeMin));
     int64_t bit = bitPosition;
     int64_t byte = bytePosition;
     if (bit < 0 || (bit == 0 && dataTypeMode)) {
-        bit = previousBit + previousLength;
-        if (previous->arraySizeMin > 1) {
-            bit += previousLength * int64_t(diag_limits::ArrayFactor(previous->arraySizeMin) - 1);
-        }
+        bit = previousEnd;
         if (byte >= 0 && !dataTypeMode) {
             bit &= 7;
         }
@@ -646,7 +646,7 @@ void CParam::PlaceAfter(const CParam* previous, bool dataTypeMode)
     }
     if ((byte == 0 && bit == 0) || byte < previousByte) {
         byte = previousByte;
-        bit = previousBit + previousLength;
+        bit = previousEnd;
     }
     if (bit >= 8) {
         byte += bit / 8;
@@ -660,10 +660,55 @@ void CParam::PlaceAfter(const CParam* previous, bool dataTypeMode)
 
 // ---- Encoding --------------------------------------------------------------------------
 
+namespace {
+
+// The bytes of a hex literal, most significant first (an odd digit count
+// has a leading 0).
+std::string HexLiteralBytes(std::string_view text)
+{
+    text.remove_prefix(2);
+    std::string bytes;
+    size_t at = 0;
+    if (text.size() % 2 != 0) {
+        bytes += static_cast<char>(std::stoi(std::string(text.substr(0, 1)), nullptr, 16));
+        at = 1;
+    }
+    for (; at + 1 < text.size(); at += 2) {
+        bytes += static_cast<char>(std::stoi(std::string(text.substr(at, 2)), nullptr, 16));
+    }
+    return bytes;
+}
+
+} // namespace
+
 void CParam::WriteValue(MessageWriter& writer, uint32_t value) const
 {
-    writer.WriteField(uint64_t(GetBitMask() & value), bitLength, static_cast<uint32_t>(bitPosition),
-        byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh));
+    const bool lowHigh = byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh);
+    const auto position = static_cast<uint32_t>(bitPosition);
+    if (bitLength <= 32) {
+        writer.WriteField(uint64_t(GetBitMask() & value), bitLength, position, lowHigh);
+        return;
+    }
+    // A field beyond 32 bits takes its whole value text (a 32-bit mask has no
+    // say): up to 64 bits as a number, beyond that a hex literal byte by byte,
+    // its last byte in the field's last byte.
+    const std::string_view text = valueStr.view();
+    if (bitLength <= 64 || !IsHexLiteral(text) || text.size() <= 18 || position % 8 != 0) {
+        writer.WriteField(ParseParamValueText(text) & LowBitsMask(bitLength), bitLength, position, lowHigh);
+        return;
+    }
+    const uint64_t fieldBytes = (uint64_t(bitLength) + 7) / 8;
+    std::string bytes = HexLiteralBytes(text);
+    if (bytes.size() > fieldBytes) {
+        bytes.erase(0, static_cast<size_t>(bytes.size() - fieldBytes));
+    }
+    bytes.insert(0, static_cast<size_t>(fieldBytes - bytes.size()), '\0');
+    if (lowHigh) {
+        bytes.assign(bytes.rbegin(), bytes.rend());
+    }
+    for (const char byte : bytes) {
+        writer.WriteField(static_cast<unsigned char>(byte), 8, 0, lowHigh);
+    }
 }
 
 void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t depth)
@@ -673,11 +718,16 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
     }
     if (!GetChildren().empty()) {
         for (uint64_t i = 0; i < repeats; ++i) {
+            const size_t start = writer.GetIndex();
             for (const auto& child : GetChildren()) {
                 if (!writer.TakeStep()) {
                     return;
                 }
                 child->EncodeRepeated(writer, diag_limits::ArrayFactor(child->arraySizeMin), depth + 1);
+            }
+            // A structure of whole bytes keeps its size when its members are shorter.
+            if (bitLength % 8 == 0) {
+                writer.MoveTo(uint64_t(start) + bitLength / 8);
             }
         }
         return;

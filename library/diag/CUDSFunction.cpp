@@ -108,6 +108,16 @@ bool CUDSFunction::FindVTabRangeByText(const std::string& text, uint32_t& start,
 
 namespace {
 
+// A structure whose one member is shorter than the structure itself: its
+// member is written at its start, not its value over the whole structure.
+bool FillsWithMember(const CParam& param)
+{
+    const auto& children = param.GetChildren();
+    return children.size() == 1 &&
+           uint64_t(children.front()->bitLength) * diag_limits::ArrayFactor(children.front()->arraySizeMin) <
+               param.bitLength;
+}
+
 // Places the parameters one after the other: each at its byte position when
 // that lies ahead (a gap stays empty), or behind the index where its bits are
 // still free (a field sharing the bytes of an earlier one), else where the
@@ -129,7 +139,7 @@ void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const s
                 writer.MoveTo(uint64_t(bytePosition));
             }
         }
-        if (value == 0 && param->GetValueStr()[0] == '\0') {
+        if ((value == 0 && param->GetValueStr()[0] == '\0') || FillsWithMember(*param)) {
             param->EncodeRepeated(writer, repeats, 0);
             continue;
         }

@@ -146,11 +146,12 @@ void CUDSFunction::ComputeLayout()
     // Each parameter takes the first free bits of an occupancy that starts
     // empty. Such runs never leave a gap, so the first free bits are always
     // those right after the run before: the start bits follow one another.
+    // An array takes the bits of all its elements.
     uint64_t nextBit = 0;
     for (const auto& param : params_) {
         const uint64_t count = param->bitLength;
         param->startBit = StartBitOfRun(nextBit, count, IsLowHigh(*param));
-        nextBit += count;
+        nextBit += count * diag_limits::ArrayFactor(param->arraySizeMin);
     }
     for (const auto& param : params_) {
         if (param->isConditional) {

@@ -8,6 +8,7 @@
 #include "util/NumberParsing.h"
 #include "xml/NanoXML.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -273,6 +274,23 @@ void ReadStatusBits(CParam& param)
     }
 }
 
+// A structure data type whose coded value is a field of a fixed size is
+// that many elements long, and its members fill it once; one of a varying
+// size is as long as its members.
+void SizeStructure(CParam& param, const NanoXML& dataType)
+{
+    const NanoXML* coded = dataType.FindChild(std::string_view("CVALUETYPE"));
+    if (coded == nullptr || CandelaAttribute(*coded, "qty") != "field") {
+        return;
+    }
+    const std::string_view minimum = CandelaAttribute(*coded, "minsz");
+    const bool fixed = !minimum.empty() && minimum == CandelaAttribute(*coded, "maxsz");
+    const uint64_t bits = fixed ? uint64_t(param.bitLength) * diag_limits::ArrayFactor(param.arraySizeMin) : 0;
+    param.bitLength = static_cast<uint32_t>(std::min<uint64_t>(bits, kMaxBitLength));
+    param.arraySizeMin = 1;
+    param.arraySizeMax = 1;
+}
+
 // Components of no kind of the table: by their data type reference.
 void ReadGeneralComponent(CParam& param, const NanoXML& element)
 {
@@ -304,6 +322,7 @@ void ReadGeneralComponent(CParam& param, const NanoXML& element)
             }
             if (dataType->GetName().find("STRUCT") != std::string::npos) {
                 ExpandChildParams(param, *dataType, Label("data type", *dataType));
+                SizeStructure(param, *dataType);
             } else {
                 // The layouts of a multiplexed data type are not read; the first is named.
                 for (const NanoXML* child : dataType->GetChildren()) {

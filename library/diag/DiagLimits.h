@@ -28,8 +28,11 @@ inline constexpr uint64_t MaxEncodeSteps = MaxMessageBits;
 // Largest ODX entry of a PDX archive that is extracted, in bytes.
 inline constexpr uint64_t MaxPdxEntryBytes = uint64_t(256) << 20;
 
-// Largest sum of the ODX entries extracted from one PDX archive, in bytes.
-inline constexpr uint64_t MaxPdxContentBytes = uint64_t(1) << 30;
+// Largest sum of the XML that the loads of one diagnostic library take in
+// (ODX and CANdela files, the ODX entries of PDX archives, the files of a
+// folder) until it is cleared, in bytes. The parsed documents take two to
+// five times their XML, so the documents of all loads stay within about 2 GB.
+inline constexpr uint64_t MaxLoadXmlBytes = uint64_t(384) << 20;
 
 // Deepest folder nesting that a recursive folder scan descends into.
 inline constexpr uint32_t MaxFolderScanDepth = 64;

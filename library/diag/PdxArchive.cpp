@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -13,6 +14,25 @@ constexpr zip_uint32_t kDosDirectory = 0x10;
 
 // The bytes of an entry are read in blocks of this size.
 constexpr uint64_t kReadBlockBytes = uint64_t(64) << 10;
+
+// Deflate gives at most about 1032 bytes per compressed byte.
+constexpr uint64_t kMaxDeflateRatio = 1100;
+
+// The room an entry's content takes before its bytes arrive: its stated size
+// as far as its compressed bytes can hold that much. Other methods can expand
+// without such a bound; their content grows as the bytes arrive.
+uint64_t RoomFor(const PdxArchive::Entry& entry)
+{
+    uint64_t plausible = 0;
+    if (entry.compressionMethod == ZIP_CM_STORE) {
+        plausible = entry.compressedSize;
+    } else if (entry.compressionMethod == ZIP_CM_DEFLATE) {
+        plausible = entry.compressedSize > (UINT64_MAX - kReadBlockBytes) / kMaxDeflateRatio
+                        ? UINT64_MAX
+                        : entry.compressedSize * kMaxDeflateRatio + kReadBlockBytes;
+    }
+    return std::min(entry.size, plausible);
+}
 
 // Closes a file of the archive on every path.
 class OpenEntry {
@@ -110,6 +130,7 @@ bool PdxArchive::Stat(uint64_t index, Entry& entry) const
     entry.encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE;
     entry.compressionReadable =
         (stat.valid & ZIP_STAT_COMP_METHOD) != 0 && zip_compression_method_supported(stat.comp_method, 0) != 0;
+    entry.compressionMethod = (stat.valid & ZIP_STAT_COMP_METHOD) != 0 ? int32_t(stat.comp_method) : -1;
     return true;
 }
 
@@ -129,11 +150,14 @@ PdxArchive::ReadStatus PdxArchive::Read(uint64_t index, const Entry& entry, std:
     if (file.Get() == nullptr) {
         return ReadStatus::Failed;
     }
-    // The stated size is only a claim: the content grows as the data arrives
-    // (its storage doubling), so that a small archive that states a huge
-    // entry costs no more memory than the bytes it really holds.
+    // The stated size is only a claim: the content takes room for it only as
+    // far as the compressed bytes can hold it, and beyond grows as the data
+    // arrives (its storage doubling), so that a small archive that states a
+    // huge entry costs no more memory than the bytes it really holds, while a
+    // large honest entry is read without copies.
     uint64_t total = 0;
     try {
+        content.reserve(static_cast<size_t>(RoomFor(entry)));
         std::unique_ptr<char[]> block(new char[kReadBlockBytes]);
         while (total < entry.size) {
             const zip_int64_t got =

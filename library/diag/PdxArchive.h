@@ -21,6 +21,7 @@ public:
         bool directory = false;      // name ends with "/" or external attribute bit 0x10
         bool encrypted = false;
         bool compressionReadable = true; // libzip can decompress the entry's method
+        int32_t compressionMethod = -1;  // the ZIP method code; -1 when not stated
     };
 
     // Why Read took nothing.
@@ -48,7 +49,9 @@ public:
     // The statistics of entry index; false when they cannot be read.
     bool Stat(uint64_t index, Entry& entry) const;
     // Reads the entry's bytes, exactly entry.size of them, into content
-    // (emptied first). A stated size of 0 reads nothing and is Ok.
+    // (emptied first). A stated size of 0 reads nothing and is Ok. The caller
+    // bounds entry.size: the content takes room for it at once as far as the
+    // compressed bytes can hold that much (stored, or deflated at most 1:1100).
     ReadStatus Read(uint64_t index, const Entry& entry, std::string& content) const;
 
 private:

@@ -310,9 +310,13 @@ TEST(CDiagnoseLib, LoadResults)
             if (at != std::string::npos) {
                 expected.replace(at, 4, path);
             }
-            // A build that runs has the ODX step's line.
+            // A build that runs has the ODX step's line, and an ODX file
+            // without variants says so.
             if (build && test.result) {
                 expected += "ODX Refs multicore: 0ms\r\n";
+                if (!test.candela) {
+                    expected += "ODX Warning: no base or ECU variant in " + path + "\r\n";
+                }
             }
             EXPECT_EQ(library.GetLog(), expected) << test.name;
         }

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -380,6 +382,51 @@ TEST(CandelaCorpusExample, ClassesAndServicesAsInTheFile)
         EXPECT_EQ(EncodedRequest(service), expected.request) << expected.name;
         EXPECT_EQ(service.GetNegativeResponses().size(), expected.negatives) << expected.name;
     }
+}
+
+// The identifier file with DID 0x0300's first data object pointed at the
+// file's own structure type of two bytes ("DID_0xF410", one 16-bit member):
+// the positive response of "Control Digital IO Read" holds the member once.
+TEST(CandelaCorpusExample, StructureTypeWithASizeIsWrittenOnce)
+{
+    const auto path = diagtest::CorpusFolder() / kCddFolder / "example-diddatarefs.cdd";
+    if (!std::filesystem::exists(path)) {
+        GTEST_SKIP() << "example-diddatarefs.cdd is absent: corpus test not run";
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto replaceAfter = [&text](const std::string& mark, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from, text.find(mark));
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replaceAfter("n='768'", "def='0' dtref='_000001B1ADCA7750'", "def='0' dtref='_000001B1ADC195B0'");
+    replaceAfter("n='768'", "spec='no' def='0' dtref='_000001B1ADB61A40'", "spec='no' def='34' dtref='_000001B1ADB61A40'");
+    replaceAfter("<STRUCTDT id='_000001B1ADC195B0'", "spec='no' dtref='_000001B1AD958EA0'",
+                 "spec='no' def='43981' dtref='_000001B1AD958EA0'");
+    TemporaryFolder folder;
+    const std::string changed = folder.Write("sized.cdd", text);
+    CDiagnoseLib library;
+    ASSERT_TRUE(library.LoadCandelaFile(changed.c_str(), true));
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    const CUDSService* found = nullptr;
+    for (const auto& functionalClass : library.GetEcus()[0]->GetClassesAsRead()) {
+        for (const auto& service : functionalClass->GetServices()) {
+            if (service->name.find("Control Digital IO Read") != std::string::npos) {
+                found = service.get();
+            }
+        }
+    }
+    ASSERT_NE(found, nullptr);
+    ASSERT_FALSE(found->GetPositiveResponses().empty());
+    CUDSFunction& response = *found->GetPositiveResponses()[0];
+    unsigned char bytes[64] = {};
+    const size_t length = response.Encode(bytes, sizeof bytes);
+    std::string hex;
+    for (size_t i = 0; i < length && i < sizeof bytes; ++i) {
+        hex += ByteToHex(bytes[i]);
+    }
+    EXPECT_EQ(hex, "62 03 00 AB CD 22 ");
 }
 
 TEST(CandelaCorpusExample, LittleEndianFileDiffersInByteOrderOnly)

@@ -431,6 +431,112 @@ TEST(CandelaComponent, FieldEncodesItsElements)
     EXPECT_EQ(alone.Encode(nullptr, 0), 17u);
 }
 
+// The bytes of a function as upper-case hex pairs joined by blanks.
+std::string EncodedBytes(CUDSFunction& function)
+{
+    unsigned char bytes[64] = {};
+    const size_t length = function.Encode(bytes, sizeof bytes);
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (size_t i = 0; i < length && i < sizeof bytes; ++i) {
+        text += std::string(i == 0 ? "" : " ") + digits[bytes[i] >> 4] + digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+// A structure data type with a size (a field whose minimum and maximum size
+// agree) is that many bytes, and its members fill it once; one of a varying
+// size is as long as its members.
+struct SizedStructureCase {
+    const char* name;
+    const char* coded; // the structure's CVALUETYPE
+    uint32_t bitLength;
+    const char* bytes; // the structure, then a byte 0x22 after it
+};
+
+TEST(CandelaComponent, StructureWithASizeIsThatManyBytes)
+{
+    const SizedStructureCase cases[] = {
+        {"two bytes holding one 16-bit member", "<CVALUETYPE bl='8' qty='field' minsz='2' maxsz='2'/>", 16,
+         "AB CD 22"},
+        {"four bytes holding one 16-bit member", "<CVALUETYPE bl='8' qty='field' minsz='4' maxsz='4'/>", 32,
+         "AB CD 00 00 22"},
+        {"a varying size: as long as the member", "<CVALUETYPE bl='8' qty='field' minsz='1' maxsz='8'/>", 16,
+         "AB CD 22"},
+        {"no coded value: as long as the member", "", 16, "AB CD 22"},
+    };
+    for (const SizedStructureCase& c : cases) {
+        const ReadResult read = ReadComponent(std::string("<IDENT id='u16'><CVALUETYPE bl='16'/></IDENT>"
+                                                          "<STRUCTDT id='s'>") +
+                                                  c.coded + "<DATAOBJ dtref='u16' def='0xABCD'/></STRUCTDT>",
+                                              "<DATAOBJ id='d' dtref='s'/>");
+        ASSERT_NE(read.param, nullptr) << c.name;
+        EXPECT_EQ(read.param->bitLength, c.bitLength) << c.name;
+        EXPECT_EQ(read.param->arraySizeMin, 1u) << c.name;
+        EXPECT_EQ(read.param->arraySizeMax, 1u) << c.name;
+        ASSERT_EQ(read.param->GetChildren().size(), 1u) << c.name;
+        CUDSFunction function(nullptr);
+        function.AddParam(CParam::Copy(*read.param));
+        CParam* after = function.AddParam(std::make_unique<CParam>(nullptr, nullptr, "after"));
+        after->bitLength = 8;
+        after->valueStr = "0x22";
+        after->PlaceAfter(function.GetParams()[0].get(), true);
+        EXPECT_EQ(EncodedBytes(function), c.bytes) << c.name;
+
+        // Inside another structure the member is written and the rest of the size kept.
+        CParam outer(nullptr, nullptr, "outer");
+        outer.AddChild(CParam::Copy(*read.param));
+        outer.AddChild(CParam::Copy(*after));
+        unsigned char bytes[16] = {};
+        size_t index = 0;
+        outer.Encode(bytes, &index, sizeof bytes);
+        EXPECT_EQ(index, c.bitLength / 8 + 1) << c.name;
+        EXPECT_EQ(bytes[c.bitLength / 8], 0x22) << c.name;
+    }
+}
+
+// A member after an array starts after the array's last element: members of
+// an array of five bytes, five bytes and one byte stand at bytes 0, 5 and
+// 10, in either order of the first two, and their start bits follow.
+TEST(CandelaComponent, MemberAfterAnArrayFollowsTheWholeArray)
+{
+    const std::string types = "<IDENT id='arr'><CVALUETYPE bl='8' qty='field' minsz='5' maxsz='5'/></IDENT>"
+                              "<IDENT id='b40'><CVALUETYPE bl='40'/></IDENT><IDENT id='u8'><CVALUETYPE bl='8'/></IDENT>";
+    // A high-low field's start bit is the lowest bit of its last byte.
+    const struct {
+        const char* members;
+        uint64_t secondStartBit;
+    } orders[] = {{"<DATAOBJ dtref='arr'/><DATAOBJ dtref='b40'/><DATAOBJ dtref='u8'/>", 72},
+                  {"<DATAOBJ dtref='b40'/><DATAOBJ dtref='arr'/><DATAOBJ dtref='u8'/>", 40}};
+    for (const auto& [members, secondStartBit] : orders) {
+        const ReadResult read =
+            ReadComponent(types + "<STRUCTDT id='s'>" + members + "</STRUCTDT>", "<DATAOBJ id='d' dtref='s'/>");
+        ASSERT_NE(read.param, nullptr) << members;
+        const auto& children = read.param->GetChildren();
+        ASSERT_EQ(children.size(), 3u) << members;
+        EXPECT_EQ(children[0]->bytePosition, 0) << members;
+        EXPECT_EQ(children[1]->bytePosition, 5) << members;
+        EXPECT_EQ(children[2]->bytePosition, 10) << members;
+        CUDSFunction function(nullptr);
+        CParam* structure = function.AddParam(CParam::Copy(*read.param));
+        function.ComputeLayout();
+        EXPECT_EQ(structure->GetChildren()[1]->startBit, secondStartBit) << members;
+        EXPECT_EQ(structure->GetChildren()[2]->startBit, 80u) << members;
+    }
+
+    // At the top level too: a parameter after an array starts after it.
+    CUDSFunction function(nullptr);
+    CParam* array = function.AddParam(std::make_unique<CParam>(nullptr, nullptr, "array"));
+    array->bitLength = 8;
+    array->arraySizeMin = 5;
+    CParam* next = function.AddParam(std::make_unique<CParam>(nullptr, nullptr, "next"));
+    next->bitLength = 8;
+    next->PlaceAfter(array, true);
+    EXPECT_EQ(next->bytePosition, 5);
+    function.ComputeLayout();
+    EXPECT_EQ(next->startBit, 40u);
+}
+
 TEST(CandelaComponent, StatusBitsGiveTheMask)
 {
     CandelaSections sections;

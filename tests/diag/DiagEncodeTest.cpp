@@ -45,7 +45,12 @@ TEST(DiagEncode, Messages)
             "D5"},
         {"40 bits high-low", {{"A", 40, 0, 0, kHighLow, "0x12345678"}}, 5, "00 12 34 56 78"},
         {"40 bits low-high", {{"A", 40, 0, 0, kLowHigh, "0x12345678"}}, 5, "78 56 34 12 00"},
-        {"64 bits high-low", {{"A", 64, 0, 0, kHighLow, "-1"}}, 8, "00 00 00 00 FF FF FF FF"},
+        {"64 bits high-low", {{"A", 64, 0, 0, kHighLow, "-1"}}, 8, "FF FF FF FF FF FF FF FF"},
+        {"64 bits of a hex literal", {{"A", 64, 0, 0, kHighLow, "0x1122334455667788"}}, 8, "11 22 33 44 55 66 77 88"},
+        {"80 bits of a hex literal, low-high", {{"A", 80, 0, 0, kLowHigh, "0x0102030405060708090A"}}, 10,
+            "0A 09 08 07 06 05 04 03 02 01"},
+        {"80 bits of a shorter hex literal", {{"A", 80, 0, 0, kHighLow, "0x010203040506070809"}}, 10,
+            "00 01 02 03 04 05 06 07 08 09"},
         {"64 bits low-high", {{"A", 64, 0, 0, kLowHigh, "0xFEDCBA98"}}, 8, "98 BA DC FE 00 00 00 00"},
         {"12 bits high-low are right-aligned in their two bytes",
             {{"A", 8, 0, 0, kHighLow, "0x22"}, {"B", 12, 1, 0, kHighLow, "0xABC"}}, 3, "22 0A BC"},
@@ -330,7 +335,8 @@ public:
     // A value text and the value it stands for under the field's mask.
     std::pair<std::string, uint64_t> MakeValue(uint32_t bitLength)
     {
-        const uint64_t mask = bitLength >= 32 ? 0xFFFFFFFFu : (uint64_t(1) << bitLength) - 1;
+        // A field beyond 32 bits takes its whole value text.
+        const uint64_t mask = bitLength >= 64 ? ~uint64_t(0) : (uint64_t(1) << bitLength) - 1;
         const uint64_t raw = (uint64_t(random_()) << 32) | random_();
         static const char digits[] = "0123456789ABCDEF";
         switch (Pick(0, 5)) {

@@ -227,7 +227,17 @@ TEST(DiagnoseLibPdx, MissingOrBrokenArchive)
         EXPECT_EQ(library.GetLog(),
                   openLine + "ERROR: unable to open file " + path + " to count content: " + reason + "\r\n");
         EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 0), "");
+        EXPECT_EQ(library.GetLog(), openLine + "ERROR: unable to open file " + path + " to count content: " + reason +
+                                        "\r\nERROR: unable to open file " + path + " to name entry 0: " + reason +
+                                        "\r\n");
     }
+    // A folder is no archive: the name is empty and the line says why.
+    CDiagnoseLib named;
+    EXPECT_STREQ(named.GetPdxEntryName(folder.Path().string().c_str(), 3), "");
+    EXPECT_EQ(std::string(named.GetLog()).rfind("ERROR: unable to open file " + folder.Path().string() +
+                                                " to name entry 3: ", 0),
+              0u)
+        << named.GetLog();
     CDiagnoseLib library;
     EXPECT_FALSE(library.LoadPdxFile(nullptr, false, nullptr, 0));
     EXPECT_STREQ(library.GetLog(), "ERROR: unable to open zip file : empty path\r\n");
@@ -271,7 +281,7 @@ TEST(DiagnoseLibPdx, RefusedEntriesAreLoggedWhileTheOthersPark)
             limits.entryBytes = c.entryLimit;
         }
         if (c.archiveLimit != 0) {
-            limits.archiveBytes = c.archiveLimit;
+            limits.loadBytes = c.archiveLimit;
         }
         library.SetPdxLimits(limits);
         int builds = 0;
@@ -290,6 +300,88 @@ TEST(DiagnoseLibPdx, RefusedEntriesAreLoggedWhileTheOthersPark)
             << c.name << "\n" << log;
         EXPECT_NE(log.find("ODX count in PDX file: 3\r\n"), std::string::npos) << c.name;
     }
+}
+
+// One budget covers every load of the library since its last Clear: the
+// entries of an archive, the files of a folder and files loaded one after the
+// other. What would take it beyond is refused with a line; what came before
+// stays parked; Clear starts a new budget.
+TEST(DiagnoseLibPdx, OneBudgetCoversEveryLoad)
+{
+    TemporaryFolder folder;
+    const std::string entry = Odx("e0");
+    const uint64_t size = entry.size();
+    CDiagnoseLib::PdxLimits limits;
+    limits.loadBytes = 2 * size + size / 2;
+    const std::string budgetText = std::to_string(limits.loadBytes) + " bytes of XML all loads together may hold.";
+
+    // An archive of four entries of the same size: two park.
+    const std::string path = folder.File("four.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(path, {{"e0.odx", Odx("e0"), Kind::Deflated},
+                                              {"e1.odx", Odx("e1"), Kind::Deflated},
+                                              {"e2.odx", Odx("e2"), Kind::Stored},
+                                              {"e3.odx", Odx("e3"), Kind::Deflated}}));
+    CDiagnoseLib library;
+    library.SetPdxLimits(limits);
+    EXPECT_FALSE(library.LoadPdxFile(path.c_str(), false, nullptr, 0));
+    EXPECT_EQ(ParkedSources(library), (std::vector<std::string>{"ODX " + path + "/e0.odx", "ODX " + path + "/e1.odx"}));
+    std::string log = library.GetLog();
+    for (const char* refused : {"e2.odx", "e3.odx"}) {
+        const std::string line = "ERROR: ODX entry \"" + std::string(refused) + "\" is not extracted: its " +
+                                 std::to_string(size) + " bytes and the " + std::to_string(2 * size) +
+                                 " bytes loaded before are more than the " + budgetText + "\r\n";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+    }
+
+    // A file after the archive: refused as well, with its own line.
+    const std::string file = folder.Write("f.odx", Odx("f0"));
+    EXPECT_FALSE(library.LoadOdxFile(file.c_str(), false));
+    log = library.GetLog();
+    EXPECT_NE(log.find("ERROR: ODX file \"" + file + "\" cannot be read: its " + std::to_string(size) +
+                       " bytes and the " + std::to_string(2 * size) + " bytes loaded before are more than the " +
+                       budgetText + "\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(library.GetSourceElement().GetChildCount(), 2u);
+
+    // Clear starts anew: the file and one entry fit, then no more.
+    library.Clear();
+    EXPECT_TRUE(library.LoadOdxFile(file.c_str(), false)) << library.GetLog();
+    EXPECT_FALSE(library.LoadPdxFile(path.c_str(), false, nullptr, 0));
+    EXPECT_EQ(library.GetSourceElement().GetChildCount(), 2u);
+
+    // A folder of three files: two park.
+    TemporaryFolder scanned;
+    for (const char* name : {"a.odx", "b.odx", "c.odx"}) {
+        scanned.Write(name, Odx(std::string(name).substr(0, 1) + "0"));
+    }
+    CDiagnoseLib folderLibrary;
+    folderLibrary.SetPdxLimits(limits);
+    EXPECT_FALSE(folderLibrary.LoadFolder((scanned.Path().string() + "/*.*").c_str(), false, false));
+    EXPECT_EQ(folderLibrary.GetSourceElement().GetChildCount(), 2u);
+    EXPECT_NE(std::string(folderLibrary.GetLog()).find("ERROR: ODX file \"" + scanned.File("c.odx")),
+              std::string::npos)
+        << folderLibrary.GetLog();
+}
+
+// An entry above the size an entry may have is refused with that reason.
+TEST(DiagnoseLibPdx, EntryAboveTheEntryLimitNamesIt)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("big.pdx");
+    const std::string entry = Odx("big");
+    ASSERT_TRUE(diagtest::WriteArchive(path, {{"big.odx", entry, Kind::Deflated}}));
+    CDiagnoseLib library;
+    CDiagnoseLib::PdxLimits limits;
+    limits.entryBytes = entry.size() - 1;
+    library.SetPdxLimits(limits);
+    EXPECT_FALSE(library.LoadPdxFile(path.c_str(), false, nullptr, 0));
+    EXPECT_NE(std::string(library.GetLog())
+                  .find("ERROR: ODX entry \"big.odx\" is not extracted: its " + std::to_string(entry.size()) +
+                        " bytes are more than the " + std::to_string(entry.size() - 1) +
+                        " bytes an entry may hold.\r\n"),
+              std::string::npos)
+        << library.GetLog();
 }
 
 TEST(DiagnoseLibPdx, RefusalLineNamesTheStatedSizes)
@@ -391,6 +483,47 @@ TEST(DiagnoseLibPdx, BombsFailWithALineWithinALimitedAddressSpace)
     }
 }
 
+// A small archive of four entries, each well within the parser's own bound,
+// whose trees together need far more than a limited address space: the load
+// budget of the whole archive takes two of them and refuses the others with
+// a line, where reading all four ended in a failed allocation. The budget
+// and the address space stand for the standard ones at a smaller scale.
+TEST(DiagnoseLibPdx, ManyEntriesFailWithALineWithinALimitedAddressSpace)
+{
+    if (!testsupport::kAddressSpaceLimitWorks) {
+        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
+    }
+    constexpr uint64_t kMegabyte = uint64_t(1) << 20;
+    const std::string content = "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\">" +
+                                Repeat("<SD>abcdefghijklmnopqrstuvwxyz0123456789</SD>\n", 100000) + "</ODX>";
+    TemporaryFolder folder;
+    const std::string path = folder.File("four.pdx");
+    std::vector<ArchiveEntry> entries;
+    for (int i = 0; i < 4; ++i) {
+        entries.push_back({"e" + std::to_string(i) + ".odx-d", content, Kind::Deflated});
+    }
+    ASSERT_TRUE(diagtest::WriteArchive(path, entries));
+    EXPECT_LT(std::filesystem::file_size(path), content.size() / 20);
+    // Two entries take about 40 MB; all four need more than 60 MB.
+    const int code = testsupport::RunWithAddressSpaceLimit(48 * kMegabyte, [&] {
+        CDiagnoseLib library;
+        CDiagnoseLib::PdxLimits limits;
+        limits.loadBytes = 2 * content.size() + content.size() / 2;
+        library.SetPdxLimits(limits);
+        const bool loaded = library.LoadPdxFile(path.c_str(), true, nullptr, 0);
+        const std::string log = library.GetLog();
+        const std::string line = "ERROR: ODX entry \"e3.odx-d\" is not extracted: its " +
+                                 std::to_string(content.size()) + " bytes and the " +
+                                 std::to_string(2 * content.size()) + " bytes loaded before are more than the ";
+        if (loaded || library.GetSourceElement().GetChildCount() != 2 || log.find(line) == std::string::npos) {
+            std::fprintf(stderr, "loaded %d, log:\n%s\n", int(loaded), log.c_str());
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // A small archive that states a huge entry costs the bytes it holds, not the
 // size it states: within a small address space the entry is refused for its
 // size, not for a failed allocation.
@@ -446,7 +579,8 @@ TEST(DiagnoseLibPdx, EntryNamesAreReadOnceAndEscapedInTheLog)
     diagtest::WriteBytes(path, "no archive");
     EXPECT_STREQ(library.GetPdxEntryName(path.c_str(), 0), "");
     EXPECT_EQ(library.GetPdxEntryCount(path.c_str()), 0u);
-    EXPECT_EQ(library.GetLog(), "ERROR: unable to open file " + path + " to count content: not a ZIP archive\r\n");
+    EXPECT_EQ(library.GetLog(), "ERROR: unable to open file " + path + " to name entry 0: not a ZIP archive\r\n"
+                                "ERROR: unable to open file " + path + " to count content: not a ZIP archive\r\n");
 
     ASSERT_TRUE(diagtest::WriteArchive(path, {{crlf, Odx("a"), Kind::Stored}, {"e\x01.odx", "<E/>", Kind::Stored}}));
     CDiagnoseLib loader;

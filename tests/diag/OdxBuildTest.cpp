@@ -8,11 +8,13 @@
 
 #include "OdxFixtures.h"
 #include "PdxTestArchive.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/TemporaryFolder.h"
 #include "util/Platform.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -219,6 +221,166 @@ TEST(OdxVariantReader, Cases)
         EXPECT_EQ(DescribeAll(library), test.ecus);
     }
     NanoXML::TakeLog();
+}
+
+// The lines of the log that begin with prefix, each with its CR LF.
+std::vector<std::string> LinesBeginning(const std::string& log, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < log.size();) {
+        size_t end = log.find("\r\n", start);
+        end = end == std::string::npos ? log.size() : end + 2;
+        if (log.compare(start, prefix.size(), prefix) == 0) {
+            lines.push_back(log.substr(start, end - start));
+        }
+        start = end;
+    }
+    return lines;
+}
+
+// Inheritance is cut after 64 parent layers and at a parent that leads back
+// into the chain; each cut gives one line naming the variant and the layer.
+TEST(OdxVariantReader, CutInheritanceIsLogged)
+{
+    // E0 -> E1 -> ... -> E69, each with one service of its own.
+    std::string chain;
+    for (int i = 0; i < 70; ++i) {
+        const std::string n = std::to_string(i);
+        chain += Layer("ECU-VARIANT", "E" + n,
+                       "<REQUESTS>" + Request("RQ." + n, "r") + "</REQUESTS><DIAG-COMMS>" + Service("s" + n, "RQ." + n) +
+                           "</DIAG-COMMS>" +
+                           (i + 1 < 70 ? "<PARENT-REFS>" + ParentRef("E" + std::to_string(i + 1), "ECU-VARIANT-REF") +
+                                             "</PARENT-REFS>"
+                                       : ""));
+    }
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    LoadAll(library, folder, {OdxDocument("<ECU-VARIANTS>" + chain + "</ECU-VARIANTS>")});
+    ASSERT_EQ(library.GetEcus().size(), 70u);
+    EXPECT_EQ(library.GetEcus()[0]->GetClassesAsRead().front()->GetServices().size(), 65u);
+    EXPECT_EQ(library.GetEcus()[5]->GetClassesAsRead().front()->GetServices().size(), 65u);
+    const std::vector<std::string> cuts = LinesBeginning(library.GetLog(), "ODX Warning: the parent layers of ");
+    ASSERT_EQ(cuts.size(), 5u) << library.GetLog();
+    EXPECT_EQ(cuts[0], "ODX Warning: the parent layers of \"E0\" go deeper than 64 levels; \"E65\" and its parents "
+                       "are not inherited\r\n");
+    EXPECT_EQ(cuts[4], "ODX Warning: the parent layers of \"E4\" go deeper than 64 levels; \"E69\" and its parents "
+                       "are not inherited\r\n");
+
+    // A -> B -> A and B -> B: one line per cut; a parent reached twice on
+    // two paths (C -> A, C -> B) is no cycle.
+    const std::string cycle =
+        Layer("ECU-VARIANT", "A",
+              "<REQUESTS>" + Request("RQ.a", "ra") + "</REQUESTS><DIAG-COMMS>" + Service("a", "RQ.a") +
+                  "</DIAG-COMMS><PARENT-REFS>" + ParentRef("B", "ECU-VARIANT-REF") + "</PARENT-REFS>") +
+        Layer("ECU-VARIANT", "B",
+              "<REQUESTS>" + Request("RQ.b", "rb") + "</REQUESTS><DIAG-COMMS>" + Service("b", "RQ.b") +
+                  "</DIAG-COMMS><PARENT-REFS>" + ParentRef("A", "ECU-VARIANT-REF") + ParentRef("B", "ECU-VARIANT-REF") +
+                  "</PARENT-REFS>") +
+        Layer("ECU-VARIANT", "C",
+              "<PARENT-REFS>" + ParentRef("B", "ECU-VARIANT-REF") + ParentRef("B", "ECU-VARIANT-REF") +
+                  "</PARENT-REFS>");
+    CDiagnoseLib cyclic;
+    LoadAll(cyclic, folder, {OdxDocument("<ECU-VARIANTS>" + cycle + "</ECU-VARIANTS>")});
+    EXPECT_EQ(DescribeAll(cyclic),
+              (std::vector<std::string>{"A|Others:a(ra),b(rb)", "B|Others:b(rb),a(ra)", "C|Others:b(rb),a(ra)"}));
+    EXPECT_EQ(LinesBeginning(cyclic.GetLog(), "ODX Warning: the parent layers of "),
+              (std::vector<std::string>{
+                  "ODX Warning: the parent layers of \"A\" lead back to \"A\" from \"B\"; that parent is not "
+                  "inherited again\r\n",
+                  "ODX Warning: the parent layers of \"A\" lead back to \"B\" from \"B\"; that parent is not "
+                  "inherited again\r\n",
+                  "ODX Warning: the parent layers of \"B\" lead back to \"B\" from \"A\"; that parent is not "
+                  "inherited again\r\n",
+                  "ODX Warning: the parent layers of \"B\" lead back to \"B\" from \"B\"; that parent is not "
+                  "inherited again\r\n",
+                  "ODX Warning: the parent layers of \"C\" lead back to \"B\" from \"A\"; that parent is not "
+                  "inherited again\r\n",
+                  "ODX Warning: the parent layers of \"C\" lead back to \"B\" from \"B\"; that parent is not "
+                  "inherited again\r\n"}))
+        << cyclic.GetLog();
+    NanoXML::TakeLog();
+}
+
+// Services inherited by many variants count against the object bound of the
+// build: reading stops with one line naming the layer.
+TEST(OdxVariantReader, WideInheritanceEndsAtTheObjectBound)
+{
+    std::string services;
+    for (int i = 0; i < 40; ++i) {
+        services += Service("s" + std::to_string(i), "RQ");
+    }
+    std::string variants;
+    for (int i = 0; i < 40; ++i) {
+        variants += Layer("ECU-VARIANT", "E" + std::to_string(i),
+                          "<PARENT-REFS>" + ParentRef("BV", "BASE-VARIANT-REF") + "</PARENT-REFS>");
+    }
+    const std::string document = OdxDocument(
+        "<BASE-VARIANTS>" +
+        Layer("BASE-VARIANT", "BV",
+              "<REQUESTS>" + Request("RQ", "r") + "</REQUESTS><DIAG-COMMS>" + services + "</DIAG-COMMS>") +
+        "</BASE-VARIANTS><ECU-VARIANTS>" + variants + "</ECU-VARIANTS>");
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    OdxReadLimits limits;
+    limits.baseObjects = 100;
+    limits.objectsPerElement = 0;
+    library.SetOdxLimits(limits);
+    LoadAll(library, folder, {document});
+    ASSERT_EQ(library.GetEcus().size(), 41u);
+    size_t made = 0;
+    for (const auto& ecu : library.GetEcus()) {
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            made += functionalClass->GetServices().size();
+        }
+    }
+    EXPECT_EQ(made, 100u);
+    EXPECT_EQ(LinesBeginning(library.GetLog(), "ODX Warning: the descriptions make more than"),
+              (std::vector<std::string>{"ODX Warning: the descriptions make more than 100 parameters, value-table "
+                                        "entries and services; reading stopped in layer \"E1\"\r\n"}))
+        << library.GetLog();
+    NanoXML::TakeLog();
+}
+
+// 400 variants that each inherit the 400 services of their base variant,
+// within a limited address space: the object bound of the build (here at a
+// smaller scale than the standard one) ends the reading with its line, where
+// all 160,000 services needed more than the address space allows.
+TEST(OdxVariantReader, WideInheritanceFailsWithALineWithinALimitedAddressSpace)
+{
+    if (!testsupport::kAddressSpaceLimitWorks) {
+        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
+    }
+    std::string services;
+    std::string variants;
+    for (int i = 0; i < 400; ++i) {
+        services += Service("s" + std::to_string(i), "RQ");
+        variants += Layer("ECU-VARIANT", "E" + std::to_string(i),
+                          "<PARENT-REFS>" + ParentRef("BV", "BASE-VARIANT-REF") + "</PARENT-REFS>");
+    }
+    TemporaryFolder folder;
+    const std::string path = folder.Write(
+        "wide.odx-d", OdxDocument("<BASE-VARIANTS>" +
+                                  Layer("BASE-VARIANT", "BV",
+                                        "<REQUESTS>" + Request("RQ", "r") + "</REQUESTS><DIAG-COMMS>" + services +
+                                            "</DIAG-COMMS>") +
+                                  "</BASE-VARIANTS><ECU-VARIANTS>" + variants + "</ECU-VARIANTS>"));
+    // Without the bound the load needs between 96 and 200 MB.
+    const int code = testsupport::RunWithAddressSpaceLimit(uint64_t(32) << 20, [&] {
+        CDiagnoseLib library;
+        OdxReadLimits limits;
+        limits.baseObjects = 4000;
+        limits.objectsPerElement = 0;
+        library.SetOdxLimits(limits);
+        const bool loaded = library.LoadOdxFile(path.c_str(), true);
+        const std::string log = library.GetLog();
+        if (!loaded || log.find("ODX Warning: the descriptions make more than 4000 parameters, value-table entries "
+                                "and services; reading stopped in layer \"E8\"\r\n") == std::string::npos) {
+            std::fprintf(stderr, "loaded %d, log:\n%s\n", int(loaded), log.substr(0, 2000).c_str());
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST(OdxVariantReader, TextsAndLocations)
@@ -518,7 +680,8 @@ TEST(OdxDocumentProcessing, DocumentsWithoutContainerGiveNoEcu)
             {"<ODX MODEL-VERSION=\"9\"><COMPARAM-SUBSET ID=\"S\"><SHORT-NAME>S</SHORT-NAME><COMPARAM ID=\"CP\"/>"
              "<X-REF ID-REF=\"CP\"/></COMPARAM-SUBSET></ODX>"});
     EXPECT_EQ(library.GetEcuCount(), 0u);
-    EXPECT_EQ(library.GetLog(), std::string("ODX Refs multicore: 0ms\r\n"));
+    EXPECT_EQ(library.GetLog(), "ODX Refs multicore: 0ms\r\nODX Warning: no base or ECU variant in " +
+                                    folder.File("d0.odx-d") + "\r\n");
     // Its references are resolved all the same.
     const NanoXML* reference = library.GetSourceElement().GetChild(0)->FindChild(std::string_view("COMPARAM-SUBSET"));
     ASSERT_NE(reference, nullptr);
@@ -526,6 +689,39 @@ TEST(OdxDocumentProcessing, DocumentsWithoutContainerGiveNoEcu)
     ASSERT_NE(reference, nullptr);
     ASSERT_NE(reference->GetLink(), nullptr);
     EXPECT_EQ(reference->GetLink()->GetName(), "COMPARAM");
+    NanoXML::TakeLog();
+}
+
+// A file that gives no ECU says so once: protocol or comparam layers only,
+// or a container without variants. A file with a variant and the entries of
+// an archive that has one say nothing.
+TEST(OdxDocumentProcessing, FilesWithoutVariantsSaySo)
+{
+    FrozenTicks ticks;
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    const std::string protocol =
+        OdxDocument("<PROTOCOLS>" + Layer("PROTOCOL", "P", "") + "</PROTOCOLS>");
+    const std::string comparams = "<ODX MODEL-VERSION=\"2.2.0\"><COMPARAM-SUBSET ID=\"S\"><SHORT-NAME>S</SHORT-NAME>"
+                                  "</COMPARAM-SUBSET></ODX>";
+    const std::string variant = OdxDocument("<ECU-VARIANTS>" + Layer("ECU-VARIANT", "EV", "") + "</ECU-VARIANTS>");
+    LoadAll(library, folder, {protocol, comparams, variant});
+    EXPECT_EQ(DescribeAll(library), (std::vector<std::string>{"EV"}));
+    const std::string log = library.GetLog();
+    const std::string first = "ODX Warning: no base or ECU variant in " + folder.File("d0.odx-d") + "\r\n";
+    const std::string second = "ODX Warning: no base or ECU variant in " + folder.File("d1.odx-d") + "\r\n";
+    EXPECT_NE(log.find(first), std::string::npos) << log;
+    EXPECT_NE(log.find(second), std::string::npos) << log;
+    EXPECT_EQ(log.find("no base or ECU variant in " + folder.File("d2.odx-d")), std::string::npos) << log;
+    EXPECT_EQ(log.find("no base or ECU variant"), log.find(first) + std::string("ODX Warning: ").size()) << log;
+
+    const std::string archive = folder.File("both.pdx");
+    ASSERT_TRUE(diagtest::WriteArchive(archive, {{"p.odx-d", protocol, diagtest::ArchiveEntry::Kind::Deflated},
+                                                 {"v.odx-d", variant, diagtest::ArchiveEntry::Kind::Deflated}}));
+    CDiagnoseLib fromArchive;
+    ASSERT_TRUE(fromArchive.LoadPdxFile(archive.c_str(), true, nullptr, 0));
+    EXPECT_EQ(std::string(fromArchive.GetLog()).find("no base or ECU variant"), std::string::npos)
+        << fromArchive.GetLog();
     NanoXML::TakeLog();
 }
 

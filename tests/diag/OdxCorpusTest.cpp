@@ -406,7 +406,7 @@ const char* const kStatusReport =
     " Forward Flips Happily Done 5..5; Backward Flips 10..10}"
     " | last_pos_response @4.0/8 UINT8:1 cond <No Flips Done Yet @0.0/8 A_UINT32:5 [0:0];"
     " Forward Flips Grudgingly Done @0.0/24 UINT32:5 (sid @0.0/8 A_UINT32:5 [0:0] =250;"
-    " num_flips_done @1.0/8 UINT8:1; sault_time @2.0/8 A_UINT32:5 [0:0]);"
+    " num_flips_done @1.0/8 UINT8:1; sault_time @2.0/8 A_UINT32:5 [0:0] =255);"
     " Forward Flips Happily Done @0.0/24 UINT32:5 (sid @0.0/8 A_UINT32:5 [0:0] =250;"
     " num_flips_done @1.0/8 UINT8:1; yeha_level @2.0/8 A_UINT32:5 [0:0]);"
     " Backward Flips @0.0/24 UINT32:5 (sid @0.0/8 A_UINT32:5 [0:0] =251;"

@@ -425,9 +425,129 @@ TEST(OdxParamReader, WideExpansionEndsAtTheObjectBound)
     BuildDocuments(library, {ParamDocument(Param("VALUE", "top", "<DOP-REF ID-REF=\"W0\"/>"),
                                            "<STRUCTURES>" + structures + "</STRUCTURES>")});
     EXPECT_EQ(ReaderNotes(library.GetLog()),
-              "ODX Warning: the descriptions make more than 1000 parameters and value-table entries; the rest is "
-              "not read\r\n");
+              "ODX Warning: the descriptions make more than 1000 parameters, value-table entries and services; "
+              "reading stopped in layer \"BV\"\r\n");
     ASSERT_NE(FirstRequest(*library.GetEcus()[0]), nullptr);
+}
+
+// PHYS-CONST and physical default values go into the request through their
+// data object: the inverse of its computation method, coded in its coded
+// type. The expected bytes follow the ODX rules for each method (odxtools
+// codes the same values to the same bytes); values that cannot be coded are
+// sent as 0 with a note.
+struct PhysicalCase {
+    const char* name;
+    std::string param;      // after the service id 0x22
+    std::string dictionary; // DATA-OBJECT-PROPs
+    const char* bytes;
+    const char* notes;
+};
+
+std::string Linear(const std::string& offset, const std::string& factor, const std::string& denominator = "",
+                   const std::string& limits = "")
+{
+    return "<COMPU-SCALE>" + limits + "<COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>" + offset + "</V><V>" + factor +
+           "</V></COMPU-NUMERATOR>" +
+           (denominator.empty() ? "" : "<COMPU-DENOMINATOR><V>" + denominator + "</V></COMPU-DENOMINATOR>") +
+           "</COMPU-RATIONAL-COEFFS></COMPU-SCALE>";
+}
+
+std::string Method(const std::string& category, const std::string& scales = "")
+{
+    return "<COMPU-METHOD><CATEGORY>" + category + "</CATEGORY>" +
+           (scales.empty() ? "" : "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" + scales +
+                                      "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>") +
+           "</COMPU-METHOD>";
+}
+
+std::string Physical(const std::string& type)
+{
+    return "<PHYSICAL-TYPE BASE-DATA-TYPE=\"" + type + "\"/>";
+}
+
+std::string DefaultOf(const std::string& value, const std::string& dop)
+{
+    return Param("VALUE", "v", "<BYTE-POSITION>1</BYTE-POSITION><PHYSICAL-DEFAULT-VALUE>" + value +
+                                   "</PHYSICAL-DEFAULT-VALUE><DOP-REF ID-REF=\"" + dop + "\"/>");
+}
+
+const PhysicalCase kPhysicalCases[] = {
+    {"a PHYS-CONST through IDENTICAL",
+     Param("PHYS-CONST", "did", "<BYTE-POSITION>1</BYTE-POSITION><PHYS-CONSTANT-VALUE>61840</PHYS-CONSTANT-VALUE>"
+                                "<DOP-REF ID-REF=\"D\"/>",
+           " SEMANTIC=\"ID\""),
+     Dop("D", Method("IDENTICAL") + Dct("A_UINT32", "16") + Physical("A_UINT32")), "22 F1 90", ""},
+    {"a default through IDENTICAL", DefaultOf("4660", "D"),
+     Dop("D", Method("IDENTICAL") + Dct("A_UINT32", "16") + Physical("A_UINT32")), "22 12 34", ""},
+    {"a data object without COMPU-METHOD is identical", DefaultOf("305419896", "D"),
+     Dop("D", Dct("A_UINT32", "32") + Physical("A_UINT32")), "22 12 34 56 78", ""},
+    {"a low-high default", DefaultOf("4660", "D"),
+     Dop("D", Method("IDENTICAL") + Dct("A_UINT32", "16", " IS-HIGHLOW-BYTE-ORDER=\"false\"") + Physical("A_UINT32")),
+     "22 34 12", ""},
+    {"a negative default of a signed type", DefaultOf("-2", "D"),
+     Dop("D", Method("IDENTICAL") + Dct("A_INT32", "8") + Physical("A_INT32")), "22 FE", ""},
+    {"a default on a linear scale: (x - 40) gives -20 for 20", DefaultOf("-20", "D"),
+     Dop("D", Method("LINEAR", Linear("-40", "1")) + Dct("A_UINT32", "8") + Physical("A_FLOAT64")), "22 14", ""},
+    {"a linear scale with a denominator: x / 10 gives 2.5 for 25", DefaultOf("2.5", "D"),
+     Dop("D", Method("LINEAR", Linear("0", "1", "10")) + Dct("A_UINT32", "8") + Physical("A_FLOAT64")), "22 19",
+     ""},
+    {"a halved internal value rounds to the even neighbour", DefaultOf("5", "D"),
+     Dop("D", Method("LINEAR", Linear("0", "2")) + Dct("A_UINT32", "8") + Physical("A_FLOAT64")), "22 02", ""},
+    {"scale-linear takes the scale whose internal limits hold the value", DefaultOf("150", "D"),
+     Dop("D", Method("SCALE-LINEAR",
+                     Linear("0", "1", "", "<LOWER-LIMIT>0</LOWER-LIMIT><UPPER-LIMIT>99</UPPER-LIMIT>") +
+                         Linear("-100", "2", "", "<LOWER-LIMIT>100</LOWER-LIMIT><UPPER-LIMIT>200</UPPER-LIMIT>")) +
+                  Dct("A_UINT32", "8") + Physical("A_FLOAT64")),
+     "22 7D", ""},
+    {"a text-table default takes the lower limit of its text", DefaultOf("on", "D"),
+     Dop("D", TextTable(Scale("0", "", "off") + Scale("1", "", "on")) + Dct("A_UINT32", "8") +
+                  Physical("A_UNICODE2STRING")),
+     "22 01", ""},
+    {"an ASCII default", DefaultOf("ABCD", "D"),
+     Dop("D", Method("IDENTICAL") + Dct("A_ASCIISTRING", "32") + Physical("A_UNICODE2STRING")), "22 41 42 43 44", ""},
+    {"a short ASCII default is padded with zeros", DefaultOf("AB", "D"),
+     Dop("D", Method("IDENTICAL") + Dct("A_ASCIISTRING", "32") + Physical("A_UNICODE2STRING")), "22 41 42 00 00", ""},
+    {"an ASCII default of ten bytes", DefaultOf("ABCDEFGHIJ", "D"),
+     Dop("D", Method("IDENTICAL") + Dct("A_ASCIISTRING", "80") + Physical("A_UNICODE2STRING")),
+     "22 41 42 43 44 45 46 47 48 49 4A", ""},
+    {"a UTF-16 default", DefaultOf("AB", "D"),
+     Dop("D", Method("IDENTICAL") + Dct("A_UNICODE2STRING", "32") + Physical("A_UNICODE2STRING")), "22 00 41 00 42",
+     ""},
+    {"a byte-field default", DefaultOf("0A0B0C", "D"),
+     Dop("D", Method("IDENTICAL") + Dct("A_BYTEFIELD", "24") + Physical("A_BYTEFIELD")), "22 0A 0B 0C", ""},
+    {"a float default", DefaultOf("1.5", "D"),
+     Dop("D", Method("IDENTICAL") + Dct("A_FLOAT32", "32") + Physical("A_FLOAT32")), "22 3F C0 00 00", ""},
+    {"a default beyond its coded range is noted and sent as 0", DefaultOf("300", "D"),
+     Dop("D", Method("IDENTICAL") + Dct("A_UINT32", "8") + Physical("A_UINT32")), "22 00",
+     "ODX Warning: physical value \"300\" of \"v\" gives 300, outside the 8-bit range of A_UINT32; it is sent as "
+     "0\r\n"},
+    {"a text that is no entry of the text table is noted", DefaultOf("maybe", "D"),
+     Dop("D", TextTable(Scale("0", "", "off")) + Dct("A_UINT32", "8") + Physical("A_UNICODE2STRING")), "22 00",
+     "ODX Warning: physical value \"maybe\" of \"v\" is no text of its TEXTTABLE; it is sent as 0\r\n"},
+};
+
+TEST(OdxParamReader, PhysicalConstantsAndDefaultsEncodeThroughTheirDataObject)
+{
+    for (const PhysicalCase& c : kPhysicalCases) {
+        CDiagnoseLib library;
+        const std::string sid =
+            Param("CODED-CONST", "sid", "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>" +
+                                            Dct("A_UINT32", "8"));
+        BuildDocuments(library, {ParamDocument(sid + c.param, "<DATA-OBJECT-PROPS>" + c.dictionary +
+                                                                   "</DATA-OBJECT-PROPS>")});
+        ASSERT_EQ(library.GetEcus().size(), 1u) << c.name;
+        auto* request = const_cast<CUDSFunction*>(FirstRequest(*library.GetEcus()[0]));
+        ASSERT_NE(request, nullptr) << c.name;
+        unsigned char bytes[64] = {};
+        const size_t length = request->Encode(bytes, sizeof bytes);
+        std::string text;
+        static const char digits[] = "0123456789ABCDEF";
+        for (size_t i = 0; i < length && i < sizeof bytes; ++i) {
+            text += std::string(i == 0 ? "" : " ") + digits[bytes[i] >> 4] + digits[bytes[i] & 15];
+        }
+        EXPECT_EQ(text, c.bytes) << c.name;
+        EXPECT_EQ(ReaderNotes(library.GetLog()), c.notes) << c.name;
+    }
 }
 
 TEST(OdxNumbers, IntegerLiterals)

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Small bounds keep every run short; the bounds themselves are what is tested.
     CDiagnoseLib::PdxLimits limits;
     limits.entryBytes = 1 << 20;
-    limits.archiveBytes = 4 << 20;
+    limits.loadBytes = 4 << 20;
     library.SetPdxLimits(limits);
     const char* const skip[] = {"skip.odx"};
     library.LoadPdxArchive(archive, "fuzz.pdx", true, skip, 1);

@@ -8,7 +8,9 @@
 #include "xml/NanoXML.h"
 
 #include <memory>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,17 +74,36 @@ bool CDiagnoseLib::ProcessOdxDocuments()
     }
     DiagObjectBudget budget(odxLimits_.baseObjects, odxLimits_.objectsPerElement, elements);
 
+    // The variants of each ODX root, and the sources (a file, or all entries
+    // of an archive) that hold any.
+    std::vector<std::vector<NanoXML*>> variantsOf(roots.size());
+    std::unordered_set<uint32_t> sourcesWithVariants;
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (const NanoXML* container = OdxContainer(roots[i])) {
+            container->FindAllLinked(variantsOf[i], "BASE-VARIANT", "", "BASE-VARIANTS", 6);
+            container->FindAllLinked(variantsOf[i], "ECU-VARIANT", "", "ECU-VARIANTS", 6);
+            if (!variantsOf[i].empty()) {
+                sourcesWithVariants.insert(GetSourceOf(roots[i]));
+            }
+        }
+    }
+
     uint32_t lastStart = resolveStart;
-    for (const NanoXML* root : roots) {
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const NanoXML* root = roots[i];
+        // A file that gives no ECU says so: it holds only protocol or
+        // comparam layers, or a container without variants.
+        if (root != nullptr && root->GetName() == "ODX" && variantsOf[i].empty() &&
+            (GetSourceOf(root) == 0 || sourcesWithVariants.count(GetSourceOf(root)) == 0)) {
+            log_ += "ODX Warning: no base or ECU variant in " + root->GetAttribute("DiagnoseLibSrc") + "\r\n";
+        }
         const NanoXML* container = OdxContainer(root);
         if (container == nullptr) {
             continue;
         }
         lastStart = platform::GetTickCount();
         sourceFormat_ = "ODX_" + root->GetAttribute("MODEL-VERSION");
-        std::vector<NanoXML*> variants;
-        container->FindAllLinked(variants, "BASE-VARIANT", "", "BASE-VARIANTS", 6);
-        container->FindAllLinked(variants, "ECU-VARIANT", "", "ECU-VARIANTS", 6);
+        const std::vector<NanoXML*>& variants = variantsOf[i];
         OdxReadContext context;
         context.containerId = container->GetAttribute("ID");
         context.dops = &dops;

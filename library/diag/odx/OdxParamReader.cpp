@@ -4,6 +4,7 @@
 #include "diag/CParam.h"
 #include "diag/CUDSFunction.h"
 #include "diag/DiagLimits.h"
+#include "diag/odx/OdxPhysicalValue.h"
 #include "diag/odx/OdxReadContext.h"
 #include "quarvel/DiagTypes.h"
 #include "util/NumberParsing.h"
@@ -229,6 +230,30 @@ struct ParamChildren {
     }
 };
 
+// The value text of a PHYS-CONST or a physical default: the entry of a
+// TEXTTABLE that has the physical value as text, else the value coded
+// through the data object's computation method; a note when neither gives it.
+void CodePhysicalConstant(CParam& param, const NanoXML* dop, const NanoXML* method, const std::string& physical,
+                          OdxReadContext& context)
+{
+    for (const auto& entry : param.GetVTab()) {
+        if (entry->text == physical) {
+            param.valueStr = std::to_string(entry->rangeStart);
+            return;
+        }
+    }
+    std::string coded;
+    std::string problem;
+    if (GetOdxChildText(method, "CATEGORY") == "TEXTTABLE") {
+        problem = "is no text of its TEXTTABLE";
+    } else if (CodeOdxPhysicalValue(dop, physical, coded, problem)) {
+        param.valueStr = coded;
+        return;
+    }
+    context.Note("ODX Warning: physical value \"" + physical + "\" of \"" + param.name + "\" " + problem +
+                 "; it is sent as 0\r\n");
+}
+
 } // namespace
 
 void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
@@ -362,12 +387,7 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     if (dop != nullptr) {
         ReadCompuMethodElement(ofDop.compuMethod, context);
         if (valueStr.empty() && !physicalConstant.empty()) {
-            for (const auto& entry : GetVTab()) {
-                if (entry->text == physicalConstant) {
-                    valueStr = std::to_string(entry->rangeStart);
-                    break;
-                }
-            }
+            CodePhysicalConstant(*this, dop, ofDop.compuMethod, physicalConstant, context);
         }
     }
     if (const NanoXML* rowReference = fromSource.tableRowRef) {

@@ -61,7 +61,7 @@ bool OdxReadContext::TakeObject()
     }
     if (budget->IsSpent()) {
         Note("ODX Warning: the descriptions make more than " + std::to_string(budget->GetBound()) +
-             " parameters and value-table entries; the rest is not read\r\n");
+             " parameters, value-table entries and services; reading stopped in layer \"" + layer + "\"\r\n");
     }
     return true;
 }

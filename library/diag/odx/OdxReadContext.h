@@ -50,6 +50,7 @@ struct OdxReadContext {
     OdxLogText* notes = nullptr;     // not owned; null drops the notes
     OdxReadLimits limits;
     DiagObjectBudget* budget = nullptr;    // not owned; null: no bound
+    std::string layer;                     // short name of the layer being read, for the notes
     std::vector<const NanoXML*> expanding; // elements whose content is being read
 
     void Note(std::string_view line)
@@ -58,8 +59,8 @@ struct OdxReadContext {
             notes->Append(line);
         }
     }
-    // Counts one parameter or value-table entry; false, with one note for
-    // the build, once the budget is spent.
+    // Counts one parameter, value-table entry or service; false, with one
+    // note for the build naming the layer, once the budget is spent.
     bool TakeObject();
     bool IsExhausted() const { return budget != nullptr && budget->IsSpent(); }
 };

@@ -35,12 +35,51 @@ std::unordered_set<std::string> NotInheritedNames(const NanoXML* parentRef)
     return names;
 }
 
-void CollectServicesOf(std::vector<const NanoXML*>& services, const NanoXML* layer,
-                       std::unordered_set<const NanoXML*>& visited, uint32_t depth)
-{
-    if (layer == nullptr || depth > kMaxParentDepth || !visited.insert(layer).second) {
-        return;
+// The layers of one collection: those met so far and the chain from the
+// variant to the layer being collected; cuts are noted in the context.
+struct ParentWalk {
+    std::unordered_set<const NanoXML*> visited;
+    std::vector<const NanoXML*> chain;
+    OdxReadContext* context = nullptr;
+
+    // Whether layer, a parent of the last layer of the chain, is collected;
+    // a cut is noted.
+    bool Enter(const NanoXML* layer)
+    {
+        if (layer == nullptr) {
+            return false;
+        }
+        const bool inChain = std::find(chain.begin(), chain.end(), layer) != chain.end();
+        if (!inChain && chain.size() > kMaxParentDepth) {
+            Note("go deeper than " + std::to_string(kMaxParentDepth) + " levels; \"" + GetOdxShortName(layer) +
+                 "\" and its parents are not inherited");
+            return false;
+        }
+        if (inChain) {
+            Note("lead back to \"" + GetOdxShortName(layer) + "\" from \"" + GetOdxShortName(chain.back()) +
+                 "\"; that parent is not inherited again");
+            return false;
+        }
+        // A parent reached again on another path adds nothing new.
+        return visited.insert(layer).second;
     }
+
+    void Note(const std::string& what) const
+    {
+        if (context != nullptr && !chain.empty()) {
+            context->Note("ODX Warning: the parent layers of \"" + GetOdxShortName(chain.front()) + "\" " + what +
+                          "\r\n");
+        }
+    }
+};
+
+void CollectServicesOf(std::vector<const NanoXML*>& services, const NanoXML* layer, ParentWalk& walk)
+{
+    walk.chain.push_back(layer);
+    struct Leave {
+        ParentWalk& walk;
+        ~Leave() { walk.chain.pop_back(); }
+    } leave{walk};
     if (const NanoXML* comms = FindOdxChild(layer, "DIAG-COMMS")) {
         for (const NanoXML* comm : comms->GetChildren()) {
             const NanoXML* end = comm->GetLinkEnd();
@@ -62,7 +101,10 @@ void CollectServicesOf(std::vector<const NanoXML*>& services, const NanoXML* lay
             continue;
         }
         const size_t before = services.size();
-        CollectServicesOf(services, parentRef->GetLink(), visited, depth + 1);
+        const NanoXML* parent = parentRef->GetLink();
+        if (walk.Enter(parent)) {
+            CollectServicesOf(services, parent, walk);
+        }
         const std::unordered_set<std::string> excluded = NotInheritedNames(parentRef);
         if (excluded.empty()) {
             continue;
@@ -103,10 +145,15 @@ std::string GetOdxChildText(const NanoXML* element, std::string_view name)
     return child != nullptr ? child->GetText() : std::string();
 }
 
-void CECU::CollectOdxServices(std::vector<const NanoXML*>& services, const NanoXML* layer)
+void CECU::CollectOdxServices(std::vector<const NanoXML*>& services, const NanoXML* layer, OdxReadContext* context)
 {
-    std::unordered_set<const NanoXML*> visited;
-    CollectServicesOf(services, layer, visited, 0);
+    if (layer == nullptr) {
+        return;
+    }
+    ParentWalk walk;
+    walk.context = context;
+    walk.visited.insert(layer);
+    CollectServicesOf(services, layer, walk);
 }
 
 void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
@@ -122,8 +169,12 @@ void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
             }
         }
 
+        context.layer = shortName;
+        // Once the bound of the build is reached, no variant reads services.
         std::vector<const NanoXML*> services;
-        CollectOdxServices(services, variant);
+        if (!context.IsExhausted()) {
+            CollectOdxServices(services, variant, &context);
+        }
         // The first service of a short name stays: the layer's own before
         // inherited ones, nearer parents before farther ones.
         std::unordered_set<std::string> seen;
@@ -135,6 +186,10 @@ void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
 
         const uint32_t start = platform::GetTickCount();
         for (const NanoXML* element : services) {
+            // Each service counts against the bound, inherited ones too.
+            if (!context.TakeObject()) {
+                break;
+            }
             std::string className = "Others";
             const NanoXML* functClass = nullptr;
             if (const NanoXML* refs = FindOdxChild(element, "FUNCT-CLASS-REFS")) {

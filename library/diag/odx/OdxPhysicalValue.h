@@ -1,0 +1,20 @@
+// The coded value of an ODX physical constant or physical default value:
+// the physical value taken back through the data object property's
+// computation method to the value that goes into the message.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class NanoXML;
+
+// Codes physical (the text of a "PHYS-CONSTANT-VALUE" or a
+// "PHYSICAL-DEFAULT-VALUE") through dop, a "DATA-OBJECT-PROP": its
+// "COMPU-METHOD" (IDENTICAL, LINEAR or SCALE-LINEAR; no method reads as
+// IDENTICAL), its "PHYSICAL-TYPE" and its "DIAG-CODED-TYPE". True with
+// coded set to the parameter's value text: a decimal number for integer
+// coded types (negative ones with their sign; the encoder takes their two's
+// complement), a hex literal for float and string coded types (a string's
+// bytes padded with zeros to its bit length). False with problem set to why
+// the value cannot be coded. A TEXTTABLE is looked up by the caller.
+bool CodeOdxPhysicalValue(const NanoXML* dop, std::string_view physical, std::string& coded, std::string& problem);
