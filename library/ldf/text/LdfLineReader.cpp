@@ -26,6 +26,8 @@ bool EndsWithLineFeed(const std::wstring& path)
 bool LdfLineReader::Open(const std::wstring& path)
 {
     lineNumber_ = 0;
+    atEnd_ = false;
+    openCommentLine_ = 0;
     openError_.clear();
     if (!reader_.Open(path)) {
         openError_ = reader_.GetTextFile().GetError();
@@ -38,6 +40,8 @@ bool LdfLineReader::Open(const std::wstring& path)
 void LdfLineReader::OpenText(std::string_view text)
 {
     lineNumber_ = 0;
+    atEnd_ = false;
+    openCommentLine_ = 0;
     reader_.GetLexer().Reset();
     reader_.GetTextFile().OpenText(text);
     endsWithLineFeed_ = text.empty() || text.back() == '\n';
@@ -45,8 +49,10 @@ void LdfLineReader::OpenText(std::string_view text)
 
 bool LdfLineReader::ReadLine(std::string& raw, std::string& code, bool trim)
 {
+    const bool wasInside = IsInsideBlockComment();
     if (!reader_.ReadLine(raw, parts_, trim, true)) {
         code.clear();
+        atEnd_ = GetLongLine() == nullptr;
         return false;
     }
     code.swap(parts_.first);
@@ -54,7 +60,25 @@ bool LdfLineReader::ReadLine(std::string& raw, std::string& code, bool trim)
     if (!endsWithLineFeed_ && lineNumber_ > 0 && AtEnd()) {
         --lineNumber_;
     }
+    if (!wasInside && IsInsideBlockComment()) {
+        openCommentLine_ = lineNumber_;
+    }
     return true;
+}
+
+const TextFile::LongLine* LdfLineReader::GetLongLine() const
+{
+    return reader_.GetTextFile().GetLongLine();
+}
+
+size_t LdfLineReader::GetLineLimit() const
+{
+    return reader_.GetTextFile().GetLineLimit();
+}
+
+bool LdfLineReader::IsInsideBlockComment() const
+{
+    return reader_.GetLexer().GetState() == SourceLexer::BlockCommentState;
 }
 
 bool LdfLineReader::AtEnd()
