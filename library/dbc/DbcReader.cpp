@@ -18,6 +18,7 @@
 #include "dbc/NetConfigDbcFile.h"
 #include "util/CallWithoutThrow.h"
 #include "util/Stopwatch.h"
+#include "util/LogExcerpt.h"
 #include "util/TextFile.h"
 #include "util/TextUtil.h"
 
@@ -264,6 +265,15 @@ bool DbcReader::ReadStatements()
             break;
         }
     }
+    if (const TextFile::LongLine* longLine = lines_.GetLongLine()) {
+        // The line is never held whole: its start and length are all there is to report.
+        file_.AppendLog("Line(" + std::to_string(longLine->number) + ") is too long: " +
+                        std::to_string(longLine->length) + " bytes, lines of at most " +
+                        std::to_string(lines_.GetLineLimit()) + " bytes are read; reading stopped there. It begins: " +
+                        longLine->start + "\n");
+        file_.SetStatus(DbcLoadStatus::UndefinedTag);
+        return false;
+    }
     return result;
 }
 
@@ -314,7 +324,11 @@ void DbcReader::LogLine(std::string_view prefix, std::string_view statement, std
     message_.append(prefix);
     message_.append(number, static_cast<size_t>(length));
     message_.append(") ");
-    message_.append(statement);
+    if (statement.size() <= kLogExcerptSize) {
+        message_.append(statement);
+    } else {
+        message_.append(LogExcerpt(statement));
+    }
     message_.append(ending);
     file_.AppendLog(message_);
 }
