@@ -274,6 +274,14 @@ bool DbcReader::ReadStatements()
         file_.SetStatus(DbcLoadStatus::UndefinedTag);
         return false;
     }
+    if (longStatementLine_ != 0) {
+        file_.AppendLog("Line(" + std::to_string(longStatementLine_) + ") makes its statement too long: " +
+                        std::to_string(longStatementLength_) + " bytes without its end, statements of at most " +
+                        std::to_string(lines_.GetLineLimit()) + " bytes are read; reading stopped there. It begins: " +
+                        longStatementStart_ + "\n");
+        file_.SetStatus(DbcLoadStatus::UndefinedTag);
+        return false;
+    }
     return result;
 }
 
@@ -282,7 +290,7 @@ bool DbcReader::ReadStatements()
 bool DbcReader::NextLine(std::string_view& line)
 {
     std::string_view raw;
-    if (!lines_.ReadLineView(raw, false)) {
+    if (longStatementLine_ != 0 || !lines_.ReadLineView(raw, false)) {
         return false;
     }
     lineIndented_ = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
@@ -309,7 +317,21 @@ bool DbcReader::JoinDbcStatement(std::string& statement)
         }
         statement += ' ';
         statement.append(line.data(), line.size());
+        if (StatementTooLong(statement)) {
+            return false;
+        }
     }
+    return true;
+}
+
+bool DbcReader::StatementTooLong(std::string_view statement)
+{
+    if (statement.size() <= lines_.GetLineLimit()) {
+        return false;
+    }
+    longStatementLine_ = lines_.GetLineCount();
+    longStatementLength_ = statement.size();
+    longStatementStart_ = std::string(statement.substr(0, TextFile::kLongLineStartSize));
     return true;
 }
 
@@ -646,6 +668,9 @@ bool DbcReader::KeepStatement(std::string_view statement, std::string_view keywo
         }
         kept.text += "\r\n";
         kept.text.append(line.data(), line.size());
+        if (StatementTooLong(kept.text)) {
+            break;
+        }
     }
     file_.AddKeptStatement(std::move(kept));
     return true;

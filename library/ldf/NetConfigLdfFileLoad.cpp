@@ -53,6 +53,13 @@ bool NetConfigLdfFile::ReadLines(LdfLineReader& lines, bool opened)
                 " bytes are read; reading stopped there. It begins: " + longLine->start + "\r\n";
         result = false;
     }
+    if (const TextFile::LongLine* statement = lines.GetLongStatement()) {
+        log_ += "Line(" + std::to_string(statement->number) + ") makes its statement too long: " +
+                std::to_string(statement->length) + " bytes without its end, statements of at most " +
+                std::to_string(lines.GetLineLimit()) + " bytes are read; reading stopped there. It begins: " +
+                statement->start + "\r\n";
+        result = false;
+    }
     if (opened && lines.IsAtEnd() && lines.IsInsideBlockComment()) {
         // Whatever follows its "/*" is comment: the statements meant to stand
         // there are not in the model, and a writer would keep it unclosed.

@@ -136,6 +136,28 @@ TEST(DbcReaderDriverTest, LineLongerThanTheLimitStopsTheReadAndIsQuotedByItsStar
         "Possible undefined tag, check this line: Line(2) " + std::string(200, 'x') + "... (300 bytes).\n");
 }
 
+TEST(DbcReaderDriverTest, StatementJoinedOverTooManyLinesStopsTheRead)
+{
+    // Short lines without the end of their statement are not gathered without
+    // end: a value table, a kept statement and a quoted comment alike.
+    const std::string piece = "abcdefghij";
+    const size_t pieces = TextFile::kDefaultLineLimit / piece.size() + 1;
+    std::string lines;
+    for (size_t i = 0; i < pieces; ++i) {
+        lines += piece + "\n";
+    }
+    const std::string starts[] = {"VAL_TABLE_ T 0\n", "FILTER x\n", "CM_ \"a comment\n"};
+    for (const std::string& start : starts) {
+        Loaded loaded("BU_: A\n" + start + lines + ";\nBO_ 1 M: 8 A\n");
+        EXPECT_FALSE(loaded.result) << start;
+        EXPECT_EQ(loaded.Status(), DbcLoadStatus::UndefinedTag) << start;
+        const std::string log = loaded.Log();
+        EXPECT_NE(log.find(") makes its statement too long: "), std::string::npos) << start << log.substr(0, 300);
+        EXPECT_LT(log.size(), 2000u) << start;
+        EXPECT_EQ(loaded->GetMessagesCount(), 0u) << start << ": nothing after the statement is read";
+    }
+}
+
 TEST(DbcReaderDriverTest, RefusedStatementsAreKeptAsText)
 {
     Loaded loaded(WithNodes("A", "BO_ 1 M: 8 A\n"

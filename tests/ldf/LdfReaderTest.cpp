@@ -312,6 +312,28 @@ TEST(LdfReader, LineLongerThanTheLimitStopsTheReadAndIsQuotedByItsStart)
         "Possible undefined tag, check this line: Line(3) " + std::string(200, 'x') + "... (300 bytes)\r\n");
 }
 
+TEST(LdfReader, StatementJoinedOverTooManyLinesStopsTheRead)
+{
+    // Short lines without the end of their statement are not gathered without end.
+    std::string text = Lines({"LIN_description_file;", "LIN_protocol_version = \"2.1\";", "Signals {"});
+    const std::string piece = "abcdefgh";
+    const size_t pieces = TextFile::kDefaultLineLimit / piece.size() + 1;
+    for (size_t i = 0; i < pieces; ++i) {
+        text += piece + "\r\n";
+    }
+    text += Lines({"}", "LIN_speed = 19.2 kbps;"});
+    NetConfigLdfFile file;
+    EXPECT_FALSE(file.LoadText(text));
+    const std::string log = file.GetLog();
+    const std::string expected = "Line(" + std::to_string(3 + pieces) + ") makes its statement too long: " +
+                                 std::to_string((pieces) * piece.size()) + " bytes without its end, statements of at most " +
+                                 std::to_string(TextFile::kDefaultLineLimit) +
+                                 " bytes are read; reading stopped there. It begins: abcdefghabcdefgh";
+    EXPECT_EQ(log.rfind(expected, 0), 0u) << log.substr(0, 400);
+    EXPECT_LT(log.size(), 1000u);
+    EXPECT_EQ(file.GetSpeed(), 0.0) << "nothing after the statement is read";
+}
+
 TEST(LdfReader, MissingAndEmptyFiles)
 {
     testsupport::TemporaryFolder folder;

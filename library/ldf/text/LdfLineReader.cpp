@@ -25,6 +25,7 @@ bool EndsWithLineFeed(const std::wstring& path)
 
 bool LdfLineReader::Open(const std::wstring& path)
 {
+    longStatement_ = TextFile::LongLine();
     lineNumber_ = 0;
     atEnd_ = false;
     openCommentLine_ = 0;
@@ -39,6 +40,7 @@ bool LdfLineReader::Open(const std::wstring& path)
 
 void LdfLineReader::OpenText(std::string_view text)
 {
+    longStatement_ = TextFile::LongLine();
     lineNumber_ = 0;
     atEnd_ = false;
     openCommentLine_ = 0;
@@ -50,9 +52,9 @@ void LdfLineReader::OpenText(std::string_view text)
 bool LdfLineReader::ReadLine(std::string& raw, std::string& code, bool trim)
 {
     const bool wasInside = IsInsideBlockComment();
-    if (!reader_.ReadLine(raw, parts_, trim, true)) {
+    if (longStatement_.number != 0 || !reader_.ReadLine(raw, parts_, trim, true)) {
         code.clear();
-        atEnd_ = GetLongLine() == nullptr;
+        atEnd_ = GetLongLine() == nullptr && longStatement_.number == 0;
         return false;
     }
     code.swap(parts_.first);
@@ -69,6 +71,13 @@ bool LdfLineReader::ReadLine(std::string& raw, std::string& code, bool trim)
 const TextFile::LongLine* LdfLineReader::GetLongLine() const
 {
     return reader_.GetTextFile().GetLongLine();
+}
+
+void LdfLineReader::StopAtLongStatement(std::string_view statement)
+{
+    longStatement_.number = lineNumber_;
+    longStatement_.length = statement.size();
+    longStatement_.start = std::string(statement.substr(0, TextFile::kLongLineStartSize));
 }
 
 size_t LdfLineReader::GetLineLimit() const

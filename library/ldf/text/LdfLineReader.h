@@ -42,6 +42,15 @@ public:
     // The line longer than the limit at which reading stopped; null when none.
     const TextFile::LongLine* GetLongLine() const;
     size_t GetLineLimit() const;
+    // Ends reading at a statement joined over lines that grew longer than
+    // the line limit: no line is read after it.
+    void StopAtLongStatement(std::string_view statement);
+    // That statement (number of the line that made it too long, its length
+    // so far, its start); null when reading did not stop at one.
+    const TextFile::LongLine* GetLongStatement() const
+    {
+        return longStatement_.number != 0 ? &longStatement_ : nullptr;
+    }
     // True when the lines read so far end inside a block comment; it opened
     // in the line GetOpenCommentLine.
     bool IsInsideBlockComment() const;
@@ -58,4 +67,5 @@ private:
     uint64_t lineNumber_ = 0;
     bool atEnd_ = false;
     uint64_t openCommentLine_ = 0;
+    TextFile::LongLine longStatement_;
 };

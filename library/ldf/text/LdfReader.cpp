@@ -117,6 +117,11 @@ bool ReadLdfStatement(std::string& line, std::string& statement, LdfLineReader& 
             return false;
         }
         statement += code;
+        if (statement.size() > lines.GetLineLimit()) {
+            // Lines without an end of their statement are not gathered without end.
+            lines.StopAtLongStatement(statement);
+            return false;
+        }
     }
 }
 
