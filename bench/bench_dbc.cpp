@@ -137,6 +137,9 @@ int RunOnce(const std::string& mode, const char* path)
         done = file.Load(path) && file.GetStatus() == DbcLoadStatus::Loaded;
         seconds = SecondsSince(start);
         inUse = HeapInUseMegabytes();
+        const std::string log = file.GetLog();
+        std::printf("status %u, log %zu bytes: %.300s\n", static_cast<unsigned>(file.GetStatus()), log.size(),
+                    log.substr(0, log.find('\n')).c_str());
     } else if (mode == "--netload-once") {
         Quarvel quarvel;
         const auto start = std::chrono::steady_clock::now();

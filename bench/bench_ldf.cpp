@@ -5,6 +5,10 @@
 //
 //   bench_ldf [RUNS]    RUNS timed loads per file after one warm-up load
 //                       (QUARVEL_BENCH_RUNS, default 7)
+//   bench_ldf --load-once PATH
+//                       one load of a file of yours (run it under
+//                       /usr/bin/time -v for the peak): prints the result,
+//                       the error code, the seconds and the first log line
 //
 // Before timing, each file must load with true, error code 0 and the
 // generator's frame and signal counts. Per file it prints the size, the
@@ -80,10 +84,25 @@ double LoadSeconds(const std::string& path, bool& valid, const Input& input)
     return seconds;
 }
 
+int LoadOnce(const char* path)
+{
+    auto file = std::make_unique<NetConfigLdfFile>();
+    const auto start = std::chrono::steady_clock::now();
+    const bool loaded = file->Load(path);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string log = file->GetLog();
+    std::printf("load %d, code %u, %.3f s, log %zu bytes: %.300s\n", loaded ? 1 : 0, file->GetErrorCode(), seconds,
+        log.size(), log.substr(0, log.find('\n')).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--load-once") {
+        return LoadOnce(argv[2]);
+    }
     int runs = 7;
     if (const char* env = std::getenv("QUARVEL_BENCH_RUNS")) {
         runs = std::max(1, std::atoi(env));

@@ -157,6 +157,10 @@ bool Quarvel::ReadWorkspace(const char* path)
     log_.clear();
     if (path == nullptr) {
         log_ += "ERROR: No workspace file was named.\n";
+        // As after any failed load, the desktop program reports the diagnostic library's log.
+        if (!diagnoseLibs_.empty()) {
+            diagnoseLibs_.back()->AppendLog(log_);
+        }
         return false;
     }
     const std::string pathText = path;
@@ -218,7 +222,12 @@ bool Quarvel::WriteWorkspace(const char* path)
 {
     log_.clear();
     if (path == nullptr || *path == '\0') {
-        log_ += "ERROR: No workspace file was named.\n";
+        log_ += "ERROR: Workspace file not saved: no file was named (the path is " +
+                std::string(path == nullptr ? "null" : "empty") + ").\n";
+        // As after any failed save, the desktop program reports the diagnostic library's log.
+        if (!diagnoseLibs_.empty()) {
+            diagnoseLibs_.back()->AppendLog(log_);
+        }
         return false;
     }
     // Written piece by piece: a large network never stands in memory as one tree.

@@ -18,6 +18,7 @@
 #include "dbc/NetConfigDbcFile.h"
 #include "util/CallWithoutThrow.h"
 #include "util/Stopwatch.h"
+#include "util/LogExcerpt.h"
 #include "util/TextFile.h"
 #include "util/TextUtil.h"
 
@@ -264,6 +265,23 @@ bool DbcReader::ReadStatements()
             break;
         }
     }
+    if (const TextFile::LongLine* longLine = lines_.GetLongLine()) {
+        // The line is never held whole: its start and length are all there is to report.
+        file_.AppendLog("Line(" + std::to_string(longLine->number) + ") is too long: " +
+                        std::to_string(longLine->length) + " bytes, lines of at most " +
+                        std::to_string(lines_.GetLineLimit()) + " bytes are read; reading stopped there. It begins: " +
+                        longLine->start + "\n");
+        file_.SetStatus(DbcLoadStatus::UndefinedTag);
+        return false;
+    }
+    if (longStatementLine_ != 0) {
+        file_.AppendLog("Line(" + std::to_string(longStatementLine_) + ") makes its statement too long: " +
+                        std::to_string(longStatementLength_) + " bytes without its end, statements of at most " +
+                        std::to_string(lines_.GetLineLimit()) + " bytes are read; reading stopped there. It begins: " +
+                        longStatementStart_ + "\n");
+        file_.SetStatus(DbcLoadStatus::UndefinedTag);
+        return false;
+    }
     return result;
 }
 
@@ -272,7 +290,7 @@ bool DbcReader::ReadStatements()
 bool DbcReader::NextLine(std::string_view& line)
 {
     std::string_view raw;
-    if (!lines_.ReadLineView(raw, false)) {
+    if (longStatementLine_ != 0 || !lines_.ReadLineView(raw, false)) {
         return false;
     }
     lineIndented_ = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
@@ -299,7 +317,21 @@ bool DbcReader::JoinDbcStatement(std::string& statement)
         }
         statement += ' ';
         statement.append(line.data(), line.size());
+        if (StatementTooLong(statement)) {
+            return false;
+        }
     }
+    return true;
+}
+
+bool DbcReader::StatementTooLong(std::string_view statement)
+{
+    if (statement.size() <= lines_.GetLineLimit()) {
+        return false;
+    }
+    longStatementLine_ = lines_.GetLineCount();
+    longStatementLength_ = statement.size();
+    longStatementStart_ = std::string(statement.substr(0, TextFile::kLongLineStartSize));
     return true;
 }
 
@@ -314,7 +346,11 @@ void DbcReader::LogLine(std::string_view prefix, std::string_view statement, std
     message_.append(prefix);
     message_.append(number, static_cast<size_t>(length));
     message_.append(") ");
-    message_.append(statement);
+    if (statement.size() <= kLogExcerptSize) {
+        message_.append(statement);
+    } else {
+        message_.append(LogExcerpt(statement));
+    }
     message_.append(ending);
     file_.AppendLog(message_);
 }
@@ -632,6 +668,9 @@ bool DbcReader::KeepStatement(std::string_view statement, std::string_view keywo
         }
         kept.text += "\r\n";
         kept.text.append(line.data(), line.size());
+        if (StatementTooLong(kept.text)) {
+            break;
+        }
     }
     file_.AddKeptStatement(std::move(kept));
     return true;

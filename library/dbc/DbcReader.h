@@ -123,8 +123,11 @@ private:
 
     // ---- Lines ----
     // The next line, trimmed; notes whether it began with a blank or a tab.
-    // False at the end of the file.
+    // False at the end of the file, and after a statement grew too long.
     bool NextLine(std::string_view& line);
+    // True when the statement joined over lines has grown longer than the
+    // line limit: reading then stops (no line is read after it).
+    bool StatementTooLong(std::string_view statement);
 
     // ---- Joining statements over lines ----
     // Appends following lines (one blank before each) until the statement
@@ -170,6 +173,11 @@ private:
     std::string nameBuffer_;
     std::string valueBuffer_;
     std::string message_;
+    // The statement that grew too long: the line that made it so, its
+    // length then and its start; line 0 while there is none.
+    uint64_t longStatementLine_ = 0;
+    uint64_t longStatementLength_ = 0;
+    std::string longStatementStart_;
     std::string previousKeyword_;
     std::unordered_map<std::string_view, DbcNode*> nodesByName_;
     DbcMessageIndex messagesById_;

@@ -209,7 +209,7 @@ bool DbcReader::JoinDbcComment(std::string& statement, std::string_view lineTail
     while (quoted || endsOnClosingQuote) {
         // Inside the quoted text lines are taken as they stand, empty ones too.
         const bool lineStartsQuoted = quoted;
-        result = quoted ? lines_.ReadLineView(line, false) : NextLine(line);
+        result = quoted ? longStatementLine_ == 0 && lines_.ReadLineView(line, false) : NextLine(line);
         if (!result) {
             break;
         }
@@ -228,6 +228,10 @@ bool DbcReader::JoinDbcComment(std::string& statement, std::string_view lineTail
             statement += "\r\n";
         }
         statement.append(taken.data(), taken.size());
+        if (StatementTooLong(statement)) {
+            result = false;
+            break;
+        }
         if (end != std::string_view::npos) {
             pushBackRest(line.substr(end + 1));
             break;

@@ -45,7 +45,28 @@ bool NetConfigLdfFile::RunRead(Read read)
 bool NetConfigLdfFile::ReadLines(LdfLineReader& lines, bool opened)
 {
     section_ = LdfSection::None;
-    const bool result = opened && ReadLdfStatements(*this, lines);
+    bool result = opened && ReadLdfStatements(*this, lines);
+    if (const TextFile::LongLine* longLine = lines.GetLongLine()) {
+        // The line is never held whole: its start and length are all there is to report.
+        log_ += "Line(" + std::to_string(longLine->number) + ") is too long: " + std::to_string(longLine->length) +
+                " bytes, lines of at most " + std::to_string(lines.GetLineLimit()) +
+                " bytes are read; reading stopped there. It begins: " + longLine->start + "\r\n";
+        result = false;
+    }
+    if (const TextFile::LongLine* statement = lines.GetLongStatement()) {
+        log_ += "Line(" + std::to_string(statement->number) + ") makes its statement too long: " +
+                std::to_string(statement->length) + " bytes without its end, statements of at most " +
+                std::to_string(lines.GetLineLimit()) + " bytes are read; reading stopped there. It begins: " +
+                statement->start + "\r\n";
+        result = false;
+    }
+    if (opened && lines.IsAtEnd() && lines.IsInsideBlockComment()) {
+        // Whatever follows its "/*" is comment: the statements meant to stand
+        // there are not in the model, and a writer would keep it unclosed.
+        log_ += "Block comment without its end: it opens in line " + std::to_string(lines.GetOpenCommentLine()) +
+                " and runs to the end of the file.\r\n";
+        result = false;
+    }
     ResolveConfigurableFrames();
     ResolveLdfNodeAttributeSignals(*this);
     MarkDynamicFrames();

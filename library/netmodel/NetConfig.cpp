@@ -42,6 +42,27 @@ std::string Quoted(std::string_view text)
     return quoted;
 }
 
+// What a file object added to its log since it held logged bytes, as one
+// line's text: line ends become blanks, the "ERROR: " of each line goes.
+std::string AddedReason(const INetFile& file, size_t logged)
+{
+    const char* log = file.GetLog();
+    const std::string_view text = log != nullptr ? std::string_view(log) : std::string_view();
+    std::string reason;
+    for (std::string_view line : SplitByChars(text.size() > logged ? text.substr(logged) : "", "\r\n")) {
+        if (line.compare(0, 7, "ERROR: ") == 0) {
+            line.remove_prefix(7);
+        }
+        while (!line.empty() && (line.back() == '.' || line.back() == ' ')) {
+            line.remove_suffix(1);
+        }
+        if (!line.empty()) {
+            reason += (reason.empty() ? "" : "; ") + std::string(line);
+        }
+    }
+    return reason;
+}
+
 } // namespace
 
 NetConfig::NetConfig(const NetFileFormats* formats) : formats_(formats)
@@ -273,11 +294,15 @@ bool NetConfig::WriteDataBaseAs(NetFileType type, const char* path, size_t index
                 " yet.\n";
         return false;
     }
+    const char* fileLog = file->GetLog();
+    const size_t logged = fileLog != nullptr ? std::string_view(fileLog).size() : 0;
     if (file->SaveAs(OrEmpty(path))) {
         return true;
     }
+    // The file object's log says why; the refusal carries it.
+    const std::string reason = AddedReason(*file, logged);
     log_ += "ERROR: Network " + Quoted(database->GetName()) + " could not be saved as " + formatName + " to " +
-            Quoted(OrEmpty(path)) + ".\n";
+            Quoted(OrEmpty(path)) + (reason.empty() ? std::string() : ": " + reason) + ".\n";
     return false;
 }
 

@@ -38,7 +38,9 @@ public:
     uint64_t GetLineNumber() const { return lineNumber_; }
 
     TextFile& GetTextFile() { return file_; }
+    const TextFile& GetTextFile() const { return file_; }
     SourceLexer& GetLexer() { return lexer_; }
+    const SourceLexer& GetLexer() const { return lexer_; }
 
 private:
     uint64_t lineNumber_ = 0;

@@ -31,6 +31,7 @@ void TextFile::ResetCounters()
     bytesInBuffer_ = 0;
     pushedBack_.clear();
     lineCount_ = 0;
+    longLine_ = LongLine();
     lastLine_ = LastLine::None;
     writeError_ = false;
     error_.clear();
@@ -186,30 +187,48 @@ bool TextFile::FillBuffer()
 
 bool TextFile::NextLine(const char*& begin, size_t& length)
 {
+    if (longLine_.number != 0) {
+        lastLine_ = LastLine::None;
+        return false;
+    }
     for (;;) {
         const char* data = carry_.data();
         const void* lineFeed = std::memchr(data + scanned_, '\n', carry_.size() - scanned_);
         if (lineFeed != nullptr) {
             const size_t end = static_cast<size_t>(static_cast<const char*>(lineFeed) - data);
+            size_t lineLength = end - carryBegin_;
+            if (lineLength > 0 && data[end - 1] == '\r') {
+                --lineLength;
+            }
+            if (lineLength > lineLimit_) {
+                StopAtLongLine(end - carryBegin_, true);
+                return false;
+            }
             lastLine_ = LastLine::FromFile;
             lastLineBegin_ = carryBegin_;
             begin = data + carryBegin_;
-            length = end - carryBegin_;
-            if (length > 0 && begin[length - 1] == '\r') {
-                --length;
-            }
+            length = lineLength;
             carryBegin_ = end + 1;
             scanned_ = carryBegin_;
             ++lineCount_;
             return true;
         }
         scanned_ = carry_.size();
+        // One byte more than the limit may be the CR before the line feed.
+        if (carry_.size() - carryBegin_ > lineLimit_ + 1) {
+            StopAtLongLine(carry_.size() - carryBegin_, false);
+            return false;
+        }
         if (!FillBuffer()) {
             break;
         }
     }
     if (carryBegin_ >= carry_.size()) {
         lastLine_ = LastLine::None;
+        return false;
+    }
+    if (carry_.size() - carryBegin_ > lineLimit_) {
+        StopAtLongLine(carry_.size() - carryBegin_, true);
         return false;
     }
     // The last line has no line feed.
@@ -221,6 +240,39 @@ bool TextFile::NextLine(const char*& begin, size_t& length)
     scanned_ = carryBegin_;
     ++lineCount_;
     return true;
+}
+
+void TextFile::StopAtLongLine(uint64_t length, bool lineFeedFound)
+{
+    longLine_.number = lineCount_ + 1;
+    longLine_.start.assign(carry_, carryBegin_, kLongLineStartSize);
+    carry_.clear();
+    carry_.shrink_to_fit();
+    carryBegin_ = 0;
+    scanned_ = 0;
+    lastLine_ = LastLine::None;
+    // The rest of the line is read in chunks and only counted.
+    if (!lineFeedFound && file_ != nullptr) {
+        char chunk[kChunkSize * 16];
+        for (;;) {
+            if (fileSize_ >= 0 && consumed_ >= static_cast<uint64_t>(fileSize_)) {
+                break;
+            }
+            const size_t count = std::fread(chunk, 1, sizeof chunk, file_);
+            if (count == 0) {
+                break;
+            }
+            consumed_ += count;
+            bytesInBuffer_ = count;
+            const void* lineFeed = std::memchr(chunk, '\n', count);
+            if (lineFeed != nullptr) {
+                length += static_cast<uint64_t>(static_cast<const char*>(lineFeed) - chunk);
+                break;
+            }
+            length += count;
+        }
+    }
+    longLine_.length = length;
 }
 
 std::string_view TextFile::TakePushedBack()

@@ -14,6 +14,18 @@
 class TextFile {
 public:
     static constexpr size_t kChunkSize = 4096;
+    // The longest line the readers hold (without its line end): far above
+    // any line of a real DBC or LDF file, far below what would exhaust memory.
+    static constexpr size_t kDefaultLineLimit = size_t(1) << 20;
+    // How much of a longer line is kept for the message about it.
+    static constexpr size_t kLongLineStartSize = 200;
+
+    // A line longer than the limit, at which reading stopped.
+    struct LongLine {
+        uint64_t number = 0;  // 1 for the first line
+        uint64_t length = 0;  // bytes up to its line feed (or the end of the file)
+        std::string start;    // its first kLongLineStartSize bytes at most
+    };
 
     TextFile() = default;
     // Closes a file still open. A replacing write that was not closed is
@@ -57,15 +69,24 @@ public:
     // Lines taken from the file since Open (pushed-back lines do not count).
     uint64_t GetLineCount() const { return lineCount_; }
 
-    // The next line without its LF and one CR before it; lines of any length
-    // come whole, NUL bytes included. The pushed-back line comes first,
+    // The next line without its LF and one CR before it; lines up to the line
+    // limit come whole, NUL bytes included. The pushed-back line comes first,
     // untrimmed and uncounted. trim removes ASCII whitespace at both ends.
-    // False at the end of the file, with line unchanged.
+    // False at the end of the file, with line unchanged, and also at a line
+    // longer than the limit: reading stops there (GetLongLine), its bytes are
+    // counted up to its line feed but never held.
     bool ReadLine(std::string& line, bool trim);
 
     // As ReadLine, without copying: line stays valid until the next call on
     // this file.
     bool ReadLineView(std::string_view& line, bool trim);
+
+    // The longest line ReadLine returns; kept over Open and Close.
+    void SetLineLimit(size_t limit) { lineLimit_ = limit; }
+    size_t GetLineLimit() const { return lineLimit_; }
+    // The line longer than the limit at which reading stopped; null while
+    // reading has not met one.
+    const LongLine* GetLongLine() const { return longLine_.number != 0 ? &longLine_ : nullptr; }
 
     // The line that the next ReadLine returns before reading on.
     void PushBackLine(std::string line) { pushedBack_ = std::move(line); }
@@ -98,6 +119,10 @@ public:
 
 private:
     bool NextLine(const char*& begin, size_t& length);
+    // Ends reading at the line that begins at carryBegin_ and is longer than
+    // the limit: keeps its start, counts its bytes up to its line feed (length
+    // of it known so far; lineFeedFound when that is all) and drops them.
+    void StopAtLongLine(uint64_t length, bool lineFeedFound);
     // The pushed-back line, kept in viewHolder_ so that it can be given back.
     std::string_view TakePushedBack();
     void ResetCounters();
@@ -113,6 +138,8 @@ private:
     std::string pushedBack_;
     std::string viewHolder_;      // the pushed-back line last returned
     uint64_t lineCount_ = 0;
+    size_t lineLimit_ = kDefaultLineLimit;
+    LongLine longLine_;
     // The line last returned, for UnreadLine: none, from carry_ (starting at
     // lastLineBegin_) or the pushed-back line in viewHolder_.
     enum class LastLine { None, FromFile, PushedBack };

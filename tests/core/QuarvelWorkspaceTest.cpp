@@ -100,6 +100,20 @@ TEST(QuarvelWorkspace, SaveIntoAMissingFolderFails)
     EXPECT_FALSE(root.SaveWorkspace(nullptr));
 }
 
+TEST(QuarvelWorkspace, SaveWithoutAPathSaysSo)
+{
+    // The reason also reaches the diagnostic library's log, where the desktop
+    // program looks after a failed save.
+    Quarvel root;
+    IDiagnoseLib* library = root.CreateDiagnoseLib();
+    EXPECT_FALSE(root.SaveWorkspace(""));
+    EXPECT_TRUE(Contains(root.GetLog(), "Workspace file not saved: no file was named (the path is empty)"))
+        << root.GetLog();
+    EXPECT_TRUE(Contains(library->GetLog(), "no file was named")) << library->GetLog();
+    EXPECT_FALSE(root.SaveWorkspace(nullptr));
+    EXPECT_TRUE(Contains(root.GetLog(), "(the path is null)")) << root.GetLog();
+}
+
 struct LoadCase {
     const char* name;
     const char* content; // null: no file

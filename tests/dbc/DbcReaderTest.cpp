@@ -14,6 +14,7 @@
 #include "dbc/DbcValueTable.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "util/Platform.h"
+#include "util/TextFile.h"
 
 namespace {
 
@@ -113,6 +114,47 @@ TEST(DbcReaderDriverTest, StatusOfEachOutcome)
         EXPECT_EQ(loaded.Status(), c.status) << c.name;
         EXPECT_EQ(loaded.Log(), c.log) << c.name;
         EXPECT_EQ(loaded->GetLastLoadResult(), c.result) << c.name;
+    }
+}
+
+TEST(DbcReaderDriverTest, LineLongerThanTheLimitStopsTheReadAndIsQuotedByItsStart)
+{
+    // The line is never held whole, and the log quotes only its start.
+    const std::string longLine(TextFile::kDefaultLineLimit + 10, 'A');
+    Loaded loaded("BU_: A\n" + longLine + "\nBO_ 1 M: 8 A\n");
+    EXPECT_FALSE(loaded.result);
+    EXPECT_EQ(loaded.Status(), DbcLoadStatus::UndefinedTag);
+    EXPECT_EQ(loaded.Log(), "Line(2) is too long: " + std::to_string(longLine.size()) + " bytes, lines of at most " +
+                                std::to_string(TextFile::kDefaultLineLimit) +
+                                " bytes are read; reading stopped there. It begins: " + std::string(200, 'A') + "\n");
+    EXPECT_EQ(loaded->GetMessagesCount(), 0u) << "nothing after the line is read";
+    EXPECT_EQ(loaded->GetNodesCount(), 1u);
+
+    // A statement longer than a log line's quote is quoted by its start and length.
+    Loaded quoted("BU_: A\n" + std::string(300, 'x') + "\n");
+    EXPECT_EQ(quoted.Log(),
+        "Possible undefined tag, check this line: Line(2) " + std::string(200, 'x') + "... (300 bytes).\n");
+}
+
+TEST(DbcReaderDriverTest, StatementJoinedOverTooManyLinesStopsTheRead)
+{
+    // Short lines without the end of their statement are not gathered without
+    // end: a value table, a kept statement and a quoted comment alike.
+    const std::string piece = "abcdefghij";
+    const size_t pieces = TextFile::kDefaultLineLimit / piece.size() + 1;
+    std::string lines;
+    for (size_t i = 0; i < pieces; ++i) {
+        lines += piece + "\n";
+    }
+    const std::string starts[] = {"VAL_TABLE_ T 0\n", "FILTER x\n", "CM_ \"a comment\n"};
+    for (const std::string& start : starts) {
+        Loaded loaded("BU_: A\n" + start + lines + ";\nBO_ 1 M: 8 A\n");
+        EXPECT_FALSE(loaded.result) << start;
+        EXPECT_EQ(loaded.Status(), DbcLoadStatus::UndefinedTag) << start;
+        const std::string log = loaded.Log();
+        EXPECT_NE(log.find(") makes its statement too long: "), std::string::npos) << start << log.substr(0, 300);
+        EXPECT_LT(log.size(), 2000u) << start;
+        EXPECT_EQ(loaded->GetMessagesCount(), 0u) << start << ": nothing after the statement is read";
     }
 }
 

@@ -241,7 +241,12 @@ TEST(NetToDbcSaveTest, NetworkSavesReachTheDbcWriter)
     EXPECT_EQ(reread.GetMessagesCount(), 2u);
     EXPECT_EQ(reread.GetSignalsCount(), 6u);
 
-    EXPECT_FALSE(config.SaveDataBaseAsDbc(folder.File("missing/x.dbc").c_str(), 0));
+    const std::string missing = folder.File("missing/x.dbc");
+    EXPECT_FALSE(config.SaveDataBaseAsDbc(missing.c_str(), 0));
+    // The refusal says why, not only where.
+    const std::string log = config.GetLog();
+    EXPECT_NE(log.find("could not be saved as DBC to \"" + missing + "\": DBC file not saved: "), std::string::npos)
+        << log;
 }
 
 TEST(NetToDbcSaveTest, NullDatabaseGivesNoFile)

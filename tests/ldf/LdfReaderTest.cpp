@@ -11,6 +11,7 @@
 #include "quarvel/IProductId.h"
 #include "support/TemporaryFolder.h"
 #include "LdfTestUtil.h"
+#include "util/TextFile.h"
 #include "util/TextUtil.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +288,50 @@ TEST(LdfReader, ReadsTheFixtureThroughBothPaths)
     NetConfigLdfFile wide;
     ASSERT_TRUE(wide.Load(ToWideString(path).c_str()));
     EXPECT_EQ(wide.GetNodesCount(), 4u);
+}
+
+TEST(LdfReader, LineLongerThanTheLimitStopsTheReadAndIsQuotedByItsStart)
+{
+    // The line is never held whole, and the log quotes only its start.
+    const std::string head = Lines({"LIN_description_file;", "LIN_protocol_version = \"2.1\";"});
+    const std::string longLine(TextFile::kDefaultLineLimit + 10, 'A');
+    NetConfigLdfFile file;
+    EXPECT_FALSE(file.LoadText(head + longLine + "\r\n" + Lines({"LIN_speed = 19.2 kbps;"})));
+    EXPECT_EQ(std::string(file.GetLog()),
+        "Line(3) is too long: " + std::to_string(longLine.size() + 1) + " bytes, lines of at most " +
+            std::to_string(TextFile::kDefaultLineLimit) + " bytes are read; reading stopped there. It begins: " +
+            std::string(200, 'A') + "\r\n");
+    EXPECT_EQ(file.GetSpeed(), 0.0) << "nothing after the line is read";
+    EXPECT_STREQ(file.GetProtocolVersion(), "2.1");
+
+    // A statement longer than a log line's quote is quoted by its start and length.
+    const std::string tag(300, 'x');
+    NetConfigLdfFile quoted;
+    EXPECT_FALSE(quoted.LoadText(head + tag + "\r\n"));
+    EXPECT_EQ(std::string(quoted.GetLog()),
+        "Possible undefined tag, check this line: Line(3) " + std::string(200, 'x') + "... (300 bytes)\r\n");
+}
+
+TEST(LdfReader, StatementJoinedOverTooManyLinesStopsTheRead)
+{
+    // Short lines without the end of their statement are not gathered without end.
+    std::string text = Lines({"LIN_description_file;", "LIN_protocol_version = \"2.1\";", "Signals {"});
+    const std::string piece = "abcdefgh";
+    const size_t pieces = TextFile::kDefaultLineLimit / piece.size() + 1;
+    for (size_t i = 0; i < pieces; ++i) {
+        text += piece + "\r\n";
+    }
+    text += Lines({"}", "LIN_speed = 19.2 kbps;"});
+    NetConfigLdfFile file;
+    EXPECT_FALSE(file.LoadText(text));
+    const std::string log = file.GetLog();
+    const std::string expected = "Line(" + std::to_string(3 + pieces) + ") makes its statement too long: " +
+                                 std::to_string((pieces) * piece.size()) + " bytes without its end, statements of at most " +
+                                 std::to_string(TextFile::kDefaultLineLimit) +
+                                 " bytes are read; reading stopped there. It begins: abcdefghabcdefgh";
+    EXPECT_EQ(log.rfind(expected, 0), 0u) << log.substr(0, 400);
+    EXPECT_LT(log.size(), 1000u);
+    EXPECT_EQ(file.GetSpeed(), 0.0) << "nothing after the statement is read";
 }
 
 TEST(LdfReader, MissingAndEmptyFiles)

@@ -1,6 +1,8 @@
 // A LIN network of the network configuration saved as LDF: the file it
 // writes loads and converts into the same network.
 #include "ldf/LdfFileFormat.h"
+#include "ldf/LdfStandardSignal.h"
+#include "ldf/NetConfigLdfFile.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetFileFormats.h"
 #include "quarvel/INetDataBase.h"
@@ -73,6 +75,30 @@ TEST(LdfSaveDataBase, CorpusNetworkWrittenAsLdfConvertsToTheSameNetwork)
     const std::string saved = folder.File("saved.ldf");
     ASSERT_TRUE(config.GetDataBase(0)->Save(saved.c_str()));
     EXPECT_EQ(ReadBytes(saved), ReadBytes(written));
+}
+
+TEST(LdfSaveDataBase, RefusedSaveLogsTheReasonWithTheRefusal)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string source = folder.File("body.ldf");
+    std::ofstream(source, std::ios::binary)
+        << "LIN_description_file;\r\nLIN_protocol_version = \"2.1\";\r\nLIN_language_version = \"2.1\";\r\n"
+           "LIN_speed = 19.2 kbps;\r\nNodes {\r\n  Master: M1, 5 ms, 0.1 ms;\r\n  Slaves: S1;\r\n}\r\n"
+           "Signals {\r\n  A: 8, 0, M1, S1;\r\n  B: 8, 0, M1, S1;\r\n}\r\nFrames {\r\n  F1: 1, M1, 2 {\r\n"
+           "    A, 0;\r\n    B, 8;\r\n  }\r\n}\r\n";
+    static const NetFileFormats formats{LdfFileFormat()};
+    NetConfig config(&formats);
+    ASSERT_EQ(config.LoadLdf(source.c_str()), NetLoadResult::Ok) << config.GetLog();
+    auto* file = dynamic_cast<NetConfigLdfFile*>(config.GetLdfFile());
+    ASSERT_NE(file, nullptr);
+    file->LookupStandardSignal("B")->SetName("");
+    const std::string target = folder.File("saved.ldf");
+    EXPECT_FALSE(config.SaveDataBaseAsLdf(target.c_str(), 0));
+    const std::string log = config.GetLog();
+    const std::string refusal = "could not be saved as LDF to \"" + target +
+                                "\": LDF file not saved, signal 2 of the Signals section has no name";
+    EXPECT_NE(log.find(refusal), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 } // namespace

@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 
 namespace {
@@ -52,6 +55,26 @@ std::string EmptySections(const std::string& text)
     return empty;
 }
 
+// The lines of an LDF text that other LIN tools refuse, one per line: a
+// "Slaves:" statement without a name, a master line whose tolerance ("%")
+// has no bit length before it, a "LIN_protocol" statement without a value.
+std::string LinesOutsideTheGrammar(const std::string& text)
+{
+    static const std::regex emptySlaves(R"(^\s*Slaves\s*:\s*;)");
+    static const std::regex master(R"(^\s*Master\s*:)");
+    static const std::regex toleranceWithBits(R"(,\s*[0-9]+\s*bits\s*,\s*[0-9.]+\s*%\s*;\s*$)");
+    static const std::regex emptyProtocol(R"(^\s*LIN_protocol\s*=\s*;)");
+    std::string found;
+    for (const std::string& line : SplitByChars(text, "\r\n")) {
+        if (std::regex_search(line, emptySlaves) || std::regex_search(line, emptyProtocol) ||
+            (std::regex_search(line, master) && line.find('%') != std::string::npos &&
+                !std::regex_search(line, toleranceWithBits))) {
+            found += line + "\n";
+        }
+    }
+    return found;
+}
+
 TEST_P(LdfWriterCorpusTest, ReadWriteReadGivesTheSameModel)
 {
     NetConfigLdfFile file;
@@ -63,8 +86,26 @@ TEST_P(LdfWriterCorpusTest, ReadWriteReadGivesTheSameModel)
     ASSERT_TRUE(reread.Load(written.c_str())) << reread.GetLog();
     EXPECT_EQ(reread.GetErrorCode(), 0) << reread.GetLog();
     EXPECT_EQ(LdfModelDifferences(file, reread), "");
-    EXPECT_EQ(WriteLdfText(reread), WriteLdfText(file));
-    EXPECT_EQ(EmptySections(WriteLdfText(file)), "");
+    const std::string text = WriteLdfText(file);
+    EXPECT_EQ(WriteLdfText(reread), text);
+    EXPECT_EQ(EmptySections(text), "");
+    EXPECT_EQ(LinesOutsideTheGrammar(text), "");
+    // Node attributes only where the original had some (LIN 1.3 files have none).
+    std::ifstream in(GetParam(), std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool hadNodeAttributes =
+        !TrimmedCopy(ldftest::SectionBody(ldftest::WithoutComments(original), "Node_attributes")).empty();
+    EXPECT_EQ(text.find("\r\nNode_attributes {\r\n") != std::string::npos, hadNodeAttributes);
+}
+
+TEST(LdfWriterRoundTrip, GrammarCheckFindsTheRefusedLines)
+{
+    EXPECT_EQ(LinesOutsideTheGrammar(Lines({"Nodes {", "\tMaster: M, 5 ms, 0.1 ms, 40 %;", "\tSlaves: ;", "}",
+                  "\t\tLIN_protocol = ;"})),
+        "\tMaster: M, 5 ms, 0.1 ms, 40 %;\n\tSlaves: ;\n\t\tLIN_protocol = ;\n");
+    EXPECT_EQ(LinesOutsideTheGrammar(Lines({"\tMaster: M, 5 ms, 0.1 ms, 48 bits, 40 %;", "\tMaster: M, 5 ms, 0.1 ms;",
+                  "\tSlaves: S1;", "\t\tLIN_protocol = \"2.1\";"})),
+        "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LdfWriterCorpusTest, testing::ValuesIn(ldftest::CorpusLdfFiles()),
@@ -138,18 +179,95 @@ TEST(LdfWriterRoundTrip, SignalsAndFramesWithoutInitialValueOrPublisher)
     }
 }
 
-TEST(LdfWriterRoundTrip, MasterToleranceWithoutBitLength)
+TEST(LdfWriterRoundTrip, MasterBitLengthAndTolerance)
 {
     NetConfigLdfFile file;
-    auto* master = static_cast<LdfMasterNode*>(file.AddNode(std::make_unique<LdfMasterNode>("M1")));
-    master->SetTimeBase(5);
-    master->SetJitter(0.1);
-    master->SetTolerant(40);
+    ASSERT_TRUE(file.LoadText(Lines({"LIN_description_file;", "LIN_protocol_version = \"2.1\";",
+        "LIN_language_version = \"2.1\";", "LIN_speed = 19.2 kbps;", "Nodes {",
+        "  Master: M1, 5 ms, 0.1 ms, 48 bits, 40 %;", "  Slaves: S1;", "}"})))
+        << file.GetLog();
+    EXPECT_NE(WriteLdfText(file).find("\tMaster: M1, 5 ms, 0.1 ms, 48 bits, 40 %;\r\n"), std::string::npos);
     NetConfigLdfFile reread;
     ReadBack(file, reread);
     ASSERT_NE(reread.GetMasterNode(), nullptr);
     EXPECT_EQ(reread.GetMasterNode()->GetTolerant(), 40);
-    EXPECT_EQ(reread.GetMasterNode()->GetBitLength(), 0xFFFFFFFFu);
+    EXPECT_EQ(reread.GetMasterNode()->GetBitLength(), 48u);
+}
+
+// Comments of the file and the text after them: the lines of j2602_1.ldf
+// that matter here, with two frames.
+const std::string kTwoFrames = Lines({"LIN_description_file;", "LIN_protocol_version = \"2.1\";",
+    "LIN_language_version = \"2.1\";", "LIN_speed = 19.2 kbps;", "Nodes {", "  Master: M1, 5 ms, 0.1 ms;",
+    "  Slaves: S1;", "}", "Signals {", "  A: 8, 0, M1, S1;", "  B: 8, 0, S1, M1;", "}", "Frames {",
+    "  F1: 1, M1, 1 {", "    A, 0;", "  }", "  F2: 2, S1, 1 {", "    B, 0;", "  }", "}"});
+
+TEST(LdfWriterRoundTrip, UnclosedBlockCommentIsRefusedWithItsLineAndWrittenClosed)
+{
+    // Everything after an unclosed "/*" is comment: the read says so and
+    // fails; what was read before it still writes a file that reads back.
+    NetConfigLdfFile file;
+    EXPECT_FALSE(file.LoadText(kTwoFrames + "/* note without end\n"));
+    EXPECT_NE(std::string(file.GetLog()).find(
+                  "Block comment without its end: it opens in line 21 and runs to the end of the file.\r\n"),
+        std::string::npos)
+        << file.GetLog();
+    EXPECT_EQ(file.GetErrorCode(), 0);
+    ASSERT_EQ(file.GetUnconditionalFramesCount(), 2u);
+    const std::string text = WriteLdfText(file);
+    EXPECT_EQ(text.rfind("/* note without end\r\n\r\n*/\r\nLIN_description_file ;\r\n", 0), 0u) << text;
+    NetConfigLdfFile reread;
+    ReadBack(file, reread);
+    EXPECT_EQ(reread.GetUnconditionalFramesCount(), 2u);
+    EXPECT_EQ(LdfModelDifferences(file, reread), "");
+    EXPECT_EQ(WriteLdfText(reread), text) << "a second write repeats the first";
+
+    // A comment that opens inside a section: the section never ends.
+    NetConfigLdfFile inSection;
+    EXPECT_FALSE(inSection.LoadText(Lines({"LIN_description_file;", "Signals {", "  /* A: 8, 0, M1;", "}"})));
+    EXPECT_NE(std::string(inSection.GetLog()).find("it opens in line 3 and runs"), std::string::npos)
+        << inSection.GetLog();
+    // Closed on a later line, a comment is no fault.
+    NetConfigLdfFile closed;
+    EXPECT_TRUE(closed.LoadText(Lines({"/* a", "   b */"}) + kTwoFrames)) << closed.GetLog();
+}
+
+TEST(LdfWriterRoundTrip, CommentCutByANulByteIsWrittenClosed)
+{
+    // The comment reaches the writer only up to its NUL byte, without "*/".
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(std::string("/* cut ") + '\0' + " here */\r\n" + kTwoFrames)) << file.GetLog();
+    ASSERT_EQ(file.GetCommentsCount(), 1u);
+    const std::string text = WriteLdfText(file);
+    EXPECT_EQ(text.rfind("/* cut \r\n*/\r\nLIN_description_file ;\r\n", 0), 0u) << text;
+    NetConfigLdfFile reread;
+    ReadBack(file, reread);
+    EXPECT_EQ(reread.GetUnconditionalFramesCount(), 2u);
+    EXPECT_EQ(LdfModelDifferences(file, reread), "");
+}
+
+TEST(LdfWriterRoundTrip, CorpusFileWithAnUnclosedCommentAppended)
+{
+    const std::string source = std::string(QUARVEL_CORPUS_DIR) + "/ldf/ldfparser/tests/ldf/j2602_1.ldf";
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        GTEST_SKIP() << "corpus file absent: " << source;
+    }
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.File("j2602_1_note.ldf");
+    std::ofstream(path, std::ios::binary) << original << "\n/* note without end\n";
+    NetConfigLdfFile file;
+    EXPECT_FALSE(file.Load(path.c_str()));
+    EXPECT_NE(std::string(file.GetLog()).find("Block comment without its end: it opens in line "), std::string::npos)
+        << file.GetLog();
+    const size_t frames = file.GetFramesCount();
+    ASSERT_GE(frames, 2u);
+    const std::string written = folder.File("written.ldf");
+    ASSERT_TRUE(file.SaveAs(written.c_str())) << file.GetLog();
+    NetConfigLdfFile reread;
+    ASSERT_TRUE(reread.Load(written.c_str())) << reread.GetLog();
+    EXPECT_EQ(reread.GetFramesCount(), frames);
+    EXPECT_EQ(LdfModelDifferences(file, reread), "");
 }
 
 TEST(LdfWriterRoundTrip, DeclaredDiagnosticFrameBesideOneMadeByASchedule)
@@ -256,6 +374,23 @@ TEST(LdfWriterKnownLoss, WrittenFormOfNumbers)
     NetConfigLdfFile reread;
     ReadBack(file, reread);
     EXPECT_EQ(LdfModelDifferences(file, reread), "");
+}
+
+TEST(LdfWriterKnownLoss, MasterToleranceWithoutBitLength)
+{
+    // LIN tools take the tolerance only behind a bit length, and there is
+    // none to write: the tolerance is left out.
+    NetConfigLdfFile file;
+    auto* master = static_cast<LdfMasterNode*>(file.AddNode(std::make_unique<LdfMasterNode>("M1")));
+    master->SetTimeBase(5);
+    master->SetJitter(0.1);
+    master->SetTolerant(40);
+    EXPECT_NE(WriteLdfText(file).find("\r\n\tMaster: M1, 5 ms, 0.1 ms;\r\n"), std::string::npos);
+    NetConfigLdfFile reread;
+    ReadBack(file, reread);
+    ASSERT_NE(reread.GetMasterNode(), nullptr);
+    EXPECT_EQ(reread.GetMasterNode()->GetTolerant(), 0xFF);
+    EXPECT_EQ(reread.GetMasterNode()->GetBitLength(), 0xFFFFFFFFu);
 }
 
 TEST(LdfWriterKnownLoss, SlaveNodesOfADatabaseWithoutMaster)

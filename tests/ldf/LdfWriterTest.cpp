@@ -169,6 +169,47 @@ TEST(LdfWriter, NodesMasterLineAndSlaves)
         Lines({"Nodes {", "\tMaster: M1, 5 ms, 0.1 ms;", "\tSlaves: S1, S2;", "}"}));
 }
 
+TEST(LdfWriter, NodesToleranceOnlyBehindABitLength)
+{
+    // LIN tools read "..., 48 bits, 40 %" or neither; a tolerance without a
+    // bit length is left out, a bit length alone stays as it was given.
+    struct Case {
+        uint32_t bitLength;
+        uint8_t tolerant;
+        const char* line;
+    };
+    const Case cases[] = {
+        {48, 40, "\tMaster: M1, 5 ms, 0.1 ms, 48 bits, 40 %;"},
+        {0xFFFFFFFF, 40, "\tMaster: M1, 5 ms, 0.1 ms;"},
+        {48, 0xFF, "\tMaster: M1, 5 ms, 0.1 ms, 48 bits;"},
+        {0, 0, "\tMaster: M1, 5 ms, 0.1 ms, 0 bits, 0 %;"},
+    };
+    for (const Case& c : cases) {
+        NetConfigLdfFile file;
+        LdfMasterNode* master = AddMaster(file, "M1");
+        master->SetTimeBase(5);
+        master->SetJitter(0.1);
+        master->SetBitLength(c.bitLength);
+        master->SetTolerant(c.tolerant);
+        AddSlave(file, "S1");
+        EXPECT_EQ(Section(file, WriteLdfNodes), Lines({"Nodes {", c.line, "\tSlaves: S1;", "}"})) << c.line;
+    }
+}
+
+TEST(LdfWriter, NodesWithoutSlavesHaveNoSlavesLine)
+{
+    // "Slaves:" names at least one node in the LIN grammar.
+    NetConfigLdfFile file;
+    LdfMasterNode* master = AddMaster(file, "M1");
+    master->SetTimeBase(5);
+    master->SetJitter(0.1);
+    EXPECT_EQ(Section(file, WriteLdfNodes), Lines({"Nodes {", "\tMaster: M1, 5 ms, 0.1 ms;", "}"}));
+    NetConfigLdfFile reread;
+    ASSERT_TRUE(reread.LoadText(WriteLdfText(file))) << reread.GetLog();
+    ASSERT_NE(reread.GetMasterNode(), nullptr);
+    EXPECT_EQ(reread.GetSlaveNodesCount(), 0u);
+}
+
 TEST(LdfWriter, NodesLeftOutWithoutMaster)
 {
     NetConfigLdfFile file;
@@ -360,7 +401,25 @@ TEST(LdfWriter, NodeAttributesWithoutMasterNodeAreLeftOut)
     EXPECT_EQ(Section(file, WriteLdfNodeAttributes), "") << "the section holds nothing and is left out";
     AddMaster(file, "M1");
     EXPECT_EQ(Section(file, WriteLdfNodeAttributes),
-        Lines({"Node_attributes {", "\tN1 {", "\t\tLIN_protocol = ;", "\t\tconfigured_NAD=0x02;", "\t}", "}"}));
+        Lines({"Node_attributes {", "\tN1 {", "\t\tconfigured_NAD=0x02;", "\t}", "}"}))
+        << "no LIN_protocol statement without its value";
+}
+
+TEST(LdfWriter, NodeAttributesOnlyForSlavesThatHaveThem)
+{
+    // The slaves of a LIN 1.3 file have no Node_attributes entry: a block of
+    // default values alone (and a section of such blocks) is not written.
+    NetConfigLdfFile file;
+    AddMaster(file, "M1");
+    AddSlave(file, "S1");
+    AddSlave(file, "S2");
+    EXPECT_EQ(Section(file, WriteLdfNodeAttributes), "");
+    LdfSlaveNode* read = AddSlave(file, "S3");
+    read->SetHasAttributes(); // an entry of default values that the file gave
+    AddSlave(file, "S4")->SetLinProtocol("\"2.1\"");
+    EXPECT_EQ(Section(file, WriteLdfNodeAttributes),
+        Lines({"Node_attributes {", "\tS3 {", "\t\tconfigured_NAD=0x00;", "\t}", "\tS4 {",
+            "\t\tLIN_protocol = \"2.1\";", "\t\tconfigured_NAD=0x00;", "\t}", "}"}));
 }
 
 TEST(LdfWriter, NodeAttributesOfTheFullBlock)

@@ -244,6 +244,63 @@ TEST(TextFileRead, TextHeldInMemory)
     EXPECT_EQ(line, "a");
 }
 
+TEST(TextFileRead, LineLongerThanTheLimitStopsTheReading)
+{
+    // Of a line longer than the limit only its start is kept, its length is
+    // counted up to its line feed, and nothing after it is read.
+    struct Case {
+        const char* name;
+        std::string text;
+        uint64_t length; // of the long line; 0: every line is read
+    };
+    const std::string start(150, 's');
+    const std::string exact(1000, 'e');
+    const Case cases[] = {
+        {"line feed", "a\n" + start + std::string(10000, 'x') + "\nafter\n", 10150},
+        {"CR LF", "a\r\n" + start + std::string(10000, 'x') + "\r\nafter\r\n", 10151},
+        {"last line", "a\n" + start + std::string(10000, 'x'), 10150},
+        {"at the limit", "a\r\n" + exact + "\r\n" + exact, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool fromFile : {false, true}) {
+            TempFolder folder;
+            const fs::path path = folder.Path() / "long.txt";
+            TextFile file;
+            file.SetLineLimit(1000);
+            if (fromFile) {
+                WriteBytes(path, c.text);
+                ASSERT_TRUE(file.Open(path.string(), false));
+            } else {
+                file.OpenText(c.text);
+            }
+            std::string line;
+            ASSERT_TRUE(file.ReadLine(line, false)) << c.name;
+            EXPECT_EQ(line, "a") << c.name;
+            if (c.length == 0) {
+                EXPECT_TRUE(file.ReadLine(line, false)) << c.name;
+                EXPECT_TRUE(file.ReadLine(line, false)) << c.name;
+                EXPECT_EQ(line, exact) << c.name;
+                EXPECT_EQ(file.GetLongLine(), nullptr) << c.name;
+                continue;
+            }
+            EXPECT_FALSE(file.ReadLine(line, false)) << c.name;
+            EXPECT_EQ(line, "a") << c.name << ": the line is left as it was";
+            const TextFile::LongLine* longLine = file.GetLongLine();
+            ASSERT_NE(longLine, nullptr) << c.name;
+            EXPECT_EQ(longLine->number, 2u) << c.name;
+            EXPECT_EQ(longLine->length, c.length) << c.name << (fromFile ? " (file)" : " (text)");
+            EXPECT_EQ(longLine->start, start + std::string(50, 'x')) << c.name;
+            std::string_view view;
+            EXPECT_FALSE(file.ReadLineView(view, false)) << c.name << ": reading stays stopped";
+            // A new open reads again.
+            file.OpenText("b\n");
+            EXPECT_EQ(file.GetLongLine(), nullptr) << c.name;
+            EXPECT_TRUE(file.ReadLine(line, false)) << c.name;
+        }
+    }
+    EXPECT_EQ(TextFile().GetLineLimit(), TextFile::kDefaultLineLimit);
+}
+
 TEST(TextFileRead, ClosedAndMissing)
 {
     TextFile file;

@@ -25,7 +25,10 @@ bool EndsWithLineFeed(const std::wstring& path)
 
 bool LdfLineReader::Open(const std::wstring& path)
 {
+    longStatement_ = TextFile::LongLine();
     lineNumber_ = 0;
+    atEnd_ = false;
+    openCommentLine_ = 0;
     openError_.clear();
     if (!reader_.Open(path)) {
         openError_ = reader_.GetTextFile().GetError();
@@ -37,7 +40,10 @@ bool LdfLineReader::Open(const std::wstring& path)
 
 void LdfLineReader::OpenText(std::string_view text)
 {
+    longStatement_ = TextFile::LongLine();
     lineNumber_ = 0;
+    atEnd_ = false;
+    openCommentLine_ = 0;
     reader_.GetLexer().Reset();
     reader_.GetTextFile().OpenText(text);
     endsWithLineFeed_ = text.empty() || text.back() == '\n';
@@ -45,8 +51,10 @@ void LdfLineReader::OpenText(std::string_view text)
 
 bool LdfLineReader::ReadLine(std::string& raw, std::string& code, bool trim)
 {
-    if (!reader_.ReadLine(raw, parts_, trim, true)) {
+    const bool wasInside = IsInsideBlockComment();
+    if (longStatement_.number != 0 || !reader_.ReadLine(raw, parts_, trim, true)) {
         code.clear();
+        atEnd_ = GetLongLine() == nullptr && longStatement_.number == 0;
         return false;
     }
     code.swap(parts_.first);
@@ -54,7 +62,32 @@ bool LdfLineReader::ReadLine(std::string& raw, std::string& code, bool trim)
     if (!endsWithLineFeed_ && lineNumber_ > 0 && AtEnd()) {
         --lineNumber_;
     }
+    if (!wasInside && IsInsideBlockComment()) {
+        openCommentLine_ = lineNumber_;
+    }
     return true;
+}
+
+const TextFile::LongLine* LdfLineReader::GetLongLine() const
+{
+    return reader_.GetTextFile().GetLongLine();
+}
+
+void LdfLineReader::StopAtLongStatement(std::string_view statement)
+{
+    longStatement_.number = lineNumber_;
+    longStatement_.length = statement.size();
+    longStatement_.start = std::string(statement.substr(0, TextFile::kLongLineStartSize));
+}
+
+size_t LdfLineReader::GetLineLimit() const
+{
+    return reader_.GetTextFile().GetLineLimit();
+}
+
+bool LdfLineReader::IsInsideBlockComment() const
+{
+    return reader_.GetLexer().GetState() == SourceLexer::BlockCommentState;
 }
 
 bool LdfLineReader::AtEnd()

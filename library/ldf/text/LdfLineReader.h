@@ -37,6 +37,25 @@ public:
     // Number of the line read last: 1 for the first line, 0 before any.
     uint64_t GetLineNumber() const { return lineNumber_; }
 
+    // True once a read met the end of the file (not a line too long).
+    bool IsAtEnd() const { return atEnd_; }
+    // The line longer than the limit at which reading stopped; null when none.
+    const TextFile::LongLine* GetLongLine() const;
+    size_t GetLineLimit() const;
+    // Ends reading at a statement joined over lines that grew longer than
+    // the line limit: no line is read after it.
+    void StopAtLongStatement(std::string_view statement);
+    // That statement (number of the line that made it too long, its length
+    // so far, its start); null when reading did not stop at one.
+    const TextFile::LongLine* GetLongStatement() const
+    {
+        return longStatement_.number != 0 ? &longStatement_ : nullptr;
+    }
+    // True when the lines read so far end inside a block comment; it opened
+    // in the line GetOpenCommentLine.
+    bool IsInsideBlockComment() const;
+    uint64_t GetOpenCommentLine() const { return openCommentLine_; }
+
 private:
     // True when no line follows the one read last.
     bool AtEnd();
@@ -46,4 +65,7 @@ private:
     std::string openError_;
     bool endsWithLineFeed_ = true;
     uint64_t lineNumber_ = 0;
+    bool atEnd_ = false;
+    uint64_t openCommentLine_ = 0;
+    TextFile::LongLine longStatement_;
 };

@@ -3,6 +3,7 @@
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/text/LdfLineReader.h"
 #include "ldf/text/LdfSectionReaders.h"
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 
 #include <algorithm>
@@ -116,6 +117,11 @@ bool ReadLdfStatement(std::string& line, std::string& statement, LdfLineReader& 
             return false;
         }
         statement += code;
+        if (statement.size() > lines.GetLineLimit()) {
+            // Lines without an end of their statement are not gathered without end.
+            lines.StopAtLongStatement(statement);
+            return false;
+        }
     }
 }
 
@@ -179,7 +185,11 @@ void LogLdfLine(NetConfigLdfFile& file, std::string_view prefix, const LdfLineRe
     file.AppendLog(prefix);
     AppendLineNumber(file, lines);
     file.AppendLog(") ");
-    file.AppendLog(text);
+    if (text.size() <= kLogExcerptSize) {
+        file.AppendLog(text);
+    } else {
+        file.AppendLog(LogExcerpt(text));
+    }
     file.AppendLog(ending);
 }
 

@@ -68,7 +68,10 @@ void AppendTimingLines(const ILdfSlaveNode& node, std::string& out)
 void AppendNodeAttributes(const ILdfSlaveNode& node, std::string& out)
 {
     AppendLdfLine(out, std::string("\t") + node.GetName() + " {");
-    AppendLdfLine(out, std::string("\t\tLIN_protocol = ") + node.GetLinProtocol() + ";");
+    // The statement needs a value: a node without a protocol text has none.
+    if (node.GetLinProtocol()[0] != '\0') {
+        AppendLdfLine(out, std::string("\t\tLIN_protocol = ") + node.GetLinProtocol() + ";");
+    }
     AppendLdfLine(out, "\t\tconfigured_NAD=" + FormatHex(node.GetConfiguredNad(), 2) + ";");
     if (node.HasInitialNad()) {
         AppendLdfLine(out, "\t\tinitial_NAD=" + FormatHex(node.GetInitialNad(), 2) + ";");
@@ -118,6 +121,22 @@ void AppendNodeAttributes(const ILdfSlaveNode& node, std::string& out)
         AppendLdfLine(out, "\t\t}");
     }
     AppendLdfLine(out, "\t}");
+}
+
+// True when the slave has a block of its own: one was read for it, or it
+// holds an attribute other than its value after construction. The slaves of
+// a file without Node_attributes (LIN 1.3) get none, so none is written.
+bool HasNodeAttributes(const ILdfSlaveNode& node)
+{
+    if (const auto* slave = dynamic_cast<const LdfSlaveNode*>(&node)) {
+        if (slave->HasAttributes() || slave->HasWakeupTime() || slave->HasPowerOnTime()) {
+            return true;
+        }
+    }
+    return node.GetLinProtocol()[0] != '\0' || node.GetConfiguredNad() != 0 || node.HasInitialNad() ||
+           node.GetProductId() != nullptr || node.GetResponseErrorSignal() != nullptr ||
+           node.HasFaultStateSignals() || node.IsP2MinGiven() || node.HasStMin() || node.HasNAsTimeout() ||
+           node.HasNCrTimeout() || node.HasResponseTolerance() || node.GetConfigurableFramesCount() > 0;
 }
 
 // The command part of a schedule entry, ending with a blank; empty when the
@@ -270,13 +289,17 @@ void WriteLdfNodeAttributes(const NetConfigLdfFile& file, std::string& out)
     // Without a master the Nodes section is left out, and a block for a slave
     // the reader has not met stops the read: such slaves are lost either way.
     const size_t slaves = file.GetMasterNode() != nullptr ? file.GetSlaveNodesCount() : 0;
-    if (!HasItem([slaves] { return slaves; }, [&file](size_t i) { return file.GetSlaveNode(i) != nullptr; })) {
+    const auto written = [&file](size_t i) {
+        const ILdfSlaveNode* node = file.GetSlaveNode(i);
+        return node != nullptr && HasNodeAttributes(*node);
+    };
+    if (!HasItem([slaves] { return slaves; }, written)) {
         return;
     }
     AppendLdfLine(out, "Node_attributes {");
     for (size_t i = 0; i < slaves; ++i) {
-        if (const ILdfSlaveNode* node = file.GetSlaveNode(i)) {
-            AppendNodeAttributes(*node, out);
+        if (written(i)) {
+            AppendNodeAttributes(*file.GetSlaveNode(i), out);
         }
     }
     AppendLdfLine(out, "}");

@@ -93,17 +93,25 @@ void WriteLdfNodes(const NetConfigLdfFile& file, std::string& out)
     AppendLdfLine(out, "Nodes {");
     std::string line = std::string("\tMaster: ") + master->GetName() + ", " + FormatLdfNumber(master->GetTimeBase()) +
                        " ms, " + FormatLdfNumber(master->GetJitter()) + " ms";
+    // LIN tools take the tolerance only behind a bit length: a tolerance
+    // without one is left out (the bit length alone is written as given).
     if (master->GetBitLength() != kNoBitLength) {
         line += ", " + Decimal(master->GetBitLength()) + " bits";
-    }
-    if (master->GetTolerant() != kNoTolerance) {
-        line += ", " + Decimal(master->GetTolerant()) + " %";
+        if (master->GetTolerant() != kNoTolerance) {
+            line += ", " + Decimal(master->GetTolerant()) + " %";
+        }
     }
     AppendLdfLine(out, line + ";");
-    AppendLdfLine(out, "\tSlaves: " +
-                           LdfNameList([&] { return file.GetSlaveNodesCount(); },
-                               [&](size_t i) { return file.GetSlaveNode(i); }) +
-                           ";");
+    // A Slaves statement names at least one node: without slaves it is left out.
+    std::string slaves;
+    for (size_t i = 0; i < file.GetSlaveNodesCount(); ++i) {
+        if (const ILdfSlaveNode* slave = file.GetSlaveNode(i)) {
+            slaves += (slaves.empty() ? "" : ", ") + std::string(slave->GetName());
+        }
+    }
+    if (!slaves.empty()) {
+        AppendLdfLine(out, "\tSlaves: " + slaves + ";");
+    }
     AppendLdfLine(out, "}");
 }
 

@@ -5,6 +5,7 @@
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/text/LdfNumbers.h"
 #include "ldf/text/LdfWriterLines.h"
+#include "util/SourceLexer.h"
 #include "util/TextFile.h"
 
 #include "quarvel/ILdfConfiguration.h"
@@ -119,8 +120,22 @@ std::string FormatLdfNumber(double value)
 
 void WriteLdfComments(const NetConfigLdfFile& file, std::string& out)
 {
+    // The lines are followed as the reader will lex them: a block comment
+    // still open after the last one (a comment kept without its "*/", or cut
+    // short by a NUL byte) would take every statement after it, so a line
+    // "*/" closes it.
+    SourceLexer lexer;
     for (size_t i = 0; i < file.GetCommentsCount(); ++i) {
-        AppendLdfLine(out, file.GetComment(i));
+        const std::string_view comment = file.GetComment(i);
+        AppendLdfLine(out, comment);
+        for (size_t c = 0; c < comment.size(); ++c) {
+            lexer.Advance(comment[c], c + 1 < comment.size() ? comment[c + 1] : '\r');
+        }
+        lexer.Advance('\r', '\n');
+        lexer.Advance('\n', '\0');
+    }
+    if (lexer.GetState() == SourceLexer::BlockCommentState) {
+        AppendLdfLine(out, "*/");
     }
 }
 

@@ -46,6 +46,8 @@ std::string FormatDoubleTrimmed(double value);
 std::string FormatLdfNumber(double value);
 
 // ---- Header ----
+// The kept comment lines; a line "*/" after them when they leave a block
+// comment open, so that no statement after them becomes comment.
 void WriteLdfComments(const NetConfigLdfFile& file, std::string& out);
 void WriteLdfDescriptionFileHeader(const NetConfigLdfFile& file, std::string& out);
 void WriteLdfProtocolVersion(const NetConfigLdfFile& file, std::string& out);
@@ -59,7 +61,8 @@ void WriteLdfChannelName(const NetConfigLdfFile& file, std::string& out);
 void WriteLdfByteOrder(const NetConfigLdfFile& file, std::string& out);
 
 // ---- Nodes, composite configurations, diagnostic addresses ----
-// Left out without a master node.
+// Left out without a master node. No Slaves statement without slaves; the
+// tolerance only behind a bit length (LIN tools refuse either).
 void WriteLdfNodes(const NetConfigLdfFile& file, std::string& out);
 // Left out without configurations.
 void WriteLdfComposite(const NetConfigLdfFile& file, std::string& out);
@@ -79,8 +82,10 @@ void WriteLdfEventTriggeredFrames(const NetConfigLdfFile& file, std::string& out
 void WriteLdfDiagnosticFrames(const NetConfigLdfFile& file, std::string& out);
 
 // ---- Node attributes and schedule tables ----
-// Blocks only for the slaves of a database with a master node; left out
-// without such a slave.
+// Blocks only for the slaves of a database with a master node that have
+// attributes (a block was read for them, or one differs from its value after
+// construction); left out without such a slave. No LIN_protocol statement
+// without its text.
 void WriteLdfNodeAttributes(const NetConfigLdfFile& file, std::string& out);
 void WriteLdfScheduleTables(const NetConfigLdfFile& file, std::string& out);
 
