@@ -14,15 +14,19 @@
 //   bench_xml_view --file PATH [RUNS]  one file of yours
 //   bench_xml_view --once PATH      one run in this process, figures on one line
 //   bench_xml_view --autosar-at-once ...  the AUTOSAR View built in one call
+//   bench_xml_view --small-pages ...  without the huge pages the window's
+//                                    program asks for (see main.cpp)
 //
 // The Extended View's times run from the switch to its tab: "tab shows"
 // until the switch returns and the window can paint the tab; "first items"
 // until the tab shows items; "tab" until the whole tree is in place (the
 // parse included). "longest step" is the longest time the window went
 // without taking input meanwhile: the switch, or one pass of the event loop.
-// "open" is File > Open with the views rebuilt, "open step" its longest step
-// (a library read that keeps input out counts whole); "AUTOSAR" the switch to
-// that tab until its tree is in place, "AUTOSAR step" its longest step.
+// "open" is File > Open with the views rebuilt, "open step" the longest time
+// the window's thread went without handling events meanwhile; "AUTOSAR" the
+// switch to that tab until its tree is in place, "AUTOSAR step" its longest
+// step. "page faults" are the process's minor page faults during the
+// Extended View's parse and build (memory the process touches first).
 #include "TestWindow.h"
 
 #include "util/Platform.h"
@@ -30,6 +34,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -41,6 +46,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -72,6 +79,49 @@ std::string GeneratedArxmlFile(int megabytes)
     return path.string();
 }
 
+// The longest time the window's thread went without handling events (a
+// timer of 1 ms tells when it does), from Start until Stop.
+class GapWatch {
+public:
+    GapWatch()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this]() { Tick(); });
+    }
+    void Start()
+    {
+        longest_ = 0;
+        last_ = Clock::now();
+        timer_.start();
+    }
+    double Stop()
+    {
+        Tick();
+        timer_.stop();
+        return longest_;
+    }
+
+private:
+    void Tick()
+    {
+        const Clock::time_point now = Clock::now();
+        longest_ = std::max(longest_, Seconds(last_, now));
+        last_ = now;
+    }
+    QTimer timer_;
+    Clock::time_point last_;
+    double longest_ = 0;
+};
+
+// Minor page faults of the process so far.
+long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 struct RunTimes {
     double open = 0;
     double openStep = 0;
@@ -82,6 +132,7 @@ struct RunTimes {
     double autosar = 0;
     double autosarStep = 0;
     size_t items = 0;
+    long extendedFaults = 0; // minor page faults from the switch to the Extended View to its whole tree
 };
 
 // Runs the event loop until done, as the window's own loop would; the
@@ -122,12 +173,13 @@ bool RunOnce(const std::string& path, RunTimes& times)
     QApplication::processEvents();
     // File > Open, the dialog answered with the file.
     window.openFileNames.enqueue({QString::fromStdString(path)});
+    // The open call runs its reads in loops of their own, which take events.
+    GapWatch gaps;
     const Clock::time_point openStart = Clock::now();
+    gaps.Start();
     KvoTestAccess::OpenFile(window);
-    const double openCall = Seconds(openStart, Clock::now());
-    const double openStep = RunEventsUntil([&window]() { return !window.IsLibraryReadRunning(); }, openCall, window);
+    times.openStep = gaps.Stop();
     times.open = Seconds(openStart, Clock::now());
-    times.openStep = openStep;
     if (window.GetLoadedFiles().empty()) {
         std::fprintf(stderr, "cannot load %s\n", path.c_str());
         return false;
@@ -136,6 +188,7 @@ bool RunOnce(const std::string& path, RunTimes& times)
     Ui::KVOClass& form = KvoTestAccess::Form(window);
     QTreeWidget* tree = form.treeWidget_Extended;
 
+    const long faultsBefore = PageFaults();
     const Clock::time_point treeStart = Clock::now();
     form.tabWidget->setCurrentIndex(KVO::TabExtended);
     // Input waits while the switch or one pass of the event loop runs.
@@ -159,6 +212,7 @@ bool RunOnce(const std::string& path, RunTimes& times)
         }
     }
     const Clock::time_point treeEnd = Clock::now();
+    times.extendedFaults = PageFaults() - faultsBefore;
     QApplication::processEvents();
 
     const Clock::time_point autosarStart = Clock::now();
@@ -189,23 +243,23 @@ double Median(std::vector<double> values)
 std::string Line(const RunTimes& t)
 {
     char text[512];
-    std::snprintf(text, sizeof text, "%zu %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f", t.items, t.open, t.openStep,
-        t.shown, t.first, t.tree, t.longestStep, t.autosar, t.autosarStep);
+    std::snprintf(text, sizeof text, "%zu %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %ld", t.items, t.open, t.openStep,
+        t.shown, t.first, t.tree, t.longestStep, t.autosar, t.autosarStep, t.extendedFaults);
     return text;
 }
 
 bool ParseLine(const std::string& line, RunTimes& t)
 {
-    return std::sscanf(line.c_str(), "%zu %lf %lf %lf %lf %lf %lf %lf %lf", &t.items, &t.open, &t.openStep,
-               &t.shown, &t.first, &t.tree, &t.longestStep, &t.autosar, &t.autosarStep) == 9;
+    return std::sscanf(line.c_str(), "%zu %lf %lf %lf %lf %lf %lf %lf %lf %ld", &t.items, &t.open, &t.openStep,
+               &t.shown, &t.first, &t.tree, &t.longestStep, &t.autosar, &t.autosarStep, &t.extendedFaults) == 10;
 }
 
 void Print(const char* what, const std::string& label, const RunTimes& t)
 {
     std::printf("%-8s %-14s %8zu items  open %5.2f s (step %5.2f)  Extended: shows %5.2f s, first items %5.2f s,"
-                " tab %6.2f s (step %5.2f)  AUTOSAR: tab %5.2f s (step %5.2f)\n",
-        label.c_str(), what, t.items, t.open, t.openStep, t.shown, t.first, t.tree, t.longestStep, t.autosar,
-        t.autosarStep);
+                " tab %6.2f s (step %5.2f, %ld page faults)  AUTOSAR: tab %5.2f s (step %5.2f)\n",
+        label.c_str(), what, t.items, t.open, t.openStep, t.shown, t.first, t.tree, t.longestStep, t.extendedFaults,
+        t.autosar, t.autosarStep);
     std::fflush(stdout);
 }
 
@@ -259,6 +313,11 @@ bool Measure(const std::string& label, const std::string& path, int runs)
     m.longestStep = median(&RunTimes::longestStep);
     m.autosar = median(&RunTimes::autosar);
     m.autosarStep = median(&RunTimes::autosarStep);
+    std::vector<double> faults;
+    for (const RunTimes& times : all) {
+        faults.push_back(static_cast<double>(times.extendedFaults));
+    }
+    m.extendedFaults = static_cast<long>(Median(faults));
     Print(("median of " + std::to_string(runs)).c_str(), label, m);
     return true;
 }
@@ -275,6 +334,14 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv)
 {
+    // As the program's window mode starts (see main.cpp), unless asked not to.
+    if (argc < 2 || std::strcmp(argv[1], "--small-pages") != 0) {
+        platform::RestartWithHugePageHeap(argv);
+    } else {
+        ++argv;
+        --argc;
+        qputenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0");
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
     QApplication application(argc, argv);
