@@ -1,29 +1,45 @@
-// The Extended View of the main window (offscreen, shown) on generated ARXML
+// The XML views of the main window (offscreen, shown) on generated ARXML
 // files of about 2, 10 and 100 MB (gen_arxml.py; the 100 MB file holds about
-// 1.6 million elements). Each run opens the file in a fresh window, switches
-// to the Extended View tab, which parses the view's document and builds the
-// tree, and runs the event loop until the whole tree is in place; the times
-// are the medians of the runs. The inputs are generated into the temporary
-// folder at the first run and never committed.
+// 1.6 million elements). Each run opens the file in a fresh window through
+// File > Open, switches to the Extended View tab, which parses the views'
+// document and builds the tree, runs the event loop until the whole tree is
+// in place, then switches to the AUTOSAR View tab and waits for its tree.
+// Each file is measured first in a fresh process of its own (one run: the
+// first build of a process, with the allocator, the caches and the pages
+// still cold) and then RUNS times in this process (the medians). The inputs
+// are generated into the temporary folder at the first run and never
+// committed.
 //
 //   bench_xml_view [RUNS]           the three generated files, RUNS runs each (3)
 //   bench_xml_view --file PATH [RUNS]  one file of yours
+//   bench_xml_view --once PATH      one run in this process, figures on one line
+//   bench_xml_view --autosar-at-once ...  the AUTOSAR View built in one call
+//   bench_xml_view --small-pages ...  without the huge pages the window's
+//                                    program asks for (see main.cpp)
 //
-// All times run from the switch to the tab: "tab shows" until the switch
-// returns and the window can paint the tab; "first items" until the tab shows
-// items; "tab" until the whole tree is in place (the parse included).
-// "longest step" is the longest time the window went without taking input
-// meanwhile: the tab switch, or one pass of the event loop.
+// The Extended View's times run from the switch to its tab: "tab shows"
+// until the switch returns and the window can paint the tab; "first items"
+// until the tab shows items; "tab" until the whole tree is in place (the
+// parse included). "longest step" is the longest time the window went
+// without taking input meanwhile: the switch, or one pass of the event loop.
+// "open" is File > Open with the views rebuilt, "open step" the longest time
+// the window's thread went without handling events meanwhile; "AUTOSAR" the
+// switch to that tab until its tree is in place, "AUTOSAR step" its longest
+// step. "page faults" are the process's minor page faults during the
+// Extended View's parse and build (memory the process touches first).
 #include "TestWindow.h"
 
 #include "util/Platform.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,11 +47,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 namespace fs = std::filesystem;
 
 using Clock = std::chrono::steady_clock;
+
+// --autosar-at-once: the AUTOSAR View is built in one call, as it once was.
+bool autosarAtOnce = false;
 
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
@@ -58,13 +79,79 @@ std::string GeneratedArxmlFile(int megabytes)
     return path.string();
 }
 
+// The longest time the window's thread went without handling events (a
+// timer of 1 ms tells when it does), from Start until Stop.
+class GapWatch {
+public:
+    GapWatch()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this]() { Tick(); });
+    }
+    void Start()
+    {
+        longest_ = 0;
+        last_ = Clock::now();
+        timer_.start();
+    }
+    double Stop()
+    {
+        Tick();
+        timer_.stop();
+        return longest_;
+    }
+
+private:
+    void Tick()
+    {
+        const Clock::time_point now = Clock::now();
+        longest_ = std::max(longest_, Seconds(last_, now));
+        last_ = now;
+    }
+    QTimer timer_;
+    Clock::time_point last_;
+    double longest_ = 0;
+};
+
+// Minor page faults of the process so far.
+long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 struct RunTimes {
+    double open = 0;
+    double openStep = 0;
     double shown = 0;
     double first = 0;
     double tree = 0;
     double longestStep = 0;
+    double autosar = 0;
+    double autosarStep = 0;
     size_t items = 0;
+    long extendedFaults = 0; // minor page faults from the switch to the Extended View to its whole tree
 };
+
+// Runs the event loop until done, as the window's own loop would; the
+// longest pass (or the given longest so far) is returned.
+template <typename Done>
+double RunEventsUntil(Done done, double longest, KVO& window)
+{
+    while (!done()) {
+        const Clock::time_point passStart = Clock::now();
+        QApplication::processEvents();
+        longest = std::max(longest, Seconds(passStart, Clock::now()));
+        // While a read or a parse runs on its own thread the window's loop
+        // would wait for events: the benchmark does not take a processor from it.
+        if (window.IsViewParseRunning()) {
+            QThread::usleep(500);
+        }
+    }
+    return longest;
+}
 
 size_t CountItems(QTreeWidgetItem* item)
 {
@@ -78,10 +165,22 @@ size_t CountItems(QTreeWidgetItem* item)
 bool RunOnce(const std::string& path, RunTimes& times)
 {
     TestWindow window(nullptr, KVO::WindowMode, nullptr);
+    if (autosarAtOnce) {
+        KvoTestAccess::SetAutosarSliceLimit(window, UINT64_MAX);
+    }
     window.resize(1600, 900);
     window.show();
     QApplication::processEvents();
-    if (!window.LoadFile(path, 1, 1, true, nullptr)) {
+    // File > Open, the dialog answered with the file.
+    window.openFileNames.enqueue({QString::fromStdString(path)});
+    // The open call runs its reads in loops of their own, which take events.
+    GapWatch gaps;
+    const Clock::time_point openStart = Clock::now();
+    gaps.Start();
+    KvoTestAccess::OpenFile(window);
+    times.openStep = gaps.Stop();
+    times.open = Seconds(openStart, Clock::now());
+    if (window.GetLoadedFiles().empty()) {
         std::fprintf(stderr, "cannot load %s\n", path.c_str());
         return false;
     }
@@ -89,6 +188,7 @@ bool RunOnce(const std::string& path, RunTimes& times)
     Ui::KVOClass& form = KvoTestAccess::Form(window);
     QTreeWidget* tree = form.treeWidget_Extended;
 
+    const long faultsBefore = PageFaults();
     const Clock::time_point treeStart = Clock::now();
     form.tabWidget->setCurrentIndex(KVO::TabExtended);
     // Input waits while the switch or one pass of the event loop runs.
@@ -112,7 +212,19 @@ bool RunOnce(const std::string& path, RunTimes& times)
         }
     }
     const Clock::time_point treeEnd = Clock::now();
+    times.extendedFaults = PageFaults() - faultsBefore;
     QApplication::processEvents();
+
+    const Clock::time_point autosarStart = Clock::now();
+    form.tabWidget->setCurrentIndex(KVO::TabAutosar);
+    const double autosarSwitch = Seconds(autosarStart, Clock::now());
+    times.autosarStep = RunEventsUntil(
+        [&]() {
+            return !window.IsViewParseRunning() && !window.IsAutosarBuildRunning() &&
+                   form.treeWidget_Autosar->topLevelItemCount() != 0;
+        },
+        autosarSwitch, window);
+    times.autosar = Seconds(autosarStart, Clock::now());
     times.shown = shown;
     times.first = first;
     times.tree = Seconds(treeStart, treeEnd);
@@ -127,28 +239,86 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The figures of a run as one line, read back by ParseLine.
+std::string Line(const RunTimes& t)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "%zu %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %ld", t.items, t.open, t.openStep,
+        t.shown, t.first, t.tree, t.longestStep, t.autosar, t.autosarStep, t.extendedFaults);
+    return text;
+}
+
+bool ParseLine(const std::string& line, RunTimes& t)
+{
+    return std::sscanf(line.c_str(), "%zu %lf %lf %lf %lf %lf %lf %lf %lf %ld", &t.items, &t.open, &t.openStep,
+               &t.shown, &t.first, &t.tree, &t.longestStep, &t.autosar, &t.autosarStep, &t.extendedFaults) == 10;
+}
+
+void Print(const char* what, const std::string& label, const RunTimes& t)
+{
+    std::printf("%-8s %-14s %8zu items  open %5.2f s (step %5.2f)  Extended: shows %5.2f s, first items %5.2f s,"
+                " tab %6.2f s (step %5.2f, %ld page faults)  AUTOSAR: tab %5.2f s (step %5.2f)\n",
+        label.c_str(), what, t.items, t.open, t.openStep, t.shown, t.first, t.tree, t.longestStep, t.extendedFaults,
+        t.autosar, t.autosarStep);
+    std::fflush(stdout);
+}
+
+// One run in a fresh process of this program.
+bool MeasureFresh(const std::string& path, RunTimes& times)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{QStringLiteral("--once"), QString::fromStdString(path)};
+    if (autosarAtOnce) {
+        arguments.prepend(QStringLiteral("--autosar-at-once"));
+    }
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        return false;
+    }
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    return !lines.isEmpty() && ParseLine(lines.back().toStdString(), times);
+}
+
 bool Measure(const std::string& label, const std::string& path, int runs)
 {
-    std::vector<double> shown;
-    std::vector<double> first;
-    std::vector<double> tab;
-    std::vector<double> steps;
-    size_t items = 0;
+    RunTimes fresh;
+    if (!MeasureFresh(path, fresh)) {
+        std::fprintf(stderr, "the fresh process failed on %s\n", path.c_str());
+        return false;
+    }
+    Print("fresh process", label, fresh);
+    std::vector<RunTimes> all;
     for (int run = 0; run < runs; ++run) {
         RunTimes times;
         if (!RunOnce(path, times)) {
             return false;
         }
-        shown.push_back(times.shown);
-        first.push_back(times.first);
-        tab.push_back(times.tree);
-        steps.push_back(times.longestStep);
-        items = times.items;
+        all.push_back(times);
     }
-    std::printf("%-8s %9zu items  tab shows %6.2f s  first items %6.2f s  tab %6.2f s  longest step %5.2f s"
-                "  (median of %d)\n",
-        label.c_str(), items, Median(shown), Median(first), Median(tab), Median(steps), runs);
-    std::fflush(stdout);
+    auto median = [&all](double RunTimes::*field) {
+        std::vector<double> values;
+        for (const RunTimes& times : all) {
+            values.push_back(times.*field);
+        }
+        return Median(values);
+    };
+    RunTimes m;
+    m.items = all.back().items;
+    m.open = median(&RunTimes::open);
+    m.openStep = median(&RunTimes::openStep);
+    m.shown = median(&RunTimes::shown);
+    m.first = median(&RunTimes::first);
+    m.tree = median(&RunTimes::tree);
+    m.longestStep = median(&RunTimes::longestStep);
+    m.autosar = median(&RunTimes::autosar);
+    m.autosarStep = median(&RunTimes::autosarStep);
+    std::vector<double> faults;
+    for (const RunTimes& times : all) {
+        faults.push_back(static_cast<double>(times.extendedFaults));
+    }
+    m.extendedFaults = static_cast<long>(Median(faults));
+    Print(("median of " + std::to_string(runs)).c_str(), label, m);
     return true;
 }
 
@@ -164,12 +334,33 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv)
 {
+    // As the program's window mode starts (see main.cpp), unless asked not to.
+    if (argc < 2 || std::strcmp(argv[1], "--small-pages") != 0) {
+        platform::RestartWithHugePageHeap(argv);
+    } else {
+        ++argv;
+        --argc;
+        qputenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0");
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
     QApplication application(argc, argv);
     KVO::SetLibraryFolder(KVO_PROGRAM_FOLDER);
 
     int runs = 3;
+    if (argc >= 2 && std::strcmp(argv[1], "--autosar-at-once") == 0) {
+        autosarAtOnce = true;
+        ++argv;
+        --argc;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "--once") == 0) {
+        RunTimes times;
+        if (!RunOnce(argv[2], times)) {
+            return 1;
+        }
+        std::printf("%s\n", Line(times).c_str());
+        return 0;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "--file") == 0) {
         if (argc >= 4) {
             runs = std::max(1, std::atoi(argv[3]));

@@ -4,21 +4,32 @@
 
 #include "LibraryText.h"
 
+#include "xml/NanoXML.h"
+
 #include <QApplication>
 
 namespace {
 
 const QString ArxmlFilter = QStringLiteral("arxml files (*.arxml)");
 
-// Writes through save and logs a failure; a cancelled dialog (empty path) writes nothing.
+// Writes through save and logs a failure with the XML layer's reason; a
+// cancelled dialog (empty path) writes nothing.
 bool WriteArxmlExport(const std::string& path, const std::function<bool()>& save)
 {
     if (path.empty()) {
         return false;
     }
+    // The lines of this save only: a parse of the views on its own thread
+    // keeps its lines to itself.
+    NanoXmlLogScope scope;
     const bool saved = save();
+    const std::string reason = NanoXmlLog::Take();
     if (!saved) {
-        NanoLogger::Instance().LogError("Export failed: " + path);
+        NanoLogger& logger = NanoLogger::Instance();
+        logger.LogError("Export failed: " + path);
+        for (const std::string& line : AddedLogLines(std::string(), reason)) {
+            logger.LogError(line);
+        }
     }
     return saved;
 }

@@ -11,6 +11,7 @@
 #include "util/Stopwatch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -151,9 +152,13 @@ struct ConverterRun {
                 return;
             }
             const std::string& path = arguments[position + 1];
-            std::FILE* test = platform::OpenFile(path.c_str(), "rb");
+            std::string reason;
+            std::FILE* test = platform::OpenFileForReading(path.c_str(), &reason);
             if (test == nullptr) {
-                Fail("File " + path + " doesn't exists\n", true);
+                // A folder, a FIFO or a device exists: the reason says what it is.
+                const bool missing = errno == ENOENT;
+                Fail(missing ? "File " + path + " doesn't exists\n" : "File " + path + " cannot be read: " + reason + "\n",
+                    true);
                 return;
             }
             std::fclose(test);

@@ -4,6 +4,7 @@
 #include "ConfigurationFile.h"
 #include "DialogFiles.h"
 #include "export/DialogExportDbcLdf.h"
+#include "views/AutosarTreeBuild.h"
 #include "views/ExpertTreeBuild.h"
 #include "views/PduLayout.h"
 #include "DialogLoadFolder.h"
@@ -36,6 +37,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTabBar>
 #include <QTimer>
 
 #include <cstdint>
@@ -154,6 +156,7 @@ KVO::~KVO()
     // The Extended View's items read their elements whenever the view asks:
     // they go before the document does.
     CancelExpertBuild();
+    CancelAutosarBuild();
     // A parse of the views' files stops; the document waits for its thread.
     CancelViewParse();
     ui_.treeWidget_Extended->clear();
@@ -214,9 +217,21 @@ void KVO::CreateProgressBar()
             NanoLogger::Instance().LogInfo("Parsing of the XML views' files cancelled");
         }
     });
+    cancelOpenButton_ = new QPushButton(QStringLiteral("Cancel"), statusBar());
+    cancelOpenButton_->setToolTip(QStringLiteral("Stop opening files after the one being read"));
+    cancelOpenButton_->hide();
+    statusBar()->addPermanentWidget(cancelOpenButton_, 0);
+    connect(cancelOpenButton_, &QPushButton::clicked, this, [this]() { CancelOpening(); });
     viewParseTimer_ = new QTimer(this);
     viewParseTimer_->setInterval(50);
     connect(viewParseTimer_, &QTimer::timeout, this, [this]() { PollViewParse(); });
+    // A click on the XML view's tab that is already shown (after a cancelled
+    // parse its tree is empty) starts its parse again; a shown tree stays.
+    connect(ui_.tabWidget->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index == ui_.tabWidget->currentIndex() && (index == TabAutosar || index == TabExtended)) {
+            ShowCurrentXmlView();
+        }
+    });
 }
 
 void KVO::UpdateWindowTitle(bool modified)

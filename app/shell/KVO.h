@@ -34,6 +34,7 @@ class DialogExportDbcLdf;
 class DialogFiles;
 class DialogLoadFolder;
 class DlgSettings;
+class AutosarTreeBuild;
 class ExpertTreeBuild;
 struct ExpertLook;
 class IDiagnoseLib;
@@ -316,6 +317,11 @@ public:
     void ShowExtendedView();
     // True while the XML views' files are parsed on a thread of their own.
     bool IsViewParseRunning() const { return viewParseRunning_; }
+    // True while a library read of the file road runs on its own thread.
+    bool IsLibraryReadRunning() const { return readRunning_; }
+    // Cancel while files are opened: the read under way ends, no further
+    // file of the batch is read.
+    void CancelOpening();
     // Stops that parse and drops what it made; the files stay to be parsed
     // when a tab of the views is shown again.
     void CancelViewParse();
@@ -334,6 +340,10 @@ public:
     void BuildExpertTree(NanoXML* element, QTreeWidgetItem* parent);
     // True while a build in slices is under way.
     bool IsExpertBuildRunning() const { return expertBuild_ != nullptr; }
+    // True while a build of the AUTOSAR View in slices is under way: a build
+    // of more elements than an Extended View build at once runs in slices
+    // (AutosarTreeBuild) between which the window takes input.
+    bool IsAutosarBuildRunning() const { return autosarBuild_ != nullptr; }
     // Fills the value table from the child items of a COMPU-METHOD item.
     void ShowCompuMethodTable(QTreeWidgetItem* item, NanoXML* element);
     // Empties the AUTOSAR View's property and value tables and its file line.
@@ -511,9 +521,9 @@ private slots:
     void SaveXML_xZEL_triggered(IECU* ecu);
     void SaveXML_xZEL_triggered(IFunctionalClass* functionalClass);
     void SaveXML_xZEL_triggered(IUDSService* udsServices);
-    // Normalises the text of the open value editor's item (see
-    // ParamValueEdit::Normalised); true when it changed the text. Any other
-    // item or column is left as it is.
+    // Called for every change of a parameter tree's item text. Typed values
+    // are checked when the edit is committed (ParamValueEdit::Check) and
+    // never rewritten here: false, and no item is changed.
     bool ValidateValueParam(QTreeWidgetItem* item, int column);
     bool ExportXZEL();
     bool ExportUnresolvedRefs();
@@ -605,6 +615,9 @@ private:
     void ToggleParamTree(QTreeWidget* tree);
     // Refreshes a parameter tree and shows its message's bytes anew.
     void RefreshParamTree(QTreeWidget* tree);
+    // Widens a parameter tree's value column to its texts (at least its
+    // default width), so that no value is cut.
+    static void FitParamValueColumn(QTreeWidget* tree);
 
     // Edit mode. An editor is a line edit placed on the item's cell.
     void OpenItemEditor(QTreeWidget* tree, QTreeWidgetItem* item, int column, const QString& text);
@@ -633,6 +646,15 @@ private:
     // Empties the Extended view's tree with everything that points into it,
     // a build under way included.
     void ClearExtendedTree();
+    // The same for the AUTOSAR View's tree.
+    void ClearAutosarTree();
+    // A new AUTOSAR View item of an element, not yet in the tree.
+    QTreeWidgetItem* MakeAutosarItem(NanoXML* element);
+    // Starts the AUTOSAR View's build from the document root (see
+    // IsAutosarBuildRunning); one slice of it; its end.
+    void StartAutosarBuild(NanoXML* root);
+    void RunAutosarSlice();
+    void CancelAutosarBuild();
     // The Extended View build in slices: one slice, then the next one queued
     // behind the events that came meanwhile; the end logs the build time.
     void RunExpertSlice();
@@ -692,6 +714,11 @@ private:
     QTreeWidget* trees_[9] = {}; // not owned; the form's trees, used by the find
     QProgressBar* progressBar_ = nullptr; // not owned; a child of the status bar
     QPushButton* cancelParseButton_ = nullptr; // not owned; a child of the status bar
+    // Beside the bar while files are opened: stops opening after the file
+    // being read.
+    QPushButton* cancelOpenButton_ = nullptr; // not owned; a child of the status bar
+    bool batchRunning_ = false;   // files of one open action are being loaded
+    bool batchCancelled_ = false; // and the user cancelled the rest
     QTimer* viewParseTimer_ = nullptr;         // not owned; a child of the window
     bool viewParseRunning_ = false;            // the XML views' files are parsed on their own thread
 
@@ -746,6 +773,10 @@ private:
     // The Extended View build in slices under way and whether it logs its
     // time at the end.
     std::unique_ptr<ExpertTreeBuild> expertBuild_;
+    // The AUTOSAR View's build in slices under way, its timer and busy cursor.
+    std::unique_ptr<AutosarTreeBuild> autosarBuild_;
+    QTimer* autosarSliceTimer_ = nullptr; // not owned; a child of the window
+    bool autosarBusyCursor_ = false;
     bool expertBuildLogsTime_ = false;
     bool expertBusyCursor_ = false; // the build's busy cursor is set
     uint32_t expertBuildStart_ = 0;  // tick of its start
@@ -755,4 +786,6 @@ private:
     // Builds of more elements run in slices of about this many milliseconds.
     uint64_t expertSliceLimit_ = 100000;
     uint32_t expertSliceMs_ = 40;
+    // The AUTOSAR View's builds of more elements run in such slices.
+    uint64_t autosarSliceLimit_ = 100000;
 };

@@ -11,6 +11,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QWindow>
 
 #include <system_error>
 #include <thread>
@@ -101,6 +103,57 @@ void KVO::RepaintNow()
     }
 }
 
+namespace {
+
+// While a library read runs the window takes its events, but the user's
+// clicks and keys reach only the given button (Cancel): nothing else may
+// start while the library is busy on the reader's thread.
+class InputOnlyFor : public QObject {
+public:
+    explicit InputOnlyFor(QWidget* allowed) : allowed_(allowed) { qApp->installEventFilter(this); }
+    ~InputOnlyFor() override { qApp->removeEventFilter(this); }
+    InputOnlyFor(const InputOnlyFor&) = delete;
+    InputOnlyFor& operator=(const InputOnlyFor&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Drop:
+            return !IsAllowed(watched);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool IsAllowed(QObject* watched) const
+    {
+        if (allowed_ == nullptr || !allowed_->isVisible()) {
+            return false;
+        }
+        // The button itself; events go first to its window, then to it.
+        const QObject* window = allowed_->window()->windowHandle();
+        return watched == allowed_ || watched == window;
+    }
+
+    QWidget* allowed_;
+};
+
+} // namespace
+
 void KVO::RunLibraryRead(const std::function<void()>& read)
 {
     if (!isVisible() || readRunning_) {
@@ -124,8 +177,21 @@ void KVO::RunLibraryRead(const std::function<void()>& read)
     if (progressBar_ != nullptr) {
         progressBar_->setRange(0, 0);
     }
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Files being opened can be cancelled: the read under way ends (the
+    // library cannot stop it halfway), the files after it are not read.
+    const bool cancellable = batchRunning_ && cancelOpenButton_ != nullptr;
+    if (cancellable) {
+        cancelOpenButton_->setEnabled(!batchCancelled_);
+        cancelOpenButton_->show();
+    }
+    {
+        const InputOnlyFor onlyCancel(cancellable ? cancelOpenButton_ : nullptr);
+        loop.exec();
+    }
     worker.join();
+    if (cancellable) {
+        cancelOpenButton_->hide();
+    }
     if (progressBar_ != nullptr) {
         progressBar_->setRange(0, 100);
         progressBar_->setValue(value);
@@ -133,17 +199,40 @@ void KVO::RunLibraryRead(const std::function<void()>& read)
     readRunning_ = false;
 }
 
+void KVO::CancelOpening()
+{
+    if (!batchRunning_ || batchCancelled_) {
+        return;
+    }
+    batchCancelled_ = true;
+    if (cancelOpenButton_ != nullptr) {
+        cancelOpenButton_->setEnabled(false);
+    }
+    NanoLogger::Instance().LogInfo("Opening cancelled: the file being read is read to its end, no further file is read");
+}
+
 void KVO::LoadBatch(size_t count, const std::function<void(size_t index)>& loadOne)
 {
+    // A batch started from within another one's read cannot happen (input
+    // reaches only Cancel meanwhile); should it, it runs as one.
+    const bool outer = !batchRunning_;
+    batchRunning_ = true;
+    if (outer) {
+        batchCancelled_ = false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetProgress(0);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && !batchCancelled_; ++i) {
         loadOne(i);
         SetProgress(static_cast<int>((i + 1) * 100 / count));
         RepaintNow();
     }
     RebuildViews();
     QApplication::restoreOverrideCursor();
+    if (outer) {
+        batchRunning_ = false;
+        batchCancelled_ = false;
+    }
 }
 
 void KVO::LoadFileBatch(const std::vector<std::string>& paths)
@@ -232,7 +321,7 @@ void KVO::ReleaseLibraryHolders()
     ClearNetworkTree();
     ClearDetailTable();
     ClearExtendedTree();
-    ui_.treeWidget_Autosar->clear();
+    ClearAutosarTree();
     ReleaseExportViews();
 }
 
@@ -254,7 +343,7 @@ void KVO::ClearDatabase()
     ClearDetailTable();
     ClearExtendedTree();
     ui_.lineEdit_FileInfoExtended->clear();
-    ui_.treeWidget_Autosar->clear();
+    ClearAutosarTree();
     ui_.tableWidget_Autosar->clear();
     ui_.tableWidget_Autosar->setRowCount(0);
     ui_.tableWidget_Autosar->setColumnCount(0);

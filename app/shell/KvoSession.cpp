@@ -297,8 +297,15 @@ NetLoadResult KvoSession::ImportNetworkFile(const std::string& path)
 
     NanoLogger& logger = NanoLogger::Instance();
     const std::string named = ToUpper(extension) + " file: \"" + path + "\"";
-    const char* logText = config != nullptr ? config->GetLog() : nullptr;
-    const std::string log = logText != nullptr ? logText : "";
+    // The container's log is that of its last load: a file that was not
+    // read has a reason of its own.
+    const char* logText = config != nullptr && reader != nullptr ? config->GetLog() : nullptr;
+    std::string log = logText != nullptr ? logText : "";
+    if (reader == nullptr) {
+        log = "Not read, not a DBC, LDF or ARXML file by its ending: " + path;
+    } else if (config == nullptr) {
+        log = "Not read, the network library is not available: " + path;
+    }
     if (code == NetLoadResult::Ok) {
         RecordDocument(path, reader->kind, nullptr);
         logger.LogInfo("Succesufuly opened " + named + " in  " + stopwatch.GetElapsedText());

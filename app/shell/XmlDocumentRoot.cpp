@@ -416,6 +416,7 @@ bool XmlDocumentRoot::DropCancelledParse(bool wait)
 bool XmlDocumentRoot::SaveMergedFile(const std::string& path, bool compact) const
 {
     if (root_ == nullptr || root_->FindChild("ARXML", false) == nullptr) {
+        NanoXmlLog::Append("Merged ARXML file: no ARXML file is loaded\r\n");
         return false;
     }
     // The tree holds the merge only when the last fill merged; the setting
@@ -433,13 +434,18 @@ bool XmlDocumentRoot::SaveMergedFile(const std::string& path, bool compact) cons
         Document document(CreateXmlDocument("", "", false));
         NanoXmlParseResult result;
         if (!document->LoadFile(file.path.c_str(), false, result)) {
+            NanoXmlLog::Append("Merged ARXML file: " + file.path + " no longer reads\r\n");
             return false;
         }
         group->AddChild(document.release());
     }
     MergeArxmlTree(group.get());
     const NanoXML* autosar = group->FindChildByAttribute("AUTOSAR", "", "", 1);
-    return autosar != nullptr && autosar->SaveFile(path.c_str(), ArxmlRefs::MergedFileHeader());
+    if (autosar == nullptr) {
+        NanoXmlLog::Append("Merged ARXML file: the ARXML files hold no AUTOSAR element\r\n");
+        return false;
+    }
+    return autosar->SaveFile(path.c_str(), ArxmlRefs::MergedFileHeader());
 }
 
 bool XmlDocumentRoot::SaveUnresolvedFile(const std::string& path) const

@@ -18,7 +18,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
-#include <optional>
 
 namespace {
 
@@ -181,22 +180,11 @@ void KVO::on_actionEditParam(QTreeWidget* editTreeParam, IUDSFunction* functionP
 
 bool KVO::ValidateValueParam(QTreeWidgetItem* item, int column)
 {
-    // Only what the user typed is normalised; the builders' texts, such as a
-    // range "1 - 5" or an ASCII value, stay as written.
-    if (item == nullptr || column != 1 || item != paramEdit_.item || paramEdit_.column != 1) {
-        return false;
-    }
-    const QString text = item->text(1);
-    if (text.isEmpty()) {
-        return false;
-    }
-    const QString normalised =
-        QString::fromUtf8(ParamValueEdit::Normalised(BytesFromText(text), settings_.ValuesInHex).c_str());
-    if (normalised == text) {
-        return false;
-    }
-    item->setText(1, normalised);
-    return true;
+    // What the user types is never rewritten while typing: the commit takes
+    // it as it is or refuses it with the typed text in the warning.
+    (void)item;
+    (void)column;
+    return false;
 }
 
 void KVO::CommitItemEdit()
@@ -305,40 +293,28 @@ void KVO::CommitParamEdit()
         return;
     }
 
-    // The cell takes the typed text, which the validation normalises.
-    item->setText(1, typed);
-    const std::string value = BytesFromText(item->text(1));
     paramEdit_ = ItemEdit();
     paramEditFunction_ = nullptr;
-    // A text without digits, or an entry value beyond the 32 bits of a
-    // value-table range, would be written as something the user did not mean.
-    if (!ParamValueEdit::HasDigits(value)) {
+    // A text that is not a number of the parameter's type, or one its bits
+    // cannot hold, is refused as typed: nothing is dropped from it or cut.
+    // A value-table range holds unsigned 32-bit numbers.
+    const ParamValueEdit::Kind kind = record.vtabValue != nullptr
+                                          ? ParamValueEdit::Kind::Unsigned
+                                          : ParamValueEdit::KindOf(record.param->GetDataTypeCode());
+    const uint32_t bits = record.vtabValue != nullptr ? 32 : record.param->GetBitLength();
+    const ParamValueEdit::Result checked = ParamValueEdit::Check(BytesFromText(typed), kind, bits, settings_.ValuesInHex);
+    if (!checked.Accepted()) {
         item->setText(1, edit.savedText);
-        logger.LogWarning("Warning: value not changed, not a number: " + value);
+        logger.LogWarning("Warning: value not changed, " + checked.reason);
         return;
     }
-    std::optional<uint32_t> entryValue;
-    if (record.vtabValue != nullptr) {
-        entryValue = ParamValueEdit::EntryValue(value);
-        if (!entryValue) {
-            item->setText(1, edit.savedText);
-            logger.LogWarning("Warning: value not changed, a value-table value has at most 32 bits: " + value);
-            return;
-        }
-    } else if (!ParamValueEdit::ParamValue(value, record.param->GetBitLength())) {
-        // The library would keep only the bits the parameter has.
-        item->setText(1, edit.savedText);
-        const uint32_t bits = ParamValueEdit::ValueBits(record.param->GetBitLength());
-        logger.LogWarning(bits < 32 ? "Warning: value not changed, the parameter holds " + std::to_string(bits) +
-                                          " bits: " + value
-                                    : "Warning: value not changed, a parameter value has at most 32 bits: " + value);
-        return;
-    }
+    const std::string& value = checked.value;
     if (record.vtabValue == nullptr) {
         record.param->SetValueStr(value.c_str());
         logger.LogNotice("Param value changed to: " + value);
     } else {
-        record.vtabValue->SetRange(*entryValue, *entryValue);
+        const auto entryValue = static_cast<uint32_t>(checked.integer);
+        record.vtabValue->SetRange(entryValue, entryValue);
         logger.LogNotice("ValueTable value changed to: " + value);
     }
     UpdateWindowTitle(true);

@@ -18,6 +18,8 @@
 #include <QPalette>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 namespace {
 
 // Writes the texts of a row into an item: every column of a parameter, the
@@ -89,6 +91,20 @@ void KVO::ShowFunctionParams(IUDSFunction* function, QTreeWidget* tree, QLineEdi
     for (size_t i = 0; i < count; ++i) {
         BuildParamItem(function->GetParam(i), new QTreeWidgetItem(tree, 0));
     }
+    FitParamValueColumn(tree);
+}
+
+void KVO::FitParamValueColumn(QTreeWidget* tree)
+{
+    // The narrow default width would cut a hex value to "0x..."; a value cut
+    // to its first 1024 characters still stays within a screen.
+    constexpr int DefaultWidth = 50;
+    constexpr int WidestValue = 600;
+    if (tree == nullptr) {
+        return;
+    }
+    tree->resizeColumnToContents(ParamValue);
+    tree->setColumnWidth(ParamValue, std::clamp(tree->columnWidth(ParamValue), DefaultWidth, WidestValue));
 }
 
 void KVO::BuildParamItem(IParam* param, QTreeWidgetItem* item)
@@ -124,6 +140,7 @@ void KVO::RefreshParamTreeValues(IUDSFunction* function, QTreeWidget* tree)
     for (size_t i = 0; i < count; ++i) {
         RefreshParamItem(function->GetParam(i), tree->topLevelItem(static_cast<int>(i)));
     }
+    FitParamValueColumn(tree);
 }
 
 void KVO::RefreshParamItem(IParam* param, QTreeWidgetItem* item)

@@ -210,6 +210,8 @@ void KVO::SetupUdsView()
             [this, treeKind](const QPoint& pos) { ShowContextMenuOnParamsTree(pos, treeKind); });
         connect(tree, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int column) { ValidateValueParam(item, column); });
+        QTreeWidget* fitted = tree;
+        connect(tree, &QTreeWidget::itemExpanded, this, [fitted]() { FitParamValueColumn(fitted); });
     }
 }
 
@@ -238,6 +240,10 @@ void KVO::SetupExtendedView()
     expertSliceTimer_->setSingleShot(true);
     expertSliceTimer_->setInterval(0);
     connect(expertSliceTimer_, &QTimer::timeout, this, [this]() { RunExpertSlice(); });
+    autosarSliceTimer_ = new QTimer(this);
+    autosarSliceTimer_->setSingleShot(true);
+    autosarSliceTimer_->setInterval(0);
+    connect(autosarSliceTimer_, &QTimer::timeout, this, [this]() { RunAutosarSlice(); });
     ui_.treeWidget_Extended->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_.treeWidget_Extended, &QTreeWidget::customContextMenuRequested, this,
         [this](const QPoint& pos) { ShowContextMenuOnRawTree(pos); });

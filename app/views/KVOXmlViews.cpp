@@ -6,6 +6,7 @@
 #include "KvoTwItem.h"
 #include "LibraryText.h"
 #include "XmlViewRows.h"
+#include "views/AutosarTreeBuild.h"
 #include "views/ExpertTreeBuild.h"
 
 #include "util/Platform.h"
@@ -29,17 +30,6 @@ namespace {
 void SetItemElement(QTreeWidgetItem* item, const NanoXML* element)
 {
     item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(reinterpret_cast<uintptr_t>(element)));
-}
-
-QTreeWidgetItem* NewItem(QTreeWidget* tree, QTreeWidgetItem* parent)
-{
-    auto* item = new QTreeWidgetItem();
-    if (parent != nullptr) {
-        parent->addChild(item);
-    } else {
-        tree->addTopLevelItem(item);
-    }
-    return item;
 }
 
 void PaintRed(QTreeWidgetItem* item)
@@ -206,6 +196,12 @@ void KVO::ClearXmlTrees()
     ui_.tableWidget_Extended->setRowCount(0);
     ClearAutosarDetails();
     ui_.tableWidget_AutosarVT->hide();
+    ClearAutosarTree();
+}
+
+void KVO::ClearAutosarTree()
+{
+    CancelAutosarBuild();
     ui_.treeWidget_Autosar->clear();
 }
 
@@ -222,6 +218,19 @@ void KVO::ClearAutosarDetails()
     ui_.lineEdit_FileInfoAutosar->clear();
 }
 
+QTreeWidgetItem* KVO::MakeAutosarItem(NanoXML* element)
+{
+    auto* item = new QTreeWidgetItem();
+    const std::string label = xmlview::AutosarLabel(element);
+    item->setText(0, TextFromBytes(label.empty() ? element->GetName().str() : label));
+    SetItemElement(item, element);
+    item->setIcon(0, TreeIcon(xmlview::AutosarIconKey(element)));
+    if (element->IsUnresolvedReference()) {
+        PaintRed(item);
+    }
+    return item;
+}
+
 void KVO::BuildAutosarTree(NanoXML* element, QTreeWidgetItem* parent)
 {
     const xmlview::AutosarRule rule = xmlview::ClassifyAutosarElement(element);
@@ -230,18 +239,68 @@ void KVO::BuildAutosarTree(NanoXML* element, QTreeWidgetItem* parent)
     }
     QTreeWidgetItem* childParent = parent;
     if (rule == xmlview::AutosarRule::Item) {
-        QTreeWidgetItem* item = NewItem(ui_.treeWidget_Autosar, parent);
-        const std::string label = xmlview::AutosarLabel(element);
-        item->setText(0, TextFromBytes(label.empty() ? element->GetName().str() : label));
-        SetItemElement(item, element);
-        item->setIcon(0, TreeIcon(xmlview::AutosarIconKey(element)));
-        if (element->IsUnresolvedReference()) {
-            PaintRed(item);
+        QTreeWidgetItem* item = MakeAutosarItem(element);
+        if (parent != nullptr) {
+            parent->addChild(item);
+        } else {
+            ui_.treeWidget_Autosar->addTopLevelItem(item);
         }
         childParent = item;
     }
     for (NanoXML* child : element->GetChildren()) {
         BuildAutosarTree(child, childParent);
+    }
+}
+
+void KVO::StartAutosarBuild(NanoXML* root)
+{
+    if (root == nullptr || autosarBuild_ != nullptr) {
+        return;
+    }
+    // A small document at once, as the Extended View builds it.
+    if (root->CountDescendants() <= autosarSliceLimit_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BuildAutosarTree(root, nullptr);
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    autosarBuild_ = std::make_unique<AutosarTreeBuild>(
+        ui_.treeWidget_Autosar, nullptr, root, [this](NanoXML* element) { return MakeAutosarItem(element); });
+    autosarSliceTimer_->start();
+}
+
+void KVO::RunAutosarSlice()
+{
+    if (autosarBuild_ == nullptr) {
+        return;
+    }
+    // The window takes input meanwhile; the cursor tells that work goes on.
+    if (!autosarBusyCursor_) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        autosarBusyCursor_ = true;
+    }
+    const uint32_t start = platform::GetTickCount();
+    bool done = false;
+    do {
+        done = autosarBuild_->Step(4096);
+    } while (!done && platform::GetTickCount() - start < expertSliceMs_);
+    if (done) {
+        CancelAutosarBuild();
+    } else {
+        autosarSliceTimer_->start();
+    }
+}
+
+void KVO::CancelAutosarBuild()
+{
+    if (autosarSliceTimer_ != nullptr) {
+        autosarSliceTimer_->stop();
+    }
+    // Items that have not joined the view go with the build.
+    autosarBuild_.reset();
+    if (autosarBusyCursor_) {
+        autosarBusyCursor_ = false;
+        QApplication::restoreOverrideCursor();
     }
 }
 
@@ -383,7 +442,8 @@ void KVO::ShowAutosarView()
     // then emptied and built anew.
     XmlDocumentRoot* document = session_.GetDocumentRoot();
     const bool changed = document != nullptr && document->HasPendingFiles();
-    if (ui_.treeWidget_Autosar->topLevelItemCount() != 0 && !changed) {
+    const bool shown = ui_.treeWidget_Autosar->topLevelItemCount() != 0 || autosarBuild_ != nullptr;
+    if (shown && !changed) {
         return;
     }
     // The tree is built when the parse has ended.
@@ -392,9 +452,7 @@ void KVO::ShowAutosarView()
     }
     NanoXML* root = PrepareDocumentRoot();
     if (root != nullptr && ui_.treeWidget_Autosar->topLevelItemCount() == 0) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        BuildAutosarTree(root, nullptr);
-        QApplication::restoreOverrideCursor();
+        StartAutosarBuild(root);
     }
 }
 

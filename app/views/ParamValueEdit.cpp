@@ -1,18 +1,134 @@
 #include "ParamValueEdit.h"
 
+#include "quarvel/DiagTypes.h"
+
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
-
-constexpr std::string_view DecimalDigits = "0123456789";
-constexpr std::string_view HexDigits = "0123456789abcdefABCDEF";
 
 bool HasHexPrefix(std::string_view text)
 {
     return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool AllOf(std::string_view text, bool (*test)(char))
+{
+    for (const char c : text) {
+        if (!test(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsHexDigit(char c)
+{
+    return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Digits, one "." or "," and digits, with an optional "-": a fraction.
+bool LooksLikeFraction(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-') {
+        text.remove_prefix(1);
+    }
+    const size_t mark = text.find_first_of(".,");
+    if (mark == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view whole = text.substr(0, mark);
+    const std::string_view fraction = text.substr(mark + 1);
+    return (!whole.empty() || !fraction.empty()) && AllOf(whole, IsDecimalDigit) && AllOf(fraction, IsDecimalDigit);
+}
+
+std::string Quoted(std::string_view typed)
+{
+    return "\"" + std::string(typed) + "\"";
+}
+
+ParamValueEdit::Result Refused(std::string reason)
+{
+    ParamValueEdit::Result result;
+    result.reason = std::move(reason);
+    return result;
+}
+
+ParamValueEdit::Result CheckFloat(std::string_view typed, std::string_view text, uint32_t bitLength)
+{
+    double number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = text.empty() ? std::from_chars_result{text.data(), std::errc::invalid_argument}
+                                            : std::from_chars(text.data(), end, number);
+    const bool comma = text.find(',') != std::string_view::npos;
+    if (error == std::errc::result_out_of_range && stop == end) {
+        return Refused(Quoted(typed) + " is beyond the range of a floating-point value");
+    }
+    if (error != std::errc() || stop != end || HasHexPrefix(text) ||
+        text.find_first_of("xXpP") != std::string_view::npos || !std::isfinite(number)) {
+        return Refused(Quoted(typed) + (comma ? " is not a number (the decimal mark is a point)" : " is not a number"));
+    }
+    const bool single = bitLength != 0 && bitLength <= 32;
+    if (single && std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return Refused(Quoted(typed) + " is beyond the range of a 32-bit floating-point value");
+    }
+    ParamValueEdit::Result result;
+    result.value = std::string(text);
+    return result;
+}
+
 } // namespace
+
+ParamValueEdit::Kind ParamValueEdit::KindOf(uint32_t dataTypeCode)
+{
+    switch (static_cast<ParamDataType>(dataTypeCode)) {
+    case ParamDataType::Int8:
+    case ParamDataType::Int16:
+    case ParamDataType::Int32:
+    case ParamDataType::Int64:
+        return Kind::Signed;
+    case ParamDataType::Float32:
+    case ParamDataType::Float64:
+        return Kind::Float;
+    default:
+        return Kind::Unsigned;
+    }
+}
+
+const char* ParamValueEdit::KindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Signed:
+        return "signed";
+    case Kind::Float:
+        return "floating-point";
+    case Kind::Unsigned:
+        break;
+    }
+    return "unsigned";
+}
 
 std::string ParamValueEdit::EditorStartText(std::string_view shown, bool valuesInHex)
 {
@@ -22,62 +138,76 @@ std::string ParamValueEdit::EditorStartText(std::string_view shown, bool valuesI
     return std::string(shown);
 }
 
-std::string ParamValueEdit::Normalised(std::string_view text, bool valuesInHex)
-{
-    if (text.empty()) {
-        return std::string();
-    }
-    if (HasHexPrefix(text)) {
-        text.remove_prefix(2);
-    }
-    const std::string_view kept = valuesInHex ? HexDigits : DecimalDigits;
-    std::string result = valuesInHex ? "0x" : "";
-    for (const char c : text) {
-        if (kept.find(c) != std::string_view::npos) {
-            result += c;
-        }
-    }
-    return result;
-}
-
-bool ParamValueEdit::HasDigits(std::string_view text)
-{
-    if (HasHexPrefix(text)) {
-        text.remove_prefix(2);
-    }
-    return text.find_first_of(HexDigits) != std::string_view::npos;
-}
-
-std::optional<uint32_t> ParamValueEdit::EntryValue(std::string_view text)
-{
-    int base = 10;
-    if (HasHexPrefix(text)) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, base);
-    if (error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 uint32_t ParamValueEdit::ValueBits(uint32_t bitLength)
 {
     return bitLength == 0 || bitLength > 32 ? 32 : bitLength;
 }
 
-std::optional<uint32_t> ParamValueEdit::ParamValue(std::string_view text, uint32_t bitLength)
+ParamValueEdit::Result ParamValueEdit::Check(std::string_view typed, Kind kind, uint32_t bitLength, bool valuesInHex)
 {
-    const std::optional<uint32_t> value = EntryValue(text);
-    const uint32_t bits = ValueBits(bitLength);
-    if (!value || (bits < 32 && (*value >> bits) != 0)) {
-        return std::nullopt;
+    const std::string_view text = Trimmed(typed);
+    if (kind == Kind::Float) {
+        return CheckFloat(typed, text, bitLength);
     }
-    return value;
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative) {
+        digits.remove_prefix(1);
+    }
+    bool hex = valuesInHex;
+    if (HasHexPrefix(digits)) {
+        digits.remove_prefix(2);
+        hex = true;
+    }
+    const bool valid = !digits.empty() && AllOf(digits, hex ? IsHexDigit : IsDecimalDigit);
+    if (!valid) {
+        return Refused(Quoted(typed) + (LooksLikeFraction(text) ? " is not a whole number" : " is not a number"));
+    }
+    if (negative && kind == Kind::Unsigned) {
+        return Refused(Quoted(typed) + " is negative and the parameter is unsigned");
+    }
+    const uint32_t bits = ValueBits(bitLength);
+    uint64_t magnitude = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, hex ? 16 : 10);
+    (void)stop;
+    const uint64_t all = (uint64_t(1) << bits) - 1;
+    const bool tooLong = error != std::errc() || magnitude > 0xFFFFFFFFu;
+    if (tooLong && bits == 32) {
+        return Refused(Quoted(typed) + ": a parameter value has at most 32 bits");
+    }
+    bool fits = !tooLong;
+    int64_t integer = 0;
+    std::string range;
+    if (kind == Kind::Unsigned) {
+        fits = fits && magnitude <= all;
+        integer = static_cast<int64_t>(magnitude);
+        range = "0 to " + std::to_string(all);
+    } else {
+        const int64_t largest = static_cast<int64_t>(all >> 1);
+        const int64_t smallest = -largest - 1;
+        if (negative) {
+            integer = -static_cast<int64_t>(magnitude);
+            fits = fits && integer >= smallest;
+        } else {
+            // A positive hex number may give the raw pattern of a negative one.
+            integer = static_cast<int64_t>(magnitude);
+            fits = fits && (hex ? magnitude <= all : integer <= largest);
+        }
+        range = std::to_string(smallest) + " to " + std::to_string(largest);
+    }
+    if (!fits) {
+        const std::string held =
+            kind == Kind::Signed ? "signed " + std::to_string(bits) + "-bit values" : std::to_string(bits) + " bits";
+        return Refused(Quoted(typed) + ": the parameter holds " + held + " (" + range + ")");
+    }
+    Result result;
+    result.integer = integer;
+    if (!hex) {
+        result.value = std::string(text);
+    } else if (negative) {
+        result.value = std::to_string(integer);
+    } else {
+        result.value = "0x" + std::string(digits);
+    }
+    return result;
 }

@@ -1,6 +1,7 @@
 // The rules of a value typed into a parameter tree's value editor, without
-// any widget: the text the editor starts from, the normalisation of what was
-// typed (hex or decimal digits only) and the number a value-table entry takes.
+// any widget: the text the editor starts from, and whether what was typed is
+// a number of the parameter's type. A typed text is taken as it is or refused
+// with a reason that quotes it; it is never changed into another number.
 #pragma once
 
 #include <cstdint>
@@ -10,30 +11,51 @@
 
 class ParamValueEdit {
 public:
+    // The kinds of number a parameter takes, by its data type.
+    enum class Kind {
+        Unsigned, // every type that is neither signed nor floating
+        Signed,   // 8- to 64-bit signed integers
+        Float,    // 32- and 64-bit floating-point numbers
+    };
+
+    // The kind of a data type code (IParam::GetDataTypeCode).
+    static Kind KindOf(uint32_t dataTypeCode);
+
+    // "unsigned", "signed" or "floating-point".
+    static const char* KindName(Kind kind);
+
     // The shown value, or "0x0" (values in hex) / "0" when nothing is shown.
     static std::string EditorStartText(std::string_view shown, bool valuesInHex);
 
-    // Without a leading "0x" or "0X": decimal digits only, in their order;
-    // with values in hex "0x" and the hex digits only ("0X1F" gives "0x1F",
-    // "zz" gives "0x"). Empty for an empty text. Bytes outside ASCII are
-    // never digits, so UTF-8 text is handled byte by byte.
-    static std::string Normalised(std::string_view text, bool valuesInHex);
+    // What a typed text gives.
+    struct Result {
+        // The text for the model: the typed number without the blanks around
+        // it; hex digits always get a lower-case "0x" in front ("1f" typed
+        // with values in hex gives "0x1f", "0X1F" gives "0x1F"); a negative
+        // number typed in hex is written in decimal ("-1f" gives "-31").
+        // Empty when the text is refused.
+        std::string value;
+        // Why the text is refused, quoting it as typed; empty when taken.
+        std::string reason;
+        // The whole number taken (not for a floating-point parameter).
+        int64_t integer = 0;
 
-    // True when the text holds a digit after an optional "0x" or "0X".
-    static bool HasDigits(std::string_view text);
+        bool Accepted() const { return reason.empty(); }
+    };
 
-    // The number of a normalised value: hex after "0x" or "0X", else decimal.
-    // None without digits, with a character that is not a digit of its base,
-    // or beyond 32 bits.
-    static std::optional<uint32_t> EntryValue(std::string_view text);
+    // Reads typed as a value of a parameter of the kind and bit length.
+    // Whole numbers: an optional "-" (signed only), then decimal digits, or
+    // hex digits after "0x"/"0X" or with values in hex. An unsigned value
+    // fits the parameter's ValueBits; a signed one lies between the smallest
+    // and the largest signed number of those bits, or is given as their raw
+    // pattern in hex ("0xFF" in 8 bits). Floating-point numbers: decimal
+    // with a point and an optional exponent, finite, and within the range of
+    // a 32-bit float for a parameter of at most 32 bits. Anything else is
+    // refused: no character is dropped, no sign ignored, nothing cut.
+    static Result Check(std::string_view typed, Kind kind, uint32_t bitLength, bool valuesInHex);
 
     // The bits a value of a parameter of bitLength bits may take: the length,
     // at most 32 (the library keeps a parameter's value in 32 bits); 32 for
     // a length of 0, which says nothing about the value.
     static uint32_t ValueBits(uint32_t bitLength);
-
-    // The number of a normalised value (as EntryValue) when it fits the
-    // ValueBits of the parameter's length; none otherwise, so that nothing
-    // is cut from what the user typed.
-    static std::optional<uint32_t> ParamValue(std::string_view text, uint32_t bitLength);
 };

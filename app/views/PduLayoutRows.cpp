@@ -55,6 +55,30 @@ QString RefusalText(const std::vector<PduLayoutRows::BitSpan>& bits, const ByteO
     return QStringLiteral(" (not in the grid)");
 }
 
+// Why a signal whose bits reach past the payload of size bytes shows only
+// in part, or not at all; empty when it lies inside.
+QString BeyondPayloadText(const std::vector<PduLayoutRows::BitSpan>& bits, uint64_t size)
+{
+    if (bits.empty()) {
+        return QString();
+    }
+    const uint64_t payloadBits = size * 8;
+    uint64_t first = bits.front().first;
+    uint64_t last = bits.front().last;
+    for (const PduLayoutRows::BitSpan& span : bits) {
+        first = std::min<uint64_t>(first, span.first);
+        last = std::max<uint64_t>(last, span.last);
+    }
+    if (last < payloadBits) {
+        return QString();
+    }
+    const QString payload = QString::number(size) + (size == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+    if (first >= payloadBits) {
+        return QStringLiteral(" (not in the grid: past the message's ") + payload + QStringLiteral(")");
+    }
+    return QStringLiteral(" (reaches past the message's ") + payload + QStringLiteral(")");
+}
+
 } // namespace
 
 QColor PduLayoutRows::Colour(int index)
@@ -159,12 +183,17 @@ PduLayoutRows PduLayoutRows::Build(INetMessage* message)
         const bool bigEndian = signalList[i]->GetByteOrder() == NetByteOrder::BigEndian;
         const uint32_t from = bigEndian ? BigEndianLowBit(start, size) : start;
         // A run that collides with an earlier one is refused; its signal is
-        // listed with the reason, as it has no cells.
+        // listed with the reason, as it has no cells. So is a signal that
+        // reaches past the payload, whose cells the grid lacks.
+        const QString beyond = BeyondPayloadText(bitsOfSignal[i], message->GetSize());
         if (occupancy.Occupy(size, !bigEndian, from)) {
             const ByteOrderManager::RunLookup added = occupancy.FindRun(from);
             signalByLowestBit[occupancy.GetRuns()[added.index]->GetLowestBit()] = i;
+            rows.entries[i].text += beyond;
+        } else if (!beyond.startsWith(QStringLiteral(" (not in the grid"))) {
+            rows.entries[i].text += RefusalText(bitsOfSignal[i], occupancy, signalByLowestBit, signalList) + beyond;
         } else {
-            rows.entries[i].text += RefusalText(bitsOfSignal[i], occupancy, signalByLowestBit, signalList);
+            rows.entries[i].text += beyond;
         }
     }
     rows.entries.push_back({QStringLiteral("Reserved"), -1});

@@ -300,6 +300,37 @@ bool UnloadLibrary(LibraryHandle library)
     return library != nullptr && dlclose(library) == 0;
 }
 
+void RestartWithHugePageHeap(char** argv)
+{
+    static const char kTunable[] = "glibc.malloc.hugetlb";
+    const char* current = std::getenv("GLIBC_TUNABLES");
+    if (argv == nullptr || argv[0] == nullptr || (current != nullptr && std::strstr(current, kTunable) != nullptr)) {
+        return;
+    }
+    // "always" needs no request, "never" grants none: only "madvise" gains.
+    char mode[128] = {};
+    const int descriptor = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return;
+    }
+    const ssize_t length = ::read(descriptor, mode, sizeof mode - 1);
+    ::close(descriptor);
+    if (length <= 0 || std::strstr(mode, "[madvise]") == nullptr) {
+        return;
+    }
+    const std::string before = current != nullptr ? current : "";
+    const std::string wanted = (before.empty() ? std::string() : before + ":") + kTunable + "=1";
+    if (::setenv("GLIBC_TUNABLES", wanted.c_str(), 1) != 0) {
+        return;
+    }
+    ::execv("/proc/self/exe", argv);
+    if (current != nullptr) {
+        ::setenv("GLIBC_TUNABLES", before.c_str(), 1);
+    } else {
+        ::unsetenv("GLIBC_TUNABLES");
+    }
+}
+
 // ---- Large memory blocks -----------------------------------------------------------
 
 #if QUARVEL_ADDRESS_SANITIZER

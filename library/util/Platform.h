@@ -96,6 +96,15 @@ std::string GetHomeFolder();
 // empty when it cannot be told.
 std::string GetExecutableFolder();
 
+// Starts the running program again (same arguments) with the C library
+// asked to back its heap with transparent huge pages, where the system offers
+// them only on request: a program that builds millions of small objects
+// then takes a page fault per 2 MiB rather than per 4 KiB when it first
+// writes them. Returns only when it does not restart: the request is made
+// already (also by the user), the system offers no such pages, or the
+// restart failed (the environment is then as it was).
+void RestartWithHugePageHeap(char** argv);
+
 // ---- Large memory blocks -----------------------------------------------------
 
 // A block of size bytes, zeroed and aligned to at least 4096 bytes, taken

@@ -275,15 +275,17 @@ void ArxmlExportTest::windowExports()
     QVERIFY(!KvoTestAccess::ExportMergedArxmlFile(*window));
     QCOMPARE(log.Find(QStringLiteral("Export failed")), -1);
 
-    // A failed write is logged with its path.
+    // A failed write is logged with its path and the writer's reason.
     const QString unwritable = Path(QStringLiteral("no/such/folder/x.arxml"));
-    window->saveFileNames.enqueue(unwritable);
-    QVERIFY(!KvoTestAccess::ExportUnresolvedRefs(*window));
-    QVERIFY(log.Find(QStringLiteral("Export failed: ") + unwritable) >= 0);
-    log.Clear();
-    window->saveFileNames.enqueue(unwritable);
-    QVERIFY(!KvoTestAccess::ExportMergedArxmlFile(*window));
-    QVERIFY(log.Find(QStringLiteral("Export failed: ") + unwritable) >= 0);
+    for (bool merged : {false, true}) {
+        log.Clear();
+        window->saveFileNames.enqueue(unwritable);
+        QVERIFY(!(merged ? KvoTestAccess::ExportMergedArxmlFile(*window) : KvoTestAccess::ExportUnresolvedRefs(*window)));
+        const int failed = log.Find(QStringLiteral("Export failed: ") + unwritable);
+        QVERIFY(failed >= 0);
+        QVERIFY2(failed + 1 < log.lines.size() && log.lines[failed + 1].contains(QStringLiteral("SaveFile error")),
+            qPrintable(log.lines.join(QLatin1Char('\n'))));
+    }
 
     const QString missing = Path(QStringLiteral("missing.arxml"));
     window->saveFileNames.enqueue(missing);

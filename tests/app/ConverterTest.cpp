@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <memory>
@@ -121,6 +122,13 @@ void ConverterTest::errors_data()
                                     << "Invalid command: extra.dbc\n";
     QTest::newRow("missing file") << QStringList{"-i", "missing.dbc", "-o", "{out}"}
                                   << "Error(s): \nFile missing.dbc doesn't exists\n";
+    // A path that exists but is no file says what it is.
+    QTest::newRow("folder") << QStringList{"-i", "{dir}", "-o", "{out}"}
+                            << "Error(s): \nFile {dir} cannot be read: Is a directory\n";
+    QTest::newRow("FIFO") << QStringList{"-i", "{fifo}", "-o", "{out}"}
+                          << "Error(s): \nFile {fifo} cannot be read: not a regular file\n";
+    QTest::newRow("device") << QStringList{"-i", "/dev/null", "-o", "{out}"}
+                            << "Error(s): \nFile /dev/null cannot be read: not a regular file\n";
     QTest::newRow("-i without a file") << QStringList{"-o", "{out}", "-i"} << "No path was given after \"-i\"\n";
     QTest::newRow("-i before -o") << QStringList{"-i", "-o", "{out}"} << "Error(s): \nFile -o doesn't exists\n";
     QTest::newRow("no input") << QStringList{"-o", "{out}"} << "No entry/input was given\n";
@@ -145,6 +153,13 @@ void ConverterTest::errors()
     arguments.replaceInStrings("{dbc}", SampleDbc);
     arguments.replaceInStrings("{out}", out);
     arguments.replaceInStrings("{txt}", text);
+    const QString dir = Path("a folder");
+    QVERIFY(QDir().mkpath(dir));
+    const QString fifo = Path("pipe.dbc");
+    QVERIFY(QFile::exists(fifo) || ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    arguments.replaceInStrings("{dir}", dir);
+    arguments.replaceInStrings("{fifo}", fifo);
+    error.replace("{dir}", dir).replace("{fifo}", fifo);
 
     const ConverterResult run = RunConverterHere(arguments, folder_->path());
     QVERIFY(run.finished);

@@ -3,6 +3,8 @@
 // edit whose item goes ends without writing anything; new ECUs.
 #include "GatewayModel.h"
 
+#include "quarvel/DiagTypes.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
@@ -43,6 +45,8 @@ private slots:
     void paramNames();
     void paramValues_data();
     void paramValues();
+    void valuesByParamType_data();
+    void valuesByParamType();
     void valueEditorStartsFromZero_data();
     void valueEditorStartsFromZero();
     void validationTouchesOnlyTheEditedCell();
@@ -187,27 +191,39 @@ void DiagEditTest::paramValues_data()
     QTest::addColumn<QString>("logLine");
 
     const QStringList sid{"SID"};
-    QTest::newRow("decimal: hex prefix dropped")
-        << false << sid << "0x1F" << "1" << "01 01 00 00 " << "Param value changed to: 1";
-    QTest::newRow("decimal: letters dropped")
-        << false << sid << "12a" << "12" << "0C 01 00 00 " << "Param value changed to: 12";
+    // What is typed is kept or refused as typed, never filtered into another number.
+    QTest::newRow("decimal: hex prefix read as hex")
+        << false << sid << "0x1F" << "0x1F" << "1F 01 00 00 " << "Param value changed to: 0x1F";
+    QTest::newRow("decimal: letters refused")
+        << false << sid << "12a" << "34" << "22 01 00 00 " << "Warning: value not changed, \"12a\" is not a number";
+    QTest::newRow("decimal: minus one refused") << false << sid << "-1" << "34" << "22 01 00 00 "
+                                                << "Warning: value not changed, \"-1\" is negative and the "
+                                                   "parameter is unsigned";
+    QTest::newRow("hex: minus one refused") << true << sid << "-1" << "0x22" << "22 01 00 00 "
+                                            << "Warning: value not changed, \"-1\" is negative and the "
+                                               "parameter is unsigned";
+    QTest::newRow("decimal: fraction refused") << false << sid << "1.5" << "34" << "22 01 00 00 "
+                                               << "Warning: value not changed, \"1.5\" is not a whole number";
+    QTest::newRow("decimal: decimal comma refused") << false << sid << "2,5" << "34" << "22 01 00 00 "
+                                                    << "Warning: value not changed, \"2,5\" is not a whole number";
     QTest::newRow("hex: prefix added") << true << sid << "1f" << "1F" << "1F 01 00 00 "
                                        << "Param value changed to: 0x1f";
     QTest::newRow("hex: upper-case prefix") << true << sid << "0X1F" << "1F" << "1F 01 00 00 "
                                             << "Param value changed to: 0x1F";
-    QTest::newRow("hex: no digits left") << true << sid << "zz" << "0x22" << "22 01 00 00 "
-                                         << "Warning: value not changed, not a number: 0x";
+    QTest::newRow("hex: no digits") << true << sid << "zz" << "0x22" << "22 01 00 00 "
+                                    << "Warning: value not changed, \"zz\" is not a number";
     // A value the parameter's 8 bits cannot hold is refused, not cut.
-    QTest::newRow("hex: beyond the parameter's bits") << true << sid << "12a" << "0x22" << "22 01 00 00 "
-                                                      << "Warning: value not changed, the parameter holds 8 bits: "
-                                                         "0x12a";
-    QTest::newRow("decimal: beyond the parameter's bits") << false << sid << "256" << "34" << "22 01 00 00 "
-                                                          << "Warning: value not changed, the parameter holds 8 "
-                                                             "bits: 256";
+    QTest::newRow("hex: beyond the parameter's bits")
+        << true << sid << "12a" << "0x22" << "22 01 00 00 "
+        << "Warning: value not changed, \"12a\": the parameter holds 8 bits (0 to 255)";
+    QTest::newRow("decimal: beyond the parameter's bits")
+        << false << sid << "256" << "34" << "22 01 00 00 "
+        << "Warning: value not changed, \"256\": the parameter holds 8 bits (0 to 255)";
     QTest::newRow("hex: the largest that fits") << true << sid << "0xff" << "FF" << "FF 01 00 00 "
                                                 << "Param value changed to: 0xff";
-    QTest::newRow("hex: beyond 32 bits") << true << sid << "123456789" << "0x22" << "22 01 00 00 "
-                                         << "Warning: value not changed, the parameter holds 8 bits: 0x123456789";
+    QTest::newRow("hex: beyond 32 bits")
+        << true << sid << "123456789" << "0x22" << "22 01 00 00 "
+        << "Warning: value not changed, \"123456789\": the parameter holds 8 bits (0 to 255)";
     QTest::newRow("child parameter") << false << QStringList{"Record", "Id"} << "8" << "8" << "22 01 00 00 "
                                      << "Param value changed to: 8";
     QTest::newRow("entry, hex") << true << QStringList{"Mode", "Two"} << "0x1f" << "0x1F" << "22 01 00 00 "
@@ -216,8 +232,8 @@ void DiagEditTest::paramValues_data()
                                           << "22 01 00 00 " << "ValueTable value changed to: 12";
     QTest::newRow("entry beyond 32 bits") << false << QStringList{"Mode", "Many"} << "4294967296" << "4 - 9"
                                           << "22 01 00 00 "
-                                          << "Warning: value not changed, a value-table value has at most 32 bits: "
-                                             "4294967296";
+                                          << "Warning: value not changed, \"4294967296\": a parameter value has at "
+                                             "most 32 bits";
 }
 
 void DiagEditTest::paramValues()
@@ -258,6 +274,70 @@ void DiagEditTest::paramValues()
     if (path == QStringList{"Mode", "Many"} && logLine.startsWith(QStringLiteral("Warning"))) {
         QCOMPARE(shown->model.mode->GetVTabValue(3)->GetRangeEnd(), 9u);
     }
+}
+
+void DiagEditTest::valuesByParamType_data()
+{
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("modelValue");
+    QTest::addColumn<QString>("logLine");
+
+    QTest::newRow("signed takes -1") << "Offset" << false << "-1" << "-1" << "Param value changed to: -1";
+    QTest::newRow("signed takes -1 in hex") << "Offset" << true << "-1" << "-1" << "Param value changed to: -1";
+    QTest::newRow("signed refuses 1.5") << "Offset" << false << "1.5" << "0"
+                                        << "Warning: value not changed, \"1.5\" is not a whole number";
+    QTest::newRow("signed refuses 128")
+        << "Offset" << false << "128" << "0"
+        << "Warning: value not changed, \"128\": the parameter holds signed 8-bit values (-128 to 127)";
+    QTest::newRow("float takes 1.5") << "Gain" << false << "1.5" << "1.5" << "Param value changed to: 1.5";
+    QTest::newRow("float takes 1.5 in hex") << "Gain" << true << "1.5" << "1.5" << "Param value changed to: 1.5";
+    QTest::newRow("float refuses 2,5")
+        << "Gain" << false << "2,5" << "0"
+        << "Warning: value not changed, \"2,5\" is not a number (the decimal mark is a point)";
+    QTest::newRow("16-bit unsigned refuses -1")
+        << "Count" << false << "-1" << "0" << "Warning: value not changed, \"-1\" is negative and the parameter is unsigned";
+    QTest::newRow("16-bit unsigned takes 65535") << "Count" << false << "65535" << "65535"
+                                                  << "Param value changed to: 65535";
+}
+
+void DiagEditTest::valuesByParamType()
+{
+    QFETCH(QString, param);
+    QFETCH(bool, hex);
+    QFETCH(QString, typed);
+    QFETCH(QString, modelValue);
+    QFETCH(QString, logLine);
+
+    FakeParam* params[3] = {};
+    const auto shown = ShowReadVin(
+        [&params](GatewayModel& model) {
+            params[0] = model.positive->AddParam("Offset", 8, "0");
+            params[0]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Int8));
+            params[1] = model.positive->AddParam("Gain", 32, "0");
+            params[1]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Float32));
+            params[2] = model.positive->AddParam("Count", 16, "0");
+            params[2]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Uint16));
+        },
+        hex);
+    TestWindow& window = *shown->window;
+    QTreeWidget* tree = KvoTestAccess::Form(window).treeWidget_Pos;
+    QTreeWidgetItem* item = ItemAt(tree, {param});
+    QVERIFY(item != nullptr);
+    tree->setCurrentItem(item);
+    KvoTestAccess::EditParam(window, tree, shown->model.positive, 1);
+    QLineEdit* editor = Editor(item, 1);
+    QVERIFY(editor != nullptr);
+
+    TestLogCapture log;
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(log.lines.filter(QRegularExpression(QStringLiteral("changed to: |not changed"))), QStringList{logLine});
+    const FakeParam* edited = param == QLatin1String("Offset") ? params[0] : param == QLatin1String("Gain") ? params[1]
+                                                                                                            : params[2];
+    QCOMPARE(QString::fromLatin1(const_cast<FakeParam*>(edited)->GetValueStr()), modelValue);
+    QCOMPARE(TitleMarked(window), !logLine.startsWith(QStringLiteral("Warning")));
 }
 
 void DiagEditTest::valueEditorStartsFromZero_data()
@@ -309,9 +389,10 @@ void DiagEditTest::validationTouchesOnlyTheEditedCell()
     window.RefreshParamTreeValues(shown->model.request, tree);
     QCOMPARE(many->text(1), QStringLiteral("4 - 9"));
 
-    // The edited cell is normalised whenever its text changes.
-    sid->setText(1, QStringLiteral("0x2a"));
-    QCOMPARE(sid->text(1), QStringLiteral("2"));
+    // Nor is the edited cell rewritten while it changes: what was typed is
+    // checked when the edit is committed.
+    sid->setText(1, QStringLiteral("-1.5x"));
+    QCOMPARE(sid->text(1), QStringLiteral("-1.5x"));
     QVERIFY(!KvoTestAccess::ValidateValueParam(window, sid, 1));
     QVERIFY(!KvoTestAccess::ValidateValueParam(window, sid, 0));
     window.CommitItemEdit();

@@ -80,6 +80,7 @@ public:
         bytePosition_ = bytePosition;
     }
     void SetBaseDataType(const std::string& type) { baseDataType_ = type; }
+    void SetDataTypeCode(uint32_t code) { dataTypeCode_ = code; }
     // The bytes that Encode writes at the running index (as many as fit).
     void SetEncoding(std::vector<unsigned char> bytes) { encoding_ = std::move(bytes); }
     // When set, every read of the value text appends the parameter's name.
@@ -114,7 +115,7 @@ public:
     uint64_t GetStartBit() const override { return startBit_; }
     uint32_t GetBitLength() const override { return bitLength_; }
     uint32_t GetByteOrder() const override { return byteOrder_; }
-    uint32_t GetDataTypeCode() const override { return 0; }
+    uint32_t GetDataTypeCode() const override { return dataTypeCode_; }
     uint32_t GetDisplayFormat() const override { return 0; }
     const char* GetBaseDataType() const override { return baseDataType_.c_str(); }
     const char* GetDataType() const override { return ""; }
@@ -186,6 +187,7 @@ private:
     uint32_t bitPosition_ = 0;
     uint32_t bytePosition_ = 0;
     std::string baseDataType_;
+    uint32_t dataTypeCode_ = 0;
     std::vector<unsigned char> encoding_;
     std::vector<std::string>* valueReads_ = nullptr; // not owned
     std::vector<std::unique_ptr<FakeParam>> children_;

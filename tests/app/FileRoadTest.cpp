@@ -16,7 +16,10 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -64,6 +67,7 @@ private slots:
     void unsavedEditsQuestion();
     void unsavedEditsAreAskedAboutBeforeNewAndAdd();
     void closingWithUnsavedEdits();
+    void openingTakesOnlyCancelMeanwhile();
     void exportAll();
     void exportToAFolderWithoutWritePermission();
     void progressMovesAsTheFilesAreRead();
@@ -449,6 +453,58 @@ void FileRoadTest::closingWithUnsavedEdits()
     QVERIFY(window->close());
     QVERIFY(!window->IsLibraryBound());
     QVERIFY(QFile::exists(Path("KVO/KVO.xCfg")));
+}
+
+void FileRoadTest::openingTakesOnlyCancelMeanwhile()
+{
+    // While a file of a batch is read on its thread the window takes its
+    // events: a click on Cancel stops the batch after that file, and any
+    // other click or key is swallowed, so nothing else starts meanwhile.
+    // A window closed by an earlier test quit the application, which ends
+    // every event loop started later at once until the application's own
+    // loop has run again.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    auto window = MakeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QPushButton* cancel = KvoTestAccess::CancelOpenButton(*window);
+    QVERIFY(cancel != nullptr && !cancel->isVisible());
+    std::atomic<bool> released{false};
+    bool buttonShown = false;
+    bool closedMeanwhile = true;
+    QStringList readFiles;
+    TestLogCapture log;
+    QTimer::singleShot(0, [&]() {
+        buttonShown = cancel->isVisible() && cancel->isEnabled();
+        // The open action's key and a close reach nothing.
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        closedMeanwhile = window->close();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        released = true;
+    });
+    KvoTestAccess::LoadBatch(*window, 3, [&](size_t index) {
+        readFiles << QString::number(index);
+        KvoTestAccess::RunLibraryRead(*window, [&released]() {
+            while (!released) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    });
+    QVERIFY(buttonShown);
+    QVERIFY(!closedMeanwhile);
+    QVERIFY(window->openDialogTitle.isEmpty());
+    QCOMPARE(readFiles, QStringList{"0"});
+    QVERIFY(log.Find(QStringLiteral("Opening cancelled: ")) >= 0);
+    QVERIFY(!cancel->isVisible());
+    QVERIFY(!window->IsLibraryReadRunning());
+    // A read outside a batch has nothing to cancel, and the next batch reads all.
+    readFiles.clear();
+    KvoTestAccess::LoadBatch(*window, 2, [&](size_t index) {
+        readFiles << QString::number(index);
+        KvoTestAccess::RunLibraryRead(*window, []() {});
+    });
+    QCOMPARE(readFiles, (QStringList{"0", "1"}));
 }
 
 void FileRoadTest::exportAll()

@@ -375,6 +375,9 @@ void NetViewsTest::importThreeFilesInOrder()
     QCOMPARE(log.levels[log.Find(first)], NanoLogger::Info);
     QCOMPARE(log.levels[log.Find(second)], NanoLogger::Error);
     QCOMPARE(log.levels[log.Find(second) + 1], NanoLogger::Error);
+    // The reason is that file's own, not the log of the file read before it.
+    QCOMPARE(log.lines[log.Find(second) + 1],
+        QStringLiteral("Not read, not a DBC, LDF or ARXML file by its ending: ") + Path("notes.txt"));
     // One rebuild, after the last file, holding both networks.
     QCOMPARE(builds, 1);
     QTreeWidgetItem* root = KvoTestAccess::Form(*window).treeWidget_NetCfg->topLevelItem(0);

@@ -4,6 +4,8 @@
 #include "views/ParamTreeRows.h"
 #include "views/ParamValueEdit.h"
 
+#include "quarvel/DiagTypes.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -84,13 +86,10 @@ private slots:
     void refreshShowsTheSame();
     void keyAndConditionalEndsAndKeepsItsValue();
     void deepNestingEnds();
-    void normalisedValue_data();
-    void normalisedValue();
+    void typedValue_data();
+    void typedValue();
     void editorStartText();
-    void entryValue_data();
-    void entryValue();
-    void paramValue_data();
-    void paramValue();
+    void kindOfDataType();
 };
 
 void ParamTreeRowsTest::valueText_data()
@@ -349,32 +348,120 @@ void ParamTreeRowsTest::deepNestingEnds()
     QCOMPARE(rows.back().depth, ParamTreeRows::MaxDepth - 1);
 }
 
-void ParamTreeRowsTest::normalisedValue_data()
+void ParamTreeRowsTest::typedValue_data()
 {
+    using Kind = ParamValueEdit::Kind;
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<uint32_t>("bits");
     QTest::addColumn<bool>("hex");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("decimal: hex prefix dropped") << "0x1F" << false << "1";
-    QTest::newRow("decimal: letters dropped") << "12a" << false << "12";
-    QTest::newRow("decimal: unchanged") << "42" << false << "42";
-    QTest::newRow("decimal: sign and blanks dropped") << "- 4 2" << false << "42";
-    QTest::newRow("hex: prefix added") << "1f" << true << "0x1f";
-    QTest::newRow("hex: upper-case prefix") << "0X1F" << true << "0x1F";
-    QTest::newRow("hex: nothing left") << "zz" << true << "0x";
-    QTest::newRow("hex: unchanged") << "0x0" << true << "0x0";
-    QTest::newRow("non-ASCII dropped") << QString::fromUtf8("4\xC2\xB0" "2") << false << "42";
-    QTest::newRow("empty stays empty") << "" << true << "";
+    // The text handed to the model, or the reason the text is refused.
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("reason");
+
+    const int u = static_cast<int>(Kind::Unsigned);
+    const int s = static_cast<int>(Kind::Signed);
+    const int f = static_cast<int>(Kind::Float);
+    const QString notNumber = QStringLiteral(" is not a number");
+    const QString notWhole = QStringLiteral(" is not a whole number");
+    const QString unsignedOnly = QStringLiteral(" is negative and the parameter is unsigned");
+    struct Row {
+        const char* name;
+        const char* typed;
+        int kind;
+        uint32_t bits;
+        bool hex;
+        const char* taken;
+        QString reason;
+    };
+    const Row rows[] = {
+        // Unsigned, 8 bits.
+        {"u8 dec: number", "42", u, 8, false, "42", {}},
+        {"u8 dec: largest", "255", u, 8, false, "255", {}},
+        {"u8 dec: one above", "256", u, 8, false, "", ": the parameter holds 8 bits (0 to 255)"},
+        {"u8 dec: minus one", "-1", u, 8, false, "", unsignedOnly},
+        {"u8 hex: minus one", "-1", u, 8, true, "", unsignedOnly},
+        {"u8 dec: fraction", "1.5", u, 8, false, "", notWhole},
+        {"u8 dec: decimal comma", "2,5", u, 8, false, "", notWhole},
+        {"u8 hex: fraction", "1.5", u, 8, true, "", notWhole},
+        {"u8 dec: letters after digits", "12a", u, 8, false, "", notNumber},
+        {"u8 dec: blanks inside", "1 2", u, 8, false, "", notNumber},
+        {"u8 dec: hex prefix kept", "0x1F", u, 8, false, "0x1F", {}},
+        {"u8 hex: prefix added", "1f", u, 8, true, "0x1f", {}},
+        {"u8 hex: upper-case prefix", "0X1F", u, 8, true, "0x1F", {}},
+        {"u8 hex: no digits", "zz", u, 8, true, "", notNumber},
+        {"u8 hex: prefix alone", "0x", u, 8, true, "", notNumber},
+        {"u8 hex: beyond the bits", "12a", u, 8, true, "", ": the parameter holds 8 bits (0 to 255)"},
+        {"u8 dec: blanks around", " 7 ", u, 8, false, "7", {}},
+        {"u8 dec: plus sign", "+7", u, 8, false, "", notNumber},
+        {"u8 dec: non-ASCII", "4\xC2\xB0" "2", u, 8, false, "", notNumber},
+        {"u8 dec: minus alone", "-", u, 8, false, "", notNumber},
+        // Unsigned, 16 and 32 bits.
+        {"u16 dec: largest", "65535", u, 16, false, "65535", {}},
+        {"u16 hex: one above", "10000", u, 16, true, "", ": the parameter holds 16 bits (0 to 65535)"},
+        {"u32 hex: largest", "0xFFFFFFFF", u, 32, false, "0xFFFFFFFF", {}},
+        {"u32 dec: beyond 32 bits", "4294967296", u, 32, false, "", ": a parameter value has at most 32 bits"},
+        {"u32 dec: far beyond", "99999999999999999999999", u, 32, false, "",
+            ": a parameter value has at most 32 bits"},
+        {"u64: value kept in 32 bits", "4294967296", u, 64, false, "", ": a parameter value has at most 32 bits"},
+        {"length 0: any 32-bit value", "4294967295", u, 0, false, "4294967295", {}},
+        {"u32 dec: fraction", "1.5", u, 32, false, "", notWhole},
+        // Signed.
+        {"s8 dec: minus one", "-1", s, 8, false, "-1", {}},
+        {"s8 hex: minus one", "-1", s, 8, true, "-1", {}},
+        {"s8 hex: negative in hex", "-1f", s, 8, true, "-31", {}},
+        {"s8 dec: smallest", "-128", s, 8, false, "-128", {}},
+        {"s8 dec: below", "-129", s, 8, false, "", ": the parameter holds signed 8-bit values (-128 to 127)"},
+        {"s8 dec: largest", "127", s, 8, false, "127", {}},
+        {"s8 dec: above", "128", s, 8, false, "", ": the parameter holds signed 8-bit values (-128 to 127)"},
+        {"s8 hex: raw pattern", "0xFF", s, 8, false, "0xFF", {}},
+        {"s8 hex: beyond the pattern", "1FF", s, 8, true, "", ": the parameter holds signed 8-bit values (-128 to 127)"},
+        {"s8 dec: fraction", "-1.5", s, 8, false, "", notWhole},
+        {"s8 dec: double minus", "--1", s, 8, false, "", notNumber},
+        {"s16 dec: smallest", "-32768", s, 16, false, "-32768", {}},
+        {"s16 dec: above", "32768", s, 16, false, "", ": the parameter holds signed 16-bit values (-32768 to 32767)"},
+        {"s32 dec: smallest", "-2147483648", s, 32, false, "-2147483648", {}},
+        {"s32 dec: below", "-2147483649", s, 32, false, "",
+            ": the parameter holds signed 32-bit values (-2147483648 to 2147483647)"},
+        {"s32 dec: decimal comma", "2,5", s, 32, false, "", notWhole},
+        // Floating point.
+        {"f32: fraction", "1.5", f, 32, false, "1.5", {}},
+        {"f32 hex on: fraction", "1.5", f, 32, true, "1.5", {}},
+        {"f32: negative", "-2.25", f, 32, false, "-2.25", {}},
+        {"f32: whole number", "3", f, 32, false, "3", {}},
+        {"f32: exponent", "1e3", f, 32, false, "1e3", {}},
+        {"f32: decimal comma", "2,5", f, 32, false, "", " is not a number (the decimal mark is a point)"},
+        {"f32: beyond a float", "1e39", f, 32, false, "", " is beyond the range of a 32-bit floating-point value"},
+        {"f64: beyond a float is a double", "1e39", f, 64, false, "1e39", {}},
+        {"f64: beyond a double", "1e400", f, 64, false, "", " is beyond the range of a floating-point value"},
+        {"f32: hex", "0x1F", f, 32, true, "", notNumber},
+        {"f32: infinity", "inf", f, 32, false, "", notNumber},
+        {"f32: not a number", "nan", f, 32, false, "", notNumber},
+        {"f32: letters", "abc", f, 32, false, "", notNumber},
+        {"f32: blanks only", "  ", f, 32, false, "", notNumber},
+    };
+    for (const Row& row : rows) {
+        const QString typed = QString::fromUtf8(row.typed);
+        QTest::newRow(row.name) << typed << row.kind << row.bits << row.hex << QString::fromLatin1(row.taken)
+                                << (row.reason.isEmpty() ? QString() : QLatin1Char('"') + typed + QLatin1Char('"') + row.reason);
+    }
 }
 
-void ParamTreeRowsTest::normalisedValue()
+void ParamTreeRowsTest::typedValue()
 {
     QFETCH(QString, typed);
+    QFETCH(int, kind);
+    QFETCH(uint32_t, bits);
     QFETCH(bool, hex);
-    QFETCH(QString, expected);
+    QFETCH(QString, taken);
+    QFETCH(QString, reason);
     const std::string bytes = typed.toUtf8().toStdString();
-    QCOMPARE(QString::fromStdString(ParamValueEdit::Normalised(bytes, hex)), expected);
-    // A second pass finds nothing to change.
-    QCOMPARE(QString::fromStdString(ParamValueEdit::Normalised(expected.toStdString(), hex)), expected);
+    const ParamValueEdit::Result result =
+        ParamValueEdit::Check(bytes, static_cast<ParamValueEdit::Kind>(kind), bits, hex);
+    QCOMPARE(QString::fromStdString(result.value), taken);
+    // The reason quotes the text exactly as typed.
+    QCOMPARE(QString::fromUtf8(result.reason.c_str()), reason);
+    QCOMPARE(result.Accepted(), reason.isEmpty());
 }
 
 void ParamTreeRowsTest::editorStartText()
@@ -382,69 +469,20 @@ void ParamTreeRowsTest::editorStartText()
     QCOMPARE(ParamValueEdit::EditorStartText("", false), std::string("0"));
     QCOMPARE(ParamValueEdit::EditorStartText("", true), std::string("0x0"));
     QCOMPARE(ParamValueEdit::EditorStartText("1 - 5", true), std::string("1 - 5"));
-    QVERIFY(!ParamValueEdit::HasDigits("0x"));
-    QVERIFY(!ParamValueEdit::HasDigits(""));
-    QVERIFY(ParamValueEdit::HasDigits("0x0"));
-    QVERIFY(ParamValueEdit::HasDigits("7"));
 }
 
-void ParamTreeRowsTest::entryValue_data()
+void ParamTreeRowsTest::kindOfDataType()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<uint32_t>("expected");
-    QTest::newRow("decimal") << "31" << true << 31u;
-    QTest::newRow("hex") << "0x1f" << true << 31u;
-    QTest::newRow("upper-case hex prefix") << "0X1F" << true << 31u;
-    QTest::newRow("largest") << "4294967295" << true << 0xFFFFFFFFu;
-    QTest::newRow("beyond 32 bits") << "4294967296" << false << 0u;
-    QTest::newRow("hex beyond 32 bits") << "0x100000000" << false << 0u;
-    QTest::newRow("no digits") << "0x" << false << 0u;
-    QTest::newRow("empty") << "" << false << 0u;
-    QTest::newRow("not all digits") << "12a" << false << 0u;
-}
-
-void ParamTreeRowsTest::entryValue()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, valid);
-    QFETCH(uint32_t, expected);
-    const std::optional<uint32_t> value = ParamValueEdit::EntryValue(text.toStdString());
-    QCOMPARE(value.has_value(), valid);
-    if (valid) {
-        QCOMPARE(*value, expected);
-    }
-}
-
-void ParamTreeRowsTest::paramValue_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<uint32_t>("bitLength");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<uint32_t>("expected");
-    QTest::newRow("8 bits: largest") << "255" << 8u << true << 255u;
-    QTest::newRow("8 bits: one above") << "256" << 8u << false << 0u;
-    QTest::newRow("8 bits: hex") << "0xff" << 8u << true << 255u;
-    QTest::newRow("8 bits: hex beyond") << "0x12a" << 8u << false << 0u;
-    QTest::newRow("1 bit") << "1" << 1u << true << 1u;
-    QTest::newRow("1 bit: beyond") << "2" << 1u << false << 0u;
-    QTest::newRow("32 bits: largest") << "0xFFFFFFFF" << 32u << true << 0xFFFFFFFFu;
-    QTest::newRow("64 bits: value kept in 32") << "4294967296" << 64u << false << 0u;
-    QTest::newRow("length 0: any 32-bit value") << "4294967295" << 0u << true << 0xFFFFFFFFu;
-    QTest::newRow("no digits") << "0x" << 8u << false << 0u;
-}
-
-void ParamTreeRowsTest::paramValue()
-{
-    QFETCH(QString, text);
-    QFETCH(uint32_t, bitLength);
-    QFETCH(bool, valid);
-    QFETCH(uint32_t, expected);
-    const std::optional<uint32_t> value = ParamValueEdit::ParamValue(text.toStdString(), bitLength);
-    QCOMPARE(value.has_value(), valid);
-    if (valid) {
-        QCOMPARE(*value, expected);
-    }
+    using Kind = ParamValueEdit::Kind;
+    QVERIFY(ParamValueEdit::KindOf(static_cast<uint32_t>(ParamDataType::Uint8)) == Kind::Unsigned);
+    QVERIFY(ParamValueEdit::KindOf(static_cast<uint32_t>(ParamDataType::Uint32)) == Kind::Unsigned);
+    QVERIFY(ParamValueEdit::KindOf(static_cast<uint32_t>(ParamDataType::Int8)) == Kind::Signed);
+    QVERIFY(ParamValueEdit::KindOf(static_cast<uint32_t>(ParamDataType::Int64)) == Kind::Signed);
+    QVERIFY(ParamValueEdit::KindOf(static_cast<uint32_t>(ParamDataType::Float32)) == Kind::Float);
+    QVERIFY(ParamValueEdit::KindOf(static_cast<uint32_t>(ParamDataType::Float64)) == Kind::Float);
+    QVERIFY(ParamValueEdit::KindOf(static_cast<uint32_t>(ParamDataType::None)) == Kind::Unsigned);
+    QVERIFY(ParamValueEdit::KindOf(static_cast<uint32_t>(ParamDataType::ByteField)) == Kind::Unsigned);
+    QVERIFY(ParamValueEdit::KindOf(999) == Kind::Unsigned);
 }
 
 QTEST_GUILESS_MAIN(ParamTreeRowsTest)

@@ -311,6 +311,17 @@ void ParamTreesTest::valuesInHexRefreshesNegativeFirst()
     // A value without text shows its encoded bytes.
     QCOMPARE(ItemAt(form.treeWidget_Pos, {"Vin"})->text(1), QStringLiteral("000000"));
     QCOMPARE(ItemAt(form.treeWidget_Neg, {"NRC"})->text(1), QStringLiteral("0x31"));
+    // The value column is as wide as its texts: no hex value is cut.
+    for (QTreeWidget* tree : {form.treeWidget_Req, form.treeWidget_Pos, form.treeWidget_Neg}) {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QString text = tree->topLevelItem(i)->text(1);
+            QVERIFY2(tree->columnWidth(1) > tree->fontMetrics().horizontalAdvance(text), qPrintable(text));
+        }
+    }
+    model.vin->SetValueStr("12345678901");
+    window->RefreshParamTreeValues(model.positive, form.treeWidget_Pos);
+    const QString wide = ItemAt(form.treeWidget_Pos, {"Vin"})->text(1);
+    QVERIFY(form.treeWidget_Pos->columnWidth(1) > form.treeWidget_Pos->fontMetrics().horizontalAdvance(wide));
 
     // The same value again refreshes nothing.
     reads.clear();

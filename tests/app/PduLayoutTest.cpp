@@ -118,7 +118,23 @@ void PduLayoutTest::rows_data()
                                       << QStringList{"EngineSpeed [0 : 15] length: 16", "Reserved"} << 8 << 0 << 16
                                       << Repeat("2:0:EngineSpeed", 16) + "," + plain;
     QTest::newRow("size 0") << quint64(0) << std::vector<SignalSpec>{{"EngineSpeed", 0, 16, Intel}}
-                            << QStringList{"EngineSpeed [0 : 15] length: 16", "Reserved"} << 0 << 0 << -1 << QString();
+                            << QStringList{"EngineSpeed [0 : 15] length: 16 (not in the grid: past the message's "
+                                           "0 bytes)",
+                                   "Reserved"}
+                            << 0 << 0 << -1 << QString();
+    // A signal that reaches past its message's length says so, as a refused one does.
+    QTest::newRow("past the payload")
+        << quint64(2)
+        << std::vector<SignalSpec>{{"A", 0, 8, Intel}, {"Long", 8, 16, Intel}, {"Far", 24, 4, Intel},
+                                   {"Late", 8, 8, Intel}}
+        << QStringList{"A [0 : 7] length: 8", "Long [8 : 23] length: 16 (reaches past the message's 2 bytes)",
+                       "Late [8 : 15] length: 8 (not in the grid: shares bits with Long)",
+                       "Far [24 : 27] length: 4 (not in the grid: past the message's 2 bytes)", "Reserved"}
+        << 2 << 0 << 15 << Repeat("2:0:A", 8) + "," + Repeat("2:1:Long", 8);
+    QTest::newRow("big endian past one byte")
+        << quint64(1) << std::vector<SignalSpec>{{"Speed", 7, 16, Motorola}}
+        << QStringList{"Speed [0 : 15] length: 16 (reaches past the message's 1 byte)", "Reserved"} << 1 << 0 << 7
+        << Repeat("2:0:Speed", 8);
     QTest::newRow("no signals") << quint64(2) << std::vector<SignalSpec>{} << QStringList{"Reserved"} << 2 << 0 << 15
                                 << Repeat(plain, 16);
     QTest::newRow("overlap refused") << quint64(3)

@@ -222,15 +222,27 @@ public:
         session.documentRoot_->RecordFile(path, kind);
     }
     static void TabChanged(KVO& window, int index) { window.on_tabWidget_currentChanged(index); }
+    // File > Open: the dialog is answered from the window's openFileNames.
+    static void OpenFile(KVO& window) { window.OpenFileDialog(false); }
+    // The file road's batch of count files and one library read within it.
+    static void LoadBatch(KVO& window, size_t count, const std::function<void(size_t index)>& loadOne)
+    {
+        window.LoadBatch(count, loadOne);
+    }
+    static QPushButton* CancelOpenButton(KVO& window) { return window.cancelOpenButton_; }
     static XmlDocumentRoot* DocumentRoot(KVO& window) { return window.session_.GetDocumentRoot(); }
     static QPushButton* CancelParseButton(KVO& window) { return window.cancelParseButton_; }
     // Extended View builds of more than limit elements run in slices of ms
-    // milliseconds (0: one step of a thousand elements each).
+    // milliseconds (0: one step of a thousand elements each), and so do
+    // AUTOSAR View builds (steps of 4096 elements).
     static void SetExpertSlicing(KVO& window, uint64_t limit, uint32_t ms)
     {
         window.expertSliceLimit_ = limit;
         window.expertSliceMs_ = ms;
+        window.autosarSliceLimit_ = limit;
     }
+    // AUTOSAR View builds of more than limit elements run in slices.
+    static void SetAutosarSliceLimit(KVO& window, uint64_t limit) { window.autosarSliceLimit_ = limit; }
     static void AutosarCurrentChanged(KVO& window, QTreeWidgetItem* item)
     {
         window.on_treeWidget_Autosar_currentItemChanged(item, nullptr);

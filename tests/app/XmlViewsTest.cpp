@@ -185,6 +185,7 @@ private slots:
     void buildInSlices();
     void chunksJoinInDocumentOrder();
     void sliceBuildEndsWithItsTree();
+    void autosarBuildInSlices();
     void clearingDropsTheDocument();
     void backgroundParseGivesTheSameDocument();
     void windowTakesInputWhileTheViewsParse();
@@ -666,6 +667,54 @@ void XmlViewsTest::sliceBuildEndsWithItsTree()
     QCOMPARE(FindItem(tree, QStringLiteral("LONG-NAME"))->text(1), QStringLiteral("Vehicle speed"));
 }
 
+void XmlViewsTest::autosarBuildInSlices()
+{
+    // A large document's AUTOSAR View is built in slices: the window takes
+    // input between them, and the tree is the one a build at once makes.
+    const QString generated = WriteGeneratedArxml();
+    const QStringList expected = TreesBuiltAtOnce(generated).first;
+    auto window = WindowWithFixtures();
+    KvoTestAccess::RecordDocument(*window, Bytes(generated), XmlDocumentRoot::Kind::Arxml);
+    KvoTestAccess::SetExpertSlicing(*window, 10, 0);
+    QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Autosar;
+    KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+    QVERIFY(window->IsAutosarBuildRunning());
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    // Shown again meanwhile, the tab starts no second build.
+    KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+    bool handled = false;
+    QTimer::singleShot(0, [&]() { handled = window->IsAutosarBuildRunning(); });
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    for (int i = 0; i < 10000 && window->IsAutosarBuildRunning(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QVERIFY(handled);
+    QVERIFY(!window->IsAutosarBuildRunning());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QCOMPARE(Outline(tree), expected);
+
+    // A build under way ends without its items when the database is cleared,
+    // and a window that goes takes a build under way with it.
+    tree->clear();
+    KvoTestAccess::TabChanged(*window, KVO::TabAutosar);
+    QVERIFY(window->IsAutosarBuildRunning());
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    window->ClearDatabase();
+    QVERIFY(!window->IsAutosarBuildRunning());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    auto second = WindowWithFixtures();
+    KvoTestAccess::RecordDocument(*second, Bytes(generated), XmlDocumentRoot::Kind::Arxml);
+    KvoTestAccess::SetExpertSlicing(*second, 10, 0);
+    KvoTestAccess::TabChanged(*second, KVO::TabAutosar);
+    QVERIFY(second->IsAutosarBuildRunning());
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    second.reset();
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
 void XmlViewsTest::clearingDropsTheDocument()
 {
     auto window = WindowWithFixtures();
@@ -801,14 +850,22 @@ void XmlViewsTest::cancelledParseStartsAgain()
     QCOMPARE(form.treeWidget_Extended->topLevelItemCount(), 0);
     QVERIFY(document->HasPendingFiles());
 
-    // Shown again, the views parse anew and show what a parse at once shows.
-    form.tabWidget->setCurrentIndex(KVO::TabAutosar);
+    // A click on the tab that stays shown parses anew, and the views show
+    // what a parse at once shows.
+    QTabBar* tabs = form.tabWidget->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(KVO::TabExtended).center());
+    QCOMPARE(form.tabWidget->currentIndex(), int(KVO::TabExtended));
     QVERIFY(window->IsViewParseRunning());
     QVERIFY(Await([&]() { return !window->IsViewParseRunning(); }));
-    QCOMPARE(Outline(form.treeWidget_Autosar), expected.first);
-    form.tabWidget->setCurrentIndex(KVO::TabExtended);
     QVERIFY(Await([&]() { return !window->IsExpertBuildRunning(); }));
     QCOMPARE(Outline(form.treeWidget_Extended), expected.second);
+    // Another click on a tab that shows its tree changes nothing.
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(KVO::TabExtended).center());
+    QVERIFY(!window->IsViewParseRunning());
+    QCOMPARE(Outline(form.treeWidget_Extended), expected.second);
+    form.tabWidget->setCurrentIndex(KVO::TabAutosar);
+    QVERIFY(Await([&]() { return !window->IsAutosarBuildRunning(); }));
+    QCOMPARE(Outline(form.treeWidget_Autosar), expected.first);
 }
 
 void XmlViewsTest::windowGoesWhileTheViewsParse()

@@ -175,6 +175,25 @@ TEST(PlatformFolders, ExecutableFolder)
     EXPECT_TRUE(fs::is_directory(folder));
 }
 
+// A request already in the environment (also the user's own choice) is kept:
+// no restart, and the environment stays as it was.
+TEST(PlatformRestart, KeepsARequestAlreadyMade)
+{
+    const char* saved = std::getenv("GLIBC_TUNABLES");
+    const std::string before = saved != nullptr ? saved : "";
+    ASSERT_EQ(setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0", 1), 0);
+    char program[] = "test_util";
+    char* arguments[] = {program, nullptr};
+    platform::RestartWithHugePageHeap(arguments);
+    EXPECT_STREQ(std::getenv("GLIBC_TUNABLES"), "glibc.malloc.hugetlb=0");
+    platform::RestartWithHugePageHeap(nullptr);
+    if (saved != nullptr) {
+        setenv("GLIBC_TUNABLES", before.c_str(), 1);
+    } else {
+        unsetenv("GLIBC_TUNABLES");
+    }
+}
+
 TEST(PlatformLibrary, LoadLookUpUnload)
 {
     const std::string path = QUARVEL_TEST_PLUGIN;
