@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -16,10 +18,37 @@
 
 namespace {
 
-// The number of a text: 0 when it is no literal; masked to 32 bits.
-uint32_t MaskedValue(std::string_view text, uint32_t mask)
+// The coded number of a value text: a hex literal or an integer as it
+// stands, 0 for any other text; for a floating-point parameter a decimal
+// number is the value itself, coded in its IEEE 754 bits (a hex literal
+// stays the bits).
+uint64_t CodedNumber(std::string_view text, uint32_t dataTypeCode)
 {
-    return static_cast<uint32_t>(ParseParamValueText(text) & mask);
+    const auto type = static_cast<ParamDataType>(dataTypeCode);
+    if ((type != ParamDataType::Float32 && type != ParamDataType::Float64) || IsHexLiteral(text)) {
+        return ParseParamValueText(text);
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
+        return ParseParamValueText(text);
+    }
+    if (type == ParamDataType::Float32) {
+        const float single = static_cast<float>(value);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &single, sizeof bits);
+        return bits;
+    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The coded number of a text, masked to 32 bits.
+uint32_t MaskedValue(std::string_view text, uint32_t dataTypeCode, uint32_t mask)
+{
+    return static_cast<uint32_t>(CodedNumber(text, dataTypeCode) & mask);
 }
 
 // Saturates a 64-bit length to the 32 bits of a parameter's length.
@@ -391,12 +420,12 @@ const char* CParam::GetValueStr()
 uint32_t CParam::GetValue(size_t)
 {
     RefreshValueText();
-    return MaskedValue(valueStr, GetBitMask());
+    return MaskedValue(valueStr, dataTypeCode, GetBitMask());
 }
 
 uint32_t CParam::GetDefaultValue() const
 {
-    return MaskedValue(defaultValueStr, GetBitMask());
+    return MaskedValue(defaultValueStr, dataTypeCode, GetBitMask());
 }
 
 uint32_t CParam::GetBitMask() const
@@ -694,7 +723,7 @@ void CParam::WriteValue(MessageWriter& writer, uint32_t value) const
     // its last byte in the field's last byte.
     const std::string_view text = valueStr.view();
     if (bitLength <= 64 || !IsHexLiteral(text) || text.size() <= 18 || position % 8 != 0) {
-        writer.WriteField(ParseParamValueText(text) & LowBitsMask(bitLength), bitLength, position, lowHigh);
+        writer.WriteField(CodedNumber(text, dataTypeCode) & LowBitsMask(bitLength), bitLength, position, lowHigh);
         return;
     }
     const uint64_t fieldBytes = (uint64_t(bitLength) + 7) / 8;

@@ -3,6 +3,7 @@
 
 #include "diag/CUDSFunction.h"
 #include "diag/DiagLimits.h"
+#include "quarvel/DiagTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -495,3 +496,32 @@ TEST(DiagEncode, DifferentialAgainstBitByBitReference)
 }
 
 } // namespace
+
+// A floating-point parameter holds its value as a decimal number (typed in
+// the window or read from a file) or as the hex literal of its bits; either
+// way the message carries the IEEE 754 bits.
+TEST(DiagEncode, FloatingPointValuesAreSentAsTheirBits)
+{
+    struct FloatCase {
+        const char* name;
+        ParamDataType type;
+        uint32_t bits;
+        const char* value;
+        const char* bytes;
+    } const cases[] = {
+        {"float32 decimal", ParamDataType::Float32, 32, "1.5", "3F C0 00 00"},
+        {"float32 negative", ParamDataType::Float32, 32, "-2.25", "C0 10 00 00"},
+        {"float32 whole number", ParamDataType::Float32, 32, "2", "40 00 00 00"},
+        {"float32 bits as hex", ParamDataType::Float32, 32, "0x3FC00000", "3F C0 00 00"},
+        {"float64 decimal", ParamDataType::Float64, 64, "1.5", "3F F8 00 00 00 00 00 00"},
+        {"float64 exponent", ParamDataType::Float64, 64, "-1e-3", "BF 50 62 4D D2 F1 A9 FC"},
+        {"not a number", ParamDataType::Float32, 32, "abc", "00 00 00 00"},
+        {"integer type keeps its rule", ParamDataType::Uint32, 32, "1.5", "00 00 00 00"},
+    };
+    for (const FloatCase& c : cases) {
+        CUDSFunction function(nullptr);
+        CParam* param = function.AddParam(MakeParam({"F", c.bits, 0, 0, kHighLow, c.value}));
+        param->dataTypeCode = static_cast<uint32_t>(c.type);
+        EXPECT_EQ(EncodedHex(function), c.bytes) << c.name;
+    }
+}
