@@ -35,6 +35,8 @@ bool CDiagnoseLib::ProcessOdxDocuments()
     OdxRefIndex& index = *owned;
     OdxLogText notes;
     const auto& roots = source_.GetChildren();
+    // The elements of the documents that give ECUs, counted while indexing.
+    uint64_t elements = 0;
     for (size_t i = 0; i < roots.size(); ++i) {
         NanoXML* root = roots[i];
         if (root == nullptr) {
@@ -42,8 +44,12 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         }
         const uint32_t source = GetSourceOf(root);
         index.SetSource(source != 0 ? source : kUnparkedSource | static_cast<uint32_t>(i));
+        const uint64_t before = index.GetIndexedCount();
         index.AddElement(root);
         index.AddSubtree(root);
+        if (OdxContainer(root) != nullptr) {
+            elements += index.GetIndexedCount() - before;
+        }
     }
 
     const uint32_t resolveStart = platform::GetTickCount();
@@ -53,6 +59,7 @@ bool CDiagnoseLib::ProcessOdxDocuments()
     // is built, so that the two never take memory at the same time.
     const std::string resolvedLine = "NEW: Resolved REFS:" + std::to_string(index.GetResolvedCount()) +
                                      " Unresolved REFS:" + std::to_string(index.GetUnresolvedCount()) + "\r\n";
+    const OdxDtcListMap dtcLists = MakeOdxDtcListMap(index.TakeDtcLists());
     owned.reset();
 
     OdxDopMap dops;
@@ -64,12 +71,6 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         }
     }
 
-    uint64_t elements = 0;
-    for (const NanoXML* root : roots) {
-        if (OdxContainer(root) != nullptr) {
-            elements += 1 + root->CountDescendants();
-        }
-    }
     DiagObjectBudget budget(odxLimits_.baseObjects, odxLimits_.objectsPerElement, elements);
 
     uint32_t lastStart = resolveStart;
@@ -89,6 +90,7 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         context.notes = &notes;
         context.limits = odxLimits_;
         context.budget = &budget;
+        context.dtcLists = &dtcLists;
         for (const NanoXML* variant : variants) {
             auto ecu = std::make_unique<CECU>(variant->GetName().str());
             ecu->ReadOdxVariant(variant, context);

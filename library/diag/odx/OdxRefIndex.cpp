@@ -161,11 +161,14 @@ void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
         id != nullptr && !id->empty()) {
         AddEntry(ids_, *id, layer, element);
     }
+    ++indexed_;
     const NanoXmlString& tag = element->GetName();
     if (tag == "SHORT-NAME") {
         AddEntry(shortNames_, StoredText(element), layer, element);
     } else if (tag == "DIAG-LAYER-CONTAINER") {
         containerNames_.emplace(element, FirstShortNameText(element));
+    } else if (tag == "DTCS") {
+        dtcLists_.push_back(element);
     }
     const OdxRefKind kind = ClassifyReference(element);
     if (kind != OdxRefKind::NotReference) {

@@ -124,6 +124,11 @@ public:
     const std::vector<OdxRefItem>& GetWork() const { return work_; }
     size_t GetIdCount() const { return ids_.entries.size(); }
     size_t GetShortNameCount() const { return shortNames_.entries.size(); }
+    // The elements AddElement and AddSubtree have indexed so far.
+    uint64_t GetIndexedCount() const { return indexed_; }
+    // The elements named "DTCS" met while indexing, in indexing order; the
+    // list is handed over and empty afterwards.
+    std::vector<const NanoXML*> TakeDtcLists() { return std::move(dtcLists_); }
     // Appends a non-null element to the unresolved list, without locking.
     void AddUnresolved(NanoXML* element);
     // NanoXmlLog's text, which is emptied.
@@ -198,6 +203,8 @@ private:
 
     uint32_t source_ = 0;
     bool prepared_ = true;
+    uint64_t indexed_ = 0;
+    std::vector<const NanoXML*> dtcLists_;
     // Layer short names by layer element, and their texts by index.
     std::unordered_map<const NanoXML*, uint32_t> layerOfElement_;
     std::unordered_map<std::string_view, uint32_t> layerByName_;

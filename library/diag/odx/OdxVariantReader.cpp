@@ -168,7 +168,7 @@ void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
             std::rotate(others, others + 1, classes.end());
         }
         context.Note("Services collection time: " + ElapsedText(start) + "\r\n");
-        ReadOdxDtcs(variant);
+        ReadOdxDtcs(variant, context.DtcListsOf(variant));
     }
     if (shortName.empty()) {
         shortName = longName;
