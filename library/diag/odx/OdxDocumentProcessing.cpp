@@ -8,7 +8,10 @@
 #include "xml/NanoXML.h"
 
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,67 @@ const NanoXML* OdxContainer(const NanoXML* root)
 {
     return root != nullptr && root->GetName() == "ODX" ? root->FindChild(std::string_view("DIAG-LAYER-CONTAINER"))
                                                       : nullptr;
+}
+
+// What the step takes of one container, found in one walk instead of three
+// FindAllLinked searches. The walk is theirs (children in document order,
+// continued below the end of each element's link chain, 6 levels deep; a
+// search of 5 levels sees the elements that have at least 1 level left) and
+// each list is what its search gives.
+struct ContainerContent {
+    // DATA-OBJECT-PROP in DATA-OBJECT-PROPS, at most 5 levels deep.
+    std::vector<NanoXML*> dops;
+    // BASE-VARIANT in BASE-VARIANTS, then ECU-VARIANT in ECU-VARIANTS.
+    std::vector<NanoXML*> variants;
+};
+
+ContainerContent ReadContainerContent(const NanoXML* container)
+{
+    constexpr int32_t kVariantDepth = 6;
+    ContainerContent content;
+    std::vector<NanoXML*> ecuVariants;
+    std::unordered_set<const NanoXML*> seenDops;
+    std::unordered_set<const NanoXML*> seenVariants;
+    const auto collect = [](std::vector<NanoXML*>& list, std::unordered_set<const NanoXML*>& seen, NanoXML* end) {
+        if (seen.insert(end).second) {
+            list.push_back(end);
+        }
+    };
+    struct Item {
+        const NanoXML* element;
+        int32_t depth;
+    };
+    std::vector<Item> pending{{container, kVariantDepth}};
+    while (!pending.empty()) {
+        const Item item = pending.back();
+        pending.pop_back();
+        NanoXML* end = item.element->GetLinkEnd();
+        const NanoXmlString& name = end->GetName();
+        const NanoXML* parent = item.element->GetParent();
+        const std::string_view parentName = parent != nullptr ? parent->GetName().view() : std::string_view();
+        if (name == "DATA-OBJECT-PROP") {
+            if (item.depth >= 1 && parentName == "DATA-OBJECT-PROPS") {
+                collect(content.dops, seenDops, end);
+            }
+        } else if (name == "BASE-VARIANT") {
+            if (parentName == "BASE-VARIANTS") {
+                collect(content.variants, seenVariants, end);
+            }
+        } else if (name == "ECU-VARIANT") {
+            if (parentName == "ECU-VARIANTS") {
+                collect(ecuVariants, seenVariants, end);
+            }
+        }
+        if (item.depth < 1) {
+            continue;
+        }
+        const auto& children = end->GetChildren();
+        for (size_t i = children.size(); i > 0; --i) {
+            pending.push_back({children[i - 1], item.depth - 1});
+        }
+    }
+    content.variants.insert(content.variants.end(), ecuVariants.begin(), ecuVariants.end());
+    return content;
 }
 
 } // namespace
@@ -63,27 +127,27 @@ bool CDiagnoseLib::ProcessOdxDocuments()
     owned.reset();
 
     OdxDopMap dops;
-    for (const NanoXML* root : roots) {
-        if (const NanoXML* container = OdxContainer(root)) {
-            std::vector<NanoXML*> list;
-            container->FindAllLinked(list, "DATA-OBJECT-PROP", "", "DATA-OBJECT-PROPS", 5);
-            dops.emplace(container->GetAttribute("ID"), std::move(list));
+    std::vector<std::vector<NanoXML*>> variantsOf(roots.size());
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (const NanoXML* container = OdxContainer(roots[i])) {
+            ContainerContent content = ReadContainerContent(container);
+            dops.emplace(container->GetAttribute("ID"), std::move(content.dops));
+            variantsOf[i] = std::move(content.variants);
         }
     }
 
     DiagObjectBudget budget(odxLimits_.baseObjects, odxLimits_.objectsPerElement, elements);
 
     uint32_t lastStart = resolveStart;
-    for (const NanoXML* root : roots) {
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const NanoXML* root = roots[i];
         const NanoXML* container = OdxContainer(root);
         if (container == nullptr) {
             continue;
         }
         lastStart = platform::GetTickCount();
         sourceFormat_ = "ODX_" + root->GetAttribute("MODEL-VERSION");
-        std::vector<NanoXML*> variants;
-        container->FindAllLinked(variants, "BASE-VARIANT", "", "BASE-VARIANTS", 6);
-        container->FindAllLinked(variants, "ECU-VARIANT", "", "ECU-VARIANTS", 6);
+        const std::vector<NanoXML*>& variants = variantsOf[i];
         OdxReadContext context;
         context.containerId = container->GetAttribute("ID");
         context.dops = &dops;

@@ -156,9 +156,10 @@ uint32_t OdxRefIndex::LayerOfLayerElement(const NanoXML* layer)
 
 void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
 {
-    // Most elements have no attribute at all.
-    if (const NanoXmlString* id = element->GetAttributeCount() == 0 ? nullptr : element->FindAttribute("ID");
-        id != nullptr && !id->empty()) {
+    // Most elements have no attribute at all, and so neither an ID nor a
+    // reference.
+    const bool attributed = element->GetAttributeCount() != 0;
+    if (const NanoXmlString* id = attributed ? element->FindAttribute("ID") : nullptr; id != nullptr && !id->empty()) {
         AddEntry(ids_, *id, layer, element);
     }
     ++indexed_;
@@ -170,7 +171,7 @@ void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
     } else if (tag == "DTCS") {
         dtcLists_.push_back(element);
     }
-    const OdxRefKind kind = ClassifyReference(element);
+    const OdxRefKind kind = attributed ? ClassifyReference(element) : OdxRefKind::NotReference;
     if (kind != OdxRefKind::NotReference) {
         element->SetFlags(NanoXmlFlags::Reference);
         work_.push_back({element, kind, source_, layerNames_[layer]});
