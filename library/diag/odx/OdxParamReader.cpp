@@ -219,7 +219,10 @@ struct ParamChildren {
         case 7:
             return tag == "DOP-REF" ? &dopRef : nullptr;
         case 9:
-            return tag == "LONG-NAME" ? &longName : tag == "DOP-SNREF" ? &dopSnRef : tag == "TABLE-REF" ? &tableRef : nullptr;
+            return tag == "LONG-NAME"   ? &longName
+                   : tag == "DOP-SNREF" ? &dopSnRef
+                   : tag == "TABLE-REF" ? &tableRef
+                                        : nullptr;
         case 10:
             return tag == "SHORT-NAME"   ? &shortName
                    : tag == "BIT-LENGTH" ? &bitLength
@@ -604,7 +607,8 @@ void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& contex
 
 void CParam::ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& context)
 {
-    static constexpr std::string_view kCodedTypeAttributes[] = {"xsi:type", "BASE-DATA-TYPE", "IS-HIGHLOW-BYTE-ORDER"};
+    static constexpr std::string_view kCodedTypeAttributes[] = {"xsi:type", "BASE-DATA-TYPE",
+                                                                "IS-HIGHLOW-BYTE-ORDER"};
     const auto [codedType, base, order] = AttributeViews(element, kCodedTypeAttributes);
     dataType = codedType;
     baseDataType = base;

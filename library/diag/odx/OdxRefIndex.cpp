@@ -301,7 +301,9 @@ void OdxRefIndex::SortMap(Map& map)
         }
     }
     map.entries = std::move(grouped);
-    const auto byRank = [this](const Entry& a, const Entry& b) { return rankOfLayer_[a.layer] < rankOfLayer_[b.layer]; };
+    const auto byRank = [this](const Entry& a, const Entry& b) {
+        return rankOfLayer_[a.layer] < rankOfLayer_[b.layer];
+    };
     for (size_t g = 0; g < groupStart.size(); ++g) {
         const auto first = map.entries.begin() + groupStart[g];
         const auto last = g + 1 < groupStart.size() ? map.entries.begin() + groupStart[g + 1] : map.entries.end();
