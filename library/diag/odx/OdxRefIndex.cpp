@@ -293,14 +293,23 @@ void OdxRefIndex::SortMap(Map& map)
         at = start;
         start += groupSize;
     }
-    std::vector<Entry> grouped(count);
     {
+        // Each entry's place, in indexing order within its group; then the
+        // entries move there in place (each swap puts one where it belongs),
+        // so that no second array of entries is made.
         std::vector<uint32_t> next = groupStart;
+        std::vector<uint32_t>& place = groupOf;
         for (size_t i = 0; i < count; ++i) {
-            grouped[next[groupOf[i]]++] = map.entries[i];
+            place[i] = next[groupOf[i]]++;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            while (place[i] != i) {
+                const uint32_t to = place[i];
+                std::swap(map.entries[i], map.entries[to]);
+                std::swap(place[i], place[to]);
+            }
         }
     }
-    map.entries = std::move(grouped);
     const auto byRank = [this](const Entry& a, const Entry& b) {
         return rankOfLayer_[a.layer] < rankOfLayer_[b.layer];
     };
