@@ -111,7 +111,9 @@ public:
                                    OdxReadContext* context = nullptr);
     // Appends the DTCs of every "DTCS" below the variant (children only, 255
     // levels; odx/OdxDtcReader.cpp); DTC-REFs add nothing.
-    void ReadOdxDtcs(const NanoXML* variant);
+    // lists: the variant's "DTCS" elements in document order, when they are
+    // known; otherwise its subtree is walked for them.
+    void ReadOdxDtcs(const NanoXML* variant, const std::vector<const NanoXML*>* lists = nullptr);
 
     // Fields the readers fill directly.
     std::string shortName;

@@ -81,6 +81,31 @@ void CandelaReadContext::Open(const NanoXML* root, CandelaBuildState& state)
     };
     index(DataTypes, nullptr, dataTypeIndex_);
     index(Dids, "DID", didIndex_);
+    index(ProtocolServices, nullptr, protocolServiceIndex_);
+    if (Templates != nullptr) {
+        // The order of a search of Templates' descendants: its children, then
+        // the children of each descendant in document order.
+        std::vector<const NanoXML*> pending{Templates};
+        while (!pending.empty()) {
+            const NanoXML* parent = pending.back();
+            pending.pop_back();
+            const auto& children = parent->GetChildren();
+            for (const NanoXML* child : children) {
+                const NanoXmlString* id = child->attributes.empty() ? nullptr : child->FindAttribute("id");
+                if (id != nullptr && !id->empty()) {
+                    templateIndex_.emplace(*id, child);
+                    if (child->GetName() == "SHPROXY") {
+                        shProxyIndex_.emplace(*id, child);
+                    }
+                }
+            }
+            for (size_t i = children.size(); i > 0; --i) {
+                if (children[i - 1]->GetChildCount() != 0) {
+                    pending.push_back(children[i - 1]);
+                }
+            }
+        }
+    }
 }
 
 void CandelaReadContext::Clear()
@@ -99,6 +124,9 @@ void CandelaReadContext::Clear()
     usedContents.clear();
     dataTypeIndex_.clear();
     didIndex_.clear();
+    templateIndex_.clear();
+    shProxyIndex_.clear();
+    protocolServiceIndex_.clear();
 }
 
 const NanoXML* CandelaReadContext::FindDataType(const std::string& id) const
@@ -117,6 +145,25 @@ const NanoXML* CandelaReadContext::FindDid(const std::string& id) const
     }
     const auto found = didIndex_.find(id);
     return found != didIndex_.end() ? found->second : nullptr;
+}
+
+const NanoXML* CandelaReadContext::FindTemplate(std::string_view id, bool shProxy) const
+{
+    if (id.empty()) {
+        return nullptr;
+    }
+    const auto& index = shProxy ? shProxyIndex_ : templateIndex_;
+    const auto found = index.find(id);
+    return found != index.end() ? found->second : nullptr;
+}
+
+const NanoXML* CandelaReadContext::FindProtocolService(std::string_view id) const
+{
+    if (id.empty()) {
+        return nullptr;
+    }
+    const auto found = protocolServiceIndex_.find(id);
+    return found != protocolServiceIndex_.end() ? found->second : nullptr;
 }
 
 bool CandelaReadContext::IsExpanding(const NanoXML* element) const
@@ -347,15 +394,15 @@ const NanoXML* FindCandelaDiagInst(const std::string& id)
 
 CParam* ResolveCandelaShProxy(const NanoXML* simpleCompCont, const CandelaDataProxyList& dataProxies)
 {
-    const NanoXML* templates = CandelaReadContext::Current().Templates;
-    if (simpleCompCont == nullptr || dataProxies.empty() || templates == nullptr) {
+    const CandelaReadContext& context = CandelaReadContext::Current();
+    if (simpleCompCont == nullptr || dataProxies.empty() || context.Templates == nullptr) {
         return nullptr;
     }
-    const std::string reference = simpleCompCont->GetAttribute("shproxyref");
+    const std::string_view reference = CandelaAttribute(*simpleCompCont, "shproxyref");
     if (reference.empty()) {
         return nullptr;
     }
-    const NanoXML* proxy = templates->FindChildByAttribute("SHPROXY", "id", reference, 1);
+    const NanoXML* proxy = context.FindTemplate(reference, true);
     if (proxy == nullptr) {
         return nullptr;
     }

@@ -94,6 +94,12 @@ struct CandelaReadContext {
     const NanoXML* FindDataType(const std::string& id) const;
     // The first "DID" of Dids whose "id" is id; null for an empty id.
     const NanoXML* FindDid(const std::string& id) const;
+    // The element of Templates' subtree with that "id" that a search of the
+    // children first, then of each descendant's children in document order,
+    // meets first; only "SHPROXY" elements with shProxy. Null for an empty id.
+    const NanoXML* FindTemplate(std::string_view id, bool shProxy = false) const;
+    // The first child of ProtocolServices whose "id" is id; null for an empty id.
+    const NanoXML* FindProtocolService(std::string_view id) const;
     bool IsExpanding(const NanoXML* element) const;
 
     void Warn(const std::string& line) const;
@@ -107,6 +113,10 @@ struct CandelaReadContext {
 private:
     std::unordered_map<std::string_view, const NanoXML*> dataTypeIndex_;
     std::unordered_map<std::string_view, const NanoXML*> didIndex_;
+    // Made once per variant instead of a walk of the templates per lookup.
+    std::unordered_map<std::string_view, const NanoXML*> templateIndex_;
+    std::unordered_map<std::string_view, const NanoXML*> shProxyIndex_;
+    std::unordered_map<std::string_view, const NanoXML*> protocolServiceIndex_;
 };
 
 // Opens the calling thread's context for one variant and empties it on every

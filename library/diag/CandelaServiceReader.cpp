@@ -114,7 +114,7 @@ const NanoXML* FindProtocolService(const NanoXML& serviceElement)
     if (templateRef.empty() || context.Templates == nullptr) {
         return nullptr;
     }
-    const NanoXML* serviceTemplate = context.Templates->FindChildByAttribute("", "id", templateRef, 1);
+    const NanoXML* serviceTemplate = context.FindTemplate(templateRef);
     if (serviceTemplate == nullptr || context.ProtocolServices == nullptr) {
         return nullptr;
     }
@@ -122,7 +122,7 @@ const NanoXML* FindProtocolService(const NanoXML& serviceElement)
     if (protocolRef.empty()) {
         return nullptr;
     }
-    return context.ProtocolServices->FindChildByAttribute("", "id", protocolRef, 0);
+    return context.FindProtocolService(protocolRef);
 }
 
 // The instance's fill of one request or response: the contents of its data

@@ -154,4 +154,34 @@ TEST(CandelaContext, IsEmptyOutsideAVariantAndOpensOnTheFirstDocument)
     EXPECT_EQ(context.FindDataType("a"), nullptr);
 }
 
+TEST(CandelaContext, TemplateAndProtocolServiceLookupsFindWhatASearchOfTheSubtreeFinds)
+{
+    // Children before grandchildren, then each descendant's children in
+    // document order; a SHPROXY look-up passes over other elements of the id.
+    const std::unique_ptr<NanoXML> root = diagtest::ParseCandela(
+        "<CANDELA><ECUDOC><DCLTMPLS>"
+        "<GROUP><SUB><DCLSRVTMPL id='u'/><X id='p'/></SUB><DCLSRVTMPL id='t'/></GROUP>"
+        "<DCLSRVTMPL id='t'/><GROUP><DCLSRVTMPL id='u'/><SHPROXY id='p'/><SHPROXY id='q'/></GROUP>"
+        "</DCLTMPLS><PROTOCOLSERVICES><PROTOCOLSERVICE id='s'><PROTOCOLSERVICE id='n'/></PROTOCOLSERVICE>"
+        "<PROTOCOLSERVICE id='s'/></PROTOCOLSERVICES><ECU/></ECUDOC></CANDELA>");
+    CandelaContextScope scope(root.get(), nullptr);
+    const CandelaReadContext& context = scope.Context();
+    ASSERT_NE(context.Templates, nullptr);
+    ASSERT_NE(context.ProtocolServices, nullptr);
+    for (const char* id : {"t", "u", "p", "q", "missing"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(context.FindTemplate(id), context.Templates->FindChildByAttribute("", "id", id, 1));
+        EXPECT_EQ(context.FindTemplate(id, true), context.Templates->FindChildByAttribute("SHPROXY", "id", id, 1));
+        EXPECT_EQ(context.FindProtocolService(id), context.ProtocolServices->FindChildByAttribute("", "id", id, 0));
+    }
+    EXPECT_EQ(context.FindTemplate("t"), context.Templates->GetChild(1));
+    EXPECT_EQ(context.FindTemplate("u"), context.Templates->GetChild(0)->GetChild(0)->GetChild(0));
+    EXPECT_EQ(context.FindTemplate("p")->GetName(), "X");
+    EXPECT_EQ(context.FindTemplate("p", true)->GetName(), "SHPROXY");
+    EXPECT_EQ(context.FindProtocolService("s"), context.ProtocolServices->GetChild(0));
+    EXPECT_EQ(context.FindProtocolService("n"), nullptr);
+    EXPECT_EQ(context.FindTemplate(""), nullptr);
+    EXPECT_EQ(context.FindProtocolService(""), nullptr);
+}
+
 } // namespace

@@ -670,6 +670,29 @@ TEST(OdxDocumentProcessing, TwoDocumentsWithOneContainerId)
     NanoXML::TakeLog();
 }
 
+TEST(OdxDocumentProcessing, VariantsAsTheSearchesThroughLinksFindThem)
+{
+    // Base variants before ECU variants, each in the order of a walk that
+    // goes on below link targets and ends 6 levels below the container; a
+    // variant met twice counts once.
+    FrozenTicks ticks;
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    const auto variant = [](const char* tag, const char* name) {
+        return std::string("<") + tag + " ID=\"" + name + "\"><SHORT-NAME>" + name + "</SHORT-NAME></" + tag + ">";
+    };
+    LoadAll(library, folder,
+            {OdxDocument("<ECU-VARIANTS>" + variant("ECU-VARIANT", "E1") + "</ECU-VARIANTS><BASE-VARIANTS>" +
+                         variant("BASE-VARIANT", "B1") +
+                         "<BASE-VARIANT-REF ID-REF=\"B2\"/><BASE-VARIANT-REF ID-REF=\"B1\"/></BASE-VARIANTS>"
+                         "<X><X><X><X><BASE-VARIANTS>" + variant("BASE-VARIANT", "B2") +
+                         "</BASE-VARIANTS></X><X><X><BASE-VARIANTS>" + variant("BASE-VARIANT", "B3") +
+                         "</BASE-VARIANTS></X></X></X></X></X><X><X><X><X><ECU-VARIANTS>" +
+                         variant("ECU-VARIANT", "E2") + "</ECU-VARIANTS></X></X></X></X>")});
+    EXPECT_EQ(DescribeAll(library), (std::vector<std::string>{"B1*", "B2*", "E1", "E2"}));
+    NanoXML::TakeLog();
+}
+
 TEST(OdxDocumentProcessing, DocumentsWithoutContainerGiveNoEcu)
 {
     FrozenTicks ticks;

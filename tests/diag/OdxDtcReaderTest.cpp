@@ -3,11 +3,15 @@
 // object is a DTC-DOP, with DTC-REFs into the same and into another
 // document.
 #include "diag/CDiagnoseLib.h"
+#include "diag/odx/OdxReadContext.h"
+#include "diag/odx/OdxRefIndex.h"
+#include "xml/NanoXML.h"
 
 #include "OdxParamFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +101,61 @@ TEST(OdxDtcReader, DtcDopParamTakesTheDtcsAsValueTable)
               "P - D @1.0/24 A_UINT32:5 [0:0] {DTC_P0100 : Mass air flow 256..256; same 257..257; "
               "DTC_B9 : Nine 9..9; DTC_U0001 : Lost comm 49153..49153}");
     EXPECT_EQ(ReaderNotes(library.GetLog()), "");
+}
+
+std::unique_ptr<NanoXML> ParseElement(const std::string& text)
+{
+    auto element = std::make_unique<NanoXML>();
+    NanoXmlParseResult result;
+    element->Parse(text.c_str(), false, text.size(), 0, 0, result);
+    EXPECT_TRUE(result.Complete()) << text;
+    return element;
+}
+
+TEST(OdxDtcReader, DtcListsTakenWhileIndexingAreThoseOfTheWalkBelowEachVariant)
+{
+    const auto dtcs = [](const std::string& name) {
+        return "<DTCS><DTC ID=\"" + name + "\"><SHORT-NAME>" + name + "</SHORT-NAME></DTC></DTCS>";
+    };
+    std::unique_ptr<NanoXML> root = ParseElement(
+        "<ODX><DIAG-LAYER-CONTAINER><BASE-VARIANTS><BASE-VARIANT><SHORT-NAME>V</SHORT-NAME>" + dtcs("outer") +
+        "<ECU-VARIANT><SHORT-NAME>W</SHORT-NAME><X>" + dtcs("inner") + "</X></ECU-VARIANT></BASE-VARIANT>"
+        "<BASE-VARIANT><SHORT-NAME>E</SHORT-NAME></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>");
+    NanoXML* variant = root->GetChild(0)->GetChild(0)->GetChild(0);
+    const NanoXML* nested = variant->GetChild(2);
+    const NanoXML* empty = root->GetChild(0)->GetChild(0)->GetChild(1);
+    // DTCS lists 255 and 256 levels below the variant: the first is read, the second not.
+    NanoXML* level = variant;
+    for (int depth = 1; depth < 255; ++depth) {
+        level = level->AddChild(ParseElement("<L/>").release());
+    }
+    level->AddChild(ParseElement(dtcs("deepest")).release());
+    level->AddChild(ParseElement("<L/>").release())->AddChild(ParseElement(dtcs("too deep")).release());
+
+    OdxRefIndex index;
+    index.AddElement(root.get());
+    index.AddSubtree(root.get());
+    const OdxDtcListMap lists = MakeOdxDtcListMap(index.TakeDtcLists());
+    OdxReadContext context;
+    context.dtcLists = &lists;
+    EXPECT_EQ(context.DtcListsOf(root.get()), nullptr);
+    const auto names = [](const CECU& ecu) {
+        std::string text;
+        for (const auto& dtc : ecu.GetDTCs()) {
+            text += (text.empty() ? "" : ",") + dtc->name;
+        }
+        return text;
+    };
+    for (const auto& [layer, expected] : {std::pair<const NanoXML*, std::string>{variant, "outer,inner,deepest"},
+                                           {nested, "inner"}, {empty, ""}}) {
+        CECU walked("walked");
+        walked.ReadOdxDtcs(layer);
+        CECU indexed("indexed");
+        ASSERT_NE(context.DtcListsOf(layer), nullptr);
+        indexed.ReadOdxDtcs(layer, context.DtcListsOf(layer));
+        EXPECT_EQ(names(walked), expected);
+        EXPECT_EQ(names(indexed), expected);
+    }
 }
 
 struct DtcCase {

@@ -58,6 +58,13 @@ const LookupCase kLookupCases[] = {
                   "<REQUESTS><REQUEST ID=\"RQ\" T=\"target\"/></REQUESTS></BASE-VARIANT></BASE-VARIANTS>"
                   "<ECU-VARIANTS><ECU-VARIANT ID=\"EV\"><SHORT-NAME>EV</SHORT-NAME>"
                   "<REQUEST-REF ID-REF=\"RQ\" DOCREF=\"C\" T=\"ref\"/></ECU-VARIANT></ECU-VARIANTS>")}},
+    {"the container fallback takes the layer that sorts first, whatever the indexing order",
+     {OdxDocument("<BASE-VARIANTS><BASE-VARIANT ID=\"ZV\"><SHORT-NAME>Z</SHORT-NAME><REQUESTS>"
+                  "<REQUEST ID=\"RQ2\"/><REQUEST ID=\"RQ\"/></REQUESTS></BASE-VARIANT>"
+                  "<BASE-VARIANT ID=\"BV\"><SHORT-NAME>B</SHORT-NAME><REQUESTS><REQUEST ID=\"R\"/>"
+                  "<REQUEST ID=\"RQ\" T=\"target\"/></REQUESTS></BASE-VARIANT></BASE-VARIANTS>"
+                  "<ECU-VARIANTS><ECU-VARIANT ID=\"EV\"><SHORT-NAME>EV</SHORT-NAME>"
+                  "<REQUEST-REF ID-REF=\"RQ\" DOCREF=\"C\" T=\"ref\"/></ECU-VARIANT></ECU-VARIANTS>")}},
     {"a DOCREF naming another layer resolves into that layer",
      {OdxDocument("<BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>BV</SHORT-NAME>"
                   "<REQUESTS><REQUEST ID=\"RQ\" T=\"target\"/></REQUESTS></BASE-VARIANT></BASE-VARIANTS>"

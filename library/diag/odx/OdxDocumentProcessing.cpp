@@ -8,6 +8,7 @@
 #include "xml/NanoXML.h"
 
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -29,6 +30,67 @@ const NanoXML* OdxContainer(const NanoXML* root)
                                                       : nullptr;
 }
 
+// What the step takes of one container, found in one walk instead of three
+// FindAllLinked searches. The walk is theirs (children in document order,
+// continued below the end of each element's link chain, 6 levels deep; a
+// search of 5 levels sees the elements that have at least 1 level left) and
+// each list is what its search gives.
+struct ContainerContent {
+    // DATA-OBJECT-PROP in DATA-OBJECT-PROPS, at most 5 levels deep.
+    std::vector<NanoXML*> dops;
+    // BASE-VARIANT in BASE-VARIANTS, then ECU-VARIANT in ECU-VARIANTS.
+    std::vector<NanoXML*> variants;
+};
+
+ContainerContent ReadContainerContent(const NanoXML* container)
+{
+    constexpr int32_t kVariantDepth = 6;
+    ContainerContent content;
+    std::vector<NanoXML*> ecuVariants;
+    std::unordered_set<const NanoXML*> seenDops;
+    std::unordered_set<const NanoXML*> seenVariants;
+    const auto collect = [](std::vector<NanoXML*>& list, std::unordered_set<const NanoXML*>& seen, NanoXML* end) {
+        if (seen.insert(end).second) {
+            list.push_back(end);
+        }
+    };
+    struct Item {
+        const NanoXML* element;
+        int32_t depth;
+    };
+    std::vector<Item> pending{{container, kVariantDepth}};
+    while (!pending.empty()) {
+        const Item item = pending.back();
+        pending.pop_back();
+        NanoXML* end = item.element->GetLinkEnd();
+        const NanoXmlString& name = end->GetName();
+        const NanoXML* parent = item.element->GetParent();
+        const std::string_view parentName = parent != nullptr ? parent->GetName().view() : std::string_view();
+        if (name == "DATA-OBJECT-PROP") {
+            if (item.depth >= 1 && parentName == "DATA-OBJECT-PROPS") {
+                collect(content.dops, seenDops, end);
+            }
+        } else if (name == "BASE-VARIANT") {
+            if (parentName == "BASE-VARIANTS") {
+                collect(content.variants, seenVariants, end);
+            }
+        } else if (name == "ECU-VARIANT") {
+            if (parentName == "ECU-VARIANTS") {
+                collect(ecuVariants, seenVariants, end);
+            }
+        }
+        if (item.depth < 1) {
+            continue;
+        }
+        const auto& children = end->GetChildren();
+        for (size_t i = children.size(); i > 0; --i) {
+            pending.push_back({children[i - 1], item.depth - 1});
+        }
+    }
+    content.variants.insert(content.variants.end(), ecuVariants.begin(), ecuVariants.end());
+    return content;
+}
+
 } // namespace
 
 bool CDiagnoseLib::ProcessOdxDocuments()
@@ -37,6 +99,8 @@ bool CDiagnoseLib::ProcessOdxDocuments()
     OdxRefIndex& index = *owned;
     OdxLogText notes;
     const auto& roots = source_.GetChildren();
+    // The elements of the documents that give ECUs, counted while indexing.
+    uint64_t elements = 0;
     for (size_t i = 0; i < roots.size(); ++i) {
         NanoXML* root = roots[i];
         if (root == nullptr) {
@@ -44,8 +108,12 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         }
         const uint32_t source = GetSourceOf(root);
         index.SetSource(source != 0 ? source : kUnparkedSource | static_cast<uint32_t>(i));
+        const uint64_t before = index.GetIndexedCount();
         index.AddElement(root);
         index.AddSubtree(root);
+        if (OdxContainer(root) != nullptr) {
+            elements += index.GetIndexedCount() - before;
+        }
     }
 
     const uint32_t resolveStart = platform::GetTickCount();
@@ -55,38 +123,26 @@ bool CDiagnoseLib::ProcessOdxDocuments()
     // is built, so that the two never take memory at the same time.
     const std::string resolvedLine = "NEW: Resolved REFS:" + std::to_string(index.GetResolvedCount()) +
                                      " Unresolved REFS:" + std::to_string(index.GetUnresolvedCount()) + "\r\n";
+    const OdxDtcListMap dtcLists = MakeOdxDtcListMap(index.TakeDtcLists());
     owned.reset();
 
+    // The data objects and variants of each ODX root, and the sources (a
+    // file, or all entries of an archive) that hold any variant.
     OdxDopMap dops;
-    for (const NanoXML* root : roots) {
-        if (const NanoXML* container = OdxContainer(root)) {
-            std::vector<NanoXML*> list;
-            container->FindAllLinked(list, "DATA-OBJECT-PROP", "", "DATA-OBJECT-PROPS", 5);
-            dops.emplace(container->GetAttribute("ID"), std::move(list));
-        }
-    }
-
-    uint64_t elements = 0;
-    for (const NanoXML* root : roots) {
-        if (OdxContainer(root) != nullptr) {
-            elements += 1 + root->CountDescendants();
-        }
-    }
-    DiagObjectBudget budget(odxLimits_.baseObjects, odxLimits_.objectsPerElement, elements);
-
-    // The variants of each ODX root, and the sources (a file, or all entries
-    // of an archive) that hold any.
     std::vector<std::vector<NanoXML*>> variantsOf(roots.size());
     std::unordered_set<uint32_t> sourcesWithVariants;
     for (size_t i = 0; i < roots.size(); ++i) {
         if (const NanoXML* container = OdxContainer(roots[i])) {
-            container->FindAllLinked(variantsOf[i], "BASE-VARIANT", "", "BASE-VARIANTS", 6);
-            container->FindAllLinked(variantsOf[i], "ECU-VARIANT", "", "ECU-VARIANTS", 6);
+            ContainerContent content = ReadContainerContent(container);
+            dops.emplace(container->GetAttribute("ID"), std::move(content.dops));
+            variantsOf[i] = std::move(content.variants);
             if (!variantsOf[i].empty()) {
                 sourcesWithVariants.insert(GetSourceOf(roots[i]));
             }
         }
     }
+
+    DiagObjectBudget budget(odxLimits_.baseObjects, odxLimits_.objectsPerElement, elements);
 
     uint32_t lastStart = resolveStart;
     for (size_t i = 0; i < roots.size(); ++i) {
@@ -110,6 +166,7 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         context.notes = &notes;
         context.limits = odxLimits_;
         context.budget = &budget;
+        context.dtcLists = &dtcLists;
         for (const NanoXML* variant : variants) {
             auto ecu = std::make_unique<CECU>(variant->GetName().str());
             ecu->ReadOdxVariant(variant, context);

@@ -14,8 +14,6 @@
 
 namespace {
 
-// DTCS lists nest at most this far below their variant.
-constexpr uint8_t kMaxDtcsDepth = 255;
 
 // The DTC that a DTC-REF stands for: its link, or, when the resolver left
 // it without one, the DTC of that ID in the reference's own document.
@@ -90,14 +88,12 @@ bool CDTC::ReadOdxDtc(const NanoXML* element)
     return named;
 }
 
-void CECU::ReadOdxDtcs(const NanoXML* variant)
+namespace {
+
+// Every DTCS below the variant in document order, through children only,
+// at most OdxMaxDtcsDepth levels below it.
+void CollectDtcLists(const NanoXML* variant, std::vector<const NanoXML*>& lists)
 {
-    if (variant == nullptr) {
-        return;
-    }
-    // Every DTCS below the variant in document order, through children only,
-    // at most kMaxDtcsDepth levels below it.
-    std::vector<const NanoXML*> lists;
     struct Pending {
         const NanoXML* element;
         uint32_t depth; // levels below the variant
@@ -116,11 +112,24 @@ void CECU::ReadOdxDtcs(const NanoXML* variant)
         if (next.element->GetName() == "DTCS") {
             lists.push_back(next.element);
         }
-        if (next.depth < kMaxDtcsDepth) {
+        if (next.depth < OdxMaxDtcsDepth) {
             pushChildren(next.element, next.depth + 1);
         }
     }
-    for (const NanoXML* list : lists) {
+}
+
+} // namespace
+
+void CECU::ReadOdxDtcs(const NanoXML* variant, const std::vector<const NanoXML*>* known)
+{
+    if (variant == nullptr) {
+        return;
+    }
+    std::vector<const NanoXML*> collected;
+    if (known == nullptr) {
+        CollectDtcLists(variant, collected);
+    }
+    for (const NanoXML* list : known != nullptr ? *known : collected) {
         for (const NanoXML* element : list->GetChildren()) {
             auto dtc = std::make_unique<CDTC>();
             if (dtc->ReadOdxDtc(element)) {

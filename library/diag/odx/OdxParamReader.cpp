@@ -11,6 +11,7 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -112,9 +113,9 @@ bool FindKeyRange(const CParam& param, const NanoXML* source, const std::string&
 // "SHORT-NAME".
 struct DopReference {
     const NanoXML* element = nullptr;
-    std::string kind;
-    std::string key;
-    std::string name;
+    std::string_view kind;
+    std::string_view key;
+    std::string_view name; // into the document
 };
 
 void CopyDataType(CParam& to, const CParam& from)
@@ -148,6 +149,29 @@ std::string_view AttributeView(const NanoXML* element, std::string_view attribut
     return value != nullptr ? value->view() : std::string_view();
 }
 
+// The values of the named attributes (each the first of its name, empty when
+// absent), found in one walk over the element's attributes.
+template <size_t N>
+std::array<std::string_view, N> AttributeViews(const NanoXML* element, const std::string_view (&names)[N])
+{
+    std::array<std::string_view, N> values{};
+    if (element == nullptr) {
+        return values;
+    }
+    std::array<bool, N> seen{};
+    for (const NanoXmlAttribute* attribute : element->attributes) {
+        const std::string_view name = attribute->name.view();
+        for (size_t i = 0; i < N; ++i) {
+            if (!seen[i] && name.size() == names[i].size() && name == names[i]) {
+                seen[i] = true;
+                values[i] = attribute->value.view();
+                break;
+            }
+        }
+    }
+    return values;
+}
+
 // The first child of each name that the parameter reader looks at, found in
 // one walk over the children of a PARAM (or a table row, switch key or
 // case) or of its data object.
@@ -177,47 +201,61 @@ struct ParamChildren {
 
     explicit ParamChildren(const NanoXML* element)
     {
-        using Slot = const NanoXML* ParamChildren::*;
-        static constexpr struct {
-            std::string_view name;
-            Slot slot;
-        } kSlots[] = {
-            {"SHORT-NAME", &ParamChildren::shortName},
-            {"LONG-NAME", &ParamChildren::longName},
-            {"BYTE-POSITION", &ParamChildren::bytePosition},
-            {"BIT-POSITION", &ParamChildren::bitPosition},
-            {"BIT-LENGTH", &ParamChildren::bitLength},
-            {"BYTE-LENGTH", &ParamChildren::byteLength},
-            {"MIN-LENGTH", &ParamChildren::minLength},
-            {"MAX-LENGTH", &ParamChildren::maxLength},
-            {"CODED-VALUE", &ParamChildren::codedValue},
-            {"CODED-VALUES", &ParamChildren::codedValues},
-            {"DIAG-CODED-TYPE", &ParamChildren::diagCodedType},
-            {"COMPU-METHOD", &ParamChildren::compuMethod},
-            {"STRUCTURE-REF", &ParamChildren::structureRef},
-            {"PHYS-CONSTANT-VALUE", &ParamChildren::physConstantValue},
-            {"PHYSICAL-DEFAULT-VALUE", &ParamChildren::physicalDefaultValue},
-            {"DOP-REF", &ParamChildren::dopRef},
-            {"DATA-OBJECT-PROP-REF", &ParamChildren::dataObjectPropRef},
-            {"DOP-SNREF", &ParamChildren::dopSnRef},
-            {"TABLE-ROW-REF", &ParamChildren::tableRowRef},
-            {"TABLE-KEY-REF", &ParamChildren::tableKeyRef},
-            {"TABLE-SNREF", &ParamChildren::tableSnRef},
-            {"TABLE-REF", &ParamChildren::tableRef},
-        };
         if (element == nullptr) {
             return;
         }
         for (const NanoXML* child : element->GetChildren()) {
-            const std::string_view tag = child->GetName().view();
-            for (const auto& entry : kSlots) {
-                if (tag.size() == entry.name.size() && tag == entry.name) {
-                    if (this->*entry.slot == nullptr) {
-                        this->*entry.slot = child;
-                    }
-                    break;
-                }
+            const NanoXML** slot = SlotOf(child->GetName().view());
+            if (slot != nullptr && *slot == nullptr) {
+                *slot = child;
             }
+        }
+    }
+
+    // The member that keeps a child of that tag; null for other tags. Asked
+    // for every child: by length first.
+    const NanoXML** SlotOf(std::string_view tag)
+    {
+        switch (tag.size()) {
+        case 7:
+            return tag == "DOP-REF" ? &dopRef : nullptr;
+        case 9:
+            return tag == "LONG-NAME"   ? &longName
+                   : tag == "DOP-SNREF" ? &dopSnRef
+                   : tag == "TABLE-REF" ? &tableRef
+                                        : nullptr;
+        case 10:
+            return tag == "SHORT-NAME"   ? &shortName
+                   : tag == "BIT-LENGTH" ? &bitLength
+                   : tag == "MIN-LENGTH" ? &minLength
+                   : tag == "MAX-LENGTH" ? &maxLength
+                                         : nullptr;
+        case 11:
+            return tag == "BYTE-LENGTH"   ? &byteLength
+                   : tag == "CODED-VALUE" ? &codedValue
+                   : tag == "TABLE-SNREF" ? &tableSnRef
+                                          : nullptr;
+        case 12:
+            return tag == "BIT-POSITION"   ? &bitPosition
+                   : tag == "CODED-VALUES" ? &codedValues
+                   : tag == "COMPU-METHOD" ? &compuMethod
+                                           : nullptr;
+        case 13:
+            return tag == "BYTE-POSITION"   ? &bytePosition
+                   : tag == "STRUCTURE-REF" ? &structureRef
+                   : tag == "TABLE-ROW-REF" ? &tableRowRef
+                   : tag == "TABLE-KEY-REF" ? &tableKeyRef
+                                            : nullptr;
+        case 15:
+            return tag == "DIAG-CODED-TYPE" ? &diagCodedType : nullptr;
+        case 19:
+            return tag == "PHYS-CONSTANT-VALUE" ? &physConstantValue : nullptr;
+        case 20:
+            return tag == "DATA-OBJECT-PROP-REF" ? &dataObjectPropRef : nullptr;
+        case 22:
+            return tag == "PHYSICAL-DEFAULT-VALUE" ? &physicalDefaultValue : nullptr;
+        default:
+            return nullptr;
         }
     }
 
@@ -233,7 +271,7 @@ struct ParamChildren {
 // The value text of a PHYS-CONST or a physical default: the entry of a
 // TEXTTABLE that has the physical value as text, else the value coded
 // through the data object's computation method; a note when neither gives it.
-void CodePhysicalConstant(CParam& param, const NanoXML* dop, const NanoXML* method, const std::string& physical,
+void CodePhysicalConstant(CParam& param, const NanoXML* dop, const NanoXML* method, std::string_view physical,
                           OdxReadContext& context)
 {
     for (const auto& entry : param.GetVTab()) {
@@ -250,7 +288,7 @@ void CodePhysicalConstant(CParam& param, const NanoXML* dop, const NanoXML* meth
         param.valueStr = coded;
         return;
     }
-    context.Note("ODX Warning: physical value \"" + physical + "\" of \"" + param.name + "\" " + problem +
+    context.Note("ODX Warning: physical value \"" + std::string(physical) + "\" of \"" + param.name + "\" " + problem +
                  "; it is sent as 0\r\n");
 }
 
@@ -319,13 +357,12 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     if (own.structureRef != nullptr) {
         ReadOdxStructureRef(element, context);
     }
-    semantic = AttributeView(element, "SEMANTIC");
-    std::string physicalConstant;
-    if (own.physConstantValue != nullptr) {
-        physicalConstant = own.physConstantValue->GetText();
-    } else if (own.physicalDefaultValue != nullptr) {
-        physicalConstant = own.physicalDefaultValue->GetText();
-    }
+    static constexpr std::string_view kParamAttributes[] = {"SEMANTIC", "xsi:type"};
+    const auto [semanticView, kind] = AttributeViews(element, kParamAttributes);
+    semantic = semanticView;
+    std::string constantScratch;
+    const std::string_view physicalConstant = OdxTextView(
+        own.physConstantValue != nullptr ? own.physConstantValue : own.physicalDefaultValue, constantScratch);
 
     const NanoXML* dop = nullptr;
     DopReference reference;
@@ -351,10 +388,10 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
                 }
             }
         }
-        const std::string tag = target != nullptr ? target->GetName().str() : std::string();
+        const std::string_view tag = target != nullptr ? target->GetName().view() : std::string_view();
         if (target == nullptr) {
-            context.Note("ODX Warning: unresolved DOP-" + reference.kind + "REF of \"" + name + "\" : with " +
-                         reference.key + "=\"" + reference.name + "\" \r\n");
+            context.Note("ODX Warning: unresolved DOP-" + std::string(reference.kind) + "REF of \"" + name +
+                         "\" : with " + std::string(reference.key) + "=\"" + std::string(reference.name) + "\" \r\n");
         } else if (tag == "DATA-OBJECT-PROP") {
             dop = target;
         } else if (tag == "STRUCTURE") {
@@ -373,8 +410,9 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
                 }
             }
         } else {
-            context.Note("ODX Warning: unhandled DOP-" + reference.kind + "REF type: \"" + tag + "\" : with " +
-                         reference.key + "=\"" + reference.name + "\" \r\n");
+            context.Note("ODX Warning: unhandled DOP-" + std::string(reference.kind) + "REF type: \"" +
+                         std::string(tag) + "\" : with " + std::string(reference.key) + "=\"" +
+                         std::string(reference.name) + "\" \r\n");
         }
     }
 
@@ -399,7 +437,6 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         }
     }
 
-    const std::string_view kind = AttributeView(element, "xsi:type");
     if (kind == "TABLE-KEY") {
         isKey = true;
     } else if (kind == "TABLE-STRUCT") {
@@ -590,9 +627,11 @@ void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& contex
 
 void CParam::ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& context)
 {
-    dataType = AttributeView(element, "xsi:type");
-    baseDataType = AttributeView(element, "BASE-DATA-TYPE");
-    const std::string_view order = AttributeView(element, "IS-HIGHLOW-BYTE-ORDER");
+    static constexpr std::string_view kCodedTypeAttributes[] = {"xsi:type", "BASE-DATA-TYPE",
+                                                                "IS-HIGHLOW-BYTE-ORDER"};
+    const auto [codedType, base, order] = AttributeViews(element, kCodedTypeAttributes);
+    dataType = codedType;
+    baseDataType = base;
     if (order == "true") {
         byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
     } else if (order == "false") {
@@ -635,7 +674,8 @@ void CParam::ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context)
 
 void CParam::ReadCompuMethodElement(const NanoXML* method, OdxReadContext& context)
 {
-    if (method == nullptr || GetOdxChildText(method, "CATEGORY") != "TEXTTABLE") {
+    std::string scratch;
+    if (method == nullptr || OdxTextView(FindOdxChild(method, "CATEGORY"), scratch) != "TEXTTABLE") {
         return;
     }
     const NanoXML* scales = method->FindChildByAttribute("COMPU-SCALES", "", "", 1);

@@ -49,6 +49,41 @@ std::string_view OdxTextView(const NanoXML* element, std::string& scratch)
     return scratch;
 }
 
+namespace {
+
+bool IsVariant(const NanoXML* element)
+{
+    return element->GetName() == "BASE-VARIANT" || element->GetName() == "ECU-VARIANT";
+}
+
+} // namespace
+
+OdxDtcListMap MakeOdxDtcListMap(const std::vector<const NanoXML*>& allLists)
+{
+    OdxDtcListMap map;
+    for (const NanoXML* list : allLists) {
+        uint32_t depth = 0;
+        for (const NanoXML* parent = list->GetParent(); parent != nullptr && depth < OdxMaxDtcsDepth;
+             parent = parent->GetParent()) {
+            ++depth;
+            if (IsVariant(parent)) {
+                map[parent].push_back(list);
+            }
+        }
+    }
+    return map;
+}
+
+const std::vector<const NanoXML*>* OdxReadContext::DtcListsOf(const NanoXML* variant) const
+{
+    static const std::vector<const NanoXML*> kNone;
+    if (dtcLists == nullptr || variant == nullptr || !IsVariant(variant)) {
+        return nullptr;
+    }
+    const auto found = dtcLists->find(variant);
+    return found != dtcLists->end() ? &found->second : &kNone;
+}
+
 // ---- Guards --------------------------------------------------------------------
 
 bool OdxReadContext::TakeObject()

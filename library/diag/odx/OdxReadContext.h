@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CParam;
@@ -17,6 +18,13 @@ class NanoXML;
 // The "DATA-OBJECT-PROP" elements of each "DIAG-LAYER-CONTAINER", by the
 // container's "ID"; the first container of an ID keeps its list.
 using OdxDopMap = std::map<std::string, std::vector<NanoXML*>>;
+
+// DTCS lists nest at most this far below their variant.
+inline constexpr uint32_t OdxMaxDtcsDepth = 255;
+
+// The "DTCS" elements below each "BASE-VARIANT" and "ECU-VARIANT", in
+// document order.
+using OdxDtcListMap = std::unordered_map<const NanoXML*, std::vector<const NanoXML*>>;
 
 // The notes of the ODX readers of one build ("Services collection time: "
 // lines and the warnings of the parameter reader); the library's log takes
@@ -51,6 +59,10 @@ struct OdxReadContext {
     OdxReadLimits limits;
     DiagObjectBudget* budget = nullptr;    // not owned; null: no bound
     std::string layer;                     // short name of the layer being read, for the notes
+    // The "DTCS" elements below each variant in document order, at most
+    // OdxMaxDtcsDepth levels below it (not owned); null: the DTC reader
+    // looks for them below each variant itself.
+    const OdxDtcListMap* dtcLists = nullptr;
     std::vector<const NanoXML*> expanding; // elements whose content is being read
 
     void Note(std::string_view line)
@@ -63,7 +75,14 @@ struct OdxReadContext {
     // note for the build naming the layer, once the budget is spent.
     bool TakeObject();
     bool IsExhausted() const { return budget != nullptr && budget->IsSpent(); }
+    // The DTCS elements of a BASE-VARIANT or ECU-VARIANT from dtcLists; null
+    // without dtcLists or for another element.
+    const std::vector<const NanoXML*>* DtcListsOf(const NanoXML* variant) const;
 };
+
+// The DTCS elements below each variant of the elements' documents, from
+// every DTCS element of them.
+OdxDtcListMap MakeOdxDtcListMap(const std::vector<const NanoXML*>& allLists);
 
 // Nested parameters are read without container ID and DOP map; the scope
 // restores both.

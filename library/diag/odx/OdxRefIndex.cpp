@@ -156,18 +156,22 @@ uint32_t OdxRefIndex::LayerOfLayerElement(const NanoXML* layer)
 
 void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
 {
-    // Most elements have no attribute at all.
-    if (const NanoXmlString* id = element->GetAttributeCount() == 0 ? nullptr : element->FindAttribute("ID");
-        id != nullptr && !id->empty()) {
+    // Most elements have no attribute at all, and so neither an ID nor a
+    // reference.
+    const bool attributed = element->GetAttributeCount() != 0;
+    if (const NanoXmlString* id = attributed ? element->FindAttribute("ID") : nullptr; id != nullptr && !id->empty()) {
         AddEntry(ids_, *id, layer, element);
     }
+    ++indexed_;
     const NanoXmlString& tag = element->GetName();
     if (tag == "SHORT-NAME") {
         AddEntry(shortNames_, StoredText(element), layer, element);
     } else if (tag == "DIAG-LAYER-CONTAINER") {
         containerNames_.emplace(element, FirstShortNameText(element));
+    } else if (tag == "DTCS") {
+        dtcLists_.push_back(element);
     }
-    const OdxRefKind kind = ClassifyReference(element);
+    const OdxRefKind kind = attributed ? ClassifyReference(element) : OdxRefKind::NotReference;
     if (kind != OdxRefKind::NotReference) {
         element->SetFlags(NanoXmlFlags::Reference);
         work_.push_back({element, kind, source_, layerNames_[layer]});
@@ -228,32 +232,15 @@ std::string OdxRefIndex::TakeLog()
 
 namespace {
 
-// The first 8 bytes of a name, big-endian and zero-padded: comparing two of
-// them compares the names' beginnings byte by byte (names hold no zero byte).
-uint64_t PrefixOf(std::string_view name)
-{
-    uint64_t prefix = 0;
-    for (size_t i = 0; i < 8; ++i) {
-        prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-    }
-    return prefix;
-}
-
-// Byte-wise order of two names whose prefixes are known.
-int CompareNames(uint64_t prefixA, std::string_view a, uint64_t prefixB, std::string_view b)
-{
-    if (prefixA != prefixB) {
-        return prefixA < prefixB ? -1 : 1;
-    }
-    if (a.size() <= 8 && b.size() <= 8) {
-        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-    }
-    return a.compare(b);
-}
-
 uint64_t HashKey(std::string_view name, uint32_t rank)
 {
     uint64_t hash = std::hash<std::string_view>()(name) ^ (uint64_t(rank) + 1) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
+uint64_t HashName(std::string_view name)
+{
+    const uint64_t hash = std::hash<std::string_view>()(name) * 0x9E3779B97F4A7C15ull;
     return hash ^ (hash >> 29);
 }
 
@@ -261,24 +248,85 @@ uint64_t HashKey(std::string_view name, uint32_t rank)
 
 void OdxRefIndex::AddEntry(Map& map, std::string_view name, uint32_t layer, NanoXML* element)
 {
-    map.entries.push_back({name, PrefixOf(name), layer, source_, element});
+    map.entries.push_back({name, layer, source_, element});
     prepared_ = false;
 }
 
 void OdxRefIndex::SortMap(Map& map)
 {
-    // Stable: entries of one key keep their indexing order, the last one wins.
-    std::stable_sort(map.entries.begin(), map.entries.end(), [this](const Entry& a, const Entry& b) {
-        const int byName = CompareNames(a.prefix, a.name, b.prefix, b.name);
-        return byName != 0 ? byName < 0 : rankOfLayer_[a.layer] < rankOfLayer_[b.layer];
-    });
-    // Open addressing over the first entry of each key, at most half full.
+    // The look-ups need the entries of one name together, ordered by layer
+    // rank, and those of one key in indexing order (the last one wins); no
+    // order among names. So the entries are grouped by name (the groups in
+    // the order their names were first met) instead of sorted, and each
+    // group of more than one entry is sorted by rank, stably.
+    const size_t count = map.entries.size();
     size_t size = 16;
-    while (size < map.entries.size() * 2) {
+    while (size < count * 2) {
         size *= 2;
     }
-    map.slots.assign(size, 0);
     const size_t mask = size - 1;
+    map.nameSlots.assign(size, 0); // group + 1, then the group's first entry + 1
+    std::vector<uint32_t> groupOf(count);
+    std::vector<uint32_t> groupFirst; // an entry of each group (before the move)
+    std::vector<uint32_t> groupStart; // count, then start of each group
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view name = map.entries[i].name;
+        for (size_t slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
+            const uint32_t held = map.nameSlots[slot];
+            if (held == 0) {
+                map.nameSlots[slot] = static_cast<uint32_t>(groupFirst.size() + 1);
+                groupOf[i] = static_cast<uint32_t>(groupFirst.size());
+                groupFirst.push_back(static_cast<uint32_t>(i));
+                groupStart.push_back(1);
+                break;
+            }
+            if (map.entries[groupFirst[held - 1]].name == name) {
+                groupOf[i] = held - 1;
+                ++groupStart[held - 1];
+                break;
+            }
+        }
+    }
+    uint32_t start = 0;
+    for (uint32_t& at : groupStart) {
+        const uint32_t groupSize = at;
+        at = start;
+        start += groupSize;
+    }
+    {
+        // Each entry's place, in indexing order within its group; then the
+        // entries move there in place (each swap puts one where it belongs),
+        // so that no second array of entries is made.
+        std::vector<uint32_t> next = groupStart;
+        std::vector<uint32_t>& place = groupOf;
+        for (size_t i = 0; i < count; ++i) {
+            place[i] = next[groupOf[i]]++;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            while (place[i] != i) {
+                const uint32_t to = place[i];
+                std::swap(map.entries[i], map.entries[to]);
+                std::swap(place[i], place[to]);
+            }
+        }
+    }
+    const auto byRank = [this](const Entry& a, const Entry& b) {
+        return rankOfLayer_[a.layer] < rankOfLayer_[b.layer];
+    };
+    for (size_t g = 0; g < groupStart.size(); ++g) {
+        const auto first = map.entries.begin() + groupStart[g];
+        const auto last = g + 1 < groupStart.size() ? map.entries.begin() + groupStart[g + 1] : map.entries.end();
+        if (last - first > 1 && !std::is_sorted(first, last, byRank)) {
+            std::stable_sort(first, last, byRank);
+        }
+    }
+    for (uint32_t& held : map.nameSlots) {
+        if (held != 0) {
+            held = groupStart[held - 1] + 1;
+        }
+    }
+    // Open addressing over the first entry of each key, at most half full.
+    map.slots.assign(size, 0);
     for (size_t i = 0; i < map.entries.size(); ++i) {
         const Entry& entry = map.entries[i];
         if (i > 0 && map.entries[i - 1].layer == entry.layer && map.entries[i - 1].name == entry.name) {
@@ -346,17 +394,23 @@ std::pair<const OdxRefIndex::Entry*, const OdxRefIndex::Entry*> OdxRefIndex::Fin
 std::pair<const OdxRefIndex::Entry*, const OdxRefIndex::Entry*> OdxRefIndex::FindName(const Map& map,
                                                                                       std::string_view name) const
 {
-    const uint64_t prefix = PrefixOf(name);
-    const Entry* first = map.entries.data();
-    const Entry* last = first + map.entries.size();
-    const Entry* begin = std::lower_bound(first, last, name, [prefix](const Entry& entry, std::string_view key) {
-        return CompareNames(entry.prefix, entry.name, prefix, key) < 0;
-    });
-    const Entry* end = begin;
-    while (end != last && end->name == name) {
-        ++end;
+    if (map.nameSlots.empty()) {
+        return {nullptr, nullptr};
     }
-    return {begin, end};
+    const size_t mask = map.nameSlots.size() - 1;
+    const Entry* last = map.entries.data() + map.entries.size();
+    for (size_t slot = HashName(name) & mask; map.nameSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry* begin = &map.entries[map.nameSlots[slot] - 1];
+        if (begin->name != name) {
+            continue;
+        }
+        const Entry* end = begin;
+        while (end != last && end->name == name) {
+            ++end;
+        }
+        return {begin, end};
+    }
+    return {nullptr, nullptr};
 }
 
 NanoXML* OdxRefIndex::FindIdInDocument(std::string_view name, const NanoXML* reference) const

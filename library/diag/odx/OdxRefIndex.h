@@ -124,6 +124,11 @@ public:
     const std::vector<OdxRefItem>& GetWork() const { return work_; }
     size_t GetIdCount() const { return ids_.entries.size(); }
     size_t GetShortNameCount() const { return shortNames_.entries.size(); }
+    // The elements AddElement and AddSubtree have indexed so far.
+    uint64_t GetIndexedCount() const { return indexed_; }
+    // The elements named "DTCS" met while indexing, in indexing order; the
+    // list is handed over and empty afterwards.
+    std::vector<const NanoXML*> TakeDtcLists() { return std::move(dtcLists_); }
     // Appends a non-null element to the unresolved list, without locking.
     void AddUnresolved(NanoXML* element);
     // NanoXmlLog's text, which is emptied.
@@ -133,16 +138,17 @@ private:
     // One map entry. Entries of one key keep their indexing order.
     struct Entry {
         std::string_view name;
-        uint64_t prefix;   // the name's first 8 bytes, big-endian, for fast ordering
         uint32_t layer;    // index into layerNames_
         uint32_t source;
         NanoXML* element;
     };
-    // One of the two maps: entries sorted by key (those of one key in
-    // indexing order) and a hash table of the first entry of each key.
+    // One of the two maps: entries grouped by name, a name's entries by
+    // layer rank (those of one key in indexing order), and hash tables of
+    // the first entry of each key and of each name.
     struct Map {
         std::vector<Entry> entries;
-        std::vector<uint32_t> slots; // entry index + 1; 0 free
+        std::vector<uint32_t> slots;     // entry index + 1; 0 free
+        std::vector<uint32_t> nameSlots; // entry index + 1; 0 free
     };
     // A key made of views, for look-ups without copies.
     struct KeyView {
@@ -166,7 +172,7 @@ private:
     void SortMap(Map& map);
     // The entries of the exact key in map (name and layer rank); empty when none.
     std::pair<const Entry*, const Entry*> FindKey(const Map& map, std::string_view name, uint32_t rank) const;
-    // The entries with that name, in key order.
+    // The entries with that name, by layer rank.
     std::pair<const Entry*, const Entry*> FindName(const Map& map, std::string_view name) const;
     void AddEntry(Map& map, std::string_view name, uint32_t layer, NanoXML* element);
     // With a reference element, an ID missing in the exact key is looked for
@@ -198,6 +204,8 @@ private:
 
     uint32_t source_ = 0;
     bool prepared_ = true;
+    uint64_t indexed_ = 0;
+    std::vector<const NanoXML*> dtcLists_;
     // Layer short names by layer element, and their texts by index.
     std::unordered_map<const NanoXML*, uint32_t> layerOfElement_;
     std::unordered_map<std::string_view, uint32_t> layerByName_;

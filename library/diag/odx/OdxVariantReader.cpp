@@ -117,6 +117,23 @@ void CollectServicesOf(std::vector<const NanoXML*>& services, const NanoXML* lay
     }
 }
 
+// The first FUNCT-CLASS that a search of one level through links meets:
+// the end of the list's own link chain, else of its children's.
+const NanoXML* FirstLinkedFunctClass(const NanoXML* refs)
+{
+    const NanoXML* list = refs->GetLinkEnd();
+    if (list->GetName() == "FUNCT-CLASS") {
+        return list;
+    }
+    for (const NanoXML* child : list->GetChildren()) {
+        const NanoXML* end = child->GetLinkEnd();
+        if (end->GetName() == "FUNCT-CLASS") {
+            return end;
+        }
+    }
+    return nullptr;
+}
+
 std::string ElapsedText(uint32_t start)
 {
     return std::to_string(static_cast<int32_t>(platform::GetTickCount() - start)) + "ms";
@@ -193,10 +210,7 @@ void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
             std::string className = "Others";
             const NanoXML* functClass = nullptr;
             if (const NanoXML* refs = FindOdxChild(element, "FUNCT-CLASS-REFS")) {
-                std::vector<NanoXML*> classes;
-                refs->FindAllLinked(classes, "FUNCT-CLASS", "", "", 1);
-                if (!classes.empty()) {
-                    functClass = classes.front();
+                if ((functClass = FirstLinkedFunctClass(refs)) != nullptr) {
                     if (const NanoXML* longNameElement = FindOdxChild(functClass, "LONG-NAME")) {
                         className = longNameElement->GetText();
                     } else if (const NanoXML* shortNameElement = FindOdxChild(functClass, "SHORT-NAME")) {
@@ -223,7 +237,7 @@ void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
             std::rotate(others, others + 1, classes.end());
         }
         context.Note("Services collection time: " + ElapsedText(start) + "\r\n");
-        ReadOdxDtcs(variant);
+        ReadOdxDtcs(variant, context.DtcListsOf(variant));
     }
     if (shortName.empty()) {
         shortName = longName;
