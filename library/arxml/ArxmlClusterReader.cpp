@@ -300,15 +300,17 @@ void ReadCluster(NetConfigArxmlFile& file, const NanoXML* element, const Release
     file.AddCluster(std::move(cluster));
 }
 
-void ReadClusterElements(NetConfigArxmlFile& file, const NanoXML* elements, const ReleaseTags& tags)
+// Package names are the author's: the clusters are found by their kind,
+// wherever they stand.
+void ReadClustersByKind(NetConfigArxmlFile& file, const NanoXML* autosar, const ReleaseTags& tags)
 {
-    if (elements == nullptr) {
-        return;
+    const std::vector<const NanoXML*> clusters =
+        arxml::FindPackagedElements(file.GetReferenceIndex(), autosar, &IsClusterTag);
+    if (clusters.empty()) {
+        file.AppendLog("No communication cluster in the file: no clusters read.\r\n");
     }
-    for (const NanoXML* element : elements->children) {
-        if (!arxml::IsText(element)) {
-            ReadCluster(file, element, tags);
-        }
+    for (const NanoXML* element : clusters) {
+        ReadCluster(file, element, tags);
     }
 }
 
@@ -316,35 +318,10 @@ void ReadClusterElements(NetConfigArxmlFile& file, const NanoXML* elements, cons
 
 void ReadClustersR4(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
-    static const std::string elementsTag = "ELEMENTS";
-    const ArxmlRefs* index = file.GetReferenceIndex();
-    const NanoXML* packages[] = {arxml::FindPackage(index, autosar, "Cluster"),
-                                 arxml::FindPackage(index, autosar, "CommunicationClusters")};
-    if (packages[0] == nullptr && packages[1] == nullptr) {
-        // Package names are the author's: the clusters are then found by
-        // their kind, wherever they stand.
-        const std::vector<const NanoXML*> clusters = arxml::FindPackagedElements(index, autosar, &IsClusterTag);
-        if (clusters.empty()) {
-            file.AppendLog("No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n");
-        }
-        for (const NanoXML* element : clusters) {
-            ReadCluster(file, element, kRelease4);
-        }
-        return;
-    }
-    for (const NanoXML* package : packages) {
-        ReadClusterElements(file, FindLevelByLevel(package, elementsTag), kRelease4);
-    }
+    ReadClustersByKind(file, autosar, kRelease4);
 }
 
 void ReadClustersR3(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
-    static const std::vector<std::string> clusterTags = {"CAN-CLUSTER", "LIN-CLUSTER", "ETHERNET-CLUSTER"};
-    const NanoXML* elements =
-        autosar != nullptr ? autosar->FindElementWithAnyChild("ELEMENTS", clusterTags, std::string()) : nullptr;
-    if (elements == nullptr) {
-        file.AppendLog("No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n");
-        return;
-    }
-    ReadClusterElements(file, elements, kRelease3);
+    ReadClustersByKind(file, autosar, kRelease3);
 }

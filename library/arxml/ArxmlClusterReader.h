@@ -5,13 +5,11 @@
 class NanoXML;
 class NetConfigArxmlFile;
 
-// The clusters of the packages "Cluster" and "CommunicationClusters"
-// (release 4), appended to the file's cluster list. Without either package,
-// the cluster elements (tags ending in "-CLUSTER") of any package; when there
-// is none either, one line says that no clusters were read.
+// The clusters of a release-4 file: the cluster elements (tags ending in
+// "-CLUSTER") of every package, whatever its name, in document order,
+// appended to the file's cluster list. Without any, one line says that no
+// clusters were read.
 void ReadClustersR4(NetConfigArxmlFile& file, const NanoXML* autosar);
 
-// The clusters of a release-3 file: the children of the first ELEMENTS that
-// holds a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER. Without one, one
-// line says that no clusters were read.
+// The clusters of a release-3 file, found as ReadClustersR4 finds them.
 void ReadClustersR3(NetConfigArxmlFile& file, const NanoXML* autosar);

@@ -98,25 +98,11 @@ void ReadMappingR3(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mappi
 
 void ReadPdusR3(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
-    const NanoXML* package = arxml::FindPackage(file.GetReferenceIndex(), autosar, "PDUS");
-    if (package == nullptr) {
-        // Package names are the author's: the PDUs are then found by their kind.
-        if (!ReadPdusByKind(file, autosar)) {
-            file.AppendLog("No AR-PACKAGE named PDUS: no PDUs read.\r\n");
-        }
-        return;
+    // Package names are the author's ("PDUS", sub-packages of it, any
+    // other): the PDUs are found by their kind.
+    if (!ReadPdusByKind(file, autosar)) {
+        file.AppendLog("No PDU element in the file: no PDUs read.\r\n");
     }
-    const NanoXML* elements = FirstChild(package, "ELEMENTS");
-    if (elements == nullptr) {
-        return;
-    }
-    std::vector<const NanoXML*> listed;
-    for (const NanoXML* element : elements->children) {
-        if (!arxml::IsText(element)) {
-            listed.push_back(element);
-        }
-    }
-    ReadListedPdus(file, listed);
 }
 
 void ReadPduTimingAndSignalsR3(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)

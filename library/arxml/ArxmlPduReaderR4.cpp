@@ -264,30 +264,11 @@ bool ReadLinearScale(const NanoXML* method, double* factor, double* offset)
 
 void ReadPdusR4(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
-    static const std::string elementsTag = "ELEMENTS";
-    const ArxmlRefs* index = file.GetReferenceIndex();
-    const NanoXML* packages[] = {arxml::FindPackage(index, autosar, "PDU"), arxml::FindPackage(index, autosar, "Pdus")};
-    if (packages[0] == nullptr && packages[1] == nullptr) {
-        // AUTOSAR leaves package names to the author: the PDUs are then
-        // found by their kind, wherever they stand.
-        if (!ReadPdusByKind(file, autosar)) {
-            file.AppendLog("No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n");
-        }
-        return;
+    // AUTOSAR leaves package names to the author: the PDUs are found by
+    // their kind, wherever they stand.
+    if (!ReadPdusByKind(file, autosar)) {
+        file.AppendLog("No PDU element in the file: no PDUs read.\r\n");
     }
-    std::vector<const NanoXML*> listed;
-    for (const NanoXML* package : packages) {
-        const NanoXML* elements = FindLevelByLevel(package, elementsTag);
-        if (elements == nullptr) {
-            continue;
-        }
-        for (const NanoXML* element : elements->children) {
-            if (!arxml::IsText(element)) {
-                listed.push_back(element);
-            }
-        }
-    }
-    ReadListedPdus(file, listed);
 }
 
 bool IsPduTag(std::string_view tag)

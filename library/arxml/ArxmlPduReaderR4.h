@@ -12,10 +12,9 @@ class ArxmlSignal;
 class NanoXML;
 class NetConfigArxmlFile;
 
-// The PDUs of the packages "PDU" and then "Pdus": every child of the first
-// ELEMENTS of each becomes a PDU, appended to the file before it is read.
-// Without either package, the PDUs found by their kind (ReadPdusByKind);
-// when there is none either, one line says that no PDUs were read.
+// The PDUs of a release-4 file, found by their kind in every package,
+// whatever its name (ReadPdusByKind); without any, one line says that no
+// PDUs were read.
 void ReadPdusR4(NetConfigArxmlFile& file, const NanoXML* autosar);
 
 // True for the tag of a PDU element: I-SIGNAL-I-PDU, SIGNAL-I-PDU, NM-PDU,

@@ -94,10 +94,13 @@ TEST(ArxmlClusterReader, ClustersOutsideTheClusterPackagesAreFoundByTheirKind)
          "<AR-PACKAGE><SHORT-NAME>Topology</SHORT-NAME><ELEMENTS>" + lin + "</ELEMENTS><AR-PACKAGES>" +
              Package("CLUSTERS", body) + "</AR-PACKAGES></AR-PACKAGE>",
          {"Lin", "Body"}, ""},
-        {"a Cluster package: clusters elsewhere are not read", Package("Cluster", body) + Package("More", lin),
-         {"Body"}, ""},
+        {"a Cluster package: clusters elsewhere are read all the same", Package("Cluster", body) + Package("More", lin),
+         {"Body", "Lin"}, ""},
+        {"packages named Cluster and CommunicationClusters, not first",
+         Package("More", lin) + Package("CommunicationClusters", body) + Package("Cluster", Named("NM-CONFIG", "N")),
+         {"Lin", "Body"}, ""},
         {"no cluster anywhere", Package("Clusters", Named("CAN-FRAME", "F")), {},
-         "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n"},
+         "No communication cluster in the file: no clusters read.\r\n"},
     };
     for (const Case& c : cases) {
         Loaded loaded(Autosar4(Package("PDU", Pdu4("P")) + c.packages));
@@ -220,8 +223,8 @@ TEST(ArxmlClusterReader, FrameOfAPduTheFileDoesNotHoldStoresNothing)
     ChannelSpec channel;
     channel.ecus = {"E"};
     channel.triggerings = {{"T", "FQ", {"E/Conn/Out"}, "<IDENTIFIER>0x123</IDENTIFIER>"}};
-    // Q stands outside the PDU package, which the reader then reads alone.
-    Loaded loaded(Autosar4(Package("PDU", Pdu4("P")) + Package("More", Pdu4("Q")) + Package("Frames", Frame("FQ", "8", "Q")) +
+    // Q stands inside another element, not in a package's ELEMENTS: no PDU of the file.
+    Loaded loaded(Autosar4(Package("PDU", Pdu4("P")) + Package("More", "<X-CONTAINER>" + Pdu4("Q") + "</X-CONTAINER>") + Package("Frames", Frame("FQ", "8", "Q")) +
                            Package("ECUs", EcuInstance(CanEcu("E", {{"Out", "OUT"}}))) +
                            Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel)))));
     EXPECT_EQ(std::string(loaded.file.GetLog()), "Pdu: Q not found for frame triggering: T.\r\n");
@@ -344,8 +347,8 @@ TEST(ArxmlClusterReader, EcuConfigurationGivesItsCanPdus)
     EXPECT_EQ(PduNames(*cluster.GetEcu(0), true), (std::vector<std::string>{"A"}));
     EXPECT_EQ(PduNames(*cluster.GetEcu(0), false), (std::vector<std::string>{"B"}));
     EXPECT_EQ(std::string(loaded.file.GetLog()),
-              "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n"
-              "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n");
+              "No PDU element in the file: no PDUs read.\r\n"
+              "No communication cluster in the file: no clusters read.\r\n");
 }
 
 TEST(ArxmlClusterReader, EcuConfigurationBesideASystemDescriptionIsNotRead)
@@ -473,7 +476,7 @@ TEST(ArxmlClusterReaderR3, FileWithoutClusterElementsSaysSo)
     Loaded loaded(Autosar3(Package("PDUS", Named("SIGNAL-I-PDU", "P", "<LENGTH>4</LENGTH>"))));
     EXPECT_EQ(loaded.file.GetClusterCount(), 0u);
     EXPECT_EQ(std::string(loaded.file.GetLog()),
-              "No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n");
+              "No communication cluster in the file: no clusters read.\r\n");
 }
 
 } // namespace

@@ -280,7 +280,7 @@ TEST(ArxmlPduGroupReader, PduTheFileDoesNotHoldIsLeftOutSilently)
                                "</ASSOCIATED-COM-I-PDU-GROUP-REFS>"),
                   true, "CAN-CLUSTER",
                   Package("Groups", Group4("G", full, {"Elsewhere"})) +
-                      Package("Other", Pdu4("Elsewhere")));
+                      Package("Other", "<X-CONTAINER>" + Pdu4("Elsewhere") + "</X-CONTAINER>"));
     ASSERT_NE(loaded.ecu, nullptr);
     ASSERT_EQ(loaded.ecu->GetPduGroupCount(), 1u);
     EXPECT_EQ(loaded.ecu->GetPduGroup(0)->GetPduCount(), 0u);

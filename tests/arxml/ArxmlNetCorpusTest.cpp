@@ -1,10 +1,9 @@
 // Every ARXML file of the shared corpus loaded through NetConfig::LoadArxml,
 // one case per file: the result, the networks made from its clusters and
 // their messages; the CAN messages that an independent reader reads from the
-// same files (expect/arxml-messages.tsv), compared one by one; and a variant
-// of a cantools system description whose PDU package carries the name the
-// release-4 reader looks for. Skipped with a message when the corpus or the
-// table is absent.
+// same files (expect/arxml-messages.tsv), compared one by one; and copies of
+// a cantools system description whose packages are renamed. Skipped with a
+// message when the corpus or the table is absent.
 #include "support/TemporaryFolder.h"
 
 #include "arxml/ArxmlFileFormat.h"
@@ -13,6 +12,7 @@
 #include "netmodel/NetFileFormats.h"
 #include "quarvel/IArxmlCluster.h"
 #include "quarvel/IArxmlPdu.h"
+#include "quarvel/INetEcu.h"
 #include "quarvel/INetSignal.h"
 #include "xml/NanoXML.h"
 
@@ -379,79 +379,120 @@ TEST(ArxmlNetCorpusFile, SystemDescriptionClusterValues)
     EXPECT_STREQ(database.FindAttributeByName("CAN FD baudrate")->GetValue(), "2000000");
 }
 
-// system-4.2 with its package ISignalIPdu, and the paths into it, renamed
-// PDU, written to a temporary folder.
-std::string RenamedPduPackage(const testsupport::TemporaryFolder& folder, const fs::path& original)
+// What a network of a NetConfig holds, as text: name and protocol; each
+// message with identifier, size and its signals (start, size, byte order,
+// factor, offset, unit); each ECU with what it sends and receives.
+std::string DescribeNetworks(const NetConfig& config)
 {
-    std::string text = ReadBytes(original);
-    const auto replaceAll = [&text](const std::string& from, const std::string& to) {
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-            text.replace(at, from.size(), to);
+    std::string text;
+    for (size_t i = 0; i < config.GetDataBaseCount(); ++i) {
+        const NetDataBase& database = *config.GetNetDataBase(i);
+        text += std::string("network ") + database.GetName() + " " +
+                std::to_string(static_cast<int>(database.GetProtocol())) + "\n";
+        for (size_t m = 0; m < database.GetMessageCount(); ++m) {
+            const INetMessage& message = *database.GetMessage(m);
+            text += std::string(" message ") + message.GetName() + " " + std::to_string(message.GetId()) + " " +
+                    std::to_string(message.GetSize()) + "\n";
+            for (size_t k = 0; k < message.GetSignalCount(); ++k) {
+                const INetSignal& signal = *message.GetSignal(k);
+                text += std::string("  signal ") + signal.GetName() + " " + std::to_string(signal.GetStartBit()) + " " +
+                        std::to_string(signal.GetBitSize()) + " " +
+                        std::to_string(static_cast<int>(signal.GetByteOrder())) + " " +
+                        NumberText(signal.GetFactor()) + " " + NumberText(signal.GetOffset()) + " " +
+                        signal.GetUnit() + "\n";
+            }
         }
-    };
-    replaceAll("<SHORT-NAME>ISignalIPdu</SHORT-NAME>", "<SHORT-NAME>PDU</SHORT-NAME>");
-    replaceAll(">/ISignalIPdu/", ">/PDU/");
-    return folder.Write("system-4.2-pdu.arxml", text);
+        for (size_t e = 0; e < database.GetEcuCount(); ++e) {
+            const INetEcu& ecu = *database.GetEcu(e);
+            text += std::string(" ecu ") + ecu.GetName() + " sends";
+            for (size_t k = 0; k < ecu.GetTxMessageCount(); ++k) {
+                text += std::string(" ") + ecu.GetTxMessage(k)->GetName();
+            }
+            text += " receives";
+            for (size_t k = 0; k < ecu.GetRxMessageCount(); ++k) {
+                text += std::string(" ") + ecu.GetRxMessage(k)->GetName();
+            }
+            text += "\n";
+        }
+    }
+    return text;
 }
 
-TEST(ArxmlNetCorpusFile, SystemDescriptionWithItsPduPackageRenamed)
+struct LoadedNetworks {
+    NetLoadResult result = NetLoadResult::Failed;
+    std::string networks;
+    std::string log;
+};
+
+LoadedNetworks LoadNetworks(const std::string& path)
+{
+    NetConfig config(&Formats());
+    LoadedNetworks loaded;
+    loaded.result = config.LoadArxml(path.c_str());
+    NanoXML::TakeLog();
+    loaded.networks = DescribeNetworks(config);
+    loaded.log = config.GetLog();
+    return loaded;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+// The text with the package of that short name, and the paths into it,
+// renamed.
+std::string RenamePackage(std::string text, const std::string& from, const std::string& to)
+{
+    ReplaceAll(text, "<SHORT-NAME>" + from + "</SHORT-NAME>", "<SHORT-NAME>" + to + "</SHORT-NAME>");
+    ReplaceAll(text, ">/" + from + "/", ">/" + to + "/");
+    return text;
+}
+
+// Package names are the author's: copies of system-4.2 whose packages carry
+// the names that other tools give them (two packages of one name among
+// them) give the networks of the original, with the same log.
+TEST(ArxmlNetCorpusFile, RenamedPackagesGiveTheSameNetworks)
 {
     const fs::path original = CorpusFolder() / kSystem42;
     if (!fs::is_regular_file(original)) {
         GTEST_SKIP() << original << " is absent";
     }
+    const LoadedNetworks expected = LoadNetworks(original.string());
+    ASSERT_EQ(expected.result, NetLoadResult::Ok);
+    ASSERT_NE(expected.networks.find("network Cluster0"), std::string::npos) << expected.networks;
+    struct Renaming {
+        const char* from;
+        const char* to;
+    };
+    const std::vector<std::vector<Renaming>> cases = {
+        {{"NMPdu", "PDU"}},
+        {{"ISignalIPdu", "PDU"}},
+        {{"Unit", "PDU"}},
+        {{"NMConfig", "Cluster"}},
+        {{"Unit", "Pdus"}},
+        {{"NMConfig", "CommunicationClusters"}},
+        {{"Cluster", "Clusters"}},
+        {{"ISignalIPdu", "PDU"}, {"NMPdu", "Pdus"}, {"Cluster", "CommunicationClusters"}, {"Unit", "Cluster"}},
+    };
+    const std::string text = ReadBytes(original);
     testsupport::TemporaryFolder folder;
-    const std::string variant = RenamedPduPackage(folder, original);
-
-    NetConfigArxmlFile file;
-    ASSERT_TRUE(file.Load(variant.c_str()));
-    NanoXML::TakeLog();
-    EXPECT_EQ(file.GetPduCount(), 7u);
-    ASSERT_EQ(file.GetClusterCount(), 1u);
-    const IArxmlCluster& cluster = *file.GetCluster(0);
-    std::vector<std::string> listed;
-    for (size_t i = 0; i < cluster.GetPduCount(); ++i) {
-        listed.emplace_back(cluster.GetPdu(i)->GetName());
+    for (const auto& renamings : cases) {
+        std::string variant = text;
+        std::string name;
+        for (const Renaming& renaming : renamings) {
+            ASSERT_NE(variant.find(std::string("<SHORT-NAME>") + renaming.from + "</SHORT-NAME>"), std::string::npos);
+            variant = RenamePackage(variant, renaming.from, renaming.to);
+            name += std::string(renaming.from) + " to " + renaming.to + "; ";
+        }
+        SCOPED_TRACE(name);
+        const LoadedNetworks loaded = LoadNetworks(folder.Write("variant.arxml", variant));
+        EXPECT_EQ(loaded.result, NetLoadResult::Ok);
+        EXPECT_EQ(loaded.networks, expected.networks);
+        EXPECT_EQ(loaded.log, expected.log);
     }
-    // message4 has no PDU triggering, but a frame triggering carries it.
-    EXPECT_EQ(listed, (std::vector<std::string>{"message1", "message2", "message3", "message4"}));
-    const IArxmlPdu* message1 = file.FindPduByName("message1");
-    const IArxmlPdu* message2 = file.FindPduByName("message2");
-    ASSERT_NE(message1, nullptr);
-    ASSERT_NE(message2, nullptr);
-    EXPECT_EQ(message1->GetId(), 5u);
-    EXPECT_EQ(message1->GetLength(), 9u);
-    EXPECT_TRUE(message1->IsStandardAddressing());
-    EXPECT_FALSE(message1->IsExtendedAddressing());
-    EXPECT_EQ(message2->GetId(), 6u);
-    EXPECT_EQ(message2->GetLength(), 7u);
-    EXPECT_TRUE(message2->IsExtendedAddressing());
-    const std::string log = file.GetLog();
-    // The frames of these triggerings carry PDUs of packages that the reader
-    // does not read when a package is named PDU.
-    for (const char* line : {"Pdu: multiplexed_message not found for frame triggering: multiplexed_message.\r\n",
-                             "Pdu: message3_secured not found for frame triggering: message3.\r\n",
-                             "Pdu: OneToContainThemAll not found for frame triggering: OneToContainThemAll.\r\n",
-                             "Pdu: alarm_status not found for frame triggering: AlarmStatus.\r\n",
-                             "No pdu ref for frame triggering: MessageWithoutPDU.\r\n"}) {
-        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-    }
-    EXPECT_EQ(log.find("Pdu: message4 "), std::string::npos) << log;
-
-    NetConfig config(&Formats());
-    ASSERT_EQ(config.LoadArxml(variant.c_str()), NetLoadResult::Ok);
-    NanoXML::TakeLog();
-    ASSERT_EQ(config.GetDataBaseCount(), 1u);
-    const NetDataBase& database = *config.GetNetDataBase(0);
-    std::vector<std::string> messages;
-    for (size_t i = 0; i < database.GetMessageCount(); ++i) {
-        const INetMessage& message = *database.GetMessage(i);
-        messages.push_back(std::string(message.GetName()) + " " + message.FindPropertyByName("ID")->GetValue() + " " +
-                           message.FindPropertyByName("Size")->GetValue());
-    }
-    EXPECT_EQ(messages, (std::vector<std::string>{"message1 5 9", "message2 6 7", "message3  4", "message4 101 6",
-                                                  "MessageWithoutPDU 1002 8"}));
-    EXPECT_EQ(std::string(config.GetLog()), log);
 }
 
 } // namespace

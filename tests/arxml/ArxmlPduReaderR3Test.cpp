@@ -44,9 +44,9 @@ std::string File(const std::string& pduContent, const std::string& pduPackage = 
                     Package("ISignals", iSignals) + Package("SystemSignals", systemSignals));
 }
 
-const std::string kNoClusters = "No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n";
+const std::string kNoClusters = "No communication cluster in the file: no clusters read.\r\n";
 
-TEST(ArxmlPduReaderR3, PackagePdusElsePdusByKind)
+TEST(ArxmlPduReaderR3, PdusByKindWhateverTheirPackage)
 {
     struct Case {
         const char* name;
@@ -59,12 +59,13 @@ TEST(ArxmlPduReaderR3, PackagePdusElsePdusByKind)
         {"PDUS", File(""), 1, ""},
         {"Pdus: by kind", File("", "Pdus"), 1, ""},
         {"PDU: by kind", File("", "PDU"), 1, ""},
-        {"deeper ELEMENTS of PDUS are not read",
+        {"a sub-package of PDUS",
          Autosar3("<AR-PACKAGE><SHORT-NAME>PDUS</SHORT-NAME><SUB-PACKAGES>" + Package("Inner", pdu) +
                   "</SUB-PACKAGES></AR-PACKAGE>"),
-         0, ""},
+         1, ""},
+        {"PDUS and another package", Autosar3(Package("PDUS", pdu) + Package("More", Named("N-PDU", "Q", "<LENGTH>8</LENGTH>"))), 2, ""},
         {"no PDU in any package", Autosar3(Package("Signals", Named("I-SIGNAL", "S"))), 0,
-         "No AR-PACKAGE named PDUS: no PDUs read.\r\n"},
+         "No PDU element in the file: no PDUs read.\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,7 +27,7 @@ namespace {
 
 const std::string kPduLength = "<LENGTH>8</LENGTH>";
 // The line of a file without cluster packages, which each file here is.
-const std::string kNoClusters = "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n";
+const std::string kNoClusters = "No communication cluster in the file: no clusters read.\r\n";
 
 // The pieces of a document with one PDU that maps one I-SIGNAL, whose
 // SYSTEM-SIGNAL has a data constraint and a computation method.
@@ -611,7 +611,7 @@ TEST(ArxmlPduReaderR4, TextBetweenElementsIsNoPduMappingOrScale)
     EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
-TEST(ArxmlPduReaderR4, PackagesPduThenPdusElsePdusByKind)
+TEST(ArxmlPduReaderR4, PdusByKindWhateverTheirPackage)
 {
     struct Case {
         const char* name;
@@ -620,9 +620,9 @@ TEST(ArxmlPduReaderR4, PackagesPduThenPdusElsePdusByKind)
         const char* log;
     };
     const Case cases[] = {
-        {"Pdus before PDU in the file",
+        {"Pdus before PDU: in document order",
          Package("Pdus", Named("N-PDU", "Second", kPduLength)) + Package("PDU", Named("N-PDU", "First", kPduLength)),
-         "First,Second,", ""},
+         "Second,First,", ""},
         {"other package names: the PDUs by their kind",
          Package("Pdu", Named("N-PDU", "A", kPduLength)) + Package("PDUS", Named("N-PDU", "B", kPduLength)), "A,B,",
          ""},
@@ -634,16 +634,18 @@ TEST(ArxmlPduReaderR4, PackagesPduThenPdusElsePdusByKind)
              "</AR-PACKAGES></AR-PACKAGE>",
          "X,Y,", ""},
         {"no PDU in any package", Package("Signals", Named("I-SIGNAL", "S")), "",
-         "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n"},
-        {"a PDU package: PDUs of other packages are not read",
-         Package("PDU", Named("N-PDU", "A", kPduLength)) + Package("More", Named("N-PDU", "B", kPduLength)), "A,", ""},
-        {"element without short name", Package("PDU", "<I-SIGNAL-I-PDU>" + kPduLength + "</I-SIGNAL-I-PDU>"), ",",
+         "No PDU element in the file: no PDUs read.\r\n"},
+        {"a PDU package: PDUs of other packages are read all the same",
+         Package("PDU", Named("N-PDU", "A", kPduLength)) + Package("More", Named("N-PDU", "B", kPduLength)), "A,B,",
          ""},
-        {"package without ELEMENTS", "<AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME></AR-PACKAGE>", "", ""},
-        {"only the first ELEMENTS, found below a sub-element",
+        {"element without short name: no PDU", Package("PDU", "<I-SIGNAL-I-PDU>" + kPduLength + "</I-SIGNAL-I-PDU>"),
+         "", "No PDU element in the file: no PDUs read.\r\n"},
+        {"package without ELEMENTS", "<AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME></AR-PACKAGE>", "",
+         "No PDU element in the file: no PDUs read.\r\n"},
+        {"every ELEMENTS list, also one below a sub-element",
          "<AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME><X><ELEMENTS>" + Named("N-PDU", "Deep", kPduLength) +
              "</ELEMENTS></X><ELEMENTS>" + Named("N-PDU", "Second", kPduLength) + "</ELEMENTS></AR-PACKAGE>",
-         "Second,", ""},
+         "Deep,Second,", ""},
         {"text between the elements",
          Package("PDU", Named("N-PDU", "A", kPduLength) + " stray text " + Named("N-PDU", "B", kPduLength) + "tail"),
          "A,B,", ""},

@@ -17,7 +17,7 @@ using arxmltest::Package;
 namespace {
 
 // The line of a release-4 file without cluster packages.
-const std::string kNoClusters = "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n";
+const std::string kNoClusters = "No communication cluster in the file: no clusters read.\r\n";
 
 std::string TwoPdus(const std::string& first, const std::string& second)
 {
@@ -111,7 +111,7 @@ TEST(NetConfigArxmlFile, TwoLoadsListBothFilesAndClearEmptiesEverything)
     EXPECT_STREQ(file.GetPdu(0)->GetName(), "A");
     EXPECT_STREQ(file.GetPdu(3)->GetName(), "D");
     EXPECT_EQ(file.FindPduByName("C"), file.GetPdu(2));
-    EXPECT_EQ(file.GetLog(), kNoClusters + "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n" + kNoClusters + kNoClusters);
+    EXPECT_EQ(file.GetLog(), kNoClusters + "No PDU element in the file: no PDUs read.\r\n" + kNoClusters + kNoClusters);
     EXPECT_STREQ(file.GetPath(), L"") << "Load does not store the path";
     file.SetPath(L"/data/system.arxml");
     EXPECT_STREQ(file.GetPath(), L"/data/system.arxml");
@@ -165,8 +165,8 @@ TEST(NetConfigArxmlFile, SchemaVersionChoosesTheReaders)
         ArxmlVersion version;
         const char* log; // what the cluster reader of the release says
     };
-    const char* const release4 = "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n";
-    const char* const release3 = "No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n";
+    const char* const release4 = "No communication cluster in the file: no clusters read.\r\n";
+    const char* const release3 = "No communication cluster in the file: no clusters read.\r\n";
     const Case cases[] = {
         {"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd", {4, 6, 0}, release4},
         {"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd", {4, 0, 3}, release4},
