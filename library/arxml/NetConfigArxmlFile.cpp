@@ -39,6 +39,17 @@ NanoXML* FindAutosarRoot(NanoXML* document)
     return document->FindChildByAttribute(autosar, none, none, 1);
 }
 
+// What the parser found wrong and where: the element, line, column and
+// offset of a broken end tag or of the nesting that went too deep; the
+// offset at which the data ended for a document cut off.
+std::string ParseErrorText(const NanoXmlParseResult& parse)
+{
+    if (parse.Refused()) {
+        return parse.Message();
+    }
+    return std::string(parse.Description()) + " (offset " + std::to_string(parse.offset) + ")";
+}
+
 } // namespace
 
 NetConfigArxmlFile::NetConfigArxmlFile() = default;
@@ -95,7 +106,8 @@ bool NetConfigArxmlFile::ReadPath(const wchar_t* path)
         result = ReadFile(document.get());
     } else if (parse.Parsed()) {
         // Read, but not well-formed: a part of a document is no description.
-        log_ += "XML parse error in file: " + ToNarrowString(filePath) + ".\r\n";
+        // The line says what the parser found and where.
+        log_ += "XML parse error in file: " + ToNarrowString(filePath) + ": " + ParseErrorText(parse) + ".\r\n";
     } else {
         std::string narrowPath;
         const std::string reason = platform::NarrowPath(filePath, narrowPath)
