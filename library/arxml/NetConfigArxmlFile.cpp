@@ -90,6 +90,8 @@ bool NetConfigArxmlFile::ReadPath(const wchar_t* path)
     }
     refs_->SetWorkerCount(resolverWorkers_);
     ArxmlRefs* refs = refs_.get();
+    // Another tool's file: "&#xB0;" is the character, not our byte form.
+    document->SetFlags(NanoXmlFlags::XmlText);
     document->SetElementCallback([refs](NanoXML* element) {
         // Texts of another tool's file: every XML reference in them counts.
         element->SetFlags(NanoXmlFlags::XmlText);

@@ -43,6 +43,7 @@ struct SignalParts {
     std::string scales;
     std::string properties; // further children of the system signal's SW-DATA-DEF-PROPS-CONDITIONAL
     std::string method;     // the computation method's content after its SHORT-NAME; empty: the scales
+    std::string celsius = "&#176;C"; // the DISPLAY-NAME of the unit Celsius
 };
 
 // A scale with rational coefficients: the V elements of the numerator and
@@ -82,7 +83,7 @@ std::string SignalDocument(const SignalParts& parts)
         Package("Units", Named("UNIT", "Kmh", "<DISPLAY-NAME>km/h</DISPLAY-NAME>") +
                              Named("UNIT", "Volt", "<DISPLAY-NAME>V</DISPLAY-NAME>") +
                              Named("UNIT", "Degree", "<DISPLAY-NAME>deg</DISPLAY-NAME>") +
-                             Named("UNIT", "Celsius", "<DISPLAY-NAME>&#176;C</DISPLAY-NAME>")));
+                             Named("UNIT", "Celsius", "<DISPLAY-NAME>" + parts.celsius + "</DISPLAY-NAME>")));
 }
 
 std::string Scale(const std::string& upper, const std::string& content)
@@ -156,6 +157,28 @@ TEST(ArxmlPduReaderR4, TextsDecodeTheirXmlReferences)
     EXPECT_STREQ(signal->GetDescription(), "P&Q <max>");
     EXPECT_STREQ(signal->GetUnit(), "\xC2\xB0" "C");
     EXPECT_EQ(Values(*signal), (std::map<uint64_t, std::string>{{0, "A&B <1>"}, {1, "Caf\xC3\xA9"}}));
+}
+
+// XML does not tell the case of hex digits apart: every form of U+00B0 in
+// another tool's file is the character, as UTF-8 (the byte form "&#xB0;"
+// belongs to the project's own workspace files).
+TEST(ArxmlPduReaderR4, EveryFormOfACharacterReferenceIsTheCharacter)
+{
+    for (const char* written : {"&#176;C", "&#xB0;C", "&#xb0;C", "&#x00B0;C", "\xC2\xB0" "C", "&#xB0;&#xC4;&#xFF;"}) {
+        SCOPED_TRACE(written);
+        SignalParts parts;
+        parts.celsius = written;
+        parts.constraint = "<PHYS-CONSTRS><UPPER-LIMIT>1</UPPER-LIMIT>" + Ref("UNIT-REF", "UNIT", "/Units/Celsius") +
+                           "</PHYS-CONSTRS>";
+        parts.systemSignal = Desc("<L-2 L=\"DE\">Au&#xDF;entemperatur</L-2>");
+        NetConfigArxmlFile file;
+        const IArxmlSignal* signal = LoadSignal(file, parts);
+        ASSERT_NE(signal, nullptr);
+        const std::string expected = std::string(written) == "&#xB0;&#xC4;&#xFF;" ? "\xC2\xB0\xC3\x84\xC3\xBF"
+                                                                                   : "\xC2\xB0" "C";
+        EXPECT_EQ(std::string(signal->GetUnit()), expected);
+        EXPECT_STREQ(signal->GetDescription(), "Au\xC3\x9F" "entemperatur");
+    }
 }
 
 TEST(ArxmlPduReaderR4, PackingByteOrders)
