@@ -186,16 +186,22 @@ ArxmlPdu* CarriedPdu(NetConfigArxmlFile& file, ArxmlCluster& cluster, const Nano
 {
     static const std::string pduRefTag = "PDU-REF";
     const NanoXML* pduRef = FindLevelByLevel(frame, pduRefTag);
-    const NanoXML* target = LinkTarget(pduRef);
-    if (target == nullptr) {
+    if (pduRef == nullptr) {
         file.AppendLog("No pdu ref for frame triggering: " + triggeringName + ".\r\n");
         return nullptr;
     }
-    const NanoXML* shortName = FirstChild(target, "SHORT-NAME");
-    if (shortName == nullptr) {
-        return nullptr;
+    std::string pduName;
+    if (const NanoXML* target = LinkTarget(pduRef)) {
+        const NanoXML* shortName = FirstChild(target, "SHORT-NAME");
+        if (shortName == nullptr) {
+            return nullptr;
+        }
+        pduName = shortName->GetText();
+    } else {
+        // A DEST that names another kind of PDU than the target's (a secured
+        // PDU referred to as SIGNAL-I-PDU): the path names the PDU.
+        pduName = arxml::LastPathSegment(pduRef->GetText());
     }
-    const std::string pduName = shortName->GetText();
     ArxmlPdu* pdu = cluster.FindPdu(pduName.c_str());
     if (pdu == nullptr) {
         pdu = file.FindPdu(pduName);

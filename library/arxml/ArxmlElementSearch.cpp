@@ -91,6 +91,33 @@ std::vector<const NanoXML*> FindPackagedElements(const ArxmlRefs* index, const N
     });
 }
 
+std::string LastPathSegment(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const NanoXML* ReferencedElement(const ArxmlRefs* index, const NanoXML* reference,
+                                 std::initializer_list<std::string_view> tags)
+{
+    if (reference == nullptr) {
+        return nullptr;
+    }
+    if (reference->link != nullptr) {
+        return reference->GetLinkEnd();
+    }
+    if (index == nullptr) {
+        return nullptr;
+    }
+    const std::string text = reference->GetText();
+    for (std::string_view tag : tags) {
+        if (NanoXML* target = index->FindTarget(text, tag)) {
+            return target;
+        }
+    }
+    return nullptr;
+}
+
 const NanoXML* EcuInstanceOf(const NanoXML* element)
 {
     for (const NanoXML* current = element; current != nullptr; current = current->parent) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,17 @@ std::vector<const NanoXML*> FindNamedElements(const ArxmlRefs* index, const Nano
 // found there instead of by a walk.
 std::vector<const NanoXML*> FindPackagedElements(const ArxmlRefs* index, const NanoXML* autosar,
                                                  bool (*isKind)(std::string_view tag));
+
+// The part of a reference's path after its last "/" (the whole text when it
+// holds none): the short name of the element it names.
+std::string LastPathSegment(const std::string& path);
+
+// The element a reference names: the end of its link chain; when it has
+// none (a DEST that names another tag than the target's, or no DEST, as
+// some tools write), the element of the path's last segment and one of the
+// tags with the document's index; null when none.
+const NanoXML* ReferencedElement(const ArxmlRefs* index, const NanoXML* reference,
+                                 std::initializer_list<std::string_view> tags);
 
 // The nearest ECU-INSTANCE at or above the element (the element itself, its
 // parent and so on); null when none.

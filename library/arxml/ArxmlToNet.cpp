@@ -312,7 +312,19 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
             listed[i].insert(cluster.GetPdu(k)->GetName());
         }
     }
-    // A PDU becomes a message in the network of every cluster that lists it.
+    // The payloads of the secured PDUs that a frame of each cluster carries.
+    std::vector<std::unordered_set<const ArxmlPdu*>> carriedPayloads(file.GetClusterCount());
+    for (size_t p = 0; p < file.GetPduCount(); ++p) {
+        const ArxmlPdu& secured = *file.GetArxmlPdu(p);
+        for (size_t i = 0; i < file.GetClusterCount() && secured.GetPayload() != nullptr; ++i) {
+            if (file.GetArxmlCluster(i)->FindFrameData(&secured) != nullptr) {
+                carriedPayloads[i].insert(secured.GetPayload());
+            }
+        }
+    }
+    // A PDU becomes a message in the network of every cluster that lists it,
+    // unless it reaches that cluster's bus only as the payload of a secured
+    // PDU: its signals are then those of the secured PDU's message.
     for (size_t p = 0; p < file.GetPduCount(); ++p) {
         const ArxmlPdu& pdu = *file.GetArxmlPdu(p);
         bool carried = false;
@@ -321,6 +333,10 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
         }
         for (size_t i = 0; i < file.GetClusterCount(); ++i) {
             ClusterNetwork& network = networks[networkOfCluster[i]];
+            const ArxmlCluster& cluster = *file.GetArxmlCluster(i);
+            if (cluster.FindFrameData(&pdu) == nullptr && carriedPayloads[i].count(&pdu) != 0) {
+                continue;
+            }
             if (listed[i].count(pdu.GetName()) != 0 && network.messages.count(pdu.GetName()) == 0) {
                 AddMessage(network, pdu, *file.GetArxmlCluster(i), carried);
             }

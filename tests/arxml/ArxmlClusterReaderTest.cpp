@@ -240,13 +240,14 @@ TEST(ArxmlClusterReader, AFrameWithoutPduIsStillSent)
     channel.triggerings = {
         {"T", "Empty", {}, "<CAN-ADDRESSING-MODE>EXTENDED</CAN-ADDRESSING-MODE><IDENTIFIER>1002</IDENTIFIER>"},
         {"U", "Lost", {}, "<IDENTIFIER>1003</IDENTIFIER>"}};
-    // Lost maps a PDU that does not exist: not a frame without PDU.
+    // Lost maps a PDU that does not exist: not a frame without PDU, and the
+    // line names the PDU its reference names.
     const std::string text = Autosar4(Package("PDU", Pdu4("P")) +
                                       Package("Frames", Frame("Empty", "8", "") + Frame("Lost", "8", "Gone")) +
                                       Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel))));
     Loaded loaded(text);
     EXPECT_EQ(std::string(loaded.file.GetLog()),
-              "No pdu ref for frame triggering: T.\r\nNo pdu ref for frame triggering: U.\r\n");
+              "No pdu ref for frame triggering: T.\r\nPdu: Gone not found for frame triggering: U.\r\n");
     ASSERT_EQ(loaded.file.GetClusterCount(), 1u);
     const std::vector<ArxmlBareFrame>& frames = loaded.file.GetArxmlCluster(0)->GetBareFrames();
     ASSERT_EQ(frames.size(), 1u);

@@ -103,7 +103,7 @@ const std::map<std::string, Expected>& ExpectedNetworks()
         {"cantools/tests/files/arxml/compu_method_no_category.arxml", {{"MY_CLUSTER"}, {1}}},
         {"cantools/tests/files/arxml/ecu-extract-4.2.arxml", {{"MyEcu0"}, {3}}},
         {"cantools/tests/files/arxml/system-3.2.3.arxml", {{"Network"}, {2}}},
-        {"cantools/tests/files/arxml/system-4.2.arxml", {{"Cluster0"}, {9}}},
+        {"cantools/tests/files/arxml/system-4.2.arxml", {{"Cluster0"}, {8}}},
         {"cantools/tests/files/arxml/system-DAI-3.1.2.arxml", {}},
         {"cantools/tests/files/arxml/system-bad-root-tag-4.2.arxml", {}},
         {"cantools/tests/files/arxml/system-dangling-reference-4.2.arxml", {{"Cluster0"}, {0}}},
@@ -493,6 +493,130 @@ TEST(ArxmlNetCorpusFile, RenamedPackagesGiveTheSameNetworks)
         EXPECT_EQ(loaded.networks, expected.networks);
         EXPECT_EQ(loaded.log, expected.log);
     }
+}
+
+// ---- Release-3 fixtures --------------------------------------------------------
+
+// A release-3 system description: a CAN cluster whose frame F1 (0x123, 8
+// bytes) carries the PDU that pduRef (its PDU-REF) names, frame F2 (0x12,
+// 8 bytes) the PDU Plain; pduPackages hold the PDUs.
+std::string Release3System(const std::string& pduRef, const std::string& pduPackages)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<AUTOSAR xmlns=\"http://autosar.org/3.2.3\" xsi:schemaLocation=\"http://autosar.org/3.2.3 AUTOSAR_323.xsd\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><TOP-LEVEL-PACKAGES>"
+           "<AR-PACKAGE><SHORT-NAME>Cluster</SHORT-NAME><ELEMENTS><CAN-CLUSTER><SHORT-NAME>CAN</SHORT-NAME>"
+           "<SPEED>500000</SPEED><PHYSICAL-CHANNELS><PHYSICAL-CHANNEL><SHORT-NAME>CAN</SHORT-NAME>"
+           "<FRAME-TRIGGERINGSS>"
+           "<CAN-FRAME-TRIGGERING><SHORT-NAME>T1</SHORT-NAME><FRAME-REF DEST=\"FRAME\">/Frame/F1</FRAME-REF>"
+           "<CAN-ADDRESSING-MODE>STANDARD</CAN-ADDRESSING-MODE><IDENTIFIER>291</IDENTIFIER></CAN-FRAME-TRIGGERING>"
+           "<CAN-FRAME-TRIGGERING><SHORT-NAME>T2</SHORT-NAME><FRAME-REF DEST=\"FRAME\">/Frame/F2</FRAME-REF>"
+           "<CAN-ADDRESSING-MODE>STANDARD</CAN-ADDRESSING-MODE><IDENTIFIER>18</IDENTIFIER></CAN-FRAME-TRIGGERING>"
+           "</FRAME-TRIGGERINGSS><I-PDU-TRIGGERINGS>"
+           "<I-PDU-TRIGGERING><SHORT-NAME>TP</SHORT-NAME><I-PDU-REF DEST=\"SIGNAL-I-PDU\">/PDUS/Payload</I-PDU-REF>"
+           "</I-PDU-TRIGGERING>"
+           "<I-PDU-TRIGGERING><SHORT-NAME>TQ</SHORT-NAME><I-PDU-REF DEST=\"SIGNAL-I-PDU\">/PDUS/Plain</I-PDU-REF>"
+           "</I-PDU-TRIGGERING></I-PDU-TRIGGERINGS>"
+           "</PHYSICAL-CHANNEL></PHYSICAL-CHANNELS></CAN-CLUSTER></ELEMENTS></AR-PACKAGE>"
+           "<AR-PACKAGE><SHORT-NAME>Frame</SHORT-NAME><ELEMENTS>"
+           "<FRAME><SHORT-NAME>F1</SHORT-NAME><FRAME-LENGTH>8</FRAME-LENGTH><PDU-TO-FRAME-MAPPINGS>"
+           "<PDU-TO-FRAME-MAPPING><SHORT-NAME>M1</SHORT-NAME>" + pduRef + "</PDU-TO-FRAME-MAPPING>"
+           "</PDU-TO-FRAME-MAPPINGS></FRAME>"
+           "<FRAME><SHORT-NAME>F2</SHORT-NAME><FRAME-LENGTH>8</FRAME-LENGTH><PDU-TO-FRAME-MAPPINGS>"
+           "<PDU-TO-FRAME-MAPPING><SHORT-NAME>M2</SHORT-NAME><PDU-REF DEST=\"SIGNAL-I-PDU\">/PDUS/Plain</PDU-REF>"
+           "</PDU-TO-FRAME-MAPPING></PDU-TO-FRAME-MAPPINGS></FRAME>"
+           "</ELEMENTS></AR-PACKAGE>" +
+           pduPackages +
+           "<AR-PACKAGE><SHORT-NAME>ISignal</SHORT-NAME><ELEMENTS><I-SIGNAL><SHORT-NAME>Speed value</SHORT-NAME>"
+           "<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Signal/Speed value</SYSTEM-SIGNAL-REF></I-SIGNAL>"
+           "</ELEMENTS></AR-PACKAGE>"
+           "<AR-PACKAGE><SHORT-NAME>Signal</SHORT-NAME><ELEMENTS><SYSTEM-SIGNAL><SHORT-NAME>Speed value</SHORT-NAME>"
+           "<LENGTH>12</LENGTH></SYSTEM-SIGNAL></ELEMENTS></AR-PACKAGE>"
+           "</TOP-LEVEL-PACKAGES></AUTOSAR>\n";
+}
+
+const char* const kR3Mapping =
+    "<SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING><SHORT-NAME>m</SHORT-NAME>"
+    "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-FIRST</PACKING-BYTE-ORDER>"
+    "<SIGNAL-REF DEST=\"I-SIGNAL\">/ISignal/Speed value</SIGNAL-REF><START-POSITION>7</START-POSITION>"
+    "</I-SIGNAL-TO-I-PDU-MAPPING></SIGNAL-TO-PDU-MAPPINGS>";
+
+std::string R3Package(const std::string& name, const std::string& elements)
+{
+    return "<AR-PACKAGE><SHORT-NAME>" + name + "</SHORT-NAME><ELEMENTS>" + elements + "</ELEMENTS></AR-PACKAGE>";
+}
+
+std::string SignalPdu(const std::string& name, const std::string& length, bool withSignal)
+{
+    return "<SIGNAL-I-PDU><SHORT-NAME>" + name + "</SHORT-NAME><LENGTH>" + length + "</LENGTH>" +
+           (withSignal ? kR3Mapping : "") + "</SIGNAL-I-PDU>";
+}
+
+// Release 3: the PDUs of the package PDUS, of a sub-package of it or of a
+// package of another name give one network, the same in every case.
+TEST(ArxmlNetReleaseThree, PdusInASubPackageOrAnotherPackageGiveTheSameNetwork)
+{
+    const std::string plainRef = "<PDU-REF DEST=\"SIGNAL-I-PDU\">/PDUS/Payload</PDU-REF>";
+    const std::string both = SignalPdu("Payload", "64", true) + SignalPdu("Plain", "64", false);
+    testsupport::TemporaryFolder folder;
+    const LoadedNetworks expected = LoadNetworks(folder.Write("flat.arxml", Release3System(plainRef, R3Package("PDUS", both))));
+    ASSERT_EQ(expected.result, NetLoadResult::Ok);
+    EXPECT_EQ(expected.networks, "network CAN 1\n"
+                                 " message Payload 291 8\n"
+                                 "  signal Speed value 7 12 1 1 0 \n"
+                                 " message Plain 18 8\n");
+    EXPECT_EQ(expected.log, "");
+    const std::string variants[] = {
+        "<AR-PACKAGE><SHORT-NAME>PDUS</SHORT-NAME><SUB-PACKAGES>" + R3Package("Can", both) +
+            "</SUB-PACKAGES></AR-PACKAGE>",
+        R3Package("Com", both),
+        R3Package("PDUS", SignalPdu("Payload", "64", true)) + R3Package("More", SignalPdu("Plain", "64", false)),
+        "<AR-PACKAGE><SHORT-NAME>Com</SHORT-NAME><SUB-PACKAGES>" + R3Package("PDU", both) +
+            "</SUB-PACKAGES></AR-PACKAGE>",
+    };
+    for (const std::string& packages : variants) {
+        SCOPED_TRACE(packages);
+        const LoadedNetworks loaded = LoadNetworks(folder.Write("variant.arxml", Release3System(plainRef, packages)));
+        EXPECT_EQ(loaded.result, NetLoadResult::Ok);
+        EXPECT_EQ(loaded.networks, expected.networks);
+        EXPECT_EQ(loaded.log, expected.log);
+    }
+}
+
+// Release 3: a frame that carries a secured PDU (referred to with the DEST
+// of a signal PDU; its payload named by PAYLOAD-REF without DEST) is its
+// message, with the frame's identifier and length and the payload's
+// signals; the payload, which no frame carries, is no message of its own.
+TEST(ArxmlNetReleaseThree, FrameOfASecuredPduKeepsItsIdAndLength)
+{
+    const std::string securedRef = "<PDU-REF DEST=\"SIGNAL-I-PDU\">/PDUS/Secured</PDU-REF>";
+    const std::string pdus =
+        R3Package("PDUS", "<SECURED-I-PDU><SHORT-NAME>Secured</SHORT-NAME><PAYLOAD-REF>/PDUS/ThePayload</PAYLOAD-REF>"
+                          "</SECURED-I-PDU><PAYLOAD><SHORT-NAME>ThePayload</SHORT-NAME>"
+                          "<I-PDU-REF>/PDUS/Payload</I-PDU-REF></PAYLOAD>" +
+                              SignalPdu("Payload", "64", true) + SignalPdu("Plain", "64", false));
+    testsupport::TemporaryFolder folder;
+    const LoadedNetworks loaded = LoadNetworks(folder.Write("secured.arxml", Release3System(securedRef, pdus)));
+    ASSERT_EQ(loaded.result, NetLoadResult::Ok);
+    EXPECT_EQ(loaded.networks, "network CAN 1\n"
+                               " message Secured 291 8\n"
+                               "  signal Speed value 7 12 1 1 0 \n"
+                               " message Plain 18 8\n");
+    EXPECT_EQ(loaded.log, "Missing length of pdu: Secured.\r\n");
+}
+
+// The corpus file of that case gives the same.
+TEST(ArxmlNetCorpusFile, ReleaseThreeSecuredPduFrame)
+{
+    const fs::path path = CorpusFolder() / "canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml";
+    if (!fs::is_regular_file(path)) {
+        GTEST_SKIP() << path << " is absent";
+    }
+    const LoadedNetworks loaded = LoadNetworks(path.string());
+    ASSERT_EQ(loaded.result, NetLoadResult::Ok);
+    EXPECT_NE(loaded.networks.find(" message secPdu 291 8\n  signal someTestSignal 3 11 1 5 1 \n"), std::string::npos)
+        << loaded.networks;
+    EXPECT_EQ(loaded.networks.find("PDU_testFrame1"), std::string::npos) << loaded.networks;
 }
 
 } // namespace
