@@ -53,6 +53,19 @@ NetByteOrder ByteOrderOf(char order)
     }
 }
 
+// The byte order as the DBC model names it; empty when the file gives none.
+const char* ByteOrderWord(char order)
+{
+    switch (order) {
+    case '0':
+        return "bigEndian";
+    case '1':
+        return "littleEndian";
+    default:
+        return "";
+    }
+}
+
 // A signed decimal, as the generic attributes show counts.
 std::string SignedDecimal(uint32_t value)
 {
@@ -133,10 +146,10 @@ std::unique_ptr<NetSignal> ConvertSignal(const ArxmlSignal& source)
         entry->SetText(text != nullptr ? text : "");
         signal->AddVTabValue(std::move(entry));
     }
-    NetAttributeList& properties = signal->Properties();
-    properties.Append("Name", source.GetName());
-    properties.Append("Start bit", std::to_string(source.GetStartBit()));
-    properties.Append("Bit size", std::to_string(source.GetBitSize()));
+    // Shown as a DBC signal's properties are (numbers, byte order in the
+    // DBC model's words, description); then the unit.
+    signal->SetStandardProperties(ByteOrderWord(source.GetByteOrder()), "");
+    signal->Properties().Append("Unit", source.GetUnit());
     return signal;
 }
 
