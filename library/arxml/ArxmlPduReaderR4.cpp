@@ -367,15 +367,22 @@ void ReadMapping(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mapping
     if (signal == nullptr) {
         return;
     }
+    const NanoXML* start = FirstChild(mapping, "START-POSITION");
+    if (start == nullptr) {
+        LogLine(file, "Missing start bit of signal: ", signal->GetName());
+    } else {
+        signal->SetStartBit(static_cast<uint16_t>(arxml::ParseUnsigned32(start->GetText())));
+    }
     if (const NanoXML* order = FirstChild(mapping, "PACKING-BYTE-ORDER")) {
         signal->SetByteOrder(order->GetText() == "MOST-SIGNIFICANT-BYTE-FIRST" ? '0' : '1');
-    } else {
-        LogLine(file, "Missing start bit of signal: ", signal->GetName());
-    }
-    if (const NanoXML* start = FirstChild(mapping, "START-POSITION")) {
-        signal->SetStartBit(static_cast<uint16_t>(arxml::ParseUnsigned32(start->GetText())));
-    } else {
-        LogLine(file, "Missing start bit of signal: ", signal->GetName());
+    } else if (start != nullptr) {
+        // Within one byte both orders place the same bits: the order is
+        // missing only for a signal that crosses a byte boundary.
+        if (signal->GetStartBit() % 8 + signal->GetBitSize() <= 8) {
+            signal->SetByteOrder('1');
+        } else {
+            LogLine(file, "Missing byte order of signal: ", signal->GetName());
+        }
     }
 }
 
@@ -410,10 +417,12 @@ void ReadISignalR4(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML*
         LogLine(file, "Missing bit size of signal: ", signal.GetName());
     }
     const NanoXML* systemSignal = FindReachable(iSignal, systemSignalTag, kSystemSignalDepth);
-    if (systemSignal == nullptr) {
-        LogLine(file, "No system signal for signal: ", signal.GetName());
-    } else {
+    if (systemSignal != nullptr) {
         ReadSystemSignal(signal, systemSignal);
+    } else if (FirstChild(iSignal, "SYSTEM-SIGNAL-REF") != nullptr) {
+        // An I-SIGNAL without system signal is complete in itself; a
+        // reference to one that the file lacks is data that is missing.
+        LogLine(file, "No system signal for signal: ", signal.GetName());
     }
     // A computation method of the I-SIGNAL's network representation tells
     // how its values stand on the bus, before the system signal's.

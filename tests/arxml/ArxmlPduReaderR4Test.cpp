@@ -203,16 +203,42 @@ TEST(ArxmlPduReaderR4, PackingByteOrders)
     }
 }
 
-TEST(ArxmlPduReaderR4, MappingWithoutOrderAndStartLogsTwice)
+TEST(ArxmlPduReaderR4, MappingWithoutOrderOrStartLogsWhatIsMissing)
 {
+    struct Case {
+        const char* mapping;
+        uint16_t startBit;
+        char order;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"", 0, 0, "Missing start bit of signal: Sys.\r\n"},
+        {"<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-FIRST</PACKING-BYTE-ORDER>", 0, '0',
+         "Missing start bit of signal: Sys.\r\n"},
+        // 12 bits from bit 16 cross a byte boundary: the order matters.
+        {"<START-POSITION>16</START-POSITION>", 16, 0, "Missing byte order of signal: Sys.\r\n"},
+        {"<START-POSITION>4</START-POSITION>", 4, 0, "Missing byte order of signal: Sys.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mapping);
+        SignalParts parts;
+        parts.mapping = c.mapping;
+        NetConfigArxmlFile file;
+        const IArxmlSignal* signal = LoadSignal(file, parts);
+        ASSERT_NE(signal, nullptr);
+        EXPECT_EQ(signal->GetByteOrder(), c.order);
+        EXPECT_EQ(signal->GetStartBit(), c.startBit);
+        EXPECT_EQ(file.GetLog(), std::string(c.log) + kNoClusters);
+    }
+    // A 4-bit signal within one byte needs no order: little endian, no line.
     SignalParts parts;
-    parts.mapping = "";
+    parts.mapping = "<START-POSITION>4</START-POSITION>";
+    parts.iSignal = "<LENGTH>4</LENGTH>" + Ref("SYSTEM-SIGNAL-REF", "SYSTEM-SIGNAL", "/SystemSignals/Sys");
     NetConfigArxmlFile file;
     const IArxmlSignal* signal = LoadSignal(file, parts);
     ASSERT_NE(signal, nullptr);
-    EXPECT_EQ(signal->GetByteOrder(), 0);
-    EXPECT_EQ(signal->GetStartBit(), 0u);
-    EXPECT_EQ(file.GetLog(), std::string("Missing start bit of signal: Sys.\r\nMissing start bit of signal: Sys.\r\n") + kNoClusters);
+    EXPECT_EQ(signal->GetByteOrder(), '1');
+    EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
 TEST(ArxmlPduReaderR4, ISignalWithoutLengthOrSystemSignal)
@@ -224,7 +250,16 @@ TEST(ArxmlPduReaderR4, ISignalWithoutLengthOrSystemSignal)
     ASSERT_NE(signal, nullptr);
     EXPECT_STREQ(signal->GetName(), "ISig");
     EXPECT_EQ(signal->GetMaximum(), 0u);
-    EXPECT_EQ(file.GetLog(), std::string("Missing bit size of signal: ISig.\r\nNo system signal for signal: ISig.\r\n") + kNoClusters);
+    // Without SYSTEM-SIGNAL-REF the I-SIGNAL is all there is: no line for that.
+    EXPECT_EQ(file.GetLog(), std::string("Missing bit size of signal: ISig.\r\n") + kNoClusters);
+
+    // A reference to a system signal the file lacks: one line.
+    parts.iSignal = "<LENGTH>12</LENGTH>" + Ref("SYSTEM-SIGNAL-REF", "SYSTEM-SIGNAL", "/SystemSignals/Gone");
+    NetConfigArxmlFile dangling;
+    signal = LoadSignal(dangling, parts);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(signal->GetBitSize(), 12u);
+    EXPECT_EQ(dangling.GetLog(), std::string("No system signal for signal: ISig.\r\n") + kNoClusters);
 }
 
 TEST(ArxmlPduReaderR4, MappingWithoutSignalTargetCreatesAndLogsNothing)
@@ -527,7 +562,7 @@ TEST(ArxmlPduReaderR4, NmPduMapsItsSignalsInItsOwnList)
                                         ISignals({{"Alarm", "1"}}))));
     ASSERT_EQ(file.GetPduCount(), 1u);
     EXPECT_EQ(SignalsOf(*file.GetPdu(0)), (std::vector<std::string>{"Alarm 0 1 1"}));
-    EXPECT_EQ(file.GetLog(), "No system signal for signal: Alarm.\r\n" + kNoClusters);
+    EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
 TEST(ArxmlPduReaderR4, MultiplexedPduCarriesTheSignalsOfItsParts)

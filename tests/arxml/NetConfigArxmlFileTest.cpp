@@ -218,7 +218,7 @@ TEST(NetConfigArxmlFile, ResolverWorkerCountDoesNotChangeTheResult)
         ASSERT_TRUE(LoadText(file, text));
         ASSERT_EQ(file.GetPduCount(), 1u);
         ASSERT_EQ(file.GetPdu(0)->GetSignalCount(), 1u);
-        EXPECT_EQ(file.GetLog(), std::string("No system signal for signal: S.\r\n") + kNoClusters);
+        EXPECT_EQ(file.GetLog(), kNoClusters);
     }
 }
 
