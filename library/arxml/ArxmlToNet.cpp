@@ -76,6 +76,8 @@ std::string SignedDecimal(uint32_t value)
 struct ClusterNetwork {
     NetDataBase* database = nullptr;
     std::unordered_map<std::string, NetMessage*> messages; // first of each name
+    // The message of the secured PDU that carries a payload, by the payload's name.
+    std::unordered_map<std::string, NetMessage*> carriers;
 };
 
 std::unique_ptr<NetDataBase> ConvertCluster(const NetConfig& config, const IArxmlCluster& cluster)
@@ -270,7 +272,12 @@ NetMessage* FindMessage(const ClusterNetwork& network, const IArxmlPdu* pdu)
         return nullptr;
     }
     const auto found = network.messages.find(pdu->GetName());
-    return found != network.messages.end() ? found->second : nullptr;
+    if (found != network.messages.end()) {
+        return found->second;
+    }
+    // A payload goes on the bus in the message of its secured PDU.
+    const auto carrier = network.carriers.find(pdu->GetName());
+    return carrier != network.carriers.end() ? carrier->second : nullptr;
 }
 
 void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
@@ -365,6 +372,16 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
                 NetMessage* added =
                     network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
                 network.messages.emplace(frame.name, added);
+            }
+        }
+    }
+    for (size_t p = 0; p < file.GetPduCount(); ++p) {
+        const ArxmlPdu& secured = *file.GetArxmlPdu(p);
+        for (size_t i = 0; i < file.GetClusterCount() && secured.GetPayload() != nullptr; ++i) {
+            ClusterNetwork& network = networks[networkOfCluster[i]];
+            const auto message = network.messages.find(secured.GetName());
+            if (message != network.messages.end() && carriedPayloads[i].count(secured.GetPayload()) != 0) {
+                network.carriers.emplace(secured.GetPayload()->GetName(), message->second);
             }
         }
     }

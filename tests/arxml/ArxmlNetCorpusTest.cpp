@@ -451,6 +451,27 @@ std::string RenamePackage(std::string text, const std::string& from, const std::
     return text;
 }
 
+// The ECUs that system-4.2 declares (tied to the cluster by its network
+// management, sending and receiving by their PDU groups; no frame ports),
+// as the independent reader lists them: three nodes. A payload that its
+// secured PDU carries is sent and received in that PDU's message.
+TEST(ArxmlNetCorpusFile, SystemDescriptionDeclaresItsEcus)
+{
+    const fs::path path = CorpusFolder() / kSystem42;
+    if (!fs::is_regular_file(path)) {
+        GTEST_SKIP() << path << " is absent";
+    }
+    const LoadedNetworks loaded = LoadNetworks(path.string());
+    ASSERT_EQ(loaded.result, NetLoadResult::Ok);
+    for (const char* ecu : {" ecu DJ sends message1 message4 receives alarm_status message2 message3_secured\n",
+                            " ecu Dancer sends message2 message3_secured receives alarm_status message1 message4\n",
+                            " ecu Guard sends alarm_status receives\n"}) {
+        EXPECT_NE(loaded.networks.find(ecu), std::string::npos) << ecu << "\n" << loaded.networks;
+    }
+    // Signals that are read whole log nothing.
+    EXPECT_EQ(loaded.log, "No pdu ref for frame triggering: MessageWithoutPDU.\r\n");
+}
+
 // Package names are the author's: copies of system-4.2 whose packages carry
 // the names that other tools give them (two packages of one name among
 // them) give the networks of the original, with the same log.
