@@ -82,6 +82,8 @@ void ReadMappingR3(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mappi
         } else {
             LogLine(file, "No system signal or system signal group for: ", ShortNameOf(iSignal));
         }
+    } else {
+        LogUnresolvedSignal(file, pdu, mapping);
     }
     // A group gets no start bit.
     if (signal == nullptr) {

@@ -362,9 +362,10 @@ void ReadMapping(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mapping
         signal->SetName(ShortNameOf(iSignal));
         ReadISignalR4(file, *signal, iSignal);
     }
-    // A mapping without I-SIGNAL target (a signal group, or a reference
-    // without target) creates nothing and logs nothing.
+    // A mapping without I-SIGNAL target creates nothing: a signal group
+    // silently, a reference without target with a line.
     if (signal == nullptr) {
+        LogUnresolvedSignal(file, pdu, mapping);
         return;
     }
     const NanoXML* start = FirstChild(mapping, "START-POSITION");
@@ -387,6 +388,18 @@ void ReadMapping(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mapping
 }
 
 } // namespace
+
+void LogUnresolvedSignal(NetConfigArxmlFile& file, const ArxmlPdu& pdu, const NanoXML* mapping)
+{
+    for (const char* tag : {"I-SIGNAL-REF", "SIGNAL-REF"}) {
+        const NanoXML* reference = FirstChild(mapping, tag);
+        if (reference != nullptr && reference->link == nullptr) {
+            file.AppendLog("Signal reference without target: " + reference->GetText() + " in pdu: " + pdu.GetName() +
+                           ".\r\n");
+            return;
+        }
+    }
+}
 
 void ReadPduTimingAndSignalsR4(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
 {

@@ -38,6 +38,10 @@ void ReadPdu(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element);
 // I-SIGNAL-TO-I-PDU-MAPPINGS) of a release-4 PDU.
 void ReadPduTimingAndSignalsR4(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element);
 
+// One line naming the reference of a signal mapping (I-SIGNAL-REF, or
+// SIGNAL-REF of release 3) that leads nowhere; nothing for any other mapping.
+void LogUnresolvedSignal(NetConfigArxmlFile& file, const ArxmlPdu& pdu, const NanoXML* mapping);
+
 // Name and LENGTH of an I-SIGNAL, then its SYSTEM-SIGNAL; factor, offset and
 // (where still missing) unit from the computation method of its network
 // representation when it has one.

@@ -118,7 +118,8 @@ TEST(ArxmlPduReaderR3, MappingsAndTheirLines)
         {"group after its members", Mapping("A", start) + Mapping("B", start) + Mapping("Grp"), 2, 1, 2,
          "Missing bit size of signal: SysB.\r\n"},
         {"signal without start", Mapping("A"), 1, 0, 0, "Missing start bit of signal: SysA.\r\n"},
-        {"unresolved reference", Mapping("Missing", start), 0, 0, 0, ""},
+        {"unresolved reference", Mapping("Missing", start), 0, 0, 0,
+         "Signal reference without target: /ISignals/Missing in pdu: P.\r\n"},
         {"no system signal", Mapping("Lonely", start), 0, 0, 0, "No system signal or system signal group for: Lonely.\r\n"},
     };
     for (const Case& c : cases) {

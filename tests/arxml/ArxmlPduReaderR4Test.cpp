@@ -262,19 +262,36 @@ TEST(ArxmlPduReaderR4, ISignalWithoutLengthOrSystemSignal)
     EXPECT_EQ(dangling.GetLog(), std::string("No system signal for signal: ISig.\r\n") + kNoClusters);
 }
 
-TEST(ArxmlPduReaderR4, MappingWithoutSignalTargetCreatesAndLogsNothing)
+// A reference whose path holds blanks is read when its target resolves; one
+// that leads nowhere makes no signal and one line that names it.
+TEST(ArxmlPduReaderR4, SignalReferencesWithBlanksAndWithoutTarget)
 {
-    SignalParts parts;
-    parts.iSignalName = "Elsewhere";
-    std::string text = SignalDocument(parts);
-    // The mapping's reference now names an I-SIGNAL that does not exist.
-    const std::string reference = "/ISignals/Elsewhere<";
-    text.replace(text.find(reference), reference.size() - 1, "/ISignals/Gone");
-    NetConfigArxmlFile file;
-    ASSERT_TRUE(LoadText(file, text));
-    ASSERT_EQ(file.GetPduCount(), 1u);
-    EXPECT_EQ(file.GetPdu(0)->GetSignalCount(), 0u);
-    EXPECT_EQ(file.GetLog(), kNoClusters);
+    struct Case {
+        const char* iSignalName; // as the I-SIGNAL is named
+        const char* path;        // as the mapping names it
+        size_t signals;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"Speed value", "/ISignals/Speed value", 1, ""},
+        {"Speed  value", "/ISignals/Speed  value", 1, ""},
+        {"Speed value", "/ISignals/Speed_value", 0,
+         "Signal reference without target: /ISignals/Speed_value in pdu: Pdu.\r\n"},
+        {"Elsewhere", "/ISignals/Gone", 0, "Signal reference without target: /ISignals/Gone in pdu: Pdu.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SignalParts parts;
+        parts.iSignalName = c.iSignalName;
+        std::string text = SignalDocument(parts);
+        const std::string reference = std::string("/ISignals/") + c.iSignalName + "<";
+        text.replace(text.find(reference), reference.size() - 1, c.path);
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(file, text));
+        ASSERT_EQ(file.GetPduCount(), 1u);
+        EXPECT_EQ(file.GetPdu(0)->GetSignalCount(), c.signals);
+        EXPECT_EQ(file.GetLog(), c.log + kNoClusters);
+    }
 }
 
 TEST(ArxmlPduReaderR4, LimitTexts)
