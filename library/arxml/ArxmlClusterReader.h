@@ -8,7 +8,11 @@ class NetConfigArxmlFile;
 // The clusters of a release-4 file: the cluster elements (tags ending in
 // "-CLUSTER") of every package, whatever its name, in document order,
 // appended to the file's cluster list. Without any, one line says that no
-// clusters were read.
+// clusters were read. A cluster's ECUs: those of its channels' connectors,
+// those whose frame ports its frame triggerings name, and those of the nodes
+// of the NM clusters that name it. An ECU sends and receives the PDUs its
+// frame ports say; one that no frame port links to a PDU of the cluster
+// those of its PDU groups (by their direction) and of its NM node.
 void ReadClustersR4(NetConfigArxmlFile& file, const NanoXML* autosar);
 
 // The clusters of a release-3 file, found as ReadClustersR4 finds them.
