@@ -90,14 +90,7 @@ void ReadMappingR3(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mappi
         return;
     }
     // Release-3 mappings written by other tools carry the byte order too.
-    if (const NanoXML* order = FirstChild(mapping, "PACKING-BYTE-ORDER")) {
-        signal->SetByteOrder(order->GetText() == "MOST-SIGNIFICANT-BYTE-FIRST" ? '0' : '1');
-    }
-    if (const NanoXML* start = FirstChild(mapping, "START-POSITION")) {
-        signal->SetStartBit(static_cast<uint16_t>(arxml::ParseUnsigned32(start->GetText())));
-    } else {
-        LogLine(file, "Missing start bit of signal: ", signal->GetName());
-    }
+    ReadPlacement(file, *signal, mapping);
 }
 
 } // namespace

@@ -368,26 +368,31 @@ void ReadMapping(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mapping
         LogUnresolvedSignal(file, pdu, mapping);
         return;
     }
-    const NanoXML* start = FirstChild(mapping, "START-POSITION");
-    if (start == nullptr) {
-        LogLine(file, "Missing start bit of signal: ", signal->GetName());
-    } else {
-        signal->SetStartBit(static_cast<uint16_t>(arxml::ParseUnsigned32(start->GetText())));
-    }
-    if (const NanoXML* order = FirstChild(mapping, "PACKING-BYTE-ORDER")) {
-        signal->SetByteOrder(order->GetText() == "MOST-SIGNIFICANT-BYTE-FIRST" ? '0' : '1');
-    } else if (start != nullptr) {
-        // Within one byte both orders place the same bits: the order is
-        // missing only for a signal that crosses a byte boundary.
-        if (signal->GetStartBit() % 8 + signal->GetBitSize() <= 8) {
-            signal->SetByteOrder('1');
-        } else {
-            LogLine(file, "Missing byte order of signal: ", signal->GetName());
-        }
-    }
+    ReadPlacement(file, *signal, mapping);
 }
 
 } // namespace
+
+void ReadPlacement(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML* mapping)
+{
+    const NanoXML* start = FirstChild(mapping, "START-POSITION");
+    if (start == nullptr) {
+        LogLine(file, "Missing start bit of signal: ", signal.GetName());
+    } else {
+        signal.SetStartBit(static_cast<uint16_t>(arxml::ParseUnsigned32(start->GetText())));
+    }
+    if (const NanoXML* order = FirstChild(mapping, "PACKING-BYTE-ORDER")) {
+        signal.SetByteOrder(order->GetText() == "MOST-SIGNIFICANT-BYTE-FIRST" ? '0' : '1');
+    } else if (start != nullptr) {
+        // Within one byte both orders place the same bits: the order is
+        // missing only for a signal that crosses a byte boundary.
+        if (signal.GetStartBit() % 8 + signal.GetBitSize() <= 8) {
+            signal.SetByteOrder('1');
+        } else {
+            LogLine(file, "Missing byte order of signal: ", signal.GetName());
+        }
+    }
+}
 
 void LogUnresolvedSignal(NetConfigArxmlFile& file, const ArxmlPdu& pdu, const NanoXML* mapping)
 {

@@ -38,6 +38,12 @@ void ReadPdu(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element);
 // I-SIGNAL-TO-I-PDU-MAPPINGS) of a release-4 PDU.
 void ReadPduTimingAndSignalsR4(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element);
 
+// START-POSITION and PACKING-BYTE-ORDER of a signal's mapping (both
+// releases). Without a start bit, a line. Without a byte order, a signal
+// within one byte is little endian (both orders place the same bits); one
+// that crosses a byte boundary keeps none, with a line.
+void ReadPlacement(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML* mapping);
+
 // One line naming the reference of a signal mapping (I-SIGNAL-REF, or
 // SIGNAL-REF of release 3) that leads nowhere; nothing for any other mapping.
 void LogUnresolvedSignal(NetConfigArxmlFile& file, const ArxmlPdu& pdu, const NanoXML* mapping);

@@ -76,7 +76,7 @@ TEST(ArxmlPduReaderR3, PdusByKindWhateverTheirPackage)
     }
 }
 
-TEST(ArxmlPduReaderR3, SignalsCarryNameSizeAndStartBitOnly)
+TEST(ArxmlPduReaderR3, SignalsCarryNameSizeStartBitAndByteOrder)
 {
     NetConfigArxmlFile file;
     ASSERT_TRUE(LoadText(file, File("<SIGNAL-TO-PDU-MAPPINGS>" + Mapping("A", "<START-POSITION>3</START-POSITION>") +
@@ -90,7 +90,8 @@ TEST(ArxmlPduReaderR3, SignalsCarryNameSizeAndStartBitOnly)
     EXPECT_STREQ(signal.GetName(), "SysA");
     EXPECT_EQ(signal.GetBitSize(), 4u);
     EXPECT_EQ(signal.GetStartBit(), 3u);
-    EXPECT_EQ(signal.GetByteOrder(), 0);
+    // Four bits from bit 3 stay within one byte: either order places them alike.
+    EXPECT_EQ(signal.GetByteOrder(), '1');
     EXPECT_EQ(signal.GetMinimum(), 0u);
     EXPECT_EQ(signal.GetMaximum(), 0u);
     EXPECT_STREQ(signal.GetDescription(), "");
@@ -99,6 +100,33 @@ TEST(ArxmlPduReaderR3, SignalsCarryNameSizeAndStartBitOnly)
     EXPECT_EQ(signal.GetPdu(), &pdu);
     EXPECT_EQ(pdu.GetSignalGroupCount(), 0u);
     EXPECT_EQ(std::string(file.GetLog()), kNoClusters);
+}
+
+// Release-3 mappings as other tools write them carry PACKING-BYTE-ORDER.
+TEST(ArxmlPduReaderR3, ByteOrderOfTheMapping)
+{
+    struct Case {
+        const char* mapping;
+        char order;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-FIRST</PACKING-BYTE-ORDER><START-POSITION>7</START-POSITION>",
+         '0', ""},
+        {"<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER><START-POSITION>6</START-POSITION>",
+         '1', ""},
+        {"<START-POSITION>6</START-POSITION>", 0, "Missing byte order of signal: SysA.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mapping);
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(file, File("<SIGNAL-TO-PDU-MAPPINGS>" + Mapping("A", c.mapping) +
+                                        "</SIGNAL-TO-PDU-MAPPINGS>")));
+        ASSERT_EQ(file.GetPduCount(), 1u);
+        ASSERT_EQ(file.GetPdu(0)->GetSignalCount(), 1u);
+        EXPECT_EQ(file.GetPdu(0)->GetSignal(0)->GetByteOrder(), c.order);
+        EXPECT_EQ(std::string(file.GetLog()), c.log + kNoClusters);
+    }
 }
 
 TEST(ArxmlPduReaderR3, MappingsAndTheirLines)
