@@ -158,9 +158,10 @@ INSTANTIATE_TEST_SUITE_P(Files, ArxmlNetCorpus, testing::ValuesIn(CorpusFiles())
 // ---- The messages an independent reader reads -----------------------------------
 
 // One CAN message as both readers describe it: identifier, extended flag,
-// length and its signals as "length:factor:offset", sorted. Names and start
-// bits are left out: the readers name signals after different elements and
-// number big-endian start bits differently.
+// length and its signals as "start:length:order:factor:offset" (order I for
+// little endian, M for big endian, where a signal within one byte that
+// gives none counts as I), sorted. Names are left out: the readers name
+// signals after different elements.
 struct CanMessage {
     uint64_t id = 0;
     bool extended = false;
@@ -228,8 +229,8 @@ const std::map<std::string, std::vector<CanMessage>>& ExpectedMessages()
                     parts.push_back(piece);
                 }
                 parts.resize(6);
-                message.signals.push_back(parts[2] + ":" + NumberText(ReadNumber(parts[4])) + ":" +
-                                          NumberText(ReadNumber(parts[5])));
+                message.signals.push_back(parts[1] + ":" + parts[2] + ":" + parts[3] + ":" +
+                                          NumberText(ReadNumber(parts[4])) + ":" + NumberText(ReadNumber(parts[5])));
                 message.names += parts[0] + " ";
             }
             std::sort(message.signals.begin(), message.signals.end());
@@ -277,8 +278,10 @@ std::vector<CanMessage> LoadedMessages(const fs::path& path, std::string& log)
             message.length = source.GetSize();
             for (size_t k = 0; k < source.GetSignalCount(); ++k) {
                 const INetSignal& signal = *source.GetSignal(k);
-                message.signals.push_back(std::to_string(signal.GetBitSize()) + ":" + NumberText(signal.GetFactor()) +
-                                          ":" + NumberText(signal.GetOffset()));
+                const char* order = signal.GetByteOrder() == NetByteOrder::BigEndian ? "M" : "I";
+                message.signals.push_back(std::to_string(signal.GetStartBit()) + ":" +
+                                          std::to_string(signal.GetBitSize()) + ":" + order + ":" +
+                                          NumberText(signal.GetFactor()) + ":" + NumberText(signal.GetOffset()));
                 message.names += std::string(signal.GetName()) + " ";
             }
             std::sort(message.signals.begin(), message.signals.end());
@@ -302,9 +305,9 @@ struct TheirFault {
 // DBC it was made from says factor 5, offset 1); the other reader passes
 // over a computation method without CATEGORY and reads factor 1, offset 0.
 const TheirFault kTheirFaults[] = {
-    {"canmatrix/tests/reference/from_dbc/test.arxml", 291, "291 [8] 11:5:1 3:1:0"},
-    {"canmatrix/tests/reference/from_dbf/test.arxml", 291, "291 [8] 11:5:1 3:1:0"},
-    {"canmatrix/tests/reference/from_json/test.arxml", 291, "291 [8] 11:5:1 3:1:0"},
+    {"canmatrix/tests/reference/from_dbc/test.arxml", 291, "291 [8] 20:3:I:1:0 3:11:M:5:1"},
+    {"canmatrix/tests/reference/from_dbf/test.arxml", 291, "291 [8] 20:3:I:1:0 3:11:M:5:1"},
+    {"canmatrix/tests/reference/from_json/test.arxml", 291, "291 [8] 20:3:I:1:0 3:11:M:5:1"},
 };
 
 std::string ExpectedDescription(const std::string& file, const CanMessage& theirs)
