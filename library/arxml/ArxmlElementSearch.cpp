@@ -32,19 +32,6 @@ NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t 
     return element != nullptr ? element->FindDescendantByAttribute(tag, NoText(), NoText(), depth) : nullptr;
 }
 
-NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::string& name)
-{
-    static const std::string package = "AR-PACKAGE";
-    static const std::string shortName = "SHORT-NAME";
-    if (element == nullptr) {
-        return nullptr;
-    }
-    if (index != nullptr && name.find('&') == std::string::npos) {
-        return index->FindFirstHolder(name, package, element);
-    }
-    return element->FindElementWithChild(package, shortName, name);
-}
-
 namespace {
 
 template <class Accept>

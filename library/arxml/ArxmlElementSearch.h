@@ -26,11 +26,6 @@ NanoXML* FindLevelByLevel(const NanoXML* element, const std::string& tag);
 // level less deep from the end of each child's link chain.
 NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t depth);
 
-// The first AR-PACKAGE, searched depth first from the element (itself
-// first), that has a child SHORT-NAME whose own text is exactly name. With
-// the document's reference index it is found there instead of by a walk.
-NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::string& name);
-
 // The elements with a SHORT-NAME below the AUTOSAR element (itself
 // included) whose tag passes isKind, in document order; with the document's
 // reference index found there instead of by a walk.
