@@ -53,13 +53,6 @@ ArxmlClusterType ClusterTypeOf(std::string_view tag)
     return ArxmlClusterType::Undefined;
 }
 
-// CAN-CLUSTER, LIN-CLUSTER, ETHERNET-CLUSTER and the other communication
-// clusters (FLEXRAY-CLUSTER, ...), which are read as a cluster package's
-// elements are.
-bool IsClusterTag(std::string_view tag)
-{
-    return EndsWith(tag, "-CLUSTER");
-}
 
 void ReadClusterProperties(ArxmlCluster& cluster, const NanoXML* holder, const ReleaseTags& tags)
 {
@@ -363,10 +356,6 @@ struct DeclaredLink {
     bool tx;
 };
 
-bool IsNmClusterTag(std::string_view tag)
-{
-    return EndsWith(tag, "-NM-CLUSTER");
-}
 
 // The ECUs of the network-management nodes of the NM clusters that name the
 // cluster element, with the NM PDUs each node sends and receives.
@@ -471,20 +460,26 @@ void ReadCluster(NetConfigArxmlFile& file, const NanoXML* element, const Release
 // wherever they stand.
 void ReadClustersByKind(NetConfigArxmlFile& file, const NanoXML* autosar, const ReleaseTags& tags)
 {
-    const std::vector<const NanoXML*> clusters =
-        arxml::FindPackagedElements(file.GetReferenceIndex(), autosar, &IsClusterTag);
-    if (clusters.empty()) {
+    const NetConfigArxmlFile::KindScan& scan = file.ScanKinds(autosar);
+    if (scan.clusters.empty()) {
         file.AppendLog("No communication cluster in the file: no clusters read.\r\n");
     }
-    const std::vector<const NanoXML*> nmClusters =
-        clusters.empty() ? std::vector<const NanoXML*>()
-                         : arxml::FindNamedElements(file.GetReferenceIndex(), autosar, &IsNmClusterTag);
-    for (const NanoXML* element : clusters) {
-        ReadCluster(file, element, tags, nmClusters);
+    for (const NanoXML* element : scan.clusters) {
+        ReadCluster(file, element, tags, scan.nmClusters);
     }
 }
 
 } // namespace
+
+bool IsClusterTag(std::string_view tag)
+{
+    return EndsWith(tag, "-CLUSTER") && !IsNmClusterTag(tag);
+}
+
+bool IsNmClusterTag(std::string_view tag)
+{
+    return EndsWith(tag, "-NM-CLUSTER");
+}
 
 void ReadClustersR4(NetConfigArxmlFile& file, const NanoXML* autosar)
 {

@@ -2,8 +2,17 @@
 // their ECUs, the PDUs on their channels and each PDU's frame data.
 #pragma once
 
+#include <string_view>
+
 class NanoXML;
 class NetConfigArxmlFile;
+
+// CAN-CLUSTER, LIN-CLUSTER, ETHERNET-CLUSTER and the other communication
+// clusters (FLEXRAY-CLUSTER, ...); not the NM clusters.
+bool IsClusterTag(std::string_view tag);
+
+// CAN-NM-CLUSTER and the other network-management clusters.
+bool IsNmClusterTag(std::string_view tag);
 
 // The clusters of a release-4 file: the cluster elements (tags ending in
 // "-CLUSTER") of every package, whatever its name, in document order,

@@ -63,6 +63,12 @@ std::vector<const NanoXML*> FindHolders(const ArxmlRefs* index, const NanoXML* a
 
 } // namespace
 
+std::vector<const NanoXML*> FindNamedElementsWhere(const ArxmlRefs* index, const NanoXML* autosar,
+                                                   const std::function<bool(const NanoXML& element)>& accept)
+{
+    return FindHolders(index, autosar, accept);
+}
+
 std::vector<const NanoXML*> FindNamedElements(const ArxmlRefs* index, const NanoXML* autosar,
                                               bool (*isKind)(std::string_view tag))
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t 
 // reference index found there instead of by a walk.
 std::vector<const NanoXML*> FindNamedElements(const ArxmlRefs* index, const NanoXML* autosar,
                                               bool (*isKind)(std::string_view tag));
+
+// The elements with a SHORT-NAME below the AUTOSAR element (itself
+// included) that pass accept, in document order, in one walk; with the
+// document's reference index found there instead of by a walk.
+std::vector<const NanoXML*> FindNamedElementsWhere(const ArxmlRefs* index, const NanoXML* autosar,
+                                                   const std::function<bool(const NanoXML& element)>& accept);
 
 // The named elements of the packages below the AUTOSAR element (elements
 // with a SHORT-NAME that stand in an ELEMENTS list, in any package) whose tag

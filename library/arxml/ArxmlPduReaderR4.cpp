@@ -278,8 +278,7 @@ bool IsPduTag(std::string_view tag)
 
 bool ReadPdusByKind(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
-    const std::vector<const NanoXML*> elements =
-        arxml::FindPackagedElements(file.GetReferenceIndex(), autosar, &IsPduTag);
+    const std::vector<const NanoXML*> elements = file.ScanKinds(autosar).pdus;
     ReadListedPdus(file, elements);
     return !elements.empty();
 }

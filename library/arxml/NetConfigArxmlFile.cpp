@@ -3,6 +3,7 @@
 #include "arxml/ArxmlCluster.h"
 #include "arxml/ArxmlClusterReader.h"
 #include "arxml/ArxmlEcucReader.h"
+#include "arxml/ArxmlElementSearch.h"
 #include "arxml/ArxmlModelLookup.h"
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlPduReaderR3.h"
@@ -184,6 +185,9 @@ bool NetConfigArxmlFile::ReadFile(NanoXML* document)
         return true;
     }
     version_ = ReadAutosarVersion(autosar);
+    // The scan points into this document: made afresh for it, dropped after.
+    kindScan_ = KindScan{};
+    scannedRoot_ = nullptr;
     // PDUs first: the cluster readers find PDUs by name.
     if (version_.major >= 4) {
         const size_t pdus = pdus_.size();
@@ -198,8 +202,38 @@ bool NetConfigArxmlFile::ReadFile(NanoXML* document)
         ReadPdusR3(*this, autosar);
         ReadClustersR3(*this, autosar);
     }
+    kindScan_ = KindScan{};
+    scannedRoot_ = nullptr;
     phases_.readers = SecondsSince(mark);
     return true;
+}
+
+const NetConfigArxmlFile::KindScan& NetConfigArxmlFile::ScanKinds(const NanoXML* autosar)
+{
+    if (scannedRoot_ == autosar) {
+        return kindScan_;
+    }
+    kindScan_ = KindScan{};
+    scannedRoot_ = autosar;
+    static const std::string elementsTag = "ELEMENTS";
+    const auto packaged = [](const NanoXML& element) {
+        return element.parent != nullptr && element.parent->name == elementsTag;
+    };
+    const std::vector<const NanoXML*> found =
+        arxml::FindNamedElementsWhere(refs_.get(), autosar, [&packaged](const NanoXML& element) {
+            return (packaged(element) && (IsPduTag(element.name) || IsClusterTag(element.name))) ||
+                   IsNmClusterTag(element.name);
+        });
+    for (const NanoXML* element : found) {
+        if (IsNmClusterTag(element->name)) {
+            kindScan_.nmClusters.push_back(element);
+        } else if (IsPduTag(element->name)) {
+            kindScan_.pdus.push_back(element);
+        } else {
+            kindScan_.clusters.push_back(element);
+        }
+    }
+    return kindScan_;
 }
 
 ArxmlPdu* NetConfigArxmlFile::AppendPdu(std::unique_ptr<ArxmlPdu> pdu)
