@@ -13,6 +13,7 @@
 #include "quarvel/INetConfigDbcFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -89,6 +90,24 @@ int32_t SignalFlags(IDbcSignal* signal)
     return flags;
 }
 
+// A factor other than 1 or an offset other than 0.
+bool IsScaled(IDbcSignal* signal)
+{
+    return signal->GetFactor() != 1.0 || signal->GetOffset() != 0.0;
+}
+
+// The text of a number as the file wrote it; without one (a signal converted
+// from another format) the value in its shortest form that reads back the same.
+std::string NumberText(const char* text, double value)
+{
+    if (text != nullptr && *text != '\0') {
+        return text;
+    }
+    char buffer[32];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string();
+}
+
 } // namespace
 
 // Positions in the file's signal and node lists by object, the first one
@@ -140,7 +159,9 @@ void SdfWriter::CollectDbcEncodings(SdfCanEncodingTable& table, INetConfigDbcFil
     table.reserve(table.size() + count);
     for (size_t i = 0; i < count; ++i) {
         IDbcSignal* signal = file->GetSignal(i);
-        if (signal == nullptr || !signal->HasEncoding()) {
+        // A scaled signal needs its physical encoding also without a unit:
+        // without one the raw value would be taken for the physical value.
+        if (signal == nullptr || (!signal->HasEncoding() && !IsScaled(signal))) {
             continue;
         }
         const std::string_view name = NameOf(signal->GetName());
@@ -149,9 +170,35 @@ void SdfWriter::CollectDbcEncodings(SdfCanEncodingTable& table, INetConfigDbcFil
             continue; // a name keeps the entries of its first signal
         }
         SdfCanEncoding& encoding = inserted.first->second;
-        if (signal->IsValueDescriptionsEmpty()) {
-            const char* texts[] = {signal->GetMinimumText(), signal->GetMaximumText(), signal->GetFactorText(),
-                                   signal->GetOffsetText()};
+        // The value descriptions, then the physical values: alone, or behind
+        // the descriptions of a scaled signal (a linear range with a table).
+        const bool described = !signal->IsValueDescriptionsEmpty();
+        if (described) {
+            const size_t descriptions = signal->GetValueDescriptionsCount();
+            for (size_t j = 0; j < descriptions; ++j) {
+                int64_t value = 0;
+                if (!signal->TryGetValueDescriptionValue(j, &value)) {
+                    continue;
+                }
+                if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<uint32_t>::max()) {
+                    LogWarning("SDF record \"denctype\" of \"" + std::string(name) + "\": the value description " +
+                               std::to_string(value) + " does not fit 32 bits and is left out");
+                    continue;
+                }
+                SdfEncodingEntry entry;
+                entry.kind = 0;
+                entry.numbers[0] = static_cast<int32_t>(static_cast<uint32_t>(value));
+                entry.SetText(signal->GetValueDescription(j));
+                encoding.entries.push_back(std::move(entry));
+            }
+        }
+        if (!described || IsScaled(signal)) {
+            // A signal converted from another format has its numbers without their texts.
+            const std::string numbers[] = {NumberText(signal->GetMinimumText(), signal->GetMinimum()),
+                                           NumberText(signal->GetMaximumText(), signal->GetMaximum()),
+                                           NumberText(signal->GetFactorText(), signal->GetFactor()),
+                                           NumberText(signal->GetOffsetText(), signal->GetOffset())};
+            const char* texts[] = {numbers[0].c_str(), numbers[1].c_str(), numbers[2].c_str(), numbers[3].c_str()};
             SdfEncodingEntry entry;
             entry.kind = 1;
             bool readable = true;
@@ -169,24 +216,6 @@ void SdfWriter::CollectDbcEncodings(SdfCanEncodingTable& table, INetConfigDbcFil
                            "\", maximum \"" + NameOf(texts[1]) + "\", factor \"" + NameOf(texts[2]) +
                            "\" or offset \"" + NameOf(texts[3]) + "\" is no number; the physical value is left out");
             }
-            continue;
-        }
-        const size_t descriptions = signal->GetValueDescriptionsCount();
-        for (size_t j = 0; j < descriptions; ++j) {
-            int64_t value = 0;
-            if (!signal->TryGetValueDescriptionValue(j, &value)) {
-                continue;
-            }
-            if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<uint32_t>::max()) {
-                LogWarning("SDF record \"denctype\" of \"" + std::string(name) + "\": the value description " +
-                           std::to_string(value) + " does not fit 32 bits and is left out");
-                continue;
-            }
-            SdfEncodingEntry entry;
-            entry.kind = 0;
-            entry.numbers[0] = static_cast<int32_t>(static_cast<uint32_t>(value));
-            entry.SetText(signal->GetValueDescription(j));
-            encoding.entries.push_back(std::move(entry));
         }
     }
     int32_t next = 0;

@@ -5,6 +5,7 @@
 #include "arxml/ArxmlEcuReader.h"
 #include "arxml/ArxmlElementSearch.h"
 #include "arxml/ArxmlPdu.h"
+#include "arxml/ArxmlPduGroup.h"
 #include "arxml/NetConfigArxmlFile.h"
 #include "util/NumberParsing.h"
 #include "util/TextUtil.h"
@@ -52,13 +53,6 @@ ArxmlClusterType ClusterTypeOf(std::string_view tag)
     return ArxmlClusterType::Undefined;
 }
 
-// CAN-CLUSTER, LIN-CLUSTER, ETHERNET-CLUSTER and the other communication
-// clusters (FLEXRAY-CLUSTER, ...), which are read as a cluster package's
-// elements are.
-bool IsClusterTag(std::string_view tag)
-{
-    return EndsWith(tag, "-CLUSTER");
-}
 
 void ReadClusterProperties(ArxmlCluster& cluster, const NanoXML* holder, const ReleaseTags& tags)
 {
@@ -76,14 +70,13 @@ void ReadClusterProperties(ArxmlCluster& cluster, const NanoXML* holder, const R
     }
 }
 
-// The ECU of the controller that the reference leads to, read by the reader
-// of the cluster's kind and added unless the cluster has one of its name.
-void AddEcuOfController(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* controllerRef,
+// The ECU of the controller, read by the reader of the cluster's kind and
+// added unless the cluster has one of its name.
+void AddEcuOfController(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* controller,
                         const ReleaseTags& tags)
 {
     auto ecu = std::make_unique<ArxmlEcu>();
     ecu->SetClusterType(cluster.GetClusterType());
-    const NanoXML* controller = LinkTarget(controllerRef);
     switch (cluster.GetClusterType()) {
     case ArxmlClusterType::Can:
         ReadCanEcu(file, ecu.get(), controller);
@@ -106,6 +99,87 @@ void AddEcuOfController(NetConfigArxmlFile& file, ArxmlCluster& cluster, const N
     }
 }
 
+// The first communication controller of the ECU-INSTANCE of the cluster's
+// kind; null when it has none.
+const NanoXML* ControllerOfKind(const NanoXML* instance, ArxmlClusterType type)
+{
+    const NanoXML* controllers = FirstChild(instance, "COMM-CONTROLLERS");
+    if (controllers == nullptr) {
+        return nullptr;
+    }
+    for (const NanoXML* controller : controllers->children) {
+        if (!arxml::IsText(controller) && ClusterTypeOf(controller->name) == type) {
+            return controller;
+        }
+    }
+    return nullptr;
+}
+
+// The cluster's ECU of an ECU-INSTANCE that the file ties to the cluster
+// (by a frame port or a network-management node), added when the cluster
+// has none of its name yet: read through the controller, when it belongs to
+// the instance, else through the instance's controller of the cluster's
+// kind, else from the ECU-INSTANCE alone. Null for a null instance.
+ArxmlEcu* AddEcuOfInstance(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* instance,
+                           const NanoXML* controller, const ReleaseTags& tags)
+{
+    if (instance == nullptr) {
+        return nullptr;
+    }
+    const std::string name = ShortNameOf(instance);
+    if (ArxmlEcu* known = cluster.FindEcu(name.c_str())) {
+        return known;
+    }
+    if (controller == nullptr || arxml::EcuInstanceOf(controller) != instance) {
+        controller = ControllerOfKind(instance, cluster.GetClusterType());
+    }
+    if (controller != nullptr) {
+        AddEcuOfController(file, cluster, controller, tags);
+    } else {
+        auto ecu = std::make_unique<ArxmlEcu>();
+        ecu->SetClusterType(cluster.GetClusterType());
+        ReadEcuInstance(file, *ecu, instance);
+        cluster.AddEcu(std::move(ecu));
+    }
+    return cluster.FindEcu(name.c_str());
+}
+
+// The frame port that a FRAME-PORT-REF leads to; null when none.
+const NanoXML* FramePortOf(const NanoXML* portRef)
+{
+    static const std::string framePortTag = "FRAME-PORT";
+    return portRef != nullptr && !arxml::IsText(portRef)
+               ? FindReachable(portRef->GetLinkEnd(), framePortTag, kFramePortDepth - 1)
+               : nullptr;
+}
+
+// The controller of the connector that holds the port; null when none.
+const NanoXML* ControllerOfPort(const NanoXML* port)
+{
+    static const std::string controllerRefTag = "COMM-CONTROLLER-REF";
+    for (const NanoXML* current = port; current != nullptr; current = current->parent) {
+        if (EndsWith(current->name, "CONNECTOR")) {
+            return LinkTarget(FirstChild(current, controllerRefTag));
+        }
+    }
+    return nullptr;
+}
+
+// The ECUs whose frame ports the channel's frame triggerings name.
+void ReadPortEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* triggerings, const ReleaseTags& tags)
+{
+    for (const NanoXML* triggering : triggerings->children) {
+        const NanoXML* portRefs = arxml::IsText(triggering) ? nullptr : FirstChild(triggering, "FRAME-PORT-REFS");
+        if (portRefs == nullptr) {
+            continue;
+        }
+        for (const NanoXML* portRef : portRefs->children) {
+            const NanoXML* port = FramePortOf(portRef);
+            AddEcuOfInstance(file, cluster, arxml::EcuInstanceOf(port), ControllerOfPort(port), tags);
+        }
+    }
+}
+
 // One ECU per entry of the channel's connector list (release 4) or TP-NODES
 // (release 3) that leads to a communication controller, in document order.
 void ReadChannelEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* channel, const ReleaseTags& tags)
@@ -124,7 +198,7 @@ void ReadChannelEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const Nano
         }
         const NanoXML* start = tags.release4 ? entry->GetLinkEnd() : entry;
         if (const NanoXML* controllerRef = FindReachable(start, controllerRefTag, depth)) {
-            AddEcuOfController(file, cluster, controllerRef, tags);
+            AddEcuOfController(file, cluster, LinkTarget(controllerRef), tags);
         }
     }
 }
@@ -151,16 +225,12 @@ void ReadChannelPdus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const Nano
 // the triggering lists.
 void LinkFramePorts(ArxmlCluster& cluster, ArxmlPdu* pdu, const NanoXML* triggering)
 {
-    static const std::string framePortTag = "FRAME-PORT";
     const NanoXML* portRefs = FirstChild(triggering, "FRAME-PORT-REFS");
     if (portRefs == nullptr || pdu == nullptr) {
         return;
     }
     for (const NanoXML* portRef : portRefs->children) {
-        if (arxml::IsText(portRef)) {
-            continue;
-        }
-        const NanoXML* port = FindReachable(portRef->GetLinkEnd(), framePortTag, kFramePortDepth - 1);
+        const NanoXML* port = FramePortOf(portRef);
         if (port == nullptr) {
             continue;
         }
@@ -186,16 +256,22 @@ ArxmlPdu* CarriedPdu(NetConfigArxmlFile& file, ArxmlCluster& cluster, const Nano
 {
     static const std::string pduRefTag = "PDU-REF";
     const NanoXML* pduRef = FindLevelByLevel(frame, pduRefTag);
-    const NanoXML* target = LinkTarget(pduRef);
-    if (target == nullptr) {
+    if (pduRef == nullptr) {
         file.AppendLog("No pdu ref for frame triggering: " + triggeringName + ".\r\n");
         return nullptr;
     }
-    const NanoXML* shortName = FirstChild(target, "SHORT-NAME");
-    if (shortName == nullptr) {
-        return nullptr;
+    std::string pduName;
+    if (const NanoXML* target = LinkTarget(pduRef)) {
+        const NanoXML* shortName = FirstChild(target, "SHORT-NAME");
+        if (shortName == nullptr) {
+            return nullptr;
+        }
+        pduName = shortName->GetText();
+    } else {
+        // A DEST that names another kind of PDU than the target's (a secured
+        // PDU referred to as SIGNAL-I-PDU): the path names the PDU.
+        pduName = arxml::LastPathSegment(pduRef->GetText());
     }
-    const std::string pduName = shortName->GetText();
     ArxmlPdu* pdu = cluster.FindPdu(pduName.c_str());
     if (pdu == nullptr) {
         pdu = file.FindPdu(pduName);
@@ -264,6 +340,7 @@ void ReadChannel(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML*
     if (triggerings == nullptr) {
         return;
     }
+    ReadPortEcus(file, cluster, triggerings, tags);
     for (const NanoXML* triggering : triggerings->children) {
         if (!arxml::IsText(triggering)) {
             ReadFrameTriggering(file, cluster, triggering);
@@ -271,7 +348,82 @@ void ReadChannel(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML*
     }
 }
 
-void ReadCluster(NetConfigArxmlFile& file, const NanoXML* element, const ReleaseTags& tags)
+// A PDU that an ECU sends (tx) or receives, for the ECUs that no frame port
+// links to any PDU of the cluster.
+struct DeclaredLink {
+    ArxmlEcu* ecu;
+    ArxmlPdu* pdu;
+    bool tx;
+};
+
+
+// The ECUs of the network-management nodes of the NM clusters that name the
+// cluster element, with the NM PDUs each node sends and receives.
+void ReadNmEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* element,
+                const std::vector<const NanoXML*>& nmClusters, const ReleaseTags& tags,
+                std::vector<DeclaredLink>& links)
+{
+    for (const NanoXML* nmCluster : nmClusters) {
+        if (LinkTarget(FirstChild(nmCluster, "COMMUNICATION-CLUSTER-REF")) != element) {
+            continue;
+        }
+        const NanoXML* nodes = FirstChild(nmCluster, "NM-NODES");
+        if (nodes == nullptr) {
+            continue;
+        }
+        for (const NanoXML* node : nodes->children) {
+            const NanoXML* controller = arxml::IsText(node) ? nullptr : LinkTarget(FirstChild(node, "CONTROLLER-REF"));
+            ArxmlEcu* ecu = AddEcuOfInstance(file, cluster, arxml::EcuInstanceOf(controller), controller, tags);
+            if (ecu == nullptr) {
+                continue;
+            }
+            for (const bool tx : {true, false}) {
+                const NanoXML* refs = FirstChild(node, tx ? "TX-NM-PDU-REFS" : "RX-NM-PDU-REFS");
+                if (refs == nullptr) {
+                    continue;
+                }
+                for (const NanoXML* ref : refs->children) {
+                    if (ArxmlPdu* pdu = cluster.FindPdu(ShortNameOf(LinkTarget(ref)).c_str())) {
+                        links.push_back({ecu, pdu, tx});
+                    }
+                }
+            }
+        }
+    }
+}
+
+// An ECU that no frame port links to a PDU of the cluster sends the PDUs of
+// its outgoing PDU groups and receives those of its incoming ones (the
+// cluster's PDUs among them), and the NM PDUs of its NM node.
+void LinkDeclaredPdus(ArxmlCluster& cluster, const std::vector<DeclaredLink>& nmLinks)
+{
+    for (size_t i = 0; i < cluster.GetEcuCount(); ++i) {
+        auto* ecu = static_cast<ArxmlEcu*>(cluster.GetEcu(i));
+        if (ecu->GetTxPduCount() != 0 || ecu->GetRxPduCount() != 0) {
+            continue;
+        }
+        for (size_t g = 0; g < ecu->GetPduGroupCount(); ++g) {
+            const IArxmlPduGroup& group = *ecu->GetPduGroup(g);
+            const ArxmlCommunicationDirection direction = group.GetCommunicationDirection();
+            for (size_t k = 0; k < group.GetPduCount(); ++k) {
+                ArxmlPdu* pdu = cluster.FindPdu(group.GetPdu(k)->GetName());
+                if (direction == ArxmlCommunicationDirection::Out) {
+                    ecu->AddTxPdu(pdu);
+                } else if (direction == ArxmlCommunicationDirection::In) {
+                    ecu->AddRxPdu(pdu);
+                }
+            }
+        }
+        for (const DeclaredLink& link : nmLinks) {
+            if (link.ecu == ecu) {
+                link.tx ? ecu->AddTxPdu(link.pdu) : ecu->AddRxPdu(link.pdu);
+            }
+        }
+    }
+}
+
+void ReadCluster(NetConfigArxmlFile& file, const NanoXML* element, const ReleaseTags& tags,
+                 const std::vector<const NanoXML*>& nmClusters)
 {
     static const std::string channelsTag = "PHYSICAL-CHANNELS";
     auto cluster = std::make_unique<ArxmlCluster>();
@@ -297,54 +449,44 @@ void ReadCluster(NetConfigArxmlFile& file, const NanoXML* element, const Release
             ReadChannel(file, *cluster, channel, tags);
         }
     }
+    // ECUs without frame ports: the frame ports linked none of their PDUs yet.
+    std::vector<DeclaredLink> nmLinks;
+    ReadNmEcus(file, *cluster, element, nmClusters, tags, nmLinks);
+    LinkDeclaredPdus(*cluster, nmLinks);
     file.AddCluster(std::move(cluster));
 }
 
-void ReadClusterElements(NetConfigArxmlFile& file, const NanoXML* elements, const ReleaseTags& tags)
+// Package names are the author's: the clusters are found by their kind,
+// wherever they stand.
+void ReadClustersByKind(NetConfigArxmlFile& file, const NanoXML* autosar, const ReleaseTags& tags)
 {
-    if (elements == nullptr) {
-        return;
+    const NetConfigArxmlFile::KindScan& scan = file.ScanKinds(autosar);
+    if (scan.clusters.empty()) {
+        file.AppendLog("No communication cluster in the file: no clusters read.\r\n");
     }
-    for (const NanoXML* element : elements->children) {
-        if (!arxml::IsText(element)) {
-            ReadCluster(file, element, tags);
-        }
+    for (const NanoXML* element : scan.clusters) {
+        ReadCluster(file, element, tags, scan.nmClusters);
     }
 }
 
 } // namespace
 
+bool IsClusterTag(std::string_view tag)
+{
+    return EndsWith(tag, "-CLUSTER") && !IsNmClusterTag(tag);
+}
+
+bool IsNmClusterTag(std::string_view tag)
+{
+    return EndsWith(tag, "-NM-CLUSTER");
+}
+
 void ReadClustersR4(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
-    static const std::string elementsTag = "ELEMENTS";
-    const ArxmlRefs* index = file.GetReferenceIndex();
-    const NanoXML* packages[] = {arxml::FindPackage(index, autosar, "Cluster"),
-                                 arxml::FindPackage(index, autosar, "CommunicationClusters")};
-    if (packages[0] == nullptr && packages[1] == nullptr) {
-        // Package names are the author's: the clusters are then found by
-        // their kind, wherever they stand.
-        const std::vector<const NanoXML*> clusters = arxml::FindPackagedElements(index, autosar, &IsClusterTag);
-        if (clusters.empty()) {
-            file.AppendLog("No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n");
-        }
-        for (const NanoXML* element : clusters) {
-            ReadCluster(file, element, kRelease4);
-        }
-        return;
-    }
-    for (const NanoXML* package : packages) {
-        ReadClusterElements(file, FindLevelByLevel(package, elementsTag), kRelease4);
-    }
+    ReadClustersByKind(file, autosar, kRelease4);
 }
 
 void ReadClustersR3(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
-    static const std::vector<std::string> clusterTags = {"CAN-CLUSTER", "LIN-CLUSTER", "ETHERNET-CLUSTER"};
-    const NanoXML* elements =
-        autosar != nullptr ? autosar->FindElementWithAnyChild("ELEMENTS", clusterTags, std::string()) : nullptr;
-    if (elements == nullptr) {
-        file.AppendLog("No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n");
-        return;
-    }
-    ReadClusterElements(file, elements, kRelease3);
+    ReadClustersByKind(file, autosar, kRelease3);
 }

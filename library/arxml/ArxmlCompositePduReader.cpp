@@ -21,11 +21,16 @@ constexpr uint8_t kWholeSubtree = 255;
 // From a secured PDU through a props reference to its lengths.
 constexpr uint64_t kSecurityPropsDepth = 1;
 
-// The file's PDU that a reference (I-PDU-REF) leads to; null when none.
+// The file's PDU that a reference (I-PDU-REF) leads to; null when none. A
+// reference without link (no DEST, or one naming another kind of PDU) names
+// the PDU by its path.
 ArxmlPdu* PduOf(const NetConfigArxmlFile& file, const NanoXML* reference)
 {
+    if (reference == nullptr) {
+        return nullptr;
+    }
     const NanoXML* target = LinkTarget(reference);
-    return target != nullptr ? file.FindPdu(ShortNameOf(target)) : nullptr;
+    return file.FindPdu(target != nullptr ? ShortNameOf(target) : arxml::LastPathSegment(reference->GetText()));
 }
 
 bool HasSignal(const ArxmlPdu& pdu, const ArxmlSignal& signal)
@@ -104,11 +109,15 @@ void ReadSecuredPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML
 {
     static const std::string freshnessTag = "FRESHNESS-VALUE-TX-LENGTH";
     static const std::string authenticatorTag = "AUTH-INFO-TX-LENGTH";
-    const NanoXML* triggering = LinkTarget(FirstChild(element, "PAYLOAD-REF"));
+    // The PDU triggering of the payload; in release-3 files a PAYLOAD element,
+    // referred to without DEST.
+    const NanoXML* triggering = arxml::ReferencedElement(file.GetReferenceIndex(), FirstChild(element, "PAYLOAD-REF"),
+                                                         {"PDU-TRIGGERING", "I-PDU-TRIGGERING", "PAYLOAD"});
     const ArxmlPdu* payload = PduOf(file, FirstChild(triggering, "I-PDU-REF"));
     if (payload == nullptr) {
         return;
     }
+    pdu.SetPayload(payload);
     CopySignals(pdu, payload);
     // With a header the payload does not start the PDU: the fields' place is unknown.
     const std::string header = arxml::TextOf(FirstChild(element, "SECURED-PDU-HEADER"));

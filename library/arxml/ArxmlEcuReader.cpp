@@ -341,9 +341,8 @@ void ReadPduGroup(NetConfigArxmlFile& file, ArxmlPduGroup& group, const NanoXML*
         } else {
             file.AppendLog("Unknown communication mode: " + text + " for pdu group: " + name + ".\r\n");
         }
-    } else {
-        file.AppendLog("Communication mode not defined for pdu group: " + name + ".\r\n");
     }
+    // No mode: the schema leaves it out where there is nothing to say.
     if (file.GetSchemaVersion().major < 4) {
         ReadPduGroupPdusR3(file, group, element);
     } else {

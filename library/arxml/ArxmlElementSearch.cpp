@@ -32,19 +32,6 @@ NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t 
     return element != nullptr ? element->FindDescendantByAttribute(tag, NoText(), NoText(), depth) : nullptr;
 }
 
-NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::string& name)
-{
-    static const std::string package = "AR-PACKAGE";
-    static const std::string shortName = "SHORT-NAME";
-    if (element == nullptr) {
-        return nullptr;
-    }
-    if (index != nullptr && name.find('&') == std::string::npos) {
-        return index->FindFirstHolder(name, package, element);
-    }
-    return element->FindElementWithChild(package, shortName, name);
-}
-
 namespace {
 
 template <class Accept>
@@ -76,6 +63,12 @@ std::vector<const NanoXML*> FindHolders(const ArxmlRefs* index, const NanoXML* a
 
 } // namespace
 
+std::vector<const NanoXML*> FindNamedElementsWhere(const ArxmlRefs* index, const NanoXML* autosar,
+                                                   const std::function<bool(const NanoXML& element)>& accept)
+{
+    return FindHolders(index, autosar, accept);
+}
+
 std::vector<const NanoXML*> FindNamedElements(const ArxmlRefs* index, const NanoXML* autosar,
                                               bool (*isKind)(std::string_view tag))
 {
@@ -89,6 +82,33 @@ std::vector<const NanoXML*> FindPackagedElements(const ArxmlRefs* index, const N
     return FindHolders(index, autosar, [isKind](const NanoXML& element) {
         return element.parent != nullptr && element.parent->name == elementsTag && isKind(element.name);
     });
+}
+
+std::string LastPathSegment(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const NanoXML* ReferencedElement(const ArxmlRefs* index, const NanoXML* reference,
+                                 std::initializer_list<std::string_view> tags)
+{
+    if (reference == nullptr) {
+        return nullptr;
+    }
+    if (reference->link != nullptr) {
+        return reference->GetLinkEnd();
+    }
+    if (index == nullptr) {
+        return nullptr;
+    }
+    const std::string text = reference->GetText();
+    for (std::string_view tag : tags) {
+        if (NanoXML* target = index->FindTarget(text, tag)) {
+            return target;
+        }
+    }
+    return nullptr;
 }
 
 const NanoXML* EcuInstanceOf(const NanoXML* element)

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,16 +27,17 @@ NanoXML* FindLevelByLevel(const NanoXML* element, const std::string& tag);
 // level less deep from the end of each child's link chain.
 NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t depth);
 
-// The first AR-PACKAGE, searched depth first from the element (itself
-// first), that has a child SHORT-NAME whose own text is exactly name. With
-// the document's reference index it is found there instead of by a walk.
-NanoXML* FindPackage(const ArxmlRefs* index, const NanoXML* element, const std::string& name);
-
 // The elements with a SHORT-NAME below the AUTOSAR element (itself
 // included) whose tag passes isKind, in document order; with the document's
 // reference index found there instead of by a walk.
 std::vector<const NanoXML*> FindNamedElements(const ArxmlRefs* index, const NanoXML* autosar,
                                               bool (*isKind)(std::string_view tag));
+
+// The elements with a SHORT-NAME below the AUTOSAR element (itself
+// included) that pass accept, in document order, in one walk; with the
+// document's reference index found there instead of by a walk.
+std::vector<const NanoXML*> FindNamedElementsWhere(const ArxmlRefs* index, const NanoXML* autosar,
+                                                   const std::function<bool(const NanoXML& element)>& accept);
 
 // The named elements of the packages below the AUTOSAR element (elements
 // with a SHORT-NAME that stand in an ELEMENTS list, in any package) whose tag
@@ -43,6 +46,17 @@ std::vector<const NanoXML*> FindNamedElements(const ArxmlRefs* index, const Nano
 // found there instead of by a walk.
 std::vector<const NanoXML*> FindPackagedElements(const ArxmlRefs* index, const NanoXML* autosar,
                                                  bool (*isKind)(std::string_view tag));
+
+// The part of a reference's path after its last "/" (the whole text when it
+// holds none): the short name of the element it names.
+std::string LastPathSegment(const std::string& path);
+
+// The element a reference names: the end of its link chain; when it has
+// none (a DEST that names another tag than the target's, or no DEST, as
+// some tools write), the element of the path's last segment and one of the
+// tags with the document's index; null when none.
+const NanoXML* ReferencedElement(const ArxmlRefs* index, const NanoXML* reference,
+                                 std::initializer_list<std::string_view> tags);
 
 // The nearest ECU-INSTANCE at or above the element (the element itself, its
 // parent and so on); null when none.

@@ -53,7 +53,10 @@ public:
     // The LENGTH of the PDU element itself, which a carrying frame's length
     // does not replace.
     uint16_t GetPduLength() const { return pduLength_; }
+    // The PDU a secured PDU protects (its payload); null for other PDUs.
+    const ArxmlPdu* GetPayload() const { return payload_; }
 
+    void SetPayload(const ArxmlPdu* payload) { payload_ = payload; }
     void SetName(std::string name) { name_ = std::move(name); }
     void SetId(uint32_t id) { id_ = id; }
     void SetLength(uint16_t length) { length_ = length; }
@@ -93,4 +96,5 @@ private:
     double minimumDelay_ = 0;
     uint8_t hasMinimumDelay_ = 0;
     uint16_t unusedBitPattern_ = 0;
+    const ArxmlPdu* payload_ = nullptr; // not owned
 };

@@ -82,41 +82,26 @@ void ReadMappingR3(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mappi
         } else {
             LogLine(file, "No system signal or system signal group for: ", ShortNameOf(iSignal));
         }
+    } else {
+        LogUnresolvedSignal(file, pdu, mapping);
     }
     // A group gets no start bit.
     if (signal == nullptr) {
         return;
     }
-    if (const NanoXML* start = FirstChild(mapping, "START-POSITION")) {
-        signal->SetStartBit(static_cast<uint16_t>(arxml::ParseUnsigned32(start->GetText())));
-    } else {
-        LogLine(file, "Missing start bit of signal: ", signal->GetName());
-    }
+    // Release-3 mappings written by other tools carry the byte order too.
+    ReadPlacement(file, *signal, mapping);
 }
 
 } // namespace
 
 void ReadPdusR3(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
-    const NanoXML* package = arxml::FindPackage(file.GetReferenceIndex(), autosar, "PDUS");
-    if (package == nullptr) {
-        // Package names are the author's: the PDUs are then found by their kind.
-        if (!ReadPdusByKind(file, autosar)) {
-            file.AppendLog("No AR-PACKAGE named PDUS: no PDUs read.\r\n");
-        }
-        return;
+    // Package names are the author's ("PDUS", sub-packages of it, any
+    // other): the PDUs are found by their kind.
+    if (!ReadPdusByKind(file, autosar)) {
+        file.AppendLog("No PDU element in the file: no PDUs read.\r\n");
     }
-    const NanoXML* elements = FirstChild(package, "ELEMENTS");
-    if (elements == nullptr) {
-        return;
-    }
-    std::vector<const NanoXML*> listed;
-    for (const NanoXML* element : elements->children) {
-        if (!arxml::IsText(element)) {
-            listed.push_back(element);
-        }
-    }
-    ReadListedPdus(file, listed);
 }
 
 void ReadPduTimingAndSignalsR3(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)

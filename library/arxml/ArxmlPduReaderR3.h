@@ -9,10 +9,8 @@ class ArxmlSignalGroup;
 class NanoXML;
 class NetConfigArxmlFile;
 
-// The PDUs of the direct ELEMENTS of the package "PDUS", appended to the
-// file's PDU list before each is read. Without that package, the PDUs found
-// by their kind (ReadPdusByKind); when there is none either, one line says
-// that no PDUs were read.
+// The PDUs of a release-3 file, found by their kind in every package
+// (ReadPdusByKind); without any, one line says that no PDUs were read.
 void ReadPdusR3(NetConfigArxmlFile& file, const NanoXML* autosar);
 
 // Timing, signals and signal groups of one release-3 PDU element.

@@ -264,30 +264,11 @@ bool ReadLinearScale(const NanoXML* method, double* factor, double* offset)
 
 void ReadPdusR4(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
-    static const std::string elementsTag = "ELEMENTS";
-    const ArxmlRefs* index = file.GetReferenceIndex();
-    const NanoXML* packages[] = {arxml::FindPackage(index, autosar, "PDU"), arxml::FindPackage(index, autosar, "Pdus")};
-    if (packages[0] == nullptr && packages[1] == nullptr) {
-        // AUTOSAR leaves package names to the author: the PDUs are then
-        // found by their kind, wherever they stand.
-        if (!ReadPdusByKind(file, autosar)) {
-            file.AppendLog("No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n");
-        }
-        return;
+    // AUTOSAR leaves package names to the author: the PDUs are found by
+    // their kind, wherever they stand.
+    if (!ReadPdusByKind(file, autosar)) {
+        file.AppendLog("No PDU element in the file: no PDUs read.\r\n");
     }
-    std::vector<const NanoXML*> listed;
-    for (const NanoXML* package : packages) {
-        const NanoXML* elements = FindLevelByLevel(package, elementsTag);
-        if (elements == nullptr) {
-            continue;
-        }
-        for (const NanoXML* element : elements->children) {
-            if (!arxml::IsText(element)) {
-                listed.push_back(element);
-            }
-        }
-    }
-    ReadListedPdus(file, listed);
 }
 
 bool IsPduTag(std::string_view tag)
@@ -297,8 +278,7 @@ bool IsPduTag(std::string_view tag)
 
 bool ReadPdusByKind(NetConfigArxmlFile& file, const NanoXML* autosar)
 {
-    const std::vector<const NanoXML*> elements =
-        arxml::FindPackagedElements(file.GetReferenceIndex(), autosar, &IsPduTag);
+    const std::vector<const NanoXML*> elements = file.ScanKinds(autosar).pdus;
     ReadListedPdus(file, elements);
     return !elements.empty();
 }
@@ -381,24 +361,49 @@ void ReadMapping(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* mapping
         signal->SetName(ShortNameOf(iSignal));
         ReadISignalR4(file, *signal, iSignal);
     }
-    // A mapping without I-SIGNAL target (a signal group, or a reference
-    // without target) creates nothing and logs nothing.
+    // A mapping without I-SIGNAL target creates nothing: a signal group
+    // silently, a reference without target with a line.
     if (signal == nullptr) {
+        LogUnresolvedSignal(file, pdu, mapping);
         return;
     }
-    if (const NanoXML* order = FirstChild(mapping, "PACKING-BYTE-ORDER")) {
-        signal->SetByteOrder(order->GetText() == "MOST-SIGNIFICANT-BYTE-FIRST" ? '0' : '1');
-    } else {
-        LogLine(file, "Missing start bit of signal: ", signal->GetName());
-    }
-    if (const NanoXML* start = FirstChild(mapping, "START-POSITION")) {
-        signal->SetStartBit(static_cast<uint16_t>(arxml::ParseUnsigned32(start->GetText())));
-    } else {
-        LogLine(file, "Missing start bit of signal: ", signal->GetName());
-    }
+    ReadPlacement(file, *signal, mapping);
 }
 
 } // namespace
+
+void ReadPlacement(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML* mapping)
+{
+    const NanoXML* start = FirstChild(mapping, "START-POSITION");
+    if (start == nullptr) {
+        LogLine(file, "Missing start bit of signal: ", signal.GetName());
+    } else {
+        signal.SetStartBit(static_cast<uint16_t>(arxml::ParseUnsigned32(start->GetText())));
+    }
+    if (const NanoXML* order = FirstChild(mapping, "PACKING-BYTE-ORDER")) {
+        signal.SetByteOrder(order->GetText() == "MOST-SIGNIFICANT-BYTE-FIRST" ? '0' : '1');
+    } else if (start != nullptr) {
+        // Within one byte both orders place the same bits: the order is
+        // missing only for a signal that crosses a byte boundary.
+        if (signal.GetStartBit() % 8 + signal.GetBitSize() <= 8) {
+            signal.SetByteOrder('1');
+        } else {
+            LogLine(file, "Missing byte order of signal: ", signal.GetName());
+        }
+    }
+}
+
+void LogUnresolvedSignal(NetConfigArxmlFile& file, const ArxmlPdu& pdu, const NanoXML* mapping)
+{
+    for (const char* tag : {"I-SIGNAL-REF", "SIGNAL-REF"}) {
+        const NanoXML* reference = FirstChild(mapping, tag);
+        if (reference != nullptr && reference->link == nullptr) {
+            file.AppendLog("Signal reference without target: " + reference->GetText() + " in pdu: " + pdu.GetName() +
+                           ".\r\n");
+            return;
+        }
+    }
+}
 
 void ReadPduTimingAndSignalsR4(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
 {
@@ -429,10 +434,12 @@ void ReadISignalR4(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML*
         LogLine(file, "Missing bit size of signal: ", signal.GetName());
     }
     const NanoXML* systemSignal = FindReachable(iSignal, systemSignalTag, kSystemSignalDepth);
-    if (systemSignal == nullptr) {
-        LogLine(file, "No system signal for signal: ", signal.GetName());
-    } else {
+    if (systemSignal != nullptr) {
         ReadSystemSignal(signal, systemSignal);
+    } else if (FirstChild(iSignal, "SYSTEM-SIGNAL-REF") != nullptr) {
+        // An I-SIGNAL without system signal is complete in itself; a
+        // reference to one that the file lacks is data that is missing.
+        LogLine(file, "No system signal for signal: ", signal.GetName());
     }
     // A computation method of the I-SIGNAL's network representation tells
     // how its values stand on the bus, before the system signal's.

@@ -12,10 +12,9 @@ class ArxmlSignal;
 class NanoXML;
 class NetConfigArxmlFile;
 
-// The PDUs of the packages "PDU" and then "Pdus": every child of the first
-// ELEMENTS of each becomes a PDU, appended to the file before it is read.
-// Without either package, the PDUs found by their kind (ReadPdusByKind);
-// when there is none either, one line says that no PDUs were read.
+// The PDUs of a release-4 file, found by their kind in every package,
+// whatever its name (ReadPdusByKind); without any, one line says that no
+// PDUs were read.
 void ReadPdusR4(NetConfigArxmlFile& file, const NanoXML* autosar);
 
 // True for the tag of a PDU element: I-SIGNAL-I-PDU, SIGNAL-I-PDU, NM-PDU,
@@ -38,6 +37,16 @@ void ReadPdu(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element);
 // The I-PDU-TIMING values and the I-SIGNAL-TO-PDU-MAPPINGS (an NM-PDU's
 // I-SIGNAL-TO-I-PDU-MAPPINGS) of a release-4 PDU.
 void ReadPduTimingAndSignalsR4(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element);
+
+// START-POSITION and PACKING-BYTE-ORDER of a signal's mapping (both
+// releases). Without a start bit, a line. Without a byte order, a signal
+// within one byte is little endian (both orders place the same bits); one
+// that crosses a byte boundary keeps none, with a line.
+void ReadPlacement(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML* mapping);
+
+// One line naming the reference of a signal mapping (I-SIGNAL-REF, or
+// SIGNAL-REF of release 3) that leads nowhere; nothing for any other mapping.
+void LogUnresolvedSignal(NetConfigArxmlFile& file, const ArxmlPdu& pdu, const NanoXML* mapping);
 
 // Name and LENGTH of an I-SIGNAL, then its SYSTEM-SIGNAL; factor, offset and
 // (where still missing) unit from the computation method of its network

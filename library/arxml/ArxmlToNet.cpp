@@ -53,6 +53,19 @@ NetByteOrder ByteOrderOf(char order)
     }
 }
 
+// The byte order as the DBC model names it; empty when the file gives none.
+const char* ByteOrderWord(char order)
+{
+    switch (order) {
+    case '0':
+        return "bigEndian";
+    case '1':
+        return "littleEndian";
+    default:
+        return "";
+    }
+}
+
 // A signed decimal, as the generic attributes show counts.
 std::string SignedDecimal(uint32_t value)
 {
@@ -63,6 +76,8 @@ std::string SignedDecimal(uint32_t value)
 struct ClusterNetwork {
     NetDataBase* database = nullptr;
     std::unordered_map<std::string, NetMessage*> messages; // first of each name
+    // The message of the secured PDU that carries a payload, by the payload's name.
+    std::unordered_map<std::string, NetMessage*> carriers;
 };
 
 std::unique_ptr<NetDataBase> ConvertCluster(const NetConfig& config, const IArxmlCluster& cluster)
@@ -133,10 +148,10 @@ std::unique_ptr<NetSignal> ConvertSignal(const ArxmlSignal& source)
         entry->SetText(text != nullptr ? text : "");
         signal->AddVTabValue(std::move(entry));
     }
-    NetAttributeList& properties = signal->Properties();
-    properties.Append("Name", source.GetName());
-    properties.Append("Start bit", std::to_string(source.GetStartBit()));
-    properties.Append("Bit size", std::to_string(source.GetBitSize()));
+    // Shown as a DBC signal's properties are (numbers, byte order in the
+    // DBC model's words, description); then the unit.
+    signal->SetStandardProperties(ByteOrderWord(source.GetByteOrder()), "");
+    signal->Properties().Append("Unit", source.GetUnit());
     return signal;
 }
 
@@ -257,7 +272,12 @@ NetMessage* FindMessage(const ClusterNetwork& network, const IArxmlPdu* pdu)
         return nullptr;
     }
     const auto found = network.messages.find(pdu->GetName());
-    return found != network.messages.end() ? found->second : nullptr;
+    if (found != network.messages.end()) {
+        return found->second;
+    }
+    // A payload goes on the bus in the message of its secured PDU.
+    const auto carrier = network.carriers.find(pdu->GetName());
+    return carrier != network.carriers.end() ? carrier->second : nullptr;
 }
 
 void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
@@ -312,7 +332,19 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
             listed[i].insert(cluster.GetPdu(k)->GetName());
         }
     }
-    // A PDU becomes a message in the network of every cluster that lists it.
+    // The payloads of the secured PDUs that a frame of each cluster carries.
+    std::vector<std::unordered_set<const ArxmlPdu*>> carriedPayloads(file.GetClusterCount());
+    for (size_t p = 0; p < file.GetPduCount(); ++p) {
+        const ArxmlPdu& secured = *file.GetArxmlPdu(p);
+        for (size_t i = 0; i < file.GetClusterCount() && secured.GetPayload() != nullptr; ++i) {
+            if (file.GetArxmlCluster(i)->FindFrameData(&secured) != nullptr) {
+                carriedPayloads[i].insert(secured.GetPayload());
+            }
+        }
+    }
+    // A PDU becomes a message in the network of every cluster that lists it,
+    // unless it reaches that cluster's bus only as the payload of a secured
+    // PDU: its signals are then those of the secured PDU's message.
     for (size_t p = 0; p < file.GetPduCount(); ++p) {
         const ArxmlPdu& pdu = *file.GetArxmlPdu(p);
         bool carried = false;
@@ -321,6 +353,10 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
         }
         for (size_t i = 0; i < file.GetClusterCount(); ++i) {
             ClusterNetwork& network = networks[networkOfCluster[i]];
+            const ArxmlCluster& cluster = *file.GetArxmlCluster(i);
+            if (cluster.FindFrameData(&pdu) == nullptr && carriedPayloads[i].count(&pdu) != 0) {
+                continue;
+            }
             if (listed[i].count(pdu.GetName()) != 0 && network.messages.count(pdu.GetName()) == 0) {
                 AddMessage(network, pdu, *file.GetArxmlCluster(i), carried);
             }
@@ -336,6 +372,16 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
                 NetMessage* added =
                     network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
                 network.messages.emplace(frame.name, added);
+            }
+        }
+    }
+    for (size_t p = 0; p < file.GetPduCount(); ++p) {
+        const ArxmlPdu& secured = *file.GetArxmlPdu(p);
+        for (size_t i = 0; i < file.GetClusterCount() && secured.GetPayload() != nullptr; ++i) {
+            ClusterNetwork& network = networks[networkOfCluster[i]];
+            const auto message = network.messages.find(secured.GetName());
+            if (message != network.messages.end() && carriedPayloads[i].count(secured.GetPayload()) != 0) {
+                network.carriers.emplace(secured.GetPayload()->GetName(), message->second);
             }
         }
     }

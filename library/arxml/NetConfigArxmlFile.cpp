@@ -3,6 +3,7 @@
 #include "arxml/ArxmlCluster.h"
 #include "arxml/ArxmlClusterReader.h"
 #include "arxml/ArxmlEcucReader.h"
+#include "arxml/ArxmlElementSearch.h"
 #include "arxml/ArxmlModelLookup.h"
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlPduReaderR3.h"
@@ -37,6 +38,17 @@ NanoXML* FindAutosarRoot(NanoXML* document)
         return document;
     }
     return document->FindChildByAttribute(autosar, none, none, 1);
+}
+
+// What the parser found wrong and where: the element, line, column and
+// offset of a broken end tag or of the nesting that went too deep; the
+// offset at which the data ended for a document cut off.
+std::string ParseErrorText(const NanoXmlParseResult& parse)
+{
+    if (parse.Refused()) {
+        return parse.Message();
+    }
+    return std::string(parse.Description()) + " (offset " + std::to_string(parse.offset) + ")";
 }
 
 } // namespace
@@ -79,6 +91,8 @@ bool NetConfigArxmlFile::ReadPath(const wchar_t* path)
     }
     refs_->SetWorkerCount(resolverWorkers_);
     ArxmlRefs* refs = refs_.get();
+    // Another tool's file: "&#xB0;" is the character, not our byte form.
+    document->SetFlags(NanoXmlFlags::XmlText);
     document->SetElementCallback([refs](NanoXML* element) {
         // Texts of another tool's file: every XML reference in them counts.
         element->SetFlags(NanoXmlFlags::XmlText);
@@ -95,7 +109,8 @@ bool NetConfigArxmlFile::ReadPath(const wchar_t* path)
         result = ReadFile(document.get());
     } else if (parse.Parsed()) {
         // Read, but not well-formed: a part of a document is no description.
-        log_ += "XML parse error in file: " + ToNarrowString(filePath) + ".\r\n";
+        // The line says what the parser found and where.
+        log_ += "XML parse error in file: " + ToNarrowString(filePath) + ": " + ParseErrorText(parse) + ".\r\n";
     } else {
         std::string narrowPath;
         const std::string reason = platform::NarrowPath(filePath, narrowPath)
@@ -170,6 +185,9 @@ bool NetConfigArxmlFile::ReadFile(NanoXML* document)
         return true;
     }
     version_ = ReadAutosarVersion(autosar);
+    // The scan points into this document: made afresh for it, dropped after.
+    kindScan_ = KindScan{};
+    scannedRoot_ = nullptr;
     // PDUs first: the cluster readers find PDUs by name.
     if (version_.major >= 4) {
         const size_t pdus = pdus_.size();
@@ -184,8 +202,38 @@ bool NetConfigArxmlFile::ReadFile(NanoXML* document)
         ReadPdusR3(*this, autosar);
         ReadClustersR3(*this, autosar);
     }
+    kindScan_ = KindScan{};
+    scannedRoot_ = nullptr;
     phases_.readers = SecondsSince(mark);
     return true;
+}
+
+const NetConfigArxmlFile::KindScan& NetConfigArxmlFile::ScanKinds(const NanoXML* autosar)
+{
+    if (scannedRoot_ == autosar) {
+        return kindScan_;
+    }
+    kindScan_ = KindScan{};
+    scannedRoot_ = autosar;
+    static const std::string elementsTag = "ELEMENTS";
+    const auto packaged = [](const NanoXML& element) {
+        return element.parent != nullptr && element.parent->name == elementsTag;
+    };
+    const std::vector<const NanoXML*> found =
+        arxml::FindNamedElementsWhere(refs_.get(), autosar, [&packaged](const NanoXML& element) {
+            return (packaged(element) && (IsPduTag(element.name) || IsClusterTag(element.name))) ||
+                   IsNmClusterTag(element.name);
+        });
+    for (const NanoXML* element : found) {
+        if (IsNmClusterTag(element->name)) {
+            kindScan_.nmClusters.push_back(element);
+        } else if (IsPduTag(element->name)) {
+            kindScan_.pdus.push_back(element);
+        } else {
+            kindScan_.clusters.push_back(element);
+        }
+    }
+    return kindScan_;
 }
 
 ArxmlPdu* NetConfigArxmlFile::AppendPdu(std::unique_ptr<ArxmlPdu> pdu)

@@ -83,6 +83,17 @@ public:
     // Appends a non-null cluster, which the object then owns; null is ignored.
     void AddCluster(std::unique_ptr<ArxmlCluster> cluster);
 
+    // The elements the readers find by their kind below the AUTOSAR element,
+    // each list in document order: PDU and communication-cluster elements of
+    // the packages' ELEMENTS lists, and NM clusters wherever they stand. One
+    // walk for the three, made on the first call during ReadFile.
+    struct KindScan {
+        std::vector<const NanoXML*> pdus;
+        std::vector<const NanoXML*> clusters;
+        std::vector<const NanoXML*> nmClusters;
+    };
+    const KindScan& ScanKinds(const NanoXML* autosar);
+
     // Workers of the reference resolver of the following loads; 0 (the
     // default) takes the count from the hardware.
     void SetResolverWorkerCount(unsigned count) { resolverWorkers_ = count; }
@@ -103,5 +114,8 @@ private:
     std::wstring path_;
     unsigned resolverWorkers_ = 0;
     ArxmlLoadPhases phases_;
+    // Points into the document: valid only while ReadFile runs.
+    KindScan kindScan_;
+    const NanoXML* scannedRoot_ = nullptr;
 };
 

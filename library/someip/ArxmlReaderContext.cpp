@@ -89,6 +89,8 @@ uint8_t ArxmlReaderContext::LoadFile(const char* path, NanoXmlParseResult* outco
             document_->SetElementCallback(ParseCallback(*refs_));
         }
     }
+    // Another tool's file: "&#xB0;" is the character, not our byte form.
+    document_->SetFlags(NanoXmlFlags::XmlText);
     const DocumentState before(*document_);
     const size_t names = refs_->GetCollectedNameCount();
     const size_t references = refs_->GetReferenceCount();

@@ -49,16 +49,21 @@ void CArxmlDatabase::AppendLoadError(const char* path, const NanoXmlParseResult&
     log_ += "ERROR: Not possible to load ARXML file \"";
     log_ += path != nullptr ? path : "";
     log_ += "\"";
-    if (outcome.Parsed()) {
+    if (outcome.Refused()) {
+        // What the parser found and where: element, line, column and offset.
+        log_ += ": " + outcome.Message();
+    } else if (outcome.Parsed()) {
         log_ += ": ";
         log_ += outcome.Description();
         log_ += " (parsing stopped at byte " + std::to_string(outcome.offset) + ")";
     } else {
-        // A file that was never parsed says why it cannot be read.
+        // A file that was never parsed says why it cannot be read (also an empty one).
         std::string reason;
         if (FILE* file = platform::OpenFileForReading(path, &reason)) {
             std::fclose(file);
-        } else {
+            reason = platform::ReadFailureReason(path);
+        }
+        if (!reason.empty()) {
             log_ += ": " + reason;
         }
     }

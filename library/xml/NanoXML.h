@@ -31,6 +31,9 @@ struct NanoXmlFlags {
     // The text is character data of a file another tool wrote (ARXML, ODX,
     // CANdela): GetText decodes every predefined entity and numeric character
     // reference in it, as XML defines them, in place of the workspace forms.
+    // Set on the element a parse starts in, the parse leaves "&#xHH;" in the
+    // texts as written (the character U+00HH) instead of turning it into the
+    // byte HH as for the project's own files.
     static constexpr uint8_t XmlText = 8;
 };
 

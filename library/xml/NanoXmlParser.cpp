@@ -495,6 +495,18 @@ private:
     bool segmentAmpersand_ = false;  // the segment holds an ampersand
     bool keep_;
     uint16_t sourceIndex_;
+    // Our writer stores a byte that is no UTF-8 as "&#xHH;" (HH 80-FF), and
+    // texts of our own files get the byte back. In another tool's file (the
+    // root marked NanoXmlFlags::XmlText before the parse) the reference is
+    // the character U+00HH, which GetText decodes: it stays as written.
+    bool byteReferences_ = true;
+
+    template <typename Text>
+    void DecodeBytes(Text& text, std::size_t from)
+    {
+        if (byteReferences_)
+            nanoxml::DecodeByteReferences(text, from);
+    }
 
     // Once the innermost element has a child, the text after each child is
     // kept in that position: element_->text up to tailFrom_ is the text
@@ -1027,14 +1039,14 @@ void ParseEngine::ApplyText()
                     NanoXML* child = NewTextChild();
                     child->text.AssignPadded(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
                     if (segmentAmpersand_)
-                        nanoxml::DecodeByteReferences(child->text, 0);
+                        DecodeBytes(child->text, 0);
                 }
                 return;
             }
             std::size_t from = text.size();
             text.append(buffer_.get() + segmentBegin_, segmentLast_ - segmentBegin_);
             if (segmentAmpersand_)
-                nanoxml::DecodeByteReferences(text, from);
+                DecodeBytes(text, from);
         }
         MoveTailToChild(true);
         return;
@@ -1045,13 +1057,13 @@ void ParseEngine::ApplyText()
             if (segmentFirst_ < segmentLast_) {
                 text.AssignPadded(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
                 if (segmentAmpersand_)
-                    nanoxml::DecodeByteReferences(text, 0);
+                    DecodeBytes(text, 0);
             }
         } else {
             std::size_t from = text.size();
             text.append(buffer_.get() + segmentBegin_, segmentLast_ - segmentBegin_);
             if (segmentAmpersand_)
-                nanoxml::DecodeByteReferences(text, from);
+                DecodeBytes(text, from);
             Trim(text);
         }
     } else if (!text.empty()) {
@@ -1216,7 +1228,7 @@ void ParseEngine::FinishAtEnd()
         text.append(View(pending_, end_));
     else if (state_ == 11 && segmentActive_)
         text.append(View(segmentBegin_, segmentEnd_));
-    nanoxml::DecodeByteReferences(text, from);
+    DecodeBytes(text, from);
     if (tailFrom_ != kNoTail && text.size() > tailFrom_)
         MoveTailToChild(false);  // untrimmed, like the text of an element cut by the end of the data
     segmentActive_ = false;
@@ -1311,7 +1323,7 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
         } else {
             std::size_t from = element_->text.size();
             element_->text.append(token);
-            nanoxml::DecodeByteReferences(element_->text, from);
+            DecodeBytes(element_->text, from);
         }
         return true;
     case 11:
@@ -1373,6 +1385,7 @@ inline bool EndsWithDashes(std::string_view token)
 ParseEngine::Result ParseEngine::Run(NanoXML* root, uint32_t startState)
 {
     element_ = root;
+    byteReferences_ = (root->flags & NanoXmlFlags::XmlText) == 0;
     state_ = startState;
     Refill();
     while (!finished_) {

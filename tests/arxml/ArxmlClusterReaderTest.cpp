@@ -14,6 +14,8 @@
 #include "quarvel/IArxmlEcu.h"
 #include "quarvel/IArxmlPdu.h"
 #include "quarvel/IArxmlSignal.h"
+#include "quarvel/INetEcu.h"
+#include "quarvel/INetMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +96,13 @@ TEST(ArxmlClusterReader, ClustersOutsideTheClusterPackagesAreFoundByTheirKind)
          "<AR-PACKAGE><SHORT-NAME>Topology</SHORT-NAME><ELEMENTS>" + lin + "</ELEMENTS><AR-PACKAGES>" +
              Package("CLUSTERS", body) + "</AR-PACKAGES></AR-PACKAGE>",
          {"Lin", "Body"}, ""},
-        {"a Cluster package: clusters elsewhere are not read", Package("Cluster", body) + Package("More", lin),
-         {"Body"}, ""},
+        {"a Cluster package: clusters elsewhere are read all the same", Package("Cluster", body) + Package("More", lin),
+         {"Body", "Lin"}, ""},
+        {"packages named Cluster and CommunicationClusters, not first",
+         Package("More", lin) + Package("CommunicationClusters", body) + Package("Cluster", Named("NM-CONFIG", "N")),
+         {"Lin", "Body"}, ""},
         {"no cluster anywhere", Package("Clusters", Named("CAN-FRAME", "F")), {},
-         "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n"},
+         "No communication cluster in the file: no clusters read.\r\n"},
     };
     for (const Case& c : cases) {
         Loaded loaded(Autosar4(Package("PDU", Pdu4("P")) + c.packages));
@@ -215,13 +220,123 @@ TEST(ArxmlClusterReader, FrameOfAPduTheChannelDoesNotTriggerStillCarriesIt)
     EXPECT_EQ(cluster.GetEcu(0)->GetTxPdu(0), pdu);
 }
 
+// ECUs that the file declares by the frame ports of a channel's triggerings
+// belong to the cluster also when the channel lists no connector of theirs.
+TEST(ArxmlClusterReader, EcusOfTheFramePortsWithoutConnectorOnTheChannel)
+{
+    ChannelSpec channel;
+    channel.triggerings = {{"T", "FP", {"E/Conn/Out", "R/Conn/In"}, "<IDENTIFIER>0x10</IDENTIFIER>"}};
+    Loaded loaded(File4({"P"}, {CanEcu("E", {{"Out", "OUT"}}), CanEcu("R", {{"In", "IN"}})},
+                        Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel))));
+    EXPECT_EQ(std::string(loaded.file.GetLog()), "");
+    ASSERT_EQ(loaded.file.GetClusterCount(), 1u);
+    const IArxmlCluster& cluster = *loaded.file.GetCluster(0);
+    ASSERT_EQ(cluster.GetEcuCount(), 2u);
+    const IArxmlEcu& sender = *cluster.GetEcu(0);
+    const IArxmlEcu& receiver = *cluster.GetEcu(1);
+    EXPECT_STREQ(sender.GetName(), "E");
+    EXPECT_EQ(sender.GetClusterType(), ArxmlClusterType::Can);
+    ASSERT_EQ(sender.GetTxPduCount(), 1u);
+    EXPECT_STREQ(sender.GetTxPdu(0)->GetName(), "P");
+    EXPECT_EQ(sender.GetRxPduCount(), 0u);
+    EXPECT_STREQ(receiver.GetName(), "R");
+    EXPECT_EQ(receiver.GetTxPduCount(), 0u);
+    ASSERT_EQ(receiver.GetRxPduCount(), 1u);
+    EXPECT_STREQ(receiver.GetRxPdu(0)->GetName(), "P");
+}
+
+// ECUs that only the network management ties to the cluster: their NM node's
+// PDUs, and the PDUs of their PDU groups by the groups' directions.
+TEST(ArxmlClusterReader, EcusOfTheNetworkManagementWithTheirPduGroups)
+{
+    ChannelSpec channel;
+    channel.pdus = {"P", "Q", "Nm"};
+    channel.triggerings = {{"TP", "FP", {}, "<IDENTIFIER>1</IDENTIFIER>"},
+                           {"TQ", "FQ", {}, "<IDENTIFIER>2</IDENTIFIER>"},
+                           {"TN", "FNm", {}, "<IDENTIFIER>3</IDENTIFIER>"}};
+    const auto groupRefs = [](const std::string& ecu) {
+        return "<ASSOCIATED-COM-I-PDU-GROUP-REFS>" +
+               Ref("ASSOCIATED-COM-I-PDU-GROUP-REF", "I-SIGNAL-I-PDU-GROUP", "/Groups/" + ecu + "Tx") +
+               Ref("ASSOCIATED-COM-I-PDU-GROUP-REF", "I-SIGNAL-I-PDU-GROUP", "/Groups/" + ecu + "Rx") +
+               "</ASSOCIATED-COM-I-PDU-GROUP-REFS>";
+    };
+    const auto group = [](const std::string& name, const char* direction, const std::string& pdu) {
+        return Named("I-SIGNAL-I-PDU-GROUP", name,
+                     std::string("<COMMUNICATION-DIRECTION>") + direction +
+                         "</COMMUNICATION-DIRECTION><I-SIGNAL-I-PDUS><I-SIGNAL-I-PDU-REF-CONDITIONAL>" +
+                         Ref("I-SIGNAL-I-PDU-REF", "I-SIGNAL-I-PDU", "/PDU/" + pdu) +
+                         "</I-SIGNAL-I-PDU-REF-CONDITIONAL></I-SIGNAL-I-PDUS>");
+    };
+    EcuSpec a = CanEcu("A");
+    a.instanceChildren = groupRefs("A");
+    EcuSpec b = CanEcu("B");
+    b.instanceChildren = groupRefs("B");
+    const auto node = [](const std::string& ecu, const char* refs, const char* ref) {
+        return Named("CAN-NM-NODE", ecu,
+                     Ref("CONTROLLER-REF", "CAN-COMMUNICATION-CONTROLLER", "/ECUs/" + ecu + "/Ctrl") + "<" +
+                         refs + ">" + Ref(ref, "NM-PDU", "/PDU/Nm") + "</" + refs + ">");
+    };
+    const std::string nm =
+        Named("NM-CONFIG", "Nm",
+              "<NM-CLUSTERS>" +
+                  Named("CAN-NM-CLUSTER", "NmBody",
+                        Ref("COMMUNICATION-CLUSTER-REF", "CAN-CLUSTER", "/Cluster/Body") + "<NM-NODES>" +
+                            node("A", "TX-NM-PDU-REFS", "TX-NM-PDU-REF") + node("B", "RX-NM-PDU-REFS", "RX-NM-PDU-REF") +
+                            "</NM-NODES>") +
+                  "</NM-CLUSTERS>");
+    const std::string text =
+        Autosar4(Package("PDU", Pdu4("P") + Pdu4("Q") + Named("NM-PDU", "Nm", "<LENGTH>8</LENGTH>")) +
+                 Package("Frames", Frame("FP", "8", "P") + Frame("FQ", "8", "Q") +
+                                       Named("CAN-FRAME", "FNm",
+                                             "<FRAME-LENGTH>8</FRAME-LENGTH><PDU-TO-FRAME-MAPPINGS>" +
+                                                 Named("PDU-TO-FRAME-MAPPING", "M",
+                                                       Ref("PDU-REF", "NM-PDU", "/PDU/Nm")) +
+                                                 "</PDU-TO-FRAME-MAPPINGS>")) +
+                 Package("ECUs", EcuInstance(a) + EcuInstance(b)) +
+                 Package("Groups", group("ATx", "OUT", "P") + group("ARx", "IN", "Q") + group("BTx", "OUT", "Q") +
+                                       group("BRx", "IN", "P")) +
+                 Package("NmConfigs", nm) +
+                 Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel))));
+    Loaded loaded(text);
+    EXPECT_EQ(std::string(loaded.file.GetLog()), "");
+    ASSERT_EQ(loaded.file.GetClusterCount(), 1u);
+    const IArxmlCluster& cluster = *loaded.file.GetCluster(0);
+    std::vector<std::string> links;
+    for (size_t i = 0; i < cluster.GetEcuCount(); ++i) {
+        const IArxmlEcu& ecu = *cluster.GetEcu(i);
+        std::string line = std::string(ecu.GetName()) + " sends";
+        for (size_t k = 0; k < ecu.GetTxPduCount(); ++k) {
+            line += std::string(" ") + ecu.GetTxPdu(k)->GetName();
+        }
+        line += " receives";
+        for (size_t k = 0; k < ecu.GetRxPduCount(); ++k) {
+            line += std::string(" ") + ecu.GetRxPdu(k)->GetName();
+        }
+        links.push_back(line);
+    }
+    EXPECT_EQ(links, (std::vector<std::string>{"A sends P Nm receives Q", "B sends Q receives P Nm"}));
+
+    // In the generic network: the ECUs send and receive the messages.
+    static const NetFileFormats formats{ArxmlFileFormat()};
+    testsupport::TemporaryFolder folder;
+    NetConfig config(&formats);
+    ASSERT_EQ(config.LoadArxml(folder.Write("nm.arxml", text).c_str()), NetLoadResult::Ok);
+    const NetDataBase& database = *config.GetNetDataBase(0);
+    ASSERT_EQ(database.GetEcuCount(), 2u);
+    const INetMessage* p = database.FindMessageByName("P");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->GetSender(), nullptr);
+    EXPECT_STREQ(p->GetSender()->GetName(), "A");
+    EXPECT_EQ(database.GetEcu(1)->GetRxMessageCount(), 2u);
+}
+
 TEST(ArxmlClusterReader, FrameOfAPduTheFileDoesNotHoldStoresNothing)
 {
     ChannelSpec channel;
     channel.ecus = {"E"};
     channel.triggerings = {{"T", "FQ", {"E/Conn/Out"}, "<IDENTIFIER>0x123</IDENTIFIER>"}};
-    // Q stands outside the PDU package, which the reader then reads alone.
-    Loaded loaded(Autosar4(Package("PDU", Pdu4("P")) + Package("More", Pdu4("Q")) + Package("Frames", Frame("FQ", "8", "Q")) +
+    // Q stands inside another element, not in a package's ELEMENTS: no PDU of the file.
+    Loaded loaded(Autosar4(Package("PDU", Pdu4("P")) + Package("More", "<X-CONTAINER>" + Pdu4("Q") + "</X-CONTAINER>") + Package("Frames", Frame("FQ", "8", "Q")) +
                            Package("ECUs", EcuInstance(CanEcu("E", {{"Out", "OUT"}}))) +
                            Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel)))));
     EXPECT_EQ(std::string(loaded.file.GetLog()), "Pdu: Q not found for frame triggering: T.\r\n");
@@ -237,13 +352,14 @@ TEST(ArxmlClusterReader, AFrameWithoutPduIsStillSent)
     channel.triggerings = {
         {"T", "Empty", {}, "<CAN-ADDRESSING-MODE>EXTENDED</CAN-ADDRESSING-MODE><IDENTIFIER>1002</IDENTIFIER>"},
         {"U", "Lost", {}, "<IDENTIFIER>1003</IDENTIFIER>"}};
-    // Lost maps a PDU that does not exist: not a frame without PDU.
+    // Lost maps a PDU that does not exist: not a frame without PDU, and the
+    // line names the PDU its reference names.
     const std::string text = Autosar4(Package("PDU", Pdu4("P")) +
                                       Package("Frames", Frame("Empty", "8", "") + Frame("Lost", "8", "Gone")) +
                                       Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(channel))));
     Loaded loaded(text);
     EXPECT_EQ(std::string(loaded.file.GetLog()),
-              "No pdu ref for frame triggering: T.\r\nNo pdu ref for frame triggering: U.\r\n");
+              "No pdu ref for frame triggering: T.\r\nPdu: Gone not found for frame triggering: U.\r\n");
     ASSERT_EQ(loaded.file.GetClusterCount(), 1u);
     const std::vector<ArxmlBareFrame>& frames = loaded.file.GetArxmlCluster(0)->GetBareFrames();
     ASSERT_EQ(frames.size(), 1u);
@@ -344,8 +460,8 @@ TEST(ArxmlClusterReader, EcuConfigurationGivesItsCanPdus)
     EXPECT_EQ(PduNames(*cluster.GetEcu(0), true), (std::vector<std::string>{"A"}));
     EXPECT_EQ(PduNames(*cluster.GetEcu(0), false), (std::vector<std::string>{"B"}));
     EXPECT_EQ(std::string(loaded.file.GetLog()),
-              "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n"
-              "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n");
+              "No PDU element in the file: no PDUs read.\r\n"
+              "No communication cluster in the file: no clusters read.\r\n");
 }
 
 TEST(ArxmlClusterReader, EcuConfigurationBesideASystemDescriptionIsNotRead)
@@ -473,7 +589,7 @@ TEST(ArxmlClusterReaderR3, FileWithoutClusterElementsSaysSo)
     Loaded loaded(Autosar3(Package("PDUS", Named("SIGNAL-I-PDU", "P", "<LENGTH>4</LENGTH>"))));
     EXPECT_EQ(loaded.file.GetClusterCount(), 0u);
     EXPECT_EQ(std::string(loaded.file.GetLog()),
-              "No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n");
+              "No communication cluster in the file: no clusters read.\r\n");
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPackageLine = "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n";
+const std::string kPackageLine = "No PDU element in the file: no PDUs read.\r\n";
 
 fs::path CorpusFolder()
 {
@@ -83,7 +83,7 @@ struct Expected {
     const char* version;
     size_t pdus;
     size_t clusters;
-    bool packageLine; // the file has an AUTOSAR element of release 4 without any PDU element
+    bool packageLine; // the file has an AUTOSAR element without any PDU element
 };
 
 const std::map<std::string, Expected>& ExpectedResults()
@@ -93,7 +93,7 @@ const std::map<std::string, Expected>& ExpectedResults()
         {"Adaptive-AUTOSAR/configuration/execution_manifest.arxml", {"5.0.0", 0, 0, true}},
         {"Adaptive-AUTOSAR/configuration/extended_vehicle_manifest.arxml", {"5.0.0", 0, 0, true}},
         {"Adaptive-AUTOSAR/configuration/health_monitoring_manifest.arxml", {"5.0.0", 0, 0, true}},
-        {"canmatrix/tests/files/arxml/ARXMLCompuMethod1.arxml", {"3.2.3", 0, 0, false}},
+        {"canmatrix/tests/files/arxml/ARXMLCompuMethod1.arxml", {"3.2.3", 0, 0, true}},
         {"canmatrix/tests/files/arxml/ARXMLContainerTest.arxml", {"4.3.0", 17, 1, false}},
         {"canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml", {"3.2.3", 3, 1, false}},
         {"canmatrix/tests/files/arxml/ARXML_min_max.arxml", {"4.2.2", 1, 1, false}},
@@ -109,7 +109,7 @@ const std::map<std::string, Expected>& ExpectedResults()
         {"cantools/tests/files/arxml/ecu-extract-4.2.arxml", {"4.1.2", 3, 1, true}},
         {"cantools/tests/files/arxml/system-3.2.3.arxml", {"0.0.0", 5, 1, false}},
         {"cantools/tests/files/arxml/system-4.2.arxml", {"4.6.0", 11, 1, false}},
-        {"cantools/tests/files/arxml/system-DAI-3.1.2.arxml", {"3.1.2", 0, 0, false}},
+        {"cantools/tests/files/arxml/system-DAI-3.1.2.arxml", {"3.1.2", 0, 0, true}},
         {"cantools/tests/files/arxml/system-bad-root-tag-4.2.arxml", {"0.0.0", 0, 0, false}},
         {"cantools/tests/files/arxml/system-dangling-reference-4.2.arxml", {"4.6.0", 0, 1, true}},
         {"cantools/tests/files/arxml/system-float-limits-missing-compu-scale-4.2.arxml", {"4.2.1", 1, 1, false}},

@@ -244,9 +244,9 @@ TEST(ArxmlPduGroupReader, DirectionsModesAndTheirLines)
         {"lower case", "<COMMUNICATION-DIRECTION>out</COMMUNICATION-DIRECTION>" + normal,
          ArxmlCommunicationDirection::Undefined, "", ArxmlCommunicationMode::Normal, "normal",
          "Unknown communication direction: out for pdu group: G.\r\n"},
+        // The mode is optional in the schema: only the direction is missed.
         {"missing", "", ArxmlCommunicationDirection::Undefined, "", ArxmlCommunicationMode::Undefined, "",
-         "Communication direction not defined for pdu group: G.\r\n"
-         "Communication mode not defined for pdu group: G.\r\n"},
+         "Communication direction not defined for pdu group: G.\r\n"},
         {"unknown mode", "<COMMUNICATION-DIRECTION>IN</COMMUNICATION-DIRECTION><COMMUNICATION-MODE>Fast"
                          "</COMMUNICATION-MODE>",
          ArxmlCommunicationDirection::In, "in", ArxmlCommunicationMode::Undefined, "",
@@ -280,7 +280,7 @@ TEST(ArxmlPduGroupReader, PduTheFileDoesNotHoldIsLeftOutSilently)
                                "</ASSOCIATED-COM-I-PDU-GROUP-REFS>"),
                   true, "CAN-CLUSTER",
                   Package("Groups", Group4("G", full, {"Elsewhere"})) +
-                      Package("Other", Pdu4("Elsewhere")));
+                      Package("Other", "<X-CONTAINER>" + Pdu4("Elsewhere") + "</X-CONTAINER>"));
     ASSERT_NE(loaded.ecu, nullptr);
     ASSERT_EQ(loaded.ecu->GetPduGroupCount(), 1u);
     EXPECT_EQ(loaded.ecu->GetPduGroup(0)->GetPduCount(), 0u);

@@ -1,10 +1,9 @@
 // Every ARXML file of the shared corpus loaded through NetConfig::LoadArxml,
 // one case per file: the result, the networks made from its clusters and
 // their messages; the CAN messages that an independent reader reads from the
-// same files (expect/arxml-messages.tsv), compared one by one; and a variant
-// of a cantools system description whose PDU package carries the name the
-// release-4 reader looks for. Skipped with a message when the corpus or the
-// table is absent.
+// same files (expect/arxml-messages.tsv), compared one by one; and copies of
+// a cantools system description whose packages are renamed. Skipped with a
+// message when the corpus or the table is absent.
 #include "support/TemporaryFolder.h"
 
 #include "arxml/ArxmlFileFormat.h"
@@ -13,6 +12,7 @@
 #include "netmodel/NetFileFormats.h"
 #include "quarvel/IArxmlCluster.h"
 #include "quarvel/IArxmlPdu.h"
+#include "quarvel/INetEcu.h"
 #include "quarvel/INetSignal.h"
 #include "xml/NanoXML.h"
 
@@ -103,7 +103,7 @@ const std::map<std::string, Expected>& ExpectedNetworks()
         {"cantools/tests/files/arxml/compu_method_no_category.arxml", {{"MY_CLUSTER"}, {1}}},
         {"cantools/tests/files/arxml/ecu-extract-4.2.arxml", {{"MyEcu0"}, {3}}},
         {"cantools/tests/files/arxml/system-3.2.3.arxml", {{"Network"}, {2}}},
-        {"cantools/tests/files/arxml/system-4.2.arxml", {{"Cluster0"}, {9}}},
+        {"cantools/tests/files/arxml/system-4.2.arxml", {{"Cluster0"}, {8}}},
         {"cantools/tests/files/arxml/system-DAI-3.1.2.arxml", {}},
         {"cantools/tests/files/arxml/system-bad-root-tag-4.2.arxml", {}},
         {"cantools/tests/files/arxml/system-dangling-reference-4.2.arxml", {{"Cluster0"}, {0}}},
@@ -158,9 +158,10 @@ INSTANTIATE_TEST_SUITE_P(Files, ArxmlNetCorpus, testing::ValuesIn(CorpusFiles())
 // ---- The messages an independent reader reads -----------------------------------
 
 // One CAN message as both readers describe it: identifier, extended flag,
-// length and its signals as "length:factor:offset", sorted. Names and start
-// bits are left out: the readers name signals after different elements and
-// number big-endian start bits differently.
+// length and its signals as "start:length:order:factor:offset" (order I for
+// little endian, M for big endian, where a signal within one byte that
+// gives none counts as I), sorted. Names are left out: the readers name
+// signals after different elements.
 struct CanMessage {
     uint64_t id = 0;
     bool extended = false;
@@ -228,8 +229,8 @@ const std::map<std::string, std::vector<CanMessage>>& ExpectedMessages()
                     parts.push_back(piece);
                 }
                 parts.resize(6);
-                message.signals.push_back(parts[2] + ":" + NumberText(ReadNumber(parts[4])) + ":" +
-                                          NumberText(ReadNumber(parts[5])));
+                message.signals.push_back(parts[1] + ":" + parts[2] + ":" + parts[3] + ":" +
+                                          NumberText(ReadNumber(parts[4])) + ":" + NumberText(ReadNumber(parts[5])));
                 message.names += parts[0] + " ";
             }
             std::sort(message.signals.begin(), message.signals.end());
@@ -277,8 +278,10 @@ std::vector<CanMessage> LoadedMessages(const fs::path& path, std::string& log)
             message.length = source.GetSize();
             for (size_t k = 0; k < source.GetSignalCount(); ++k) {
                 const INetSignal& signal = *source.GetSignal(k);
-                message.signals.push_back(std::to_string(signal.GetBitSize()) + ":" + NumberText(signal.GetFactor()) +
-                                          ":" + NumberText(signal.GetOffset()));
+                const char* order = signal.GetByteOrder() == NetByteOrder::BigEndian ? "M" : "I";
+                message.signals.push_back(std::to_string(signal.GetStartBit()) + ":" +
+                                          std::to_string(signal.GetBitSize()) + ":" + order + ":" +
+                                          NumberText(signal.GetFactor()) + ":" + NumberText(signal.GetOffset()));
                 message.names += std::string(signal.GetName()) + " ";
             }
             std::sort(message.signals.begin(), message.signals.end());
@@ -302,9 +305,9 @@ struct TheirFault {
 // DBC it was made from says factor 5, offset 1); the other reader passes
 // over a computation method without CATEGORY and reads factor 1, offset 0.
 const TheirFault kTheirFaults[] = {
-    {"canmatrix/tests/reference/from_dbc/test.arxml", 291, "291 [8] 11:5:1 3:1:0"},
-    {"canmatrix/tests/reference/from_dbf/test.arxml", 291, "291 [8] 11:5:1 3:1:0"},
-    {"canmatrix/tests/reference/from_json/test.arxml", 291, "291 [8] 11:5:1 3:1:0"},
+    {"canmatrix/tests/reference/from_dbc/test.arxml", 291, "291 [8] 20:3:I:1:0 3:11:M:5:1"},
+    {"canmatrix/tests/reference/from_dbf/test.arxml", 291, "291 [8] 20:3:I:1:0 3:11:M:5:1"},
+    {"canmatrix/tests/reference/from_json/test.arxml", 291, "291 [8] 20:3:I:1:0 3:11:M:5:1"},
 };
 
 std::string ExpectedDescription(const std::string& file, const CanMessage& theirs)
@@ -379,79 +382,265 @@ TEST(ArxmlNetCorpusFile, SystemDescriptionClusterValues)
     EXPECT_STREQ(database.FindAttributeByName("CAN FD baudrate")->GetValue(), "2000000");
 }
 
-// system-4.2 with its package ISignalIPdu, and the paths into it, renamed
-// PDU, written to a temporary folder.
-std::string RenamedPduPackage(const testsupport::TemporaryFolder& folder, const fs::path& original)
+// What a network of a NetConfig holds, as text: name and protocol; each
+// message with identifier, size and its signals (start, size, byte order,
+// factor, offset, unit); each ECU with what it sends and receives.
+std::string DescribeNetworks(const NetConfig& config)
 {
-    std::string text = ReadBytes(original);
-    const auto replaceAll = [&text](const std::string& from, const std::string& to) {
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-            text.replace(at, from.size(), to);
+    std::string text;
+    for (size_t i = 0; i < config.GetDataBaseCount(); ++i) {
+        const NetDataBase& database = *config.GetNetDataBase(i);
+        text += std::string("network ") + database.GetName() + " " +
+                std::to_string(static_cast<int>(database.GetProtocol())) + "\n";
+        for (size_t m = 0; m < database.GetMessageCount(); ++m) {
+            const INetMessage& message = *database.GetMessage(m);
+            text += std::string(" message ") + message.GetName() + " " + std::to_string(message.GetId()) + " " +
+                    std::to_string(message.GetSize()) + "\n";
+            for (size_t k = 0; k < message.GetSignalCount(); ++k) {
+                const INetSignal& signal = *message.GetSignal(k);
+                text += std::string("  signal ") + signal.GetName() + " " + std::to_string(signal.GetStartBit()) + " " +
+                        std::to_string(signal.GetBitSize()) + " " +
+                        std::to_string(static_cast<int>(signal.GetByteOrder())) + " " +
+                        NumberText(signal.GetFactor()) + " " + NumberText(signal.GetOffset()) + " " +
+                        signal.GetUnit() + "\n";
+            }
         }
-    };
-    replaceAll("<SHORT-NAME>ISignalIPdu</SHORT-NAME>", "<SHORT-NAME>PDU</SHORT-NAME>");
-    replaceAll(">/ISignalIPdu/", ">/PDU/");
-    return folder.Write("system-4.2-pdu.arxml", text);
+        for (size_t e = 0; e < database.GetEcuCount(); ++e) {
+            const INetEcu& ecu = *database.GetEcu(e);
+            text += std::string(" ecu ") + ecu.GetName() + " sends";
+            for (size_t k = 0; k < ecu.GetTxMessageCount(); ++k) {
+                text += std::string(" ") + ecu.GetTxMessage(k)->GetName();
+            }
+            text += " receives";
+            for (size_t k = 0; k < ecu.GetRxMessageCount(); ++k) {
+                text += std::string(" ") + ecu.GetRxMessage(k)->GetName();
+            }
+            text += "\n";
+        }
+    }
+    return text;
 }
 
-TEST(ArxmlNetCorpusFile, SystemDescriptionWithItsPduPackageRenamed)
+struct LoadedNetworks {
+    NetLoadResult result = NetLoadResult::Failed;
+    std::string networks;
+    std::string log;
+};
+
+LoadedNetworks LoadNetworks(const std::string& path)
+{
+    NetConfig config(&Formats());
+    LoadedNetworks loaded;
+    loaded.result = config.LoadArxml(path.c_str());
+    NanoXML::TakeLog();
+    loaded.networks = DescribeNetworks(config);
+    loaded.log = config.GetLog();
+    return loaded;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+// The text with the package of that short name, and the paths into it,
+// renamed.
+std::string RenamePackage(std::string text, const std::string& from, const std::string& to)
+{
+    ReplaceAll(text, "<SHORT-NAME>" + from + "</SHORT-NAME>", "<SHORT-NAME>" + to + "</SHORT-NAME>");
+    ReplaceAll(text, ">/" + from + "/", ">/" + to + "/");
+    return text;
+}
+
+// The ECUs that system-4.2 declares (tied to the cluster by its network
+// management, sending and receiving by their PDU groups; no frame ports),
+// as the independent reader lists them: three nodes. A payload that its
+// secured PDU carries is sent and received in that PDU's message.
+TEST(ArxmlNetCorpusFile, SystemDescriptionDeclaresItsEcus)
+{
+    const fs::path path = CorpusFolder() / kSystem42;
+    if (!fs::is_regular_file(path)) {
+        GTEST_SKIP() << path << " is absent";
+    }
+    const LoadedNetworks loaded = LoadNetworks(path.string());
+    ASSERT_EQ(loaded.result, NetLoadResult::Ok);
+    for (const char* ecu : {" ecu DJ sends message1 message4 receives alarm_status message2 message3_secured\n",
+                            " ecu Dancer sends message2 message3_secured receives alarm_status message1 message4\n",
+                            " ecu Guard sends alarm_status receives\n"}) {
+        EXPECT_NE(loaded.networks.find(ecu), std::string::npos) << ecu << "\n" << loaded.networks;
+    }
+    // Signals that are read whole log nothing.
+    EXPECT_EQ(loaded.log, "No pdu ref for frame triggering: MessageWithoutPDU.\r\n");
+}
+
+// Package names are the author's: copies of system-4.2 whose packages carry
+// the names that other tools give them (two packages of one name among
+// them) give the networks of the original, with the same log.
+TEST(ArxmlNetCorpusFile, RenamedPackagesGiveTheSameNetworks)
 {
     const fs::path original = CorpusFolder() / kSystem42;
     if (!fs::is_regular_file(original)) {
         GTEST_SKIP() << original << " is absent";
     }
+    const LoadedNetworks expected = LoadNetworks(original.string());
+    ASSERT_EQ(expected.result, NetLoadResult::Ok);
+    ASSERT_NE(expected.networks.find("network Cluster0"), std::string::npos) << expected.networks;
+    struct Renaming {
+        const char* from;
+        const char* to;
+    };
+    const std::vector<std::vector<Renaming>> cases = {
+        {{"NMPdu", "PDU"}},
+        {{"ISignalIPdu", "PDU"}},
+        {{"Unit", "PDU"}},
+        {{"NMConfig", "Cluster"}},
+        {{"Unit", "Pdus"}},
+        {{"NMConfig", "CommunicationClusters"}},
+        {{"Cluster", "Clusters"}},
+        {{"ISignalIPdu", "PDU"}, {"NMPdu", "Pdus"}, {"Cluster", "CommunicationClusters"}, {"Unit", "Cluster"}},
+    };
+    const std::string text = ReadBytes(original);
     testsupport::TemporaryFolder folder;
-    const std::string variant = RenamedPduPackage(folder, original);
+    for (const auto& renamings : cases) {
+        std::string variant = text;
+        std::string name;
+        for (const Renaming& renaming : renamings) {
+            ASSERT_NE(variant.find(std::string("<SHORT-NAME>") + renaming.from + "</SHORT-NAME>"), std::string::npos);
+            variant = RenamePackage(variant, renaming.from, renaming.to);
+            name += std::string(renaming.from) + " to " + renaming.to + "; ";
+        }
+        SCOPED_TRACE(name);
+        const LoadedNetworks loaded = LoadNetworks(folder.Write("variant.arxml", variant));
+        EXPECT_EQ(loaded.result, NetLoadResult::Ok);
+        EXPECT_EQ(loaded.networks, expected.networks);
+        EXPECT_EQ(loaded.log, expected.log);
+    }
+}
 
-    NetConfigArxmlFile file;
-    ASSERT_TRUE(file.Load(variant.c_str()));
-    NanoXML::TakeLog();
-    EXPECT_EQ(file.GetPduCount(), 7u);
-    ASSERT_EQ(file.GetClusterCount(), 1u);
-    const IArxmlCluster& cluster = *file.GetCluster(0);
-    std::vector<std::string> listed;
-    for (size_t i = 0; i < cluster.GetPduCount(); ++i) {
-        listed.emplace_back(cluster.GetPdu(i)->GetName());
-    }
-    // message4 has no PDU triggering, but a frame triggering carries it.
-    EXPECT_EQ(listed, (std::vector<std::string>{"message1", "message2", "message3", "message4"}));
-    const IArxmlPdu* message1 = file.FindPduByName("message1");
-    const IArxmlPdu* message2 = file.FindPduByName("message2");
-    ASSERT_NE(message1, nullptr);
-    ASSERT_NE(message2, nullptr);
-    EXPECT_EQ(message1->GetId(), 5u);
-    EXPECT_EQ(message1->GetLength(), 9u);
-    EXPECT_TRUE(message1->IsStandardAddressing());
-    EXPECT_FALSE(message1->IsExtendedAddressing());
-    EXPECT_EQ(message2->GetId(), 6u);
-    EXPECT_EQ(message2->GetLength(), 7u);
-    EXPECT_TRUE(message2->IsExtendedAddressing());
-    const std::string log = file.GetLog();
-    // The frames of these triggerings carry PDUs of packages that the reader
-    // does not read when a package is named PDU.
-    for (const char* line : {"Pdu: multiplexed_message not found for frame triggering: multiplexed_message.\r\n",
-                             "Pdu: message3_secured not found for frame triggering: message3.\r\n",
-                             "Pdu: OneToContainThemAll not found for frame triggering: OneToContainThemAll.\r\n",
-                             "Pdu: alarm_status not found for frame triggering: AlarmStatus.\r\n",
-                             "No pdu ref for frame triggering: MessageWithoutPDU.\r\n"}) {
-        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-    }
-    EXPECT_EQ(log.find("Pdu: message4 "), std::string::npos) << log;
+// ---- Release-3 fixtures --------------------------------------------------------
 
-    NetConfig config(&Formats());
-    ASSERT_EQ(config.LoadArxml(variant.c_str()), NetLoadResult::Ok);
-    NanoXML::TakeLog();
-    ASSERT_EQ(config.GetDataBaseCount(), 1u);
-    const NetDataBase& database = *config.GetNetDataBase(0);
-    std::vector<std::string> messages;
-    for (size_t i = 0; i < database.GetMessageCount(); ++i) {
-        const INetMessage& message = *database.GetMessage(i);
-        messages.push_back(std::string(message.GetName()) + " " + message.FindPropertyByName("ID")->GetValue() + " " +
-                           message.FindPropertyByName("Size")->GetValue());
+// A release-3 system description: a CAN cluster whose frame F1 (0x123, 8
+// bytes) carries the PDU that pduRef (its PDU-REF) names, frame F2 (0x12,
+// 8 bytes) the PDU Plain; pduPackages hold the PDUs.
+std::string Release3System(const std::string& pduRef, const std::string& pduPackages)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<AUTOSAR xmlns=\"http://autosar.org/3.2.3\" xsi:schemaLocation=\"http://autosar.org/3.2.3 AUTOSAR_323.xsd\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><TOP-LEVEL-PACKAGES>"
+           "<AR-PACKAGE><SHORT-NAME>Cluster</SHORT-NAME><ELEMENTS><CAN-CLUSTER><SHORT-NAME>CAN</SHORT-NAME>"
+           "<SPEED>500000</SPEED><PHYSICAL-CHANNELS><PHYSICAL-CHANNEL><SHORT-NAME>CAN</SHORT-NAME>"
+           "<FRAME-TRIGGERINGSS>"
+           "<CAN-FRAME-TRIGGERING><SHORT-NAME>T1</SHORT-NAME><FRAME-REF DEST=\"FRAME\">/Frame/F1</FRAME-REF>"
+           "<CAN-ADDRESSING-MODE>STANDARD</CAN-ADDRESSING-MODE><IDENTIFIER>291</IDENTIFIER></CAN-FRAME-TRIGGERING>"
+           "<CAN-FRAME-TRIGGERING><SHORT-NAME>T2</SHORT-NAME><FRAME-REF DEST=\"FRAME\">/Frame/F2</FRAME-REF>"
+           "<CAN-ADDRESSING-MODE>STANDARD</CAN-ADDRESSING-MODE><IDENTIFIER>18</IDENTIFIER></CAN-FRAME-TRIGGERING>"
+           "</FRAME-TRIGGERINGSS><I-PDU-TRIGGERINGS>"
+           "<I-PDU-TRIGGERING><SHORT-NAME>TP</SHORT-NAME><I-PDU-REF DEST=\"SIGNAL-I-PDU\">/PDUS/Payload</I-PDU-REF>"
+           "</I-PDU-TRIGGERING>"
+           "<I-PDU-TRIGGERING><SHORT-NAME>TQ</SHORT-NAME><I-PDU-REF DEST=\"SIGNAL-I-PDU\">/PDUS/Plain</I-PDU-REF>"
+           "</I-PDU-TRIGGERING></I-PDU-TRIGGERINGS>"
+           "</PHYSICAL-CHANNEL></PHYSICAL-CHANNELS></CAN-CLUSTER></ELEMENTS></AR-PACKAGE>"
+           "<AR-PACKAGE><SHORT-NAME>Frame</SHORT-NAME><ELEMENTS>"
+           "<FRAME><SHORT-NAME>F1</SHORT-NAME><FRAME-LENGTH>8</FRAME-LENGTH><PDU-TO-FRAME-MAPPINGS>"
+           "<PDU-TO-FRAME-MAPPING><SHORT-NAME>M1</SHORT-NAME>" + pduRef + "</PDU-TO-FRAME-MAPPING>"
+           "</PDU-TO-FRAME-MAPPINGS></FRAME>"
+           "<FRAME><SHORT-NAME>F2</SHORT-NAME><FRAME-LENGTH>8</FRAME-LENGTH><PDU-TO-FRAME-MAPPINGS>"
+           "<PDU-TO-FRAME-MAPPING><SHORT-NAME>M2</SHORT-NAME><PDU-REF DEST=\"SIGNAL-I-PDU\">/PDUS/Plain</PDU-REF>"
+           "</PDU-TO-FRAME-MAPPING></PDU-TO-FRAME-MAPPINGS></FRAME>"
+           "</ELEMENTS></AR-PACKAGE>" +
+           pduPackages +
+           "<AR-PACKAGE><SHORT-NAME>ISignal</SHORT-NAME><ELEMENTS><I-SIGNAL><SHORT-NAME>Speed value</SHORT-NAME>"
+           "<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Signal/Speed value</SYSTEM-SIGNAL-REF></I-SIGNAL>"
+           "</ELEMENTS></AR-PACKAGE>"
+           "<AR-PACKAGE><SHORT-NAME>Signal</SHORT-NAME><ELEMENTS><SYSTEM-SIGNAL><SHORT-NAME>Speed value</SHORT-NAME>"
+           "<LENGTH>12</LENGTH></SYSTEM-SIGNAL></ELEMENTS></AR-PACKAGE>"
+           "</TOP-LEVEL-PACKAGES></AUTOSAR>\n";
+}
+
+const char* const kR3Mapping =
+    "<SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING><SHORT-NAME>m</SHORT-NAME>"
+    "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-FIRST</PACKING-BYTE-ORDER>"
+    "<SIGNAL-REF DEST=\"I-SIGNAL\">/ISignal/Speed value</SIGNAL-REF><START-POSITION>7</START-POSITION>"
+    "</I-SIGNAL-TO-I-PDU-MAPPING></SIGNAL-TO-PDU-MAPPINGS>";
+
+std::string R3Package(const std::string& name, const std::string& elements)
+{
+    return "<AR-PACKAGE><SHORT-NAME>" + name + "</SHORT-NAME><ELEMENTS>" + elements + "</ELEMENTS></AR-PACKAGE>";
+}
+
+std::string SignalPdu(const std::string& name, const std::string& length, bool withSignal)
+{
+    return "<SIGNAL-I-PDU><SHORT-NAME>" + name + "</SHORT-NAME><LENGTH>" + length + "</LENGTH>" +
+           (withSignal ? kR3Mapping : "") + "</SIGNAL-I-PDU>";
+}
+
+// Release 3: the PDUs of the package PDUS, of a sub-package of it or of a
+// package of another name give one network, the same in every case.
+TEST(ArxmlNetReleaseThree, PdusInASubPackageOrAnotherPackageGiveTheSameNetwork)
+{
+    const std::string plainRef = "<PDU-REF DEST=\"SIGNAL-I-PDU\">/PDUS/Payload</PDU-REF>";
+    const std::string both = SignalPdu("Payload", "64", true) + SignalPdu("Plain", "64", false);
+    testsupport::TemporaryFolder folder;
+    const LoadedNetworks expected = LoadNetworks(folder.Write("flat.arxml", Release3System(plainRef, R3Package("PDUS", both))));
+    ASSERT_EQ(expected.result, NetLoadResult::Ok);
+    EXPECT_EQ(expected.networks, "network CAN 1\n"
+                                 " message Payload 291 8\n"
+                                 "  signal Speed value 7 12 1 1 0 \n"
+                                 " message Plain 18 8\n");
+    EXPECT_EQ(expected.log, "");
+    const std::string variants[] = {
+        "<AR-PACKAGE><SHORT-NAME>PDUS</SHORT-NAME><SUB-PACKAGES>" + R3Package("Can", both) +
+            "</SUB-PACKAGES></AR-PACKAGE>",
+        R3Package("Com", both),
+        R3Package("PDUS", SignalPdu("Payload", "64", true)) + R3Package("More", SignalPdu("Plain", "64", false)),
+        "<AR-PACKAGE><SHORT-NAME>Com</SHORT-NAME><SUB-PACKAGES>" + R3Package("PDU", both) +
+            "</SUB-PACKAGES></AR-PACKAGE>",
+    };
+    for (const std::string& packages : variants) {
+        SCOPED_TRACE(packages);
+        const LoadedNetworks loaded = LoadNetworks(folder.Write("variant.arxml", Release3System(plainRef, packages)));
+        EXPECT_EQ(loaded.result, NetLoadResult::Ok);
+        EXPECT_EQ(loaded.networks, expected.networks);
+        EXPECT_EQ(loaded.log, expected.log);
     }
-    EXPECT_EQ(messages, (std::vector<std::string>{"message1 5 9", "message2 6 7", "message3  4", "message4 101 6",
-                                                  "MessageWithoutPDU 1002 8"}));
-    EXPECT_EQ(std::string(config.GetLog()), log);
+}
+
+// Release 3: a frame that carries a secured PDU (referred to with the DEST
+// of a signal PDU; its payload named by PAYLOAD-REF without DEST) is its
+// message, with the frame's identifier and length and the payload's
+// signals; the payload, which no frame carries, is no message of its own.
+TEST(ArxmlNetReleaseThree, FrameOfASecuredPduKeepsItsIdAndLength)
+{
+    const std::string securedRef = "<PDU-REF DEST=\"SIGNAL-I-PDU\">/PDUS/Secured</PDU-REF>";
+    const std::string pdus =
+        R3Package("PDUS", "<SECURED-I-PDU><SHORT-NAME>Secured</SHORT-NAME><PAYLOAD-REF>/PDUS/ThePayload</PAYLOAD-REF>"
+                          "</SECURED-I-PDU><PAYLOAD><SHORT-NAME>ThePayload</SHORT-NAME>"
+                          "<I-PDU-REF>/PDUS/Payload</I-PDU-REF></PAYLOAD>" +
+                              SignalPdu("Payload", "64", true) + SignalPdu("Plain", "64", false));
+    testsupport::TemporaryFolder folder;
+    const LoadedNetworks loaded = LoadNetworks(folder.Write("secured.arxml", Release3System(securedRef, pdus)));
+    ASSERT_EQ(loaded.result, NetLoadResult::Ok);
+    EXPECT_EQ(loaded.networks, "network CAN 1\n"
+                               " message Secured 291 8\n"
+                               "  signal Speed value 7 12 1 1 0 \n"
+                               " message Plain 18 8\n");
+    EXPECT_EQ(loaded.log, "Missing length of pdu: Secured.\r\n");
+}
+
+// The corpus file of that case gives the same.
+TEST(ArxmlNetCorpusFile, ReleaseThreeSecuredPduFrame)
+{
+    const fs::path path = CorpusFolder() / "canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml";
+    if (!fs::is_regular_file(path)) {
+        GTEST_SKIP() << path << " is absent";
+    }
+    const LoadedNetworks loaded = LoadNetworks(path.string());
+    ASSERT_EQ(loaded.result, NetLoadResult::Ok);
+    EXPECT_NE(loaded.networks.find(" message secPdu 291 8\n  signal someTestSignal 3 11 1 5 1 \n"), std::string::npos)
+        << loaded.networks;
+    EXPECT_EQ(loaded.networks.find("PDU_testFrame1"), std::string::npos) << loaded.networks;
 }
 
 } // namespace

@@ -44,9 +44,9 @@ std::string File(const std::string& pduContent, const std::string& pduPackage = 
                     Package("ISignals", iSignals) + Package("SystemSignals", systemSignals));
 }
 
-const std::string kNoClusters = "No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n";
+const std::string kNoClusters = "No communication cluster in the file: no clusters read.\r\n";
 
-TEST(ArxmlPduReaderR3, PackagePdusElsePdusByKind)
+TEST(ArxmlPduReaderR3, PdusByKindWhateverTheirPackage)
 {
     struct Case {
         const char* name;
@@ -59,12 +59,13 @@ TEST(ArxmlPduReaderR3, PackagePdusElsePdusByKind)
         {"PDUS", File(""), 1, ""},
         {"Pdus: by kind", File("", "Pdus"), 1, ""},
         {"PDU: by kind", File("", "PDU"), 1, ""},
-        {"deeper ELEMENTS of PDUS are not read",
+        {"a sub-package of PDUS",
          Autosar3("<AR-PACKAGE><SHORT-NAME>PDUS</SHORT-NAME><SUB-PACKAGES>" + Package("Inner", pdu) +
                   "</SUB-PACKAGES></AR-PACKAGE>"),
-         0, ""},
+         1, ""},
+        {"PDUS and another package", Autosar3(Package("PDUS", pdu) + Package("More", Named("N-PDU", "Q", "<LENGTH>8</LENGTH>"))), 2, ""},
         {"no PDU in any package", Autosar3(Package("Signals", Named("I-SIGNAL", "S"))), 0,
-         "No AR-PACKAGE named PDUS: no PDUs read.\r\n"},
+         "No PDU element in the file: no PDUs read.\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +76,7 @@ TEST(ArxmlPduReaderR3, PackagePdusElsePdusByKind)
     }
 }
 
-TEST(ArxmlPduReaderR3, SignalsCarryNameSizeAndStartBitOnly)
+TEST(ArxmlPduReaderR3, SignalsCarryNameSizeStartBitAndByteOrder)
 {
     NetConfigArxmlFile file;
     ASSERT_TRUE(LoadText(file, File("<SIGNAL-TO-PDU-MAPPINGS>" + Mapping("A", "<START-POSITION>3</START-POSITION>") +
@@ -89,7 +90,8 @@ TEST(ArxmlPduReaderR3, SignalsCarryNameSizeAndStartBitOnly)
     EXPECT_STREQ(signal.GetName(), "SysA");
     EXPECT_EQ(signal.GetBitSize(), 4u);
     EXPECT_EQ(signal.GetStartBit(), 3u);
-    EXPECT_EQ(signal.GetByteOrder(), 0);
+    // Four bits from bit 3 stay within one byte: either order places them alike.
+    EXPECT_EQ(signal.GetByteOrder(), '1');
     EXPECT_EQ(signal.GetMinimum(), 0u);
     EXPECT_EQ(signal.GetMaximum(), 0u);
     EXPECT_STREQ(signal.GetDescription(), "");
@@ -98,6 +100,33 @@ TEST(ArxmlPduReaderR3, SignalsCarryNameSizeAndStartBitOnly)
     EXPECT_EQ(signal.GetPdu(), &pdu);
     EXPECT_EQ(pdu.GetSignalGroupCount(), 0u);
     EXPECT_EQ(std::string(file.GetLog()), kNoClusters);
+}
+
+// Release-3 mappings as other tools write them carry PACKING-BYTE-ORDER.
+TEST(ArxmlPduReaderR3, ByteOrderOfTheMapping)
+{
+    struct Case {
+        const char* mapping;
+        char order;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-FIRST</PACKING-BYTE-ORDER><START-POSITION>7</START-POSITION>",
+         '0', ""},
+        {"<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER><START-POSITION>6</START-POSITION>",
+         '1', ""},
+        {"<START-POSITION>6</START-POSITION>", 0, "Missing byte order of signal: SysA.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mapping);
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(file, File("<SIGNAL-TO-PDU-MAPPINGS>" + Mapping("A", c.mapping) +
+                                        "</SIGNAL-TO-PDU-MAPPINGS>")));
+        ASSERT_EQ(file.GetPduCount(), 1u);
+        ASSERT_EQ(file.GetPdu(0)->GetSignalCount(), 1u);
+        EXPECT_EQ(file.GetPdu(0)->GetSignal(0)->GetByteOrder(), c.order);
+        EXPECT_EQ(std::string(file.GetLog()), c.log + kNoClusters);
+    }
 }
 
 TEST(ArxmlPduReaderR3, MappingsAndTheirLines)
@@ -117,7 +146,8 @@ TEST(ArxmlPduReaderR3, MappingsAndTheirLines)
         {"group after its members", Mapping("A", start) + Mapping("B", start) + Mapping("Grp"), 2, 1, 2,
          "Missing bit size of signal: SysB.\r\n"},
         {"signal without start", Mapping("A"), 1, 0, 0, "Missing start bit of signal: SysA.\r\n"},
-        {"unresolved reference", Mapping("Missing", start), 0, 0, 0, ""},
+        {"unresolved reference", Mapping("Missing", start), 0, 0, 0,
+         "Signal reference without target: /ISignals/Missing in pdu: P.\r\n"},
         {"no system signal", Mapping("Lonely", start), 0, 0, 0, "No system signal or system signal group for: Lonely.\r\n"},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,7 @@ namespace {
 
 const std::string kPduLength = "<LENGTH>8</LENGTH>";
 // The line of a file without cluster packages, which each file here is.
-const std::string kNoClusters = "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n";
+const std::string kNoClusters = "No communication cluster in the file: no clusters read.\r\n";
 
 // The pieces of a document with one PDU that maps one I-SIGNAL, whose
 // SYSTEM-SIGNAL has a data constraint and a computation method.
@@ -43,6 +43,7 @@ struct SignalParts {
     std::string scales;
     std::string properties; // further children of the system signal's SW-DATA-DEF-PROPS-CONDITIONAL
     std::string method;     // the computation method's content after its SHORT-NAME; empty: the scales
+    std::string celsius = "&#176;C"; // the DISPLAY-NAME of the unit Celsius
 };
 
 // A scale with rational coefficients: the V elements of the numerator and
@@ -82,7 +83,7 @@ std::string SignalDocument(const SignalParts& parts)
         Package("Units", Named("UNIT", "Kmh", "<DISPLAY-NAME>km/h</DISPLAY-NAME>") +
                              Named("UNIT", "Volt", "<DISPLAY-NAME>V</DISPLAY-NAME>") +
                              Named("UNIT", "Degree", "<DISPLAY-NAME>deg</DISPLAY-NAME>") +
-                             Named("UNIT", "Celsius", "<DISPLAY-NAME>&#176;C</DISPLAY-NAME>")));
+                             Named("UNIT", "Celsius", "<DISPLAY-NAME>" + parts.celsius + "</DISPLAY-NAME>")));
 }
 
 std::string Scale(const std::string& upper, const std::string& content)
@@ -158,6 +159,28 @@ TEST(ArxmlPduReaderR4, TextsDecodeTheirXmlReferences)
     EXPECT_EQ(Values(*signal), (std::map<uint64_t, std::string>{{0, "A&B <1>"}, {1, "Caf\xC3\xA9"}}));
 }
 
+// XML does not tell the case of hex digits apart: every form of U+00B0 in
+// another tool's file is the character, as UTF-8 (the byte form "&#xB0;"
+// belongs to the project's own workspace files).
+TEST(ArxmlPduReaderR4, EveryFormOfACharacterReferenceIsTheCharacter)
+{
+    for (const char* written : {"&#176;C", "&#xB0;C", "&#xb0;C", "&#x00B0;C", "\xC2\xB0" "C", "&#xB0;&#xC4;&#xFF;"}) {
+        SCOPED_TRACE(written);
+        SignalParts parts;
+        parts.celsius = written;
+        parts.constraint = "<PHYS-CONSTRS><UPPER-LIMIT>1</UPPER-LIMIT>" + Ref("UNIT-REF", "UNIT", "/Units/Celsius") +
+                           "</PHYS-CONSTRS>";
+        parts.systemSignal = Desc("<L-2 L=\"DE\">Au&#xDF;entemperatur</L-2>");
+        NetConfigArxmlFile file;
+        const IArxmlSignal* signal = LoadSignal(file, parts);
+        ASSERT_NE(signal, nullptr);
+        const std::string expected = std::string(written) == "&#xB0;&#xC4;&#xFF;" ? "\xC2\xB0\xC3\x84\xC3\xBF"
+                                                                                   : "\xC2\xB0" "C";
+        EXPECT_EQ(std::string(signal->GetUnit()), expected);
+        EXPECT_STREQ(signal->GetDescription(), "Au\xC3\x9F" "entemperatur");
+    }
+}
+
 TEST(ArxmlPduReaderR4, PackingByteOrders)
 {
     struct Case {
@@ -180,16 +203,42 @@ TEST(ArxmlPduReaderR4, PackingByteOrders)
     }
 }
 
-TEST(ArxmlPduReaderR4, MappingWithoutOrderAndStartLogsTwice)
+TEST(ArxmlPduReaderR4, MappingWithoutOrderOrStartLogsWhatIsMissing)
 {
+    struct Case {
+        const char* mapping;
+        uint16_t startBit;
+        char order;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"", 0, 0, "Missing start bit of signal: Sys.\r\n"},
+        {"<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-FIRST</PACKING-BYTE-ORDER>", 0, '0',
+         "Missing start bit of signal: Sys.\r\n"},
+        // 12 bits from bit 16 cross a byte boundary: the order matters.
+        {"<START-POSITION>16</START-POSITION>", 16, 0, "Missing byte order of signal: Sys.\r\n"},
+        {"<START-POSITION>4</START-POSITION>", 4, 0, "Missing byte order of signal: Sys.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mapping);
+        SignalParts parts;
+        parts.mapping = c.mapping;
+        NetConfigArxmlFile file;
+        const IArxmlSignal* signal = LoadSignal(file, parts);
+        ASSERT_NE(signal, nullptr);
+        EXPECT_EQ(signal->GetByteOrder(), c.order);
+        EXPECT_EQ(signal->GetStartBit(), c.startBit);
+        EXPECT_EQ(file.GetLog(), std::string(c.log) + kNoClusters);
+    }
+    // A 4-bit signal within one byte needs no order: little endian, no line.
     SignalParts parts;
-    parts.mapping = "";
+    parts.mapping = "<START-POSITION>4</START-POSITION>";
+    parts.iSignal = "<LENGTH>4</LENGTH>" + Ref("SYSTEM-SIGNAL-REF", "SYSTEM-SIGNAL", "/SystemSignals/Sys");
     NetConfigArxmlFile file;
     const IArxmlSignal* signal = LoadSignal(file, parts);
     ASSERT_NE(signal, nullptr);
-    EXPECT_EQ(signal->GetByteOrder(), 0);
-    EXPECT_EQ(signal->GetStartBit(), 0u);
-    EXPECT_EQ(file.GetLog(), std::string("Missing start bit of signal: Sys.\r\nMissing start bit of signal: Sys.\r\n") + kNoClusters);
+    EXPECT_EQ(signal->GetByteOrder(), '1');
+    EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
 TEST(ArxmlPduReaderR4, ISignalWithoutLengthOrSystemSignal)
@@ -201,22 +250,48 @@ TEST(ArxmlPduReaderR4, ISignalWithoutLengthOrSystemSignal)
     ASSERT_NE(signal, nullptr);
     EXPECT_STREQ(signal->GetName(), "ISig");
     EXPECT_EQ(signal->GetMaximum(), 0u);
-    EXPECT_EQ(file.GetLog(), std::string("Missing bit size of signal: ISig.\r\nNo system signal for signal: ISig.\r\n") + kNoClusters);
+    // Without SYSTEM-SIGNAL-REF the I-SIGNAL is all there is: no line for that.
+    EXPECT_EQ(file.GetLog(), std::string("Missing bit size of signal: ISig.\r\n") + kNoClusters);
+
+    // A reference to a system signal the file lacks: one line.
+    parts.iSignal = "<LENGTH>12</LENGTH>" + Ref("SYSTEM-SIGNAL-REF", "SYSTEM-SIGNAL", "/SystemSignals/Gone");
+    NetConfigArxmlFile dangling;
+    signal = LoadSignal(dangling, parts);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(signal->GetBitSize(), 12u);
+    EXPECT_EQ(dangling.GetLog(), std::string("No system signal for signal: ISig.\r\n") + kNoClusters);
 }
 
-TEST(ArxmlPduReaderR4, MappingWithoutSignalTargetCreatesAndLogsNothing)
+// A reference whose path holds blanks is read when its target resolves; one
+// that leads nowhere makes no signal and one line that names it.
+TEST(ArxmlPduReaderR4, SignalReferencesWithBlanksAndWithoutTarget)
 {
-    SignalParts parts;
-    parts.iSignalName = "Elsewhere";
-    std::string text = SignalDocument(parts);
-    // The mapping's reference now names an I-SIGNAL that does not exist.
-    const std::string reference = "/ISignals/Elsewhere<";
-    text.replace(text.find(reference), reference.size() - 1, "/ISignals/Gone");
-    NetConfigArxmlFile file;
-    ASSERT_TRUE(LoadText(file, text));
-    ASSERT_EQ(file.GetPduCount(), 1u);
-    EXPECT_EQ(file.GetPdu(0)->GetSignalCount(), 0u);
-    EXPECT_EQ(file.GetLog(), kNoClusters);
+    struct Case {
+        const char* iSignalName; // as the I-SIGNAL is named
+        const char* path;        // as the mapping names it
+        size_t signals;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"Speed value", "/ISignals/Speed value", 1, ""},
+        {"Speed  value", "/ISignals/Speed  value", 1, ""},
+        {"Speed value", "/ISignals/Speed_value", 0,
+         "Signal reference without target: /ISignals/Speed_value in pdu: Pdu.\r\n"},
+        {"Elsewhere", "/ISignals/Gone", 0, "Signal reference without target: /ISignals/Gone in pdu: Pdu.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SignalParts parts;
+        parts.iSignalName = c.iSignalName;
+        std::string text = SignalDocument(parts);
+        const std::string reference = std::string("/ISignals/") + c.iSignalName + "<";
+        text.replace(text.find(reference), reference.size() - 1, c.path);
+        NetConfigArxmlFile file;
+        ASSERT_TRUE(LoadText(file, text));
+        ASSERT_EQ(file.GetPduCount(), 1u);
+        EXPECT_EQ(file.GetPdu(0)->GetSignalCount(), c.signals);
+        EXPECT_EQ(file.GetLog(), c.log + kNoClusters);
+    }
 }
 
 TEST(ArxmlPduReaderR4, LimitTexts)
@@ -504,7 +579,7 @@ TEST(ArxmlPduReaderR4, NmPduMapsItsSignalsInItsOwnList)
                                         ISignals({{"Alarm", "1"}}))));
     ASSERT_EQ(file.GetPduCount(), 1u);
     EXPECT_EQ(SignalsOf(*file.GetPdu(0)), (std::vector<std::string>{"Alarm 0 1 1"}));
-    EXPECT_EQ(file.GetLog(), "No system signal for signal: Alarm.\r\n" + kNoClusters);
+    EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
 TEST(ArxmlPduReaderR4, MultiplexedPduCarriesTheSignalsOfItsParts)
@@ -611,7 +686,7 @@ TEST(ArxmlPduReaderR4, TextBetweenElementsIsNoPduMappingOrScale)
     EXPECT_EQ(file.GetLog(), kNoClusters);
 }
 
-TEST(ArxmlPduReaderR4, PackagesPduThenPdusElsePdusByKind)
+TEST(ArxmlPduReaderR4, PdusByKindWhateverTheirPackage)
 {
     struct Case {
         const char* name;
@@ -620,9 +695,9 @@ TEST(ArxmlPduReaderR4, PackagesPduThenPdusElsePdusByKind)
         const char* log;
     };
     const Case cases[] = {
-        {"Pdus before PDU in the file",
+        {"Pdus before PDU: in document order",
          Package("Pdus", Named("N-PDU", "Second", kPduLength)) + Package("PDU", Named("N-PDU", "First", kPduLength)),
-         "First,Second,", ""},
+         "Second,First,", ""},
         {"other package names: the PDUs by their kind",
          Package("Pdu", Named("N-PDU", "A", kPduLength)) + Package("PDUS", Named("N-PDU", "B", kPduLength)), "A,B,",
          ""},
@@ -634,16 +709,18 @@ TEST(ArxmlPduReaderR4, PackagesPduThenPdusElsePdusByKind)
              "</AR-PACKAGES></AR-PACKAGE>",
          "X,Y,", ""},
         {"no PDU in any package", Package("Signals", Named("I-SIGNAL", "S")), "",
-         "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n"},
-        {"a PDU package: PDUs of other packages are not read",
-         Package("PDU", Named("N-PDU", "A", kPduLength)) + Package("More", Named("N-PDU", "B", kPduLength)), "A,", ""},
-        {"element without short name", Package("PDU", "<I-SIGNAL-I-PDU>" + kPduLength + "</I-SIGNAL-I-PDU>"), ",",
+         "No PDU element in the file: no PDUs read.\r\n"},
+        {"a PDU package: PDUs of other packages are read all the same",
+         Package("PDU", Named("N-PDU", "A", kPduLength)) + Package("More", Named("N-PDU", "B", kPduLength)), "A,B,",
          ""},
-        {"package without ELEMENTS", "<AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME></AR-PACKAGE>", "", ""},
-        {"only the first ELEMENTS, found below a sub-element",
+        {"element without short name: no PDU", Package("PDU", "<I-SIGNAL-I-PDU>" + kPduLength + "</I-SIGNAL-I-PDU>"),
+         "", "No PDU element in the file: no PDUs read.\r\n"},
+        {"package without ELEMENTS", "<AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME></AR-PACKAGE>", "",
+         "No PDU element in the file: no PDUs read.\r\n"},
+        {"every ELEMENTS list, also one below a sub-element",
          "<AR-PACKAGE><SHORT-NAME>PDU</SHORT-NAME><X><ELEMENTS>" + Named("N-PDU", "Deep", kPduLength) +
              "</ELEMENTS></X><ELEMENTS>" + Named("N-PDU", "Second", kPduLength) + "</ELEMENTS></AR-PACKAGE>",
-         "Second,", ""},
+         "Deep,Second,", ""},
         {"text between the elements",
          Package("PDU", Named("N-PDU", "A", kPduLength) + " stray text " + Named("N-PDU", "B", kPduLength) + "tail"),
          "A,B,", ""},

@@ -194,7 +194,10 @@ TEST(ArxmlToNet, SignalsWithByteOrderLimitsAndValueTables)
     EXPECT_EQ(signal.GetMaximum(), 215.0);
     EXPECT_STREQ(signal.GetUnit(), "degC");
     EXPECT_STREQ(signal.GetDescription(), "Temperature");
-    EXPECT_EQ(Properties(signal), (std::vector<std::string>{"Name=Big", "Start bit=7", "Bit size=12"}));
+    EXPECT_EQ(Properties(signal),
+              (std::vector<std::string>{"Name=Big", "Start bit=7", "Bit size=12", "Minimum=-40.000000", "Maximum=215.000000",
+                                        "Factor=1.000000", "Offset=0.000000", "Byte order=bigEndian", "Value Type=",
+                                        "Description text=Temperature", "Unit=degC"}));
     ASSERT_EQ(signal.GetVTabValueCount(), 2u);
     EXPECT_EQ(signal.GetVTabValue(0)->GetRangeStart(), 0u);
     EXPECT_STREQ(signal.GetVTabValue(0)->GetText(), "Off");

@@ -17,7 +17,7 @@ using arxmltest::Package;
 namespace {
 
 // The line of a release-4 file without cluster packages.
-const std::string kNoClusters = "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n";
+const std::string kNoClusters = "No communication cluster in the file: no clusters read.\r\n";
 
 std::string TwoPdus(const std::string& first, const std::string& second)
 {
@@ -111,7 +111,7 @@ TEST(NetConfigArxmlFile, TwoLoadsListBothFilesAndClearEmptiesEverything)
     EXPECT_STREQ(file.GetPdu(0)->GetName(), "A");
     EXPECT_STREQ(file.GetPdu(3)->GetName(), "D");
     EXPECT_EQ(file.FindPduByName("C"), file.GetPdu(2));
-    EXPECT_EQ(file.GetLog(), kNoClusters + "No AR-PACKAGE named PDU or Pdus: no PDUs read.\r\n" + kNoClusters + kNoClusters);
+    EXPECT_EQ(file.GetLog(), kNoClusters + "No PDU element in the file: no PDUs read.\r\n" + kNoClusters + kNoClusters);
     EXPECT_STREQ(file.GetPath(), L"") << "Load does not store the path";
     file.SetPath(L"/data/system.arxml");
     EXPECT_STREQ(file.GetPath(), L"/data/system.arxml");
@@ -125,29 +125,43 @@ TEST(NetConfigArxmlFile, TwoLoadsListBothFilesAndClearEmptiesEverything)
     EXPECT_EQ(file.GetSchemaVersion(), ArxmlVersion{});
 }
 
-TEST(NetConfigArxmlFile, TruncatedOrMalformedXmlIsAParseError)
+TEST(NetConfigArxmlFile, TruncatedOrMalformedXmlIsAParseErrorWithItsPlace)
 {
     const std::string whole = TwoPdus("A", "B");
     std::string nestedTooDeeply = "<AUTOSAR>";
     for (size_t i = 0; i <= NanoXML::MaxDepth; ++i) {
         nestedTooDeeply += "<A>";
     }
-    const std::string cases[] = {
-        whole.substr(0, whole.size() / 2),
-        whole.substr(0, whole.rfind("</AUTOSAR>")),
-        "<AUTOSAR><AR-PACKAGES></AUTOSAR-X>",
-        "<AUTOSAR></AUTOSAR-X>",
-        nestedTooDeeply,
+    struct Case {
+        std::string text;
+        std::string reason; // what the line says after the path
     };
-    for (const std::string& text : cases) {
+    const std::string cut = whole.substr(0, whole.rfind("</AUTOSAR>"));
+    const Case cases[] = {
+        {cut, "the data ended before the document element was closed (offset " + std::to_string(cut.size()) + ")"},
+        {"<AUTOSAR><AR-PACKAGES></AUTOSAR-X>",
+         "an end tag names another element than the one it closes (element \"AR-PACKAGES\", line 1, column 34, "
+         "offset 33)"},
+        {"<AUTOSAR>\n  <AR-PACKAGES>\n  </AR-PACKAGES>\n</AUTOSAR-X>\n<!-- more -->\n",
+         "an end tag names another element than the one it closes (element \"AUTOSAR\", line 4, column 12, "
+         "offset 54)"},
+        {nestedTooDeeply, "the elements are nested too deeply (element \"A\", line 1, column "},
+        {"plain text, no XML\n", "the data ended before the document element was closed (offset 19)"},
+    };
+    for (const Case& c : cases) {
         testsupport::TemporaryFolder folder;
-        const std::string path = folder.Write("broken.arxml", text);
+        const std::string path = folder.Write("broken.arxml", c.text);
         NetConfigArxmlFile file;
-        EXPECT_FALSE(file.Load(path.c_str())) << text;
-        EXPECT_EQ(file.GetLog(), "XML parse error in file: " + path + ".\r\n") << text;
+        EXPECT_FALSE(file.Load(path.c_str())) << c.text;
+        const std::string log = file.GetLog();
+        const std::string start = "XML parse error in file: " + path + ": " + c.reason;
+        EXPECT_EQ(log.substr(0, start.size()), start) << c.text;
+        EXPECT_EQ(log.find("\r\n"), log.size() - 2) << log;
+        EXPECT_EQ(log.substr(log.size() - 4), ").\r\n") << log;
         EXPECT_FALSE(file.IsLoaded());
         EXPECT_EQ(file.GetPduCount(), 0u);
     }
+    NanoXML::TakeLog();
 }
 
 TEST(NetConfigArxmlFile, ByteOrderMarkBeforeTheDeclarationIsNoError)
@@ -165,8 +179,8 @@ TEST(NetConfigArxmlFile, SchemaVersionChoosesTheReaders)
         ArxmlVersion version;
         const char* log; // what the cluster reader of the release says
     };
-    const char* const release4 = "No AR-PACKAGE named Cluster or CommunicationClusters: no clusters read.\r\n";
-    const char* const release3 = "No ELEMENTS with a CAN-CLUSTER, LIN-CLUSTER or ETHERNET-CLUSTER: no clusters read.\r\n";
+    const char* const release4 = "No communication cluster in the file: no clusters read.\r\n";
+    const char* const release3 = "No communication cluster in the file: no clusters read.\r\n";
     const Case cases[] = {
         {"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd", {4, 6, 0}, release4},
         {"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd", {4, 0, 3}, release4},
@@ -204,7 +218,7 @@ TEST(NetConfigArxmlFile, ResolverWorkerCountDoesNotChangeTheResult)
         ASSERT_TRUE(LoadText(file, text));
         ASSERT_EQ(file.GetPduCount(), 1u);
         ASSERT_EQ(file.GetPdu(0)->GetSignalCount(), 1u);
-        EXPECT_EQ(file.GetLog(), std::string("No system signal for signal: S.\r\n") + kNoClusters);
+        EXPECT_EQ(file.GetLog(), kNoClusters);
     }
 }
 

@@ -249,7 +249,7 @@ std::vector<ReaderRow> ReaderRows()
              return ReadOutcome{file->Load(path.c_str()), -1, file->GetLog()};
          },
          std::bind(FileLine, "ARXML", "\r\n", _1, _2),
-         [](const std::string& path) { return "XML parse error in file: " + path + ".\r\n"; }},
+         [](const std::string& path) { return "XML parse error in file: " + path + ": the data ended"; }},
         {"ARXML through NetConfig", ".arxml", "<AUTOSAR><AR-PACKAGES><AR-PACKAGE>",
          "<AUTOSAR><AR-PACKAGES></B></AUTOSAR>", true, static_cast<int>(NetLoadResult::Failed), -1,
          [](Quarvel& root, const std::string& path) {
@@ -258,7 +258,7 @@ std::vector<ReaderRow> ReaderRows()
              return ReadOutcome{result == NetLoadResult::Ok, static_cast<int>(result), config->GetLog()};
          },
          std::bind(FileLine, "ARXML", "\r\n", _1, _2),
-         [](const std::string& path) { return "XML parse error in file: " + path + ".\r\n"; }},
+         [](const std::string& path) { return "XML parse error in file: " + path + ": the data ended"; }},
         {"ODX file", ".odx", kCutOdx, "<ODX><DIAG-LAYER-CONTAINER></B></ODX>", true, -1, -1,
          [](Quarvel& root, const std::string& path) {
              IDiagnoseLib* library = root.CreateDiagnoseLib();
@@ -296,7 +296,7 @@ std::vector<ReaderRow> ReaderRows()
          [](const std::string& path) {
              return "ERROR: Workspace file \"" + path + "\" ends before its document element is complete.\n";
          }},
-        {"SOME/IP database", ".arxml", "", nullptr, false, -1, -1,
+        {"SOME/IP database", ".arxml", "", nullptr, true, -1, -1,
          [](Quarvel& root, const std::string& path) {
              IArxmlDatabase* database = root.CreateArxmlDatabase();
              const char* paths[] = {path.c_str()};

@@ -112,11 +112,16 @@ const BrokenFile kBrokenFiles[] = {
      ": the data ended before the document element was closed (parsing stopped at byte 133)"},
     {"PlainText", "This is plain text, not XML.\nSecond line.\n",
      ": the data ended before the document element was closed (parsing stopped at byte 42)"},
-    {"MismatchedDocumentEndTag", "<?xml version=\"1.0\"?>\n<AUTOSAR><A></A></AUTOSAX>\n", nullptr},
+    {"MismatchedDocumentEndTag", "<?xml version=\"1.0\"?>\n<AUTOSAR><A></A></AUTOSAX>\n",
+     ": an end tag names another element than the one it closes (element \"AUTOSAR\", line 2, column 26, offset 47)"},
+    // The place of the wrong end tag, not the end of the file.
     {"MismatchedInnerEndTag",
-     "<?xml version=\"1.0\"?>\n<AUTOSAR><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>ECU</SHORT-NAME><ELEMENTS>"
-     "<ECU-INSTANCE><SHORT-NAME>Odd</SHORT-NAME></ELEMENTS></ECU-INSTANCE></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n",
-     nullptr},
+     "<?xml version=\"1.0\"?>\n<AUTOSAR><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>ECU</SHORT-NAME><ELEMENTS>\n"
+     "  <ECU-INSTANCE><SHORT-NAME>Odd</SHORT-NAME></ELEMENTS></ECU-INSTANCE></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n"
+     "<!-- padding after the fault -->\n",
+     ": an end tag names another element than the one it closes (element \"ECU-INSTANCE\", line 3, column 55, offset "
+     "149)"},
+    {"Empty", "", ": the file is empty"},
     {"Folder", nullptr, ": Is a directory"},
 };
 
