@@ -283,11 +283,6 @@ uint64_t HeapBits(const HeapValues* heap) { return static_cast<uint64_t>(reinter
 
 }  // namespace
 
-NanoXmlSourceSet::~NanoXmlSourceSet()
-{
-    clear();
-}
-
 NanoXmlSourceSet::NanoXmlSourceSet(const NanoXmlSourceSet& other)
 {
     *this = other;

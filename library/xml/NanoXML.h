@@ -273,7 +273,12 @@ private:
 class NanoXmlSourceSet {
 public:
     NanoXmlSourceSet() noexcept = default;
-    ~NanoXmlSourceSet();
+    // Inline and one test for the sets of nearly every element (empty or inline).
+    ~NanoXmlSourceSet()
+    {
+        if ((bytes_[0] & 1) == 0 && Bits() != 0)
+            clear();
+    }
     NanoXmlSourceSet(const NanoXmlSourceSet& other);
     NanoXmlSourceSet& operator=(const NanoXmlSourceSet& other);
 

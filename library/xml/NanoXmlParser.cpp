@@ -37,7 +37,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 
 // The scans take sixteen bytes at a time where the processor has vector
 // instructions. NANOXML_SCALAR_SCAN builds them byte by byte, as for a
@@ -56,13 +55,30 @@ using nanoxml::Has;
 // element names are compared as two machine words without a library call.
 inline bool SameBytes(const void* a, const void* b, std::size_t count)
 {
-    if (count >= 8 && count <= 16) {
+    const char* x = static_cast<const char*>(a);
+    const char* y = static_cast<const char*>(b);
+    if (count >= 8 && count <= 32) {
         uint64_t a0, b0, a1, b1;
-        std::memcpy(&a0, a, 8);
-        std::memcpy(&b0, b, 8);
-        std::memcpy(&a1, static_cast<const char*>(a) + count - 8, 8);
-        std::memcpy(&b1, static_cast<const char*>(b) + count - 8, 8);
+        std::memcpy(&a0, x, 8);
+        std::memcpy(&b0, y, 8);
+        std::memcpy(&a1, x + count - 8, 8);
+        std::memcpy(&b1, y + count - 8, 8);
+        if (a0 != b0 || a1 != b1)
+            return false;
+        if (count <= 16)
+            return true;
+        std::memcpy(&a0, x + 8, 8);
+        std::memcpy(&b0, y + 8, 8);
+        std::memcpy(&a1, x + count - 16, 8);
+        std::memcpy(&b1, y + count - 16, 8);
         return a0 == b0 && a1 == b1;
+    }
+    if (count < 8) {
+        // Attribute names mostly: a few bytes, compared without a call.
+        for (std::size_t i = 0; i < count; ++i)
+            if (x[i] != y[i])
+                return false;
+        return true;
     }
     return std::memcmp(a, b, count) == 0;
 }
@@ -286,6 +302,73 @@ struct Token {
 
 enum class Fast { No, Done, End };
 
+// The pooled long names (16 bytes and more) a parse has met, by their text:
+// open addressing over a hash of the first, middle and last eight bytes, so
+// that a name met again costs a few word operations and one comparison.
+class PooledNameTable {
+public:
+    static uint64_t Hash(std::string_view text)
+    {
+        const std::size_t size = text.size();
+        uint64_t first, middle, last;
+        std::memcpy(&first, text.data(), 8);
+        std::memcpy(&middle, text.data() + size / 2 - 4, 8);
+        std::memcpy(&last, text.data() + size - 8, 8);
+        uint64_t hash = (first ^ (uint64_t(size) << 56)) * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ (hash >> 29) ^ middle) * 0xBF58476D1CE4E5B9ull;
+        hash = (hash ^ (hash >> 31) ^ last) * 0x94D049BB133111EBull;
+        return hash ^ (hash >> 32);
+    }
+
+    // The pooled copy of text; null when it is not in the table.
+    const char* Find(std::string_view text, uint64_t hash) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot& entry = slots_[slot];
+            if (!entry.name)
+                return nullptr;
+            if (entry.hash == hash && entry.size == text.size() && SameBytes(entry.name, text.data(), text.size()))
+                return entry.name;
+        }
+    }
+
+    // Adds a pooled name that Find did not find.
+    void Insert(std::string_view pooled, uint64_t hash)
+    {
+        if (2 * (used_ + 1) > slots_.size()) {
+            std::vector<Slot> old;
+            old.swap(slots_);
+            slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+            for (const Slot& entry : old)
+                if (entry.name)
+                    Place(entry);
+        }
+        Place(Slot{pooled.data(), pooled.size(), hash});
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        const char* name = nullptr;  // the pooled copy; not owned
+        std::size_t size = 0;
+        uint64_t hash = 0;
+    };
+    void Place(const Slot& entry)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = entry.hash & mask;
+        while (slots_[slot].name)
+            slot = (slot + 1) & mask;
+        slots_[slot] = entry;
+    }
+
+    std::vector<Slot> slots_;  // a power of two, at most half used
+    std::size_t used_ = 0;
+};
+
 class ParseEngine {
 public:
     using Result = nanoxml::ParseRun;
@@ -334,7 +417,7 @@ private:
     Fast CloseAfterEndTagName(std::size_t i);
     Fast RunFast();
     Fast AttributesFast();
-    bool SkipBlankTokens();
+    [[gnu::always_inline]] bool SkipBlankTokens();
     bool Process(std::string_view token, std::size_t emit);
     void ApplyText();
     // ApplyText without the call when there is nothing to do (blank content, no text).
@@ -399,7 +482,20 @@ private:
     }
     // The first attribute record named name of the innermost element's start
     // tag; null when there is none.
-    const NanoXmlString* FindOpenAttribute(std::string_view name) { return attributeIndex_.Find(*element_, name); }
+    const NanoXmlString* FindOpenAttribute(std::string_view name)
+    {
+        const NanoXmlPtrList<NanoXmlAttribute>& attributes = element_->attributes;
+        const std::size_t count = attributes.size();
+        if (count >= nanoxml::AttributeIndex::kIndexedAttributes)
+            return attributeIndex_.Find(*element_, name);
+        const NanoXmlAttribute* const* records = attributes.begin();
+        for (std::size_t i = 0; i < count; ++i) {
+            const NanoXmlString& recordName = records[i]->name;
+            if (recordName.size() == name.size() && SameBytes(recordName.data(), name.data(), name.size()))
+                return &records[i]->value;
+        }
+        return nullptr;
+    }
 
     void* Allocate(std::size_t size)
     {
@@ -412,14 +508,16 @@ private:
     {
         if (text.size() <= 15 || poolFull_)
             return false;
-        auto found = pooledNames_.find(text);
-        const char* pooled = found != pooledNames_.end() ? found->second : nanoxml::PooledName(text);
+        const uint64_t hash = PooledNameTable::Hash(text);
+        const char* pooled = pooledNames_.Find(text, hash);
         if (!pooled) {
-            poolFull_ = text.size() <= 255;  // else only this text was too long
-            return false;
+            pooled = nanoxml::PooledName(text);
+            if (!pooled) {
+                poolFull_ = text.size() <= 255;  // else only this text was too long
+                return false;
+            }
+            pooledNames_.Insert(std::string_view(pooled, text.size()), hash);
         }
-        if (found == pooledNames_.end())
-            pooledNames_.emplace(std::string_view(pooled, text.size()), pooled);
         target.AssignPooled(pooled, text.size());
         return true;
     }
@@ -510,7 +608,7 @@ private:
     // The pooled long element and type names this parse has met (keys view
     // the pool), so that a name met again takes no lock of the shared pool;
     // poolFull_ once the pool took no more.
-    std::unordered_map<std::string_view, const char*> pooledNames_;
+    PooledNameTable pooledNames_;
     bool poolFull_ = false;
 
     bool finished_ = false;
@@ -722,7 +820,7 @@ Fast ParseEngine::ContentFast()
 // Whitespace tokens where the state ignores them (2, 3, 4, 13): the blanks
 // from the pending token on are passed over and the next byte becomes the
 // pending token. False, with nothing changed, when the data may end first.
-bool ParseEngine::SkipBlankTokens()
+inline bool ParseEngine::SkipBlankTokens()
 {
     std::size_t i;
     if (class_ == kBlank)
