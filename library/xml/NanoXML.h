@@ -190,6 +190,27 @@ public:
             Grow(wanted);
     }
 
+    // Appends count items (none null); into an empty list in storage of
+    // their exact number (a parser that collected a complete list).
+    void AssignExact(T* const* items, size_type count)
+    {
+        if (word_ || count == 0) {
+            for (size_type i = 0; i < count; ++i)
+                push_back(items[i]);
+            return;
+        }
+        if (count == 1) {
+            word_ = items[0];
+            return;
+        }
+        if (count >= kCapacityLimit)
+            throw std::bad_alloc();
+        Block* block = static_cast<Block*>(nanoxml::AllocateStorage(Bytes(count)));
+        block->size = block->capacity = static_cast<uint32_t>(count);
+        std::memcpy(block->items, items, count * sizeof(T*));
+        SetBlock(block);
+    }
+
     // Leaves no spare room: one item moves into the list's own word, several
     // into a block of their exact number (a list that is complete, such as a
     // parsed element's).

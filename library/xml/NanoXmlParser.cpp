@@ -373,6 +373,17 @@ class ParseEngine {
 public:
     using Result = nanoxml::ParseRun;
 
+    ~ParseEngine()
+    {
+        // Only when a failed allocation ended the parse: what was not linked yet goes.
+        for (NanoXmlAttribute* attribute : pendingAttributes_)
+            delete attribute;
+        for (NanoXML* child : pendingChildren_)
+            delete child;
+    }
+    ParseEngine(const ParseEngine&) = delete;
+    ParseEngine& operator=(const ParseEngine&) = delete;
+
     ParseEngine(ByteSource& source, uint64_t baseOffset, bool keepText, uint16_t sourceIndex)
         : source_(source), base_(baseOffset), keep_(keepText), sourceIndex_(sourceIndex)
     {
@@ -462,7 +473,7 @@ private:
     NanoXML* NewTextChild()
     {
         charged_ += kElementCost;
-        NanoXML* child = Link(element_->children, new NanoXML);
+        NanoXML* child = AppendChild(new NanoXML);
         child->parent = element_;  // as AddChild does
         child->callback = element_->callback;
         return child;
@@ -480,15 +491,62 @@ private:
         }
         return item;
     }
+    // Appends a child just made to the innermost element: collected while
+    // the element is open, or straight into its list (see collectChildren_).
+    NanoXML* AppendChild(NanoXML* child)
+    {
+        if (!collectChildren_)
+            return Link(element_->children, child);
+        try {
+            pendingChildren_.push_back(child);
+        } catch (...) {
+            delete child;
+            throw;
+        }
+        return child;
+    }
+    // The collected children and attribute records of the innermost element
+    // go into its lists (each list made once, of its exact size).
+    [[gnu::always_inline]] void FlushChildren()
+    {
+        if (collectChildren_ && pendingChildren_.size() != childrenFrom_)
+            MoveChildrenToList();
+    }
+    [[gnu::always_inline]] void FlushAttributes()
+    {
+        if (!pendingAttributes_.empty())
+            MoveAttributesToList();
+    }
+    [[gnu::noinline]] void MoveChildrenToList()
+    {
+        NanoXML** first = pendingChildren_.data() + childrenFrom_;
+        element_->children.AssignExact(first, pendingChildren_.size() - childrenFrom_);
+        pendingChildren_.erase(pendingChildren_.begin() + static_cast<std::ptrdiff_t>(childrenFrom_),
+                               pendingChildren_.end());
+    }
+    [[gnu::noinline]] void MoveAttributesToList()
+    {
+        element_->attributes.AssignExact(pendingAttributes_.data(), pendingAttributes_.size());
+        pendingAttributes_.clear();
+    }
+    [[gnu::always_inline]] void FlushLists()
+    {
+        FlushAttributes();
+        FlushChildren();
+    }
     // The first attribute record named name of the innermost element's start
     // tag; null when there is none.
     const NanoXmlString* FindOpenAttribute(std::string_view name)
     {
         const NanoXmlPtrList<NanoXmlAttribute>& attributes = element_->attributes;
-        const std::size_t count = attributes.size();
+        std::size_t count = attributes.size();
         if (count >= nanoxml::AttributeIndex::kIndexedAttributes)
             return attributeIndex_.Find(*element_, name);
         const NanoXmlAttribute* const* records = attributes.begin();
+        if (count == 0) {
+            records = pendingAttributes_.data();
+            count = pendingAttributes_.size();
+        }
         for (std::size_t i = 0; i < count; ++i) {
             const NanoXmlString& recordName = records[i]->name;
             if (recordName.size() == name.size() && SameBytes(recordName.data(), name.data(), name.size()))
@@ -535,7 +593,19 @@ private:
     void AppendAttribute(std::string_view name, std::string_view value, bool ampersand = true)
     {
         void* place = Allocate(sizeof(NanoXmlAttribute));
-        NanoXmlAttribute* attribute = Link(element_->attributes, new (place) NanoXmlAttribute());
+        NanoXmlAttribute* attribute = new (place) NanoXmlAttribute();
+        if (element_->attributes.empty() && pendingAttributes_.size() + 1 < nanoxml::AttributeIndex::kIndexedAttributes) {
+            try {
+                pendingAttributes_.push_back(attribute);
+            } catch (...) {
+                delete attribute;
+                throw;
+            }
+        } else {
+            // A long list is indexed in the element (see FindOpenAttribute).
+            FlushAttributes();
+            Link(element_->attributes, attribute);
+        }
         if (name.data() == attributeName_.data())
             attribute->name.assign(name);
         else
@@ -571,6 +641,8 @@ private:
     struct Level {
         NanoXML* element;  // not owned
         bool simpleName;
+        bool collectChildren;
+        std::size_t childrenFrom;
     };
     NanoXML* element_ = nullptr;     // the element of the innermost level; not owned
     // element_'s name is simple (see OpenChild), so an end tag that repeats
@@ -579,6 +651,18 @@ private:
     bool simpleName_ = false;
     bool callbackRan_ = false;
     std::vector<Level> levels_;      // the enclosing levels
+    // The children of open elements without a callback are collected here,
+    // each element's from its childrenFrom_ on, and put into its list when
+    // it ends, so that a list is made once at its size instead of growing
+    // and shrinking. An element with a callback (and the document root when
+    // it has children already) takes each child into its list at once: the
+    // callback sees the child in its parent's list.
+    std::vector<NanoXML*> pendingChildren_;  // owned until flushed
+    std::size_t childrenFrom_ = 0;
+    bool collectChildren_ = false;
+    // The attribute records of the open start tag, likewise, while fewer than
+    // kIndexedAttributes (a longer list goes into the element for its index).
+    std::vector<NanoXmlAttribute*> pendingAttributes_;  // owned until flushed
     uint32_t state_ = 0;
     std::string attributeName_;
     bool previousEndsDashes_ = false;  // the preceding token ends with "--" (comment end test)
@@ -1171,16 +1255,19 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool simple
     if (!Charge(kElementCost, emit))
         return false;
     attributeIndex_.Reset();  // the index belongs to one start tag
+    FlushAttributes();        // the parent's start tag is over
     // Every member of the new element has its initializer.
-    NanoXML* child = Link(element_->children, new (Allocate(sizeof(NanoXML))) NanoXML);
+    NanoXML* child = AppendChild(new (Allocate(sizeof(NanoXML))) NanoXML);
     child->parent = element_;
     AssignName(child->name, name);
     if (element_->callback)
         child->callback = element_->callback;
     child->sourceFiles.insert(sourceIndex_);
-    levels_.push_back({element_, simpleName_});
+    levels_.push_back({element_, simpleName_, collectChildren_, childrenFrom_});
     element_ = child;
     simpleName_ = simpleName;
+    collectChildren_ = !child->callback;
+    childrenFrom_ = pendingChildren_.size();
     tailFrom_ = kNoTail;
     state_ = 2;
     // The child's level starts with a fresh tokenizer at the byte that ended its name.
@@ -1248,6 +1335,7 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
 {
     if (state != 200)
         NoteBrokenEndTag(state, emit);
+    FlushLists();
     if (levels_.empty()) {
         result_.state = state;
         result_.position = base_ + (state == 200 ? emit - 1 : emit);
@@ -1261,6 +1349,8 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
     child->attributes.ShrinkToFit();
     element_ = levels_.back().element;
     simpleName_ = levels_.back().simpleName;
+    collectChildren_ = levels_.back().collectChildren;
+    childrenFrom_ = levels_.back().childrenFrom;
     levels_.pop_back();
     if (element_->callback) {
         element_->callback(child);
@@ -1292,12 +1382,16 @@ void ParseEngine::NoteBrokenEndTag(uint32_t state, std::size_t emit)
 void ParseEngine::Unwind()
 {
     while (!levels_.empty()) {
+        FlushLists();
         NanoXML* child = element_;
         element_ = levels_.back().element;
+        collectChildren_ = levels_.back().collectChildren;
+        childrenFrom_ = levels_.back().childrenFrom;
         levels_.pop_back();
         if (element_->callback)
             element_->callback(child);
     }
+    FlushLists();
 }
 
 // The data ended: the innermost element keeps its unfinished text, every
@@ -1471,6 +1565,8 @@ inline bool EndsWithDashes(std::string_view token)
 ParseEngine::Result ParseEngine::Run(NanoXML* root, uint32_t startState)
 {
     element_ = root;
+    collectChildren_ = !root->callback && root->children.empty();
+    childrenFrom_ = 0;
     state_ = startState;
     Refill();
     while (!finished_) {
@@ -1496,6 +1592,7 @@ ParseEngine::Result ParseEngine::Run(NanoXML* root, uint32_t startState)
         if (state_ == 22)
             previousEndsDashes_ = EndsWithDashes(raw);
     }
+    FlushLists();  // every way out has put them in place; this keeps it so
     return result_;
 }
 
