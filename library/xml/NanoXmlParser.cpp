@@ -155,6 +155,45 @@ inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
 #endif
 }
 
+// Index of the first byte at or after i that does not continue a text token
+// inside a tag (a name's end). Sixteen bytes at a time where the processor
+// has vector instructions: bytes up to the blank, quotes, '/', '<', '=' and
+// '>' are the candidates, and a candidate that is a control byte (which
+// continues the text) is passed over. The zero after the data stops the scan.
+inline std::size_t SkipTagText(const unsigned char* bytes, std::size_t i)
+{
+#ifdef NANOXML_VECTOR_SCAN
+    const __m128i signBit = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i aboveBlank = _mm_set1_epi8(static_cast<char>(0x21 ^ 0x80));
+    const __m128i doubleQuote = _mm_set1_epi8('"');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i two = _mm_set1_epi8(2);
+    const __m128i zero = _mm_setzero_si128();
+    for (;; i += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        // Unsigned "below 0x21" as a signed comparison of the bytes with their top bit flipped.
+        __m128i low = _mm_cmplt_epi8(_mm_xor_si128(block, signBit), aboveBlank);
+        __m128i quotes = _mm_or_si128(_mm_cmpeq_epi8(block, doubleQuote), _mm_cmpeq_epi8(block, apostrophe));
+        // '<', '=' and '>' are the three bytes from '<' on.
+        __m128i markup = _mm_or_si128(_mm_cmpeq_epi8(block, slash),
+                                      _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(block, less), two), zero));
+        unsigned candidates =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quotes, markup))));
+        for (; candidates; candidates &= candidates - 1) {
+            std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(candidates));
+            if (!Has(bytes[at], nanoxml::TextInTag))
+                return at;
+        }
+    }
+#else
+    while (Has(bytes[i], nanoxml::TextInTag))
+        ++i;
+    return i;
+#endif
+}
+
 // Index of the first byte at or after i that plain content text ends at ('<',
 // '>', VT, FF or the zero after the data); ampersand is set when one comes
 // before it (the text may hold references to read back). Sixteen bytes at a
@@ -953,9 +992,7 @@ Fast ParseEngine::AttributesFast()
         if (class_ != kText || c == '!')
             return Fast::No;
         // Attribute name: a run of text bytes ended inside the buffer.
-        std::size_t i = next_;
-        while (Has(bytes[i], nanoxml::TextInTag))
-            ++i;
+        std::size_t i = SkipTagText(bytes, next_);
         if (i >= end_ || Has(c, nanoxml::TrimBlank) || Has(bytes[i - 1], nanoxml::TrimBlank) ||
             (c == '?' && i == pending_ + 1))
             return Fast::No;
@@ -1037,8 +1074,7 @@ Fast ParseEngine::TagFast()
                       !Has(head, nanoxml::TrimBlank);
         std::size_t i = first + 1;
         if (simple) {
-            while (Has(bytes[i], nanoxml::TextInTag))
-                ++i;
+            i = SkipTagText(bytes, i);
             simple = i < end_ && !Has(bytes[i - 1], nanoxml::TrimBlank);
         }
         Classify(first);
@@ -1057,9 +1093,7 @@ Fast ParseEngine::TagFast()
     // The name: text bytes inside a tag, and in content (a name right after
     // a '>') quotes as well.
     bool simpleName = Has(c, nanoxml::TextInTag);
-    std::size_t i = next_;
-    while (Has(bytes[i], nanoxml::TextInTag))
-        ++i;
+    std::size_t i = SkipTagText(bytes, next_);
     if (!inTag_ && (bytes[i] == '"' || bytes[i] == '\'')) {
         simpleName = false;
         while (Has(bytes[i], nanoxml::TextInContent))
