@@ -61,15 +61,18 @@ void FreeOwnStorage(Owner& owner, nanoxml::FreeBatch& batch)
 void FreeElement(NanoXML* element, nanoxml::FreeBatch& batch)
 {
     for (NanoXmlAttribute* attribute : element->attributes) {
+        // Its two texts are all an attribute record holds.
         FreeOwnStorage(attribute->name, batch);
         FreeOwnStorage(attribute->value, batch);
-        attribute->~NanoXmlAttribute();
         batch.Free(attribute, sizeof(NanoXmlAttribute));
     }
     FreeOwnStorage(element->attributes, batch);
     FreeOwnStorage(element->name, batch);
     FreeOwnStorage(element->text, batch);
-    element->~NanoXML();
+    // The lists and texts hold nothing now: only these two members have
+    // anything left to give back.
+    element->callback.~NanoXmlElementCallback();
+    element->sourceFiles.~NanoXmlSourceSet();
     batch.Free(element, sizeof(NanoXML));
 }
 
