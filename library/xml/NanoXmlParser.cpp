@@ -575,7 +575,13 @@ private:
     }
     // The first attribute record named name of the innermost element's start
     // tag; null when there is none.
-    const NanoXmlString* FindOpenAttribute(std::string_view name)
+    [[gnu::always_inline]] const NanoXmlString* FindOpenAttribute(std::string_view name)
+    {
+        if (pendingAttributes_.empty() && element_->attributes.empty())
+            return nullptr;  // the first attribute of a start tag
+        return FindOpenAttributeIn(name);
+    }
+    const NanoXmlString* FindOpenAttributeIn(std::string_view name)
     {
         const NanoXmlPtrList<NanoXmlAttribute>& attributes = element_->attributes;
         std::size_t count = attributes.size();
@@ -1378,15 +1384,18 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
         return false;
     }
     NanoXML* child = element_;
-    // The element is complete: its lists give back their spare room.
-    child->children.ShrinkToFit();
+    // The element is complete: its lists give back their spare room (lists
+    // collected by the parse have none).
+    if (!collectChildren_)
+        child->children.ShrinkToFit();
     child->attributes.ShrinkToFit();
     element_ = levels_.back().element;
     simpleName_ = levels_.back().simpleName;
     collectChildren_ = levels_.back().collectChildren;
     childrenFrom_ = levels_.back().childrenFrom;
     levels_.pop_back();
-    if (element_->callback) {
+    // An element that collects its children has no callback.
+    if (!collectChildren_ && element_->callback) {
         element_->callback(child);
         callbackRan_ = true;
     }
