@@ -73,14 +73,22 @@ inline bool SameBytes(const void* a, const void* b, std::size_t count)
         std::memcpy(&b1, y + count - 16, 8);
         return a0 == b0 && a1 == b1;
     }
-    if (count < 8) {
-        // Attribute names mostly: a few bytes, compared without a call.
-        for (std::size_t i = 0; i < count; ++i)
-            if (x[i] != y[i])
-                return false;
-        return true;
-    }
     return std::memcmp(a, b, count) == 0;
+}
+
+// As SameBytes, where eight bytes may be read at a and at b whatever count
+// is (the parser's padded buffer, the texts of names: a text keeps sixteen
+// bytes in place and at least eight in storage of its own): a short name is
+// compared as one masked word.
+inline bool SameBytesInWords(const void* a, const void* b, std::size_t count)
+{
+    if (count >= 8)
+        return SameBytes(a, b, count);
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    const uint64_t mask = (uint64_t(1) << (8 * count)) - 1;  // count is below 8
+    return ((x ^ y) & mask) == 0;
 }
 
 constexpr std::size_t kChunkSize = std::size_t(1) << 20;
@@ -594,7 +602,7 @@ private:
         }
         for (std::size_t i = 0; i < count; ++i) {
             const NanoXmlString& recordName = records[i]->name;
-            if (recordName.size() == name.size() && SameBytes(recordName.data(), name.data(), name.size()))
+            if (recordName.size() == name.size() && SameBytesInWords(recordName.data(), name.data(), name.size()))
                 return &records[i]->value;
         }
         return nullptr;
@@ -1066,7 +1074,8 @@ Fast ParseEngine::TagFast()
             return Fast::No;
         const NanoXmlString& open = element_->name;
         std::size_t length = open.size();
-        if (simpleName_ && !callbackRan_ && first + length < end_ && SameBytes(bytes + first, open.data(), length) &&
+        if (simpleName_ && !callbackRan_ && first + length < end_ &&
+            SameBytesInWords(bytes + first, open.data(), length) &&
             !Has(bytes[first + length], nanoxml::TextInTag)) {
             // The open element's simple name, which would be read up to
             // exactly the byte after it (see below).
@@ -1089,7 +1098,7 @@ Fast ParseEngine::TagFast()
         state_ = 12;
         if (!simple)
             return Fast::No;
-        if (i - first != length || !SameBytes(bytes + first, open.data(), length))
+        if (i - first != length || !SameBytesInWords(bytes + first, open.data(), length))
             return EndLevel(201, i) ? Fast::Done : Fast::End;
         // The text was trimmed (and moved) at the "/" just before.
         return CloseAfterEndTagName(i);
