@@ -495,7 +495,7 @@ private:
     // simpleName: every byte of the name continues a text token inside a
     // tag, and it neither starts with '!', '?' or trimmed whitespace nor ends
     // with the latter (as the fast path reads names).
-    bool OpenChild(std::string_view name, std::size_t emit, bool simpleName = false);
+    [[gnu::always_inline]] bool OpenChild(std::string_view name, std::size_t emit, bool simpleName = false);
     void ReadCData(std::size_t start);
     bool EndLevel(uint32_t state, std::size_t emit);
     [[gnu::noinline]] void NoteBrokenEndTag(uint32_t state, std::size_t emit);
@@ -1295,7 +1295,7 @@ void ParseEngine::ApplyText()
     }
 }
 
-bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool simpleName)
+inline bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool simpleName)
 {
     if (levels_.size() + 2 > NanoXML::MaxDepth) {
         StopForDepth(emit);
