@@ -481,6 +481,13 @@ private:
     // ApplyText without the call when there is nothing to do (blank content, no text).
     void ApplyTextIfAny()
     {
+        if (segmentActive_ && segmentFirst_ < segmentLast_ && !segmentAmpersand_ && tailFrom_ == kNoTail && !keep_ &&
+            element_->text.empty()) {
+            // The text of a leaf, as ApplyText takes it, in line.
+            segmentActive_ = false;
+            element_->text.AssignPadded(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
+            return;
+        }
         if (!segmentActive_ || segmentFirst_ >= segmentLast_) {
             segmentActive_ = false;
             if (element_->text.size() == (tailFrom_ == kNoTail ? 0 : tailFrom_) && !keep_)
