@@ -622,7 +622,7 @@ private:
 
     // Points target at the pooled copy of a long text of the document's
     // vocabulary; false when the text is short, too long or the pool is full.
-    bool AssignPooled(NanoXmlString& target, std::string_view text)
+    [[gnu::noinline]] bool AssignPooled(NanoXmlString& target, std::string_view text)
     {
         if (text.size() <= 15 || poolFull_)
             return false;
@@ -643,7 +643,8 @@ private:
     // Names an element: a long name points at its pooled copy where it can.
     void AssignName(NanoXmlString& target, std::string_view name)
     {
-        if (!AssignPooled(target, name))
+        // Most names are short: kept in place without a look at the pool.
+        if (name.size() <= 15 || !AssignPooled(target, name))
             target.AssignPadded(name.data(), name.size());
     }
 
