@@ -163,6 +163,16 @@ public:
         return it;
     }
 
+    // The list's storage and its size in bytes; null when it has none. The
+    // list is left as it is (for a release walk that frees the list's owner next).
+    void* OwnStorage(size_type& bytes) const noexcept
+    {
+        Block* block = BlockOf();
+        if (block)
+            bytes = Bytes(block->capacity);
+        return block;
+    }
+
     // Takes the list's storage out (the list is left empty, the pointed-to
     // items are untouched): null when there is none, else the block and its
     // size in bytes (for a release walk that frees many lists in one pass).
