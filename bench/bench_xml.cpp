@@ -9,6 +9,14 @@
 //                                     --tool=callgrind or /usr/bin/time -v)
 //   bench_xml --pugixml-once FILE     the same with pugixml
 //   bench_xml --write-once FILE       NanoXML LoadFile, then SaveFile to FILE.written.xml
+//   bench_xml --instructions [FILE...]
+//                                     parse and release under callgrind, NanoXML
+//                                     against pugixml: instructions per input
+//                                     byte and their ratio, for each FILE; without
+//                                     one, for the ARXML input below and for the
+//                                     ODX-shaped main document of a generated
+//                                     10k-service set (bench_odx --write-set,
+//                                     beside this program; QUARVEL_BENCH_ODX_SERVICES)
 //
 // In-process part (Google Benchmark): every iteration parses the file and
 // releases the tree, for both parsers alike, so both are measured equally
@@ -26,6 +34,7 @@
 // QUARVEL_BENCH_XML_MB megabytes (default 100). Generated files are never
 // part of the source tree.
 #include "BenchFigures.h"
+#include "BenchProcess.h"
 #include "xml/NanoXML.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +49,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <spawn.h>
@@ -332,14 +342,27 @@ long PeakResidentKilobytes()
     return kilobytes;
 }
 
+// One parse and release each, by names that --instructions counts alone.
+[[gnu::noinline]] bool NanoXmlParseAndRelease(const char* path)
+{
+    NanoXML root;
+    return root.LoadFile(path);
+}
+
+#ifdef QUARVEL_HAVE_PUGIXML
+[[gnu::noinline]] bool PugixmlParseAndRelease(const char* path, std::string& description)
+{
+    pugi::xml_document document;
+    pugi::xml_parse_result result = document.load_file(path);
+    description = result.description();
+    return static_cast<bool>(result);
+}
+#endif
+
 int RunOnce(const char* mode, const char* path)
 {
     if (std::strcmp(mode, "--parse-once") == 0) {
-        bool loaded;
-        {
-            NanoXML root;
-            loaded = root.LoadFile(path);
-        }
+        bool loaded = NanoXmlParseAndRelease(path);
         std::printf("NanoXML: %s, peak RSS kB %ld\n", loaded ? "loaded and released" : "failed",
                     PeakResidentKilobytes());
         return loaded ? 0 : 1;
@@ -354,19 +377,83 @@ int RunOnce(const char* mode, const char* path)
     }
 #ifdef QUARVEL_HAVE_PUGIXML
     if (std::strcmp(mode, "--pugixml-once") == 0) {
-        bool loaded;
-        {
-            pugi::xml_document document;
-            pugi::xml_parse_result result = document.load_file(path);
-            loaded = static_cast<bool>(result);
-            std::printf("pugixml: %s", result.description());
-        }
-        std::printf(", peak RSS kB %ld\n", PeakResidentKilobytes());
+        std::string description;
+        bool loaded = PugixmlParseAndRelease(path, description);
+        std::printf("pugixml: %s, peak RSS kB %ld\n", description.c_str(), PeakResidentKilobytes());
         return loaded ? 0 : 1;
     }
 #endif
     std::fprintf(stderr, "unknown mode %s\n", mode);
     return 2;
+}
+
+// ---- Instructions ------------------------------------------------------------------------
+
+// The instructions callgrind counts in function (a name pattern) while this
+// program runs mode on path; 0 when valgrind cannot run.
+double CountInstructions(const char* mode, const std::string& path, const char* function)
+{
+    // Under valgrind /proc/self/exe would name valgrind itself.
+    std::error_code error;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    if (error)
+        return 0;
+    const bench::Spawned child =
+        bench::SpawnAndWait("valgrind",
+                            {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                             std::string("--toggle-collect=") + function, self, mode, path},
+                            true);
+    const std::size_t at = child.output.find("Collected : ");
+    return child.ok && at != std::string::npos ? std::strtod(child.output.c_str() + at + 12, nullptr) : 0;
+}
+
+// The main document of a generated ODX set, written once by bench_odx
+// beside this program; empty when it cannot be.
+std::string OdxShapedInput()
+{
+    const char* count = std::getenv("QUARVEL_BENCH_ODX_SERVICES");
+    const std::string services = count ? count : "10000";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("quarvel_bench_xml_odx_" + services);
+    const std::filesystem::path main = folder / "main.odx-d";
+    if (FileSize(main.string()) > 0)
+        return main.string();
+    std::error_code error;
+    const std::filesystem::path writer =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "bench_odx";
+    if (error)
+        return {};
+    const bench::Spawned child =
+        bench::SpawnAndWait(writer.string(), {writer.string(), "--write-set", services, folder.string()}, false);
+    return child.ok && FileSize(main.string()) > 0 ? main.string() : std::string();
+}
+
+void ShowInstructions(std::vector<std::string> files)
+{
+    if (files.empty()) {
+        if (PrepareInput() > 0)
+            files.push_back(InputPath());
+        const std::string odx = OdxShapedInput();
+        if (odx.empty())
+            std::printf("ODX-shaped input: bench_odx could not write a set\n");
+        else
+            files.push_back(odx);
+    }
+    std::printf("Parse and release under callgrind, instructions per input byte:\n");
+    std::printf("  %-48s %9s %9s %9s %8s\n", "file", "MB", "NanoXML", "pugixml", "ratio");
+    for (const std::string& file : files) {
+        const double bytes = static_cast<double>(FileSize(file));
+        if (bytes == 0) {
+            std::printf("  %-48s missing\n", file.c_str());
+            continue;
+        }
+        const double nano = CountInstructions("--parse-once", file, "*NanoXmlParseAndRelease*");
+        double pugi = 0;
+#ifdef QUARVEL_HAVE_PUGIXML
+        pugi = CountInstructions("--pugixml-once", file, "*PugixmlParseAndRelease*");
+#endif
+        std::printf("  %-48s %9.1f %9.2f %9.2f %8.2f\n", file.c_str(), bytes / 1e6, nano / bytes, pugi / bytes,
+                    pugi > 0 ? nano / pugi : 0.0);
+    }
 }
 
 int Runs(int argc, char** argv)
@@ -390,6 +477,10 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strncmp(argv[1], "--", 2) == 0 && std::strstr(argv[1], "-once"))
         return RunOnce(argv[1], argv[2]);
+    if (argc >= 2 && std::strcmp(argv[1], "--instructions") == 0) {
+        ShowInstructions(std::vector<std::string>(argv + 2, argv + argc));
+        return 0;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--whole-process") == 0) {
         CompareWholeProcess(Runs(argc, argv));
         return 0;

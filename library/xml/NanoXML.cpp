@@ -57,19 +57,31 @@ void FreeOwnStorage(Owner& owner, nanoxml::FreeBatch& batch)
     batch.Free(storage, bytes);
 }
 
+// Frees the storage of a text or list whose owner is freed next.
+template <typename Owner>
+void FreeHeldStorage(const Owner& owner, nanoxml::FreeBatch& batch)
+{
+    std::size_t bytes = 0;
+    void* storage = owner.OwnStorage(bytes);
+    batch.Free(storage, bytes);
+}
+
 // Frees an element whose children are gone, with its attributes and texts.
 void FreeElement(NanoXML* element, nanoxml::FreeBatch& batch)
 {
     for (NanoXmlAttribute* attribute : element->attributes) {
-        FreeOwnStorage(attribute->name, batch);
-        FreeOwnStorage(attribute->value, batch);
-        attribute->~NanoXmlAttribute();
+        // Its two texts are all an attribute record holds.
+        FreeHeldStorage(attribute->name, batch);
+        FreeHeldStorage(attribute->value, batch);
         batch.Free(attribute, sizeof(NanoXmlAttribute));
     }
-    FreeOwnStorage(element->attributes, batch);
-    FreeOwnStorage(element->name, batch);
-    FreeOwnStorage(element->text, batch);
-    element->~NanoXML();
+    FreeHeldStorage(element->attributes, batch);
+    FreeHeldStorage(element->name, batch);
+    FreeHeldStorage(element->text, batch);
+    // The lists and texts hold nothing now: only these two members have
+    // anything left to give back.
+    element->callback.~NanoXmlElementCallback();
+    element->sourceFiles.~NanoXmlSourceSet();
     batch.Free(element, sizeof(NanoXML));
 }
 
@@ -102,7 +114,7 @@ void DestroyElements(NanoXmlPtrList<NanoXML>& list) noexcept
                 continue;
             }
             NanoXML* up = element->parent;
-            FreeOwnStorage(children, batch);
+            FreeHeldStorage(children, batch);
             FreeElement(element, batch);
             element = up;
         }
@@ -282,11 +294,6 @@ HeapValues* NewHeapValues(uint32_t capacity)
 uint64_t HeapBits(const HeapValues* heap) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(heap)); }
 
 }  // namespace
-
-NanoXmlSourceSet::~NanoXmlSourceSet()
-{
-    clear();
-}
 
 NanoXmlSourceSet::NanoXmlSourceSet(const NanoXmlSourceSet& other)
 {

@@ -166,6 +166,16 @@ public:
         return it;
     }
 
+    // The list's storage and its size in bytes; null when it has none. The
+    // list is left as it is (for a release walk that frees the list's owner next).
+    void* OwnStorage(size_type& bytes) const noexcept
+    {
+        Block* block = BlockOf();
+        if (block)
+            bytes = Bytes(block->capacity);
+        return block;
+    }
+
     // Takes the list's storage out (the list is left empty, the pointed-to
     // items are untouched): null when there is none, else the block and its
     // size in bytes (for a release walk that frees many lists in one pass).
@@ -191,6 +201,27 @@ public:
             return;  // one item fits the list's own word
         if (wanted > capacity())
             Grow(wanted);
+    }
+
+    // Appends count items (none null); into an empty list in storage of
+    // their exact number (a parser that collected a complete list).
+    void AssignExact(T* const* items, size_type count)
+    {
+        if (word_ || count == 0) {
+            for (size_type i = 0; i < count; ++i)
+                push_back(items[i]);
+            return;
+        }
+        if (count == 1) {
+            word_ = items[0];
+            return;
+        }
+        if (count >= kCapacityLimit)
+            throw std::bad_alloc();
+        Block* block = static_cast<Block*>(nanoxml::AllocateStorage(Bytes(count)));
+        block->size = block->capacity = static_cast<uint32_t>(count);
+        std::memcpy(block->items, items, count * sizeof(T*));
+        SetBlock(block);
     }
 
     // Leaves no spare room: one item moves into the list's own word, several
@@ -276,7 +307,12 @@ private:
 class NanoXmlSourceSet {
 public:
     NanoXmlSourceSet() noexcept = default;
-    ~NanoXmlSourceSet();
+    // Inline and one test for the sets of nearly every element (empty or inline).
+    ~NanoXmlSourceSet()
+    {
+        if ((bytes_[0] & 1) == 0 && Bits() != 0)
+            clear();
+    }
     NanoXmlSourceSet(const NanoXmlSourceSet& other);
     NanoXmlSourceSet& operator=(const NanoXmlSourceSet& other);
 

@@ -107,22 +107,16 @@ ArenaCursor::~ArenaCursor()
     LeaveChunk();
 }
 
-bool ArenaCursor::Recycle(void* pointer, std::size_t size) noexcept
-{
-    size = (size + 7) & ~std::size_t(7);
-    if (size > kRecycledMax || size < sizeof(Freed))
-        return false;
-    Freed* freed = static_cast<Freed*>(pointer);
-    freed->next = recycled_[size / 8];
-    recycled_[size / 8] = freed;
-    NANOXML_POISON(static_cast<char*>(pointer) + sizeof(Freed), size - sizeof(Freed));
-    return true;
-}
 
 #ifdef NANOXML_ASAN
 void ArenaCursor::Unpoison(void* address, std::size_t size) noexcept
 {
     NANOXML_UNPOISON(address, size);
+}
+
+void ArenaCursor::PoisonKept(void* address, std::size_t size) noexcept
+{
+    NANOXML_POISON(static_cast<char*>(address) + sizeof(Freed), size - sizeof(Freed));
 }
 #endif
 
@@ -251,7 +245,7 @@ void FreeSmall(void* pointer, std::size_t size) noexcept
     GiveBack(ChunkOf(pointer), 1);
 }
 
-FreeBatch::FreeBatch() noexcept : throughFreeSmall_(threadState.parseCursor != nullptr) {}
+FreeBatch::FreeBatch() noexcept : cursor_(threadState.parseCursor) {}
 
 FreeBatch::~FreeBatch()
 {

@@ -64,7 +64,17 @@ public:
     // Keeps a freed object (still counted in its chunk) for the next Allocate
     // of its size; false, with nothing done, for a size it does not keep.
     // Only the thread that cuts from the cursor may call it.
-    bool Recycle(void* pointer, std::size_t size) noexcept;
+    bool Recycle(void* pointer, std::size_t size) noexcept
+    {
+        size = (size + 7) & ~std::size_t(7);
+        if (size > kRecycledMax || size < sizeof(Freed))
+            return false;
+        Freed* freed = static_cast<Freed*>(pointer);
+        freed->next = recycled_[size / 8];
+        recycled_[size / 8] = freed;
+        PoisonKept(pointer, size);
+        return true;
+    }
 
     static constexpr std::size_t kDefaultFirstChunk = std::size_t(256) << 10;
     static constexpr std::size_t kDefaultMaxChunk = std::size_t(4) << 20;
@@ -82,8 +92,11 @@ private:
     void ReleaseRecycled() noexcept;
 #ifdef NANOXML_ASAN
     static void Unpoison(void* address, std::size_t size) noexcept;
+    // A kept object: all but its link to the next one.
+    static void PoisonKept(void* address, std::size_t size) noexcept;
 #else
     static void Unpoison(void*, std::size_t) noexcept {}
+    static void PoisonKept(void*, std::size_t) noexcept {}
 #endif
 
     char* next_ = nullptr;
@@ -131,7 +144,10 @@ public:
     {
         if (!pointer)
             return;
-        if (bytes > kSmallObjectMax || throughFreeSmall_) {
+        if (bytes > kSmallObjectMax || cursor_) {
+            // While a parse runs, its cursor keeps what it can for its next objects.
+            if (bytes <= kSmallObjectMax && cursor_->Recycle(pointer, bytes))
+                return;
             FreeStorage(pointer, bytes);
             return;
         }
@@ -151,7 +167,7 @@ private:
 
     Chunk* chunk_ = nullptr;
     uint64_t count_ = 0;
-    bool throughFreeSmall_;
+    ArenaCursor* cursor_;  // the parse cursor of the thread, if a parse runs; not owned
 };
 
 }  // namespace nanoxml

@@ -37,7 +37,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 
 // The scans take sixteen bytes at a time where the processor has vector
 // instructions. NANOXML_SCALAR_SCAN builds them byte by byte, as for a
@@ -56,15 +55,40 @@ using nanoxml::Has;
 // element names are compared as two machine words without a library call.
 inline bool SameBytes(const void* a, const void* b, std::size_t count)
 {
-    if (count >= 8 && count <= 16) {
+    const char* x = static_cast<const char*>(a);
+    const char* y = static_cast<const char*>(b);
+    if (count >= 8 && count <= 32) {
         uint64_t a0, b0, a1, b1;
-        std::memcpy(&a0, a, 8);
-        std::memcpy(&b0, b, 8);
-        std::memcpy(&a1, static_cast<const char*>(a) + count - 8, 8);
-        std::memcpy(&b1, static_cast<const char*>(b) + count - 8, 8);
+        std::memcpy(&a0, x, 8);
+        std::memcpy(&b0, y, 8);
+        std::memcpy(&a1, x + count - 8, 8);
+        std::memcpy(&b1, y + count - 8, 8);
+        if (a0 != b0 || a1 != b1)
+            return false;
+        if (count <= 16)
+            return true;
+        std::memcpy(&a0, x + 8, 8);
+        std::memcpy(&b0, y + 8, 8);
+        std::memcpy(&a1, x + count - 16, 8);
+        std::memcpy(&b1, y + count - 16, 8);
         return a0 == b0 && a1 == b1;
     }
     return std::memcmp(a, b, count) == 0;
+}
+
+// As SameBytes, where eight bytes may be read at a and at b whatever count
+// is (the parser's padded buffer, the texts of names: a text keeps sixteen
+// bytes in place and at least eight in storage of its own): a short name is
+// compared as one masked word.
+inline bool SameBytesInWords(const void* a, const void* b, std::size_t count)
+{
+    if (count >= 8)
+        return SameBytes(a, b, count);
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    const uint64_t mask = (uint64_t(1) << (8 * count)) - 1;  // count is below 8
+    return ((x ^ y) & mask) == 0;
 }
 
 constexpr std::size_t kChunkSize = std::size_t(1) << 20;
@@ -134,6 +158,45 @@ inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
     while (LoadWord(bytes + i) == kEightSpaces)
         i += 8;
     while (Has(bytes[i], nanoxml::Blank))
+        ++i;
+    return i;
+#endif
+}
+
+// Index of the first byte at or after i that does not continue a text token
+// inside a tag (a name's end). Sixteen bytes at a time where the processor
+// has vector instructions: bytes up to the blank, quotes, '/', '<', '=' and
+// '>' are the candidates, and a candidate that is a control byte (which
+// continues the text) is passed over. The zero after the data stops the scan.
+inline std::size_t SkipTagText(const unsigned char* bytes, std::size_t i)
+{
+#ifdef NANOXML_VECTOR_SCAN
+    const __m128i signBit = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i aboveBlank = _mm_set1_epi8(static_cast<char>(0x21 ^ 0x80));
+    const __m128i doubleQuote = _mm_set1_epi8('"');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i two = _mm_set1_epi8(2);
+    const __m128i zero = _mm_setzero_si128();
+    for (;; i += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        // Unsigned "below 0x21" as a signed comparison of the bytes with their top bit flipped.
+        __m128i low = _mm_cmplt_epi8(_mm_xor_si128(block, signBit), aboveBlank);
+        __m128i quotes = _mm_or_si128(_mm_cmpeq_epi8(block, doubleQuote), _mm_cmpeq_epi8(block, apostrophe));
+        // '<', '=' and '>' are the three bytes from '<' on.
+        __m128i markup = _mm_or_si128(_mm_cmpeq_epi8(block, slash),
+                                      _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(block, less), two), zero));
+        unsigned candidates =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quotes, markup))));
+        for (; candidates; candidates &= candidates - 1) {
+            std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(candidates));
+            if (!Has(bytes[at], nanoxml::TextInTag))
+                return at;
+        }
+    }
+#else
+    while (Has(bytes[i], nanoxml::TextInTag))
         ++i;
     return i;
 #endif
@@ -286,9 +349,87 @@ struct Token {
 
 enum class Fast { No, Done, End };
 
+// The pooled long names (16 bytes and more) a parse has met, by their text:
+// open addressing over a hash of the first, middle and last eight bytes, so
+// that a name met again costs a few word operations and one comparison.
+class PooledNameTable {
+public:
+    static uint64_t Hash(std::string_view text)
+    {
+        const std::size_t size = text.size();
+        uint64_t first, middle, last;
+        std::memcpy(&first, text.data(), 8);
+        std::memcpy(&middle, text.data() + size / 2 - 4, 8);
+        std::memcpy(&last, text.data() + size - 8, 8);
+        uint64_t hash = (first ^ (uint64_t(size) << 56)) * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ (hash >> 29) ^ middle) * 0xBF58476D1CE4E5B9ull;
+        hash = (hash ^ (hash >> 31) ^ last) * 0x94D049BB133111EBull;
+        return hash ^ (hash >> 32);
+    }
+
+    // The pooled copy of text; null when it is not in the table.
+    const char* Find(std::string_view text, uint64_t hash) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot& entry = slots_[slot];
+            if (!entry.name)
+                return nullptr;
+            if (entry.hash == hash && entry.size == text.size() && SameBytes(entry.name, text.data(), text.size()))
+                return entry.name;
+        }
+    }
+
+    // Adds a pooled name that Find did not find.
+    void Insert(std::string_view pooled, uint64_t hash)
+    {
+        if (2 * (used_ + 1) > slots_.size()) {
+            std::vector<Slot> old;
+            old.swap(slots_);
+            slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+            for (const Slot& entry : old)
+                if (entry.name)
+                    Place(entry);
+        }
+        Place(Slot{pooled.data(), pooled.size(), hash});
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        const char* name = nullptr;  // the pooled copy; not owned
+        std::size_t size = 0;
+        uint64_t hash = 0;
+    };
+    void Place(const Slot& entry)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = entry.hash & mask;
+        while (slots_[slot].name)
+            slot = (slot + 1) & mask;
+        slots_[slot] = entry;
+    }
+
+    std::vector<Slot> slots_;  // a power of two, at most half used
+    std::size_t used_ = 0;
+};
+
 class ParseEngine {
 public:
     using Result = nanoxml::ParseRun;
+
+    ~ParseEngine()
+    {
+        // Only when a failed allocation ended the parse: what was not linked yet goes.
+        for (NanoXmlAttribute* attribute : pendingAttributes_)
+            delete attribute;
+        for (NanoXML* child : pendingChildren_)
+            delete child;
+    }
+    ParseEngine(const ParseEngine&) = delete;
+    ParseEngine& operator=(const ParseEngine&) = delete;
 
     ParseEngine(ByteSource& source, uint64_t baseOffset, bool keepText, uint16_t sourceIndex)
         : source_(source), base_(baseOffset), keep_(keepText), sourceIndex_(sourceIndex)
@@ -334,12 +475,19 @@ private:
     Fast CloseAfterEndTagName(std::size_t i);
     Fast RunFast();
     Fast AttributesFast();
-    bool SkipBlankTokens();
+    [[gnu::always_inline]] bool SkipBlankTokens();
     bool Process(std::string_view token, std::size_t emit);
     void ApplyText();
     // ApplyText without the call when there is nothing to do (blank content, no text).
     void ApplyTextIfAny()
     {
+        if (segmentActive_ && segmentFirst_ < segmentLast_ && !segmentAmpersand_ && tailFrom_ == kNoTail && !keep_ &&
+            element_->text.empty()) {
+            // The text of a leaf, as ApplyText takes it, in line.
+            segmentActive_ = false;
+            element_->text.AssignPadded(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
+            return;
+        }
         if (!segmentActive_ || segmentFirst_ >= segmentLast_) {
             segmentActive_ = false;
             if (element_->text.size() == (tailFrom_ == kNoTail ? 0 : tailFrom_) && !keep_)
@@ -354,7 +502,7 @@ private:
     // simpleName: every byte of the name continues a text token inside a
     // tag, and it neither starts with '!', '?' or trimmed whitespace nor ends
     // with the latter (as the fast path reads names).
-    bool OpenChild(std::string_view name, std::size_t emit, bool simpleName = false);
+    [[gnu::always_inline]] bool OpenChild(std::string_view name, std::size_t emit, bool simpleName = false);
     void ReadCData(std::size_t start);
     bool EndLevel(uint32_t state, std::size_t emit);
     [[gnu::noinline]] void NoteBrokenEndTag(uint32_t state, std::size_t emit);
@@ -379,7 +527,7 @@ private:
     NanoXML* NewTextChild()
     {
         charged_ += kElementCost;
-        NanoXML* child = Link(element_->children, new NanoXML);
+        NanoXML* child = AppendChild(new NanoXML);
         child->parent = element_;  // as AddChild does
         child->callback = element_->callback;
         return child;
@@ -397,9 +545,75 @@ private:
         }
         return item;
     }
+    // Appends a child just made to the innermost element: collected while
+    // the element is open, or straight into its list (see collectChildren_).
+    NanoXML* AppendChild(NanoXML* child)
+    {
+        if (!collectChildren_)
+            return Link(element_->children, child);
+        try {
+            pendingChildren_.push_back(child);
+        } catch (...) {
+            delete child;
+            throw;
+        }
+        return child;
+    }
+    // The collected children and attribute records of the innermost element
+    // go into its lists (each list made once, of its exact size).
+    [[gnu::always_inline]] void FlushChildren()
+    {
+        if (collectChildren_ && pendingChildren_.size() != childrenFrom_)
+            MoveChildrenToList();
+    }
+    [[gnu::always_inline]] void FlushAttributes()
+    {
+        if (!pendingAttributes_.empty())
+            MoveAttributesToList();
+    }
+    [[gnu::noinline]] void MoveChildrenToList()
+    {
+        NanoXML** first = pendingChildren_.data() + childrenFrom_;
+        element_->children.AssignExact(first, pendingChildren_.size() - childrenFrom_);
+        pendingChildren_.erase(pendingChildren_.begin() + static_cast<std::ptrdiff_t>(childrenFrom_),
+                               pendingChildren_.end());
+    }
+    [[gnu::noinline]] void MoveAttributesToList()
+    {
+        element_->attributes.AssignExact(pendingAttributes_.data(), pendingAttributes_.size());
+        pendingAttributes_.clear();
+    }
+    [[gnu::always_inline]] void FlushLists()
+    {
+        FlushAttributes();
+        FlushChildren();
+    }
     // The first attribute record named name of the innermost element's start
     // tag; null when there is none.
-    const NanoXmlString* FindOpenAttribute(std::string_view name) { return attributeIndex_.Find(*element_, name); }
+    [[gnu::always_inline]] const NanoXmlString* FindOpenAttribute(std::string_view name)
+    {
+        if (pendingAttributes_.empty() && element_->attributes.empty())
+            return nullptr;  // the first attribute of a start tag
+        return FindOpenAttributeIn(name);
+    }
+    const NanoXmlString* FindOpenAttributeIn(std::string_view name)
+    {
+        const NanoXmlPtrList<NanoXmlAttribute>& attributes = element_->attributes;
+        std::size_t count = attributes.size();
+        if (count >= nanoxml::AttributeIndex::kIndexedAttributes)
+            return attributeIndex_.Find(*element_, name);
+        const NanoXmlAttribute* const* records = attributes.begin();
+        if (count == 0) {
+            records = pendingAttributes_.data();
+            count = pendingAttributes_.size();
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const NanoXmlString& recordName = records[i]->name;
+            if (recordName.size() == name.size() && SameBytesInWords(recordName.data(), name.data(), name.size()))
+                return &records[i]->value;
+        }
+        return nullptr;
+    }
 
     void* Allocate(std::size_t size)
     {
@@ -408,18 +622,20 @@ private:
 
     // Points target at the pooled copy of a long text of the document's
     // vocabulary; false when the text is short, too long or the pool is full.
-    bool AssignPooled(NanoXmlString& target, std::string_view text)
+    [[gnu::noinline]] bool AssignPooled(NanoXmlString& target, std::string_view text)
     {
         if (text.size() <= 15 || poolFull_)
             return false;
-        auto found = pooledNames_.find(text);
-        const char* pooled = found != pooledNames_.end() ? found->second : nanoxml::PooledName(text);
+        const uint64_t hash = PooledNameTable::Hash(text);
+        const char* pooled = pooledNames_.Find(text, hash);
         if (!pooled) {
-            poolFull_ = text.size() <= 255;  // else only this text was too long
-            return false;
+            pooled = nanoxml::PooledName(text);
+            if (!pooled) {
+                poolFull_ = text.size() <= 255;  // else only this text was too long
+                return false;
+            }
+            pooledNames_.Insert(std::string_view(pooled, text.size()), hash);
         }
-        if (found == pooledNames_.end())
-            pooledNames_.emplace(std::string_view(pooled, text.size()), pooled);
         target.AssignPooled(pooled, text.size());
         return true;
     }
@@ -427,7 +643,8 @@ private:
     // Names an element: a long name points at its pooled copy where it can.
     void AssignName(NanoXmlString& target, std::string_view name)
     {
-        if (!AssignPooled(target, name))
+        // Most names are short: kept in place without a look at the pool.
+        if (name.size() <= 15 || !AssignPooled(target, name))
             target.AssignPadded(name.data(), name.size());
     }
 
@@ -437,7 +654,19 @@ private:
     void AppendAttribute(std::string_view name, std::string_view value, bool ampersand = true)
     {
         void* place = Allocate(sizeof(NanoXmlAttribute));
-        NanoXmlAttribute* attribute = Link(element_->attributes, new (place) NanoXmlAttribute());
+        NanoXmlAttribute* attribute = new (place) NanoXmlAttribute();
+        if (element_->attributes.empty() && pendingAttributes_.size() + 1 < nanoxml::AttributeIndex::kIndexedAttributes) {
+            try {
+                pendingAttributes_.push_back(attribute);
+            } catch (...) {
+                delete attribute;
+                throw;
+            }
+        } else {
+            // A long list is indexed in the element (see FindOpenAttribute).
+            FlushAttributes();
+            Link(element_->attributes, attribute);
+        }
         if (name.data() == attributeName_.data())
             attribute->name.assign(name);
         else
@@ -473,6 +702,8 @@ private:
     struct Level {
         NanoXML* element;  // not owned
         bool simpleName;
+        bool collectChildren;
+        std::size_t childrenFrom;
     };
     NanoXML* element_ = nullptr;     // the element of the innermost level; not owned
     // element_'s name is simple (see OpenChild), so an end tag that repeats
@@ -481,6 +712,18 @@ private:
     bool simpleName_ = false;
     bool callbackRan_ = false;
     std::vector<Level> levels_;      // the enclosing levels
+    // The children of open elements without a callback are collected here,
+    // each element's from its childrenFrom_ on, and put into its list when
+    // it ends, so that a list is made once at its size instead of growing
+    // and shrinking. An element with a callback (and the document root when
+    // it has children already) takes each child into its list at once: the
+    // callback sees the child in its parent's list.
+    std::vector<NanoXML*> pendingChildren_;  // owned until flushed
+    std::size_t childrenFrom_ = 0;
+    bool collectChildren_ = false;
+    // The attribute records of the open start tag, likewise, while fewer than
+    // kIndexedAttributes (a longer list goes into the element for its index).
+    std::vector<NanoXmlAttribute*> pendingAttributes_;  // owned until flushed
     uint32_t state_ = 0;
     std::string attributeName_;
     bool previousEndsDashes_ = false;  // the preceding token ends with "--" (comment end test)
@@ -522,7 +765,7 @@ private:
     // The pooled long element and type names this parse has met (keys view
     // the pool), so that a name met again takes no lock of the shared pool;
     // poolFull_ once the pool took no more.
-    std::unordered_map<std::string_view, const char*> pooledNames_;
+    PooledNameTable pooledNames_;
     bool poolFull_ = false;
 
     bool finished_ = false;
@@ -734,7 +977,7 @@ Fast ParseEngine::ContentFast()
 // Whitespace tokens where the state ignores them (2, 3, 4, 13): the blanks
 // from the pending token on are passed over and the next byte becomes the
 // pending token. False, with nothing changed, when the data may end first.
-bool ParseEngine::SkipBlankTokens()
+inline bool ParseEngine::SkipBlankTokens()
 {
     std::size_t i;
     if (class_ == kBlank)
@@ -783,9 +1026,7 @@ Fast ParseEngine::AttributesFast()
         if (class_ != kText || c == '!')
             return Fast::No;
         // Attribute name: a run of text bytes ended inside the buffer.
-        std::size_t i = next_;
-        while (Has(bytes[i], nanoxml::TextInTag))
-            ++i;
+        std::size_t i = SkipTagText(bytes, next_);
         if (i >= end_ || Has(c, nanoxml::TrimBlank) || Has(bytes[i - 1], nanoxml::TrimBlank) ||
             (c == '?' && i == pending_ + 1))
             return Fast::No;
@@ -853,7 +1094,8 @@ Fast ParseEngine::TagFast()
             return Fast::No;
         const NanoXmlString& open = element_->name;
         std::size_t length = open.size();
-        if (simpleName_ && !callbackRan_ && first + length < end_ && SameBytes(bytes + first, open.data(), length) &&
+        if (simpleName_ && !callbackRan_ && first + length < end_ &&
+            SameBytesInWords(bytes + first, open.data(), length) &&
             !Has(bytes[first + length], nanoxml::TextInTag)) {
             // The open element's simple name, which would be read up to
             // exactly the byte after it (see below).
@@ -867,8 +1109,7 @@ Fast ParseEngine::TagFast()
                       !Has(head, nanoxml::TrimBlank);
         std::size_t i = first + 1;
         if (simple) {
-            while (Has(bytes[i], nanoxml::TextInTag))
-                ++i;
+            i = SkipTagText(bytes, i);
             simple = i < end_ && !Has(bytes[i - 1], nanoxml::TrimBlank);
         }
         Classify(first);
@@ -877,7 +1118,7 @@ Fast ParseEngine::TagFast()
         state_ = 12;
         if (!simple)
             return Fast::No;
-        if (i - first != length || !SameBytes(bytes + first, open.data(), length))
+        if (i - first != length || !SameBytesInWords(bytes + first, open.data(), length))
             return EndLevel(201, i) ? Fast::Done : Fast::End;
         // The text was trimmed (and moved) at the "/" just before.
         return CloseAfterEndTagName(i);
@@ -887,9 +1128,7 @@ Fast ParseEngine::TagFast()
     // The name: text bytes inside a tag, and in content (a name right after
     // a '>') quotes as well.
     bool simpleName = Has(c, nanoxml::TextInTag);
-    std::size_t i = next_;
-    while (Has(bytes[i], nanoxml::TextInTag))
-        ++i;
+    std::size_t i = SkipTagText(bytes, next_);
     if (!inTag_ && (bytes[i] == '"' || bytes[i] == '\'')) {
         simpleName = false;
         while (Has(bytes[i], nanoxml::TextInContent))
@@ -1076,7 +1315,7 @@ void ParseEngine::ApplyText()
     }
 }
 
-bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool simpleName)
+inline bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool simpleName)
 {
     if (levels_.size() + 2 > NanoXML::MaxDepth) {
         StopForDepth(emit);
@@ -1085,16 +1324,19 @@ bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool simple
     if (!Charge(kElementCost, emit))
         return false;
     attributeIndex_.Reset();  // the index belongs to one start tag
+    FlushAttributes();        // the parent's start tag is over
     // Every member of the new element has its initializer.
-    NanoXML* child = Link(element_->children, new (Allocate(sizeof(NanoXML))) NanoXML);
+    NanoXML* child = AppendChild(new (Allocate(sizeof(NanoXML))) NanoXML);
     child->parent = element_;
     AssignName(child->name, name);
     if (element_->callback)
         child->callback = element_->callback;
     child->sourceFiles.insert(sourceIndex_);
-    levels_.push_back({element_, simpleName_});
+    levels_.push_back({element_, simpleName_, collectChildren_, childrenFrom_});
     element_ = child;
     simpleName_ = simpleName;
+    collectChildren_ = !child->callback;
+    childrenFrom_ = pendingChildren_.size();
     tailFrom_ = kNoTail;
     state_ = 2;
     // The child's level starts with a fresh tokenizer at the byte that ended its name.
@@ -1162,6 +1404,7 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
 {
     if (state != 200)
         NoteBrokenEndTag(state, emit);
+    FlushLists();
     if (levels_.empty()) {
         result_.state = state;
         result_.position = base_ + (state == 200 ? emit - 1 : emit);
@@ -1170,13 +1413,18 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
         return false;
     }
     NanoXML* child = element_;
-    // The element is complete: its lists give back their spare room.
-    child->children.ShrinkToFit();
+    // The element is complete: its lists give back their spare room (lists
+    // collected by the parse have none).
+    if (!collectChildren_)
+        child->children.ShrinkToFit();
     child->attributes.ShrinkToFit();
     element_ = levels_.back().element;
     simpleName_ = levels_.back().simpleName;
+    collectChildren_ = levels_.back().collectChildren;
+    childrenFrom_ = levels_.back().childrenFrom;
     levels_.pop_back();
-    if (element_->callback) {
+    // An element that collects its children has no callback.
+    if (!collectChildren_ && element_->callback) {
         element_->callback(child);
         callbackRan_ = true;
     }
@@ -1206,12 +1454,16 @@ void ParseEngine::NoteBrokenEndTag(uint32_t state, std::size_t emit)
 void ParseEngine::Unwind()
 {
     while (!levels_.empty()) {
+        FlushLists();
         NanoXML* child = element_;
         element_ = levels_.back().element;
+        collectChildren_ = levels_.back().collectChildren;
+        childrenFrom_ = levels_.back().childrenFrom;
         levels_.pop_back();
         if (element_->callback)
             element_->callback(child);
     }
+    FlushLists();
 }
 
 // The data ended: the innermost element keeps its unfinished text, every
@@ -1386,6 +1638,8 @@ ParseEngine::Result ParseEngine::Run(NanoXML* root, uint32_t startState)
 {
     element_ = root;
     byteReferences_ = (root->flags & NanoXmlFlags::XmlText) == 0;
+    collectChildren_ = !root->callback && root->children.empty();
+    childrenFrom_ = 0;
     state_ = startState;
     Refill();
     while (!finished_) {
@@ -1411,6 +1665,7 @@ ParseEngine::Result ParseEngine::Run(NanoXML* root, uint32_t startState)
         if (state_ == 22)
             previousEndsDashes_ = EndsWithDashes(raw);
     }
+    FlushLists();  // every way out has put them in place; this keeps it so
     return result_;
 }
 

@@ -181,6 +181,16 @@ public:
         MakeEmpty();
         return storage;
     }
+    // The text's own storage and its size in bytes; null when the text is
+    // kept in place or pooled. The text is left as it is (for a release walk
+    // that frees the text's owner next).
+    char* OwnStorage(size_type& bytes) const noexcept
+    {
+        if (!OwnsStorage())
+            return nullptr;
+        bytes = size_type(HeldCapacity()) + 1;
+        return far_.heap;
+    }
     void clear() noexcept
     {
         if (IsPooled()) {

@@ -78,6 +78,26 @@ const ParseCase kParseCases[] = {
     {"root end-tag mismatch", "<a></b>", 0, false, "a", 6},
     {"no '>' after the end-tag name", "<a></a x>", 0, false, "a", 8},
     {"stop offset is the root's '>'", "<a/>\n", 0, false, "a", 3},
+    {"long names end at each markup byte",
+     "<document-element-name><child-element-name-of-32-bytes attribute-name-over-16=\"1\"/>"
+     "<child-element-name-of-32-bytes>x</child-element-name-of-32-bytes></document-element-name>",
+     0, false,
+     "document-element-name(child-element-name-of-32-bytes[attribute-name-over-16=1],"
+     "child-element-name-of-32-bytes'x')",
+     kAny},
+    {"a control byte continues a long name", "<r><long-element-name-\x01-more/></r>", 0, false,
+     "r(long-element-name-\\x01-more)", kAny},
+    {"first of two same-named attributes wins also among many",
+     [] {
+         std::string data = "<a";
+         for (int i = 0; i < 20; ++i)
+             data += " x" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+         return data + " x3=\"again\" x19=\"again\" y=\"\"/>";
+     }(),
+     0, false,
+     "a[x0=0 x1=1 x2=2 x3=3 x4=4 x5=5 x6=6 x7=7 x8=8 x9=9 x10=10 x11=11 x12=12 x13=13 x14=14 x15=15 x16=16 "
+     "x17=17 x18=18 x19=19 y=]",
+     kAny},
     {"content parse of a constructor", "x<b/>y", 10, false, "'x'(b,'y')", kAny},
     {"content parse stops at an end tag that is not its own", "x</>y", 10, false, "'x'", 4},
 };
