@@ -5,6 +5,9 @@
 #include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace arxml {
 
 namespace {
@@ -27,9 +30,122 @@ NanoXML* FindLevelByLevel(const NanoXML* element, const std::string& tag)
     return element != nullptr ? element->FindChildByAttribute(tag, NoText(), NoText(), 1) : nullptr;
 }
 
+namespace {
+
+// The frames of a reachable walk: kept in place for the usual shallow
+// search, on the heap only for a deeper one.
+class FrameStack {
+public:
+    struct Frame {
+        const NanoXML* element;
+        size_t next;
+        uint64_t depth;
+    };
+
+    bool Empty() const { return size_ == 0; }
+    Frame& Top() { return data_[size_ - 1]; }
+    void Pop() { --size_; }
+    void Push(const Frame& frame)
+    {
+        if (size_ == capacity_) {
+            Grow();
+        }
+        data_[size_++] = frame;
+    }
+
+private:
+    void Grow()
+    {
+        std::vector<Frame> bigger(capacity_ * 2);
+        std::copy(data_, data_ + size_, bigger.begin());
+        heap_.swap(bigger);
+        data_ = heap_.data();
+        capacity_ = heap_.size();
+    }
+
+    static constexpr size_t kInPlace = 24;
+    Frame inPlace_[kInPlace];
+    std::vector<Frame> heap_;
+    Frame* data_ = inPlace_;
+    size_t size_ = 0;
+    size_t capacity_ = kInPlace;
+};
+
+// The walk of FindReachable: offers each element it tests to done, in the
+// search's order, until done returns true. An element is entered with a
+// depth: it and its direct children are tested, then, with depth left, the
+// end of each child's link chain is entered with one level less.
+template <class Done>
+void WalkReachable(const NanoXML* start, uint64_t depth, Done&& done)
+{
+    FrameStack frames;
+    // The greatest depth with which the walk of an element ended without the
+    // walk being done: a later visit with no more depth cannot find anything
+    // new and is skipped, so that many links to the same elements cost no
+    // exponential time. Kept once the walk has entered more than a few
+    // elements, so that the usual short search allocates nothing for it.
+    constexpr size_t kRememberAfter = 64;
+    size_t entered = 0;
+    std::unordered_map<const NanoXML*, uint64_t> failed;
+    auto enter = [&](const NanoXML* element, uint64_t level) {
+        ++entered;
+        if (!failed.empty()) {
+            const auto known = failed.find(element);
+            if (known != failed.end() && known->second >= level) {
+                return false;
+            }
+        }
+        if (done(element)) {
+            return true;
+        }
+        for (const NanoXML* child : element->children) {
+            if (done(child)) {
+                return true;
+            }
+        }
+        if (level > 0) {
+            frames.Push({element, 0, level});
+        }
+        return false;
+    };
+    if (enter(start, depth)) {
+        return;
+    }
+    while (!frames.Empty()) {
+        FrameStack::Frame& frame = frames.Top();
+        if (frame.next >= frame.element->children.size()) {
+            if (entered > kRememberAfter) {
+                uint64_t& known = failed[frame.element];
+                known = std::max(known, frame.depth);
+            }
+            frames.Pop();
+            continue;
+        }
+        const NanoXML* child = frame.element->children[frame.next++];
+        const uint64_t level = frame.depth - 1;
+        if (enter(child->link != nullptr ? child->GetLinkEnd() : child, level)) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
 NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t depth)
 {
-    return element != nullptr ? element->FindDescendantByAttribute(tag, NoText(), NoText(), depth) : nullptr;
+    if (element == nullptr) {
+        return nullptr;
+    }
+    const std::string_view wanted = tag;
+    const NanoXML* found = nullptr;
+    WalkReachable(element, depth, [&](const NanoXML* candidate) {
+        if (!wanted.empty() && candidate->name.view() != wanted) {
+            return false;
+        }
+        found = candidate;
+        return true;
+    });
+    return const_cast<NanoXML*>(found);
 }
 
 namespace {

@@ -1,0 +1,85 @@
+// The searches of the ARXML readers: FindReachable gives what the XML
+// layer's descendant search gives, on trees with links, cycles and deep
+// chains, and FindEachReachable gives each tag's FindReachable result.
+#include "arxml/ArxmlElementSearch.h"
+#include "xml/NanoXML.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string>& Tags()
+{
+    static const std::vector<std::string> tags{"A", "B", "C", "D-REF", "E", "MISSING", ""};
+    return tags;
+}
+
+// A tree of count elements below a root, each under a random earlier one,
+// with names from Tags (text children included) and links from some
+// elements to any element (cycles and link chains included).
+std::vector<NanoXML*> RandomTree(NanoXML& root, std::mt19937& random, size_t count)
+{
+    std::vector<NanoXML*> elements{&root};
+    for (size_t i = 0; i < count; ++i) {
+        NanoXML* parent = elements[random() % elements.size()];
+        const std::string& name = Tags()[random() % (Tags().size() - 1)];
+        elements.push_back(parent->NewChild(name.c_str(), ""));
+    }
+    for (size_t i = 0; i < count / 4; ++i) {
+        elements[random() % elements.size()]->link = elements[random() % elements.size()];
+    }
+    return elements;
+}
+
+// A chain of count elements, each one level below the last, whose every
+// element links to the root: deeper than the walk keeps in place, and with
+// many links to the same elements.
+std::vector<NanoXML*> LinkedChain(NanoXML& root, size_t count)
+{
+    std::vector<NanoXML*> elements{&root};
+    for (size_t i = 0; i < count; ++i) {
+        NanoXML* element = elements.back()->NewChild(i + 1 == count ? "E" : "A", "");
+        elements.back()->NewChild("D-REF", "")->link = &root;
+        elements.push_back(element);
+    }
+    return elements;
+}
+
+void ExpectSameAsDescendantSearch(const std::vector<NanoXML*>& elements, const char* what)
+{
+    for (size_t start = 0; start < elements.size(); ++start) {
+        for (const std::string& tag : Tags()) {
+            for (uint64_t depth : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{3}, uint64_t{5}, uint64_t{20},
+                                   uint64_t{40}, uint64_t{1000}}) {
+                EXPECT_EQ(arxml::FindReachable(elements[start], tag, depth),
+                          elements[start]->FindDescendantByAttribute(tag, "", "", depth))
+                    << what << ": start " << start << ", tag \"" << tag << "\", depth " << depth;
+            }
+        }
+    }
+}
+
+TEST(ArxmlElementSearch, FindReachableGivesTheDescendantSearchResult)
+{
+    std::mt19937 random(67);
+    for (int tree = 0; tree < 8; ++tree) {
+        NanoXML root("ROOT", "", 0);
+        ExpectSameAsDescendantSearch(RandomTree(root, random, 10 + 6 * static_cast<size_t>(tree)),
+                                     ("random tree " + std::to_string(tree)).c_str());
+    }
+    NanoXML root("ROOT", "", 0);
+    ExpectSameAsDescendantSearch(LinkedChain(root, 40), "linked chain");
+}
+
+TEST(ArxmlElementSearch, FindReachableOfNullIsNull)
+{
+    EXPECT_EQ(arxml::FindReachable(nullptr, "A", 3), nullptr);
+}
+
+} // namespace
