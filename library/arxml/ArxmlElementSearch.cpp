@@ -148,6 +148,30 @@ NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t 
     return const_cast<NanoXML*>(found);
 }
 
+void FindEachReachable(const NanoXML* element, const std::string_view* tags, const NanoXML** found, size_t count,
+                       uint64_t depth)
+{
+    std::fill(found, found + count, nullptr);
+    if (element == nullptr || count == 0) {
+        return;
+    }
+    // One walk in the order of FindReachable: each tag takes the first
+    // element of its name that the walk tests. What a skipped visit could not
+    // find is none of the tags still wanted, so that the walk finds what each
+    // tag's own search finds.
+    size_t missing = count;
+    WalkReachable(element, depth, [&](const NanoXML* candidate) {
+        const std::string_view name = candidate->name.view();
+        for (size_t i = 0; i < count; ++i) {
+            if (found[i] == nullptr && (tags[i].empty() || tags[i] == name)) {
+                found[i] = candidate;
+                --missing;
+            }
+        }
+        return missing == 0;
+    });
+}
+
 namespace {
 
 template <class Accept>

@@ -122,12 +122,12 @@ std::string UnitOf(const NanoXML* unitRef)
     return TextOf(FirstChild(LinkTarget(unitRef), "DISPLAY-NAME"));
 }
 
-void ReadLimitsAndUnit(ArxmlSignal& signal, const NanoXML* systemSignal)
+// The limits and unit of the data constraint a DATA-CONSTR-REF leads to.
+void ReadLimitsAndUnit(ArxmlSignal& signal, const NanoXML* constraintRef)
 {
-    static const std::string constraintRef = "DATA-CONSTR-REF";
     static const std::string physical = "PHYS-CONSTRS";
     static const std::string internal = "INTERNAL-CONSTRS";
-    const NanoXML* constraint = LinkTarget(FindReachable(systemSignal, constraintRef, kPropertyDepth));
+    const NanoXML* constraint = LinkTarget(constraintRef);
     if (constraint == nullptr) {
         return;
     }
@@ -450,7 +450,6 @@ void ReadISignalR4(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML*
 
 void ReadSystemSignal(ArxmlSignal& signal, const NanoXML* systemSignal)
 {
-    static const std::string unitRef = "UNIT-REF";
     if (systemSignal == nullptr) {
         return;
     }
@@ -460,12 +459,17 @@ void ReadSystemSignal(ArxmlSignal& signal, const NanoXML* systemSignal)
     if (const NanoXML* desc = FirstChild(systemSignal, "DESC")) {
         signal.SetDescription(arxml::JoinedChildTexts(desc));
     }
-    ReadLimitsAndUnit(signal, systemSignal);
+    // The three references of the signal's properties, found in one walk as
+    // each one's own search finds it.
+    static constexpr std::string_view propertyRefs[] = {"DATA-CONSTR-REF", "UNIT-REF", "COMPU-METHOD-REF"};
+    const NanoXML* found[3] = {};
+    arxml::FindEachReachable(systemSignal, propertyRefs, found, 3, kPropertyDepth);
+    ReadLimitsAndUnit(signal, found[0]);
     // The unit of the signal's own properties, else of its computation method.
     if (*signal.GetUnit() == '\0') {
-        signal.SetUnit(UnitOf(FindReachable(systemSignal, unitRef, kPropertyDepth)));
+        signal.SetUnit(UnitOf(found[1]));
     }
-    const NanoXML* method = CompuMethodOf(systemSignal);
+    const NanoXML* method = LinkTarget(found[2]);
     ReadScaleAndUnit(signal, method);
     ReadValueTable(signal, method);
 }

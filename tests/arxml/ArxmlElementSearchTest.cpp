@@ -65,6 +65,27 @@ void ExpectSameAsDescendantSearch(const std::vector<NanoXML*>& elements, const c
     }
 }
 
+// FindEachReachable of tag lists that overlap and repeat gives each tag's
+// FindReachable result.
+void ExpectEachAsItsOwnSearch(const std::vector<NanoXML*>& elements, const char* what)
+{
+    const std::vector<std::vector<std::string_view>> lists{
+        {"A", "B", "C"}, {"D-REF", "MISSING"}, {"E", "A", "E"}, {"C", ""}, {"MISSING"}};
+    for (size_t start = 0; start < elements.size(); ++start) {
+        for (const std::vector<std::string_view>& tags : lists) {
+            for (uint64_t depth : {uint64_t{0}, uint64_t{3}, uint64_t{40}}) {
+                std::vector<const NanoXML*> found(tags.size(), elements[0]);
+                arxml::FindEachReachable(elements[start], tags.data(), found.data(), tags.size(), depth);
+                for (size_t i = 0; i < tags.size(); ++i) {
+                    EXPECT_EQ(found[i], arxml::FindReachable(elements[start], std::string(tags[i]), depth))
+                        << what << ": start " << start << ", tag \"" << tags[i] << "\" of " << tags.size()
+                        << ", depth " << depth;
+                }
+            }
+        }
+    }
+}
+
 TEST(ArxmlElementSearch, FindReachableGivesTheDescendantSearchResult)
 {
     std::mt19937 random(67);
@@ -77,9 +98,26 @@ TEST(ArxmlElementSearch, FindReachableGivesTheDescendantSearchResult)
     ExpectSameAsDescendantSearch(LinkedChain(root, 40), "linked chain");
 }
 
-TEST(ArxmlElementSearch, FindReachableOfNullIsNull)
+TEST(ArxmlElementSearch, FindEachReachableGivesEachTagsOwnResult)
+{
+    std::mt19937 random(25);
+    for (int tree = 0; tree < 8; ++tree) {
+        NanoXML root("ROOT", "", 0);
+        ExpectEachAsItsOwnSearch(RandomTree(root, random, 10 + 6 * static_cast<size_t>(tree)),
+                                 ("random tree " + std::to_string(tree)).c_str());
+    }
+    NanoXML root("ROOT", "", 0);
+    ExpectEachAsItsOwnSearch(LinkedChain(root, 40), "linked chain");
+}
+
+TEST(ArxmlElementSearch, SearchesOfNullFindNothing)
 {
     EXPECT_EQ(arxml::FindReachable(nullptr, "A", 3), nullptr);
+    NanoXML root("A", "", 0);
+    const std::string_view tags[] = {"A"};
+    const NanoXML* found[] = {&root};
+    arxml::FindEachReachable(nullptr, tags, found, 1, 3);
+    EXPECT_EQ(found[0], nullptr);
 }
 
 } // namespace
