@@ -10,37 +10,21 @@
 
 namespace arxml {
 
-namespace {
-
-const std::string& NoText()
-{
-    static const std::string empty;
-    return empty;
-}
-
-} // namespace
-
 NanoXML* FirstChild(const NanoXML* element, std::string_view tag)
 {
     return element != nullptr ? element->FindChild(tag) : nullptr;
 }
 
-NanoXML* FindLevelByLevel(const NanoXML* element, const std::string& tag)
-{
-    return element != nullptr ? element->FindChildByAttribute(tag, NoText(), NoText(), 1) : nullptr;
-}
-
 namespace {
 
-// The frames of a reachable walk: kept in place for the usual shallow
-// search, on the heap only for a deeper one.
+// The frames of a walk: kept in place for the usual shallow search, on the
+// heap only for a deeper one.
+template <class Frame>
 class FrameStack {
 public:
-    struct Frame {
-        const NanoXML* element;
-        size_t next;
-        uint64_t depth;
-    };
+    FrameStack() = default;
+    FrameStack(const FrameStack&) = delete;
+    FrameStack& operator=(const FrameStack&) = delete;
 
     bool Empty() const { return size_ == 0; }
     Frame& Top() { return data_[size_ - 1]; }
@@ -71,6 +55,12 @@ private:
     size_t capacity_ = kInPlace;
 };
 
+struct ReachableFrame {
+    const NanoXML* element;
+    size_t next;
+    uint64_t depth;
+};
+
 // The walk of FindReachable: offers each element it tests to done, in the
 // search's order, until done returns true. An element is entered with a
 // depth: it and its direct children are tested, then, with depth left, the
@@ -78,7 +68,7 @@ private:
 template <class Done>
 void WalkReachable(const NanoXML* start, uint64_t depth, Done&& done)
 {
-    FrameStack frames;
+    FrameStack<ReachableFrame> frames;
     // The greatest depth with which the walk of an element ended without the
     // walk being done: a later visit with no more depth cannot find anything
     // new and is skipped, so that many links to the same elements cost no
@@ -112,7 +102,7 @@ void WalkReachable(const NanoXML* start, uint64_t depth, Done&& done)
         return;
     }
     while (!frames.Empty()) {
-        FrameStack::Frame& frame = frames.Top();
+        ReachableFrame& frame = frames.Top();
         if (frame.next >= frame.element->children.size()) {
             if (entered > kRememberAfter) {
                 uint64_t& known = failed[frame.element];
@@ -130,6 +120,45 @@ void WalkReachable(const NanoXML* start, uint64_t depth, Done&& done)
 }
 
 } // namespace
+
+NanoXML* FindLevelByLevel(const NanoXML* element, const std::string& tag)
+{
+    if (element == nullptr) {
+        return nullptr;
+    }
+    const std::string_view wanted = tag;
+    auto scan = [&](const NanoXML* parent) -> const NanoXML* {
+        for (const NanoXML* child : parent->children) {
+            if (wanted.empty() || child->name.view() == wanted) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    if (const NanoXML* found = scan(element)) {
+        return const_cast<NanoXML*>(found);
+    }
+    // Each child in order: its own children first, then below them.
+    struct Frame {
+        const NanoXML* element;
+        size_t next;
+    };
+    FrameStack<Frame> frames;
+    frames.Push({element, 0});
+    while (!frames.Empty()) {
+        Frame& frame = frames.Top();
+        if (frame.next >= frame.element->children.size()) {
+            frames.Pop();
+            continue;
+        }
+        const NanoXML* child = frame.element->children[frame.next++];
+        if (const NanoXML* found = scan(child)) {
+            return const_cast<NanoXML*>(found);
+        }
+        frames.Push({child, 0});
+    }
+    return nullptr;
+}
 
 NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t depth)
 {

@@ -1,6 +1,7 @@
-// The searches of the ARXML readers: FindReachable gives what the XML
-// layer's descendant search gives, on trees with links, cycles and deep
-// chains, and FindEachReachable gives each tag's FindReachable result.
+// The searches of the ARXML readers: FindReachable and FindLevelByLevel give
+// what the XML layer's descendant and child searches give, on trees with
+// links, cycles and deep chains, and FindEachReachable gives each tag's
+// FindReachable result.
 #include "arxml/ArxmlElementSearch.h"
 #include "xml/NanoXML.h"
 
@@ -61,6 +62,9 @@ void ExpectSameAsDescendantSearch(const std::vector<NanoXML*>& elements, const c
                           elements[start]->FindDescendantByAttribute(tag, "", "", depth))
                     << what << ": start " << start << ", tag \"" << tag << "\", depth " << depth;
             }
+            EXPECT_EQ(arxml::FindLevelByLevel(elements[start], tag),
+                      elements[start]->FindChildByAttribute(tag, "", "", 1))
+                << what << ": level by level from " << start << ", tag \"" << tag << "\"";
         }
     }
 }
@@ -86,7 +90,7 @@ void ExpectEachAsItsOwnSearch(const std::vector<NanoXML*>& elements, const char*
     }
 }
 
-TEST(ArxmlElementSearch, FindReachableGivesTheDescendantSearchResult)
+TEST(ArxmlElementSearch, SearchesGiveTheXmlLayersResults)
 {
     std::mt19937 random(67);
     for (int tree = 0; tree < 8; ++tree) {
@@ -113,6 +117,7 @@ TEST(ArxmlElementSearch, FindEachReachableGivesEachTagsOwnResult)
 TEST(ArxmlElementSearch, SearchesOfNullFindNothing)
 {
     EXPECT_EQ(arxml::FindReachable(nullptr, "A", 3), nullptr);
+    EXPECT_EQ(arxml::FindLevelByLevel(nullptr, "A"), nullptr);
     NanoXML root("A", "", 0);
     const std::string_view tags[] = {"A"};
     const NanoXML* found[] = {&root};
