@@ -38,7 +38,8 @@ public:
     }
 
 private:
-    void Grow()
+    // The rare deep walk's path, kept out of Push.
+    [[gnu::noinline]] void Grow()
     {
         std::vector<Frame> bigger(capacity_ * 2);
         std::copy(data_, data_ + size_, bigger.begin());
