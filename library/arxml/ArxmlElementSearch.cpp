@@ -78,44 +78,42 @@ void WalkReachable(const NanoXML* start, uint64_t depth, Done&& done)
     constexpr size_t kRememberAfter = 64;
     size_t entered = 0;
     std::unordered_map<const NanoXML*, uint64_t> failed;
-    auto enter = [&](const NanoXML* element, uint64_t level) {
+    const NanoXML* element = start;
+    uint64_t level = depth;
+    for (;;) {
         ++entered;
-        if (!failed.empty()) {
-            const auto known = failed.find(element);
-            if (known != failed.end() && known->second >= level) {
-                return false;
+        const auto known = failed.empty() ? failed.end() : failed.find(element);
+        if (known == failed.end() || known->second < level) {
+            if (done(element)) {
+                return;
+            }
+            for (const NanoXML* child : element->children) {
+                if (done(child)) {
+                    return;
+                }
+            }
+            if (level > 0) {
+                frames.Push({element, 0, level});
             }
         }
-        if (done(element)) {
-            return true;
-        }
-        for (const NanoXML* child : element->children) {
-            if (done(child)) {
-                return true;
+        // The next element to enter: the end of the link chain of the next
+        // child of the innermost frame that has one left.
+        for (;;) {
+            if (frames.Empty()) {
+                return;
             }
-        }
-        if (level > 0) {
-            frames.Push({element, 0, level});
-        }
-        return false;
-    };
-    if (enter(start, depth)) {
-        return;
-    }
-    while (!frames.Empty()) {
-        ReachableFrame& frame = frames.Top();
-        if (frame.next >= frame.element->children.size()) {
+            ReachableFrame& frame = frames.Top();
+            if (frame.next < frame.element->children.size()) {
+                const NanoXML* child = frame.element->children[frame.next++];
+                element = child->link != nullptr ? child->GetLinkEnd() : child;
+                level = frame.depth - 1;
+                break;
+            }
             if (entered > kRememberAfter) {
-                uint64_t& known = failed[frame.element];
-                known = std::max(known, frame.depth);
+                uint64_t& deepest = failed[frame.element];
+                deepest = std::max(deepest, frame.depth);
             }
             frames.Pop();
-            continue;
-        }
-        const NanoXML* child = frame.element->children[frame.next++];
-        const uint64_t level = frame.depth - 1;
-        if (enter(child->link != nullptr ? child->GetLinkEnd() : child, level)) {
-            return;
         }
     }
 }
