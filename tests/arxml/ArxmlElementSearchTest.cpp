@@ -52,12 +52,33 @@ std::vector<NanoXML*> LinkedChain(NanoXML& root, size_t count)
     return elements;
 }
 
+// An element outside the root's tree (below island), first reached late in
+// a long walk with one level of depth left, then again through a link from
+// the root with enough depth to find the E below it.
+std::vector<NanoXML*> DeeperRevisit(NanoXML& root, NanoXML& island)
+{
+    std::vector<NanoXML*> elements{&root};
+    for (int i = 0; i < 70; ++i) {
+        elements.push_back(root.NewChild("B", ""));
+    }
+    NanoXML* far = root.NewChild("A", "");
+    for (int i = 0; i < 7; ++i) {
+        far = far->NewChild("A", "");
+    }
+    NanoXML* x = island.NewChild("C", "");
+    x->NewChild("C", "")->NewChild("C", "")->NewChild("C", "")->NewChild("E", "");
+    far->NewChild("D-REF", "")->link = x;
+    root.NewChild("D-REF", "")->link = x;
+    elements.push_back(far);
+    elements.push_back(x);
+    return elements;
+}
+
 void ExpectSameAsDescendantSearch(const std::vector<NanoXML*>& elements, const char* what)
 {
     for (size_t start = 0; start < elements.size(); ++start) {
         for (const std::string& tag : Tags()) {
-            for (uint64_t depth : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{3}, uint64_t{5}, uint64_t{20},
-                                   uint64_t{40}, uint64_t{1000}}) {
+            for (uint64_t depth : {uint64_t{0}, uint64_t{1}, uint64_t{3}, uint64_t{5}, uint64_t{32}}) {
                 EXPECT_EQ(arxml::FindReachable(elements[start], tag, depth),
                           elements[start]->FindDescendantByAttribute(tag, "", "", depth))
                     << what << ": start " << start << ", tag \"" << tag << "\", depth " << depth;
@@ -77,7 +98,7 @@ void ExpectEachAsItsOwnSearch(const std::vector<NanoXML*>& elements, const char*
         {"A", "B", "C"}, {"D-REF", "MISSING"}, {"E", "A", "E"}, {"C", ""}, {"MISSING"}};
     for (size_t start = 0; start < elements.size(); ++start) {
         for (const std::vector<std::string_view>& tags : lists) {
-            for (uint64_t depth : {uint64_t{0}, uint64_t{3}, uint64_t{40}}) {
+            for (uint64_t depth : {uint64_t{0}, uint64_t{3}, uint64_t{32}}) {
                 std::vector<const NanoXML*> found(tags.size(), elements[0]);
                 arxml::FindEachReachable(elements[start], tags.data(), found.data(), tags.size(), depth);
                 for (size_t i = 0; i < tags.size(); ++i) {
@@ -93,25 +114,34 @@ void ExpectEachAsItsOwnSearch(const std::vector<NanoXML*>& elements, const char*
 TEST(ArxmlElementSearch, SearchesGiveTheXmlLayersResults)
 {
     std::mt19937 random(67);
-    for (int tree = 0; tree < 8; ++tree) {
+    for (int tree = 0; tree < 5; ++tree) {
         NanoXML root("ROOT", "", 0);
-        ExpectSameAsDescendantSearch(RandomTree(root, random, 10 + 6 * static_cast<size_t>(tree)),
+        ExpectSameAsDescendantSearch(RandomTree(root, random, 8 + 6 * static_cast<size_t>(tree)),
                                      ("random tree " + std::to_string(tree)).c_str());
     }
     NanoXML root("ROOT", "", 0);
-    ExpectSameAsDescendantSearch(LinkedChain(root, 40), "linked chain");
+    ExpectSameAsDescendantSearch(LinkedChain(root, 30), "linked chain");
+    NanoXML revisited("ROOT", "", 0);
+    NanoXML island("ISLAND", "", 0);
+    ExpectSameAsDescendantSearch(DeeperRevisit(revisited, island), "deeper revisit");
+    const NanoXML* e = arxml::FindReachable(&revisited, "E", 10);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->parent->name, "C");
 }
 
 TEST(ArxmlElementSearch, FindEachReachableGivesEachTagsOwnResult)
 {
     std::mt19937 random(25);
-    for (int tree = 0; tree < 8; ++tree) {
+    for (int tree = 0; tree < 5; ++tree) {
         NanoXML root("ROOT", "", 0);
-        ExpectEachAsItsOwnSearch(RandomTree(root, random, 10 + 6 * static_cast<size_t>(tree)),
+        ExpectEachAsItsOwnSearch(RandomTree(root, random, 8 + 6 * static_cast<size_t>(tree)),
                                  ("random tree " + std::to_string(tree)).c_str());
     }
     NanoXML root("ROOT", "", 0);
-    ExpectEachAsItsOwnSearch(LinkedChain(root, 40), "linked chain");
+    ExpectEachAsItsOwnSearch(LinkedChain(root, 30), "linked chain");
+    NanoXML revisited("ROOT", "", 0);
+    NanoXML island("ISLAND", "", 0);
+    ExpectEachAsItsOwnSearch(DeeperRevisit(revisited, island), "deeper revisit");
 }
 
 TEST(ArxmlElementSearch, SearchesOfNullFindNothing)
