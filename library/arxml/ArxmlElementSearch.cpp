@@ -5,31 +5,199 @@
 #include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace arxml {
-
-namespace {
-
-const std::string& NoText()
-{
-    static const std::string empty;
-    return empty;
-}
-
-} // namespace
 
 NanoXML* FirstChild(const NanoXML* element, std::string_view tag)
 {
     return element != nullptr ? element->FindChild(tag) : nullptr;
 }
 
+namespace {
+
+// The frames of a walk: kept in place for the usual shallow search, on the
+// heap only for a deeper one.
+template <class Frame>
+class FrameStack {
+public:
+    FrameStack() = default;
+    FrameStack(const FrameStack&) = delete;
+    FrameStack& operator=(const FrameStack&) = delete;
+
+    bool Empty() const { return size_ == 0; }
+    Frame& Top() { return data_[size_ - 1]; }
+    void Pop() { --size_; }
+    void Push(const Frame& frame)
+    {
+        if (size_ == capacity_) {
+            Grow();
+        }
+        data_[size_++] = frame;
+    }
+
+private:
+    // The rare deep walk's path, kept out of Push.
+    [[gnu::noinline]] void Grow()
+    {
+        std::vector<Frame> bigger(capacity_ * 2);
+        std::copy(data_, data_ + size_, bigger.begin());
+        heap_.swap(bigger);
+        data_ = heap_.data();
+        capacity_ = heap_.size();
+    }
+
+    static constexpr size_t kInPlace = 24;
+    Frame inPlace_[kInPlace];
+    std::vector<Frame> heap_;
+    Frame* data_ = inPlace_;
+    size_t size_ = 0;
+    size_t capacity_ = kInPlace;
+};
+
+struct ReachableFrame {
+    const NanoXML* element;
+    size_t next;
+    uint64_t depth;
+};
+
+// The walk of FindReachable: offers each element it tests to done, in the
+// search's order, until done returns true. An element is entered with a
+// depth: it and its direct children are tested, then, with depth left, the
+// end of each child's link chain is entered with one level less.
+template <class Done>
+void WalkReachable(const NanoXML* start, uint64_t depth, Done&& done)
+{
+    FrameStack<ReachableFrame> frames;
+    // The greatest depth with which the walk of an element ended without the
+    // walk being done: a later visit with no more depth cannot find anything
+    // new and is skipped, so that many links to the same elements cost no
+    // exponential time. Kept once the walk has entered more than a few
+    // elements, so that the usual short search allocates nothing for it.
+    constexpr size_t kRememberAfter = 64;
+    size_t entered = 0;
+    std::unordered_map<const NanoXML*, uint64_t> failed;
+    const NanoXML* element = start;
+    uint64_t level = depth;
+    for (;;) {
+        ++entered;
+        const auto known = failed.empty() ? failed.end() : failed.find(element);
+        if (known == failed.end() || known->second < level) {
+            if (done(element)) {
+                return;
+            }
+            for (const NanoXML* child : element->children) {
+                if (done(child)) {
+                    return;
+                }
+            }
+            if (level > 0) {
+                frames.Push({element, 0, level});
+            }
+        }
+        // The next element to enter: the end of the link chain of the next
+        // child of the innermost frame that has one left.
+        for (;;) {
+            if (frames.Empty()) {
+                return;
+            }
+            ReachableFrame& frame = frames.Top();
+            if (frame.next < frame.element->children.size()) {
+                const NanoXML* child = frame.element->children[frame.next++];
+                element = child->link != nullptr ? child->GetLinkEnd() : child;
+                level = frame.depth - 1;
+                break;
+            }
+            if (entered > kRememberAfter) {
+                uint64_t& deepest = failed[frame.element];
+                deepest = std::max(deepest, frame.depth);
+            }
+            frames.Pop();
+        }
+    }
+}
+
+} // namespace
+
 NanoXML* FindLevelByLevel(const NanoXML* element, const std::string& tag)
 {
-    return element != nullptr ? element->FindChildByAttribute(tag, NoText(), NoText(), 1) : nullptr;
+    if (element == nullptr) {
+        return nullptr;
+    }
+    const std::string_view wanted = tag;
+    auto scan = [&](const NanoXML* parent) -> const NanoXML* {
+        for (const NanoXML* child : parent->children) {
+            if (wanted.empty() || child->name.view() == wanted) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    if (const NanoXML* found = scan(element)) {
+        return const_cast<NanoXML*>(found);
+    }
+    // Each child in order: its own children first, then below them.
+    struct Frame {
+        const NanoXML* element;
+        size_t next;
+    };
+    FrameStack<Frame> frames;
+    frames.Push({element, 0});
+    while (!frames.Empty()) {
+        Frame& frame = frames.Top();
+        if (frame.next >= frame.element->children.size()) {
+            frames.Pop();
+            continue;
+        }
+        const NanoXML* child = frame.element->children[frame.next++];
+        if (const NanoXML* found = scan(child)) {
+            return const_cast<NanoXML*>(found);
+        }
+        frames.Push({child, 0});
+    }
+    return nullptr;
 }
 
 NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t depth)
 {
-    return element != nullptr ? element->FindDescendantByAttribute(tag, NoText(), NoText(), depth) : nullptr;
+    if (element == nullptr) {
+        return nullptr;
+    }
+    const std::string_view wanted = tag;
+    const NanoXML* found = nullptr;
+    WalkReachable(element, depth, [&](const NanoXML* candidate) {
+        if (!wanted.empty() && candidate->name.view() != wanted) {
+            return false;
+        }
+        found = candidate;
+        return true;
+    });
+    return const_cast<NanoXML*>(found);
+}
+
+void FindEachReachable(const NanoXML* element, const std::string_view* tags, const NanoXML** found, size_t count,
+                       uint64_t depth)
+{
+    std::fill(found, found + count, nullptr);
+    if (element == nullptr || count == 0) {
+        return;
+    }
+    // One walk in the order of FindReachable: each tag takes the first
+    // element of its name that the walk tests. What a skipped visit could not
+    // find is none of the tags still wanted, so that the walk finds what each
+    // tag's own search finds.
+    size_t missing = count;
+    WalkReachable(element, depth, [&](const NanoXML* candidate) {
+        const std::string_view name = candidate->name.view();
+        for (size_t i = 0; i < count; ++i) {
+            if (found[i] == nullptr && (tags[i].empty() || tags[i] == name)) {
+                found[i] = candidate;
+                --missing;
+            }
+        }
+        return missing == 0;
+    });
 }
 
 namespace {

@@ -27,6 +27,11 @@ NanoXML* FindLevelByLevel(const NanoXML* element, const std::string& tag);
 // level less deep from the end of each child's link chain.
 NanoXML* FindReachable(const NanoXML* element, const std::string& tag, uint64_t depth);
 
+// FindReachable of each of count tags in one walk: found[i] is the result
+// for tags[i].
+void FindEachReachable(const NanoXML* element, const std::string_view* tags, const NanoXML** found, size_t count,
+                       uint64_t depth);
+
 // The elements with a SHORT-NAME below the AUTOSAR element (itself
 // included) whose tag passes isKind, in document order; with the document's
 // reference index found there instead of by a walk.

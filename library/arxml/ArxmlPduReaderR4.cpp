@@ -122,12 +122,12 @@ std::string UnitOf(const NanoXML* unitRef)
     return TextOf(FirstChild(LinkTarget(unitRef), "DISPLAY-NAME"));
 }
 
-void ReadLimitsAndUnit(ArxmlSignal& signal, const NanoXML* systemSignal)
+// The limits and unit of the data constraint a DATA-CONSTR-REF leads to.
+void ReadLimitsAndUnit(ArxmlSignal& signal, const NanoXML* constraintRef)
 {
-    static const std::string constraintRef = "DATA-CONSTR-REF";
     static const std::string physical = "PHYS-CONSTRS";
     static const std::string internal = "INTERNAL-CONSTRS";
-    const NanoXML* constraint = LinkTarget(FindReachable(systemSignal, constraintRef, kPropertyDepth));
+    const NanoXML* constraint = LinkTarget(constraintRef);
     if (constraint == nullptr) {
         return;
     }
@@ -203,26 +203,30 @@ void ReadValueTable(ArxmlSignal& signal, const NanoXML* method)
     }
 }
 
-// The values of the V children of a coefficient list, in order.
-std::vector<double> CoefficientsOf(const NanoXML* list)
+// The first count values of the V children of a coefficient list that are
+// numbers, in order; how many there are (at most count).
+size_t FirstCoefficients(const NanoXML* list, double* values, size_t count)
 {
-    std::vector<double> values;
+    size_t found = 0;
     if (list == nullptr) {
-        return values;
+        return found;
     }
     for (const NanoXML* v : list->children) {
-        double value = 0;
-        if (v->name == "V" && ParseFloating(v->GetText(), &value)) {
-            values.push_back(value);
+        if (found == count) {
+            break;
+        }
+        if (v->name == "V" && ParseFloating(v->GetText(), &values[found])) {
+            ++found;
         }
     }
-    return values;
+    return found;
 }
 
-// The first scale of the list with rational coefficients, as numerator and
-// denominator (an absent denominator is 1); false when there is none with
-// two numerator values and a denominator other than 0.
-bool RationalOf(const NanoXML* scales, std::vector<double>& numerator, double* denominator)
+// The first scale of the list with rational coefficients, as its first two
+// numerator values and the denominator (an absent denominator is 1); false
+// when there is none with two numerator values and a denominator other
+// than 0.
+bool RationalOf(const NanoXML* scales, double numerator[2], double* denominator)
 {
     if (scales == nullptr) {
         return false;
@@ -232,10 +236,10 @@ bool RationalOf(const NanoXML* scales, std::vector<double>& numerator, double* d
         if (coefficients == nullptr) {
             continue;
         }
-        numerator = CoefficientsOf(FirstChild(coefficients, "COMPU-NUMERATOR"));
-        const std::vector<double> below = CoefficientsOf(FirstChild(coefficients, "COMPU-DENOMINATOR"));
-        *denominator = below.empty() ? 1.0 : below[0];
-        return numerator.size() >= 2 && *denominator != 0 && std::isfinite(*denominator);
+        const size_t numeratorCount = FirstCoefficients(FirstChild(coefficients, "COMPU-NUMERATOR"), numerator, 2);
+        double below = 1.0;
+        *denominator = FirstCoefficients(FirstChild(coefficients, "COMPU-DENOMINATOR"), &below, 1) == 1 ? below : 1.0;
+        return numeratorCount == 2 && *denominator != 0 && std::isfinite(*denominator);
     }
     return false;
 }
@@ -244,7 +248,7 @@ bool RationalOf(const NanoXML* scales, std::vector<double>& numerator, double* d
 
 bool ReadLinearScale(const NanoXML* method, double* factor, double* offset)
 {
-    std::vector<double> numerator;
+    double numerator[2] = {0, 0};
     double denominator = 1;
     const NanoXML* toPhysical = FirstChild(FirstChild(method, "COMPU-INTERNAL-TO-PHYS"), "COMPU-SCALES");
     if (RationalOf(toPhysical, numerator, &denominator)) {
@@ -450,7 +454,6 @@ void ReadISignalR4(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML*
 
 void ReadSystemSignal(ArxmlSignal& signal, const NanoXML* systemSignal)
 {
-    static const std::string unitRef = "UNIT-REF";
     if (systemSignal == nullptr) {
         return;
     }
@@ -460,12 +463,17 @@ void ReadSystemSignal(ArxmlSignal& signal, const NanoXML* systemSignal)
     if (const NanoXML* desc = FirstChild(systemSignal, "DESC")) {
         signal.SetDescription(arxml::JoinedChildTexts(desc));
     }
-    ReadLimitsAndUnit(signal, systemSignal);
+    // The three references of the signal's properties, found in one walk as
+    // each one's own search finds it.
+    static constexpr std::string_view propertyRefs[] = {"DATA-CONSTR-REF", "UNIT-REF", "COMPU-METHOD-REF"};
+    const NanoXML* found[3] = {};
+    arxml::FindEachReachable(systemSignal, propertyRefs, found, 3, kPropertyDepth);
+    ReadLimitsAndUnit(signal, found[0]);
     // The unit of the signal's own properties, else of its computation method.
     if (*signal.GetUnit() == '\0') {
-        signal.SetUnit(UnitOf(FindReachable(systemSignal, unitRef, kPropertyDepth)));
+        signal.SetUnit(UnitOf(found[1]));
     }
-    const NanoXML* method = CompuMethodOf(systemSignal);
+    const NanoXML* method = LinkTarget(found[2]);
     ReadScaleAndUnit(signal, method);
     ReadValueTable(signal, method);
 }

@@ -384,6 +384,8 @@ TEST(ArxmlPduReaderR4, FactorOffsetAndUnitOfTheComputationMethods)
                                           "</COMPU-SCALES></COMPU-PHYS-TO-INTERNAL>",
          "", noUnit, "", "", 0.25, 2.5, ""},
         {"numerator without factor", "", Linear("<V>0</V>", "<V>2</V>"), noUnit, "", "", 1, 0, ""},
+        {"values that are no numbers passed over, more than two", "",
+         Linear("<V>x</V><V>5</V><V>2</V><V>9</V>", "<V>-</V><V>4</V><V>8</V>"), noUnit, "", "", 0.5, 1.25, ""},
         {"denominator 0", "", Linear("<V>0</V><V>3</V>", "<V>0</V>"), noUnit, "", "", 1, 0, ""},
         {"unit of the data constraint first", methodUnit + toPhysical + Linear("<V>0</V><V>1</V>", "") + toPhysicalEnd,
          "", "", Ref("UNIT-REF", "UNIT", "/Units/Volt"), "", 1, 0, "km/h"},
