@@ -269,22 +269,35 @@ void KVO::StartAutosarBuild(NanoXML* root)
     autosarSliceTimer_->start();
 }
 
+namespace {
+
+// One slice of a tree build that runs while the window takes input: sets the
+// busy cursor at the first slice (busyCursor tells it is set), then takes
+// steps of the given number of elements until the build is done or the
+// slice's time is up. True when the build is done.
+template <typename Build>
+bool StepForOneSlice(Build& build, uint64_t elements, uint32_t sliceMs, bool& busyCursor)
+{
+    if (!busyCursor) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        busyCursor = true;
+    }
+    const uint32_t start = platform::GetTickCount();
+    bool done = false;
+    do {
+        done = build.Step(elements);
+    } while (!done && platform::GetTickCount() - start < sliceMs);
+    return done;
+}
+
+} // namespace
+
 void KVO::RunAutosarSlice()
 {
     if (autosarBuild_ == nullptr) {
         return;
     }
-    // The window takes input meanwhile; the cursor tells that work goes on.
-    if (!autosarBusyCursor_) {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        autosarBusyCursor_ = true;
-    }
-    const uint32_t start = platform::GetTickCount();
-    bool done = false;
-    do {
-        done = autosarBuild_->Step(4096);
-    } while (!done && platform::GetTickCount() - start < expertSliceMs_);
-    if (done) {
+    if (StepForOneSlice(*autosarBuild_, 4096, expertSliceMs_, autosarBusyCursor_)) {
         CancelAutosarBuild();
     } else {
         autosarSliceTimer_->start();
@@ -385,18 +398,7 @@ void KVO::RunExpertSlice()
     if (expertBuild_ == nullptr) {
         return;
     }
-    // The window takes input meanwhile; the cursor tells that work goes on.
-    if (!expertBusyCursor_) {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        expertBusyCursor_ = true;
-    }
-    // Steps of a thousand elements until the slice's time is up.
-    const uint32_t start = platform::GetTickCount();
-    bool done = false;
-    do {
-        done = expertBuild_->Step(1000);
-    } while (!done && platform::GetTickCount() - start < expertSliceMs_);
-    if (done) {
+    if (StepForOneSlice(*expertBuild_, 1000, expertSliceMs_, expertBusyCursor_)) {
         FinishExpertBuild();
     } else {
         expertSliceTimer_->start();

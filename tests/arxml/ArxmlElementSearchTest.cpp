@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -111,19 +112,28 @@ void ExpectEachAsItsOwnSearch(const std::vector<NanoXML*>& elements, const char*
     }
 }
 
-TEST(ArxmlElementSearch, SearchesGiveTheXmlLayersResults)
+// Runs check over five random trees (from seed), a linked chain and a tree
+// whose element is reached a second time with more depth; the last one is
+// left in revisited for checks of its own.
+void ForEachTestTree(uint32_t seed, NanoXML& revisited, NanoXML& island,
+                     const std::function<void(const std::vector<NanoXML*>&, const char*)>& check)
 {
-    std::mt19937 random(67);
+    std::mt19937 random(seed);
     for (int tree = 0; tree < 5; ++tree) {
         NanoXML root("ROOT", "", 0);
-        ExpectSameAsDescendantSearch(RandomTree(root, random, 8 + 6 * static_cast<size_t>(tree)),
-                                     ("random tree " + std::to_string(tree)).c_str());
+        check(RandomTree(root, random, 8 + 6 * static_cast<size_t>(tree)),
+              ("random tree " + std::to_string(tree)).c_str());
     }
     NanoXML root("ROOT", "", 0);
-    ExpectSameAsDescendantSearch(LinkedChain(root, 30), "linked chain");
+    check(LinkedChain(root, 30), "linked chain");
+    check(DeeperRevisit(revisited, island), "deeper revisit");
+}
+
+TEST(ArxmlElementSearch, SearchesGiveTheXmlLayersResults)
+{
     NanoXML revisited("ROOT", "", 0);
     NanoXML island("ISLAND", "", 0);
-    ExpectSameAsDescendantSearch(DeeperRevisit(revisited, island), "deeper revisit");
+    ForEachTestTree(67, revisited, island, ExpectSameAsDescendantSearch);
     const NanoXML* e = arxml::FindReachable(&revisited, "E", 10);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->parent->name, "C");
@@ -131,17 +141,9 @@ TEST(ArxmlElementSearch, SearchesGiveTheXmlLayersResults)
 
 TEST(ArxmlElementSearch, FindEachReachableGivesEachTagsOwnResult)
 {
-    std::mt19937 random(25);
-    for (int tree = 0; tree < 5; ++tree) {
-        NanoXML root("ROOT", "", 0);
-        ExpectEachAsItsOwnSearch(RandomTree(root, random, 8 + 6 * static_cast<size_t>(tree)),
-                                 ("random tree " + std::to_string(tree)).c_str());
-    }
-    NanoXML root("ROOT", "", 0);
-    ExpectEachAsItsOwnSearch(LinkedChain(root, 30), "linked chain");
     NanoXML revisited("ROOT", "", 0);
     NanoXML island("ISLAND", "", 0);
-    ExpectEachAsItsOwnSearch(DeeperRevisit(revisited, island), "deeper revisit");
+    ForEachTestTree(25, revisited, island, ExpectEachAsItsOwnSearch);
 }
 
 TEST(ArxmlElementSearch, SearchesOfNullFindNothing)
