@@ -475,6 +475,24 @@ private:
     Fast CloseAfterEndTagName(std::size_t i);
     Fast RunFast();
     Fast AttributesFast();
+    Fast StreamFast();
+    // The tokenizer as the fast paths leave it where content starts at p:
+    // after an end tag (nothing fed yet) or after a start tag's '>' (the
+    // byte at p fed, the '>' having cleared the inside-a-tag flag since).
+    void StartContentAfterEndTag(std::size_t p)
+    {
+        pending_ = next_ = p;
+        class_ = kEmpty;
+        inTag_ = false;
+        state_ = 10;
+    }
+    void StartContentAfterStartTag(std::size_t p)
+    {
+        inTag_ = false;
+        Classify(p);
+        inTag_ = false;
+        state_ = 10;
+    }
     [[gnu::always_inline]] bool SkipBlankTokens();
     bool Process(std::string_view token, std::size_t emit);
     void ApplyText();
@@ -1154,6 +1172,166 @@ Fast ParseEngine::TagFast()
     return AttributesFast();
 }
 
+// Elements in a row, from content to content, while each piece is of the
+// common form: text or blanks, then a start tag of plain attributes ending
+// in '>' or "/>", or the end tag of the open element. A piece is read to its
+// end before anything is made of it; a piece of any other form, or one the
+// data in the buffer does not hold to its end, is left to the paths above,
+// from where it starts (the tokenizer set as they would have left it there).
+// What a piece makes goes through the same steps as those paths take.
+Fast ParseEngine::StreamFast()
+{
+    if (dropGreater_ || class_ == kDouble || class_ == kSingle)
+        return Fast::No;
+    if (inTag_ && !(class_ == kMarkup && Bytes()[pending_] == '<'))
+        return Fast::No;
+    // Where the tokenizer stands at p: as on entry, or as after an end or a start tag.
+    enum class At { Entry, AfterEndTag, AfterStartTag };
+    At at = At::Entry;
+    std::size_t p = pending_;
+    auto leave = [this, &at, &p] {
+        if (at == At::AfterEndTag)
+            StartContentAfterEndTag(p);
+        else if (at == At::AfterStartTag)
+            StartContentAfterStartTag(p);
+        return ContentFast();
+    };
+    struct AttributeSpan {
+        std::size_t nameBegin, nameEnd, open, close;
+        bool ampersand;
+    };
+    constexpr std::size_t kMaxSpans = 32;
+    AttributeSpan spans[kMaxSpans];
+    const unsigned char* bytes = Bytes();
+    const std::size_t end = end_;
+    for (;;) {
+        // Content up to '<' (as ContentFast reads it).
+        std::size_t i = SkipBlanks(bytes, p);
+        std::size_t first = i;
+        bool ampersand = false;
+        if (bytes[i] != '<')
+            i = SkipPlainContent(bytes, i, ampersand);
+        if (i + 1 >= end || bytes[i] != '<')
+            return leave();
+        std::size_t last = i;
+        if (first >= i) {
+            first = last = p;
+        } else {
+            while (Has(bytes[last - 1], nanoxml::Blank))
+                --last;
+        }
+        const std::size_t less = i;
+        const unsigned char c = bytes[less + 1];
+        if (c == '/') {
+            // The end tag of the open element, its name read as TagFast reads it.
+            const std::size_t nameBegin = less + 2;
+            const NanoXmlString& open = element_->name;
+            const std::size_t length = open.size();
+            std::size_t nameEnd;
+            if (simpleName_ && !callbackRan_) {
+                nameEnd = nameBegin + length;
+                if (nameEnd + 1 >= end || bytes[nameEnd] != '>' ||
+                    !SameBytesInWords(bytes + nameBegin, open.data(), length))
+                    return leave();
+            } else {
+                const unsigned char head = bytes[nameBegin];
+                if (!Has(head, nanoxml::TextInTag) || head == '!' || Has(head, nanoxml::TrimBlank))
+                    return leave();
+                nameEnd = SkipTagText(bytes, nameBegin + 1);
+                if (nameEnd + 1 >= end || bytes[nameEnd] != '>' || Has(bytes[nameEnd - 1], nanoxml::TrimBlank) ||
+                    nameEnd - nameBegin != length || !SameBytesInWords(bytes + nameBegin, open.data(), length))
+                    return leave();
+            }
+            segmentActive_ = less > p;
+            segmentAmpersand_ = ampersand;
+            segmentBegin_ = p;
+            segmentFirst_ = first;
+            segmentLast_ = last;
+            segmentEnd_ = less;
+            ApplyTextIfAny();
+            if (!EndLevel(200, nameEnd + 1))
+                return Fast::End;
+            p = nameEnd + 1;
+            at = At::AfterEndTag;
+            continue;
+        }
+        // A start tag: its name, then its attributes to '>' or "/>".
+        if (!Has(c, nanoxml::TextInTag) || c == '!' || c == '?' || Has(c, nanoxml::TrimBlank))
+            return leave();
+        const std::size_t nameBegin = less + 1;
+        const std::size_t nameEnd = SkipTagText(bytes, nameBegin + 1);
+        if (nameEnd >= end || bytes[nameEnd] == '"' || bytes[nameEnd] == '\'' ||
+            Has(bytes[nameEnd - 1], nanoxml::TrimBlank))
+            return leave();
+        std::size_t spanCount = 0;
+        std::size_t j = nameEnd;
+        bool empty = false;
+        for (;;) {
+            j = SkipBlanks(bytes, j);
+            if (j + 1 >= end)
+                return leave();
+            const unsigned char b = bytes[j];
+            if (b == '>')
+                break;
+            if (b == '/') {
+                if (bytes[j + 1] != '>' || j + 2 >= end)
+                    return leave();
+                empty = true;
+                break;
+            }
+            if (!Has(b, nanoxml::TextInTag) || b == '!' || b == '?' || Has(b, nanoxml::TrimBlank) ||
+                spanCount == kMaxSpans)
+                return leave();
+            const std::size_t k = SkipTagText(bytes, j + 1);
+            if (k >= end || Has(bytes[k - 1], nanoxml::TrimBlank))
+                return leave();
+            const std::size_t equals = SkipBlanks(bytes, k);
+            if (equals + 1 >= end || bytes[equals] != '=')
+                return leave();
+            const std::size_t quote = SkipBlanks(bytes, equals + 1);
+            if (quote >= end || (bytes[quote] != '"' && bytes[quote] != '\''))
+                return leave();
+            bool valueAmpersand = false;
+            const std::size_t close = FindClosingQuote(bytes, quote + 1, end, bytes[quote], valueAmpersand);
+            if (close >= end)
+                return leave();
+            spans[spanCount++] = {j, k, quote, close, valueAmpersand};
+            j = close + 1;
+        }
+        // The piece is whole: it is made.
+        segmentActive_ = less > p;
+        segmentAmpersand_ = ampersand;
+        segmentBegin_ = p;
+        segmentFirst_ = first;
+        segmentLast_ = last;
+        segmentEnd_ = less;
+        state_ = 11;
+        ApplyTextIfAny();
+        if (!OpenChild(View(nameBegin, nameEnd), nameEnd, true))
+            return Fast::End;
+        for (std::size_t s = 0; s < spanCount; ++s) {
+            const AttributeSpan& span = spans[s];
+            const std::string_view name = View(span.nameBegin, span.nameEnd);
+            state_ = 4;
+            const NanoXmlString* existing = FindOpenAttribute(name);
+            if (!existing || existing->empty()) {
+                if (!Charge(kAttributeCost, span.open))
+                    return Fast::End;
+                AppendAttribute(name, View(span.open + 1, span.close), span.ampersand);
+            }
+        }
+        if (empty) {
+            if (!EndLevel(200, j + 2))
+                return Fast::End;
+            p = j + 2;
+            at = At::AfterEndTag;
+        } else {
+            p = j + 1;
+            at = At::AfterStartTag;
+        }
+    }
+}
+
 // The fast paths in turn while one of them applies.
 Fast ParseEngine::RunFast()
 {
@@ -1161,7 +1339,7 @@ Fast ParseEngine::RunFast()
         Fast fast;
         switch (state_) {
         case 10:
-            fast = ContentFast();
+            fast = StreamFast();
             break;
         case 11:
             fast = TagFast();
