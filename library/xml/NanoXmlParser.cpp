@@ -523,6 +523,7 @@ private:
     [[gnu::always_inline]] bool OpenChild(std::string_view name, std::size_t emit, bool simpleName = false);
     void ReadCData(std::size_t start);
     bool EndLevel(uint32_t state, std::size_t emit);
+    [[gnu::always_inline]] bool CloseLevel(uint32_t state, std::size_t emit);
     [[gnu::noinline]] void NoteBrokenEndTag(uint32_t state, std::size_t emit);
     void FinishAtEnd();
     void StopForDepth(std::size_t emit);
@@ -729,7 +730,35 @@ private:
     // callback has run: it may have renamed any element of the tree.
     bool simpleName_ = false;
     bool callbackRan_ = false;
-    std::vector<Level> levels_;      // the enclosing levels
+    // The stack of enclosing levels: pushed and popped once per element, so
+    // both stay in line; room grows by doubling (MaxDepth bounds it).
+    class LevelStack {
+    public:
+        bool empty() const { return size_ == 0; }
+        std::size_t size() const { return size_; }
+        Level& back() { return data_[size_ - 1]; }
+        void pop_back() { --size_; }
+        void push_back(const Level& level)
+        {
+            if (size_ == capacity_)
+                Grow();
+            data_[size_++] = level;
+        }
+
+    private:
+        [[gnu::noinline]] void Grow()
+        {
+            const std::size_t grown = capacity_ == 0 ? 64 : 2 * capacity_;
+            std::unique_ptr<Level[]> larger(new Level[grown]);
+            std::copy(data_.get(), data_.get() + size_, larger.get());
+            data_.swap(larger);
+            capacity_ = grown;
+        }
+        std::unique_ptr<Level[]> data_;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+    LevelStack levels_;  // the enclosing levels
     // The children of open elements without a callback are collected here,
     // each element's from its childrenFrom_ on, and put into its list when
     // it ends, so that a list is made once at its size instead of growing
@@ -1249,7 +1278,7 @@ Fast ParseEngine::StreamFast()
             segmentLast_ = last;
             segmentEnd_ = less;
             ApplyTextIfAny();
-            if (!EndLevel(200, nameEnd + 1))
+            if (!CloseLevel(200, nameEnd + 1))
                 return Fast::End;
             p = nameEnd + 1;
             at = At::AfterEndTag;
@@ -1321,7 +1350,7 @@ Fast ParseEngine::StreamFast()
             }
         }
         if (empty) {
-            if (!EndLevel(200, j + 2))
+            if (!CloseLevel(200, j + 2))
                 return Fast::End;
             p = j + 2;
             at = At::AfterEndTag;
@@ -1582,6 +1611,23 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
 {
     if (state != 200)
         NoteBrokenEndTag(state, emit);
+    if (!CloseLevel(state, emit))
+        return false;
+    // The enclosing level goes on after the ">" (200) or after the byte that
+    // ended the offending token (201, 255), with its tokenizer reset.
+    std::size_t resume = state == 200 ? emit : emit + 1;
+    pending_ = next_ = resume;
+    class_ = kEmpty;
+    inTag_ = false;
+    state_ = 10;
+    dropGreater_ = state != 200;
+    return true;
+}
+
+// The level part of EndLevel, without the tokenizer: the element is complete
+// and the enclosing level is the innermost again.
+inline bool ParseEngine::CloseLevel(uint32_t state, std::size_t emit)
+{
     FlushLists();
     if (levels_.empty()) {
         result_.state = state;
@@ -1596,24 +1642,17 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
     if (!collectChildren_)
         child->children.ShrinkToFit();
     child->attributes.ShrinkToFit();
-    element_ = levels_.back().element;
-    simpleName_ = levels_.back().simpleName;
-    collectChildren_ = levels_.back().collectChildren;
-    childrenFrom_ = levels_.back().childrenFrom;
+    const Level& level = levels_.back();
+    element_ = level.element;
+    simpleName_ = level.simpleName;
+    collectChildren_ = level.collectChildren;
+    childrenFrom_ = level.childrenFrom;
     levels_.pop_back();
     // An element that collects its children has no callback.
     if (!collectChildren_ && element_->callback) {
         element_->callback(child);
         callbackRan_ = true;
     }
-    // The enclosing level goes on after the ">" (200) or after the byte that
-    // ended the offending token (201, 255), with its tokenizer reset.
-    std::size_t resume = state == 200 ? emit : emit + 1;
-    pending_ = next_ = resume;
-    class_ = kEmpty;
-    inTag_ = false;
-    state_ = 10;
-    dropGreater_ = state != 200;
     tailFrom_ = keep_ ? kNoTail : element_->text.size();
     return true;
 }
