@@ -139,6 +139,11 @@ inline uint64_t LoadWord(const unsigned char* bytes)
 inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
 {
 #ifdef NANOXML_VECTOR_SCAN
+    // Inside tags there is mostly no blank or a single space: no vector for those.
+    if (!Has(bytes[i], nanoxml::Blank))
+        return i;
+    if (bytes[i] == ' ' && !Has(bytes[i + 1], nanoxml::Blank))
+        return i + 1;
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');

@@ -999,6 +999,37 @@ TEST(NanoXmlParserModel, LongNamesAndTextsParseLikeTheModel)
     ExpectRandomJoinsParseLikeTheModel(pieces, 20261215, 3000, 30);
 }
 
+// Runs of plain elements, which the parser reads a whole element at a time,
+// broken by a piece of every form it leaves to the token rules (blanks
+// around '=' or before '>', unquoted values, quoted names, comments, CDATA,
+// a '>' or VT in text, wrong end tags, more than 32 attributes, text after a
+// child), so that each form meets the plain run before and after it.
+TEST(NanoXmlParserModel, PlainElementRunsAndWhatBreaksThemParseLikeTheModel)
+{
+    std::string manyAttributes = "<m";
+    for (int i = 0; i < 40; ++i)
+        manyAttributes += " a" + std::to_string(i % 37) + "=\"" + std::to_string(i) + "\"";
+    manyAttributes += "/>";
+    const std::string plainRun = "<a k=\"v\" xsi:type=\"A-LONG-TYPE-NAME-OF-VOCABULARY\"><b>text</b><c x='1' y=\"2\"/>"
+                                 "<d>\n  <e>t &#xE4;</e>\n</d></a>";
+    const char* const pieces[] = {"<a k=v>", "<a k = \"v\" >", "</a >", "<d \"q\">", "<!-- c -->",
+                                  "<![CDATA[x]]>", ">", "\v", "x > y", "<a k='v\\'w'>", "<e/ >", "<?p?>",
+                                  "</a>", "</z>", "tail", "  ", "<a ?k=\"1\">", "<a k=\"1\" k=\"2\"/>",
+                                  "<a>", "<b/>", "\n", "<'q>", "</'q>", "&amp;", "<a><'q>t</'q>", "<b><c\"d>"};
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> count(1, 6);
+    for (int round = 0; round < 1500; ++round) {
+        std::string input = "<r>" + plainRun;
+        for (int i = count(random); i > 0; --i)
+            input += std::string(pieces[pick(random)]) + (round % 5 == 0 ? manyAttributes : plainRun);
+        if (round % 3 != 0)
+            input += "</r>";
+        for (uint32_t state : {0u, 10u})
+            ExpectSameAsModel(input, state, round % 2 == 1, "input '" + input + "'");
+    }
+}
+
 // Quoted attribute values around the parser's sixteen-byte steps, with a byte
 // reference, an ampersand, a backslash before a quote or the other quote at
 // every place, whole and with the data ending inside the value.
