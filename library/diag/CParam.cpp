@@ -572,6 +572,16 @@ uint32_t ParseParamDataType(CParam& param, std::string_view text)
     return static_cast<uint32_t>(rule.code);
 }
 
+ParamDataTypeRule FindParamDataTypeRule(std::string_view text)
+{
+    const size_t index = RememberedDataTypeRuleOf(text);
+    if (index >= std::size(kDataTypeRules)) {
+        return {static_cast<uint32_t>(ParamDataType::None), 0, false};
+    }
+    const DataTypeRule& rule = kDataTypeRules[index];
+    return {static_cast<uint32_t>(rule.code), rule.defaultBits, rule.isSigned};
+}
+
 uint32_t CParam::ComputeBitLength() const
 {
     return ClampToLength(ComputeBitLengthAt(*this, 0));

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -268,6 +269,123 @@ struct ParamChildren {
     }
 };
 
+// What a DIAG-CODED-TYPE says, read once: its attributes (views into the
+// document), its first BIT-LENGTH, BIT-MASK, MIN-LENGTH and MAX-LENGTH and
+// their numbers before the bounds are applied.
+struct CodedType {
+    std::string_view codedType; // "xsi:type"
+    std::string_view base;      // "BASE-DATA-TYPE"
+    std::string_view order;     // "IS-HIGHLOW-BYTE-ORDER"
+    const NanoXML* length = nullptr;
+    const NanoXML* mask = nullptr;
+    const NanoXML* minimum = nullptr;
+    const NanoXML* maximum = nullptr;
+    int64_t lengthValue = 0;
+    int64_t minimumValue = 0;
+    int64_t maximumValue = 0;
+    uint32_t bitMask = 0;
+};
+
+CodedType ReadCodedType(const NanoXML* element)
+{
+    static constexpr std::string_view kCodedTypeAttributes[] = {"xsi:type", "BASE-DATA-TYPE",
+                                                                "IS-HIGHLOW-BYTE-ORDER"};
+    CodedType read;
+    const auto [codedType, base, order] = AttributeViews(element, kCodedTypeAttributes);
+    read.codedType = codedType;
+    read.base = base;
+    read.order = order;
+    if (element == nullptr) {
+        return read;
+    }
+    for (const NanoXML* child : element->GetChildren()) {
+        const NanoXmlString& tag = child->GetName();
+        const NanoXML** slot = tag == "BIT-LENGTH"   ? &read.length
+                               : tag == "BIT-MASK"   ? &read.mask
+                               : tag == "MIN-LENGTH" ? &read.minimum
+                               : tag == "MAX-LENGTH" ? &read.maximum
+                                                     : nullptr;
+        if (slot != nullptr && *slot == nullptr) {
+            *slot = child;
+        }
+    }
+    std::string scratch;
+    if (read.length != nullptr) {
+        read.lengthValue = ParseCSigned32(OdxTextView(read.length, scratch));
+    }
+    // Hex-binary, as ODX writes masks ("0FF0").
+    if (read.mask != nullptr) {
+        read.bitMask = ParseCUnsigned32InBase(OdxTextView(read.mask, scratch), 16);
+    }
+    if (read.minimum != nullptr) {
+        read.minimumValue = ParseCSigned32(OdxTextView(read.minimum, scratch));
+    }
+    if (read.maximum != nullptr) {
+        read.maximumValue = ParseCSigned32(OdxTextView(read.maximum, scratch));
+    }
+    return read;
+}
+
+// What ReadOdxDiagCodedType does once the data type texts are set: the byte
+// order, the data type code by the rule of the base type, the bit length,
+// mask and array sizes, with a note for each size beyond its bounds.
+void ApplyCodedType(CParam& param, const CodedType& read, const ParamDataTypeRule& rule, OdxReadContext& context)
+{
+    if (read.order == "true") {
+        param.byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
+    } else if (read.order == "false") {
+        param.byteOrder = static_cast<uint32_t>(ParamByteOrder::LowHigh);
+    }
+    param.dataTypeCode = ApplyParamDataTypeRule(param, rule);
+    param.bitLength =
+        read.length != nullptr ? ClampSize(context, read.lengthValue, kMaxBitLength, *read.length, param.name) : 0;
+    param.bitMask = read.bitMask;
+    param.arraySizeMin = read.minimum != nullptr ? ClampSize(context, read.minimumValue, diag_limits::MaxArraySize,
+                                                             *read.minimum, param.name)
+                                                 : 0;
+    param.arraySizeMax = read.maximum != nullptr ? ClampSize(context, read.maximumValue, diag_limits::MaxArraySize,
+                                                             *read.maximum, param.name)
+                                                 : 0;
+}
+
+} // namespace
+
+// What the parameter reader takes from one DATA-OBJECT-PROP, worked out the
+// first time a parameter refers to it: many parameters share a data object.
+struct OdxDopMemo {
+    struct Dop {
+        ParamChildren children{nullptr};
+        bool textTable = false; // its COMPU-METHOD has CATEGORY "TEXTTABLE"
+        CodedType codedType;    // of children.diagCodedType
+        DiagSparseText dataType;
+        DiagSparseText baseDataType;
+        ParamDataTypeRule rule; // of baseDataType
+    };
+    std::unordered_map<const NanoXML*, Dop> dops;
+
+    const Dop& Of(const NanoXML* dop)
+    {
+        const auto [at, added] = dops.try_emplace(dop);
+        Dop& memo = at->second;
+        if (added) {
+            memo.children = ParamChildren(dop);
+            if (const NanoXML* method = memo.children.compuMethod) {
+                std::string scratch;
+                memo.textTable = OdxTextView(FindOdxChild(method, "CATEGORY"), scratch) == "TEXTTABLE";
+            }
+            if (memo.children.diagCodedType != nullptr) {
+                memo.codedType = ReadCodedType(memo.children.diagCodedType);
+                memo.dataType = memo.codedType.codedType;
+                memo.baseDataType = memo.codedType.base;
+                memo.rule = FindParamDataTypeRule(memo.baseDataType);
+            }
+        }
+        return memo;
+    }
+};
+
+namespace {
+
 // The value text of a PHYS-CONST or a physical default: the entry of a
 // TEXTTABLE that has the physical value as text, else the value coded
 // through the data object's computation method; a note when neither gives it.
@@ -349,9 +467,13 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
             }
         }
     }
+    CodedType ownCodedType;
+    ParamDataTypeRule ownRule;
     if (own.diagCodedType != nullptr) {
-        baseDataType = AttributeView(own.diagCodedType, "BASE-DATA-TYPE");
-        dataTypeCode = ParseParamDataType(*this, baseDataType);
+        ownCodedType = ReadCodedType(own.diagCodedType);
+        baseDataType = ownCodedType.base;
+        ownRule = FindParamDataTypeRule(baseDataType);
+        dataTypeCode = ApplyParamDataTypeRule(*this, ownRule);
     }
     ReadCompuMethodElement(own.compuMethod, context);
     if (own.structureRef != nullptr) {
@@ -417,16 +539,30 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     }
 
     const NanoXML* source = dop != nullptr ? dop : element;
-    const ParamChildren ofDop(dop);
-    const ParamChildren& fromSource = dop != nullptr ? ofDop : own;
-    if (fromSource.diagCodedType != nullptr) {
-        ReadOdxDiagCodedType(fromSource.diagCodedType, context);
-    }
+    const OdxDopMemo::Dop* ofDop = nullptr;
     if (dop != nullptr) {
-        ReadCompuMethodElement(ofDop.compuMethod, context);
-        if (valueStr.empty() && !physicalConstant.empty()) {
-            CodePhysicalConstant(*this, dop, ofDop.compuMethod, physicalConstant, context);
+        if (context.dopMemo == nullptr) {
+            context.dopMemo = std::make_shared<OdxDopMemo>();
         }
+        ofDop = &context.dopMemo->Of(dop);
+    }
+    const ParamChildren& fromSource = ofDop != nullptr ? ofDop->children : own;
+    if (ofDop != nullptr) {
+        if (fromSource.diagCodedType != nullptr) {
+            dataType = ofDop->dataType;
+            baseDataType = ofDop->baseDataType;
+            ApplyCodedType(*this, ofDop->codedType, ofDop->rule, context);
+        }
+        if (ofDop->textTable) {
+            ReadCompuMethodElement(ofDop->children.compuMethod, context);
+        }
+        if (valueStr.empty() && !physicalConstant.empty()) {
+            CodePhysicalConstant(*this, dop, ofDop->children.compuMethod, physicalConstant, context);
+        }
+    } else if (own.diagCodedType != nullptr) {
+        dataType = ownCodedType.codedType;
+        baseDataType = ownCodedType.base;
+        ApplyCodedType(*this, ownCodedType, ownRule, context);
     }
     if (const NanoXML* rowReference = fromSource.tableRowRef) {
         if (const NanoXML* row = rowReference->GetLink()) {
@@ -627,40 +763,10 @@ void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& contex
 
 void CParam::ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& context)
 {
-    static constexpr std::string_view kCodedTypeAttributes[] = {"xsi:type", "BASE-DATA-TYPE",
-                                                                "IS-HIGHLOW-BYTE-ORDER"};
-    const auto [codedType, base, order] = AttributeViews(element, kCodedTypeAttributes);
-    dataType = codedType;
-    baseDataType = base;
-    if (order == "true") {
-        byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
-    } else if (order == "false") {
-        byteOrder = static_cast<uint32_t>(ParamByteOrder::LowHigh);
-    }
-    dataTypeCode = ParseParamDataType(*this, baseDataType);
-    const NanoXML* length = nullptr;
-    const NanoXML* mask = nullptr;
-    const NanoXML* minimum = nullptr;
-    const NanoXML* maximum = nullptr;
-    if (element != nullptr) {
-        for (const NanoXML* child : element->GetChildren()) {
-            const NanoXmlString& tag = child->GetName();
-            const NanoXML** slot = tag == "BIT-LENGTH" ? &length
-                                   : tag == "BIT-MASK" ? &mask
-                                   : tag == "MIN-LENGTH" ? &minimum
-                                   : tag == "MAX-LENGTH" ? &maximum
-                                                         : nullptr;
-            if (slot != nullptr && *slot == nullptr) {
-                *slot = child;
-            }
-        }
-    }
-    bitLength = length != nullptr ? ReadDecimalSize(context, *length, kMaxBitLength, name) : 0;
-    // Hex-binary, as ODX writes masks ("0FF0").
-    std::string scratch;
-    bitMask = mask != nullptr ? ParseCUnsigned32InBase(OdxTextView(mask, scratch), 16) : 0;
-    arraySizeMin = minimum != nullptr ? ReadDecimalSize(context, *minimum, diag_limits::MaxArraySize, name) : 0;
-    arraySizeMax = maximum != nullptr ? ReadDecimalSize(context, *maximum, diag_limits::MaxArraySize, name) : 0;
+    const CodedType read = ReadCodedType(element);
+    dataType = read.codedType;
+    baseDataType = read.base;
+    ApplyCodedType(*this, read, FindParamDataTypeRule(baseDataType), context);
 }
 
 void CParam::ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context)

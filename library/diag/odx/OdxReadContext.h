@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 
 class CParam;
 class NanoXML;
+struct OdxDopMemo; // the parameter reader's record of the data objects (OdxParamReader.cpp)
 
 // The "DATA-OBJECT-PROP" elements of each "DIAG-LAYER-CONTAINER", by the
 // container's "ID"; the first container of an ID keeps its list.
@@ -64,6 +66,9 @@ struct OdxReadContext {
     // looks for them below each variant itself.
     const OdxDtcListMap* dtcLists = nullptr;
     std::vector<const NanoXML*> expanding; // elements whose content is being read
+    // What the parameter reader worked out once for each data object that a
+    // parameter referred to; made on first use (shared by copies of the context).
+    std::shared_ptr<OdxDopMemo> dopMemo;
 
     void Note(std::string_view line)
     {
