@@ -23,10 +23,14 @@ bool IsLowHigh(const CParam& param)
 
 void SortByPosition(CParam::ParamList& params)
 {
-    std::stable_sort(params.begin(), params.end(),
-        [](const std::unique_ptr<CParam>& a, const std::unique_ptr<CParam>& b) {
-            return Position(*a) < Position(*b);
-        });
+    const auto before = [](const std::unique_ptr<CParam>& a, const std::unique_ptr<CParam>& b) {
+        return Position(*a) < Position(*b);
+    };
+    // Files list most parameters in order already; the stable sort would
+    // take a buffer for nothing.
+    if (!std::is_sorted(params.begin(), params.end(), before)) {
+        std::stable_sort(params.begin(), params.end(), before);
+    }
 }
 
 // Sorts the lists of every parameter below, each list by itself: first those

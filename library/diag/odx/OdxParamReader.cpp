@@ -110,14 +110,38 @@ bool FindKeyRange(const CParam& param, const NanoXML* source, const std::string&
     return true;
 }
 
+// An attribute's value as a view into the element; empty when absent.
+std::string_view AttributeView(const NanoXML* element, std::string_view attribute)
+{
+    const NanoXmlString* value = element != nullptr ? element->FindAttribute(attribute) : nullptr;
+    return value != nullptr ? value->view() : std::string_view();
+}
+
 // The text of a reference for the notes: kind "" or "SN", key "ID" or
 // "SHORT-NAME".
 struct DopReference {
     const NanoXML* element = nullptr;
     std::string_view kind;
     std::string_view key;
-    std::string_view name; // into the document
+    std::string_view attribute; // that holds the name: "ID-REF" or "SHORT-NAME"
+
+    // The name referred to, a view into the document (looked up when needed:
+    // most references are resolved and never name it).
+    std::string_view Name() const { return AttributeView(element, attribute); }
 };
+
+// The nearest ancestor of the element named "DIAG-LAYER-CONTAINER"; null when none is.
+const NanoXML* EnclosingContainer(const NanoXML* element)
+{
+    constexpr std::string_view kContainer = "DIAG-LAYER-CONTAINER";
+    for (; element != nullptr; element = element->GetParent()) {
+        const NanoXmlString& tag = element->GetName();
+        if (tag.size() == kContainer.size() && tag == kContainer) {
+            return element;
+        }
+    }
+    return nullptr;
+}
 
 void CopyDataType(CParam& to, const CParam& from)
 {
@@ -141,13 +165,6 @@ std::unique_ptr<CParam> NewNested(CParam& param, OdxReadContext& context, const 
         return nullptr;
     }
     return std::make_unique<CParam>(param.GetOwner(), &param, name);
-}
-
-// An attribute's value as a view into the element; empty when absent.
-std::string_view AttributeView(const NanoXML* element, std::string_view attribute)
-{
-    const NanoXmlString* value = element != nullptr ? element->FindAttribute(attribute) : nullptr;
-    return value != nullptr ? value->view() : std::string_view();
 }
 
 // The values of the named attributes (each the first of its name, empty when
@@ -490,30 +507,31 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     DopReference reference;
     if ((reference.element = own.dopRef) != nullptr || (reference.element = own.dataObjectPropRef) != nullptr) {
         reference.key = "ID";
-        reference.name = AttributeView(reference.element, "ID-REF");
+        reference.attribute = "ID-REF";
     } else if ((reference.element = own.dopSnRef) != nullptr) {
         reference.kind = "SN";
         reference.key = "SHORT-NAME";
-        reference.name = AttributeView(reference.element, "SHORT-NAME");
+        reference.attribute = "SHORT-NAME";
     }
     if (reference.element != nullptr) {
         const NanoXML* target = reference.element->GetLink();
         // A DOP-SNREF of a service inherited from another container names a
         // data object of the container being read.
         if (reference.kind == "SN" && !context.containerId.empty() && context.dops != nullptr) {
-            const NanoXML* container = reference.element->FindAncestor("DIAG-LAYER-CONTAINER");
-            const auto entry = context.dops->find(context.containerId);
-            if (container != nullptr && AttributeView(container, "ID") != context.containerId &&
-                entry != context.dops->end()) {
-                if (const NanoXML* inContainer = FindOdxElementByShortName(entry->second, reference.name)) {
-                    target = inContainer;
+            const NanoXML* container = EnclosingContainer(reference.element);
+            if (container != nullptr && AttributeView(container, "ID") != context.containerId) {
+                const auto entry = context.dops->find(context.containerId);
+                if (entry != context.dops->end()) {
+                    if (const NanoXML* inContainer = FindOdxElementByShortName(entry->second, reference.Name())) {
+                        target = inContainer;
+                    }
                 }
             }
         }
         const std::string_view tag = target != nullptr ? target->GetName().view() : std::string_view();
         if (target == nullptr) {
             context.Note("ODX Warning: unresolved DOP-" + std::string(reference.kind) + "REF of \"" + name +
-                         "\" : with " + std::string(reference.key) + "=\"" + std::string(reference.name) + "\" \r\n");
+                         "\" : with " + std::string(reference.key) + "=\"" + std::string(reference.Name()) + "\" \r\n");
         } else if (tag == "DATA-OBJECT-PROP") {
             dop = target;
         } else if (tag == "STRUCTURE") {
@@ -534,7 +552,7 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         } else {
             context.Note("ODX Warning: unhandled DOP-" + std::string(reference.kind) + "REF type: \"" +
                          std::string(tag) + "\" : with " + std::string(reference.key) + "=\"" +
-                         std::string(reference.name) + "\" \r\n");
+                         std::string(reference.Name()) + "\" \r\n");
         }
     }
 

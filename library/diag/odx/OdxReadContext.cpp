@@ -27,8 +27,9 @@ bool IsOdxIntegerLiteral(std::string_view text)
 
 const NanoXML* FindOdxElementByShortName(const std::vector<NanoXML*>& elements, std::string_view shortName)
 {
+    std::string scratch;
     for (const NanoXML* element : elements) {
-        if (element != nullptr && GetOdxShortName(element) == shortName) {
+        if (element != nullptr && OdxTextView(FindOdxChild(element, "SHORT-NAME"), scratch) == shortName) {
             return element;
         }
     }
@@ -40,10 +41,24 @@ std::string_view OdxTextView(const NanoXML* element, std::string& scratch)
     if (element == nullptr) {
         return {};
     }
-    // Without a reference to decode the stored text is the text.
-    const NanoXmlString& raw = element->text;
-    if (!raw.empty() && (element->IsCData() || raw.find('&') == NanoXmlString::npos)) {
-        return raw.view();
+    // Without a reference to decode the stored text is the text. Most texts
+    // are a few bytes: looked through here rather than with memchr.
+    const std::string_view raw = element->text.view();
+    if (!raw.empty()) {
+        if (element->IsCData()) {
+            return raw;
+        }
+        bool plain = true;
+        if (raw.size() <= 32) {
+            for (const char c : raw) {
+                plain = plain && c != '&';
+            }
+        } else {
+            plain = raw.find('&') == std::string_view::npos;
+        }
+        if (plain) {
+            return raw;
+        }
     }
     scratch = element->GetText();
     return scratch;
