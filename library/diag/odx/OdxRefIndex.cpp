@@ -157,9 +157,35 @@ uint32_t OdxRefIndex::LayerOfLayerElement(const NanoXML* layer)
 void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
 {
     // Most elements have no attribute at all, and so neither an ID nor a
-    // reference.
-    const bool attributed = element->GetAttributeCount() != 0;
-    if (const NanoXmlString* id = attributed ? element->FindAttribute("ID") : nullptr; id != nullptr && !id->empty()) {
+    // reference. The others have their ID and the names a reference is
+    // classified by found in one walk over the attributes (the first of each
+    // name, as FindAttribute gives it).
+    const NanoXmlString* id = nullptr;
+    const NanoXmlString* idRef = nullptr;
+    const NanoXmlString* shortName = nullptr;
+    for (const NanoXmlAttribute* attribute : element->attributes) {
+        const NanoXmlString& name = attribute->name;
+        switch (name.size()) {
+        case 2:
+            if (id == nullptr && name == "ID") {
+                id = &attribute->value;
+            }
+            break;
+        case 6:
+            if (idRef == nullptr && name == "ID-REF") {
+                idRef = &attribute->value;
+            }
+            break;
+        case 10:
+            if (shortName == nullptr && name == "SHORT-NAME") {
+                shortName = &attribute->value;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (id != nullptr && !id->empty()) {
         AddEntry(ids_, *id, layer, element);
     }
     ++indexed_;
@@ -171,7 +197,16 @@ void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
     } else if (tag == "DTCS") {
         dtcLists_.push_back(element);
     }
-    const OdxRefKind kind = attributed ? ClassifyReference(element) : OdxRefKind::NotReference;
+    if (idRef == nullptr && shortName == nullptr) {
+        return;
+    }
+    // As ClassifyReference.
+    OdxRefKind kind = OdxRefKind::NotReference;
+    if (EndsWith(tag, kSnRefSuffix)) {
+        kind = shortName != nullptr && !shortName->empty() ? OdxRefKind::SnRef : OdxRefKind::NotReference;
+    } else if (EndsWith(tag, kIdRefSuffix)) {
+        kind = idRef != nullptr && !idRef->empty() ? OdxRefKind::IdRef : OdxRefKind::NotReference;
+    }
     if (kind != OdxRefKind::NotReference) {
         element->SetFlags(NanoXmlFlags::Reference);
         work_.push_back({element, kind, source_, layerNames_[layer]});
@@ -192,27 +227,32 @@ void OdxRefIndex::AddSubtree(NanoXML* element)
     if (element == nullptr) {
         return;
     }
-    struct Pending {
-        NanoXML* element;
-        uint32_t layer;
-    };
     const NanoXML* enclosing = EnclosingLayer(element);
     const uint32_t outer = enclosing != nullptr ? LayerOfLayerElement(enclosing) : 0;
-    std::vector<Pending> pending;
-    const auto pushChildren = [&pending](const NanoXML* parent, uint32_t layer) {
-        const auto& children = parent->GetChildren();
-        for (size_t i = children.size(); i > 0; --i) {
-            pending.push_back({children[i - 1], layer});
-        }
+    // Pre-order: each frame walks the children of one element, the frame of
+    // a child's children goes on top. (The walk changes no child list, so
+    // their iterators stay valid.)
+    struct Frame {
+        NanoXML* const* next;
+        NanoXML* const* end;
+        uint32_t layer;
     };
-    pushChildren(element, outer);
-    while (!pending.empty()) {
-        const Pending next = pending.back();
-        pending.pop_back();
-        const uint32_t layer =
-            IsOdxLayerKind(next.element->GetName()) ? LayerOfLayerElement(next.element) : next.layer;
-        AddElementIn(next.element, layer);
-        pushChildren(next.element, layer);
+    std::vector<Frame> frames;
+    const NanoXmlPtrList<NanoXML>& top = element->GetChildren();
+    frames.push_back({top.begin(), top.end(), outer});
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.next == frame.end) {
+            frames.pop_back();
+            continue;
+        }
+        NanoXML* next = *frame.next++;
+        const uint32_t layer = IsOdxLayerKind(next->GetName()) ? LayerOfLayerElement(next) : frame.layer;
+        AddElementIn(next, layer);
+        const NanoXmlPtrList<NanoXML>& children = next->GetChildren();
+        if (!children.empty()) {
+            frames.push_back({children.begin(), children.end(), layer});
+        }
     }
 }
 
@@ -368,6 +408,21 @@ uint32_t OdxRefIndex::RankOf(std::string_view layer) const
     return found != layerByName_.end() ? rankOfLayer_[found->second] : static_cast<uint32_t>(ranks_.size());
 }
 
+uint32_t OdxRefIndex::RankOf(std::string_view layer, RankMemo* memo) const
+{
+    if (memo == nullptr) {
+        return RankOf(layer);
+    }
+    if (memo->valid && memo->layer.size() == layer.size() &&
+        (memo->layer.data() == layer.data() || memo->layer == layer)) {
+        return memo->rank;
+    }
+    memo->layer = layer;
+    memo->rank = RankOf(layer);
+    memo->valid = true;
+    return memo->rank;
+}
+
 std::pair<const OdxRefIndex::Entry*, const OdxRefIndex::Entry*> OdxRefIndex::FindKey(const Map& map,
                                                                                      std::string_view name,
                                                                                      uint32_t rank) const
@@ -433,10 +488,10 @@ NanoXML* OdxRefIndex::FindIdInDocument(std::string_view name, const NanoXML* ref
 }
 
 NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferSource,
-                               const NanoXML* reference) const
+                               const NanoXML* reference, RankMemo* memo) const
 {
     // The exact key: the last indexed of the source, else the last indexed.
-    const auto [group, groupEnd] = FindKey(ids_, key.name, RankOf(key.layer));
+    const auto [group, groupEnd] = FindKey(ids_, key.name, RankOf(key.layer, memo));
     if (group != groupEnd) {
         const Entry* chosen = groupEnd - 1;
         if (preferSource) {
@@ -481,9 +536,10 @@ NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferS
     return nullptr;
 }
 
-NanoXML* OdxRefIndex::FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource) const
+NanoXML* OdxRefIndex::FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource,
+                                      RankMemo* memo) const
 {
-    auto [group, groupEnd] = FindKey(shortNames_, key.name, RankOf(key.layer));
+    auto [group, groupEnd] = FindKey(shortNames_, key.name, RankOf(key.layer, memo));
     if (group == groupEnd) {
         // The name in any layer: the first key in key order.
         const auto [begin, end] = FindName(shortNames_, key.name);

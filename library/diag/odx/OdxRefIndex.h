@@ -169,6 +169,15 @@ private:
     std::string_view StoredText(const NanoXML* element);
     // The rank of a layer text among the known layers; ranks_.size() when unknown.
     uint32_t RankOf(std::string_view layer) const;
+    // The last layer text a worker ranked: its items mostly name the same
+    // layer one after the other.
+    struct RankMemo {
+        std::string_view layer;
+        uint32_t rank = 0;
+        bool valid = false;
+    };
+    // RankOf through the memo (null: none).
+    uint32_t RankOf(std::string_view layer, RankMemo* memo) const;
     void SortMap(Map& map);
     // The entries of the exact key in map (name and layer rank); empty when none.
     std::pair<const Entry*, const Entry*> FindKey(const Map& map, std::string_view name, uint32_t rank) const;
@@ -178,18 +187,19 @@ private:
     // With a reference element, an ID missing in the exact key is looked for
     // next in the reference's own document (FindIdInDocument).
     NanoXML* FindIdIn(const KeyView& key, uint32_t source, bool preferSource,
-                      const NanoXML* reference = nullptr) const;
+                      const NanoXML* reference = nullptr, RankMemo* memo = nullptr) const;
     // The element with the ID in the document of reference, in key order
     // (the last indexed of a key); null when the document has none.
     NanoXML* FindIdInDocument(std::string_view name, const NanoXML* reference) const;
-    NanoXML* FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource) const;
+    NanoXML* FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource,
+                             RankMemo* memo = nullptr) const;
     // True when the element is, or lies in, a DIAG-LAYER-CONTAINER whose
     // first SHORT-NAME has that text.
     bool IsInContainerNamed(const NanoXML* element, std::string_view name) const;
     // ResolveIdRef and ResolveSnRef for work item index; false on a miss.
-    bool ResolveItem(size_t index);
-    bool ResolveIdItem(const OdxRefItem& item);
-    bool ResolveSnItem(const OdxRefItem& item);
+    bool ResolveItem(size_t index, RankMemo* memo = nullptr);
+    bool ResolveIdItem(const OdxRefItem& item, RankMemo* memo = nullptr);
+    bool ResolveSnItem(const OdxRefItem& item, RankMemo* memo = nullptr);
     // Runs a stride and records its misses; nothing thrown leaves it.
     void RunWorker(size_t first, size_t step, WorkerResult& result) noexcept;
     // Appends the misses of all workers in work-list order, with their lines.
