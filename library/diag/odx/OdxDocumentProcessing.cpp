@@ -160,7 +160,9 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         lastStart = platform::GetTickCount();
         sourceFormat_ = "ODX_" + root->GetAttribute("MODEL-VERSION");
         const std::vector<NanoXML*>& variants = variantsOf[i];
+        const OdxLayerSet parentLayers = CollectOdxParentLayers(variants);
         OdxReadContext context;
+        context.parentLayers = &parentLayers;
         context.containerId = container->GetAttribute("ID");
         context.dops = &dops;
         context.notes = &notes;

@@ -116,6 +116,16 @@ bool OdxReadContext::TakeObject()
     return true;
 }
 
+bool OdxReadContext::TakeObjectsBelowBound(uint64_t count)
+{
+    return budget == nullptr || budget->TakeBelowBound(count);
+}
+
+uint64_t OdxReadContext::ObjectsLeft() const
+{
+    return budget != nullptr ? budget->GetLeft() : UINT64_MAX;
+}
+
 OdxNestedRead::OdxNestedRead(OdxReadContext& context)
     : context_(context), containerId_(std::move(context.containerId)), dops_(context.dops)
 {
