@@ -4,6 +4,7 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -59,6 +60,30 @@ bool IsOdxLayerKind(std::string_view tag)
         return is("FUNCTIONAL-GROUP");
     default:
         return false;
+    }
+}
+
+OdxRefIndex::TagKind OdxRefIndex::KindOfTag(std::string_view tag)
+{
+    // Asked for every element: by length first, and the first letter before
+    // the comparison.
+    const auto is = [tag](std::string_view name) { return tag[0] == name[0] && tag == name; };
+    switch (tag.size()) {
+    case 4:
+        return is("DTCS") ? TagKind::DtcList : TagKind::Other;
+    case 10:
+        return is("SHORT-NAME") ? TagKind::ShortName : is("PROT-STACK") ? TagKind::Layer : TagKind::Other;
+    case 20:
+        return is("DIAG-LAYER-CONTAINER") ? TagKind::Container : TagKind::Other;
+    case 8:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+        return IsOdxLayerKind(tag) ? TagKind::Layer : TagKind::Other;
+    default:
+        return TagKind::Other;
     }
 }
 
@@ -154,7 +179,7 @@ uint32_t OdxRefIndex::LayerOfLayerElement(const NanoXML* layer)
     return index;
 }
 
-void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
+void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer, TagKind tagKind)
 {
     // Most elements have no attribute at all, and so neither an ID nor a
     // reference. The others have their ID and the names a reference is
@@ -190,11 +215,11 @@ void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
     }
     ++indexed_;
     const NanoXmlString& tag = element->GetName();
-    if (tag == "SHORT-NAME") {
+    if (tagKind == TagKind::ShortName) {
         AddEntry(shortNames_, StoredText(element), layer, element);
-    } else if (tag == "DIAG-LAYER-CONTAINER") {
+    } else if (tagKind == TagKind::Container) {
         containerNames_.emplace(element, FirstShortNameText(element));
-    } else if (tag == "DTCS") {
+    } else if (tagKind == TagKind::DtcList) {
         dtcLists_.push_back(element);
     }
     if (idRef == nullptr && shortName == nullptr) {
@@ -219,7 +244,7 @@ void OdxRefIndex::AddElement(NanoXML* element)
         return;
     }
     const NanoXML* layer = EnclosingLayer(element);
-    AddElementIn(element, layer != nullptr ? LayerOfLayerElement(layer) : 0);
+    AddElementIn(element, layer != nullptr ? LayerOfLayerElement(layer) : 0, KindOfTag(element->GetName()));
 }
 
 void OdxRefIndex::AddSubtree(NanoXML* element)
@@ -247,8 +272,14 @@ void OdxRefIndex::AddSubtree(NanoXML* element)
             continue;
         }
         NanoXML* next = *frame.next++;
-        const uint32_t layer = IsOdxLayerKind(next->GetName()) ? LayerOfLayerElement(next) : frame.layer;
-        AddElementIn(next, layer);
+        const TagKind tagKind = KindOfTag(next->GetName());
+        const uint32_t layer = tagKind == TagKind::Layer ? LayerOfLayerElement(next) : frame.layer;
+        if (tagKind != TagKind::Other || !next->attributes.empty()) {
+            AddElementIn(next, layer, tagKind);
+        } else {
+            // Neither an ID nor a reference, and no tag of interest.
+            ++indexed_;
+        }
         const NanoXmlPtrList<NanoXML>& children = next->GetChildren();
         if (!children.empty()) {
             frames.push_back({children.begin(), children.end(), layer});
@@ -272,15 +303,55 @@ std::string OdxRefIndex::TakeLog()
 
 namespace {
 
+// A hash of the text for the open addressing of the maps: eight bytes at a
+// time (the last eight overlap the ones before), each mixed in by a multiply.
+uint64_t HashText(std::string_view text)
+{
+    constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+    const char* bytes = text.data();
+    const size_t size = text.size();
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    const auto mix = [&hash](uint64_t word) {
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 32;
+    };
+    if (size >= 8) {
+        size_t at = 0;
+        for (; at + 8 < size; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + at, 8);
+            mix(word);
+        }
+        uint64_t last;
+        std::memcpy(&last, bytes + size - 8, 8);
+        mix(last);
+    } else if (size >= 4) {
+        uint32_t first;
+        uint32_t last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + size - 4, 4);
+        mix(uint64_t(first) | uint64_t(last) << 32);
+    } else if (size > 0) {
+        const auto byte = [bytes](size_t at) { return uint64_t(static_cast<unsigned char>(bytes[at])); };
+        mix(byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16);
+    }
+    // A multiply carries a change only upwards: the high bits go into the
+    // low ones, which pick the slot.
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
 uint64_t HashKey(std::string_view name, uint32_t rank)
 {
-    uint64_t hash = std::hash<std::string_view>()(name) ^ (uint64_t(rank) + 1) * 0x9E3779B97F4A7C15ull;
+    uint64_t hash = HashText(name) ^ (uint64_t(rank) + 1) * 0x9E3779B97F4A7C15ull;
     return hash ^ (hash >> 29);
 }
 
 uint64_t HashName(std::string_view name)
 {
-    const uint64_t hash = std::hash<std::string_view>()(name) * 0x9E3779B97F4A7C15ull;
+    const uint64_t hash = HashText(name) * 0x9E3779B97F4A7C15ull;
     return hash ^ (hash >> 29);
 }
 

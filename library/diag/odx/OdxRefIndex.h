@@ -161,7 +161,10 @@ private:
         bool failed = false;
     };
 
-    void AddElementIn(NanoXML* element, uint32_t layer);
+    // The tags the indexing treats in a way of their own.
+    enum class TagKind : uint8_t { Other, Layer, ShortName, Container, DtcList };
+    static TagKind KindOfTag(std::string_view tag);
+    void AddElementIn(NanoXML* element, uint32_t layer, TagKind tagKind);
     // The layer index of an element that is a layer kind itself.
     uint32_t LayerOfLayerElement(const NanoXML* layer);
     uint32_t InternLayer(std::string_view name);
