@@ -656,9 +656,13 @@ void CParam::ResolveProxyAt(uint32_t depth)
     if (depth >= diag_limits::MaxParamNesting) {
         return;
     }
-    if (ToUpper(type).find("PROXY") != std::string::npos) {
+    // (A type shorter than the word cannot hold it.)
+    if (type.size() >= 5 && ToUpper(type).find("PROXY") != std::string::npos) {
         baseDataType = "PROXY";
         dataTypeCode = static_cast<uint32_t>(ParamDataType::Proxy);
+    }
+    if (!HasLists()) {
+        return;
     }
     for (const auto& child : GetChildren()) {
         child->ResolveProxyAt(depth + 1);

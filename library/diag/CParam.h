@@ -130,6 +130,9 @@ public:
     bool RemoveVTabValue(const CVTabValue* entry);
     CParam* GetCase(size_t index) const;
 
+    // False when the parameter has neither children nor cases nor a value
+    // table (they are made together when the first entry is added).
+    bool HasLists() const { return (extra_ & kHasLists) != 0; }
     const ParamList& GetChildren() const { return ReadLists().children; }
     const ParamList& GetCases() const { return ReadLists().cases; }
     const VTabList& GetVTab() const { return ReadLists().vtab; }

@@ -42,6 +42,9 @@ void SortBelow(const CParam::ParamList& params, uint32_t depth)
     }
     for (const auto& param : params) {
         // Only a parameter with lists is given them to sort.
+        if (!param->HasLists()) {
+            continue;
+        }
         if (!param->GetChildren().empty()) {
             SortByPosition(param->Children());
         }
@@ -50,8 +53,10 @@ void SortBelow(const CParam::ParamList& params, uint32_t depth)
         }
     }
     for (const auto& param : params) {
-        SortBelow(param->GetChildren(), depth + 1);
-        SortBelow(param->GetCases(), depth + 1);
+        if (param->HasLists()) {
+            SortBelow(param->GetChildren(), depth + 1);
+            SortBelow(param->GetCases(), depth + 1);
+        }
     }
 }
 
@@ -100,7 +105,7 @@ bool OccupyChild(ByteOrderManager& occupancy, const CParam& child, int64_t posit
 
 void LayOutChildren(CParam& param, uint32_t depth)
 {
-    if (depth >= diag_limits::MaxParamNesting) {
+    if (depth >= diag_limits::MaxParamNesting || !param.HasLists()) {
         return;
     }
     const CParam::ParamList& children = param.GetChildren();
