@@ -484,14 +484,18 @@ uint32_t OdxRefIndex::RankOf(std::string_view layer, RankMemo* memo) const
     if (memo == nullptr) {
         return RankOf(layer);
     }
-    if (memo->valid && memo->layer.size() == layer.size() &&
-        (memo->layer.data() == layer.data() || memo->layer == layer)) {
-        return memo->rank;
+    for (size_t i = 0; i < memo->used; ++i) {
+        const std::string_view known = memo->layers[i];
+        if (known.size() == layer.size() && (known.data() == layer.data() || known == layer)) {
+            return memo->ranks[i];
+        }
     }
-    memo->layer = layer;
-    memo->rank = RankOf(layer);
-    memo->valid = true;
-    return memo->rank;
+    const uint32_t rank = RankOf(layer);
+    memo->layers[memo->next] = layer;
+    memo->ranks[memo->next] = rank;
+    memo->used = std::max(memo->used, memo->next + 1);
+    memo->next = (memo->next + 1) % RankMemo::kSize;
+    return rank;
 }
 
 std::pair<const OdxRefIndex::Entry*, const OdxRefIndex::Entry*> OdxRefIndex::FindKey(const Map& map,

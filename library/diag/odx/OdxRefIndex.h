@@ -172,12 +172,14 @@ private:
     std::string_view StoredText(const NanoXML* element);
     // The rank of a layer text among the known layers; ranks_.size() when unknown.
     uint32_t RankOf(std::string_view layer) const;
-    // The last layer text a worker ranked: its items mostly name the same
-    // layer one after the other.
+    // The last layer texts a worker ranked: its items name a few layers
+    // over and over (their own, and those of their DOCREFs).
     struct RankMemo {
-        std::string_view layer;
-        uint32_t rank = 0;
-        bool valid = false;
+        static constexpr size_t kSize = 4;
+        std::string_view layers[kSize];
+        uint32_t ranks[kSize] = {};
+        size_t used = 0; // entries filled
+        size_t next = 0; // the entry replaced next
     };
     // RankOf through the memo (null: none).
     uint32_t RankOf(std::string_view layer, RankMemo* memo) const;
