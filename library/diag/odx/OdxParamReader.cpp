@@ -11,7 +11,6 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,6 +24,24 @@ constexpr uint64_t kBitLengthSearchDepth = 20;
 constexpr uint32_t kFieldElementBits = 8;
 // Longest bit length the reader takes from a file.
 constexpr uint32_t kMaxBitLength = static_cast<uint32_t>(diag_limits::MaxMessageBits);
+
+// ParseCSigned32 of a text; a text of at most nine decimal digits (as
+// positions and lengths nearly always are) is read here.
+int32_t ParseOdxSigned32(std::string_view text)
+{
+    if (!text.empty() && text.size() <= 9) {
+        int32_t value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            value = value * 10 + (c - '0');
+        }
+        if (digits) {
+            return value;
+        }
+    }
+    return ParseCSigned32(text);
+}
 
 // value clamped to 0..cap; beyond, one note naming the element and the
 // parameter.
@@ -45,7 +62,7 @@ uint32_t ClampSize(OdxReadContext& context, int64_t value, uint32_t cap, const N
 uint32_t ReadDecimalSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, std::string_view paramName)
 {
     std::string scratch;
-    return ClampSize(context, ParseCSigned32(OdxTextView(&element, scratch)), cap, element, paramName);
+    return ClampSize(context, ParseOdxSigned32(OdxTextView(&element, scratch)), cap, element, paramName);
 }
 
 // An unsigned count of the element within 0..cap; autoBase picks the base
@@ -167,29 +184,6 @@ std::unique_ptr<CParam> NewNested(CParam& param, OdxReadContext& context, const 
     return std::make_unique<CParam>(param.GetOwner(), &param, name);
 }
 
-// The values of the named attributes (each the first of its name, empty when
-// absent), found in one walk over the element's attributes.
-template <size_t N>
-std::array<std::string_view, N> AttributeViews(const NanoXML* element, const std::string_view (&names)[N])
-{
-    std::array<std::string_view, N> values{};
-    if (element == nullptr) {
-        return values;
-    }
-    std::array<bool, N> seen{};
-    for (const NanoXmlAttribute* attribute : element->attributes) {
-        const std::string_view name = attribute->name.view();
-        for (size_t i = 0; i < N; ++i) {
-            if (!seen[i] && name.size() == names[i].size() && name == names[i]) {
-                seen[i] = true;
-                values[i] = attribute->value.view();
-                break;
-            }
-        }
-    }
-    return values;
-}
-
 // The first child of each name that the parameter reader looks at, found in
 // one walk over the children of a PARAM (or a table row, switch key or
 // case) or of its data object.
@@ -305,40 +299,61 @@ struct CodedType {
 
 CodedType ReadCodedType(const NanoXML* element)
 {
-    static constexpr std::string_view kCodedTypeAttributes[] = {"xsi:type", "BASE-DATA-TYPE",
-                                                                "IS-HIGHLOW-BYTE-ORDER"};
     CodedType read;
-    const auto [codedType, base, order] = AttributeViews(element, kCodedTypeAttributes);
-    read.codedType = codedType;
-    read.base = base;
-    read.order = order;
     if (element == nullptr) {
         return read;
     }
+    // The first attribute of each name, by length first.
+    const NanoXmlString* codedType = nullptr;
+    const NanoXmlString* base = nullptr;
+    const NanoXmlString* order = nullptr;
+    for (const NanoXmlAttribute* attribute : element->attributes) {
+        const std::string_view name = attribute->name.view();
+        if (name.size() == 8) {
+            if (codedType == nullptr && name == "xsi:type") {
+                codedType = &attribute->value;
+            }
+        } else if (name.size() == 14) {
+            if (base == nullptr && name == "BASE-DATA-TYPE") {
+                base = &attribute->value;
+            }
+        } else if (name.size() == 21) {
+            if (order == nullptr && name == "IS-HIGHLOW-BYTE-ORDER") {
+                order = &attribute->value;
+            }
+        }
+    }
+    read.codedType = codedType != nullptr ? codedType->view() : std::string_view();
+    read.base = base != nullptr ? base->view() : std::string_view();
+    read.order = order != nullptr ? order->view() : std::string_view();
     for (const NanoXML* child : element->GetChildren()) {
-        const NanoXmlString& tag = child->GetName();
-        const NanoXML** slot = tag == "BIT-LENGTH"   ? &read.length
-                               : tag == "BIT-MASK"   ? &read.mask
-                               : tag == "MIN-LENGTH" ? &read.minimum
-                               : tag == "MAX-LENGTH" ? &read.maximum
-                                                     : nullptr;
+        const std::string_view tag = child->GetName().view();
+        const NanoXML** slot = nullptr;
+        if (tag.size() == 10) {
+            slot = tag == "BIT-LENGTH" ? &read.length
+                   : tag == "MIN-LENGTH" ? &read.minimum
+                   : tag == "MAX-LENGTH" ? &read.maximum
+                                         : nullptr;
+        } else if (tag.size() == 8 && tag == "BIT-MASK") {
+            slot = &read.mask;
+        }
         if (slot != nullptr && *slot == nullptr) {
             *slot = child;
         }
     }
     std::string scratch;
     if (read.length != nullptr) {
-        read.lengthValue = ParseCSigned32(OdxTextView(read.length, scratch));
+        read.lengthValue = ParseOdxSigned32(OdxTextView(read.length, scratch));
     }
     // Hex-binary, as ODX writes masks ("0FF0").
     if (read.mask != nullptr) {
         read.bitMask = ParseCUnsigned32InBase(OdxTextView(read.mask, scratch), 16);
     }
     if (read.minimum != nullptr) {
-        read.minimumValue = ParseCSigned32(OdxTextView(read.minimum, scratch));
+        read.minimumValue = ParseOdxSigned32(OdxTextView(read.minimum, scratch));
     }
     if (read.maximum != nullptr) {
-        read.maximumValue = ParseCSigned32(OdxTextView(read.maximum, scratch));
+        read.maximumValue = ParseOdxSigned32(OdxTextView(read.maximum, scratch));
     }
     return read;
 }
@@ -449,10 +464,10 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         }
     }
     if (own.bytePosition != nullptr) {
-        bytePosition = ParseCSigned32(OdxTextView(own.bytePosition, scratch));
+        bytePosition = ParseOdxSigned32(OdxTextView(own.bytePosition, scratch));
     }
     if (own.bitPosition != nullptr) {
-        bitPosition = ParseCSigned32(OdxTextView(own.bitPosition, scratch));
+        bitPosition = ParseOdxSigned32(OdxTextView(own.bitPosition, scratch));
     }
     if (own.bitLength != nullptr) {
         bitLength = ReadDecimalSize(context, *own.bitLength, kMaxBitLength, name);
@@ -492,13 +507,35 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         ownRule = FindParamDataTypeRule(baseDataType);
         dataTypeCode = ApplyParamDataTypeRule(*this, ownRule);
     }
-    ReadCompuMethodElement(own.compuMethod, context);
+    // The base type text of the last coded type applied and its rule, for
+    // the classification at the end.
+    std::string_view ruleText;
+    const ParamDataTypeRule* rule = nullptr;
+    if (own.compuMethod != nullptr) {
+        ReadCompuMethodElement(own.compuMethod, context);
+    }
     if (own.structureRef != nullptr) {
         ReadOdxStructureRef(element, context);
     }
-    static constexpr std::string_view kParamAttributes[] = {"SEMANTIC", "xsi:type"};
-    const auto [semanticView, kind] = AttributeViews(element, kParamAttributes);
-    semantic = semanticView;
+    // "SEMANTIC" and "xsi:type", the first of each name.
+    std::string_view kind;
+    {
+        const NanoXmlString* semanticValue = nullptr;
+        const NanoXmlString* kindValue = nullptr;
+        for (const NanoXmlAttribute* attribute : element->attributes) {
+            const std::string_view attributeName = attribute->name.view();
+            if (attributeName.size() != 8) {
+                continue;
+            }
+            if (semanticValue == nullptr && attributeName == "SEMANTIC") {
+                semanticValue = &attribute->value;
+            } else if (kindValue == nullptr && attributeName == "xsi:type") {
+                kindValue = &attribute->value;
+            }
+        }
+        semantic = semanticValue != nullptr ? semanticValue->view() : std::string_view();
+        kind = kindValue != nullptr ? kindValue->view() : std::string_view();
+    }
     std::string constantScratch;
     const std::string_view physicalConstant = OdxTextView(
         own.physConstantValue != nullptr ? own.physConstantValue : own.physicalDefaultValue, constantScratch);
@@ -570,6 +607,8 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
             dataType = ofDop->dataType;
             baseDataType = ofDop->baseDataType;
             ApplyCodedType(*this, ofDop->codedType, ofDop->rule, context);
+            ruleText = ofDop->baseDataType.view();
+            rule = &ofDop->rule;
         }
         if (ofDop->textTable) {
             ReadCompuMethodElement(ofDop->children.compuMethod, context);
@@ -581,6 +620,8 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         dataType = ownCodedType.codedType;
         baseDataType = ownCodedType.base;
         ApplyCodedType(*this, ownCodedType, ownRule, context);
+        ruleText = ownCodedType.base;
+        rule = &ownRule;
     }
     if (const NanoXML* rowReference = fromSource.tableRowRef) {
         if (const NanoXML* row = rowReference->GetLink()) {
@@ -692,7 +733,9 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
             baseDataType = "UINT64";
         }
     }
-    dataTypeCode = ParseParamDataType(*this, baseDataType);
+    // Mostly the type of the coded type, whose rule is known.
+    dataTypeCode = rule != nullptr && baseDataType.view() == ruleText ? ApplyParamDataTypeRule(*this, *rule)
+                                                                       : ParseParamDataType(*this, baseDataType);
     if (bitLength == 0) {
         bitLength = kFieldElementBits;
     }

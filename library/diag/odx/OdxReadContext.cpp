@@ -3,6 +3,7 @@
 
 #include "xml/NanoXML.h"
 
+#include <cstring>
 #include <utility>
 
 bool IsOdxIntegerLiteral(std::string_view text)
@@ -36,27 +37,59 @@ const NanoXML* FindOdxElementByShortName(const std::vector<NanoXML*>& elements, 
     return nullptr;
 }
 
+namespace {
+
+// Whether the text holds an '&'. Most texts are a few bytes: looked
+// through eight at a time here (the last eight overlapping the ones
+// before), rather than with memchr.
+bool HasAmpersand(std::string_view text)
+{
+    const size_t size = text.size();
+    if (size > 64) {
+        return text.find('&') != std::string_view::npos;
+    }
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    constexpr uint64_t kAmpersands = kOnes * uint64_t('&');
+    // A zero byte of word ^ kAmpersands is an '&' of word.
+    const auto holds = [](uint64_t word) {
+        const uint64_t x = word ^ kAmpersands;
+        return ((x - kOnes) & ~x & kHighs) != 0;
+    };
+    const char* bytes = text.data();
+    if (size >= 8) {
+        uint64_t word;
+        for (size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, bytes + at, 8);
+            if (holds(word)) {
+                return true;
+            }
+        }
+        std::memcpy(&word, bytes + size - 8, 8);
+        return holds(word);
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i] == '&') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::string_view OdxTextView(const NanoXML* element, std::string& scratch)
 {
     if (element == nullptr) {
         return {};
     }
-    // Without a reference to decode the stored text is the text. Most texts
-    // are a few bytes: looked through here rather than with memchr.
+    // Without a reference to decode the stored text is the text.
     const std::string_view raw = element->text.view();
     if (!raw.empty()) {
         if (element->IsCData()) {
             return raw;
         }
-        bool plain = true;
-        if (raw.size() <= 32) {
-            for (const char c : raw) {
-                plain = plain && c != '&';
-            }
-        } else {
-            plain = raw.find('&') == std::string_view::npos;
-        }
-        if (plain) {
+        if (!HasAmpersand(raw)) {
             return raw;
         }
     }
