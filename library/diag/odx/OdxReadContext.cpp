@@ -41,7 +41,7 @@ namespace {
 
 // Whether the text holds an '&'. Most texts are a few bytes: looked
 // through eight at a time here (the last eight overlapping the ones
-// before), rather than with memchr.
+// before; four and four below eight), rather than with memchr.
 bool HasAmpersand(std::string_view text)
 {
     const size_t size = text.size();
@@ -67,6 +67,14 @@ bool HasAmpersand(std::string_view text)
         }
         std::memcpy(&word, bytes + size - 8, 8);
         return holds(word);
+    }
+    if (size >= 4) {
+        // The first four bytes and the last four, which overlap them.
+        uint32_t first;
+        uint32_t last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + size - 4, 4);
+        return holds(uint64_t(first) | uint64_t(last) << 32);
     }
     for (size_t i = 0; i < size; ++i) {
         if (bytes[i] == '&') {
