@@ -260,7 +260,7 @@ std::unique_ptr<CUDSService> ReadServiceOnce(const NanoXML* element, OdxReadCont
     OdxServiceMemo::Read& read = memo->services[element];
     read.service = service.get();
     read.objects = left - context.ObjectsLeft();
-    if (context.notes != nullptr) {
+    if (context.notes != nullptr && context.notes->GetText().size() > noted) {
         read.notes = context.notes->GetText().substr(noted);
     }
     return service;
