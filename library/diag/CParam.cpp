@@ -132,16 +132,23 @@ std::unique_ptr<CParam> CParam::Copy(const CParam& source)
 {
     auto copy = std::make_unique<CParam>(nullptr, nullptr, std::string());
     copy->name = source.name;
-    copy->semantic = source.semantic;
-    copy->dataType = source.dataType;
-    copy->baseDataType = source.baseDataType;
-    copy->type = source.type;
-    copy->valueStr = source.valueStr;
-    copy->defaultValueStr = source.defaultValueStr;
-    copy->dtrefId = source.dtrefId;
-    copy->qualifier = source.qualifier;
+    // The copy's texts are empty: only the others are assigned (copies of
+    // inherited services take many parameters, most of whose texts are empty).
+    const auto copyText = [](DiagSparseText& to, const DiagSparseText& from) {
+        if (!from.empty()) {
+            to = from;
+        }
+    };
+    copyText(copy->semantic, source.semantic);
+    copyText(copy->dataType, source.dataType);
+    copyText(copy->baseDataType, source.baseDataType);
+    copyText(copy->type, source.type);
+    copyText(copy->valueStr, source.valueStr);
+    copyText(copy->defaultValueStr, source.defaultValueStr);
+    copyText(copy->dtrefId, source.dtrefId);
+    copyText(copy->qualifier, source.qualifier);
     copy->xmlLocation = source.xmlLocation;
-    copy->unit = source.unit;
+    copyText(copy->unit, source.unit);
     copy->bitLength = source.bitLength;
     copy->bitPosition = source.bitPosition;
     copy->bytePosition = source.bytePosition;
@@ -155,6 +162,12 @@ std::unique_ptr<CParam> CParam::Copy(const CParam& source)
     copy->isConditional = source.isConditional;
     copy->isValid = source.isValid;
     copy->isOptional = source.isOptional;
+    copy->dataTypeCode = source.dataTypeCode;
+    copy->byteOrder = source.byteOrder;
+    copy->displayFormat = source.displayFormat;
+    if (source.extra_ == 0) {
+        return copy;
+    }
     // The record of the parts the source has, made at once.
     const Lists& lists = source.ReadLists();
     const bool listed = !lists.children.empty() || !lists.cases.empty() || !lists.vtab.empty();
@@ -162,16 +175,20 @@ std::unique_ptr<CParam> CParam::Copy(const CParam& source)
     if (const ParamCoding* coding = source.CodingOrNull()) {
         copy->Coding() = *coding;
     }
-    copy->dataTypeCode = source.dataTypeCode;
-    copy->byteOrder = source.byteOrder;
-    copy->displayFormat = source.displayFormat;
-    for (const auto& child : source.GetChildren()) {
+    if (!listed) {
+        return copy;
+    }
+    Lists& own = *ListsOf(copy->extra_);
+    own.children.reserve(lists.children.size());
+    own.cases.reserve(lists.cases.size());
+    own.vtab.reserve(lists.vtab.size());
+    for (const auto& child : lists.children) {
         copy->AddChild(Copy(*child));
     }
-    for (const auto& selected : source.GetCases()) {
+    for (const auto& selected : lists.cases) {
         copy->AddCase(Copy(*selected));
     }
-    for (const auto& entry : source.GetVTab()) {
+    for (const auto& entry : lists.vtab) {
         copy->AddVTabValue(std::make_unique<CVTabValue>(*entry));
     }
     return copy;
@@ -572,6 +589,16 @@ uint32_t ParseParamDataType(CParam& param, std::string_view text)
     return static_cast<uint32_t>(rule.code);
 }
 
+ParamDataTypeRule FindParamDataTypeRule(std::string_view text)
+{
+    const size_t index = RememberedDataTypeRuleOf(text);
+    if (index >= std::size(kDataTypeRules)) {
+        return {static_cast<uint32_t>(ParamDataType::None), 0, false};
+    }
+    const DataTypeRule& rule = kDataTypeRules[index];
+    return {static_cast<uint32_t>(rule.code), rule.defaultBits, rule.isSigned};
+}
+
 uint32_t CParam::ComputeBitLength() const
 {
     return ClampToLength(ComputeBitLengthAt(*this, 0));
@@ -629,9 +656,13 @@ void CParam::ResolveProxyAt(uint32_t depth)
     if (depth >= diag_limits::MaxParamNesting) {
         return;
     }
-    if (ToUpper(type).find("PROXY") != std::string::npos) {
+    // (A type shorter than the word cannot hold it.)
+    if (type.size() >= 5 && ToUpper(type).find("PROXY") != std::string::npos) {
         baseDataType = "PROXY";
         dataTypeCode = static_cast<uint32_t>(ParamDataType::Proxy);
+    }
+    if (!HasLists()) {
+        return;
     }
     for (const auto& child : GetChildren()) {
         child->ResolveProxyAt(depth + 1);

@@ -130,6 +130,9 @@ public:
     bool RemoveVTabValue(const CVTabValue* entry);
     CParam* GetCase(size_t index) const;
 
+    // False when the parameter has neither children nor cases nor a value
+    // table (they are made together when the first entry is added).
+    bool HasLists() const { return (extra_ & kHasLists) != 0; }
     const ParamList& GetChildren() const { return ReadLists().children; }
     const ParamList& GetCases() const { return ReadLists().cases; }
     const VTabList& GetVTab() const { return ReadLists().vtab; }
@@ -341,6 +344,25 @@ private:
 // ParamDataType code; stores the type's default bit length and signedness in
 // param when its bit length is still 0.
 uint32_t ParseParamDataType(CParam& param, std::string_view text);
+
+// What ParseParamDataType finds for a data-type text: the code, and the
+// default bit length (0: none) and signedness it gives a parameter whose bit
+// length is still 0. Readers that meet one type text many times keep it.
+struct ParamDataTypeRule {
+    uint32_t code = 0;
+    uint32_t defaultBits = 0;
+    bool isSigned = false;
+};
+ParamDataTypeRule FindParamDataTypeRule(std::string_view text);
+// ParseParamDataType with the rule of the text.
+inline uint32_t ApplyParamDataTypeRule(CParam& param, const ParamDataTypeRule& rule)
+{
+    if (rule.defaultBits != 0 && param.bitLength == 0) {
+        param.bitLength = rule.defaultBits;
+        param.isSigned = rule.isSigned;
+    }
+    return rule.code;
+}
 
 // The number of a value text before any mask: decimal digits with an
 // optional "-" and integer suffix, or "0x" and hex digits. A "-" negates

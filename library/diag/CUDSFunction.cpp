@@ -53,6 +53,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::Copy(CUDSService* owner, const CUDSF
     copy->odxId = source.odxId;
     copy->qualifier = source.qualifier;
     copy->xmlLocation = source.xmlLocation;
+    copy->params_.reserve(source.params_.size());
     for (const auto& param : source.params_) {
         copy->AddParam(CParam::Copy(*param));
     }

@@ -23,10 +23,14 @@ bool IsLowHigh(const CParam& param)
 
 void SortByPosition(CParam::ParamList& params)
 {
-    std::stable_sort(params.begin(), params.end(),
-        [](const std::unique_ptr<CParam>& a, const std::unique_ptr<CParam>& b) {
-            return Position(*a) < Position(*b);
-        });
+    const auto before = [](const std::unique_ptr<CParam>& a, const std::unique_ptr<CParam>& b) {
+        return Position(*a) < Position(*b);
+    };
+    // Files list most parameters in order already; the stable sort would
+    // take a buffer for nothing.
+    if (!std::is_sorted(params.begin(), params.end(), before)) {
+        std::stable_sort(params.begin(), params.end(), before);
+    }
 }
 
 // Sorts the lists of every parameter below, each list by itself: first those
@@ -38,6 +42,9 @@ void SortBelow(const CParam::ParamList& params, uint32_t depth)
     }
     for (const auto& param : params) {
         // Only a parameter with lists is given them to sort.
+        if (!param->HasLists()) {
+            continue;
+        }
         if (!param->GetChildren().empty()) {
             SortByPosition(param->Children());
         }
@@ -46,8 +53,10 @@ void SortBelow(const CParam::ParamList& params, uint32_t depth)
         }
     }
     for (const auto& param : params) {
-        SortBelow(param->GetChildren(), depth + 1);
-        SortBelow(param->GetCases(), depth + 1);
+        if (param->HasLists()) {
+            SortBelow(param->GetChildren(), depth + 1);
+            SortBelow(param->GetCases(), depth + 1);
+        }
     }
 }
 
@@ -96,7 +105,7 @@ bool OccupyChild(ByteOrderManager& occupancy, const CParam& child, int64_t posit
 
 void LayOutChildren(CParam& param, uint32_t depth)
 {
-    if (depth >= diag_limits::MaxParamNesting) {
+    if (depth >= diag_limits::MaxParamNesting || !param.HasLists()) {
         return;
     }
     const CParam::ParamList& children = param.GetChildren();

@@ -3,8 +3,11 @@
 // (inheritance, functional classes, sessions, placeholders, names) as a
 // table of small documents built through the library object.
 #include "diag/CDiagnoseLib.h"
+#include "diag/DiagLimits.h"
 #include "diag/DiagXmlLocation.h"
 #include "diag/odx/OdxReadContext.h"
+
+#include "DiagModelCompare.h"
 
 #include "OdxFixtures.h"
 #include "PdxTestArchive.h"
@@ -381,6 +384,135 @@ TEST(OdxVariantReader, WideInheritanceFailsWithALineWithinALimitedAddressSpace)
         return 0;
     });
     EXPECT_EQ(code, 0);
+}
+
+// A base variant whose one service has parameters of every kind that
+// reading one can give (coded constant with an oversized bit length, data
+// objects by ID and short name, a TEXTTABLE, a structure, a reference that
+// misses), inherited by three ECU variants; one has a service of its own.
+std::string InheritedServiceDocument()
+{
+    const std::string codedType = "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\">"
+                                  "<BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE>";
+    std::string variants;
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        variants += Layer("ECU-VARIANT", "EV" + n,
+                          std::string(i == 1 ? "<REQUESTS>" + Request("RQ.e", "own") + "</REQUESTS><DIAG-COMMS>" +
+                                                   Service("mine", "RQ.e") + "</DIAG-COMMS>"
+                                             : "") +
+                              "<PARENT-REFS>" + ParentRef("BV", "BASE-VARIANT-REF") + "</PARENT-REFS>");
+    }
+    return OdxDocument(
+        "<BASE-VARIANTS>" +
+        Layer("BASE-VARIANT", "BV",
+              "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>"
+              "<DATA-OBJECT-PROP ID=\"DOP.plain\"><SHORT-NAME>plain</SHORT-NAME><COMPU-METHOD><CATEGORY>IDENTICAL"
+              "</CATEGORY></COMPU-METHOD>" + codedType + "</DATA-OBJECT-PROP>"
+              "<DATA-OBJECT-PROP ID=\"DOP.table\"><SHORT-NAME>table</SHORT-NAME><COMPU-METHOD><CATEGORY>TEXTTABLE"
+              "</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE><LOWER-LIMIT>1</LOWER-LIMIT>"
+              "<UPPER-LIMIT>2</UPPER-LIMIT><COMPU-CONST><VT>low</VT></COMPU-CONST></COMPU-SCALE><COMPU-SCALE>"
+              "<LOWER-LIMIT>3</LOWER-LIMIT><COMPU-CONST><VT>high</VT></COMPU-CONST></COMPU-SCALE></COMPU-SCALES>"
+              "</COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" + codedType + "</DATA-OBJECT-PROP>"
+              "</DATA-OBJECT-PROPS><STRUCTURES><STRUCTURE ID=\"ST\"><SHORT-NAME>st</SHORT-NAME><PARAMS>"
+              "<PARAM><SHORT-NAME>inner</SHORT-NAME><BYTE-POSITION>0</BYTE-POSITION><DOP-REF ID-REF=\"DOP.plain\"/>"
+              "</PARAM></PARAMS></STRUCTURE></STRUCTURES></DIAG-DATA-DICTIONARY-SPEC>"
+              "<REQUESTS><REQUEST ID=\"RQ.b\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>"
+              "<PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>sid</SHORT-NAME>"
+              "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE><DIAG-CODED-TYPE "
+              "BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>99999999</BIT-LENGTH>"
+              "</DIAG-CODED-TYPE></PARAM>"
+              "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>byId</SHORT-NAME><DOP-REF ID-REF=\"DOP.plain\"/></PARAM>"
+              "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>byName</SHORT-NAME><DOP-SNREF SHORT-NAME=\"table\"/>"
+              "</PARAM><PARAM xsi:type=\"VALUE\"><SHORT-NAME>nested</SHORT-NAME><DOP-REF ID-REF=\"ST\"/></PARAM>"
+              "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>lost</SHORT-NAME><DOP-REF ID-REF=\"DOP.gone\"/></PARAM>"
+              "</PARAMS></REQUEST></REQUESTS><DIAG-COMMS>" +
+                  Service("svc", "RQ.b") + "</DIAG-COMMS>") +
+        "</BASE-VARIANTS><ECU-VARIANTS>" + variants + "</ECU-VARIANTS>");
+}
+
+// The services of an ECU, in the order read.
+std::vector<const CUDSService*> ServicesOf(const CECU& ecu)
+{
+    std::vector<const CUDSService*> services;
+    for (const auto& functionalClass : ecu.GetClassesAsRead()) {
+        for (const auto& service : functionalClass->GetServices()) {
+            services.push_back(service.get());
+        }
+    }
+    return services;
+}
+
+// Each variant that inherits a service has a model of it of its own, equal
+// in every field to the one the base variant read; the notes of reading it
+// come once per variant, as when each variant reads it.
+TEST(OdxVariantReader, InheritedServicesEqualWhatTheBaseVariantRead)
+{
+    FrozenTicks ticks;
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    LoadAll(library, folder, {InheritedServiceDocument()});
+    ASSERT_EQ(library.GetEcus().size(), 4u);
+    const std::vector<const CUDSService*> base = ServicesOf(*library.GetEcus()[0]);
+    ASSERT_EQ(base.size(), 1u);
+    ASSERT_EQ(base[0]->GetRequests().size(), 1u);
+    const CUDSFunction& request = *base[0]->GetRequests()[0];
+    ASSERT_EQ(request.GetParams().size(), 5u);
+    EXPECT_EQ(request.GetParams()[0]->bitLength, diag_limits::MaxMessageBits);
+    EXPECT_EQ(request.GetParams()[2]->GetVTab().size(), 2u);
+    EXPECT_EQ(request.GetParams()[3]->GetChildren().size(), 1u);
+    for (size_t e = 1; e < 4; ++e) {
+        SCOPED_TRACE(e);
+        const std::vector<const CUDSService*> services = ServicesOf(*library.GetEcus()[e]);
+        ASSERT_EQ(services.size(), e == 2 ? 2u : 1u);
+        const CUDSService& inherited = *services.back();
+        EXPECT_NE(&inherited, base[0]);
+        diagtest::ModelDiff diff;
+        diff.Service("svc", *base[0], inherited);
+        EXPECT_TRUE(diff.Lines().empty()) << diff.Text();
+        EXPECT_EQ(inherited.xmlLocation, base[0]->xmlLocation);
+        const CUDSFunction& copied = *inherited.GetRequests()[0];
+        EXPECT_EQ(copied.xmlLocation, request.xmlLocation);
+        for (size_t p = 0; p < copied.GetParams().size(); ++p) {
+            EXPECT_EQ(copied.GetParams()[p]->GetOwner(), &copied);
+            EXPECT_EQ(copied.GetParams()[p]->xmlLocation, request.GetParams()[p]->xmlLocation);
+        }
+        EXPECT_EQ(copied.GetParams()[3]->GetChildren()[0]->GetParentParam(), copied.GetParams()[3].get());
+    }
+    const std::string log = library.GetLog();
+    const std::vector<std::string> beyond = LinesBeginning(log, "ODX Warning: BIT-LENGTH \"99999999\"");
+    const std::vector<std::string> lost = LinesBeginning(log, "ODX Warning: unresolved DOP-REF of \"lost\"");
+    EXPECT_EQ(beyond.size(), 4u) << log;
+    EXPECT_EQ(lost.size(), 4u) << log;
+    NanoXML::TakeLog();
+}
+
+// The object bound falls inside the inherited service: the variant where it
+// does reads the service up to the bound, as without any copies.
+TEST(OdxVariantReader, InheritedServicesEndAtTheObjectBound)
+{
+    // Each reading of the service counts it, its 5 parameters, the
+    // structure's 1 and the 2 value-table entries: 9 objects; the own service
+    // of EV1 counts 1. Of 22 objects, EV1 has 2 left for the parameters of
+    // the service it inherits: the second spends the bound.
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    OdxReadLimits limits;
+    limits.baseObjects = 22;
+    limits.objectsPerElement = 0;
+    library.SetOdxLimits(limits);
+    LoadAll(library, folder, {InheritedServiceDocument()});
+    ASSERT_EQ(library.GetEcus().size(), 4u);
+    const std::vector<const CUDSService*> ev1 = ServicesOf(*library.GetEcus()[2]);
+    ASSERT_EQ(ev1.size(), 2u);
+    ASSERT_EQ(ev1[1]->GetRequests().size(), 1u);
+    EXPECT_EQ(ev1[1]->GetRequests()[0]->GetParams().size(), 2u);
+    EXPECT_TRUE(ServicesOf(*library.GetEcus()[3]).empty());
+    EXPECT_EQ(LinesBeginning(library.GetLog(), "ODX Warning: the descriptions make more than"),
+              (std::vector<std::string>{"ODX Warning: the descriptions make more than 22 parameters, value-table "
+                                        "entries and services; reading stopped in layer \"EV1\"\r\n"}))
+        << library.GetLog();
+    NanoXML::TakeLog();
 }
 
 TEST(OdxVariantReader, TextsAndLocations)

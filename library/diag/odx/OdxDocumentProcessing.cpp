@@ -62,20 +62,24 @@ ContainerContent ReadContainerContent(const NanoXML* container)
     while (!pending.empty()) {
         const Item item = pending.back();
         pending.pop_back();
-        NanoXML* end = item.element->GetLinkEnd();
+        // Most elements link nowhere: they are their own end.
+        NanoXML* end = item.element->GetLink() == nullptr ? const_cast<NanoXML*>(item.element)
+                                                          : item.element->GetLinkEnd();
         const NanoXmlString& name = end->GetName();
-        const NanoXML* parent = item.element->GetParent();
-        const std::string_view parentName = parent != nullptr ? parent->GetName().view() : std::string_view();
+        const auto parentIs = [&item](std::string_view wanted) {
+            const NanoXML* parent = item.element->GetParent();
+            return (parent != nullptr ? parent->GetName().view() : std::string_view()) == wanted;
+        };
         if (name == "DATA-OBJECT-PROP") {
-            if (item.depth >= 1 && parentName == "DATA-OBJECT-PROPS") {
+            if (item.depth >= 1 && parentIs("DATA-OBJECT-PROPS")) {
                 collect(content.dops, seenDops, end);
             }
         } else if (name == "BASE-VARIANT") {
-            if (parentName == "BASE-VARIANTS") {
+            if (parentIs("BASE-VARIANTS")) {
                 collect(content.variants, seenVariants, end);
             }
         } else if (name == "ECU-VARIANT") {
-            if (parentName == "ECU-VARIANTS") {
+            if (parentIs("ECU-VARIANTS")) {
                 collect(ecuVariants, seenVariants, end);
             }
         }
@@ -160,7 +164,9 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         lastStart = platform::GetTickCount();
         sourceFormat_ = "ODX_" + root->GetAttribute("MODEL-VERSION");
         const std::vector<NanoXML*>& variants = variantsOf[i];
+        const OdxLayerSet parentLayers = CollectOdxParentLayers(variants);
         OdxReadContext context;
+        context.parentLayers = &parentLayers;
         context.containerId = container->GetAttribute("ID");
         context.dops = &dops;
         context.notes = &notes;

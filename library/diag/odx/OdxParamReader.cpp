@@ -11,9 +11,9 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -24,6 +24,24 @@ constexpr uint64_t kBitLengthSearchDepth = 20;
 constexpr uint32_t kFieldElementBits = 8;
 // Longest bit length the reader takes from a file.
 constexpr uint32_t kMaxBitLength = static_cast<uint32_t>(diag_limits::MaxMessageBits);
+
+// ParseCSigned32 of a text; a text of at most nine decimal digits (as
+// positions and lengths nearly always are) is read here.
+int32_t ParseOdxSigned32(std::string_view text)
+{
+    if (!text.empty() && text.size() <= 9) {
+        int32_t value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            value = value * 10 + (c - '0');
+        }
+        if (digits) {
+            return value;
+        }
+    }
+    return ParseCSigned32(text);
+}
 
 // value clamped to 0..cap; beyond, one note naming the element and the
 // parameter.
@@ -44,7 +62,7 @@ uint32_t ClampSize(OdxReadContext& context, int64_t value, uint32_t cap, const N
 uint32_t ReadDecimalSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, std::string_view paramName)
 {
     std::string scratch;
-    return ClampSize(context, ParseCSigned32(OdxTextView(&element, scratch)), cap, element, paramName);
+    return ClampSize(context, ParseOdxSigned32(OdxTextView(&element, scratch)), cap, element, paramName);
 }
 
 // An unsigned count of the element within 0..cap; autoBase picks the base
@@ -109,14 +127,38 @@ bool FindKeyRange(const CParam& param, const NanoXML* source, const std::string&
     return true;
 }
 
+// An attribute's value as a view into the element; empty when absent.
+std::string_view AttributeView(const NanoXML* element, std::string_view attribute)
+{
+    const NanoXmlString* value = element != nullptr ? element->FindAttribute(attribute) : nullptr;
+    return value != nullptr ? value->view() : std::string_view();
+}
+
 // The text of a reference for the notes: kind "" or "SN", key "ID" or
 // "SHORT-NAME".
 struct DopReference {
     const NanoXML* element = nullptr;
     std::string_view kind;
     std::string_view key;
-    std::string_view name; // into the document
+    std::string_view attribute; // that holds the name: "ID-REF" or "SHORT-NAME"
+
+    // The name referred to, a view into the document (looked up when needed:
+    // most references are resolved and never name it).
+    std::string_view Name() const { return AttributeView(element, attribute); }
 };
+
+// The nearest ancestor of the element named "DIAG-LAYER-CONTAINER"; null when none is.
+const NanoXML* EnclosingContainer(const NanoXML* element)
+{
+    constexpr std::string_view kContainer = "DIAG-LAYER-CONTAINER";
+    for (; element != nullptr; element = element->GetParent()) {
+        const NanoXmlString& tag = element->GetName();
+        if (tag.size() == kContainer.size() && tag == kContainer) {
+            return element;
+        }
+    }
+    return nullptr;
+}
 
 void CopyDataType(CParam& to, const CParam& from)
 {
@@ -140,36 +182,6 @@ std::unique_ptr<CParam> NewNested(CParam& param, OdxReadContext& context, const 
         return nullptr;
     }
     return std::make_unique<CParam>(param.GetOwner(), &param, name);
-}
-
-// An attribute's value as a view into the element; empty when absent.
-std::string_view AttributeView(const NanoXML* element, std::string_view attribute)
-{
-    const NanoXmlString* value = element != nullptr ? element->FindAttribute(attribute) : nullptr;
-    return value != nullptr ? value->view() : std::string_view();
-}
-
-// The values of the named attributes (each the first of its name, empty when
-// absent), found in one walk over the element's attributes.
-template <size_t N>
-std::array<std::string_view, N> AttributeViews(const NanoXML* element, const std::string_view (&names)[N])
-{
-    std::array<std::string_view, N> values{};
-    if (element == nullptr) {
-        return values;
-    }
-    std::array<bool, N> seen{};
-    for (const NanoXmlAttribute* attribute : element->attributes) {
-        const std::string_view name = attribute->name.view();
-        for (size_t i = 0; i < N; ++i) {
-            if (!seen[i] && name.size() == names[i].size() && name == names[i]) {
-                seen[i] = true;
-                values[i] = attribute->value.view();
-                break;
-            }
-        }
-    }
-    return values;
 }
 
 // The first child of each name that the parameter reader looks at, found in
@@ -268,6 +280,170 @@ struct ParamChildren {
     }
 };
 
+// What a DIAG-CODED-TYPE says, read once: its attributes (views into the
+// document), its first BIT-LENGTH, BIT-MASK, MIN-LENGTH and MAX-LENGTH and
+// their numbers before the bounds are applied.
+struct CodedType {
+    std::string_view codedType; // "xsi:type"
+    std::string_view base;      // "BASE-DATA-TYPE"
+    std::string_view order;     // "IS-HIGHLOW-BYTE-ORDER"
+    const NanoXML* length = nullptr;
+    const NanoXML* mask = nullptr;
+    const NanoXML* minimum = nullptr;
+    const NanoXML* maximum = nullptr;
+    int64_t lengthValue = 0;
+    int64_t minimumValue = 0;
+    int64_t maximumValue = 0;
+    uint32_t bitMask = 0;
+};
+
+CodedType ReadCodedType(const NanoXML* element)
+{
+    CodedType read;
+    if (element == nullptr) {
+        return read;
+    }
+    // The first attribute of each name, by length first.
+    const NanoXmlString* codedType = nullptr;
+    const NanoXmlString* base = nullptr;
+    const NanoXmlString* order = nullptr;
+    for (const NanoXmlAttribute* attribute : element->attributes) {
+        const std::string_view name = attribute->name.view();
+        if (name.size() == 8) {
+            if (codedType == nullptr && name == "xsi:type") {
+                codedType = &attribute->value;
+            }
+        } else if (name.size() == 14) {
+            if (base == nullptr && name == "BASE-DATA-TYPE") {
+                base = &attribute->value;
+            }
+        } else if (name.size() == 21) {
+            if (order == nullptr && name == "IS-HIGHLOW-BYTE-ORDER") {
+                order = &attribute->value;
+            }
+        }
+    }
+    read.codedType = codedType != nullptr ? codedType->view() : std::string_view();
+    read.base = base != nullptr ? base->view() : std::string_view();
+    read.order = order != nullptr ? order->view() : std::string_view();
+    for (const NanoXML* child : element->GetChildren()) {
+        const std::string_view tag = child->GetName().view();
+        const NanoXML** slot = nullptr;
+        if (tag.size() == 10) {
+            slot = tag == "BIT-LENGTH" ? &read.length
+                   : tag == "MIN-LENGTH" ? &read.minimum
+                   : tag == "MAX-LENGTH" ? &read.maximum
+                                         : nullptr;
+        } else if (tag.size() == 8 && tag == "BIT-MASK") {
+            slot = &read.mask;
+        }
+        if (slot != nullptr && *slot == nullptr) {
+            *slot = child;
+        }
+    }
+    std::string scratch;
+    if (read.length != nullptr) {
+        read.lengthValue = ParseOdxSigned32(OdxTextView(read.length, scratch));
+    }
+    // Hex-binary, as ODX writes masks ("0FF0").
+    if (read.mask != nullptr) {
+        read.bitMask = ParseCUnsigned32InBase(OdxTextView(read.mask, scratch), 16);
+    }
+    if (read.minimum != nullptr) {
+        read.minimumValue = ParseOdxSigned32(OdxTextView(read.minimum, scratch));
+    }
+    if (read.maximum != nullptr) {
+        read.maximumValue = ParseOdxSigned32(OdxTextView(read.maximum, scratch));
+    }
+    return read;
+}
+
+// What ReadOdxDiagCodedType does once the data type texts are set: the byte
+// order, the data type code by the rule of the base type, the bit length,
+// mask and array sizes, with a note for each size beyond its bounds.
+void ApplyCodedType(CParam& param, const CodedType& read, const ParamDataTypeRule& rule, OdxReadContext& context)
+{
+    if (read.order == "true") {
+        param.byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
+    } else if (read.order == "false") {
+        param.byteOrder = static_cast<uint32_t>(ParamByteOrder::LowHigh);
+    }
+    param.dataTypeCode = ApplyParamDataTypeRule(param, rule);
+    param.bitLength =
+        read.length != nullptr ? ClampSize(context, read.lengthValue, kMaxBitLength, *read.length, param.name) : 0;
+    param.bitMask = read.bitMask;
+    param.arraySizeMin = read.minimum != nullptr ? ClampSize(context, read.minimumValue, diag_limits::MaxArraySize,
+                                                             *read.minimum, param.name)
+                                                 : 0;
+    param.arraySizeMax = read.maximum != nullptr ? ClampSize(context, read.maximumValue, diag_limits::MaxArraySize,
+                                                             *read.maximum, param.name)
+                                                 : 0;
+}
+
+} // namespace
+
+// What the parameter reader takes from one DATA-OBJECT-PROP, worked out the
+// first time a parameter refers to it: many parameters share a data object.
+struct OdxDopMemo {
+    struct Dop {
+        // The children of the data object that a parameter reads (no other
+        // of ParamChildren is taken from a data object).
+        const NanoXML* diagCodedType = nullptr;
+        const NanoXML* compuMethod = nullptr;
+        const NanoXML* tableRowRef = nullptr;
+        const NanoXML* tableKeyRef = nullptr;
+        const NanoXML* tableSnRef = nullptr;
+        const NanoXML* tableRef = nullptr;
+        bool textTable = false; // its COMPU-METHOD has CATEGORY "TEXTTABLE"
+        CodedType codedType;    // of diagCodedType
+        DiagSparseText dataType;
+        DiagSparseText baseDataType;
+        ParamDataTypeRule rule; // of baseDataType
+
+        // ParamChildren of the data object as far as a parameter reads it.
+        ParamChildren Children() const
+        {
+            ParamChildren children(nullptr);
+            children.diagCodedType = diagCodedType;
+            children.compuMethod = compuMethod;
+            children.tableRowRef = tableRowRef;
+            children.tableKeyRef = tableKeyRef;
+            children.tableSnRef = tableSnRef;
+            children.tableRef = tableRef;
+            return children;
+        }
+    };
+    std::unordered_map<const NanoXML*, Dop> dops;
+
+    const Dop& Of(const NanoXML* dop)
+    {
+        const auto [at, added] = dops.try_emplace(dop);
+        Dop& memo = at->second;
+        if (added) {
+            const ParamChildren children(dop);
+            memo.diagCodedType = children.diagCodedType;
+            memo.compuMethod = children.compuMethod;
+            memo.tableRowRef = children.tableRowRef;
+            memo.tableKeyRef = children.tableKeyRef;
+            memo.tableSnRef = children.tableSnRef;
+            memo.tableRef = children.tableRef;
+            if (const NanoXML* method = memo.compuMethod) {
+                std::string scratch;
+                memo.textTable = OdxTextView(FindOdxChild(method, "CATEGORY"), scratch) == "TEXTTABLE";
+            }
+            if (memo.diagCodedType != nullptr) {
+                memo.codedType = ReadCodedType(memo.diagCodedType);
+                memo.dataType = memo.codedType.codedType;
+                memo.baseDataType = memo.codedType.base;
+                memo.rule = FindParamDataTypeRule(memo.baseDataType);
+            }
+        }
+        return memo;
+    }
+};
+
+namespace {
+
 // The value text of a PHYS-CONST or a physical default: the entry of a
 // TEXTTABLE that has the physical value as text, else the value coded
 // through the data object's computation method; a note when neither gives it.
@@ -314,10 +490,10 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         }
     }
     if (own.bytePosition != nullptr) {
-        bytePosition = ParseCSigned32(OdxTextView(own.bytePosition, scratch));
+        bytePosition = ParseOdxSigned32(OdxTextView(own.bytePosition, scratch));
     }
     if (own.bitPosition != nullptr) {
-        bitPosition = ParseCSigned32(OdxTextView(own.bitPosition, scratch));
+        bitPosition = ParseOdxSigned32(OdxTextView(own.bitPosition, scratch));
     }
     if (own.bitLength != nullptr) {
         bitLength = ReadDecimalSize(context, *own.bitLength, kMaxBitLength, name);
@@ -349,17 +525,43 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
             }
         }
     }
+    CodedType ownCodedType;
+    ParamDataTypeRule ownRule;
     if (own.diagCodedType != nullptr) {
-        baseDataType = AttributeView(own.diagCodedType, "BASE-DATA-TYPE");
-        dataTypeCode = ParseParamDataType(*this, baseDataType);
+        ownCodedType = ReadCodedType(own.diagCodedType);
+        baseDataType = ownCodedType.base;
+        ownRule = FindParamDataTypeRule(baseDataType);
+        dataTypeCode = ApplyParamDataTypeRule(*this, ownRule);
     }
-    ReadCompuMethodElement(own.compuMethod, context);
+    // The base type text of the last coded type applied and its rule, for
+    // the classification at the end.
+    std::string_view ruleText;
+    const ParamDataTypeRule* rule = nullptr;
+    if (own.compuMethod != nullptr) {
+        ReadCompuMethodElement(own.compuMethod, context);
+    }
     if (own.structureRef != nullptr) {
         ReadOdxStructureRef(element, context);
     }
-    static constexpr std::string_view kParamAttributes[] = {"SEMANTIC", "xsi:type"};
-    const auto [semanticView, kind] = AttributeViews(element, kParamAttributes);
-    semantic = semanticView;
+    // "SEMANTIC" and "xsi:type", the first of each name.
+    std::string_view kind;
+    {
+        const NanoXmlString* semanticValue = nullptr;
+        const NanoXmlString* kindValue = nullptr;
+        for (const NanoXmlAttribute* attribute : element->attributes) {
+            const std::string_view attributeName = attribute->name.view();
+            if (attributeName.size() != 8) {
+                continue;
+            }
+            if (semanticValue == nullptr && attributeName == "SEMANTIC") {
+                semanticValue = &attribute->value;
+            } else if (kindValue == nullptr && attributeName == "xsi:type") {
+                kindValue = &attribute->value;
+            }
+        }
+        semantic = semanticValue != nullptr ? semanticValue->view() : std::string_view();
+        kind = kindValue != nullptr ? kindValue->view() : std::string_view();
+    }
     std::string constantScratch;
     const std::string_view physicalConstant = OdxTextView(
         own.physConstantValue != nullptr ? own.physConstantValue : own.physicalDefaultValue, constantScratch);
@@ -368,30 +570,31 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     DopReference reference;
     if ((reference.element = own.dopRef) != nullptr || (reference.element = own.dataObjectPropRef) != nullptr) {
         reference.key = "ID";
-        reference.name = AttributeView(reference.element, "ID-REF");
+        reference.attribute = "ID-REF";
     } else if ((reference.element = own.dopSnRef) != nullptr) {
         reference.kind = "SN";
         reference.key = "SHORT-NAME";
-        reference.name = AttributeView(reference.element, "SHORT-NAME");
+        reference.attribute = "SHORT-NAME";
     }
     if (reference.element != nullptr) {
         const NanoXML* target = reference.element->GetLink();
         // A DOP-SNREF of a service inherited from another container names a
         // data object of the container being read.
         if (reference.kind == "SN" && !context.containerId.empty() && context.dops != nullptr) {
-            const NanoXML* container = reference.element->FindAncestor("DIAG-LAYER-CONTAINER");
-            const auto entry = context.dops->find(context.containerId);
-            if (container != nullptr && AttributeView(container, "ID") != context.containerId &&
-                entry != context.dops->end()) {
-                if (const NanoXML* inContainer = FindOdxElementByShortName(entry->second, reference.name)) {
-                    target = inContainer;
+            const NanoXML* container = EnclosingContainer(reference.element);
+            if (container != nullptr && AttributeView(container, "ID") != context.containerId) {
+                const auto entry = context.dops->find(context.containerId);
+                if (entry != context.dops->end()) {
+                    if (const NanoXML* inContainer = FindOdxElementByShortName(entry->second, reference.Name())) {
+                        target = inContainer;
+                    }
                 }
             }
         }
         const std::string_view tag = target != nullptr ? target->GetName().view() : std::string_view();
         if (target == nullptr) {
             context.Note("ODX Warning: unresolved DOP-" + std::string(reference.kind) + "REF of \"" + name +
-                         "\" : with " + std::string(reference.key) + "=\"" + std::string(reference.name) + "\" \r\n");
+                         "\" : with " + std::string(reference.key) + "=\"" + std::string(reference.Name()) + "\" \r\n");
         } else if (tag == "DATA-OBJECT-PROP") {
             dop = target;
         } else if (tag == "STRUCTURE") {
@@ -412,21 +615,40 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         } else {
             context.Note("ODX Warning: unhandled DOP-" + std::string(reference.kind) + "REF type: \"" +
                          std::string(tag) + "\" : with " + std::string(reference.key) + "=\"" +
-                         std::string(reference.name) + "\" \r\n");
+                         std::string(reference.Name()) + "\" \r\n");
         }
     }
 
     const NanoXML* source = dop != nullptr ? dop : element;
-    const ParamChildren ofDop(dop);
-    const ParamChildren& fromSource = dop != nullptr ? ofDop : own;
-    if (fromSource.diagCodedType != nullptr) {
-        ReadOdxDiagCodedType(fromSource.diagCodedType, context);
-    }
+    const OdxDopMemo::Dop* ofDop = nullptr;
     if (dop != nullptr) {
-        ReadCompuMethodElement(ofDop.compuMethod, context);
-        if (valueStr.empty() && !physicalConstant.empty()) {
-            CodePhysicalConstant(*this, dop, ofDop.compuMethod, physicalConstant, context);
+        if (context.dopMemo == nullptr) {
+            context.dopMemo = std::make_shared<OdxDopMemo>();
         }
+        ofDop = &context.dopMemo->Of(dop);
+    }
+    const ParamChildren ofDopChildren = ofDop != nullptr ? ofDop->Children() : ParamChildren(nullptr);
+    const ParamChildren& fromSource = ofDop != nullptr ? ofDopChildren : own;
+    if (ofDop != nullptr) {
+        if (fromSource.diagCodedType != nullptr) {
+            dataType = ofDop->dataType;
+            baseDataType = ofDop->baseDataType;
+            ApplyCodedType(*this, ofDop->codedType, ofDop->rule, context);
+            ruleText = ofDop->baseDataType.view();
+            rule = &ofDop->rule;
+        }
+        if (ofDop->textTable) {
+            ReadCompuMethodElement(ofDop->compuMethod, context);
+        }
+        if (valueStr.empty() && !physicalConstant.empty()) {
+            CodePhysicalConstant(*this, dop, ofDop->compuMethod, physicalConstant, context);
+        }
+    } else if (own.diagCodedType != nullptr) {
+        dataType = ownCodedType.codedType;
+        baseDataType = ownCodedType.base;
+        ApplyCodedType(*this, ownCodedType, ownRule, context);
+        ruleText = ownCodedType.base;
+        rule = &ownRule;
     }
     if (const NanoXML* rowReference = fromSource.tableRowRef) {
         if (const NanoXML* row = rowReference->GetLink()) {
@@ -538,7 +760,9 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
             baseDataType = "UINT64";
         }
     }
-    dataTypeCode = ParseParamDataType(*this, baseDataType);
+    // Mostly the type of the coded type, whose rule is known.
+    dataTypeCode = rule != nullptr && baseDataType.view() == ruleText ? ApplyParamDataTypeRule(*this, *rule)
+                                                                       : ParseParamDataType(*this, baseDataType);
     if (bitLength == 0) {
         bitLength = kFieldElementBits;
     }
@@ -627,40 +851,10 @@ void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& contex
 
 void CParam::ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& context)
 {
-    static constexpr std::string_view kCodedTypeAttributes[] = {"xsi:type", "BASE-DATA-TYPE",
-                                                                "IS-HIGHLOW-BYTE-ORDER"};
-    const auto [codedType, base, order] = AttributeViews(element, kCodedTypeAttributes);
-    dataType = codedType;
-    baseDataType = base;
-    if (order == "true") {
-        byteOrder = static_cast<uint32_t>(ParamByteOrder::HighLow);
-    } else if (order == "false") {
-        byteOrder = static_cast<uint32_t>(ParamByteOrder::LowHigh);
-    }
-    dataTypeCode = ParseParamDataType(*this, baseDataType);
-    const NanoXML* length = nullptr;
-    const NanoXML* mask = nullptr;
-    const NanoXML* minimum = nullptr;
-    const NanoXML* maximum = nullptr;
-    if (element != nullptr) {
-        for (const NanoXML* child : element->GetChildren()) {
-            const NanoXmlString& tag = child->GetName();
-            const NanoXML** slot = tag == "BIT-LENGTH" ? &length
-                                   : tag == "BIT-MASK" ? &mask
-                                   : tag == "MIN-LENGTH" ? &minimum
-                                   : tag == "MAX-LENGTH" ? &maximum
-                                                         : nullptr;
-            if (slot != nullptr && *slot == nullptr) {
-                *slot = child;
-            }
-        }
-    }
-    bitLength = length != nullptr ? ReadDecimalSize(context, *length, kMaxBitLength, name) : 0;
-    // Hex-binary, as ODX writes masks ("0FF0").
-    std::string scratch;
-    bitMask = mask != nullptr ? ParseCUnsigned32InBase(OdxTextView(mask, scratch), 16) : 0;
-    arraySizeMin = minimum != nullptr ? ReadDecimalSize(context, *minimum, diag_limits::MaxArraySize, name) : 0;
-    arraySizeMax = maximum != nullptr ? ReadDecimalSize(context, *maximum, diag_limits::MaxArraySize, name) : 0;
+    const CodedType read = ReadCodedType(element);
+    dataType = read.codedType;
+    baseDataType = read.base;
+    ApplyCodedType(*this, read, FindParamDataTypeRule(baseDataType), context);
 }
 
 void CParam::ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context)

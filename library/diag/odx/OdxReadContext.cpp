@@ -3,6 +3,7 @@
 
 #include "xml/NanoXML.h"
 
+#include <cstring>
 #include <utility>
 
 bool IsOdxIntegerLiteral(std::string_view text)
@@ -27,13 +28,63 @@ bool IsOdxIntegerLiteral(std::string_view text)
 
 const NanoXML* FindOdxElementByShortName(const std::vector<NanoXML*>& elements, std::string_view shortName)
 {
+    std::string scratch;
     for (const NanoXML* element : elements) {
-        if (element != nullptr && GetOdxShortName(element) == shortName) {
+        if (element != nullptr && OdxTextView(FindOdxChild(element, "SHORT-NAME"), scratch) == shortName) {
             return element;
         }
     }
     return nullptr;
 }
+
+namespace {
+
+// Whether the text holds an '&'. Most texts are a few bytes: looked
+// through eight at a time here (the last eight overlapping the ones
+// before; four and four below eight), rather than with memchr.
+bool HasAmpersand(std::string_view text)
+{
+    const size_t size = text.size();
+    if (size > 64) {
+        return text.find('&') != std::string_view::npos;
+    }
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    constexpr uint64_t kAmpersands = kOnes * uint64_t('&');
+    // A zero byte of word ^ kAmpersands is an '&' of word.
+    const auto holds = [](uint64_t word) {
+        const uint64_t x = word ^ kAmpersands;
+        return ((x - kOnes) & ~x & kHighs) != 0;
+    };
+    const char* bytes = text.data();
+    if (size >= 8) {
+        uint64_t word;
+        for (size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, bytes + at, 8);
+            if (holds(word)) {
+                return true;
+            }
+        }
+        std::memcpy(&word, bytes + size - 8, 8);
+        return holds(word);
+    }
+    if (size >= 4) {
+        // The first four bytes and the last four, which overlap them.
+        uint32_t first;
+        uint32_t last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + size - 4, 4);
+        return holds(uint64_t(first) | uint64_t(last) << 32);
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i] == '&') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 std::string_view OdxTextView(const NanoXML* element, std::string& scratch)
 {
@@ -41,9 +92,14 @@ std::string_view OdxTextView(const NanoXML* element, std::string& scratch)
         return {};
     }
     // Without a reference to decode the stored text is the text.
-    const NanoXmlString& raw = element->text;
-    if (!raw.empty() && (element->IsCData() || raw.find('&') == NanoXmlString::npos)) {
-        return raw.view();
+    const std::string_view raw = element->text.view();
+    if (!raw.empty()) {
+        if (element->IsCData()) {
+            return raw;
+        }
+        if (!HasAmpersand(raw)) {
+            return raw;
+        }
     }
     scratch = element->GetText();
     return scratch;
@@ -99,6 +155,16 @@ bool OdxReadContext::TakeObject()
              " parameters, value-table entries and services; reading stopped in layer \"" + layer + "\"\r\n");
     }
     return true;
+}
+
+bool OdxReadContext::TakeObjectsBelowBound(uint64_t count)
+{
+    return budget == nullptr || budget->TakeBelowBound(count);
+}
+
+uint64_t OdxReadContext::ObjectsLeft() const
+{
+    return budget != nullptr ? budget->GetLeft() : UINT64_MAX;
 }
 
 OdxNestedRead::OdxNestedRead(OdxReadContext& context)

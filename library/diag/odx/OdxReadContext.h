@@ -7,13 +7,20 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CParam;
 class NanoXML;
+struct OdxDopMemo; // the parameter reader's record of the data objects (OdxParamReader.cpp)
+struct OdxServiceMemo; // the variant reader's record of inherited services (OdxVariantReader.cpp)
+
+// Layers that variants inherit from.
+using OdxLayerSet = std::unordered_set<const NanoXML*>;
 
 // The "DATA-OBJECT-PROP" elements of each "DIAG-LAYER-CONTAINER", by the
 // container's "ID"; the first container of an ID keeps its list.
@@ -64,6 +71,16 @@ struct OdxReadContext {
     // looks for them below each variant itself.
     const OdxDtcListMap* dtcLists = nullptr;
     std::vector<const NanoXML*> expanding; // elements whose content is being read
+    // What the parameter reader worked out once for each data object that a
+    // parameter referred to; made on first use (shared by copies of the context).
+    std::shared_ptr<OdxDopMemo> dopMemo;
+    // The layers that the variants being read inherit from (not owned; see
+    // CollectOdxParentLayers). The variant reader keeps each service of such
+    // a layer as it read it, and the next variant that inherits the service
+    // takes a copy instead of reading it again. Null: every variant reads
+    // every service itself.
+    const OdxLayerSet* parentLayers = nullptr;
+    std::shared_ptr<OdxServiceMemo> serviceMemo; // made on first use
 
     void Note(std::string_view line)
     {
@@ -74,11 +91,20 @@ struct OdxReadContext {
     // Counts one parameter, value-table entry or service; false, with one
     // note for the build naming the layer, once the budget is spent.
     bool TakeObject();
+    // Counts count objects at once, as count calls of TakeObject would, when
+    // none of them would spend the budget; false, counting nothing, otherwise.
+    bool TakeObjectsBelowBound(uint64_t count);
+    // The objects the budget still allows; the most there are without one.
+    uint64_t ObjectsLeft() const;
     bool IsExhausted() const { return budget != nullptr && budget->IsSpent(); }
     // The DTCS elements of a BASE-VARIANT or ECU-VARIANT from dtcLists; null
     // without dtcLists or for another element.
     const std::vector<const NanoXML*>* DtcListsOf(const NanoXML* variant) const;
 };
+
+// The layers that the variants inherit from: the targets of their
+// PARENT-REFs, and those of the targets' own, to any depth.
+OdxLayerSet CollectOdxParentLayers(const std::vector<NanoXML*>& variants);
 
 // The DTCS elements below each variant of the elements' documents, from
 // every DTCS element of them.

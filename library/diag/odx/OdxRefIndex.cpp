@@ -4,6 +4,7 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -59,6 +60,30 @@ bool IsOdxLayerKind(std::string_view tag)
         return is("FUNCTIONAL-GROUP");
     default:
         return false;
+    }
+}
+
+OdxRefIndex::TagKind OdxRefIndex::KindOfTag(std::string_view tag)
+{
+    // Asked for every element: by length first, and the first letter before
+    // the comparison.
+    const auto is = [tag](std::string_view name) { return tag[0] == name[0] && tag == name; };
+    switch (tag.size()) {
+    case 4:
+        return is("DTCS") ? TagKind::DtcList : TagKind::Other;
+    case 10:
+        return is("SHORT-NAME") ? TagKind::ShortName : is("PROT-STACK") ? TagKind::Layer : TagKind::Other;
+    case 20:
+        return is("DIAG-LAYER-CONTAINER") ? TagKind::Container : TagKind::Other;
+    case 8:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+        return IsOdxLayerKind(tag) ? TagKind::Layer : TagKind::Other;
+    default:
+        return TagKind::Other;
     }
 }
 
@@ -154,24 +179,59 @@ uint32_t OdxRefIndex::LayerOfLayerElement(const NanoXML* layer)
     return index;
 }
 
-void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer)
+void OdxRefIndex::AddElementIn(NanoXML* element, uint32_t layer, TagKind tagKind)
 {
     // Most elements have no attribute at all, and so neither an ID nor a
-    // reference.
-    const bool attributed = element->GetAttributeCount() != 0;
-    if (const NanoXmlString* id = attributed ? element->FindAttribute("ID") : nullptr; id != nullptr && !id->empty()) {
+    // reference. The others have their ID and the names a reference is
+    // classified by found in one walk over the attributes (the first of each
+    // name, as FindAttribute gives it).
+    const NanoXmlString* id = nullptr;
+    const NanoXmlString* idRef = nullptr;
+    const NanoXmlString* shortName = nullptr;
+    for (const NanoXmlAttribute* attribute : element->attributes) {
+        const NanoXmlString& name = attribute->name;
+        switch (name.size()) {
+        case 2:
+            if (id == nullptr && name == "ID") {
+                id = &attribute->value;
+            }
+            break;
+        case 6:
+            if (idRef == nullptr && name == "ID-REF") {
+                idRef = &attribute->value;
+            }
+            break;
+        case 10:
+            if (shortName == nullptr && name == "SHORT-NAME") {
+                shortName = &attribute->value;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (id != nullptr && !id->empty()) {
         AddEntry(ids_, *id, layer, element);
     }
     ++indexed_;
     const NanoXmlString& tag = element->GetName();
-    if (tag == "SHORT-NAME") {
+    if (tagKind == TagKind::ShortName) {
         AddEntry(shortNames_, StoredText(element), layer, element);
-    } else if (tag == "DIAG-LAYER-CONTAINER") {
+    } else if (tagKind == TagKind::Container) {
         containerNames_.emplace(element, FirstShortNameText(element));
-    } else if (tag == "DTCS") {
+    } else if (tagKind == TagKind::DtcList) {
         dtcLists_.push_back(element);
     }
-    const OdxRefKind kind = attributed ? ClassifyReference(element) : OdxRefKind::NotReference;
+    if (idRef == nullptr && shortName == nullptr) {
+        return;
+    }
+    // As ClassifyReference.
+    OdxRefKind kind = OdxRefKind::NotReference;
+    if (EndsWith(tag, kSnRefSuffix)) {
+        kind = shortName != nullptr && !shortName->empty() ? OdxRefKind::SnRef : OdxRefKind::NotReference;
+    } else if (EndsWith(tag, kIdRefSuffix)) {
+        kind = idRef != nullptr && !idRef->empty() ? OdxRefKind::IdRef : OdxRefKind::NotReference;
+    }
     if (kind != OdxRefKind::NotReference) {
         element->SetFlags(NanoXmlFlags::Reference);
         work_.push_back({element, kind, source_, layerNames_[layer]});
@@ -184,7 +244,7 @@ void OdxRefIndex::AddElement(NanoXML* element)
         return;
     }
     const NanoXML* layer = EnclosingLayer(element);
-    AddElementIn(element, layer != nullptr ? LayerOfLayerElement(layer) : 0);
+    AddElementIn(element, layer != nullptr ? LayerOfLayerElement(layer) : 0, KindOfTag(element->GetName()));
 }
 
 void OdxRefIndex::AddSubtree(NanoXML* element)
@@ -192,27 +252,38 @@ void OdxRefIndex::AddSubtree(NanoXML* element)
     if (element == nullptr) {
         return;
     }
-    struct Pending {
-        NanoXML* element;
-        uint32_t layer;
-    };
     const NanoXML* enclosing = EnclosingLayer(element);
     const uint32_t outer = enclosing != nullptr ? LayerOfLayerElement(enclosing) : 0;
-    std::vector<Pending> pending;
-    const auto pushChildren = [&pending](const NanoXML* parent, uint32_t layer) {
-        const auto& children = parent->GetChildren();
-        for (size_t i = children.size(); i > 0; --i) {
-            pending.push_back({children[i - 1], layer});
-        }
+    // Pre-order: each frame walks the children of one element, the frame of
+    // a child's children goes on top. (The walk changes no child list, so
+    // their iterators stay valid.)
+    struct Frame {
+        NanoXML* const* next;
+        NanoXML* const* end;
+        uint32_t layer;
     };
-    pushChildren(element, outer);
-    while (!pending.empty()) {
-        const Pending next = pending.back();
-        pending.pop_back();
-        const uint32_t layer =
-            IsOdxLayerKind(next.element->GetName()) ? LayerOfLayerElement(next.element) : next.layer;
-        AddElementIn(next.element, layer);
-        pushChildren(next.element, layer);
+    std::vector<Frame> frames;
+    const NanoXmlPtrList<NanoXML>& top = element->GetChildren();
+    frames.push_back({top.begin(), top.end(), outer});
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.next == frame.end) {
+            frames.pop_back();
+            continue;
+        }
+        NanoXML* next = *frame.next++;
+        const TagKind tagKind = KindOfTag(next->GetName());
+        const uint32_t layer = tagKind == TagKind::Layer ? LayerOfLayerElement(next) : frame.layer;
+        if (tagKind != TagKind::Other || !next->attributes.empty()) {
+            AddElementIn(next, layer, tagKind);
+        } else {
+            // Neither an ID nor a reference, and no tag of interest.
+            ++indexed_;
+        }
+        const NanoXmlPtrList<NanoXML>& children = next->GetChildren();
+        if (!children.empty()) {
+            frames.push_back({children.begin(), children.end(), layer});
+        }
     }
 }
 
@@ -232,15 +303,55 @@ std::string OdxRefIndex::TakeLog()
 
 namespace {
 
+// A hash of the text for the open addressing of the maps: eight bytes at a
+// time (the last eight overlap the ones before), each mixed in by a multiply.
+uint64_t HashText(std::string_view text)
+{
+    constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+    const char* bytes = text.data();
+    const size_t size = text.size();
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    const auto mix = [&hash](uint64_t word) {
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 32;
+    };
+    if (size >= 8) {
+        size_t at = 0;
+        for (; at + 8 < size; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + at, 8);
+            mix(word);
+        }
+        uint64_t last;
+        std::memcpy(&last, bytes + size - 8, 8);
+        mix(last);
+    } else if (size >= 4) {
+        uint32_t first;
+        uint32_t last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + size - 4, 4);
+        mix(uint64_t(first) | uint64_t(last) << 32);
+    } else if (size > 0) {
+        const auto byte = [bytes](size_t at) { return uint64_t(static_cast<unsigned char>(bytes[at])); };
+        mix(byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16);
+    }
+    // A multiply carries a change only upwards: the high bits go into the
+    // low ones, which pick the slot.
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
 uint64_t HashKey(std::string_view name, uint32_t rank)
 {
-    uint64_t hash = std::hash<std::string_view>()(name) ^ (uint64_t(rank) + 1) * 0x9E3779B97F4A7C15ull;
+    uint64_t hash = HashText(name) ^ (uint64_t(rank) + 1) * 0x9E3779B97F4A7C15ull;
     return hash ^ (hash >> 29);
 }
 
 uint64_t HashName(std::string_view name)
 {
-    const uint64_t hash = std::hash<std::string_view>()(name) * 0x9E3779B97F4A7C15ull;
+    const uint64_t hash = HashText(name) * 0x9E3779B97F4A7C15ull;
     return hash ^ (hash >> 29);
 }
 
@@ -368,6 +479,25 @@ uint32_t OdxRefIndex::RankOf(std::string_view layer) const
     return found != layerByName_.end() ? rankOfLayer_[found->second] : static_cast<uint32_t>(ranks_.size());
 }
 
+uint32_t OdxRefIndex::RankOf(std::string_view layer, RankMemo* memo) const
+{
+    if (memo == nullptr) {
+        return RankOf(layer);
+    }
+    for (size_t i = 0; i < memo->used; ++i) {
+        const std::string_view known = memo->layers[i];
+        if (known.size() == layer.size() && (known.data() == layer.data() || known == layer)) {
+            return memo->ranks[i];
+        }
+    }
+    const uint32_t rank = RankOf(layer);
+    memo->layers[memo->next] = layer;
+    memo->ranks[memo->next] = rank;
+    memo->used = std::max(memo->used, memo->next + 1);
+    memo->next = (memo->next + 1) % RankMemo::kSize;
+    return rank;
+}
+
 std::pair<const OdxRefIndex::Entry*, const OdxRefIndex::Entry*> OdxRefIndex::FindKey(const Map& map,
                                                                                      std::string_view name,
                                                                                      uint32_t rank) const
@@ -433,10 +563,10 @@ NanoXML* OdxRefIndex::FindIdInDocument(std::string_view name, const NanoXML* ref
 }
 
 NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferSource,
-                               const NanoXML* reference) const
+                               const NanoXML* reference, RankMemo* memo) const
 {
     // The exact key: the last indexed of the source, else the last indexed.
-    const auto [group, groupEnd] = FindKey(ids_, key.name, RankOf(key.layer));
+    const auto [group, groupEnd] = FindKey(ids_, key.name, RankOf(key.layer, memo));
     if (group != groupEnd) {
         const Entry* chosen = groupEnd - 1;
         if (preferSource) {
@@ -481,9 +611,10 @@ NanoXML* OdxRefIndex::FindIdIn(const KeyView& key, uint32_t source, bool preferS
     return nullptr;
 }
 
-NanoXML* OdxRefIndex::FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource) const
+NanoXML* OdxRefIndex::FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource,
+                                      RankMemo* memo) const
 {
-    auto [group, groupEnd] = FindKey(shortNames_, key.name, RankOf(key.layer));
+    auto [group, groupEnd] = FindKey(shortNames_, key.name, RankOf(key.layer, memo));
     if (group == groupEnd) {
         // The name in any layer: the first key in key order.
         const auto [begin, end] = FindName(shortNames_, key.name);

@@ -161,7 +161,10 @@ private:
         bool failed = false;
     };
 
-    void AddElementIn(NanoXML* element, uint32_t layer);
+    // The tags the indexing treats in a way of their own.
+    enum class TagKind : uint8_t { Other, Layer, ShortName, Container, DtcList };
+    static TagKind KindOfTag(std::string_view tag);
+    void AddElementIn(NanoXML* element, uint32_t layer, TagKind tagKind);
     // The layer index of an element that is a layer kind itself.
     uint32_t LayerOfLayerElement(const NanoXML* layer);
     uint32_t InternLayer(std::string_view name);
@@ -169,6 +172,17 @@ private:
     std::string_view StoredText(const NanoXML* element);
     // The rank of a layer text among the known layers; ranks_.size() when unknown.
     uint32_t RankOf(std::string_view layer) const;
+    // The last layer texts a worker ranked: its items name a few layers
+    // over and over (their own, and those of their DOCREFs).
+    struct RankMemo {
+        static constexpr size_t kSize = 4;
+        std::string_view layers[kSize];
+        uint32_t ranks[kSize] = {};
+        size_t used = 0; // entries filled
+        size_t next = 0; // the entry replaced next
+    };
+    // RankOf through the memo (null: none).
+    uint32_t RankOf(std::string_view layer, RankMemo* memo) const;
     void SortMap(Map& map);
     // The entries of the exact key in map (name and layer rank); empty when none.
     std::pair<const Entry*, const Entry*> FindKey(const Map& map, std::string_view name, uint32_t rank) const;
@@ -178,18 +192,19 @@ private:
     // With a reference element, an ID missing in the exact key is looked for
     // next in the reference's own document (FindIdInDocument).
     NanoXML* FindIdIn(const KeyView& key, uint32_t source, bool preferSource,
-                      const NanoXML* reference = nullptr) const;
+                      const NanoXML* reference = nullptr, RankMemo* memo = nullptr) const;
     // The element with the ID in the document of reference, in key order
     // (the last indexed of a key); null when the document has none.
     NanoXML* FindIdInDocument(std::string_view name, const NanoXML* reference) const;
-    NanoXML* FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource) const;
+    NanoXML* FindShortNameIn(const KeyView& key, uint32_t source, bool preferSource,
+                             RankMemo* memo = nullptr) const;
     // True when the element is, or lies in, a DIAG-LAYER-CONTAINER whose
     // first SHORT-NAME has that text.
     bool IsInContainerNamed(const NanoXML* element, std::string_view name) const;
     // ResolveIdRef and ResolveSnRef for work item index; false on a miss.
-    bool ResolveItem(size_t index);
-    bool ResolveIdItem(const OdxRefItem& item);
-    bool ResolveSnItem(const OdxRefItem& item);
+    bool ResolveItem(size_t index, RankMemo* memo = nullptr);
+    bool ResolveIdItem(const OdxRefItem& item, RankMemo* memo = nullptr);
+    bool ResolveSnItem(const OdxRefItem& item, RankMemo* memo = nullptr);
     // Runs a stride and records its misses; nothing thrown leaves it.
     void RunWorker(size_t first, size_t step, WorkerResult& result) noexcept;
     // Appends the misses of all workers in work-list order, with their lines.

@@ -67,18 +67,32 @@ uint32_t OdxRefIndex::GetWorkerCount() const
     return workerCount_ != 0 ? workerCount_ : WorkerCountFor(std::thread::hardware_concurrency());
 }
 
-bool OdxRefIndex::ResolveIdItem(const OdxRefItem& item)
+bool OdxRefIndex::ResolveIdItem(const OdxRefItem& item, RankMemo* memo)
 {
     NanoXML* element = item.element;
-    std::string_view idRef = AttributeOf(element, "ID-REF");
+    // "ID-REF" and "DOCREF" (the first of each name) in one walk.
+    const NanoXmlString* idRefValue = nullptr;
+    const NanoXmlString* docRefValue = nullptr;
+    for (const NanoXmlAttribute* attribute : element->attributes) {
+        const NanoXmlString& name = attribute->name;
+        if (name.size() != 6) {
+            continue;
+        }
+        if (idRefValue == nullptr && name == "ID-REF") {
+            idRefValue = &attribute->value;
+        } else if (docRefValue == nullptr && name == "DOCREF") {
+            docRefValue = &attribute->value;
+        }
+    }
+    const std::string_view idRef = idRefValue != nullptr ? idRefValue->view() : std::string_view();
     if (idRef.empty()) {
         return true;
     }
     // Without DOCREF the ID is one of the reference's own document: its
     // layer first, then the rest of the document.
-    std::string_view docRef = AttributeOf(element, "DOCREF");
+    const std::string_view docRef = docRefValue != nullptr ? docRefValue->view() : std::string_view();
     const std::string_view layer = docRef.empty() ? item.layer : docRef;
-    if (NanoXML* target = FindIdIn({idRef, layer}, item.source, true, docRef.empty() ? element : nullptr)) {
+    if (NanoXML* target = FindIdIn({idRef, layer}, item.source, true, docRef.empty() ? element : nullptr, memo)) {
         Link(element, target);
         return true;
     }
@@ -86,7 +100,7 @@ bool OdxRefIndex::ResolveIdItem(const OdxRefItem& item)
     return false;
 }
 
-bool OdxRefIndex::ResolveSnItem(const OdxRefItem& item)
+bool OdxRefIndex::ResolveSnItem(const OdxRefItem& item, RankMemo* memo)
 {
     NanoXML* element = item.element;
     std::string_view shortName = AttributeOf(element, "SHORT-NAME");
@@ -103,7 +117,7 @@ bool OdxRefIndex::ResolveSnItem(const OdxRefItem& item)
     if (tag.size() > 6 && IsOdxLayerKind(std::string_view(tag).substr(0, tag.size() - 6))) {
         layer = shortName;
     }
-    NanoXML* found = FindShortNameIn({shortName, layer}, item.source, true);
+    NanoXML* found = FindShortNameIn({shortName, layer}, item.source, true, memo);
     if (found != nullptr && found->GetParent() != nullptr) {
         Link(element, found->GetParent());
         return true;
@@ -112,14 +126,14 @@ bool OdxRefIndex::ResolveSnItem(const OdxRefItem& item)
     return false;
 }
 
-bool OdxRefIndex::ResolveItem(size_t index)
+bool OdxRefIndex::ResolveItem(size_t index, RankMemo* memo)
 {
     const OdxRefItem& item = work_[index];
     switch (item.kind) {
     case OdxRefKind::IdRef:
-        return ResolveIdItem(item);
+        return ResolveIdItem(item, memo);
     case OdxRefKind::SnRef:
-        return ResolveSnItem(item);
+        return ResolveSnItem(item, memo);
     case OdxRefKind::NotReference:
         break;
     }
@@ -166,8 +180,9 @@ void OdxRefIndex::ResolveRange(size_t first, size_t step)
 void OdxRefIndex::RunWorker(size_t first, size_t step, WorkerResult& result) noexcept
 {
     try {
+        RankMemo memo;
         for (size_t i = first; i < work_.size(); i += step) {
-            if (!ResolveItem(i)) {
+            if (!ResolveItem(i, &memo)) {
                 result.missed.push_back(i);
             }
         }

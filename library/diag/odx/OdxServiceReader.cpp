@@ -184,13 +184,15 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
         return;
     }
     xmlLocation.SetElement(element, "");
-    odxId = element->GetAttribute("ID");
+    const NanoXmlString* id = element->FindAttribute("ID");
+    odxId = id != nullptr ? id->view() : std::string_view();
+    std::string scratch;
     for (const NanoXML* child : element->GetChildren()) {
         const NanoXmlString& tag = child->GetName();
         if (tag == "SHORT-NAME") {
-            name = child->GetText();
+            name = OdxTextView(child, scratch);
         } else if (tag == "LONG-NAME") {
-            description = child->GetText();
+            description = OdxTextView(child, scratch);
         } else if (tag == "PARAMS") {
             params_.reserve(params_.size() + child->GetChildren().size());
             const CParam* previous = nullptr;

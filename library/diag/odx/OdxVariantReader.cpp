@@ -3,6 +3,7 @@
 // functional classes.
 #include "diag/CECU.h"
 #include "diag/odx/OdxReadContext.h"
+#include "diag/odx/OdxRefIndex.h"
 #include "util/Platform.h"
 #include "xml/NanoXML.h"
 
@@ -139,7 +140,62 @@ std::string ElapsedText(uint32_t start)
     return std::to_string(static_cast<int32_t>(platform::GetTickCount() - start)) + "ms";
 }
 
+// The element itself or its nearest ancestor whose tag is a layer kind.
+const NanoXML* EnclosingOdxLayer(const NanoXML* element)
+{
+    for (; element != nullptr; element = element->GetParent()) {
+        if (IsOdxLayerKind(element->GetName())) {
+            return element;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+// The services of inherited layers as the variant reader read them, for the
+// next variant that inherits them: reading a service depends only on its
+// element, the container being read and its data objects, so a copy of what
+// one variant read is what the next would read. A service counts here with
+// the objects its reading counted and the notes it wrote; one whose reading
+// reached the object bound, or that had no request, is not kept.
+struct OdxServiceMemo {
+    struct Read {
+        const CUDSService* service = nullptr; // in the model being built (not owned)
+        uint64_t objects = 0;
+        std::string notes;
+    };
+    std::string containerId; // of the context the services were read in
+    const OdxDopMap* dops = nullptr;
+    std::unordered_map<const NanoXML*, Read> services;
+
+    // Whether what was read in this memo holds for the context.
+    bool Serves(const OdxReadContext& context) const
+    {
+        return context.dops == dops && context.containerId == containerId;
+    }
+};
+
+OdxLayerSet CollectOdxParentLayers(const std::vector<NanoXML*>& variants)
+{
+    OdxLayerSet layers;
+    std::vector<const NanoXML*> pending(variants.begin(), variants.end());
+    while (!pending.empty()) {
+        const NanoXML* layer = pending.back();
+        pending.pop_back();
+        const NanoXML* parents = FindOdxChild(layer, "PARENT-REFS");
+        if (parents == nullptr) {
+            continue;
+        }
+        for (const NanoXML* parentRef : parents->GetChildren()) {
+            const NanoXML* parent = parentRef->GetLink();
+            if (parent != nullptr && layers.insert(parent).second) {
+                pending.push_back(parent);
+            }
+        }
+    }
+    return layers;
+}
 
 std::string GetOdxShortName(const NanoXML* element)
 {
@@ -172,6 +228,45 @@ void CECU::CollectOdxServices(std::vector<const NanoXML*>& services, const NanoX
     walk.visited.insert(layer);
     CollectServicesOf(services, layer, walk);
 }
+
+namespace {
+
+// A new service read from the element, or a copy of the one read before
+// for another variant (see OdxServiceMemo).
+std::unique_ptr<CUDSService> ReadServiceOnce(const NanoXML* element, OdxReadContext& context)
+{
+    OdxServiceMemo* memo = context.serviceMemo.get();
+    if (memo != nullptr && memo->Serves(context)) {
+        const auto found = memo->services.find(element);
+        if (found != memo->services.end() && context.TakeObjectsBelowBound(found->second.objects)) {
+            context.Note(found->second.notes);
+            return CUDSService::Copy(*found->second.service);
+        }
+    }
+    const bool keep = context.parentLayers != nullptr && context.parentLayers->count(EnclosingOdxLayer(element)) != 0;
+    const uint64_t left = context.ObjectsLeft();
+    const size_t noted = context.notes != nullptr ? context.notes->GetText().size() : 0;
+    auto service = std::make_unique<CUDSService>("new service");
+    service->ReadOdxService(element, context);
+    if (!keep || !service->requestSeen || context.IsExhausted()) {
+        return service;
+    }
+    if (memo == nullptr || !memo->Serves(context)) {
+        context.serviceMemo = std::make_shared<OdxServiceMemo>();
+        memo = context.serviceMemo.get();
+        memo->containerId = context.containerId;
+        memo->dops = context.dops;
+    }
+    OdxServiceMemo::Read& read = memo->services[element];
+    read.service = service.get();
+    read.objects = left - context.ObjectsLeft();
+    if (context.notes != nullptr && context.notes->GetText().size() > noted) {
+        read.notes = context.notes->GetText().substr(noted);
+    }
+    return service;
+}
+
+} // namespace
 
 void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
 {
@@ -218,8 +313,7 @@ void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
                     }
                 }
             }
-            auto service = std::make_unique<CUDSService>("new service");
-            service->ReadOdxService(element, context);
+            auto service = ReadServiceOnce(element, context);
             if (!service->requestSeen) {
                 continue;
             }
