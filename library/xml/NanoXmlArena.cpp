@@ -17,11 +17,14 @@
 // cut again before any new space.
 #include "xml/NanoXmlArena.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+
+#include <sys/mman.h>
 
 #ifdef NANOXML_ASAN
 #include <sanitizer/asan_interface.h>
@@ -94,8 +97,8 @@ std::size_t LiveChunks() noexcept
     return liveChunks.load(std::memory_order_relaxed);
 }
 
-ArenaCursor::ArenaCursor(std::size_t firstChunk, std::size_t maxChunk)
-    : nextChunk_(WholePages(firstChunk)), maxChunk_(WholePages(maxChunk))
+ArenaCursor::ArenaCursor(std::size_t firstChunk, std::size_t maxChunk, bool hugePages)
+    : nextChunk_(WholePages(firstChunk)), maxChunk_(WholePages(maxChunk)), hugePages_(hugePages)
 {
     if (maxChunk_ < nextChunk_)
         maxChunk_ = nextChunk_;
@@ -135,6 +138,18 @@ void ArenaCursor::LeaveChunk() noexcept
 {
     if (!chunk_)
         return;
+#ifdef MADV_DONTNEED
+    if (hugePages_ && pageEnd_ < chunkEnd_) {
+        // The pages after the last one cut from are never cut from now, but
+        // a huge page may back them together with the pages before: those
+        // up to the huge page's end go back to the system.
+        const uintptr_t end = reinterpret_cast<uintptr_t>(pageEnd_);
+        const uintptr_t hugeEnd = (end + kHugePageSize - 1) & ~uintptr_t(kHugePageSize - 1);
+        const std::size_t unused = std::min<uintptr_t>(hugeEnd, reinterpret_cast<uintptr_t>(chunkEnd_)) - end;
+        if (unused > 0)
+            madvise(pageEnd_, unused, MADV_DONTNEED);
+    }
+#endif
     uint64_t release = kHeld - cut_;
     if (chunk_->live.fetch_sub(release, std::memory_order_acq_rel) == release)
         FreeChunk(chunk_);
@@ -154,6 +169,13 @@ void ArenaCursor::NextPage()
         void* memory = std::aligned_alloc(alignment, size);
         if (!memory)
             throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        // Where the system gives huge pages only on request, a large parse
+        // faults its storage in a few hundred times instead of tens of
+        // thousands (the kernel may decline; that is no error).
+        if (hugePages_ && alignment == kHugePageSize)
+            madvise(memory, size, MADV_HUGEPAGE);
+#endif
         liveChunks.fetch_add(1, std::memory_order_relaxed);
         LeaveChunk();
         page = static_cast<char*>(memory);

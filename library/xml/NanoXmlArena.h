@@ -35,8 +35,11 @@ inline Chunk* ChunkOf(const void* pointer) noexcept
 // a few warm pages instead of ever new ones).
 class ArenaCursor {
 public:
-    // firstChunk and maxChunk are rounded to whole pages.
-    explicit ArenaCursor(std::size_t firstChunk = kDefaultFirstChunk, std::size_t maxChunk = kDefaultMaxChunk);
+    // firstChunk and maxChunk are rounded to whole pages. hugePages: chunks of
+    // whole huge pages ask the system to back them with huge pages (a cursor
+    // of one large parse, which fills its chunks in one go; see LeaveChunk).
+    explicit ArenaCursor(std::size_t firstChunk = kDefaultFirstChunk, std::size_t maxChunk = kDefaultMaxChunk,
+                         bool hugePages = false);
     ~ArenaCursor();
     ArenaCursor(const ArenaCursor&) = delete;
     ArenaCursor& operator=(const ArenaCursor&) = delete;
@@ -106,6 +109,7 @@ private:
     uint64_t cut_ = 0;        // objects cut from chunk_
     std::size_t nextChunk_;
     std::size_t maxChunk_;
+    bool hugePages_;
     Freed* recycled_[kRecycledMax / 8 + 1] = {}; // per size in steps of 8 bytes
 };
 

@@ -448,7 +448,7 @@ public:
             // A parse needs a few times its input in elements: chunks start
             // near that size and grow from there.
             std::size_t first = static_cast<std::size_t>(std::min<uint64_t>(source.remaining, kLargestFirstChunk));
-            ownCursor_ = std::make_unique<nanoxml::ArenaCursor>(first, kLargestChunk);
+            ownCursor_ = std::make_unique<nanoxml::ArenaCursor>(first, kLargestChunk, true);
             cursorScope_ = std::make_unique<nanoxml::ScopedParseCursor>(*ownCursor_);
         }
     }

@@ -66,6 +66,34 @@ TEST(NanoXmlArena, ChunksGrowToTheLimitAndObjectsStayInsideTheirPage)
     EXPECT_EQ(nanoxml::LiveChunks(), before);
 }
 
+// A large parse's cursor asks for huge pages and, when it leaves a chunk,
+// gives back the pages after its last one up to the huge page's end: every
+// object cut before stays as it was written, wherever the cursor stopped.
+TEST(NanoXmlArena, ACursorOfHugePagesKeepsEveryObjectWhenItGivesBackTheRest)
+{
+    const std::size_t before = nanoxml::LiveChunks();
+    for (std::size_t stopAt : {std::size_t(100) << 10, (std::size_t(2) << 20) + (std::size_t(300) << 10),
+                               (std::size_t(4) << 20) - 4096}) {
+        std::vector<Cut> cuts;
+        {
+            nanoxml::ArenaCursor cursor(std::size_t(4) << 20, std::size_t(4) << 20, true);
+            for (std::size_t total = 0; total < stopAt; total += 200) {
+                char* pointer = static_cast<char*>(cursor.Allocate(200));
+                std::memset(pointer, static_cast<int>(cuts.size() % 251), 200);
+                cuts.push_back({pointer, 200});
+            }
+        }
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            ASSERT_TRUE(std::all_of(cuts[i].pointer, cuts[i].pointer + cuts[i].size,
+                                    [&](char c) { return c == static_cast<char>(i % 251); }))
+                << "object " << i << " of " << cuts.size() << " lost its bytes";
+        }
+        for (const Cut& cut : cuts)
+            nanoxml::FreeSmall(cut.pointer, cut.size);
+        EXPECT_EQ(nanoxml::LiveChunks(), before) << stopAt;
+    }
+}
+
 TEST(NanoXmlArena, AChunkIsGivenBackWhenTheLastObjectGoesAfterTheCursor)
 {
     const std::size_t before = nanoxml::LiveChunks();
