@@ -501,6 +501,26 @@ private:
     [[gnu::always_inline]] bool SkipBlankTokens();
     bool Process(std::string_view token, std::size_t emit);
     void ApplyText();
+    // Holds the content text [begin, less) for the trim at the tag that
+    // follows it; first is its first byte that is not blank (at or after
+    // less when it is blank only).
+    void HoldSegment(std::size_t begin, std::size_t first, std::size_t less, bool ampersand)
+    {
+        std::size_t last = less;
+        if (first >= less) {
+            first = last = begin;
+        } else {
+            const unsigned char* bytes = Bytes();
+            while (Has(bytes[last - 1], nanoxml::Blank))
+                --last;
+        }
+        segmentActive_ = less > begin;
+        segmentAmpersand_ = ampersand;
+        segmentBegin_ = begin;
+        segmentFirst_ = first;
+        segmentLast_ = last;
+        segmentEnd_ = less;
+    }
     // ApplyText without the call when there is nothing to do (blank content, no text).
     void ApplyTextIfAny()
     {
@@ -1005,20 +1025,7 @@ Fast ParseEngine::ContentFast()
     }
     if (i + 1 >= end_)
         return Fast::End;  // the "<" is the unfinished token: appended with the rest
-    bytes = Bytes();
-    std::size_t last = i;
-    if (first >= i) {
-        first = last = pending_;
-    } else {
-        while (Has(bytes[last - 1], nanoxml::Blank))
-            --last;
-    }
-    segmentActive_ = i > pending_;
-    segmentAmpersand_ = ampersand;
-    segmentBegin_ = pending_;
-    segmentFirst_ = first;
-    segmentLast_ = last;
-    segmentEnd_ = i;
+    HoldSegment(pending_, first, i, ampersand);
     if (i >= next_)
         inTag_ = true;  // '<' fed now (a pending '<' was fed before, and its effect may be overridden)
     Classify(i + 1);
@@ -1247,13 +1254,6 @@ Fast ParseEngine::StreamFast()
             i = SkipPlainContent(bytes, i, ampersand);
         if (i + 1 >= end || bytes[i] != '<')
             return leave();
-        std::size_t last = i;
-        if (first >= i) {
-            first = last = p;
-        } else {
-            while (Has(bytes[last - 1], nanoxml::Blank))
-                --last;
-        }
         const std::size_t less = i;
         const unsigned char c = bytes[less + 1];
         if (c == '/') {
@@ -1276,12 +1276,7 @@ Fast ParseEngine::StreamFast()
                     nameEnd - nameBegin != length || !SameBytesInWords(bytes + nameBegin, open.data(), length))
                     return leave();
             }
-            segmentActive_ = less > p;
-            segmentAmpersand_ = ampersand;
-            segmentBegin_ = p;
-            segmentFirst_ = first;
-            segmentLast_ = last;
-            segmentEnd_ = less;
+            HoldSegment(p, first, less, ampersand);
             ApplyTextIfAny();
             if (!CloseLevel(200, nameEnd + 1))
                 return Fast::End;
@@ -1333,12 +1328,7 @@ Fast ParseEngine::StreamFast()
             j = close + 1;
         }
         // The piece is whole: it is made.
-        segmentActive_ = less > p;
-        segmentAmpersand_ = ampersand;
-        segmentBegin_ = p;
-        segmentFirst_ = first;
-        segmentLast_ = last;
-        segmentEnd_ = less;
+        HoldSegment(p, first, less, ampersand);
         state_ = 11;
         ApplyTextIfAny();
         if (!OpenChild(View(nameBegin, nameEnd), nameEnd, true))
