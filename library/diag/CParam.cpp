@@ -575,20 +575,6 @@ size_t RememberedDataTypeRuleOf(std::string_view text)
 
 } // namespace
 
-uint32_t ParseParamDataType(CParam& param, std::string_view text)
-{
-    const size_t index = RememberedDataTypeRuleOf(text);
-    if (index >= std::size(kDataTypeRules)) {
-        return static_cast<uint32_t>(ParamDataType::None);
-    }
-    const DataTypeRule& rule = kDataTypeRules[index];
-    if (rule.defaultBits != 0 && param.bitLength == 0) {
-        param.bitLength = rule.defaultBits;
-        param.isSigned = rule.isSigned;
-    }
-    return static_cast<uint32_t>(rule.code);
-}
-
 ParamDataTypeRule FindParamDataTypeRule(std::string_view text)
 {
     const size_t index = RememberedDataTypeRuleOf(text);
@@ -597,6 +583,11 @@ ParamDataTypeRule FindParamDataTypeRule(std::string_view text)
     }
     const DataTypeRule& rule = kDataTypeRules[index];
     return {static_cast<uint32_t>(rule.code), rule.defaultBits, rule.isSigned};
+}
+
+uint32_t ParseParamDataType(CParam& param, std::string_view text)
+{
+    return ApplyParamDataTypeRule(param, FindParamDataTypeRule(text));
 }
 
 uint32_t CParam::ComputeBitLength() const

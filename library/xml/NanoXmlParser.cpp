@@ -1610,11 +1610,7 @@ bool ParseEngine::EndLevel(uint32_t state, std::size_t emit)
         return false;
     // The enclosing level goes on after the ">" (200) or after the byte that
     // ended the offending token (201, 255), with its tokenizer reset.
-    std::size_t resume = state == 200 ? emit : emit + 1;
-    pending_ = next_ = resume;
-    class_ = kEmpty;
-    inTag_ = false;
-    state_ = 10;
+    StartContentAfterEndTag(state == 200 ? emit : emit + 1);
     dropGreater_ = state != 200;
     return true;
 }

@@ -250,8 +250,10 @@ NanoXML* NanoXML::FindChildByAttribute(const std::string& childName, const std::
 
 NanoXML* NanoXML::FindAncestor(const char* ancestorName) const
 {
+    // The name's length once; most names on the way up differ in it.
+    const std::string_view wanted = ancestorName ? ancestorName : "";
     for (const NanoXML* element = this; element; element = element->parent)
-        if (NameIs(element, ancestorName))
+        if (element->name.size() == wanted.size() && element->name == wanted)
             return const_cast<NanoXML*>(element);
     return nullptr;
 }

@@ -47,6 +47,17 @@ void ExpectPhysical(const sdftest::Record& encoding, double factor, double offse
     EXPECT_EQ(texts.back(), unit);
 }
 
+// The writer's output read back into file; fails when there is none or the
+// reader refuses it.
+void ReadBack(const SdfWriter& writer, sdftest::File* file)
+{
+    size_t length = 0;
+    const uint8_t* data = writer.GetOutput().GetData(&length);
+    ASSERT_NE(data, nullptr);
+    std::string error;
+    ASSERT_TRUE(sdftest::Read(std::vector<uint8_t>(data, data + length), file, &error)) << error;
+}
+
 TEST(SdfArxml, SystemDescriptionExportsItsSignalsFactorsAndOffsets)
 {
     const fs::path path = fs::path(QUARVEL_CORPUS_DIR) / "arxml/cantools/tests/files/arxml/system-4.2.arxml";
@@ -64,12 +75,8 @@ TEST(SdfArxml, SystemDescriptionExportsItsSignalsFactorsAndOffsets)
     for (const std::string& line : writer.GetLogLines()) {
         EXPECT_EQ(line.find("denctype"), std::string::npos) << line;
     }
-    size_t length = 0;
-    const uint8_t* data = writer.GetOutput().GetData(&length);
-    ASSERT_NE(data, nullptr);
     sdftest::File file;
-    std::string error;
-    ASSERT_TRUE(sdftest::Read(std::vector<uint8_t>(data, data + length), &file, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(writer, &file));
     EXPECT_TRUE(sdftest::CheckCounts(file).empty());
     struct Expected {
         const char* signal;
@@ -123,12 +130,8 @@ TEST(SdfArxml, ScaledSignalsWithoutUnitOrWithDescriptionsKeepTheirScale)
     SdfTestDataBase can{NetProtocol::Can, &dbc, nullptr};
     SdfWriter writer;
     writer.Build({&can});
-    size_t length = 0;
-    const uint8_t* data = writer.GetOutput().GetData(&length);
-    ASSERT_NE(data, nullptr);
     sdftest::File file;
-    std::string error;
-    ASSERT_TRUE(sdftest::Read(std::vector<uint8_t>(data, data + length), &file, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(writer, &file));
     EXPECT_EQ(file.Entity("denctype", "Plain"), nullptr) << "no unit, no scale, no descriptions";
     ASSERT_NE(file.Entity("denctype", "Scaled"), nullptr);
     ExpectPhysical(*file.Entity("denctype", "Scaled"), 0.5, -10, "");

@@ -147,19 +147,6 @@ struct DopReference {
     std::string_view Name() const { return AttributeView(element, attribute); }
 };
 
-// The nearest ancestor of the element named "DIAG-LAYER-CONTAINER"; null when none is.
-const NanoXML* EnclosingContainer(const NanoXML* element)
-{
-    constexpr std::string_view kContainer = "DIAG-LAYER-CONTAINER";
-    for (; element != nullptr; element = element->GetParent()) {
-        const NanoXmlString& tag = element->GetName();
-        if (tag.size() == kContainer.size() && tag == kContainer) {
-            return element;
-        }
-    }
-    return nullptr;
-}
-
 void CopyDataType(CParam& to, const CParam& from)
 {
     to.dataTypeCode = from.dataTypeCode;
@@ -581,7 +568,7 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         // A DOP-SNREF of a service inherited from another container names a
         // data object of the container being read.
         if (reference.kind == "SN" && !context.containerId.empty() && context.dops != nullptr) {
-            const NanoXML* container = EnclosingContainer(reference.element);
+            const NanoXML* container = reference.element->FindAncestor("DIAG-LAYER-CONTAINER");
             if (container != nullptr && AttributeView(container, "ID") != context.containerId) {
                 const auto entry = context.dops->find(context.containerId);
                 if (entry != context.dops->end()) {

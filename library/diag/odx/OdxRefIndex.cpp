@@ -19,17 +19,6 @@ bool HasValue(const NanoXML* element, std::string_view attribute)
     return value != nullptr && !value->empty();
 }
 
-// The element itself or its nearest ancestor whose tag is a layer kind.
-const NanoXML* EnclosingLayer(const NanoXML* element)
-{
-    for (; element != nullptr; element = element->GetParent()) {
-        if (IsOdxLayerKind(element->GetName())) {
-            return element;
-        }
-    }
-    return nullptr;
-}
-
 std::string FirstShortNameText(const NanoXML* element)
 {
     const NanoXML* shortName = element->FindChild(std::string_view("SHORT-NAME"));
@@ -61,6 +50,16 @@ bool IsOdxLayerKind(std::string_view tag)
     default:
         return false;
     }
+}
+
+const NanoXML* EnclosingOdxLayer(const NanoXML* element)
+{
+    for (; element != nullptr; element = element->GetParent()) {
+        if (IsOdxLayerKind(element->GetName())) {
+            return element;
+        }
+    }
+    return nullptr;
 }
 
 OdxRefIndex::TagKind OdxRefIndex::KindOfTag(std::string_view tag)
@@ -130,7 +129,7 @@ OdxRefKind OdxRefIndex::ClassifyReference(const NanoXML* element)
 
 std::string OdxRefIndex::GetLayerShortName(const NanoXML* element)
 {
-    const NanoXML* layer = EnclosingLayer(element);
+    const NanoXML* layer = EnclosingOdxLayer(element);
     return layer != nullptr ? FirstShortNameText(layer) : std::string();
 }
 
@@ -243,7 +242,7 @@ void OdxRefIndex::AddElement(NanoXML* element)
     if (element == nullptr) {
         return;
     }
-    const NanoXML* layer = EnclosingLayer(element);
+    const NanoXML* layer = EnclosingOdxLayer(element);
     AddElementIn(element, layer != nullptr ? LayerOfLayerElement(layer) : 0, KindOfTag(element->GetName()));
 }
 
@@ -252,7 +251,7 @@ void OdxRefIndex::AddSubtree(NanoXML* element)
     if (element == nullptr) {
         return;
     }
-    const NanoXML* enclosing = EnclosingLayer(element);
+    const NanoXML* enclosing = EnclosingOdxLayer(element);
     const uint32_t outer = enclosing != nullptr ? LayerOfLayerElement(enclosing) : 0;
     // Pre-order: each frame walks the children of one element, the frame of
     // a child's children goes on top. (The walk changes no child list, so

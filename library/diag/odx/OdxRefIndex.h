@@ -31,6 +31,8 @@ inline constexpr std::string_view OdxLayerKinds[] = {
 
 // True when the tag is one of OdxLayerKinds.
 bool IsOdxLayerKind(std::string_view tag);
+// The element itself or its nearest ancestor whose tag is a layer kind; null when none is.
+const NanoXML* EnclosingOdxLayer(const NanoXML* element);
 
 // The document an element stands in: the element or its ancestor that is a
 // child of an "ODX" root (a DIAG-LAYER-CONTAINER, COMPARAM-SPEC and the

@@ -140,17 +140,6 @@ std::string ElapsedText(uint32_t start)
     return std::to_string(static_cast<int32_t>(platform::GetTickCount() - start)) + "ms";
 }
 
-// The element itself or its nearest ancestor whose tag is a layer kind.
-const NanoXML* EnclosingOdxLayer(const NanoXML* element)
-{
-    for (; element != nullptr; element = element->GetParent()) {
-        if (IsOdxLayerKind(element->GetName())) {
-            return element;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // The services of inherited layers as the variant reader read them, for the
