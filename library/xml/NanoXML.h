@@ -205,7 +205,11 @@ public:
 
     // Appends count items (none null); into an empty list in storage of
     // their exact number (a parser that collected a complete list).
-    void AssignExact(T* const* items, size_type count)
+    void AssignExact(T* const* items, size_type count) { AssignExactWith(items, count, nanoxml::AllocateStorage); }
+    // As AssignExact, a block taken from allocate(bytes): storage that
+    // nanoxml::FreeStorage gives back (a parse's own cursor, say).
+    template <typename Allocate>
+    void AssignExactWith(T* const* items, size_type count, Allocate&& allocate)
     {
         if (word_ || count == 0) {
             for (size_type i = 0; i < count; ++i)
@@ -218,7 +222,7 @@ public:
         }
         if (count >= kCapacityLimit)
             throw std::bad_alloc();
-        Block* block = static_cast<Block*>(nanoxml::AllocateStorage(Bytes(count)));
+        Block* block = static_cast<Block*>(allocate(Bytes(count)));
         block->size = block->capacity = static_cast<uint32_t>(count);
         std::memcpy(block->items, items, count * sizeof(T*));
         SetBlock(block);

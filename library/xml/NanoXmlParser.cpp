@@ -481,6 +481,14 @@ private:
     Fast RunFast();
     Fast AttributesFast();
     Fast StreamFast();
+    // An attribute of a start tag StreamFast read whole: its name is
+    // [nameBegin, nameEnd), its value lies between the quotes at open and close.
+    struct AttributeSpan {
+        std::size_t nameBegin, nameEnd, open, close;
+        bool ampersand;
+    };
+    static constexpr std::size_t kMaxSpans = 32;
+    [[gnu::noinline]] bool MakeAttributes(const AttributeSpan* spans, std::size_t count);
     // The tokenizer as the fast paths leave it where content starts at p:
     // after an end tag (nothing fed yet) or after a start tag's '>' (the
     // byte at p fed, the '>' having cleared the inside-a-tag flag since).
@@ -618,13 +626,15 @@ private:
     [[gnu::noinline]] void MoveChildrenToList()
     {
         NanoXML** first = pendingChildren_.data() + childrenFrom_;
-        element_->children.AssignExact(first, pendingChildren_.size() - childrenFrom_);
+        element_->children.AssignExactWith(first, pendingChildren_.size() - childrenFrom_,
+                                           [this](std::size_t bytes) { return AllocateList(bytes); });
         pendingChildren_.erase(pendingChildren_.begin() + static_cast<std::ptrdiff_t>(childrenFrom_),
                                pendingChildren_.end());
     }
     [[gnu::noinline]] void MoveAttributesToList()
     {
-        element_->attributes.AssignExact(pendingAttributes_.data(), pendingAttributes_.size());
+        element_->attributes.AssignExactWith(pendingAttributes_.data(), pendingAttributes_.size(),
+                                             [this](std::size_t bytes) { return AllocateList(bytes); });
         pendingAttributes_.clear();
     }
     [[gnu::always_inline]] void FlushLists()
@@ -662,6 +672,12 @@ private:
     void* Allocate(std::size_t size)
     {
         return ownCursor_ ? ownCursor_->Allocate(size) : nanoxml::AllocateSmall(size);
+    }
+    // Storage of a list block, as nanoxml::AllocateStorage gives it.
+    void* AllocateList(std::size_t bytes)
+    {
+        return ownCursor_ && bytes <= nanoxml::kSmallObjectMax ? ownCursor_->Allocate(bytes)
+                                                                : nanoxml::AllocateStorage(bytes);
     }
 
     // Points target at the pooled copy of a long text of the document's
@@ -1213,6 +1229,74 @@ Fast ParseEngine::TagFast()
     return AttributesFast();
 }
 
+// The attribute records of the start tag just opened, from its spans, as
+// the token paths make them one by one: a name is kept the first time it
+// comes, and again only while its first record has an empty value. When
+// they are few and the budget holds them all, the records are made in one
+// step and the list at its size; else one by one. False once the budget is
+// spent (the parse stopped).
+bool ParseEngine::MakeAttributes(const AttributeSpan* spans, std::size_t count)
+{
+    std::size_t kept[kMaxSpans];
+    std::size_t keptCount = 0;
+    for (std::size_t s = 0; s < count; ++s) {
+        const std::size_t length = spans[s].nameEnd - spans[s].nameBegin;
+        const unsigned char* name = Bytes() + spans[s].nameBegin;
+        bool keep = true;
+        for (std::size_t k = 0; k < keptCount; ++k) {
+            const AttributeSpan& earlier = spans[kept[k]];
+            if (earlier.nameEnd - earlier.nameBegin == length &&
+                std::memcmp(Bytes() + earlier.nameBegin, name, length) == 0) {
+                keep = earlier.close == earlier.open + 1;  // the first record's value is empty
+                break;
+            }
+        }
+        if (keep)
+            kept[keptCount++] = s;
+    }
+    if (keptCount + 1 >= nanoxml::AttributeIndex::kIndexedAttributes || !pendingAttributes_.empty() ||
+        !element_->attributes.empty() || charged_ + keptCount * kAttributeCost > result_.budget) {
+        for (std::size_t s = 0; s < count; ++s) {
+            const AttributeSpan& span = spans[s];
+            const std::string_view name = View(span.nameBegin, span.nameEnd);
+            const NanoXmlString* existing = FindOpenAttribute(name);
+            if (!existing || existing->empty()) {
+                if (!Charge(kAttributeCost, span.open))
+                    return false;
+                AppendAttribute(name, View(span.open + 1, span.close), span.ampersand);
+            }
+        }
+        return true;
+    }
+    charged_ += keptCount * kAttributeCost;
+    NanoXmlAttribute* records[kMaxSpans];
+    std::size_t made = 0;
+    try {
+        while (made < keptCount) {
+            const AttributeSpan& span = spans[kept[made]];
+            NanoXmlAttribute* attribute = new (Allocate(sizeof(NanoXmlAttribute))) NanoXmlAttribute();
+            records[made++] = attribute;
+            const std::string_view name = View(span.nameBegin, span.nameEnd);
+            const std::string_view value = View(span.open + 1, span.close);
+            attribute->name.AssignPadded(name.data(), name.size());
+            // A type name ("xsi:type") is vocabulary as element names are.
+            if (value.size() > 15 && name == std::string_view("xsi:type") &&
+                !std::memchr(value.data(), '&', value.size()) && AssignPooled(attribute->value, value))
+                continue;
+            attribute->value.AssignPadded(value.data(), value.size());
+            if (span.ampersand)
+                nanoxml::DecodeByteReferences(attribute->value, 0);
+        }
+        element_->attributes.AssignExactWith(records, keptCount,
+                                             [this](std::size_t bytes) { return AllocateList(bytes); });
+    } catch (...) {
+        for (std::size_t i = 0; i < made; ++i)
+            delete records[i];
+        throw;
+    }
+    return true;
+}
+
 // Elements in a row, from content to content, while each piece is of the
 // common form: text or blanks, then a start tag of plain attributes ending
 // in '>' or "/>", or the end tag of the open element. A piece is read to its
@@ -1237,11 +1321,6 @@ Fast ParseEngine::StreamFast()
             StartContentAfterStartTag(p);
         return ContentFast();
     };
-    struct AttributeSpan {
-        std::size_t nameBegin, nameEnd, open, close;
-        bool ampersand;
-    };
-    constexpr std::size_t kMaxSpans = 32;
     AttributeSpan spans[kMaxSpans];
     const unsigned char* bytes = Bytes();
     const std::size_t end = end_;
@@ -1333,16 +1412,10 @@ Fast ParseEngine::StreamFast()
         ApplyTextIfAny();
         if (!OpenChild(View(nameBegin, nameEnd), nameEnd, true))
             return Fast::End;
-        for (std::size_t s = 0; s < spanCount; ++s) {
-            const AttributeSpan& span = spans[s];
-            const std::string_view name = View(span.nameBegin, span.nameEnd);
+        if (spanCount != 0) {
             state_ = 4;
-            const NanoXmlString* existing = FindOpenAttribute(name);
-            if (!existing || existing->empty()) {
-                if (!Charge(kAttributeCost, span.open))
-                    return Fast::End;
-                AppendAttribute(name, View(span.open + 1, span.close), span.ampersand);
-            }
+            if (!MakeAttributes(spans, spanCount))
+                return Fast::End;
         }
         if (empty) {
             if (!CloseLevel(200, j + 2))
@@ -1531,13 +1604,15 @@ inline bool ParseEngine::OpenChild(std::string_view name, std::size_t emit, bool
     NanoXML* child = AppendChild(new (Allocate(sizeof(NanoXML))) NanoXML);
     child->parent = element_;
     AssignName(child->name, name);
-    if (element_->callback)
+    // A level that collects its children has no callback to pass on.
+    const bool collect = collectChildren_ || !element_->callback;
+    if (!collect)
         child->callback = element_->callback;
     child->sourceFiles.insert(sourceIndex_);
     levels_.push_back({element_, simpleName_, collectChildren_, childrenFrom_});
     element_ = child;
     simpleName_ = simpleName;
-    collectChildren_ = !child->callback;
+    collectChildren_ = collect;
     childrenFrom_ = pendingChildren_.size();
     tailFrom_ = kNoTail;
     state_ = 2;

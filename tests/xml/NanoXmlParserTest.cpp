@@ -650,11 +650,15 @@ TEST(NanoXmlParser, ADocumentThatAsksForFarMoreMemoryThanItsSizeIsRefused)
         const char* name;
         std::string text;
         NanoXmlParseStatus status;
+        const char* element = "r";  // the open element where the parse stops
     } cases[] = {
         // 240 KB holding 60,000 elements (7 MB of them).
         {"empty elements", "<r>" + repeat("<a/>", 60000) + "</r>", NanoXmlParseStatus::BudgetExceeded},
         // 1 MB holding one element with 200,000 attributes (13 MB of them).
         {"attributes", "<r" + repeat(" a=\"\"", 200000) + "/>", NanoXmlParseStatus::BudgetExceeded},
+        // 880 KB holding 20,000 elements of eight attributes each (13 MB of them).
+        {"elements with attributes", "<r>" + repeat("<a b='' c='' d='' e='' f='' g='' h='' i=''/>", 20000) + "</r>",
+         NanoXmlParseStatus::BudgetExceeded, "a"},
         // 240 KB holding 60,000 text children between processing instructions.
         {"text children", "<r><a/>" + repeat("x<?>", 60000) + "</r>", NanoXmlParseStatus::BudgetExceeded},
         // Shapes of real description files: far below the budget at any size.
@@ -685,7 +689,7 @@ TEST(NanoXmlParser, ADocumentThatAsksForFarMoreMemoryThanItsSizeIsRefused)
         EXPECT_LT(result.errorOffset, length) << c.name;
         EXPECT_EQ(result.errorOffset, result.offset) << c.name;
         EXPECT_EQ(log.rfind("NanoXML::Parse error: the document holds more elements and attributes than its size "
-                            "warrants (element \"r\", line 1, column ",
+                            "warrants (element \"" + std::string(c.element) + "\", line 1, column ",
                             0),
                   0u)
             << c.name << ": " << log;
@@ -983,6 +987,29 @@ TEST(NanoXmlParserModel, ManyAttributesParseLikeTheModel)
         for (int i = 0; i < 10 + round * 5; ++i)
             tag += " n" + std::to_string(name(random)) + (empty(random) == 0 ? "=''" : "='" + std::to_string(i) + "'");
         ExpectSameAsModel(tag + "><c" + tag.substr(2) + "/></r>", 0, false, tag);
+    }
+}
+
+// A name repeated in a start tag of a few attributes: a later record is
+// kept only while the first one of its name is empty, in every order, as
+// in the model; also when the budget ends the parse inside the tag.
+TEST(NanoXmlParserModel, RepeatedAttributeNamesParseLikeTheModel)
+{
+    const char* const attributes[] = {" a=\"\"", " a=\"1\"", " b=''", " b='2'", " a=\"&#x41;\""};
+    std::vector<std::string> tags = {""};
+    for (int length = 1; length <= 4; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& tag : tags)
+            for (const char* attribute : attributes)
+                longer.push_back(tag + attribute);
+        for (const std::string& tag : longer) {
+            for (const char* end : {">t</e>", "/>"}) {
+                const std::string input = "<r><e" + tag + end + "<e" + tag + "></e></r>";
+                ExpectSameAsModel(input, 0, false, input);
+                ExpectSameAsModel(input, 10, true, input);
+            }
+        }
+        tags = std::move(longer);
     }
 }
 
