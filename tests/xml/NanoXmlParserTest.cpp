@@ -992,7 +992,7 @@ TEST(NanoXmlParserModel, ManyAttributesParseLikeTheModel)
 
 // A name repeated in a start tag of a few attributes: a later record is
 // kept only while the first one of its name is empty, in every order, as
-// in the model; also when the budget ends the parse inside the tag.
+// in the model.
 TEST(NanoXmlParserModel, RepeatedAttributeNamesParseLikeTheModel)
 {
     const char* const attributes[] = {" a=\"\"", " a=\"1\"", " b=''", " b='2'", " a=\"&#x41;\""};
