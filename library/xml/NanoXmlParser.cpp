@@ -731,13 +731,20 @@ private:
             attribute->name.assign(name);
         else
             attribute->name.AssignPadded(name.data(), name.size());
+        AssignValue(attribute->value, name, value, ampersand);
+    }
+
+    // An attribute record's value, from the buffer; one known to hold no
+    // ampersand is taken as it is.
+    void AssignValue(NanoXmlString& target, std::string_view name, std::string_view value, bool ampersand)
+    {
         // A type name ("xsi:type") is vocabulary as element names are.
         if (value.size() > 15 && name == std::string_view("xsi:type") &&
-            !std::memchr(value.data(), '&', value.size()) && AssignPooled(attribute->value, value))
+            !std::memchr(value.data(), '&', value.size()) && AssignPooled(target, value))
             return;
-        attribute->value.AssignPadded(value.data(), value.size());
+        target.AssignPadded(value.data(), value.size());
         if (ampersand)
-            nanoxml::DecodeByteReferences(attribute->value, 0);
+            nanoxml::DecodeByteReferences(target, 0);
     }
 
     ByteSource& source_;
@@ -1277,15 +1284,8 @@ bool ParseEngine::MakeAttributes(const AttributeSpan* spans, std::size_t count)
             NanoXmlAttribute* attribute = new (Allocate(sizeof(NanoXmlAttribute))) NanoXmlAttribute();
             records[made++] = attribute;
             const std::string_view name = View(span.nameBegin, span.nameEnd);
-            const std::string_view value = View(span.open + 1, span.close);
             attribute->name.AssignPadded(name.data(), name.size());
-            // A type name ("xsi:type") is vocabulary as element names are.
-            if (value.size() > 15 && name == std::string_view("xsi:type") &&
-                !std::memchr(value.data(), '&', value.size()) && AssignPooled(attribute->value, value))
-                continue;
-            attribute->value.AssignPadded(value.data(), value.size());
-            if (span.ampersand)
-                nanoxml::DecodeByteReferences(attribute->value, 0);
+            AssignValue(attribute->value, name, View(span.open + 1, span.close), span.ampersand);
         }
         element_->attributes.AssignExactWith(records, keptCount,
                                              [this](std::size_t bytes) { return AllocateList(bytes); });
