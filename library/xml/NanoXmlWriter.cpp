@@ -393,9 +393,13 @@ void SerializeTo(Sink& out, const NanoXML& root, uint32_t depth, uint8_t newline
         uint32_t depth;
         bool hasNamedChild;
         bool selfClose;
+        bool namedWritten;   // a named child is written
+        bool plainTextLast;  // ... and after it, last, a text child as plain text
     };
     std::vector<Frame> frames;
-    auto open = [&](const NanoXML& element, uint32_t indent, bool newline) {
+    // boundary: an empty CDATA section goes before the text, so that it is
+    // read back as a text child of its own and not as part of the one before.
+    auto open = [&](const NanoXML& element, uint32_t indent, bool newline, bool boundary) {
         bool hasNamedChild = false;
         bool hasChildText = false;
         for (const NanoXML* child : element.children) {
@@ -421,6 +425,8 @@ void SerializeTo(Sink& out, const NanoXML& root, uint32_t depth, uint8_t newline
         if (!element.text.empty()) {
             if (hasNamedChild)
                 out.Spaces(indent);
+            if (boundary)
+                out.Append("<![CDATA[]]>", 12);
             if (element.IsCData())
                 WriteCData(out, element.text);
             else
@@ -428,14 +434,27 @@ void SerializeTo(Sink& out, const NanoXML& root, uint32_t depth, uint8_t newline
             if (hasNamedChild)
                 out.Append("\r\n", 2);
         }
-        frames.push_back({&element, 0, indent, hasNamedChild, selfClose});
+        frames.push_back({&element, 0, indent, hasNamedChild, selfClose, false, false});
     };
-    open(root, depth, newlineFirst == 1);
+    open(root, depth, newlineFirst == 1, false);
     while (!frames.empty()) {
         Frame& frame = frames.back();
         if (frame.next < frame.element->children.size()) {
             const NanoXML* child = frame.element->children[frame.next++];
-            open(*child, frame.depth + 3, frame.hasNamedChild);
+            // After a named child, a reader makes a text child of each run of
+            // text between markup: two text children written as plain text one
+            // after the other (read from text around a comment, say) would be
+            // read back as one, with the line break between them.
+            bool boundary = false;
+            if (!child->name.empty()) {
+                frame.namedWritten = true;
+                frame.plainTextLast = false;
+            } else if (!child->text.empty() && frame.namedWritten) {
+                const bool plain = !child->IsCData();
+                boundary = plain && frame.plainTextLast;
+                frame.plainTextLast = plain;
+            }
+            open(*child, frame.depth + 3, frame.hasNamedChild, boundary);
             continue;
         }
         if (!frame.element->name.empty() && !frame.selfClose) {

@@ -76,6 +76,13 @@ TEST(NanoXmlWriter, MixedContentIsWrittenInDocumentOrder)
         // Without text after a child the layout is the one of every other document.
         {"text before the first child only", "<e>t<c/></e>", "<e>t\r\n\r\n   <c/>\r\n</e>"},
         {"blank text between children", "<r>\r\n  <a>x</a>\r\n  <b/>\r\n</r>", "<r>\r\n   <a>x</a>\r\n   <b/>\r\n</r>"},
+        // Two texts in a row after a child stay two, without the line break between them.
+        {"text around a comment after a child", "<a><b/>x<!-- c -->y</a>",
+         "<a>\r\n   <b/>\r\n   x\r\n   <![CDATA[]]>y\r\n</a>"},
+        {"text around an empty CDATA section and a processing instruction", "<a><b/>x<![CDATA[]]>y<?p?>z<c/>w</a>",
+         "<a>\r\n   <b/>\r\n   x\r\n   <![CDATA[]]>y\r\n   <![CDATA[]]>z\r\n   <c/>\r\n   w\r\n</a>"},
+        {"CDATA between texts after a child", "<a><b/>x<![CDATA[c]]>y</a>",
+         "<a>\r\n   <b/>\r\n   x\r\n   <![CDATA[c]]>\r\n   y\r\n</a>"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseText(c.input);
@@ -86,6 +93,27 @@ TEST(NanoXmlWriter, MixedContentIsWrittenInDocumentOrder)
         EXPECT_EQ(reference::TreeDifference(*parsed, *reread), "") << c.name;
         EXPECT_EQ(Describe(*reread), Describe(*parsed)) << c.name;
     }
+}
+
+// A CDATA text after a child that one section cannot hold (a byte that is
+// not UTF-8) is written in pieces; read back, it is one text again, and
+// the next write is the same.
+TEST(NanoXmlWriter, ACDataTextInPiecesAfterAChildReadsBackAsOne)
+{
+    NanoXML root("r", "", 0);
+    root.NewChild("a", "", 0);
+    root.NewChild("", "1", 0);
+    root.NewChild("", "\xA5", 0)->SetFlags(NanoXmlFlags::CData);
+    const std::string first = root.Serialize(0, 0, 0);
+    auto once = ParseText(first);
+    ASSERT_EQ(once->children.size(), 3u) << first;
+    EXPECT_EQ(once->children[1]->text, "1");
+    EXPECT_EQ(once->children[2]->text, "\xA5");
+    const std::string second = once->Serialize(0, 0, 0);
+    auto twice = ParseText(second);
+    EXPECT_EQ(reference::TreeDifference(*once, *twice), "") << second;
+    EXPECT_EQ(twice->Serialize(0, 0, 0), second);
+    NanoXML::TakeLog();
 }
 
 struct RepairCase {
