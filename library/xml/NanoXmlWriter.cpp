@@ -393,8 +393,8 @@ void SerializeTo(Sink& out, const NanoXML& root, uint32_t depth, uint8_t newline
         uint32_t depth;
         bool hasNamedChild;
         bool selfClose;
-        bool namedWritten;   // a named child is written
-        bool plainTextLast;  // ... and after it, last, a text child as plain text
+        bool namedWritten;   // a named child of the element is written
+        bool plainTextLast;  // since then, the last text child written was plain text
     };
     std::vector<Frame> frames;
     // boundary: an empty CDATA section goes before the text, so that it is
