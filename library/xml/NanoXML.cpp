@@ -88,28 +88,28 @@ void FreeElement(NanoXML* element, nanoxml::FreeBatch& batch)
 // Destroys the subtrees of a list of elements without recursion and without
 // allocating (it runs in destructors, also when memory is exhausted), and
 // empties the list. The walk keeps its way back in the elements' parent
-// fields: it takes an element's children from the back of its list, each
-// list reversed once when the walk enters it, so that elements go in
-// document order, the order in which a parse made them, and the walk reads
-// memory forwards instead of jumping between siblings.
+// fields and, in the link field of each element it has entered, the index
+// of the next child to go; elements go in document order, the order in
+// which a parse made them, so the walk reads memory forwards.
 void DestroyElements(NanoXmlPtrList<NanoXML>& list) noexcept
 {
     if (list.empty())
         return;
     nanoxml::FreeBatch batch;
-    std::reverse(list.begin(), list.end());
-    while (!list.empty()) {
-        NanoXML* element = list.back();
-        list.pop_back();
-        element->parent = nullptr;  // the walk ends above this one
-        std::reverse(element->children.begin(), element->children.end());
+    auto enter = [](NanoXML* element, NanoXML* parent) {
+        element->parent = parent;
+        element->link = nullptr;  // from here on, the index of the next child
+    };
+    for (NanoXML* top : list) {
+        NanoXML* element = top;
+        enter(element, nullptr);  // the walk ends above this one
         while (element) {
             NanoXmlPtrList<NanoXML>& children = element->children;
-            if (!children.empty()) {
-                NanoXML* child = children.back();
-                children.pop_back();
-                child->parent = element;
-                std::reverse(child->children.begin(), child->children.end());
+            const uintptr_t next = reinterpret_cast<uintptr_t>(element->link);
+            if (next < children.size()) {
+                NanoXML* child = children[next];
+                element->link = reinterpret_cast<NanoXML*>(next + 1);
+                enter(child, element);
                 element = child;
                 continue;
             }
