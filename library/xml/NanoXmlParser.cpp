@@ -711,7 +711,7 @@ private:
     // Appends an attribute record to the innermost element. The name and
     // value lie in the buffer (or the name in attributeName_); a value known
     // to hold no ampersand is taken as it is.
-    void AppendAttribute(std::string_view name, std::string_view value, bool ampersand = true)
+    void AppendAttribute(std::string_view name, std::string_view value, bool ampersand)
     {
         void* place = Allocate(sizeof(NanoXmlAttribute));
         NanoXmlAttribute* attribute = new (place) NanoXmlAttribute();
@@ -732,6 +732,20 @@ private:
         else
             attribute->name.AssignPadded(name.data(), name.size());
         AssignValue(attribute->value, name, value, ampersand);
+    }
+
+    // Appends the record unless the start tag has one of that name already
+    // whose value is not empty (the first record of a name is the one read);
+    // false, with the parse stopped, once the budget is spent.
+    bool AddAttribute(std::string_view name, std::string_view value, bool ampersand, std::size_t emit)
+    {
+        const NanoXmlString* existing = FindOpenAttribute(name);
+        if (existing && !existing->empty())
+            return true;
+        if (!Charge(kAttributeCost, emit))
+            return false;
+        AppendAttribute(name, value, ampersand);
+        return true;
     }
 
     // An attribute record's value, from the buffer; one known to hold no
@@ -1139,13 +1153,8 @@ Fast ParseEngine::AttributesFast()
             return slow();
         pending_ = next_ = close + 1;
         class_ = kEmpty;
-        std::string_view value = View(open + 1, close);
-        const NanoXmlString* existing = FindOpenAttribute(name);
-        if (!existing || existing->empty()) {
-            if (!Charge(kAttributeCost, open))
-                return Fast::End;
-            AppendAttribute(name, value, ampersand);
-        }
+        if (!AddAttribute(name, View(open + 1, close), ampersand, open))
+            return Fast::End;
         state_ = 2;
     }
 }
@@ -1265,13 +1274,9 @@ bool ParseEngine::MakeAttributes(const AttributeSpan* spans, std::size_t count)
         !element_->attributes.empty() || charged_ + keptCount * kAttributeCost > result_.budget) {
         for (std::size_t s = 0; s < count; ++s) {
             const AttributeSpan& span = spans[s];
-            const std::string_view name = View(span.nameBegin, span.nameEnd);
-            const NanoXmlString* existing = FindOpenAttribute(name);
-            if (!existing || existing->empty()) {
-                if (!Charge(kAttributeCost, span.open))
-                    return false;
-                AppendAttribute(name, View(span.open + 1, span.close), span.ampersand);
-            }
+            if (!AddAttribute(View(span.nameBegin, span.nameEnd), View(span.open + 1, span.close), span.ampersand,
+                              span.open))
+                return false;
         }
         return true;
     }
@@ -1838,12 +1843,8 @@ bool ParseEngine::Process(std::string_view token, std::size_t emit)
         return true;
     case 4: {
         std::string_view value = UnquotedView(token);
-        const NanoXmlString* existing = FindOpenAttribute(attributeName_);
-        if (!existing || existing->empty()) {
-            if (!Charge(kAttributeCost, emit))
-                return false;
-            AppendAttribute(attributeName_, value);
-        }
+        if (!AddAttribute(attributeName_, value, true, emit))
+            return false;
         state_ = 2;
         return true;
     }
