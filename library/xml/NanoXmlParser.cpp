@@ -481,6 +481,15 @@ private:
     Fast RunFast();
     Fast AttributesFast();
     Fast StreamFast();
+    // Content can be read in one step from the pending token: no '>' is to
+    // be dropped, no quoted token is pending, and the tokenizer is outside a
+    // tag unless the pending token is the '<' that ends the content.
+    bool AtContent() const
+    {
+        if (dropGreater_ || class_ == kDouble || class_ == kSingle)
+            return false;
+        return !inTag_ || (class_ == kMarkup && Bytes()[pending_] == '<');
+    }
     // An attribute of a start tag StreamFast read whole: its name is
     // [nameBegin, nameEnd), its value lies between the quotes at open and close.
     struct AttributeSpan {
@@ -1022,9 +1031,7 @@ bool ParseEngine::NextToken(Token& token)
 // the token-level rules (a '>', VT or FF does).
 Fast ParseEngine::ContentFast()
 {
-    if (dropGreater_ || class_ == kDouble || class_ == kSingle)
-        return Fast::No;
-    if (inTag_ && !(class_ == kMarkup && Bytes()[pending_] == '<'))
+    if (!AtContent())
         return Fast::No;
     std::size_t first = pending_;
     std::size_t i = pending_;
@@ -1311,9 +1318,7 @@ bool ParseEngine::MakeAttributes(const AttributeSpan* spans, std::size_t count)
 // What a piece makes goes through the same steps as those paths take.
 Fast ParseEngine::StreamFast()
 {
-    if (dropGreater_ || class_ == kDouble || class_ == kSingle)
-        return Fast::No;
-    if (inTag_ && !(class_ == kMarkup && Bytes()[pending_] == '<'))
+    if (!AtContent())
         return Fast::No;
     // Where the tokenizer stands at p: as on entry, or as after an end or a start tag.
     enum class At { Entry, AfterEndTag, AfterStartTag };
