@@ -1252,12 +1252,12 @@ Fast ParseEngine::TagFast()
     return AttributesFast();
 }
 
-// The attribute records of the start tag just opened, from its spans, as
-// the token paths make them one by one: a name is kept the first time it
-// comes, and again only while its first record has an empty value. When
-// they are few and the budget holds them all, the records are made in one
-// step and the list at its size; else one by one. False once the budget is
-// spent (the parse stopped).
+// The attribute records of the element just opened (which has none yet),
+// from its start tag's spans, as the token paths make them one by one: a
+// name is kept the first time it comes, and again only while its first
+// record has an empty value. When they are few and the budget holds them
+// all, the records are made in one step and the list at its size; else one
+// by one. False once the budget is spent (the parse stopped).
 bool ParseEngine::MakeAttributes(const AttributeSpan* spans, std::size_t count)
 {
     std::size_t kept[kMaxSpans];
@@ -1277,8 +1277,8 @@ bool ParseEngine::MakeAttributes(const AttributeSpan* spans, std::size_t count)
         if (keep)
             kept[keptCount++] = s;
     }
-    if (keptCount + 1 >= nanoxml::AttributeIndex::kIndexedAttributes || !pendingAttributes_.empty() ||
-        !element_->attributes.empty() || charged_ + keptCount * kAttributeCost > result_.budget) {
+    if (keptCount + 1 >= nanoxml::AttributeIndex::kIndexedAttributes ||
+        charged_ + keptCount * kAttributeCost > result_.budget) {
         for (std::size_t s = 0; s < count; ++s) {
             const AttributeSpan& span = spans[s];
             if (!AddAttribute(View(span.nameBegin, span.nameEnd), View(span.open + 1, span.close), span.ampersand,
