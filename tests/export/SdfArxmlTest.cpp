@@ -3,6 +3,7 @@
 // method (skipped with a message when the corpus is absent), and a scaled
 // signal keeps its scale also without a unit or with value descriptions.
 #include "SdfTestDataBase.h"
+#include "SdfTestReadBack.h"
 #include "SdfTestReader.h"
 #include "SdfWriter.h"
 
@@ -47,17 +48,6 @@ void ExpectPhysical(const sdftest::Record& encoding, double factor, double offse
     EXPECT_EQ(texts.back(), unit);
 }
 
-// The writer's output read back into file; fails when there is none or the
-// reader refuses it.
-void ReadBack(const SdfWriter& writer, sdftest::File* file)
-{
-    size_t length = 0;
-    const uint8_t* data = writer.GetOutput().GetData(&length);
-    ASSERT_NE(data, nullptr);
-    std::string error;
-    ASSERT_TRUE(sdftest::Read(std::vector<uint8_t>(data, data + length), file, &error)) << error;
-}
-
 TEST(SdfArxml, SystemDescriptionExportsItsSignalsFactorsAndOffsets)
 {
     const fs::path path = fs::path(QUARVEL_CORPUS_DIR) / "arxml/cantools/tests/files/arxml/system-4.2.arxml";
@@ -76,7 +66,7 @@ TEST(SdfArxml, SystemDescriptionExportsItsSignalsFactorsAndOffsets)
         EXPECT_EQ(line.find("denctype"), std::string::npos) << line;
     }
     sdftest::File file;
-    ASSERT_NO_FATAL_FAILURE(ReadBack(writer, &file));
+    ASSERT_NO_FATAL_FAILURE(sdftest::ReadBack(writer, &file));
     EXPECT_TRUE(sdftest::CheckCounts(file).empty());
     struct Expected {
         const char* signal;
@@ -131,7 +121,7 @@ TEST(SdfArxml, ScaledSignalsWithoutUnitOrWithDescriptionsKeepTheirScale)
     SdfWriter writer;
     writer.Build({&can});
     sdftest::File file;
-    ASSERT_NO_FATAL_FAILURE(ReadBack(writer, &file));
+    ASSERT_NO_FATAL_FAILURE(sdftest::ReadBack(writer, &file));
     EXPECT_EQ(file.Entity("denctype", "Plain"), nullptr) << "no unit, no scale, no descriptions";
     ASSERT_NE(file.Entity("denctype", "Scaled"), nullptr);
     ExpectPhysical(*file.Entity("denctype", "Scaled"), 0.5, -10, "");

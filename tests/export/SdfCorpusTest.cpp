@@ -2,6 +2,7 @@
 // file that the test reader accepts, with one record per signal and frame
 // or a log line for each record left out.
 #include "SdfTestDataBase.h"
+#include "SdfTestReadBack.h"
 #include "SdfTestReader.h"
 #include "SdfWriter.h"
 
@@ -32,11 +33,10 @@ size_t LeftOut(const std::vector<std::string>& log, const std::string& record)
 // the records unless the log reports records left out.
 void ExpectReadable(const SdfWriter& writer, sdftest::File* file)
 {
-    size_t length = 0;
-    const uint8_t* data = writer.GetOutput().GetData(&length);
-    ASSERT_NE(data, nullptr);
-    std::string error;
-    ASSERT_TRUE(sdftest::Read(std::vector<uint8_t>(data, data + length), file, &error)) << error;
+    sdftest::ReadBack(writer, file);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
     const std::vector<std::string> problems = sdftest::CheckCounts(*file);
     size_t errors = 0;
     for (const std::string& line : writer.GetLogLines()) {

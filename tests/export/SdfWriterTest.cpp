@@ -1,6 +1,7 @@
 // The .sdf file of LIN and CAN networks read from small DBC and LDF texts.
 #include "SdfCrc32.h"
 #include "SdfTestDataBase.h"
+#include "SdfTestReadBack.h"
 #include "SdfTestReader.h"
 #include "SdfWriter.h"
 
@@ -134,8 +135,7 @@ Bytes OutputOf(const SdfWriter& writer)
 sdftest::File ReadBack(const SdfWriter& writer)
 {
     sdftest::File file;
-    std::string error;
-    EXPECT_TRUE(sdftest::Read(OutputOf(writer), &file, &error)) << error;
+    sdftest::ReadBack(writer, &file);
     return file;
 }
 
