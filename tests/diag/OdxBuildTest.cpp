@@ -324,10 +324,7 @@ TEST(OdxVariantReader, WideInheritanceEndsAtTheObjectBound)
         "</BASE-VARIANTS><ECU-VARIANTS>" + variants + "</ECU-VARIANTS>");
     TemporaryFolder folder;
     CDiagnoseLib library;
-    OdxReadLimits limits;
-    limits.baseObjects = 100;
-    limits.objectsPerElement = 0;
-    library.SetOdxLimits(limits);
+    odxtest::BoundOdxObjects(library, 100);
     LoadAll(library, folder, {document});
     ASSERT_EQ(library.GetEcus().size(), 41u);
     size_t made = 0;
@@ -370,10 +367,7 @@ TEST(OdxVariantReader, WideInheritanceFailsWithALineWithinALimitedAddressSpace)
     // Without the bound the load needs between 96 and 200 MB.
     const int code = testsupport::RunWithAddressSpaceLimit(uint64_t(32) << 20, [&] {
         CDiagnoseLib library;
-        OdxReadLimits limits;
-        limits.baseObjects = 4000;
-        limits.objectsPerElement = 0;
-        library.SetOdxLimits(limits);
+        odxtest::BoundOdxObjects(library, 4000);
         const bool loaded = library.LoadOdxFile(path.c_str(), true);
         const std::string log = library.GetLog();
         if (!loaded || log.find("ODX Warning: the descriptions make more than 4000 parameters, value-table entries "
@@ -497,10 +491,7 @@ TEST(OdxVariantReader, InheritedServicesEndAtTheObjectBound)
     // the service it inherits: the second spends the bound.
     TemporaryFolder folder;
     CDiagnoseLib library;
-    OdxReadLimits limits;
-    limits.baseObjects = 22;
-    limits.objectsPerElement = 0;
-    library.SetOdxLimits(limits);
+    odxtest::BoundOdxObjects(library, 22);
     LoadAll(library, folder, {InheritedServiceDocument()});
     ASSERT_EQ(library.GetEcus().size(), 4u);
     const std::vector<const CUDSService*> ev1 = ServicesOf(*library.GetEcus()[2]);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "diag/CDiagnoseLib.h"
+#include "diag/odx/OdxReadContext.h"
 #include "xml/NanoXML.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,16 @@
 #include <vector>
 
 namespace odxtest {
+
+// Builds of library stop after that many parameters and value-table
+// entries, whatever the size of the documents read.
+inline void BoundOdxObjects(CDiagnoseLib& library, uint64_t objects)
+{
+    OdxReadLimits limits;
+    limits.baseObjects = objects;
+    limits.objectsPerElement = 0;
+    library.SetOdxLimits(limits);
+}
 
 // The document element parsed from text; fails the test when the text is
 // not one complete document.

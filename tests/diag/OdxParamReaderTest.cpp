@@ -425,10 +425,7 @@ TEST(OdxParamReader, WideExpansionEndsAtTheObjectBound)
     }
     structures += Structure("W30", Param("VALUE", "leaf", ""));
     CDiagnoseLib library;
-    OdxReadLimits limits;
-    limits.baseObjects = 1000;
-    limits.objectsPerElement = 0;
-    library.SetOdxLimits(limits);
+    odxtest::BoundOdxObjects(library, 1000);
     BuildDocuments(library, {ParamDocument(Param("VALUE", "top", "<DOP-REF ID-REF=\"W0\"/>"),
                                            "<STRUCTURES>" + structures + "</STRUCTURES>")});
     EXPECT_EQ(ReaderNotes(library.GetLog()),
