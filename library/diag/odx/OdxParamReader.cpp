@@ -373,32 +373,15 @@ void ApplyCodedType(CParam& param, const CodedType& read, const ParamDataTypeRul
 // first time a parameter refers to it: many parameters share a data object.
 struct OdxDopMemo {
     struct Dop {
-        // The children of the data object that a parameter reads (no other
-        // of ParamChildren is taken from a data object).
-        const NanoXML* diagCodedType = nullptr;
-        const NanoXML* compuMethod = nullptr;
-        const NanoXML* tableRowRef = nullptr;
-        const NanoXML* tableKeyRef = nullptr;
-        const NanoXML* tableSnRef = nullptr;
-        const NanoXML* tableRef = nullptr;
+        // The children of the data object, found as a parameter's are; a
+        // parameter reads its coded type, computation method and table
+        // references from them, nothing else.
+        ParamChildren children{nullptr};
         bool textTable = false; // its COMPU-METHOD has CATEGORY "TEXTTABLE"
-        CodedType codedType;    // of diagCodedType
+        CodedType codedType;    // of children.diagCodedType
         DiagSparseText dataType;
         DiagSparseText baseDataType;
         ParamDataTypeRule rule; // of baseDataType
-
-        // ParamChildren of the data object as far as a parameter reads it.
-        ParamChildren Children() const
-        {
-            ParamChildren children(nullptr);
-            children.diagCodedType = diagCodedType;
-            children.compuMethod = compuMethod;
-            children.tableRowRef = tableRowRef;
-            children.tableKeyRef = tableKeyRef;
-            children.tableSnRef = tableSnRef;
-            children.tableRef = tableRef;
-            return children;
-        }
     };
     std::unordered_map<const NanoXML*, Dop> dops;
 
@@ -407,19 +390,13 @@ struct OdxDopMemo {
         const auto [at, added] = dops.try_emplace(dop);
         Dop& memo = at->second;
         if (added) {
-            const ParamChildren children(dop);
-            memo.diagCodedType = children.diagCodedType;
-            memo.compuMethod = children.compuMethod;
-            memo.tableRowRef = children.tableRowRef;
-            memo.tableKeyRef = children.tableKeyRef;
-            memo.tableSnRef = children.tableSnRef;
-            memo.tableRef = children.tableRef;
-            if (const NanoXML* method = memo.compuMethod) {
+            memo.children = ParamChildren(dop);
+            if (const NanoXML* method = memo.children.compuMethod) {
                 std::string scratch;
                 memo.textTable = OdxTextView(FindOdxChild(method, "CATEGORY"), scratch) == "TEXTTABLE";
             }
-            if (memo.diagCodedType != nullptr) {
-                memo.codedType = ReadCodedType(memo.diagCodedType);
+            if (memo.children.diagCodedType != nullptr) {
+                memo.codedType = ReadCodedType(memo.children.diagCodedType);
                 memo.dataType = memo.codedType.codedType;
                 memo.baseDataType = memo.codedType.base;
                 memo.rule = FindParamDataTypeRule(memo.baseDataType);
@@ -614,8 +591,7 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         }
         ofDop = &context.dopMemo->Of(dop);
     }
-    const ParamChildren ofDopChildren = ofDop != nullptr ? ofDop->Children() : ParamChildren(nullptr);
-    const ParamChildren& fromSource = ofDop != nullptr ? ofDopChildren : own;
+    const ParamChildren& fromSource = ofDop != nullptr ? ofDop->children : own;
     if (ofDop != nullptr) {
         if (fromSource.diagCodedType != nullptr) {
             dataType = ofDop->dataType;
@@ -625,10 +601,10 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
             rule = &ofDop->rule;
         }
         if (ofDop->textTable) {
-            ReadCompuMethodElement(ofDop->compuMethod, context);
+            ReadCompuMethodElement(ofDop->children.compuMethod, context);
         }
         if (valueStr.empty() && !physicalConstant.empty()) {
-            CodePhysicalConstant(*this, dop, ofDop->compuMethod, physicalConstant, context);
+            CodePhysicalConstant(*this, dop, ofDop->children.compuMethod, physicalConstant, context);
         }
     } else if (own.diagCodedType != nullptr) {
         dataType = ownCodedType.codedType;
