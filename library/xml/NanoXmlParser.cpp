@@ -481,6 +481,11 @@ private:
     Fast RunFast();
     Fast AttributesFast();
     Fast StreamFast();
+    // Where the tokenizer stands at a piece's start in StreamFast: as on
+    // entry, or as after an end or a start tag the loop made.
+    enum class At : uint8_t { Entry, AfterEndTag, AfterStartTag };
+    Fast StreamPieces(std::size_t p, At at);
+    Fast StreamCollected();
     // Content can be read in one step from the pending token: no '>' is to
     // be dropped, no quoted token is pending, and the tokenizer is outside a
     // tag unless the pending token is the '<' that ends the content.
@@ -498,6 +503,31 @@ private:
     };
     static constexpr std::size_t kMaxSpans = 32;
     [[gnu::noinline]] bool MakeAttributes(const AttributeSpan* spans, std::size_t count);
+    // A start tag of the common form read to its end: the name ends at
+    // nameEnd, the attributes are spans, and the tag's '>' is at close
+    // ("/>" there when empty).
+    struct StartTag {
+        std::size_t nameEnd;
+        std::size_t close;
+        std::size_t spanCount;
+        bool empty;
+        AttributeSpan spans[kMaxSpans];
+    };
+    [[gnu::always_inline]] bool ReadStartTag(std::size_t less, StartTag& tag) const;
+    [[gnu::always_inline]] bool ReadEndTag(std::size_t less, const NanoXML& open, bool simpleName,
+                                           std::size_t& nameEnd) const;
+    // The content from p up to the '<' that ends it (the index returned);
+    // first is its first byte that is not blank, ampersand tells whether it
+    // holds one.
+    [[gnu::always_inline]] std::size_t ReadContent(std::size_t p, std::size_t& first, bool& ampersand) const
+    {
+        const unsigned char* bytes = Bytes();
+        std::size_t i = SkipBlanks(bytes, p);
+        first = i;
+        if (bytes[i] != '<')
+            i = SkipPlainContent(bytes, i, ampersand);
+        return i;
+    }
     // The tokenizer as the fast paths leave it where content starts at p:
     // after an end tag (nothing fed yet) or after a start tag's '>' (the
     // byte at p fed, the '>' having cleared the inside-a-tag flag since).
@@ -632,13 +662,13 @@ private:
         if (!pendingAttributes_.empty())
             MoveAttributesToList();
     }
-    [[gnu::noinline]] void MoveChildrenToList()
+    void MoveChildrenToList() { MoveChildrenToList(*element_, childrenFrom_); }
+    [[gnu::noinline]] void MoveChildrenToList(NanoXML& element, std::size_t from)
     {
-        NanoXML** first = pendingChildren_.data() + childrenFrom_;
-        element_->children.AssignExactWith(first, pendingChildren_.size() - childrenFrom_,
-                                           [this](std::size_t bytes) { return AllocateList(bytes); });
-        pendingChildren_.erase(pendingChildren_.begin() + static_cast<std::ptrdiff_t>(childrenFrom_),
-                               pendingChildren_.end());
+        NanoXML** first = pendingChildren_.data() + from;
+        element.children.AssignExactWith(first, pendingChildren_.size() - from,
+                                         [this](std::size_t bytes) { return AllocateList(bytes); });
+        pendingChildren_.erase(pendingChildren_.begin() + static_cast<std::ptrdiff_t>(from), pendingChildren_.end());
     }
     [[gnu::noinline]] void MoveAttributesToList()
     {
@@ -1309,21 +1339,101 @@ bool ParseEngine::MakeAttributes(const AttributeSpan* spans, std::size_t count)
     return true;
 }
 
+// The end tag of the open element at less, its name read as TagFast reads
+// it; nameEnd is then at its '>'. False for an end tag of another form.
+inline bool ParseEngine::ReadEndTag(std::size_t less, const NanoXML& open, bool simpleName,
+                                    std::size_t& nameEnd) const
+{
+    const unsigned char* bytes = Bytes();
+    const std::size_t end = end_;
+    const std::size_t nameBegin = less + 2;
+    const NanoXmlString& name = open.name;
+    const std::size_t length = name.size();
+    if (simpleName && !callbackRan_) {
+        nameEnd = nameBegin + length;
+        return nameEnd + 1 < end && bytes[nameEnd] == '>' && SameBytesInWords(bytes + nameBegin, name.data(), length);
+    }
+    const unsigned char head = bytes[nameBegin];
+    if (!Has(head, nanoxml::TextInTag) || head == '!' || Has(head, nanoxml::TrimBlank))
+        return false;
+    nameEnd = SkipTagText(bytes, nameBegin + 1);
+    return nameEnd + 1 < end && bytes[nameEnd] == '>' && !Has(bytes[nameEnd - 1], nanoxml::TrimBlank) &&
+           nameEnd - nameBegin == length && SameBytesInWords(bytes + nameBegin, name.data(), length);
+}
+
+// The start tag at less: its name, then its attributes to '>' or "/>".
+// False for a tag of another form, or one the buffer does not hold whole.
+inline bool ParseEngine::ReadStartTag(std::size_t less, StartTag& tag) const
+{
+    const unsigned char* bytes = Bytes();
+    const std::size_t end = end_;
+    const unsigned char c = bytes[less + 1];
+    if (!Has(c, nanoxml::TextInTag) || c == '!' || c == '?' || Has(c, nanoxml::TrimBlank))
+        return false;
+    const std::size_t nameEnd = SkipTagText(bytes, less + 2);
+    if (nameEnd >= end || bytes[nameEnd] == '"' || bytes[nameEnd] == '\'' ||
+        Has(bytes[nameEnd - 1], nanoxml::TrimBlank))
+        return false;
+    tag.nameEnd = nameEnd;
+    std::size_t spanCount = 0;
+    std::size_t j = nameEnd;
+    for (;;) {
+        j = SkipBlanks(bytes, j);
+        if (j + 1 >= end)
+            return false;
+        const unsigned char b = bytes[j];
+        if (b == '>') {
+            tag.empty = false;
+            break;
+        }
+        if (b == '/') {
+            if (bytes[j + 1] != '>' || j + 2 >= end)
+                return false;
+            tag.empty = true;
+            break;
+        }
+        if (!Has(b, nanoxml::TextInTag) || b == '!' || b == '?' || Has(b, nanoxml::TrimBlank) ||
+            spanCount == kMaxSpans)
+            return false;
+        const std::size_t k = SkipTagText(bytes, j + 1);
+        if (k >= end || Has(bytes[k - 1], nanoxml::TrimBlank))
+            return false;
+        const std::size_t equals = SkipBlanks(bytes, k);
+        if (equals + 1 >= end || bytes[equals] != '=')
+            return false;
+        const std::size_t quote = SkipBlanks(bytes, equals + 1);
+        if (quote >= end || (bytes[quote] != '"' && bytes[quote] != '\''))
+            return false;
+        bool valueAmpersand = false;
+        const std::size_t close = FindClosingQuote(bytes, quote + 1, end, bytes[quote], valueAmpersand);
+        if (close >= end)
+            return false;
+        tag.spans[spanCount++] = {j, k, quote, close, valueAmpersand};
+        j = close + 1;
+    }
+    tag.close = j;
+    tag.spanCount = spanCount;
+    return true;
+}
+
 // Elements in a row, from content to content, while each piece is of the
 // common form: text or blanks, then a start tag of plain attributes ending
 // in '>' or "/>", or the end tag of the open element. A piece is read to its
 // end before anything is made of it; a piece of any other form, or one the
 // data in the buffer does not hold to its end, is left to the paths above,
 // from where it starts (the tokenizer set as they would have left it there).
-// What a piece makes goes through the same steps as those paths take.
 Fast ParseEngine::StreamFast()
 {
     if (!AtContent())
         return Fast::No;
-    // Where the tokenizer stands at p: as on entry, or as after an end or a start tag.
-    enum class At { Entry, AfterEndTag, AfterStartTag };
-    At at = At::Entry;
-    std::size_t p = pending_;
+    if (collectChildren_ && !keep_)
+        return StreamCollected();
+    return StreamPieces(pending_, At::Entry);
+}
+
+// The pieces from p on, each made through the same steps as the paths above take.
+Fast ParseEngine::StreamPieces(std::size_t p, At at)
+{
     auto leave = [this, &at, &p] {
         if (at == At::AfterEndTag)
             StartContentAfterEndTag(p);
@@ -1331,109 +1441,183 @@ Fast ParseEngine::StreamFast()
             StartContentAfterStartTag(p);
         return ContentFast();
     };
-    AttributeSpan spans[kMaxSpans];
+    // A tag right after a piece this loop made (not one byte between them)
+    // has no text to apply: outside keep-text mode the text is then as that
+    // piece left it, empty in a child just opened and ending at tailFrom_
+    // after a child just closed.
+    auto nothingToApply = [this](std::size_t from, std::size_t less, At after) {
+        return less == from && after != At::Entry && !keep_;
+    };
+    StartTag tag;
     const unsigned char* bytes = Bytes();
-    const std::size_t end = end_;
     for (;;) {
-        // Content up to '<' (as ContentFast reads it).
-        std::size_t i = SkipBlanks(bytes, p);
-        std::size_t first = i;
+        std::size_t first;
         bool ampersand = false;
-        if (bytes[i] != '<')
-            i = SkipPlainContent(bytes, i, ampersand);
-        if (i + 1 >= end || bytes[i] != '<')
+        const std::size_t less = ReadContent(p, first, ampersand);
+        if (less + 1 >= end_ || bytes[less] != '<')
             return leave();
-        const std::size_t less = i;
-        const unsigned char c = bytes[less + 1];
-        if (c == '/') {
-            // The end tag of the open element, its name read as TagFast reads it.
-            const std::size_t nameBegin = less + 2;
-            const NanoXmlString& open = element_->name;
-            const std::size_t length = open.size();
+        if (bytes[less + 1] == '/') {
             std::size_t nameEnd;
-            if (simpleName_ && !callbackRan_) {
-                nameEnd = nameBegin + length;
-                if (nameEnd + 1 >= end || bytes[nameEnd] != '>' ||
-                    !SameBytesInWords(bytes + nameBegin, open.data(), length))
-                    return leave();
-            } else {
-                const unsigned char head = bytes[nameBegin];
-                if (!Has(head, nanoxml::TextInTag) || head == '!' || Has(head, nanoxml::TrimBlank))
-                    return leave();
-                nameEnd = SkipTagText(bytes, nameBegin + 1);
-                if (nameEnd + 1 >= end || bytes[nameEnd] != '>' || Has(bytes[nameEnd - 1], nanoxml::TrimBlank) ||
-                    nameEnd - nameBegin != length || !SameBytesInWords(bytes + nameBegin, open.data(), length))
-                    return leave();
+            if (!ReadEndTag(less, *element_, simpleName_, nameEnd))
+                return leave();
+            if (!nothingToApply(p, less, at)) {
+                HoldSegment(p, first, less, ampersand);
+                ApplyTextIfAny();
             }
-            HoldSegment(p, first, less, ampersand);
-            ApplyTextIfAny();
             if (!CloseLevel(200, nameEnd + 1))
                 return Fast::End;
             p = nameEnd + 1;
             at = At::AfterEndTag;
             continue;
         }
-        // A start tag: its name, then its attributes to '>' or "/>".
-        if (!Has(c, nanoxml::TextInTag) || c == '!' || c == '?' || Has(c, nanoxml::TrimBlank))
+        if (!ReadStartTag(less, tag))
             return leave();
-        const std::size_t nameBegin = less + 1;
-        const std::size_t nameEnd = SkipTagText(bytes, nameBegin + 1);
-        if (nameEnd >= end || bytes[nameEnd] == '"' || bytes[nameEnd] == '\'' ||
-            Has(bytes[nameEnd - 1], nanoxml::TrimBlank))
-            return leave();
-        std::size_t spanCount = 0;
-        std::size_t j = nameEnd;
-        bool empty = false;
-        for (;;) {
-            j = SkipBlanks(bytes, j);
-            if (j + 1 >= end)
-                return leave();
-            const unsigned char b = bytes[j];
-            if (b == '>')
-                break;
-            if (b == '/') {
-                if (bytes[j + 1] != '>' || j + 2 >= end)
-                    return leave();
-                empty = true;
-                break;
-            }
-            if (!Has(b, nanoxml::TextInTag) || b == '!' || b == '?' || Has(b, nanoxml::TrimBlank) ||
-                spanCount == kMaxSpans)
-                return leave();
-            const std::size_t k = SkipTagText(bytes, j + 1);
-            if (k >= end || Has(bytes[k - 1], nanoxml::TrimBlank))
-                return leave();
-            const std::size_t equals = SkipBlanks(bytes, k);
-            if (equals + 1 >= end || bytes[equals] != '=')
-                return leave();
-            const std::size_t quote = SkipBlanks(bytes, equals + 1);
-            if (quote >= end || (bytes[quote] != '"' && bytes[quote] != '\''))
-                return leave();
-            bool valueAmpersand = false;
-            const std::size_t close = FindClosingQuote(bytes, quote + 1, end, bytes[quote], valueAmpersand);
-            if (close >= end)
-                return leave();
-            spans[spanCount++] = {j, k, quote, close, valueAmpersand};
-            j = close + 1;
-        }
         // The piece is whole: it is made.
-        HoldSegment(p, first, less, ampersand);
         state_ = 11;
-        ApplyTextIfAny();
-        if (!OpenChild(View(nameBegin, nameEnd), nameEnd, true))
+        if (!nothingToApply(p, less, at)) {
+            HoldSegment(p, first, less, ampersand);
+            ApplyTextIfAny();
+        }
+        if (!OpenChild(View(less + 1, tag.nameEnd), tag.nameEnd, true))
             return Fast::End;
-        if (spanCount != 0) {
+        if (tag.spanCount != 0) {
             state_ = 4;
-            if (!MakeAttributes(spans, spanCount))
+            if (!MakeAttributes(tag.spans, tag.spanCount))
                 return Fast::End;
         }
-        if (empty) {
-            if (!CloseLevel(200, j + 2))
+        if (tag.empty) {
+            if (!CloseLevel(200, tag.close + 2))
                 return Fast::End;
-            p = j + 2;
+            p = tag.close + 2;
             at = At::AfterEndTag;
         } else {
-            p = j + 1;
+            p = tag.close + 1;
+            at = At::AfterStartTag;
+        }
+    }
+}
+
+// StreamPieces for a level that collects its children, outside keep-text
+// mode: no element below it has a callback, as in most whole documents. The
+// open element and its level's fields stay in locals, and each piece makes
+// what StreamPieces would make of it, in fewer steps: an empty element gets
+// no level of its own, and nothing that only a callback or a stop could see
+// is kept up to date. A piece the loop does not take (mixed content, text
+// with references, an end tag into a level with a callback, or one that the
+// depth or the budget would stop) goes to StreamPieces from its start, with
+// every field as StreamPieces would have left it there.
+Fast ParseEngine::StreamCollected()
+{
+    NanoXML* element = element_;
+    std::size_t childrenFrom = childrenFrom_;
+    std::size_t tailFrom = tailFrom_;
+    bool simpleName = simpleName_;
+    At at = At::Entry;
+    std::size_t p = pending_;
+    auto handOver = [&] {
+        element_ = element;
+        childrenFrom_ = childrenFrom;
+        tailFrom_ = tailFrom;
+        simpleName_ = simpleName;
+        if (at != At::Entry)
+            segmentActive_ = false;  // as the text of the last piece left it
+        return StreamPieces(p, at);
+    };
+    StartTag tag;
+    const unsigned char* bytes = Bytes();
+    for (;;) {
+        std::size_t first;
+        bool ampersand = false;
+        const std::size_t less = ReadContent(p, first, ampersand);
+        if (less + 1 >= end_ || bytes[less] != '<')
+            return handOver();
+        const bool endTag = bytes[less + 1] == '/';
+        std::size_t nameEnd = 0;
+        if (endTag) {
+            if (!ReadEndTag(less, *element, simpleName, nameEnd) || levels_.empty() ||
+                !levels_.back().collectChildren)
+                return handOver();
+        } else {
+            if (!ReadStartTag(less, tag) || levels_.size() + 2 > NanoXML::MaxDepth ||
+                charged_ + kElementCost + tag.spanCount * kAttributeCost > result_.budget)
+                return handOver();
+        }
+        // The text before the tag, as HoldSegment and ApplyTextIfAny take
+        // it: nothing to do, or the first text of an element without children.
+        std::size_t last = less;
+        bool leafText = false;
+        if (less != p || at == At::Entry) {
+            if (first >= less) {
+                if (element->text.size() != (tailFrom == kNoTail ? 0 : tailFrom))
+                    return handOver();
+            } else {
+                if (ampersand || tailFrom != kNoTail || !element->text.empty())
+                    return handOver();
+                while (Has(bytes[last - 1], nanoxml::Blank))
+                    --last;
+                leafText = true;
+            }
+        }
+        // The piece is taken: it is made.
+        if (leafText)
+            element->text.AssignPadded(buffer_.get() + first, last - first);
+        if (endTag) {
+            // The element is complete (CloseLevel).
+            if (!pendingAttributes_.empty()) {
+                element_ = element;
+                MoveAttributesToList();
+            }
+            if (pendingChildren_.size() != childrenFrom)
+                MoveChildrenToList(*element, childrenFrom);
+            element->attributes.ShrinkToFit();
+            const Level& level = levels_.back();
+            element = level.element;
+            simpleName = level.simpleName;
+            childrenFrom = level.childrenFrom;
+            levels_.pop_back();
+            tailFrom = element->text.size();
+            p = nameEnd + 1;
+            at = At::AfterEndTag;
+            continue;
+        }
+        // A child (OpenChild); the budget holds it and its attributes.
+        charged_ += kElementCost;
+        attributeIndex_.Reset();
+        if (!pendingAttributes_.empty()) {
+            element_ = element;
+            MoveAttributesToList();
+        }
+        NanoXML* child = new (Allocate(sizeof(NanoXML))) NanoXML;
+        try {
+            pendingChildren_.push_back(child);
+        } catch (...) {
+            delete child;
+            throw;
+        }
+        child->parent = element;
+        AssignName(child->name, View(less + 1, tag.nameEnd));
+        child->sourceFiles.insert(sourceIndex_);
+        if (tag.spanCount != 0) {
+            element_ = child;
+            MakeAttributes(tag.spans, tag.spanCount);  // within the budget: it cannot stop
+        }
+        if (tag.empty) {
+            // Its level would end at once, with no child and no text.
+            if (!pendingAttributes_.empty()) {
+                element_ = child;
+                MoveAttributesToList();
+            }
+            child->attributes.ShrinkToFit();
+            tailFrom = element->text.size();
+            p = tag.close + 2;
+            at = At::AfterEndTag;
+        } else {
+            levels_.push_back({element, simpleName, true, childrenFrom});
+            element = child;
+            simpleName = true;
+            childrenFrom = pendingChildren_.size();
+            tailFrom = kNoTail;
+            p = tag.close + 1;
             at = At::AfterStartTag;
         }
     }

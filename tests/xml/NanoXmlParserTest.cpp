@@ -1057,6 +1057,48 @@ TEST(NanoXmlParserModel, PlainElementRunsAndWhatBreaksThemParseLikeTheModel)
     }
 }
 
+// The same runs parsed into an element that holds a child already (its own
+// level takes each child into its list at once, the levels below collect
+// theirs) and into one with a callback (every level takes them at once, and
+// the callback sees each completed element): the trees and the callback's
+// calls are the model's.
+TEST(NanoXmlParserModel, PlainRunsUnderAnElementWithChildrenOrACallbackParseLikeTheModel)
+{
+    const std::string plainRun = "<a k=\"v\"><b>text</b><c x='1'/><d>\n  <e>t</e>\n</d></a>";
+    const char* const pieces[] = {"tail", "<!-- c -->", "<![CDATA[x]]>", "</z>", "<a>", "<b/>", "\n", "&amp;",
+                                  "<e k = \"v\" >"};
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> count(1, 5);
+    for (int round = 0; round < 400; ++round) {
+        std::string input = plainRun;
+        for (int i = count(random); i > 0; --i)
+            input += std::string(pieces[pick(random)]) + plainRun;
+        const bool keep = round % 2 == 1;
+        for (bool withCallback : {false, true}) {
+            std::string seenFast;
+            std::string seenModel;
+            auto prepare = [withCallback](NanoXML& root, std::string& seen) {
+                if (withCallback)
+                    root.SetElementCallback([&seen](NanoXML* child) { seen += child->name.str() + ","; });
+                else
+                    root.NewChild("held", "", 0);
+            };
+            NanoXML fast;
+            prepare(fast, seenFast);
+            std::size_t length = input.size();
+            const std::size_t result = fast.Parse(input.data(), keep, length, 0, 10);
+            NanoXML model;
+            prepare(model, seenModel);
+            const std::size_t modelResult =
+                reference::Parse(&model, input.data(), keep, input.size(), 0, 10, NanoXmlSourceFiles::LastIndex());
+            ASSERT_EQ(reference::TreeDifference(fast, model, true), "") << input;
+            ASSERT_EQ(result, modelResult) << input;
+            ASSERT_EQ(seenFast, seenModel) << input;
+        }
+    }
+}
+
 // Quoted attribute values around the parser's sixteen-byte steps, with a byte
 // reference, an ampersand, a backslash before a quote or the other quote at
 // every place, whole and with the data ending inside the value.
