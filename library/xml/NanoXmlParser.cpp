@@ -484,8 +484,8 @@ private:
     // Where the tokenizer stands at a piece's start in StreamFast: as on
     // entry, or as after an end or a start tag the loop made.
     enum class At : uint8_t { Entry, AfterEndTag, AfterStartTag };
-    Fast StreamPieces(std::size_t p, At at);
-    Fast StreamCollected();
+    [[gnu::always_inline]] bool StreamPiece(std::size_t& p, At& at, Fast& out);
+    [[gnu::always_inline]] void StreamCollected(std::size_t& p, At& at);
     // Content can be read in one step from the pending token: no '>' is to
     // be dropped, no quoted token is pending, and the tokenizer is outside a
     // tag unless the pending token is the '<' that ends the content.
@@ -1426,102 +1426,109 @@ Fast ParseEngine::StreamFast()
 {
     if (!AtContent())
         return Fast::No;
-    if (collectChildren_ && !keep_)
-        return StreamCollected();
-    return StreamPieces(pending_, At::Entry);
+    std::size_t p = pending_;
+    At at = At::Entry;
+    Fast out = Fast::No;
+    for (;;) {
+        if (collectChildren_ && !keep_)
+            StreamCollected(p, at);
+        if (!StreamPiece(p, at, out))
+            return out;
+    }
 }
 
-// The pieces from p on, each made through the same steps as the paths above take.
-Fast ParseEngine::StreamPieces(std::size_t p, At at)
+// The piece at p, made through the same steps as the paths above take; p
+// and at then stand after it. False when the loop ends there, with its outcome in out.
+inline bool ParseEngine::StreamPiece(std::size_t& p, At& at, Fast& out)
 {
-    auto leave = [this, &at, &p] {
+    auto leave = [this, &at, &p, &out] {
         if (at == At::AfterEndTag)
             StartContentAfterEndTag(p);
         else if (at == At::AfterStartTag)
             StartContentAfterStartTag(p);
-        return ContentFast();
+        out = ContentFast();
+        return false;
+    };
+    auto stop = [&out] {
+        out = Fast::End;
+        return false;
     };
     // A tag right after a piece this loop made (not one byte between them)
     // has no text to apply: outside keep-text mode the text is then as that
     // piece left it, empty in a child just opened and ending at tailFrom_
     // after a child just closed.
-    auto nothingToApply = [this](std::size_t from, std::size_t less, At after) {
-        return less == from && after != At::Entry && !keep_;
-    };
-    StartTag tag;
+    const bool nothingToApply = at != At::Entry && !keep_;
     const unsigned char* bytes = Bytes();
-    for (;;) {
-        std::size_t first;
-        bool ampersand = false;
-        const std::size_t less = ReadContent(p, first, ampersand);
-        if (less + 1 >= end_ || bytes[less] != '<')
+    std::size_t first;
+    bool ampersand = false;
+    const std::size_t less = ReadContent(p, first, ampersand);
+    if (less + 1 >= end_ || bytes[less] != '<')
+        return leave();
+    if (bytes[less + 1] == '/') {
+        std::size_t nameEnd;
+        if (!ReadEndTag(less, *element_, simpleName_, nameEnd))
             return leave();
-        if (bytes[less + 1] == '/') {
-            std::size_t nameEnd;
-            if (!ReadEndTag(less, *element_, simpleName_, nameEnd))
-                return leave();
-            if (!nothingToApply(p, less, at)) {
-                HoldSegment(p, first, less, ampersand);
-                ApplyTextIfAny();
-            }
-            if (!CloseLevel(200, nameEnd + 1))
-                return Fast::End;
-            p = nameEnd + 1;
-            at = At::AfterEndTag;
-            continue;
-        }
-        if (!ReadStartTag(less, tag))
-            return leave();
-        // The piece is whole: it is made.
-        state_ = 11;
-        if (!nothingToApply(p, less, at)) {
+        if (!nothingToApply || less != p) {
             HoldSegment(p, first, less, ampersand);
             ApplyTextIfAny();
         }
-        if (!OpenChild(View(less + 1, tag.nameEnd), tag.nameEnd, true))
-            return Fast::End;
-        if (tag.spanCount != 0) {
-            state_ = 4;
-            if (!MakeAttributes(tag.spans, tag.spanCount))
-                return Fast::End;
-        }
-        if (tag.empty) {
-            if (!CloseLevel(200, tag.close + 2))
-                return Fast::End;
-            p = tag.close + 2;
-            at = At::AfterEndTag;
-        } else {
-            p = tag.close + 1;
-            at = At::AfterStartTag;
-        }
+        if (!CloseLevel(200, nameEnd + 1))
+            return stop();
+        p = nameEnd + 1;
+        at = At::AfterEndTag;
+        return true;
     }
+    StartTag tag;
+    if (!ReadStartTag(less, tag))
+        return leave();
+    // The piece is whole: it is made.
+    state_ = 11;
+    if (!nothingToApply || less != p) {
+        HoldSegment(p, first, less, ampersand);
+        ApplyTextIfAny();
+    }
+    if (!OpenChild(View(less + 1, tag.nameEnd), tag.nameEnd, true))
+        return stop();
+    if (tag.spanCount != 0) {
+        state_ = 4;
+        if (!MakeAttributes(tag.spans, tag.spanCount))
+            return stop();
+    }
+    if (tag.empty) {
+        if (!CloseLevel(200, tag.close + 2))
+            return stop();
+        p = tag.close + 2;
+        at = At::AfterEndTag;
+    } else {
+        p = tag.close + 1;
+        at = At::AfterStartTag;
+    }
+    return true;
 }
 
-// StreamPieces for a level that collects its children, outside keep-text
-// mode: no element below it has a callback, as in most whole documents. The
-// open element and its level's fields stay in locals, and each piece makes
-// what StreamPieces would make of it, in fewer steps: an empty element gets
-// no level of its own, and nothing that only a callback or a stop could see
-// is kept up to date. A piece the loop does not take (mixed content, text
-// with references, an end tag into a level with a callback, or one that the
-// depth or the budget would stop) goes to StreamPieces from its start, with
-// every field as StreamPieces would have left it there.
-Fast ParseEngine::StreamCollected()
+// The pieces from p on while the open level collects its children, outside
+// keep-text mode: no element below it has a callback, as in most whole
+// documents. The open element and its level's fields stay in locals, and
+// each piece makes what StreamPiece would make of it, in fewer steps: an
+// empty element gets no level of its own, and nothing that only a callback
+// or a stop could see is kept up to date. At the first piece the loop does
+// not take (mixed content, an end tag into a level with a callback, a tag the
+// depth or the budget would stop, or one of another form), every field is
+// as StreamPiece would have left it there, and p and at stand at that piece.
+inline void ParseEngine::StreamCollected(std::size_t& p, At& at)
 {
     NanoXML* element = element_;
     std::size_t childrenFrom = childrenFrom_;
     std::size_t tailFrom = tailFrom_;
     bool simpleName = simpleName_;
-    At at = At::Entry;
-    std::size_t p = pending_;
+    const At entry = at;
     auto handOver = [&] {
         element_ = element;
         childrenFrom_ = childrenFrom;
         tailFrom_ = tailFrom;
         simpleName_ = simpleName;
-        if (at != At::Entry)
+        if (at != entry)
             segmentActive_ = false;  // as the text of the last piece left it
-        return StreamPieces(p, at);
     };
     StartTag tag;
     const unsigned char* bytes = Bytes();
@@ -1551,7 +1558,7 @@ Fast ParseEngine::StreamCollected()
                 if (element->text.size() != (tailFrom == kNoTail ? 0 : tailFrom))
                     return handOver();
             } else {
-                if (ampersand || tailFrom != kNoTail || !element->text.empty())
+                if (tailFrom != kNoTail || !element->text.empty())
                     return handOver();
                 while (Has(bytes[last - 1], nanoxml::Blank))
                     --last;
@@ -1559,8 +1566,11 @@ Fast ParseEngine::StreamCollected()
             }
         }
         // The piece is taken: it is made.
-        if (leafText)
+        if (leafText) {
             element->text.AssignPadded(buffer_.get() + first, last - first);
+            if (ampersand)
+                DecodeBytes(element->text, 0);
+        }
         if (endTag) {
             // The element is complete (CloseLevel).
             if (!pendingAttributes_.empty()) {
