@@ -1512,9 +1512,10 @@ inline bool ParseEngine::StreamPiece(std::size_t& p, At& at, Fast& out)
 // each piece makes what StreamPiece would make of it, in fewer steps: an
 // empty element gets no level of its own, and nothing that only a callback
 // or a stop could see is kept up to date. At the first piece the loop does
-// not take (mixed content, an end tag into a level with a callback, a tag the
-// depth or the budget would stop, or one of another form), every field is
-// as StreamPiece would have left it there, and p and at stand at that piece.
+// not take (mixed content, a tag the depth or the budget would stop, or one
+// of another form), every field is as StreamPiece would have left it there,
+// and p and at stand at that piece. An end tag into a level that does not
+// collect is made, and the loop ends after it.
 inline void ParseEngine::StreamCollected(std::size_t& p, At& at)
 {
     NanoXML* element = element_;
@@ -1541,8 +1542,7 @@ inline void ParseEngine::StreamCollected(std::size_t& p, At& at)
         const bool endTag = bytes[less + 1] == '/';
         std::size_t nameEnd = 0;
         if (endTag) {
-            if (!ReadEndTag(less, *element, simpleName, nameEnd) || levels_.empty() ||
-                !levels_.back().collectChildren)
+            if (!ReadEndTag(less, *element, simpleName, nameEnd) || levels_.empty())
                 return handOver();
         } else {
             if (!ReadStartTag(less, tag) || levels_.size() + 2 > NanoXML::MaxDepth ||
@@ -1570,6 +1570,16 @@ inline void ParseEngine::StreamCollected(std::size_t& p, At& at)
             element->text.AssignPadded(buffer_.get() + first, last - first);
             if (ampersand)
                 DecodeBytes(element->text, 0);
+        }
+        if (endTag && !levels_.back().collectChildren) {
+            // The enclosing level takes its children at once and may pass
+            // them to a callback: the general close, and the loop ends there.
+            handOver();
+            segmentActive_ = false;
+            CloseLevel(200, nameEnd + 1);  // an enclosing level is open: the parse goes on
+            p = nameEnd + 1;
+            at = At::AfterEndTag;
+            return;
         }
         if (endTag) {
             // The element is complete (CloseLevel).

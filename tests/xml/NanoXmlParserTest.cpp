@@ -1059,9 +1059,11 @@ TEST(NanoXmlParserModel, PlainElementRunsAndWhatBreaksThemParseLikeTheModel)
 
 // The same runs parsed into an element that holds a child already (its own
 // level takes each child into its list at once, the levels below collect
-// theirs) and into one with a callback (every level takes them at once, and
-// the callback sees each completed element): the trees and the callback's
-// calls are the model's.
+// theirs), into one with a callback (every level takes them at once, and the
+// callback sees each completed element), and into one whose callback takes
+// itself off the parent of what it sees, as the workspace reader does (the
+// later children of that parent collect theirs): the trees and the
+// callback's calls are the model's.
 TEST(NanoXmlParserModel, PlainRunsUnderAnElementWithChildrenOrACallbackParseLikeTheModel)
 {
     const std::string plainRun = "<a k=\"v\"><b>text</b><c x='1'/><d>\n  <e>t</e>\n</d></a>";
@@ -1075,14 +1077,18 @@ TEST(NanoXmlParserModel, PlainRunsUnderAnElementWithChildrenOrACallbackParseLike
         for (int i = count(random); i > 0; --i)
             input += std::string(pieces[pick(random)]) + plainRun;
         const bool keep = round % 2 == 1;
-        for (bool withCallback : {false, true}) {
+        for (int setup = 0; setup < 3; ++setup) {
             std::string seenFast;
             std::string seenModel;
-            auto prepare = [withCallback](NanoXML& root, std::string& seen) {
-                if (withCallback)
-                    root.SetElementCallback([&seen](NanoXML* child) { seen += child->name.str() + ","; });
-                else
+            auto prepare = [setup](NanoXML& root, std::string& seen) {
+                if (setup == 0)
                     root.NewChild("held", "", 0);
+                else
+                    root.SetElementCallback([&seen, setup](NanoXML* child) {
+                        seen += child->name.str() + ",";
+                        if (setup == 2 && child->parent->parent)
+                            child->parent->SetElementCallback(nullptr);
+                    });
             };
             NanoXML fast;
             prepare(fast, seenFast);
