@@ -80,7 +80,7 @@ inline bool SameBytes(const void* a, const void* b, std::size_t count)
 // is (the parser's padded buffer, the texts of names: a text keeps sixteen
 // bytes in place and at least eight in storage of its own): a short name is
 // compared as one masked word.
-inline bool SameBytesInWords(const void* a, const void* b, std::size_t count)
+[[gnu::always_inline]] inline bool SameBytesInWords(const void* a, const void* b, std::size_t count)
 {
     if (count >= 8)
         return SameBytes(a, b, count);
@@ -480,12 +480,18 @@ private:
     Fast CloseAfterEndTagName(std::size_t i);
     Fast RunFast();
     Fast AttributesFast();
-    Fast StreamFast();
+    [[gnu::noinline]] Fast StreamFast();
     // Where the tokenizer stands at a piece's start in StreamFast: as on
     // entry, or as after an end or a start tag the loop made.
     enum class At : uint8_t { Entry, AfterEndTag, AfterStartTag };
+    // A piece's start in StreamFast.
+    struct Place {
+        std::size_t p;
+        At at;
+    };
     [[gnu::always_inline]] bool StreamPiece(std::size_t& p, At& at, Fast& out);
-    [[gnu::always_inline]] void StreamCollected(std::size_t& p, At& at);
+    [[gnu::noinline]] bool StreamGeneral(Place& place, Fast& out);
+    [[gnu::noinline]] Place StreamCollected(Place from);
     // Content can be read in one step from the pending token: no '>' is to
     // be dropped, no quoted token is pending, and the tokenizer is outside a
     // tag unless the pending token is the '<' that ends the content.
@@ -504,16 +510,15 @@ private:
     static constexpr std::size_t kMaxSpans = 32;
     [[gnu::noinline]] bool MakeAttributes(const AttributeSpan* spans, std::size_t count);
     // A start tag of the common form read to its end: the name ends at
-    // nameEnd, the attributes are spans, and the tag's '>' is at close
-    // ("/>" there when empty).
+    // nameEnd, the attributes are the first spanCount spans, and the tag's
+    // '>' is at close ("/>" there when empty).
     struct StartTag {
         std::size_t nameEnd;
         std::size_t close;
         std::size_t spanCount;
         bool empty;
-        AttributeSpan spans[kMaxSpans];
     };
-    [[gnu::always_inline]] bool ReadStartTag(std::size_t less, StartTag& tag) const;
+    [[gnu::always_inline]] bool ReadStartTag(std::size_t less, StartTag& tag, AttributeSpan* spans) const;
     [[gnu::always_inline]] bool ReadEndTag(std::size_t less, const NanoXML& open, bool simpleName,
                                            std::size_t& nameEnd) const;
     // The content from p up to the '<' that ends it (the index returned);
@@ -1363,7 +1368,7 @@ inline bool ParseEngine::ReadEndTag(std::size_t less, const NanoXML& open, bool 
 
 // The start tag at less: its name, then its attributes to '>' or "/>".
 // False for a tag of another form, or one the buffer does not hold whole.
-inline bool ParseEngine::ReadStartTag(std::size_t less, StartTag& tag) const
+inline bool ParseEngine::ReadStartTag(std::size_t less, StartTag& tag, AttributeSpan* spans) const
 {
     const unsigned char* bytes = Bytes();
     const std::size_t end = end_;
@@ -1408,7 +1413,7 @@ inline bool ParseEngine::ReadStartTag(std::size_t less, StartTag& tag) const
         const std::size_t close = FindClosingQuote(bytes, quote + 1, end, bytes[quote], valueAmpersand);
         if (close >= end)
             return false;
-        tag.spans[spanCount++] = {j, k, quote, close, valueAmpersand};
+        spans[spanCount++] = {j, k, quote, close, valueAmpersand};
         j = close + 1;
     }
     tag.close = j;
@@ -1426,15 +1431,29 @@ Fast ParseEngine::StreamFast()
 {
     if (!AtContent())
         return Fast::No;
-    std::size_t p = pending_;
-    At at = At::Entry;
+    Place place{pending_, At::Entry};
     Fast out = Fast::No;
     for (;;) {
         if (collectChildren_ && !keep_)
-            StreamCollected(p, at);
-        if (!StreamPiece(p, at, out))
+            place = StreamCollected(place);
+        if (!StreamGeneral(place, out))
             return out;
     }
+}
+
+// Pieces from place on through StreamPiece, up to one after which the open
+// level collects its children outside keep-text mode (place then stands
+// there). False when the loop ends, with its outcome in out.
+bool ParseEngine::StreamGeneral(Place& place, Fast& out)
+{
+    std::size_t p = place.p;
+    At at = place.at;
+    do {
+        if (!StreamPiece(p, at, out))
+            return false;
+    } while (!collectChildren_ || keep_);
+    place = {p, at};
+    return true;
 }
 
 // The piece at p, made through the same steps as the paths above take; p
@@ -1453,11 +1472,6 @@ inline bool ParseEngine::StreamPiece(std::size_t& p, At& at, Fast& out)
         out = Fast::End;
         return false;
     };
-    // A tag right after a piece this loop made (not one byte between them)
-    // has no text to apply: outside keep-text mode the text is then as that
-    // piece left it, empty in a child just opened and ending at tailFrom_
-    // after a child just closed.
-    const bool nothingToApply = at != At::Entry && !keep_;
     const unsigned char* bytes = Bytes();
     std::size_t first;
     bool ampersand = false;
@@ -1468,7 +1482,11 @@ inline bool ParseEngine::StreamPiece(std::size_t& p, At& at, Fast& out)
         std::size_t nameEnd;
         if (!ReadEndTag(less, *element_, simpleName_, nameEnd))
             return leave();
-        if (!nothingToApply || less != p) {
+        // A tag right after a piece this loop made (not one byte between
+        // them) has no text to apply: outside keep-text mode the text is
+        // then as that piece left it, empty in a child just opened and
+        // ending at tailFrom_ after a child just closed.
+        if (less != p || at == At::Entry || keep_) {
             HoldSegment(p, first, less, ampersand);
             ApplyTextIfAny();
         }
@@ -1479,11 +1497,12 @@ inline bool ParseEngine::StreamPiece(std::size_t& p, At& at, Fast& out)
         return true;
     }
     StartTag tag;
-    if (!ReadStartTag(less, tag))
+    AttributeSpan spans[kMaxSpans];
+    if (!ReadStartTag(less, tag, spans))
         return leave();
     // The piece is whole: it is made.
     state_ = 11;
-    if (!nothingToApply || less != p) {
+    if (less != p || at == At::Entry || keep_) {  // as for an end tag
         HoldSegment(p, first, less, ampersand);
         ApplyTextIfAny();
     }
@@ -1491,7 +1510,7 @@ inline bool ParseEngine::StreamPiece(std::size_t& p, At& at, Fast& out)
         return stop();
     if (tag.spanCount != 0) {
         state_ = 4;
-        if (!MakeAttributes(tag.spans, tag.spanCount))
+        if (!MakeAttributes(spans, tag.spanCount))
             return stop();
     }
     if (tag.empty) {
@@ -1516,13 +1535,15 @@ inline bool ParseEngine::StreamPiece(std::size_t& p, At& at, Fast& out)
 // of another form), every field is as StreamPiece would have left it there,
 // and p and at stand at that piece. An end tag into a level that does not
 // collect is made, and the loop ends after it.
-inline void ParseEngine::StreamCollected(std::size_t& p, At& at)
+ParseEngine::Place ParseEngine::StreamCollected(Place from)
 {
+    std::size_t p = from.p;
+    At at = from.at;
     NanoXML* element = element_;
     std::size_t childrenFrom = childrenFrom_;
     std::size_t tailFrom = tailFrom_;
     bool simpleName = simpleName_;
-    const At entry = at;
+    const At entry = from.at;
     auto handOver = [&] {
         element_ = element;
         childrenFrom_ = childrenFrom;
@@ -1530,8 +1551,10 @@ inline void ParseEngine::StreamCollected(std::size_t& p, At& at)
         simpleName_ = simpleName;
         if (at != entry)
             segmentActive_ = false;  // as the text of the last piece left it
+        return Place{p, at};
     };
-    StartTag tag;
+    StartTag tag{};
+    AttributeSpan spans[kMaxSpans];
     const unsigned char* bytes = Bytes();
     for (;;) {
         std::size_t first;
@@ -1545,7 +1568,7 @@ inline void ParseEngine::StreamCollected(std::size_t& p, At& at)
             if (!ReadEndTag(less, *element, simpleName, nameEnd) || levels_.empty())
                 return handOver();
         } else {
-            if (!ReadStartTag(less, tag) || levels_.size() + 2 > NanoXML::MaxDepth ||
+            if (!ReadStartTag(less, tag, spans) || levels_.size() + 2 > NanoXML::MaxDepth ||
                 charged_ + kElementCost + tag.spanCount * kAttributeCost > result_.budget)
                 return handOver();
         }
@@ -1577,9 +1600,7 @@ inline void ParseEngine::StreamCollected(std::size_t& p, At& at)
             handOver();
             segmentActive_ = false;
             CloseLevel(200, nameEnd + 1);  // an enclosing level is open: the parse goes on
-            p = nameEnd + 1;
-            at = At::AfterEndTag;
-            return;
+            return {nameEnd + 1, At::AfterEndTag};
         }
         if (endTag) {
             // The element is complete (CloseLevel).
@@ -1619,7 +1640,7 @@ inline void ParseEngine::StreamCollected(std::size_t& p, At& at)
         child->sourceFiles.insert(sourceIndex_);
         if (tag.spanCount != 0) {
             element_ = child;
-            MakeAttributes(tag.spans, tag.spanCount);  // within the budget: it cannot stop
+            MakeAttributes(spans, tag.spanCount);  // within the budget: it cannot stop
         }
         if (tag.empty) {
             // Its level would end at once, with no child and no text.
