@@ -509,6 +509,22 @@ private:
     };
     static constexpr std::size_t kMaxSpans = 32;
     [[gnu::noinline]] bool MakeAttributes(const AttributeSpan* spans, std::size_t count);
+    // MakeAttributes of one span, for an element just opened (which has no
+    // record yet) when the budget holds the record.
+    void MakeAttribute(const AttributeSpan& span)
+    {
+        charged_ += kAttributeCost;
+        NanoXmlAttribute* attribute = new (Allocate(sizeof(NanoXmlAttribute))) NanoXmlAttribute();
+        try {
+            const std::string_view name = View(span.nameBegin, span.nameEnd);
+            attribute->name.AssignPadded(name.data(), name.size());
+            AssignValue(attribute->value, name, View(span.open + 1, span.close), span.ampersand);
+        } catch (...) {
+            delete attribute;
+            throw;
+        }
+        element_->attributes.AssignExact(&attribute, 1);  // kept in the list's own word
+    }
     // A start tag of the common form read to its end: the name ends at
     // nameEnd, the attributes are the first spanCount spans, and the tag's
     // '>' is at close ("/>" there when empty).
@@ -1640,7 +1656,10 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         child->sourceFiles.insert(sourceIndex_);
         if (tag.spanCount != 0) {
             element_ = child;
-            MakeAttributes(spans, tag.spanCount);  // within the budget: it cannot stop
+            if (tag.spanCount == 1)
+                MakeAttribute(spans[0]);
+            else
+                MakeAttributes(spans, tag.spanCount);  // within the budget: it cannot stop
         }
         if (tag.empty) {
             // Its level would end at once, with no child and no text.
