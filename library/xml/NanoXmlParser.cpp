@@ -1559,14 +1559,13 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
     std::size_t childrenFrom = childrenFrom_;
     std::size_t tailFrom = tailFrom_;
     bool simpleName = simpleName_;
-    const At entry = from.at;
     auto handOver = [&] {
         element_ = element;
         childrenFrom_ = childrenFrom;
         tailFrom_ = tailFrom;
         simpleName_ = simpleName;
-        if (at != entry)
-            segmentActive_ = false;  // as the text of the last piece left it
+        if (at != At::Entry)
+            segmentActive_ = false;  // as the text of the last piece made left it
         return Place{p, at};
     };
     StartTag tag{};
