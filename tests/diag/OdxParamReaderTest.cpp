@@ -214,13 +214,15 @@ const ParamCase kParamCases[] = {
      "e @1.0/8 UINT8:1 [2:8] (item @0.0/8 A_UINT32:5 [0:0])",
      "ODX Warning: unresolved END-OF-PDU-FIELD entry: \"IS-VISIBLE\"\r\n"
      "ODX Warning: unresolved BASIC-STRUCTURE-SNREF: \"gone\"\r\n"},
-    {"numbers as files write them: leading zeros, blanks, signs, ten digits; names with references",
+    {"numbers as files write them: leading zeros, blanks, signs, ten digits, nine letters; names with references",
      Param("VALUE", "a&amp;b", "<BYTE-POSITION>007</BYTE-POSITION><BIT-POSITION> 2</BIT-POSITION>"
                                "<BIT-LENGTH>+16</BIT-LENGTH>") +
          Param("VALUE", "long name &amp; more", "<BYTE-POSITION>1234567890</BYTE-POSITION><BIT-LENGTH>0012"
                                                 "</BIT-LENGTH>") +
-         Param("VALUE", "x", "<BYTE-POSITION>-3</BYTE-POSITION><BIT-LENGTH>8x</BIT-LENGTH>"),
-     "", "x @-3.0/8 UINT8:1 | a&amp;b @7.2/16 UINT16:3 | long name &amp; more @1234567890.0/12 UINT16:3", ""},
+         Param("VALUE", "x", "<BYTE-POSITION>-3</BYTE-POSITION><BIT-LENGTH>8x</BIT-LENGTH>") +
+         Param("VALUE", "y", "<BYTE-POSITION>zzzzzzzzz</BYTE-POSITION><BIT-LENGTH>~~~~~~~~~</BIT-LENGTH>"),
+     "", "x @-3.0/8 UINT8:1 | y @0.0/8 UINT8:1 | a&amp;b @7.2/16 UINT16:3 | long name &amp; more @1234567890.0/12 UINT16:3",
+     ""},
     {"an unresolved STRUCTURE-REF and TABLE-KEY-REF",
      Param("VALUE", "sr", "<STRUCTURE-REF ID-REF=\"none\"/>") +
          Param("TABLE-STRUCT", "tk", "<TABLE-KEY-REF ID-REF=\"nokey\"/>") +

@@ -33,7 +33,10 @@ int32_t ParseOdxSigned32(std::string_view text)
         int32_t value = 0;
         bool digits = true;
         for (const char c : text) {
-            digits = digits && c >= '0' && c <= '9';
+            if (c < '0' || c > '9') {
+                digits = false;  // before anything but a digit is added: nine of them fit
+                break;
+            }
             value = value * 10 + (c - '0');
         }
         if (digits) {
