@@ -896,6 +896,10 @@ private:
     uint32_t state_ = 0;
     std::string attributeName_;
     bool previousEndsDashes_ = false;  // the preceding token ends with "--" (comment end test)
+    // Input offsets of SkipFast's last scan that met no '>' before the '<'
+    // it stopped at (in a declaration, processing instruction or comment).
+    uint64_t skipScanFrom_ = 0;
+    uint64_t skipLessAt_ = 0;
     bool dropGreater_ = false;         // a ">" right after a broken end tag is dropped
     // Content text [segmentBegin_, segmentEnd_) that waits for the trim at
     // the next token after '<'; its blanks end where segmentLast_ starts.
@@ -1718,6 +1722,15 @@ Fast ParseEngine::SkipFast()
 {
     if (inTag_ || class_ == kDouble || class_ == kSingle)
         return Fast::No;
+    // Between a scan's start and the '<' it stopped at, with no '>' on the
+    // way, a scan from any later token stops at the same '<' and leaves it
+    // to the token rules again: it is not done again (a long comment of
+    // quoted words would otherwise be read once per word).
+    const uint64_t at = base_ + pending_;
+    if (state_ != 0 && at >= skipScanFrom_ && at < skipLessAt_)
+        return Fast::No;
+    const uint64_t scanFrom = at;
+    bool passedGreater = false;
     std::size_t start = pending_;
     std::size_t i = start;
     for (;;) {
@@ -1737,8 +1750,13 @@ Fast ParseEngine::SkipFast()
         bytes = Bytes();
         bool closes = false;
         if (bytes[i] == '<') {
-            if (state_ != 0)
+            if (state_ != 0) {
+                if (!passedGreater) {
+                    skipScanFrom_ = scanFrom;
+                    skipLessAt_ = base_ + i;
+                }
                 return Fast::No;  // markup inside: quotes count again
+            }
             closes = true;
         } else if (state_ == 20 || state_ == 21) {
             closes = true;
@@ -1750,6 +1768,7 @@ Fast ParseEngine::SkipFast()
         }
         if (!closes) {
             // An ignored '>': it becomes the pending token and the scan goes on.
+            passedGreater = true;
             ClassifyOnce(i);
             previousEndsDashes_ = false;
             start = i;

@@ -1105,6 +1105,30 @@ TEST(NanoXmlParserModel, PlainRunsUnderAnElementWithChildrenOrACallbackParseLike
     }
 }
 
+// Comments, processing instructions and declarations of many quoted words
+// before a '<' inside them, closed or not, with a '>' or "--" among the
+// words: the parser reads such a run once, not once per word, and ends
+// every one where the model does.
+TEST(NanoXmlParserModel, QuotedWordsInsideMarkupParseLikeTheModel)
+{
+    const char* const words[] = {"'w'", "\"v\"", " ", "x", "-", "--", ">", "'", "\"", "\n"};
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(words) - 1);
+    std::uniform_int_distribution<int> count(1, 60);
+    for (const char* open : {"<!--", "<?p ", "<!DOCTYPE "}) {
+        for (int round = 0; round < 200; ++round) {
+            std::string run;
+            for (int i = count(random); i > 0; --i)
+                run += words[pick(random) % (round % 2 == 0 ? 4 : std::size(words))];
+            for (const char* after : {"<a/>", "<a/>-->", "<a/>?>", "<a/>></r>"}) {
+                const std::string input = std::string("<r>") + open + run + after + run + "<b/></r>";
+                ExpectSameAsModel(input, 0, false, input);
+                ExpectSameAsModel(input.substr(3), 0, round % 3 == 0, input);
+            }
+        }
+    }
+}
+
 // Quoted attribute values around the parser's sixteen-byte steps, with a byte
 // reference, an ampersand, a backslash before a quote or the other quote at
 // every place, whole and with the data ending inside the value.
