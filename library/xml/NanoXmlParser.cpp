@@ -509,11 +509,9 @@ private:
     };
     static constexpr std::size_t kMaxSpans = 32;
     [[gnu::noinline]] bool MakeAttributes(const AttributeSpan* spans, std::size_t count);
-    // MakeAttributes of one span, for an element just opened (which has no
-    // record yet) when the budget holds the record.
-    void MakeAttribute(const AttributeSpan& span)
+    // The record of a span; freed again when making it fails.
+    [[gnu::always_inline]] NanoXmlAttribute* NewAttribute(const AttributeSpan& span)
     {
-        charged_ += kAttributeCost;
         NanoXmlAttribute* attribute = new (Allocate(sizeof(NanoXmlAttribute))) NanoXmlAttribute();
         try {
             const std::string_view name = View(span.nameBegin, span.nameEnd);
@@ -523,6 +521,14 @@ private:
             delete attribute;
             throw;
         }
+        return attribute;
+    }
+    // MakeAttributes of one span, for an element just opened (which has no
+    // record yet) when the budget holds the record.
+    void MakeAttribute(const AttributeSpan& span)
+    {
+        charged_ += kAttributeCost;
+        NanoXmlAttribute* attribute = NewAttribute(span);
         element_->attributes.AssignExact(&attribute, 1);  // kept in the list's own word
     }
     // A start tag of the common form read to its end: the name ends at
@@ -678,10 +684,12 @@ private:
         if (collectChildren_ && pendingChildren_.size() != childrenFrom_)
             MoveChildrenToList();
     }
-    [[gnu::always_inline]] void FlushAttributes()
+    [[gnu::always_inline]] void FlushAttributes() { FlushAttributes(*element_); }
+    // The collected records of element's start tag go into its list.
+    [[gnu::always_inline]] void FlushAttributes(NanoXML& element)
     {
         if (!pendingAttributes_.empty())
-            MoveAttributesToList();
+            MoveAttributesToList(element);
     }
     void MoveChildrenToList() { MoveChildrenToList(*element_, childrenFrom_); }
     [[gnu::noinline]] void MoveChildrenToList(NanoXML& element, std::size_t from)
@@ -691,10 +699,11 @@ private:
                                          [this](std::size_t bytes) { return AllocateList(bytes); });
         pendingChildren_.erase(pendingChildren_.begin() + static_cast<std::ptrdiff_t>(from), pendingChildren_.end());
     }
-    [[gnu::noinline]] void MoveAttributesToList()
+    void MoveAttributesToList() { MoveAttributesToList(*element_); }
+    [[gnu::noinline]] void MoveAttributesToList(NanoXML& element)
     {
-        element_->attributes.AssignExactWith(pendingAttributes_.data(), pendingAttributes_.size(),
-                                             [this](std::size_t bytes) { return AllocateList(bytes); });
+        element.attributes.AssignExactWith(pendingAttributes_.data(), pendingAttributes_.size(),
+                                           [this](std::size_t bytes) { return AllocateList(bytes); });
         pendingAttributes_.clear();
     }
     [[gnu::always_inline]] void FlushLists()
@@ -1346,14 +1355,8 @@ bool ParseEngine::MakeAttributes(const AttributeSpan* spans, std::size_t count)
     NanoXmlAttribute* records[kMaxSpans];
     std::size_t made = 0;
     try {
-        while (made < keptCount) {
-            const AttributeSpan& span = spans[kept[made]];
-            NanoXmlAttribute* attribute = new (Allocate(sizeof(NanoXmlAttribute))) NanoXmlAttribute();
-            records[made++] = attribute;
-            const std::string_view name = View(span.nameBegin, span.nameEnd);
-            attribute->name.AssignPadded(name.data(), name.size());
-            AssignValue(attribute->value, name, View(span.open + 1, span.close), span.ampersand);
-        }
+        for (; made < keptCount; ++made)
+            records[made] = NewAttribute(spans[kept[made]]);
         element_->attributes.AssignExactWith(records, keptCount,
                                              [this](std::size_t bytes) { return AllocateList(bytes); });
     } catch (...) {
@@ -1623,10 +1626,7 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         }
         if (endTag) {
             // The element is complete (CloseLevel).
-            if (!pendingAttributes_.empty()) {
-                element_ = element;
-                MoveAttributesToList();
-            }
+            FlushAttributes(*element);
             if (pendingChildren_.size() != childrenFrom)
                 MoveChildrenToList(*element, childrenFrom);
             element->attributes.ShrinkToFit();
@@ -1643,10 +1643,7 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         // A child (OpenChild); the budget holds it and its attributes.
         charged_ += kElementCost;
         attributeIndex_.Reset();
-        if (!pendingAttributes_.empty()) {
-            element_ = element;
-            MoveAttributesToList();
-        }
+        FlushAttributes(*element);
         NanoXML* child = new (Allocate(sizeof(NanoXML))) NanoXML;
         try {
             pendingChildren_.push_back(child);
@@ -1666,10 +1663,7 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         }
         if (tag.empty) {
             // Its level would end at once, with no child and no text.
-            if (!pendingAttributes_.empty()) {
-                element_ = child;
-                MoveAttributesToList();
-            }
+            FlushAttributes(*child);
             child->attributes.ShrinkToFit();
             tailFrom = element->text.size();
             p = tag.close + 2;
