@@ -21,7 +21,8 @@
 // In-process part (Google Benchmark): every iteration parses the file and
 // releases the tree, for both parsers alike, so both are measured equally
 // warm; the save benchmarks write a loaded tree. Prints MB/s and the
-// NanoXML/pugixml ratios.
+// NanoXML/pugixml ratios. One more benchmark parses comments of quoted words
+// of growing length (--benchmark_filter=QuotedWords runs it alone).
 // Whole-process part: a fresh process per parse and release (this program's
 // --parse-once and --pugixml-once), the two parsers interleaved, RUNS times
 // each (QUARVEL_BENCH_RUNS, default 5; 0 leaves this part out of the plain
@@ -154,6 +155,23 @@ void BM_NanoXmlSaveFile(benchmark::State& state)
 {
     TimeSave<NanoXML>(state, "/tmp/quarvel_bench_xml_written.xml", NanoXmlLoad,
                       [](const NanoXML& root, const std::string& out) { return root.SaveFile(out.c_str()); });
+}
+
+// A comment of state.range(0) bytes of quoted words before a '<' inside it
+// (prose with apostrophes, commented-out text), parsed from memory: the time
+// grows with the comment's length, and the complexity line tells how.
+void BM_NanoXmlQuotedWordsInAComment(benchmark::State& state)
+{
+    std::string document = "<r><!--";
+    while (document.size() < static_cast<std::size_t>(state.range(0)))
+        document += "'w' ";
+    document += "<a/>--></r>";
+    for (auto _ : state) {
+        NanoXML root;
+        std::size_t length = document.size();
+        benchmark::DoNotOptimize(root.Parse(document.data(), false, length, 0, 0));
+    }
+    state.SetComplexityN(state.range(0));
 }
 
 #ifdef QUARVEL_HAVE_PUGIXML
@@ -468,6 +486,7 @@ int Runs(int argc, char** argv)
 
 BENCHMARK(BM_NanoXmlParseAndRelease)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NanoXmlSaveFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NanoXmlQuotedWordsInAComment)->RangeMultiplier(4)->Range(25 << 10, 1600 << 10)->Complexity()->Unit(benchmark::kMillisecond);
 #ifdef QUARVEL_HAVE_PUGIXML
 BENCHMARK(BM_PugixmlParseAndRelease)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PugixmlSaveFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
