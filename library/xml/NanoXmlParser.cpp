@@ -531,6 +531,41 @@ private:
         NanoXmlAttribute* attribute = NewAttribute(span);
         element_->attributes.AssignExact(&attribute, 1);  // kept in the list's own word
     }
+    // Start tags of up to this many attributes whose names all differ have
+    // their records made in line (MakeFewAttributes).
+    static constexpr std::size_t kFewSpans = 4;
+    static_assert(kFewSpans + 1 < nanoxml::AttributeIndex::kIndexedAttributes, "a few records are not indexed");
+    // Whether the names of count spans (at most kFewSpans) all differ.
+    [[gnu::always_inline]] bool NamesDiffer(const AttributeSpan* spans, std::size_t count) const
+    {
+        const unsigned char* bytes = Bytes();
+        for (std::size_t s = 1; s < count; ++s) {
+            const std::size_t length = spans[s].nameEnd - spans[s].nameBegin;
+            for (std::size_t k = 0; k < s; ++k)
+                if (spans[k].nameEnd - spans[k].nameBegin == length &&
+                    SameBytesInWords(bytes + spans[k].nameBegin, bytes + spans[s].nameBegin, length))
+                    return false;
+        }
+        return true;
+    }
+    // MakeAttributes of two to kFewSpans spans whose names differ (each is
+    // kept), for an element just opened when the budget holds the records.
+    [[gnu::always_inline]] void MakeFewAttributes(NanoXML& element, const AttributeSpan* spans, std::size_t count)
+    {
+        charged_ += count * kAttributeCost;
+        NanoXmlAttribute* records[kFewSpans];
+        std::size_t made = 0;
+        try {
+            for (; made < count; ++made)
+                records[made] = NewAttribute(spans[made]);
+            element.attributes.AssignExactWith(records, count,
+                                               [this](std::size_t bytes) { return AllocateList(bytes); });
+        } catch (...) {
+            for (std::size_t i = 0; i < made; ++i)
+                delete records[i];
+            throw;
+        }
+    }
     // A start tag of the common form read to its end: the name ends at
     // nameEnd, the attributes are the first spanCount spans, and the tag's
     // '>' is at close ("/>" there when empty).
@@ -1575,6 +1610,9 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
             segmentActive_ = false;  // as the text of the last piece made left it
         return Place{p, at};
     };
+    // The open element's start tag is over: records the general steps left
+    // pending go into its list now, and the loop leaves none pending.
+    FlushAttributes(*element);
     StartTag tag{};
     AttributeSpan spans[kMaxSpans];
     const unsigned char* bytes = Bytes();
@@ -1626,7 +1664,6 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         }
         if (endTag) {
             // The element is complete (CloseLevel).
-            FlushAttributes(*element);
             if (pendingChildren_.size() != childrenFrom)
                 MoveChildrenToList(*element, childrenFrom);
             element->attributes.ShrinkToFit();
@@ -1642,8 +1679,6 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         }
         // A child (OpenChild); the budget holds it and its attributes.
         charged_ += kElementCost;
-        attributeIndex_.Reset();
-        FlushAttributes(*element);
         NanoXML* child = new (Allocate(sizeof(NanoXML))) NanoXML;
         try {
             pendingChildren_.push_back(child);
@@ -1653,18 +1688,23 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         }
         child->parent = element;
         AssignName(child->name, View(less + 1, tag.nameEnd));
-        child->sourceFiles.insert(sourceIndex_);
+        child->sourceFiles.AssignOne(sourceIndex_);
         if (tag.spanCount != 0) {
+            // Each way makes the list at its size, with no record left pending.
             element_ = child;
-            if (tag.spanCount == 1)
+            if (tag.spanCount == 1) {
                 MakeAttribute(spans[0]);
-            else
+            } else if (tag.spanCount <= kFewSpans && NamesDiffer(spans, tag.spanCount)) {
+                MakeFewAttributes(*child, spans, tag.spanCount);
+            } else {
+                attributeIndex_.Reset();               // the index belongs to one start tag
                 MakeAttributes(spans, tag.spanCount);  // within the budget: it cannot stop
+                FlushAttributes(*child);
+                child->attributes.ShrinkToFit();
+            }
         }
         if (tag.empty) {
             // Its level would end at once, with no child and no text.
-            FlushAttributes(*child);
-            child->attributes.ShrinkToFit();
             tailFrom = element->text.size();
             p = tag.close + 2;
             at = At::AfterEndTag;
