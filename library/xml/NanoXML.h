@@ -224,7 +224,20 @@ public:
             throw std::bad_alloc();
         Block* block = static_cast<Block*>(allocate(Bytes(count)));
         block->size = block->capacity = static_cast<uint32_t>(count);
-        std::memcpy(block->items, items, count * sizeof(T*));
+        // Most lists are short: copies of a known size take no call.
+        switch (count) {
+        case 2:
+            std::memcpy(block->items, items, 2 * sizeof(T*));
+            break;
+        case 3:
+            std::memcpy(block->items, items, 3 * sizeof(T*));
+            break;
+        case 4:
+            std::memcpy(block->items, items, 4 * sizeof(T*));
+            break;
+        default:
+            std::memcpy(block->items, items, count * sizeof(T*));
+        }
         SetBlock(block);
     }
 
@@ -329,10 +342,12 @@ public:
     void insert(uint16_t value)
     {
         if (Bits() == 0)
-            SetBits(1 | (uint64_t(1) << 1) | (uint64_t(value) << 8));  // the first value, inline
+            AssignOne(value);  // the first value, inline
         else
             InsertMore(value);
     }
+    // Makes an empty set the set of value alone.
+    void AssignOne(uint16_t value) noexcept { SetBits(1 | (uint64_t(1) << 1) | (uint64_t(value) << 8)); }
     void clear() noexcept;
 
     class const_iterator {
