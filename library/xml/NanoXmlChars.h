@@ -20,6 +20,9 @@ enum CharBits : uint16_t {
     ValueAttention = 1 << 6,  // the writer looks closer at this byte in an attribute value
     NameStart = 1 << 7,    // ASCII name start character (bytes 0x80-0xFF are checked as UTF-8)
     NameChar = 1 << 8,     // ASCII name character
+    TagNameHead = 1 << 9,  // starts a name in a tag the parser's fast paths read (not '!', '?' nor trimmed)
+    PlainTagName = 1 << 10,  // continues such a name (TextInTag, not trimmed)
+    TagNameEnd = 1 << 11,    // may end such a name: a blank, '/', '<', '=', '>' or zero
 };
 
 struct CharTable {
@@ -42,7 +45,14 @@ constexpr CharTable MakeCharTable()
             bits |= TextInContent;
             if (!quote)
                 bits |= TextInTag;
+            if (!quote && c != '\v' && c != '\f') {
+                bits |= PlainTagName;
+                if (c != '!' && c != '?')
+                    bits |= TagNameHead;
+            }
         }
+        if (c == 0 || blank || markup)
+            bits |= TagNameEnd;
         if (c != 0 && c != '<' && c != '>' && c != '\v' && c != '\f' && c != '&')
             bits |= ContentPlain;
         bool control = c < 0x20 && !blank;
@@ -61,6 +71,21 @@ constexpr CharTable MakeCharTable()
 }
 
 inline constexpr CharTable kChars = MakeCharTable();
+
+constexpr bool TagNameBitsAreTheirParts()
+{
+    for (int c = 0; c < 256; ++c) {
+        const uint16_t bits = kChars.bits[c];
+        const bool plain = (bits & TextInTag) && !(bits & TrimBlank);
+        if (((bits & PlainTagName) != 0) != plain || ((bits & TagNameHead) != 0) != (plain && c != '!' && c != '?'))
+            return false;
+        // A name's end is a byte that does not continue a token inside a tag, and not a quote.
+        if ((bits & TagNameEnd) && ((bits & TextInTag) || c == '"' || c == '\''))
+            return false;
+    }
+    return true;
+}
+static_assert(TagNameBitsAreTheirParts(), "the name bits of the fast paths follow TextInTag");
 
 inline bool Has(unsigned char c, uint16_t bits)
 {

@@ -169,11 +169,13 @@ inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
 }
 
 // Index of the first byte at or after i that does not continue a text token
-// inside a tag (a name's end). Sixteen bytes at a time where the processor
-// has vector instructions: bytes up to the blank, quotes, '/', '<', '=' and
-// '>' are the candidates, and a candidate that is a control byte (which
-// continues the text) is passed over. The zero after the data stops the scan.
-inline std::size_t SkipTagText(const unsigned char* bytes, std::size_t i)
+// inside a tag (a name's end); with PlainTagName, a trimmed blank ends it too.
+// Sixteen bytes at a time where the processor has vector instructions: bytes
+// up to the blank, quotes, '/', '<', '=' and '>' are the candidates, and a
+// candidate that continues the text (a control byte) is passed over. The zero
+// after the data stops the scan.
+inline std::size_t SkipTagText(const unsigned char* bytes, std::size_t i,
+                               uint16_t continues = nanoxml::TextInTag)
 {
 #ifdef NANOXML_VECTOR_SCAN
     const __m128i signBit = _mm_set1_epi8(static_cast<char>(0x80));
@@ -196,12 +198,12 @@ inline std::size_t SkipTagText(const unsigned char* bytes, std::size_t i)
             static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quotes, markup))));
         for (; candidates; candidates &= candidates - 1) {
             std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(candidates));
-            if (!Has(bytes[at], nanoxml::TextInTag))
+            if (!Has(bytes[at], continues))
                 return at;
         }
     }
 #else
-    while (Has(bytes[i], nanoxml::TextInTag))
+    while (Has(bytes[i], continues))
         ++i;
     return i;
 #endif
@@ -584,6 +586,9 @@ private:
     [[gnu::always_inline]] std::size_t ReadContent(std::size_t p, std::size_t& first, bool& ampersand) const
     {
         const unsigned char* bytes = Bytes();
+        first = p;
+        if (bytes[p] == '<')  // mostly a tag right after the one before
+            return p;
         std::size_t i = SkipBlanks(bytes, p);
         first = i;
         if (bytes[i] != '<')
@@ -1430,12 +1435,12 @@ inline bool ParseEngine::ReadStartTag(std::size_t less, StartTag& tag, Attribute
 {
     const unsigned char* bytes = Bytes();
     const std::size_t end = end_;
-    const unsigned char c = bytes[less + 1];
-    if (!Has(c, nanoxml::TextInTag) || c == '!' || c == '?' || Has(c, nanoxml::TrimBlank))
+    if (!Has(bytes[less + 1], nanoxml::TagNameHead))
         return false;
-    const std::size_t nameEnd = SkipTagText(bytes, less + 2);
-    if (nameEnd >= end || bytes[nameEnd] == '"' || bytes[nameEnd] == '\'' ||
-        Has(bytes[nameEnd - 1], nanoxml::TrimBlank))
+    // A name holding a trimmed blank, or ending in a quote, is left to the
+    // general steps.
+    const std::size_t nameEnd = SkipTagText(bytes, less + 2, nanoxml::PlainTagName);
+    if (nameEnd >= end || !Has(bytes[nameEnd], nanoxml::TagNameEnd))
         return false;
     tag.nameEnd = nameEnd;
     std::size_t spanCount = 0;
@@ -1455,16 +1460,17 @@ inline bool ParseEngine::ReadStartTag(std::size_t less, StartTag& tag, Attribute
             tag.empty = true;
             break;
         }
-        if (!Has(b, nanoxml::TextInTag) || b == '!' || b == '?' || Has(b, nanoxml::TrimBlank) ||
-            spanCount == kMaxSpans)
+        if (!Has(b, nanoxml::TagNameHead) || spanCount == kMaxSpans)
             return false;
-        const std::size_t k = SkipTagText(bytes, j + 1);
-        if (k >= end || Has(bytes[k - 1], nanoxml::TrimBlank))
+        const std::size_t k = SkipTagText(bytes, j + 1, nanoxml::PlainTagName);
+        if (k >= end || !Has(bytes[k], nanoxml::TagNameEnd))
             return false;
-        const std::size_t equals = SkipBlanks(bytes, k);
+        // Mostly "name=" and a quote at once, with no blank between them.
+        const std::size_t equals = bytes[k] == '=' ? k : SkipBlanks(bytes, k);
         if (equals + 1 >= end || bytes[equals] != '=')
             return false;
-        const std::size_t quote = SkipBlanks(bytes, equals + 1);
+        const unsigned char next = bytes[equals + 1];
+        const std::size_t quote = next == '"' || next == '\'' ? equals + 1 : SkipBlanks(bytes, equals + 1);
         if (quote >= end || (bytes[quote] != '"' && bytes[quote] != '\''))
             return false;
         bool valueAmpersand = false;
@@ -1599,12 +1605,15 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
     At at = from.at;
     NanoXML* element = element_;
     std::size_t childrenFrom = childrenFrom_;
+    // After a child closes, the tail of its parent's text starts where the
+    // text ends: its size is taken when the loop hands over.
+    constexpr std::size_t kTailAtTextEnd = kNoTail - 1;
     std::size_t tailFrom = tailFrom_;
     bool simpleName = simpleName_;
     auto handOver = [&] {
         element_ = element;
         childrenFrom_ = childrenFrom;
-        tailFrom_ = tailFrom;
+        tailFrom_ = tailFrom == kTailAtTextEnd ? element->text.size() : tailFrom;
         simpleName_ = simpleName;
         if (at != At::Entry)
             segmentActive_ = false;  // as the text of the last piece made left it
@@ -1634,14 +1643,17 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         }
         // The text before the tag, as HoldSegment and ApplyTextIfAny take
         // it: nothing to do, or the first text of an element without children.
+        // After the first piece, the open element's text is as the loop left
+        // it (empty in a child just opened, ending at its tail after a child
+        // closed); only the text the general steps left needs a look.
         std::size_t last = less;
         bool leafText = false;
         if (less != p || at == At::Entry) {
             if (first >= less) {
-                if (element->text.size() != (tailFrom == kNoTail ? 0 : tailFrom))
+                if (at == At::Entry && element->text.size() != (tailFrom == kNoTail ? 0 : tailFrom))
                     return handOver();
             } else {
-                if (tailFrom != kNoTail || !element->text.empty())
+                if (tailFrom != kNoTail || (at == At::Entry && !element->text.empty()))
                     return handOver();
                 while (Has(bytes[last - 1], nanoxml::Blank))
                     --last;
@@ -1672,7 +1684,7 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
             simpleName = level.simpleName;
             childrenFrom = level.childrenFrom;
             levels_.pop_back();
-            tailFrom = element->text.size();
+            tailFrom = kTailAtTextEnd;
             p = nameEnd + 1;
             at = At::AfterEndTag;
             continue;
@@ -1705,7 +1717,7 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         }
         if (tag.empty) {
             // Its level would end at once, with no child and no text.
-            tailFrom = element->text.size();
+            tailFrom = kTailAtTextEnd;
             p = tag.close + 2;
             at = At::AfterEndTag;
         } else {
