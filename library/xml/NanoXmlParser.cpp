@@ -1720,6 +1720,28 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
             tailFrom = kTailAtTextEnd;
             p = tag.close + 2;
             at = At::AfterEndTag;
+            continue;
+        }
+        // A leaf ("<name>text</name>", its end tag right after the text)
+        // ends here too, as the next piece would end it, without a level.
+        std::size_t textFirst;
+        bool textAmpersand = false;
+        const std::size_t textEnd = ReadContent(tag.close + 1, textFirst, textAmpersand);
+        const std::size_t nameLength = tag.nameEnd - (less + 1);
+        const std::size_t leafEnd = textEnd + 2 + nameLength;
+        if (bytes[textEnd] == '<' && bytes[textEnd + 1] == '/' && leafEnd + 1 < end_ && bytes[leafEnd] == '>' &&
+            SameBytesInWords(bytes + textEnd + 2, bytes + less + 1, nameLength)) {
+            if (textFirst < textEnd) {
+                std::size_t textLast = textEnd;
+                while (Has(bytes[textLast - 1], nanoxml::Blank))
+                    --textLast;
+                child->text.AssignPadded(buffer_.get() + textFirst, textLast - textFirst);
+                if (textAmpersand)
+                    DecodeBytes(child->text, 0);
+            }
+            tailFrom = kTailAtTextEnd;
+            p = leafEnd + 1;
+            at = At::AfterEndTag;
         } else {
             levels_.push_back({element, simpleName, true, childrenFrom});
             element = child;
