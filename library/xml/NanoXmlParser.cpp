@@ -1593,8 +1593,8 @@ inline bool ParseEngine::StreamPiece(std::size_t& p, At& at, Fast& out)
 // keep-text mode: no element below it has a callback, as in most whole
 // documents. The open element and its level's fields stay in locals, and
 // each piece makes what StreamPiece would make of it, in fewer steps: an
-// empty element gets no level of its own, and nothing that only a callback
-// or a stop could see is kept up to date. At the first piece the loop does
+// empty element or a leaf (text and its end tag) gets no level of its own,
+// and nothing that only a callback or a stop could see is kept up to date. At the first piece the loop does
 // not take (mixed content, a tag the depth or the budget would stop, or one
 // of another form), every field is as StreamPiece would have left it there,
 // and p and at stand at that piece. An end tag into a level that does not
