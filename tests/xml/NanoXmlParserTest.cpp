@@ -1030,13 +1030,21 @@ TEST(NanoXmlParserModel, LongNamesAndTextsParseLikeTheModel)
 // broken by a piece of every form it leaves to the token rules (blanks
 // around '=' or before '>', unquoted values, quoted names, comments, CDATA,
 // a '>' or VT in text, wrong end tags, more than 32 attributes, text after a
-// child), so that each form meets the plain run before and after it.
+// child), and by a start tag of more attributes than a few, so that each form
+// meets the plain run before and after it.
 TEST(NanoXmlParserModel, PlainElementRunsAndWhatBreaksThemParseLikeTheModel)
 {
     std::string manyAttributes = "<m";
     for (int i = 0; i < 40; ++i)
         manyAttributes += " a" + std::to_string(i % 37) + "=\"" + std::to_string(i) + "\"";
     manyAttributes += "/>";
+    // Within what one tag's quick read holds, enough names for the list of
+    // the open start tag to be looked up by index; "a3" comes again after
+    // an empty value, and is kept.
+    std::string indexedAttributes = "<n a3=\"\"";
+    for (int i = 0; i < 24; ++i)
+        indexedAttributes += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    indexedAttributes += "><b>t</b><c/></n>";
     const std::string plainRun = "<a k=\"v\" xsi:type=\"A-LONG-TYPE-NAME-OF-VOCABULARY\"><b>text</b><c x='1' y=\"2\"/>"
                                  "<d>\n  <e>t &#xE4;</e>\n</d></a>";
     const char* const pieces[] = {"<a k=v>", "<a k = \"v\" >", "</a >", "<d \"q\">", "<!-- c -->",
@@ -1049,7 +1057,8 @@ TEST(NanoXmlParserModel, PlainElementRunsAndWhatBreaksThemParseLikeTheModel)
     for (int round = 0; round < 1500; ++round) {
         std::string input = "<r>" + plainRun;
         for (int i = count(random); i > 0; --i)
-            input += std::string(pieces[pick(random)]) + (round % 5 == 0 ? manyAttributes : plainRun);
+            input += std::string(pieces[pick(random)]) +
+                     (round % 5 == 0 ? manyAttributes : round % 5 == 1 ? indexedAttributes + plainRun : plainRun);
         if (round % 3 != 0)
             input += "</r>";
         for (uint32_t state : {0u, 10u})
