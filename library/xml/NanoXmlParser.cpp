@@ -168,6 +168,15 @@ inline std::size_t SkipBlanks(const unsigned char* bytes, std::size_t i)
 #endif
 }
 
+// The end of the text that ends at last, less its blanks at the end; a byte
+// before them is not blank.
+inline std::size_t TrimBlankEnd(const unsigned char* bytes, std::size_t last)
+{
+    while (Has(bytes[last - 1], nanoxml::Blank))
+        --last;
+    return last;
+}
+
 // Index of the first byte at or after i that does not continue a text token
 // inside a tag (a name's end); with PlainTagName, a trimmed blank ends it too.
 // Sixteen bytes at a time where the processor has vector instructions: bytes
@@ -534,7 +543,7 @@ private:
         element_->attributes.AssignExact(&attribute, 1);  // kept in the list's own word
     }
     // Start tags of up to this many attributes whose names all differ have
-    // their records made in line (MakeFewAttributes).
+    // their records made in line (each is kept).
     static constexpr std::size_t kFewSpans = 4;
     static_assert(kFewSpans + 1 < nanoxml::AttributeIndex::kIndexedAttributes, "a few records are not indexed");
     // Whether the names of count spans (at most kFewSpans) all differ.
@@ -550,16 +559,17 @@ private:
         }
         return true;
     }
-    // MakeAttributes of two to kFewSpans spans whose names differ (each is
-    // kept), for an element just opened when the budget holds the records.
-    [[gnu::always_inline]] void MakeFewAttributes(NanoXML& element, const AttributeSpan* spans, std::size_t count)
+    // The records of count spans (spanAt(i) the i-th) as the list of an
+    // element that has none, made at its size; the budget holds them.
+    template <typename SpanAt>
+    [[gnu::always_inline]] void MakeRecords(NanoXML& element, std::size_t count, SpanAt spanAt)
     {
         charged_ += count * kAttributeCost;
-        NanoXmlAttribute* records[kFewSpans];
+        NanoXmlAttribute* records[kMaxSpans];
         std::size_t made = 0;
         try {
             for (; made < count; ++made)
-                records[made] = NewAttribute(spans[made]);
+                records[made] = NewAttribute(spanAt(made));
             element.attributes.AssignExactWith(records, count,
                                                [this](std::size_t bytes) { return AllocateList(bytes); });
         } catch (...) {
@@ -595,6 +605,14 @@ private:
             i = SkipPlainContent(bytes, i, ampersand);
         return i;
     }
+    // The content [first, last) as an empty text, its references read when
+    // it holds an ampersand.
+    [[gnu::always_inline]] void AssignContent(NanoXmlString& text, std::size_t first, std::size_t last, bool ampersand)
+    {
+        text.AssignPadded(buffer_.get() + first, last - first);
+        if (ampersand)
+            DecodeBytes(text, 0);
+    }
     // The tokenizer as the fast paths leave it where content starts at p:
     // after an end tag (nothing fed yet) or after a start tag's '>' (the
     // byte at p fed, the '>' having cleared the inside-a-tag flag since).
@@ -621,13 +639,10 @@ private:
     void HoldSegment(std::size_t begin, std::size_t first, std::size_t less, bool ampersand)
     {
         std::size_t last = less;
-        if (first >= less) {
+        if (first >= less)
             first = last = begin;
-        } else {
-            const unsigned char* bytes = Bytes();
-            while (Has(bytes[last - 1], nanoxml::Blank))
-                --last;
-        }
+        else
+            last = TrimBlankEnd(Bytes(), less);
         segmentActive_ = less > begin;
         segmentAmpersand_ = ampersand;
         segmentBegin_ = begin;
@@ -1391,19 +1406,7 @@ bool ParseEngine::MakeAttributes(const AttributeSpan* spans, std::size_t count)
         }
         return true;
     }
-    charged_ += keptCount * kAttributeCost;
-    NanoXmlAttribute* records[kMaxSpans];
-    std::size_t made = 0;
-    try {
-        for (; made < keptCount; ++made)
-            records[made] = NewAttribute(spans[kept[made]]);
-        element_->attributes.AssignExactWith(records, keptCount,
-                                             [this](std::size_t bytes) { return AllocateList(bytes); });
-    } catch (...) {
-        for (std::size_t i = 0; i < made; ++i)
-            delete records[i];
-        throw;
-    }
+    MakeRecords(*element_, keptCount, [spans, &kept](std::size_t i) -> const AttributeSpan& { return spans[kept[i]]; });
     return true;
 }
 
@@ -1646,7 +1649,6 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         // After the first piece, the open element's text is as the loop left
         // it (empty in a child just opened, ending at its tail after a child
         // closed); only the text the general steps left needs a look.
-        std::size_t last = less;
         bool leafText = false;
         if (less != p || at == At::Entry) {
             if (first >= less) {
@@ -1655,17 +1657,12 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
             } else {
                 if (tailFrom != kNoTail || (at == At::Entry && !element->text.empty()))
                     return handOver();
-                while (Has(bytes[last - 1], nanoxml::Blank))
-                    --last;
                 leafText = true;
             }
         }
         // The piece is taken: it is made.
-        if (leafText) {
-            element->text.AssignPadded(buffer_.get() + first, last - first);
-            if (ampersand)
-                DecodeBytes(element->text, 0);
-        }
+        if (leafText)
+            AssignContent(element->text, first, TrimBlankEnd(bytes, less), ampersand);
         if (endTag && !levels_.back().collectChildren) {
             // The enclosing level takes its children at once and may pass
             // them to a callback: the general close, and the loop ends there.
@@ -1707,7 +1704,7 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
             if (tag.spanCount == 1) {
                 MakeAttribute(spans[0]);
             } else if (tag.spanCount <= kFewSpans && NamesDiffer(spans, tag.spanCount)) {
-                MakeFewAttributes(*child, spans, tag.spanCount);
+                MakeRecords(*child, tag.spanCount, [&spans](std::size_t i) -> const AttributeSpan& { return spans[i]; });
             } else {
                 attributeIndex_.Reset();               // the index belongs to one start tag
                 MakeAttributes(spans, tag.spanCount);  // within the budget: it cannot stop
@@ -1731,14 +1728,8 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         const std::size_t leafEnd = textEnd + 2 + nameLength;
         if (bytes[textEnd] == '<' && bytes[textEnd + 1] == '/' && leafEnd + 1 < end_ && bytes[leafEnd] == '>' &&
             SameBytesInWords(bytes + textEnd + 2, bytes + less + 1, nameLength)) {
-            if (textFirst < textEnd) {
-                std::size_t textLast = textEnd;
-                while (Has(bytes[textLast - 1], nanoxml::Blank))
-                    --textLast;
-                child->text.AssignPadded(buffer_.get() + textFirst, textLast - textFirst);
-                if (textAmpersand)
-                    DecodeBytes(child->text, 0);
-            }
+            if (textFirst < textEnd)
+                AssignContent(child->text, textFirst, TrimBlankEnd(bytes, textEnd), textAmpersand);
             tailFrom = kTailAtTextEnd;
             p = leafEnd + 1;
             at = At::AfterEndTag;
@@ -1889,12 +1880,8 @@ void ParseEngine::ApplyText()
         if (segmentActive_) {
             segmentActive_ = false;
             if (text.size() == tailFrom_) {
-                if (segmentFirst_ < segmentLast_) {
-                    NanoXML* child = NewTextChild();
-                    child->text.AssignPadded(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
-                    if (segmentAmpersand_)
-                        DecodeBytes(child->text, 0);
-                }
+                if (segmentFirst_ < segmentLast_)
+                    AssignContent(NewTextChild()->text, segmentFirst_, segmentLast_, segmentAmpersand_);
                 return;
             }
             std::size_t from = text.size();
@@ -1908,11 +1895,8 @@ void ParseEngine::ApplyText()
     if (segmentActive_) {
         segmentActive_ = false;
         if (text.empty()) {
-            if (segmentFirst_ < segmentLast_) {
-                text.AssignPadded(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
-                if (segmentAmpersand_)
-                    DecodeBytes(text, 0);
-            }
+            if (segmentFirst_ < segmentLast_)
+                AssignContent(text, segmentFirst_, segmentLast_, segmentAmpersand_);
         } else {
             std::size_t from = text.size();
             text.append(buffer_.get() + segmentBegin_, segmentLast_ - segmentBegin_);
