@@ -1038,15 +1038,18 @@ TEST(NanoXmlParserModel, PlainElementRunsAndWhatBreaksThemParseLikeTheModel)
     for (int i = 0; i < 40; ++i)
         manyAttributes += " a" + std::to_string(i % 37) + "=\"" + std::to_string(i) + "\"";
     manyAttributes += "/>";
-    // Within what one tag's quick read holds, enough names for the list of
-    // the open start tag to be looked up by index; "a3" comes again after
-    // an empty value, and is kept.
-    std::string indexedAttributes = "<n a3=\"\"";
-    for (int i = 0; i < 24; ++i)
-        indexedAttributes += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
-    indexedAttributes += "><b>t</b><c/></n>";
+    // Within what one tag's quick read holds, records one by one: 15, all
+    // collected until the tag ends, and 25, the list of the open start tag
+    // looked up by index. "a3" comes again after an empty value, and is kept.
+    auto attributesOneByOne = [](int count) {
+        std::string tag = "<n a3=\"\"";
+        for (int i = 0; i + 1 < count; ++i)
+            tag += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return tag + "><b>t</b><c/></n>";
+    };
     const std::string plainRun = "<a k=\"v\" xsi:type=\"A-LONG-TYPE-NAME-OF-VOCABULARY\"><b>text</b><c x='1' y=\"2\"/>"
                                  "<d>\n  <e>t &#xE4;</e>\n</d></a>";
+    const std::string attributeRuns[] = {attributesOneByOne(15) + plainRun, attributesOneByOne(25) + plainRun};
     const char* const pieces[] = {"<a k=v>", "<a k = \"v\" >", "</a >", "<d \"q\">", "<!-- c -->",
                                   "<![CDATA[x]]>", ">", "\v", "x > y", "<a k='v\\'w'>", "<e/ >", "<?p?>",
                                   "</a>", "</z>", "tail", "  ", "<a ?k=\"1\">", "<a k=\"1\" k=\"2\"/>",
@@ -1058,7 +1061,7 @@ TEST(NanoXmlParserModel, PlainElementRunsAndWhatBreaksThemParseLikeTheModel)
         std::string input = "<r>" + plainRun;
         for (int i = count(random); i > 0; --i)
             input += std::string(pieces[pick(random)]) +
-                     (round % 5 == 0 ? manyAttributes : round % 5 == 1 ? indexedAttributes + plainRun : plainRun);
+                     (round % 5 == 0 ? manyAttributes : round % 5 == 1 ? attributeRuns[round % 2] : plainRun);
         if (round % 3 != 0)
             input += "</r>";
         for (uint32_t state : {0u, 10u})
