@@ -534,14 +534,6 @@ private:
         }
         return attribute;
     }
-    // MakeAttributes of one span, for an element just opened (which has no
-    // record yet) when the budget holds the record.
-    void MakeAttribute(const AttributeSpan& span)
-    {
-        charged_ += kAttributeCost;
-        NanoXmlAttribute* attribute = NewAttribute(span);
-        element_->attributes.AssignExact(&attribute, 1);  // kept in the list's own word
-    }
     // Start tags of up to this many attributes whose names all differ have
     // their records made in line (each is kept).
     static constexpr std::size_t kFewSpans = 4;
@@ -657,7 +649,7 @@ private:
             element_->text.empty()) {
             // The text of a leaf, as ApplyText takes it, in line.
             segmentActive_ = false;
-            element_->text.AssignPadded(buffer_.get() + segmentFirst_, segmentLast_ - segmentFirst_);
+            AssignContent(element_->text, segmentFirst_, segmentLast_, false);
             return;
         }
         if (!segmentActive_ || segmentFirst_ >= segmentLast_) {
@@ -754,7 +746,6 @@ private:
                                          [this](std::size_t bytes) { return AllocateList(bytes); });
         pendingChildren_.erase(pendingChildren_.begin() + static_cast<std::ptrdiff_t>(from), pendingChildren_.end());
     }
-    void MoveAttributesToList() { MoveAttributesToList(*element_); }
     [[gnu::noinline]] void MoveAttributesToList(NanoXML& element)
     {
         element.attributes.AssignExactWith(pendingAttributes_.data(), pendingAttributes_.size(),
@@ -1597,11 +1588,12 @@ inline bool ParseEngine::StreamPiece(std::size_t& p, At& at, Fast& out)
 // documents. The open element and its level's fields stay in locals, and
 // each piece makes what StreamPiece would make of it, in fewer steps: an
 // empty element or a leaf (text and its end tag) gets no level of its own,
-// and nothing that only a callback or a stop could see is kept up to date. At the first piece the loop does
-// not take (mixed content, a tag the depth or the budget would stop, or one
-// of another form), every field is as StreamPiece would have left it there,
-// and p and at stand at that piece. An end tag into a level that does not
-// collect is made, and the loop ends after it.
+// and nothing that only a callback or a stop could see is kept up to date.
+// At the first piece the loop does not take (mixed content, a tag the depth
+// or the budget would stop, or one of another form), every field is as
+// StreamPiece would have left it there, and p and at stand at that piece.
+// An end tag into a level that does not collect is made, and the loop ends
+// after it.
 ParseEngine::Place ParseEngine::StreamCollected(Place from)
 {
     std::size_t p = from.p;
@@ -1700,12 +1692,11 @@ ParseEngine::Place ParseEngine::StreamCollected(Place from)
         child->sourceFiles.AssignOne(sourceIndex_);
         if (tag.spanCount != 0) {
             // Each way makes the list at its size, with no record left pending.
-            element_ = child;
-            if (tag.spanCount == 1) {
-                MakeAttribute(spans[0]);
-            } else if (tag.spanCount <= kFewSpans && NamesDiffer(spans, tag.spanCount)) {
-                MakeRecords(*child, tag.spanCount, [&spans](std::size_t i) -> const AttributeSpan& { return spans[i]; });
+            if (tag.spanCount <= kFewSpans && NamesDiffer(spans, tag.spanCount)) {
+                MakeRecords(*child, tag.spanCount,
+                            [&spans](std::size_t i) -> const AttributeSpan& { return spans[i]; });
             } else {
+                element_ = child;
                 attributeIndex_.Reset();               // the index belongs to one start tag
                 MakeAttributes(spans, tag.spanCount);  // within the budget: it cannot stop
                 FlushAttributes(*child);
