@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -10,6 +11,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -300,35 +302,113 @@ bool UnloadLibrary(LibraryHandle library)
     return library != nullptr && dlclose(library) == 0;
 }
 
-void RestartWithHugePageHeap(char** argv)
+// ---- Huge pages behind the heap ---------------------------------------------------
+
+namespace {
+
+// The C library's own top pad, which the last holder gives back.
+constexpr int kDefaultTopPad = 128 * 1024;
+
+struct HeapAdvice {
+    std::mutex lock;
+    int holders = 0;
+    std::uintptr_t advisedEnd = 0; // the heap's end at the last request; 0 before the first
+};
+
+HeapAdvice& HeapAdviceState()
 {
-    static const char kTunable[] = "glibc.malloc.hugetlb";
-    const char* current = std::getenv("GLIBC_TUNABLES");
-    if (argv == nullptr || argv[0] == nullptr || (current != nullptr && std::strstr(current, kTunable) != nullptr)) {
+    static HeapAdvice state;
+    return state;
+}
+
+// The heap's end; 0 when it cannot be told.
+std::uintptr_t HeapEnd()
+{
+    void* end = ::sbrk(0);
+    return end == reinterpret_cast<void*>(-1) ? 0 : reinterpret_cast<std::uintptr_t>(end);
+}
+
+// Asks for huge pages from the last request's end up to the heap's end now.
+void AdviseUpTo(HeapAdvice& state, std::uintptr_t end)
+{
+    if (end == 0) {
         return;
     }
-    // "always" needs no request, "never" grants none: only "madvise" gains.
-    char mode[128] = {};
-    const int descriptor = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    if (state.advisedEnd != 0 && end > state.advisedEnd) {
+        const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const std::uintptr_t start = state.advisedEnd & ~(pageSize - 1);
+#ifdef MADV_HUGEPAGE
+        // Only advice: without huge pages the heap works as before.
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#endif
+    }
+    state.advisedEnd = end;
+}
+
+} // namespace
+
+bool HeapHugePages::OfferedOnRequest()
+{
+#if QUARVEL_ADDRESS_SANITIZER
+    return false;
+#else
+    static const bool offered = [] {
+        // A heap tunable named by the user says what the C library does.
+        const char* tunables = std::getenv("GLIBC_TUNABLES");
+        if (tunables != nullptr && std::strstr(tunables, "glibc.malloc.hugetlb") != nullptr) {
+            return false;
+        }
+        // "always" needs no request, "never" grants none: only "madvise" gains.
+        char mode[128] = {};
+        const int descriptor = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            return false;
+        }
+        const ssize_t length = ::read(descriptor, mode, sizeof mode - 1);
+        ::close(descriptor);
+        return length > 0 && std::strstr(mode, "[madvise]") != nullptr;
+    }();
+    return offered;
+#endif
+}
+
+HeapHugePages::HeapHugePages()
+{
+    if (!OfferedOnRequest()) {
         return;
     }
-    const ssize_t length = ::read(descriptor, mode, sizeof mode - 1);
-    ::close(descriptor);
-    if (length <= 0 || std::strstr(mode, "[madvise]") == nullptr) {
+    HeapAdvice& state = HeapAdviceState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (state.holders++ == 0) {
+        // Large steps leave most of each step unwritten until Advise asks
+        // for huge pages behind it.
+        ::mallopt(M_TOP_PAD, static_cast<int>(HeapGrowthStep));
+    }
+    // What the heap held before was mostly written already; its growth counts.
+    AdviseUpTo(state, HeapEnd());
+}
+
+HeapHugePages::~HeapHugePages()
+{
+    if (!OfferedOnRequest()) {
         return;
     }
-    const std::string before = current != nullptr ? current : "";
-    const std::string wanted = (before.empty() ? std::string() : before + ":") + kTunable + "=1";
-    if (::setenv("GLIBC_TUNABLES", wanted.c_str(), 1) != 0) {
+    HeapAdvice& state = HeapAdviceState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    AdviseUpTo(state, HeapEnd());
+    if (--state.holders == 0) {
+        ::mallopt(M_TOP_PAD, kDefaultTopPad);
+    }
+}
+
+void HeapHugePages::Advise()
+{
+    if (!OfferedOnRequest()) {
         return;
     }
-    ::execv("/proc/self/exe", argv);
-    if (current != nullptr) {
-        ::setenv("GLIBC_TUNABLES", before.c_str(), 1);
-    } else {
-        ::unsetenv("GLIBC_TUNABLES");
-    }
+    HeapAdvice& state = HeapAdviceState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    AdviseUpTo(state, HeapEnd());
 }
 
 // ---- Large memory blocks -----------------------------------------------------------

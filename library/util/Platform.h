@@ -96,14 +96,35 @@ std::string GetHomeFolder();
 // empty when it cannot be told.
 std::string GetExecutableFolder();
 
-// Starts the running program again (same arguments) with the C library
-// asked to back its heap with transparent huge pages, where the system offers
-// them only on request: a program that builds millions of small objects
-// then takes a page fault per 2 MiB rather than per 4 KiB when it first
-// writes them. Returns only when it does not restart: the request is made
-// already (also by the user), the system offers no such pages, or the
-// restart failed (the environment is then as it was).
-void RestartWithHugePageHeap(char** argv);
+// ---- Huge pages behind the heap ------------------------------------------------
+
+// While one lives, the C library's main heap (the heap of the program's first
+// thread) grows in steps of HeapGrowthStep bytes, and Advise asks the system
+// to back what it grew by since the last call with transparent huge pages,
+// where the system offers them only on request: a builder of millions of
+// small objects then takes a page fault per 2 MiB rather than per 4 KiB when
+// it first writes them. The builder holds one while it builds and calls
+// Advise every few thousand objects: a 2 MiB range written before the request
+// stays in small pages. Without such pages on request (or under the address
+// sanitizer, whose allocator has no such heap) nothing changes. For the
+// program's own thread only; the request outlives the holder, the large
+// steps end with the last holder.
+class HeapHugePages {
+public:
+    static constexpr std::size_t HeapGrowthStep = std::size_t(256) << 20;
+
+    HeapHugePages();
+    ~HeapHugePages();
+    HeapHugePages(const HeapHugePages&) = delete;
+    HeapHugePages& operator=(const HeapHugePages&) = delete;
+
+    // Asks for huge pages behind the heap's growth since the last call.
+    void Advise();
+
+    // True when the system backs memory with huge pages on request only,
+    // the case in which a holder changes anything.
+    static bool OfferedOnRequest();
+};
 
 // ---- Large memory blocks -----------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "util/TextFile.h"
 
+#include "util/LineEnds.h"
 #include "util/Platform.h"
 #include "util/TextUtil.h"
 
@@ -191,35 +192,41 @@ bool TextFile::NextLine(const char*& begin, size_t& length)
         lastLine_ = LastLine::None;
         return false;
     }
+    bool moreToRead = true;
     for (;;) {
         const char* data = carry_.data();
-        const void* lineFeed = std::memchr(data + scanned_, '\n', carry_.size() - scanned_);
-        if (lineFeed != nullptr) {
-            const size_t end = static_cast<size_t>(static_cast<const char*>(lineFeed) - data);
-            size_t lineLength = end - carryBegin_;
-            if (lineLength > 0 && data[end - 1] == '\r') {
-                --lineLength;
+        const size_t size = carry_.size();
+        const char* found = line_ends::Find(data + scanned_, data + size);
+        if (found != data + size) {
+            const size_t end = static_cast<size_t>(found - data);
+            if (*found == '\r' && end + 1 == size && moreToRead) {
+                // A CR at the end of what is read may be the first half of a CR LF.
+                scanned_ = end;
+                moreToRead = FillBuffer();
+                continue;
             }
+            const size_t next = end + line_ends::Length(found, data + size);
+            const size_t lineLength = end - carryBegin_;
             if (lineLength > lineLimit_) {
-                StopAtLongLine(end - carryBegin_, true);
+                // Counted up to the line feed, as before: the CR of a CR LF is in.
+                StopAtLongLine(next - 1 - carryBegin_, true);
                 return false;
             }
             lastLine_ = LastLine::FromFile;
             lastLineBegin_ = carryBegin_;
             begin = data + carryBegin_;
             length = lineLength;
-            carryBegin_ = end + 1;
-            scanned_ = carryBegin_;
+            carryBegin_ = next;
+            scanned_ = next;
             ++lineCount_;
             return true;
         }
-        scanned_ = carry_.size();
-        // One byte more than the limit may be the CR before the line feed.
-        if (carry_.size() - carryBegin_ > lineLimit_ + 1) {
-            StopAtLongLine(carry_.size() - carryBegin_, false);
+        scanned_ = size;
+        if (size - carryBegin_ > lineLimit_) {
+            StopAtLongLine(size - carryBegin_, false);
             return false;
         }
-        if (!FillBuffer()) {
+        if (!moreToRead || !FillBuffer()) {
             break;
         }
     }
@@ -231,7 +238,7 @@ bool TextFile::NextLine(const char*& begin, size_t& length)
         StopAtLongLine(carry_.size() - carryBegin_, true);
         return false;
     }
-    // The last line has no line feed.
+    // The last line has no line end.
     lastLine_ = LastLine::FromFile;
     lastLineBegin_ = carryBegin_;
     begin = carry_.data() + carryBegin_;
@@ -242,7 +249,7 @@ bool TextFile::NextLine(const char*& begin, size_t& length)
     return true;
 }
 
-void TextFile::StopAtLongLine(uint64_t length, bool lineFeedFound)
+void TextFile::StopAtLongLine(uint64_t length, bool lineEndFound)
 {
     longLine_.number = lineCount_ + 1;
     longLine_.start.assign(carry_, carryBegin_, kLongLineStartSize);
@@ -252,7 +259,7 @@ void TextFile::StopAtLongLine(uint64_t length, bool lineFeedFound)
     scanned_ = 0;
     lastLine_ = LastLine::None;
     // The rest of the line is read in chunks and only counted.
-    if (!lineFeedFound && file_ != nullptr) {
+    if (!lineEndFound && file_ != nullptr) {
         char chunk[kChunkSize * 16];
         for (;;) {
             if (fileSize_ >= 0 && consumed_ >= static_cast<uint64_t>(fileSize_)) {
@@ -264,12 +271,23 @@ void TextFile::StopAtLongLine(uint64_t length, bool lineFeedFound)
             }
             consumed_ += count;
             bytesInBuffer_ = count;
-            const void* lineFeed = std::memchr(chunk, '\n', count);
-            if (lineFeed != nullptr) {
-                length += static_cast<uint64_t>(static_cast<const char*>(lineFeed) - chunk);
-                break;
+            const char* found = line_ends::Find(chunk, chunk + count);
+            if (found == chunk + count) {
+                length += count;
+                continue;
             }
-            length += count;
+            length += static_cast<uint64_t>(found - chunk);
+            // The CR of a CR LF counts, as the line is counted up to its line feed.
+            if (*found == '\r') {
+                if (found + 1 != chunk + count) {
+                    length += found[1] == '\n' ? 1 : 0;
+                } else {
+                    const int after = std::fgetc(file_);
+                    consumed_ += after != EOF ? 1 : 0;
+                    length += after == '\n' ? 1 : 0;
+                }
+            }
+            break;
         }
     }
     longLine_.length = length;

@@ -1,6 +1,7 @@
 // A text file read line by line from 4096-byte chunks (or a text held in
 // memory), or written line by line with CR LF line ends. Used by the DBC and
-// LDF readers and writers.
+// LDF readers and writers. Lines may end in LF, CR LF or CR alone, also mixed
+// in one file.
 #pragma once
 
 #include "util/AtomicFileWriter.h"
@@ -23,7 +24,7 @@ public:
     // A line longer than the limit, at which reading stopped.
     struct LongLine {
         uint64_t number = 0;  // 1 for the first line
-        uint64_t length = 0;  // bytes up to its line feed (or the end of the file)
+        uint64_t length = 0;  // bytes up to its line end (the CR of a CR LF counted), or to the end of the file
         std::string start;    // its first kLongLineStartSize bytes at most
     };
 
@@ -69,12 +70,12 @@ public:
     // Lines taken from the file since Open (pushed-back lines do not count).
     uint64_t GetLineCount() const { return lineCount_; }
 
-    // The next line without its LF and one CR before it; lines up to the line
-    // limit come whole, NUL bytes included. The pushed-back line comes first,
+    // The next line without its line end (LF, CR LF or CR); lines up to the
+    // line limit come whole, NUL bytes included. The pushed-back line comes first,
     // untrimmed and uncounted. trim removes ASCII whitespace at both ends.
     // False at the end of the file, with line unchanged, and also at a line
     // longer than the limit: reading stops there (GetLongLine), its bytes are
-    // counted up to its line feed but never held.
+    // counted up to its line end but never held.
     bool ReadLine(std::string& line, bool trim);
 
     // As ReadLine, without copying: line stays valid until the next call on
@@ -120,9 +121,9 @@ public:
 private:
     bool NextLine(const char*& begin, size_t& length);
     // Ends reading at the line that begins at carryBegin_ and is longer than
-    // the limit: keeps its start, counts its bytes up to its line feed (length
-    // of it known so far; lineFeedFound when that is all) and drops them.
-    void StopAtLongLine(uint64_t length, bool lineFeedFound);
+    // the limit: keeps its start, counts its bytes up to its line end (length
+    // of it known so far; lineEndFound when that is all) and drops them.
+    void StopAtLongLine(uint64_t length, bool lineEndFound);
     // The pushed-back line, kept in viewHolder_ so that it can be given back.
     std::string_view TakePushedBack();
     void ResetCounters();
@@ -133,7 +134,7 @@ private:
     int64_t fileSize_ = -1;
     std::string carry_;           // bytes read and not yet returned, from carryBegin_ on
     size_t carryBegin_ = 0;
-    size_t scanned_ = 0;          // carry_ holds no LF between carryBegin_ and here
+    size_t scanned_ = 0;          // carry_ holds no CR or LF between carryBegin_ and here
     uint64_t bytesInBuffer_ = 0;  // count of the last read
     std::string pushedBack_;
     std::string viewHolder_;      // the pushed-back line last returned

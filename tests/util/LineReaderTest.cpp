@@ -154,14 +154,35 @@ protected:
         ASSERT_TRUE(reader_.Open(path_.string()));
     }
 
+    struct LineCase {
+        std::string line;
+        std::string code;
+        std::string comment;
+    };
+
+    // Reads the lines of the open file: each with its number, its code and
+    // its comment part, and nothing after them.
+    void ExpectLines(const std::vector<LineCase>& expected)
+    {
+        std::string line;
+        LineReader::Parts parts;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_TRUE(reader_.ReadLine(line, parts, true, false)) << "line " << i + 1;
+            EXPECT_EQ(reader_.GetLineNumber(), i + 1);
+            EXPECT_EQ(line, expected[i].line) << "line " << i + 1;
+            EXPECT_EQ(parts.first, expected[i].code) << "line " << i + 1;
+            EXPECT_EQ(parts.second, expected[i].comment) << "line " << i + 1;
+        }
+        EXPECT_FALSE(reader_.ReadLine(line, parts, true, false));
+        if (!expected.empty()) {
+            EXPECT_EQ(line, expected.back().line);
+        }
+        EXPECT_TRUE(parts.first.empty());
+        EXPECT_TRUE(parts.second.empty());
+    }
+
     fs::path path_;
     LineReader reader_;
-};
-
-struct LineCase {
-    std::string line;
-    std::string code;
-    std::string comment;
 };
 
 TEST_F(LineReaderTest, CodeAndCommentParts)
@@ -171,26 +192,33 @@ TEST_F(LineReaderTest, CodeAndCommentParts)
          "still comment\n"
          "end */ Slave; \n"
          "  \"a // b\" x\n");
-    const LineCase expected[] = {
+    ExpectLines({
         {"Nodes { // the nodes", "Nodes {", "// the nodes\r\n"},
         {"Master: ECU, 5 ms; /* block", "Master: ECU, 5 ms;", "/* block\r\n"},
         {"still comment", "", "still comment\r\n"},
         {"end */ Slave;", "Slave;", "end */"},
         {"\"a // b\" x", "\"a // b\" x", ""},
-    };
-    std::string line;
-    LineReader::Parts parts;
-    for (size_t i = 0; i < std::size(expected); ++i) {
-        ASSERT_TRUE(reader_.ReadLine(line, parts, true, false)) << "line " << i + 1;
-        EXPECT_EQ(reader_.GetLineNumber(), i + 1);
-        EXPECT_EQ(line, expected[i].line) << "line " << i + 1;
-        EXPECT_EQ(parts.first, expected[i].code) << "line " << i + 1;
-        EXPECT_EQ(parts.second, expected[i].comment) << "line " << i + 1;
-    }
-    EXPECT_FALSE(reader_.ReadLine(line, parts, true, false));
-    EXPECT_EQ(line, expected[std::size(expected) - 1].line);
-    EXPECT_TRUE(parts.first.empty());
-    EXPECT_TRUE(parts.second.empty());
+    });
+}
+
+TEST_F(LineReaderTest, CrLineEndsEndLinesAndLineComments)
+{
+    // A file whose lines end in CR alone is split as one with CR LF: a line
+    // comment ends with its line, a block comment runs on over lines.
+    Open("Nodes { // the nodes\r"
+         "  Master: ECU, 5 ms; /* block\r"
+         "still comment\r"
+         "end */ Slave; \r"
+         "\r"
+         "  \"a // b\" x");
+    ExpectLines({
+        {"Nodes { // the nodes", "Nodes {", "// the nodes\r\n"},
+        {"Master: ECU, 5 ms; /* block", "Master: ECU, 5 ms;", "/* block\r\n"},
+        {"still comment", "", "still comment\r\n"},
+        {"end */ Slave;", "Slave;", "end */"},
+        {"", "", ""},
+        {"\"a // b\" x", "\"a // b\" x", ""},
+    });
 }
 
 TEST_F(LineReaderTest, UntrimmedCodeKeepsTheBlankBeforeTheComment)

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -175,22 +180,58 @@ TEST(PlatformFolders, ExecutableFolder)
     EXPECT_TRUE(fs::is_directory(folder));
 }
 
-// A request already in the environment (also the user's own choice) is kept:
-// no restart, and the environment stays as it was.
-TEST(PlatformRestart, KeepsARequestAlreadyMade)
+// The flags line of the mapping that holds address ("VmFlags: ..." of
+// /proc/self/smaps); empty when no mapping holds it.
+std::string MappingFlags(std::uintptr_t address)
 {
-    const char* saved = std::getenv("GLIBC_TUNABLES");
-    const std::string before = saved != nullptr ? saved : "";
-    ASSERT_EQ(setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0", 1), 0);
-    char program[] = "test_util";
-    char* arguments[] = {program, nullptr};
-    platform::RestartWithHugePageHeap(arguments);
-    EXPECT_STREQ(std::getenv("GLIBC_TUNABLES"), "glibc.malloc.hugetlb=0");
-    platform::RestartWithHugePageHeap(nullptr);
-    if (saved != nullptr) {
-        setenv("GLIBC_TUNABLES", before.c_str(), 1);
-    } else {
-        unsetenv("GLIBC_TUNABLES");
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        unsigned long long start = 0;
+        unsigned long long end = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx ", &start, &end) == 2) {
+            inside = start <= address && address < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line;
+        }
+    }
+    return std::string();
+}
+
+std::uintptr_t HeapEnd()
+{
+    return reinterpret_cast<std::uintptr_t>(sbrk(0));
+}
+
+// While a holder lives the heap grows in large steps, and Advise marks what it
+// grew by for huge pages ("hg"); what was allocated stays as it was.
+TEST(PlatformHeapHugePages, MarksTheHeapsGrowth)
+{
+    if (!platform::HeapHugePages::OfferedOnRequest()) {
+        GTEST_SKIP() << "this system gives no huge pages on request (or the sanitizer's allocator runs)";
+    }
+    constexpr size_t kBlock = 256;
+    constexpr size_t kMostBlocks = (size_t(512) << 20) / kBlock;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    {
+        platform::HeapHugePages hugePages;
+        // Small blocks come from the heap of this (the first) thread: taken
+        // until the heap grows once.
+        const std::uintptr_t before = HeapEnd();
+        while (HeapEnd() == before && blocks.size() < kMostBlocks) {
+            blocks.push_back(std::make_unique<char[]>(kBlock));
+            blocks.back()[kBlock - 1] = static_cast<char>(blocks.size());
+        }
+        const std::uintptr_t grown = HeapEnd();
+        ASSERT_GT(grown, before);
+        EXPECT_GE(grown - before, platform::HeapHugePages::HeapGrowthStep);
+        EXPECT_EQ(MappingFlags(grown - 1).find(" hg"), std::string::npos);
+        hugePages.Advise();
+        EXPECT_NE(MappingFlags(grown - 1).find(" hg"), std::string::npos) << MappingFlags(grown - 1);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        ASSERT_EQ(blocks[i][kBlock - 1], static_cast<char>(i + 1));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/TemporaryFolder.h"
 #include "util/AtomicFileWriter.h"
+#include "util/LineEnds.h"
 #include "util/TextFile.h"
 #include "util/TextUtil.h"
 
@@ -162,6 +163,189 @@ TEST(TextFileRead, LinesAcrossChunkBoundaries)
     EXPECT_EQ(file.GetLineCount(), expected.size());
 }
 
+TEST(TextFileRead, EveryLineEndForm)
+{
+    // LF, CR LF and CR alone each end a line, also mixed in one file; CR CR LF
+    // is a line end followed by an empty line, as other readers of these files
+    // take it.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"CR", "a\rb\r", {"a", "b"}},
+        {"CR without a final one", "a\rb", {"a", "b"}},
+        {"mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"empty lines", "\r\r\n\n\r", {"", "", "", ""}},
+        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"LF CR", "a\n\rb", {"a", "", "b"}},
+        {"trimmed", "  a \r\t b\t\r", {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool fromFile : {false, true}) {
+            const std::string name = std::string(c.name) + (fromFile ? " (file)" : " (text)");
+            TempFolder folder;
+            TextFile file;
+            if (fromFile) {
+                WriteBytes(folder.Path() / "ends.txt", c.text);
+                ASSERT_TRUE(file.Open((folder.Path() / "ends.txt").string(), false)) << name;
+            } else {
+                file.OpenText(c.text);
+            }
+            std::string line;
+            for (size_t i = 0; i < c.lines.size(); ++i) {
+                ASSERT_TRUE(file.ReadLine(line, true)) << name << " line " << i + 1;
+                EXPECT_EQ(line, c.lines[i]) << name << " line " << i + 1;
+                EXPECT_EQ(file.GetLineCount(), i + 1) << name;
+            }
+            EXPECT_FALSE(file.ReadLine(line, true)) << name;
+            EXPECT_EQ(file.GetLineCount(), c.lines.size()) << name;
+        }
+    }
+}
+
+TEST(TextFileRead, CrLineEndsAcrossChunkBoundaries)
+{
+    // A CR as the last byte of a chunk is a line end of its own unless the
+    // next chunk begins with its LF; a CR as the file's last byte ends the
+    // last line.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::string x(4095, 'x');
+    const Case cases[] = {
+        {"CR LF split", x + "\r\nb\r", {x, "b"}},
+        {"CR at the end of the chunk", x + "\rb\r", {x, "b"}},
+        {"CR as the last byte of the file", x + "\r", {x}},
+        {"CR CR split", x + "\r\rb", {x, "", "b"}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        WriteBytes(folder.Path() / "chunks.txt", c.text);
+        TextFile file;
+        ASSERT_TRUE(file.Open((folder.Path() / "chunks.txt").string(), false)) << c.name;
+        std::string line;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            ASSERT_TRUE(file.ReadLine(line, false)) << c.name << " line " << i + 1;
+            EXPECT_EQ(line, c.lines[i]) << c.name << " line " << i + 1;
+        }
+        EXPECT_FALSE(file.ReadLine(line, false)) << c.name;
+        EXPECT_EQ(file.GetLineCount(), c.lines.size()) << c.name;
+    }
+
+    // Many short CR lines over several chunks, one line given back on the way.
+    std::string content;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        expected.push_back("line " + std::to_string(i));
+        content += expected.back() + "\r";
+    }
+    TempFolder folder;
+    WriteBytes(folder.Path() / "cr.txt", content);
+    TextFile file;
+    ASSERT_TRUE(file.Open((folder.Path() / "cr.txt").string(), false));
+    std::string line;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(file.ReadLine(line, false)) << i;
+        ASSERT_EQ(line, expected[i]) << i;
+        if (i == 1000) {
+            file.UnreadLine();
+            ASSERT_TRUE(file.ReadLine(line, false)) << i;
+            ASSERT_EQ(line, expected[i]) << i;
+        }
+    }
+    EXPECT_FALSE(file.ReadLine(line, false));
+    EXPECT_EQ(file.GetLineCount(), expected.size());
+}
+
+TEST(TextFileRead, LinesOfRandomTextsAgreeWithAPlainSplit)
+{
+    // Texts of a few chunks, dense in CR and LF (so that they meet every
+    // chunk boundary), read from a file and from memory, against a split
+    // that takes CR LF, then CR, then LF as a line end, byte by byte.
+    auto plainSplit = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n') {
+                lines.push_back(line);
+                line.clear();
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                    ++i;
+                }
+            } else {
+                line += text[i];
+            }
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    uint32_t seed = 1979;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 16;
+    };
+    TempFolder folder;
+    const fs::path path = folder.Path() / "random.txt";
+    for (int round = 0; round < 20; ++round) {
+        std::string text(3 * TextFile::kChunkSize + next() % 1000, 'x');
+        const uint32_t density = 2 + next() % 200;
+        for (char& c : text) {
+            const uint32_t r = next() % density;
+            c = r == 0 ? '\r' : r == 1 ? '\n' : static_cast<char>('a' + next() % 26);
+        }
+        const std::vector<std::string> expected = plainSplit(text);
+        WriteBytes(path, text);
+        for (const bool fromFile : {false, true}) {
+            TextFile file;
+            if (fromFile) {
+                ASSERT_TRUE(file.Open(path.string(), false));
+            } else {
+                file.OpenText(text);
+            }
+            std::vector<std::string> lines;
+            std::string line;
+            while (file.ReadLine(line, false)) {
+                lines.push_back(line);
+            }
+            ASSERT_EQ(lines, expected) << "round " << round << (fromFile ? " (file)" : " (text)");
+            EXPECT_EQ(file.GetLineCount(), expected.size()) << "round " << round;
+        }
+    }
+}
+
+TEST(TextFileRead, LineEndScanAgreesWithTheByteByByteScan)
+{
+    // Random bytes, rich in CR and LF, at every alignment and length.
+    uint32_t seed = 79;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 24;
+    };
+    std::string text(300, ' ');
+    for (int round = 0; round < 200; ++round) {
+        for (char& c : text) {
+            const uint32_t r = next();
+            c = r < 4 ? '\r' : r < 8 ? '\n' : static_cast<char>(r);
+        }
+        for (size_t begin = 0; begin < 40; ++begin) {
+            for (size_t end = begin; end <= text.size(); end += 7) {
+                const char* from = text.data() + begin;
+                const char* to = text.data() + end;
+                ASSERT_EQ(line_ends::Find(from, to), line_ends::FindScalar(from, to))
+                    << "round " << round << " [" << begin << ", " << end << ")";
+            }
+        }
+    }
+}
+
 TEST(TextFileRead, ReopenStartsAfresh)
 {
     TextFile file;
@@ -260,6 +444,12 @@ TEST(TextFileRead, LineLongerThanTheLimitStopsTheReading)
         {"CR LF", "a\r\n" + start + std::string(10000, 'x') + "\r\nafter\r\n", 10151},
         {"last line", "a\n" + start + std::string(10000, 'x'), 10150},
         {"at the limit", "a\r\n" + exact + "\r\n" + exact, 0},
+        {"CR", "a\r" + start + std::string(10000, 'x') + "\rafter\r", 10150},
+        {"CR at the limit", "a\r" + exact + "\r" + exact + "\r", 0},
+        // The rest of a long line is counted in chunks of 64 KiB after the
+        // first 4 KiB: here its CR is the last byte of such a chunk.
+        {"CR LF across a counting chunk", "a\r" + start + std::string(69479, 'x') + "\r\nafter\r\n", 69630},
+        {"CR across a counting chunk", "a\r" + start + std::string(69479, 'x') + "\rafter\r", 69629},
     };
     for (const Case& c : cases) {
         for (const bool fromFile : {false, true}) {

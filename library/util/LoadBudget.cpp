@@ -1,0 +1,46 @@
+#include "util/LoadBudget.h"
+
+#include <algorithm>
+#include <utility>
+
+uint64_t LoadBudget::GetLimit() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return limit_;
+}
+
+void LoadBudget::SetLimit(uint64_t limitBytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    limit_ = limitBytes;
+}
+
+uint64_t LoadBudget::GetTaken() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return taken_;
+}
+
+std::string LoadBudget::Take(uint64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const uint64_t left = limit_ - std::min(taken_, limit_);
+    if (bytes <= left) {
+        taken_ += bytes;
+        return std::string();
+    }
+    return "its " + std::to_string(bytes) + " bytes and the " + std::to_string(taken_) +
+           " bytes loaded before are more than the " + std::to_string(limit_) + " " + heldText_;
+}
+
+void LoadBudget::TakeBeyondLimit(uint64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    taken_ = bytes > UINT64_MAX - taken_ ? UINT64_MAX : taken_ + bytes;
+}
+
+void LoadBudget::GiveBack(uint64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    taken_ -= std::min(bytes, taken_);
+}
