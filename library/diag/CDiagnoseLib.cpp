@@ -30,7 +30,8 @@ Model* ModelOf(Interface* object)
 
 } // namespace
 
-CDiagnoseLib::CDiagnoseLib() : version_(DiagnoseLibVersionText())
+CDiagnoseLib::CDiagnoseLib()
+    : version_(DiagnoseLibVersionText()), loadBudget_(NewLoadBudget())
 {
     Clear();
 }
@@ -70,18 +71,46 @@ void CDiagnoseLib::Clear()
     ecus_.clear();
     extDocuments_.clear();
     rootSources_.clear();
+    loadBudget_->GiveBack(loadedBytes_);
     loadedBytes_ = 0;
 }
 
-std::string CDiagnoseLib::LoadBudgetProblem(uint64_t bytes) const
+std::string CDiagnoseLib::TakeLoadBytes(uint64_t bytes)
 {
-    const uint64_t left = pdxLimits_.loadBytes - std::min(loadedBytes_, pdxLimits_.loadBytes);
-    if (bytes <= left) {
-        return std::string();
+    std::string problem = loadBudget_->Take(bytes);
+    if (problem.empty()) {
+        loadedBytes_ += bytes;
     }
-    return "its " + std::to_string(bytes) + " bytes and the " + std::to_string(loadedBytes_) +
-           " bytes loaded before are more than the " + std::to_string(pdxLimits_.loadBytes) +
-           " bytes of XML all loads together may hold";
+    return problem;
+}
+
+void CDiagnoseLib::GiveBackLoadBytes(uint64_t bytes)
+{
+    bytes = std::min(bytes, loadedBytes_);
+    loadedBytes_ -= bytes;
+    loadBudget_->GiveBack(bytes);
+}
+
+std::shared_ptr<LoadBudget> CDiagnoseLib::NewLoadBudget()
+{
+    return std::make_shared<LoadBudget>(diag_limits::MaxLoadXmlBytes, "bytes of XML all loads together may hold");
+}
+
+void CDiagnoseLib::SetPdxLimits(const PdxLimits& limits)
+{
+    pdxLimits_ = limits;
+    loadBudget_->SetLimit(limits.loadBytes);
+}
+
+void CDiagnoseLib::SetLoadBudget(std::shared_ptr<LoadBudget> budget)
+{
+    if (budget == nullptr || budget == loadBudget_) {
+        return;
+    }
+    loadBudget_->GiveBack(loadedBytes_);
+    loadBudget_ = std::move(budget);
+    // What the library holds stays in memory, whatever the new budget's limit.
+    loadBudget_->TakeBeyondLimit(loadedBytes_);
 }
 
 uint32_t CDiagnoseLib::GetSourceOf(const NanoXML* root) const
@@ -135,7 +164,8 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
     const uintmax_t size = std::filesystem::is_regular_file(path, sizeError)
                                ? std::filesystem::file_size(path, sizeError)
                                : 0;
-    const std::string problem = sizeError ? std::string() : LoadBudgetProblem(size);
+    const uint64_t taken = sizeError ? 0 : size;
+    const std::string problem = TakeLoadBytes(taken);
     if (!problem.empty()) {
         log_ += CannotReadFileLine(fileKind, path, problem, "\r\n");
         return false;
@@ -146,14 +176,15 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
     NanoXmlParseResult parse;
     document->LoadFile(path, false, parse);
     if (!parse.Parsed()) {
+        GiveBackLoadBytes(taken);
         log_ += CannotReadFileLine(fileKind, path, platform::ReadFailureReason(path), "\r\n");
         return false;
     }
     timeXml_ += platform::GetTickCount() - start;
     if (!ParkDocument(std::move(document), parse, kind, path)) {
+        GiveBackLoadBytes(taken);
         return false;
     }
-    loadedBytes_ += size;
     return build ? Build() : true;
 }
 
@@ -332,8 +363,9 @@ const char* CDiagnoseLib::GetServiceName(uint8_t serviceId) const
     return FindUdsServiceName(serviceId, name) ? name.data() : nullptr;
 }
 
-bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element)
+bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes)
 {
+    loadedBytes_ += takenBytes;
     if (element == nullptr || element->GetName() != "DiagnoseLib") {
         return true;
     }

@@ -8,6 +8,7 @@
 #include "diag/CExtDocument.h"
 #include "diag/CandelaReadContext.h"
 #include "diag/DiagLimits.h"
+#include "util/LoadBudget.h"
 #include "diag/PdxArchive.h"
 #include "diag/odx/OdxReadContext.h"
 #include "quarvel/IDiagnoseLib.h"
@@ -32,8 +33,9 @@ public:
     using BuildStep = std::function<bool(CDiagnoseLib&)>;
 
     // The bounds of the loads, in bytes: of one PDX entry, and of the XML of
-    // all loads together since the last Clear (files, archive entries, the
-    // files of a folder).
+    // all loads together (files, archive entries, the files of a folder, the
+    // diagnostic part of a workspace file) of every library that shares the
+    // load budget, each since its last Clear.
     struct PdxLimits {
         uint64_t entryBytes = diag_limits::MaxPdxEntryBytes;
         uint64_t loadBytes = diag_limits::MaxLoadXmlBytes;
@@ -48,8 +50,8 @@ public:
 
     // ---- IDiagnoseLib, in the interface's order -----------------------------------------
     // Detaches the source element from its parent and resets it; empties the
-    // log, the scanned-file list, the times and the model, and starts a new
-    // load budget (PdxLimits::loadBytes). The source-format
+    // log, the scanned-file list, the times and the model, and gives back
+    // to the load budget what its loads took. The source-format
     // text and the PDX entry name stay; the XML layer's log is not touched.
     void Clear() override;
     const char* GetLog() const override { return log_.c_str(); }
@@ -107,8 +109,10 @@ public:
     std::unique_ptr<NanoXML> CreateServiceXml(IUDSService* service);
 
     // Moves the children of a "DiagnoseLib" element, first child first, under
-    // the source element; its attributes are not taken. Always true.
-    bool AdoptDiagnoseLibElement(NanoXML* element);
+    // the source element; its attributes are not taken. takenBytes: what the
+    // caller took of the load budget for them, which the library then holds
+    // as if it had loaded them. Always true.
+    bool AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes = 0);
     // The layout step that ends Build, on its own.
     void RecomputeParamLayouts();
     // The source element; the root object hangs it under its own element.
@@ -157,8 +161,15 @@ public:
     // in "DiagnoseLibSrc".
     bool LoadPdxArchive(PdxArchive& archive, const std::string& path, bool build, const char* const* skipNames,
                         size_t skipCount);
-    // The bounds of later PDX loads (tests lower them).
-    void SetPdxLimits(const PdxLimits& limits) { pdxLimits_ = limits; }
+    // The bounds of later PDX loads (tests lower them); loadBytes becomes the
+    // limit of the load budget, shared or not.
+    void SetPdxLimits(const PdxLimits& limits);
+    // A new load budget of the standard limit, as each library has at first.
+    static std::shared_ptr<LoadBudget> NewLoadBudget();
+    // The load budget that this library's loads take from; the root object
+    // gives all its libraries one. What the library holds moves with it.
+    void SetLoadBudget(std::shared_ptr<LoadBudget> budget);
+    LoadBudget& GetLoadBudget() const { return *loadBudget_; }
     // Adds the ODX files the pattern finds to list, logging each; true when
     // the pattern found anything. Directory links are not followed.
     bool ScanFolder(const std::string& pattern, StringList& list, bool recursive);
@@ -178,9 +189,12 @@ private:
                       const std::string& path);
     // Parks one ODX entry of an archive (LoadPdxArchive's step for an entry).
     bool ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxArchive::Entry& entry, const std::string& path);
-    // Why bytes more of XML cannot be loaded ("" when they fit the load
-    // budget): "its N bytes and the M bytes loaded before are more than ...".
-    std::string LoadBudgetProblem(uint64_t bytes) const;
+    // Takes bytes more of XML from the load budget for this library; "" when
+    // they fit, else why not ("its N bytes and the M bytes loaded before are
+    // more than ..."), nothing taken.
+    std::string TakeLoadBytes(uint64_t bytes);
+    // Gives back bytes taken for a document that was not parked after all.
+    void GiveBackLoadBytes(uint64_t bytes);
     bool ScanFolderAt(const std::string& pattern, StringList& list, bool recursive, uint32_t depth);
     // Resets the source element to its empty form without emptying the XML log.
     void ResetSourceElement();
@@ -205,7 +219,9 @@ private:
     BuildStep odxStep_;
     BuildStep candelaStep_;
     PdxLimits pdxLimits_;
-    // The XML bytes of the documents parked since the last Clear.
+    std::shared_ptr<LoadBudget> loadBudget_; // never null
+    // What this library took of the load budget since the last Clear: the
+    // XML bytes of the documents it parked.
     uint64_t loadedBytes_ = 0;
     uint32_t loadCalls_ = 0;
     std::unordered_map<const NanoXML*, uint32_t> rootSources_;

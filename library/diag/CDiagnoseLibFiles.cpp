@@ -220,9 +220,11 @@ bool CDiagnoseLib::ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxAr
     std::string problem = entry.size > pdxLimits_.entryBytes
                               ? "its " + std::to_string(entry.size) + " bytes are more than the " +
                                     std::to_string(pdxLimits_.entryBytes) + " bytes an entry may hold"
-                              : LoadBudgetProblem(entry.size);
+                              : TakeLoadBytes(entry.size);
+    const uint64_t taken = problem.empty() ? entry.size : 0;
     std::string content;
     if (!problem.empty() || archive.Read(index, entry, content) != PdxArchive::ReadStatus::Ok) {
+        GiveBackLoadBytes(taken);
         log_ += "ERROR during extracting ODX file from PDX: \"" + EscapeControlBytes(entry.name) +
                 "\" \t\t Uncompressed: " + std::to_string(entry.size) + "\t\t Compressed: " +
                 std::to_string(entry.compressedSize) + "\r\n";
@@ -243,9 +245,9 @@ bool CDiagnoseLib::ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxAr
     document->Parse(content.data(), false, content.size(), 0, 0, parse);
     timeXml_ += platform::GetTickCount() - start;
     if (!ParkDocument(std::move(document), parse, "ODX", path + "/" + entry.name)) {
+        GiveBackLoadBytes(taken);
         return false;
     }
-    loadedBytes_ += entry.size;
     return true;
 }
 
@@ -301,14 +303,20 @@ bool CDiagnoseLib::LoadFolder(const char* searchPattern, bool recursive, bool bu
 bool CDiagnoseLib::LoadFolderFiles(const char* searchPattern, bool recursive, bool build)
 {
     const size_t before = scannedFiles_.size();
-    bool result = ScanFolder(PathText(searchPattern), scannedFiles_, recursive);
+    const bool found = ScanFolder(PathText(searchPattern), scannedFiles_, recursive);
     // Only what this scan added: the files of an earlier scan are parked already.
+    bool filesLoaded = true;
     for (size_t i = before; i < scannedFiles_.size(); ++i) {
         if (!LoadOdxFile(scannedFiles_[i].c_str(), false)) {
-            result = false;
+            filesLoaded = false;
         }
     }
-    return build ? Build() : result;
+    // What loaded is built, also when a file failed; the failure stays the
+    // result. A build stands for a search that found nothing.
+    if (build) {
+        return Build() && filesLoaded;
+    }
+    return found && filesLoaded;
 }
 
 bool CDiagnoseLib::ScanFolder(const std::string& pattern, StringList& list, bool recursive)

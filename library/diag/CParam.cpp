@@ -18,37 +18,10 @@
 
 namespace {
 
-// The coded number of a value text: a hex literal or an integer as it
-// stands, 0 for any other text; for a floating-point parameter a decimal
-// number is the value itself, coded in its IEEE 754 bits (a hex literal
-// stays the bits).
-uint64_t CodedNumber(std::string_view text, uint32_t dataTypeCode)
-{
-    const auto type = static_cast<ParamDataType>(dataTypeCode);
-    if ((type != ParamDataType::Float32 && type != ParamDataType::Float64) || IsHexLiteral(text)) {
-        return ParseParamValueText(text);
-    }
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
-        return ParseParamValueText(text);
-    }
-    if (type == ParamDataType::Float32) {
-        const float single = static_cast<float>(value);
-        uint32_t bits = 0;
-        std::memcpy(&bits, &single, sizeof bits);
-        return bits;
-    }
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 // The coded number of a text, masked to 32 bits.
 uint32_t MaskedValue(std::string_view text, uint32_t dataTypeCode, uint32_t mask)
 {
-    return static_cast<uint32_t>(CodedNumber(text, dataTypeCode) & mask);
+    return static_cast<uint32_t>(ParamCodedNumber(text, dataTypeCode) & mask);
 }
 
 // Saturates a 64-bit length to the 32 bits of a parameter's length.
@@ -118,6 +91,7 @@ CParam::CParam(CUDSFunction* owner, CParam* parent, std::string paramName)
       isConditional(false),
       isValid(true),
       isOptional(false),
+      isBitStream(false),
       up_(parent != nullptr ? reinterpret_cast<uintptr_t>(parent)
                             : owner != nullptr ? reinterpret_cast<uintptr_t>(owner) | kOwnerTag : 0)
 {
@@ -162,6 +136,9 @@ std::unique_ptr<CParam> CParam::Copy(const CParam& source)
     copy->isConditional = source.isConditional;
     copy->isValid = source.isValid;
     copy->isOptional = source.isOptional;
+    copy->isBitStream = source.isBitStream;
+    copy->fieldKind = source.fieldKind;
+    copy->numberCoding = source.numberCoding;
     copy->dataTypeCode = source.dataTypeCode;
     copy->byteOrder = source.byteOrder;
     copy->displayFormat = source.displayFormat;
@@ -430,6 +407,10 @@ void CParam::RefreshValueText()
 
 const char* CParam::GetValueStr()
 {
+    // A length key shows the length of its field as the field is now.
+    if (type.view() == kLengthKeyType && !dtrefId.empty() && GetOwner() != nullptr) {
+        SetLengthKeys(GetOwner()->GetParams());
+    }
     RefreshValueText();
     return valueStr.c_str();
 }
@@ -518,6 +499,29 @@ uint64_t ParseParamValueText(std::string_view text)
         return 0;
     }
     return negative ? uint64_t(0) - number : number;
+}
+
+uint64_t ParamCodedNumber(std::string_view text, uint32_t dataTypeCode)
+{
+    const auto type = static_cast<ParamDataType>(dataTypeCode);
+    if ((type != ParamDataType::Float32 && type != ParamDataType::Float64) || IsHexLiteral(text)) {
+        return ParseParamValueText(text);
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
+        return ParseParamValueText(text);
+    }
+    if (type == ParamDataType::Float32) {
+        const float single = static_cast<float>(value);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &single, sizeof bits);
+        return bits;
+    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 // ---- Data types ------------------------------------------------------------------------
@@ -630,6 +634,10 @@ void CParam::SumChildBitLengths()
 {
     uint64_t sum = 0;
     for (const auto& child : GetChildren()) {
+        if (child->fieldKind != ParamFieldKind::Fixed) {
+            sum += child->MinimumBits();
+            continue;
+        }
         const bool noSize = child->arraySizeMin == 0 || child->arraySizeMax == 0;
         sum += uint64_t(child->bitLength) * (noSize ? 1 : diag_limits::ArrayFactor(child->arraySizeMin));
     }
@@ -707,104 +715,4 @@ void CParam::PlaceAfter(const CParam* previous, bool dataTypeMode)
     constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
     bytePosition = static_cast<int32_t>(std::clamp(byte, kMin, kMax));
     bitPosition = static_cast<int32_t>(std::clamp(bit, kMin, kMax));
-}
-
-// ---- Encoding --------------------------------------------------------------------------
-
-namespace {
-
-// The bytes of a hex literal, most significant first (an odd digit count
-// has a leading 0).
-std::string HexLiteralBytes(std::string_view text)
-{
-    text.remove_prefix(2);
-    std::string bytes;
-    size_t at = 0;
-    if (text.size() % 2 != 0) {
-        bytes += static_cast<char>(std::stoi(std::string(text.substr(0, 1)), nullptr, 16));
-        at = 1;
-    }
-    for (; at + 1 < text.size(); at += 2) {
-        bytes += static_cast<char>(std::stoi(std::string(text.substr(at, 2)), nullptr, 16));
-    }
-    return bytes;
-}
-
-} // namespace
-
-void CParam::WriteValue(MessageWriter& writer, uint32_t value) const
-{
-    const bool lowHigh = byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh);
-    const auto position = static_cast<uint32_t>(bitPosition);
-    if (bitLength <= 32) {
-        writer.WriteField(uint64_t(GetBitMask() & value), bitLength, position, lowHigh);
-        return;
-    }
-    // A field beyond 32 bits takes its whole value text (a 32-bit mask has no
-    // say): up to 64 bits as a number, beyond that a hex literal byte by byte,
-    // its last byte in the field's last byte.
-    const std::string_view text = valueStr.view();
-    if (bitLength <= 64 || !IsHexLiteral(text) || text.size() <= 18 || position % 8 != 0) {
-        writer.WriteField(CodedNumber(text, dataTypeCode) & LowBitsMask(bitLength), bitLength, position, lowHigh);
-        return;
-    }
-    const uint64_t fieldBytes = (uint64_t(bitLength) + 7) / 8;
-    std::string bytes = HexLiteralBytes(text);
-    if (bytes.size() > fieldBytes) {
-        bytes.erase(0, static_cast<size_t>(bytes.size() - fieldBytes));
-    }
-    bytes.insert(0, static_cast<size_t>(fieldBytes - bytes.size()), '\0');
-    if (lowHigh) {
-        bytes.assign(bytes.rbegin(), bytes.rend());
-    }
-    for (const char byte : bytes) {
-        writer.WriteField(static_cast<unsigned char>(byte), 8, 0, lowHigh);
-    }
-}
-
-void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t depth)
-{
-    if (depth >= diag_limits::MaxParamNesting) {
-        return;
-    }
-    if (!GetChildren().empty()) {
-        for (uint64_t i = 0; i < repeats; ++i) {
-            const size_t start = writer.GetIndex();
-            for (const auto& child : GetChildren()) {
-                if (!writer.TakeStep()) {
-                    return;
-                }
-                child->EncodeRepeated(writer, diag_limits::ArrayFactor(child->arraySizeMin), depth + 1);
-            }
-            // A structure of whole bytes keeps its size when its members are shorter.
-            if (bitLength % 8 == 0) {
-                writer.MoveTo(uint64_t(start) + bitLength / 8);
-            }
-        }
-        return;
-    }
-    RefreshValueText();
-    const bool noValue = valueStr.empty();
-    const uint32_t value = noValue ? 0 : GetValue(0);
-    for (uint64_t i = 0; i < repeats; ++i) {
-        if (!writer.TakeStep()) {
-            return;
-        }
-        if (noValue) {
-            writer.SkipField(bitLength, static_cast<uint32_t>(bitPosition),
-                byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh));
-        } else {
-            WriteValue(writer, value);
-        }
-    }
-}
-
-void CParam::Encode(unsigned char* buffer, size_t* byteIndex, size_t size)
-{
-    if (buffer == nullptr || byteIndex == nullptr || size == 0) {
-        return;
-    }
-    MessageWriter writer(buffer, size, size, *byteIndex);
-    EncodeRepeated(writer, 1, 0);
-    *byteIndex = writer.GetIndex();
 }

@@ -38,6 +38,52 @@ struct ParamCoding {
     bool IsDefault() const;
 };
 
+// How the length of a parameter's field follows from its value: most fields
+// have the fixed length of their bit length and array size; a string or byte
+// field of ODX may take as many bytes as its value has, and a field of items
+// as many items as its count says.
+enum class ParamFieldKind : uint8_t {
+    Fixed = 0,
+    // The value's bytes, at least the minimum and at most the maximum array
+    // size (0: no maximum), then 0x00 (0x0000 for UTF-16 text) when the
+    // maximum is not reached and the message goes on.
+    ZeroTerminated = 1,
+    // The same, ended by 0xFF (0xFFFF).
+    HexFFTerminated = 2,
+    // The same, with no end mark: the field ends the message.
+    EndOfPdu = 3,
+    // The number of the value's bytes in the bit length, then the bytes.
+    LeadingLength = 4,
+    // The first child holds the number of items; the second child is one
+    // item, written that many times from its byte position on.
+    ItemCount = 5,
+    // As many bytes as the value has, their number set by another parameter
+    // of the message: the length key, a parameter of type "LENGTH-KEY" with
+    // the same dtrefId. A number takes the fewest bytes that hold it (with a
+    // sign bit when signed; none for 0), a float its 4 or 8.
+    KeyedLength = 6,
+    // Items until an end mark: the first child is one item, written the
+    // minimum array size times; the second child is the end mark. The mark
+    // follows the items where the message goes on, but what comes next
+    // starts on it: it ends the field without being part of it.
+    EndMarked = 7,
+};
+
+// How a whole number lies in the bits of its field: in binary, a negative
+// one as its two's complement, as most fields hold it; or in one of the other
+// forms a description may name.
+enum class ParamNumberCoding : uint8_t {
+    Binary = 0,
+    PackedBcd = 1,      // a decimal digit in each half byte
+    UnpackedBcd = 2,    // a decimal digit in each byte
+    OnesComplement = 3, // a negative number as the bits of its magnitude inverted
+    SignMagnitude = 4,  // the top bit set for a negative number, the magnitude below
+};
+
+// The type text of a length key, whose value the encoder sets to the length
+// of the field that refers to it.
+inline constexpr std::string_view kLengthKeyType = "LENGTH-KEY";
+
 class CParam final : public IParam, public DiagBlockStored {
 public:
     using ParamList = std::vector<std::unique_ptr<CParam>>;
@@ -82,7 +128,8 @@ public:
     const char* GetType() const override { return type.c_str(); }
     const char* GetUnit() const override { return unit.c_str(); }
     // Refreshes the value text first: the text of an only child, else the
-    // start of the first value-table entry when the text is empty.
+    // start of the first value-table entry when the text is empty; a length
+    // key takes the length of its field (SetLengthKeys).
     const char* GetValueStr() override;
     void Encode(unsigned char* buffer, size_t* byteIndex, size_t size) override;
     // The refreshed value text as a number, masked; 0 when it is no literal.
@@ -176,11 +223,38 @@ public:
     // data-type section.
     void PlaceAfter(const CParam* previous, bool dataTypeMode);
     // Writes this parameter repeats times at the writer's index: its children
-    // (each as often as its own array size) when it has any, else its value,
-    // or only the room of its field when its value text is empty.
-    void EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t depth);
-    // Writes the value with the parameter's length, position and byte order.
-    void WriteValue(MessageWriter& writer, uint32_t value) const;
+    // (each as often as its own array size, each at its byte position in the
+    // structure, a conditional one as the case its key selects) when it has
+    // any, else its value, or only the room of its field when its value text
+    // is empty. A field of another kind than Fixed is written once, as its
+    // kind says. endsMessage: nothing is written after it (a terminated
+    // string then has no end mark).
+    void EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage = false);
+    // Writes the value repeats times: elements one after the other, those of
+    // a bit stream packed bit by bit.
+    void WriteElements(MessageWriter& writer, uint32_t value, uint64_t repeats) const;
+    // Writes the value with the parameter's length and byte order, shifted by
+    // bitPosition within the writer's byte.
+    void WriteValue(MessageWriter& writer, uint32_t value, uint32_t bitPosition) const;
+    // The bits of the field that are its own: those of a bit mask that
+    // leaves some to other fields (up to 32 bits), else all.
+    uint64_t UsedBits() const;
+    // The bits of a number (its low bit-length bits, a negative one in two's
+    // complement) as its number coding lays them into the field.
+    uint64_t CodedBits(uint64_t number) const;
+    // The bits the field takes whatever its value: the fixed length, the
+    // minimum of a string (8 bits a byte), the count and offset of items;
+    // none for a field of keyed length or of end-marked items.
+    uint64_t MinimumBits() const;
+    // The bytes a field of keyed length sends, in message order.
+    std::string KeyedLengthBytes();
+    // The coded value of a length key for a field of bits bits: the bits
+    // taken back through the key's linear scaling, when it has one.
+    uint64_t LengthKeyValue(uint64_t bits) const;
+    // Sets the value text of every length key among the parameters and
+    // below them to the length of the first field of keyed length that
+    // names it; a key that no field names keeps its value.
+    static void SetLengthKeys(const ParamList& params);
 
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
     // A new "Param" element: "ValueTable", the children, then
@@ -206,6 +280,20 @@ public:
     void ReadOdxStructureRef(const NanoXML* element, OdxReadContext& context);
     // Item counts and the repeated structure of an END-OF-PDU-FIELD.
     void ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& context);
+    // A STATIC-FIELD: its structure's members as children, repeated the fixed
+    // number of items, each item of the item byte size.
+    void ReadOdxStaticField(const NanoXML* element, OdxReadContext& context);
+    // A DYNAMIC-LENGTH-FIELD: a field of counted items whose children are the
+    // count ("NumberOfItems", the number of items to send) and one item
+    // named after its structure, at the field's offset.
+    void ReadOdxDynamicLengthField(const NanoXML* element, OdxReadContext& context);
+    // A DYNAMIC-ENDMARKER-FIELD: a field of end-marked items whose children
+    // are one item named after its structure and the end mark ("EndMarker",
+    // of the DYN-END-DOP-REF's coded type, with its TERMINATION-VALUE).
+    void ReadOdxEndMarkerField(const NanoXML* element, OdxReadContext& context);
+    // The length keys of a request or response that the physical values of
+    // their fields do not fit: a note each, and the field is sent empty.
+    static void CheckOdxLengthKeys(const ParamList& params, OdxReadContext& context);
     // Data type, byte order, bit length, mask and array sizes of a
     // DIAG-CODED-TYPE; null reads as an empty one.
     void ReadOdxDiagCodedType(const NanoXML* element, OdxReadContext& context);
@@ -213,7 +301,8 @@ public:
     void ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context);
     // The same for the COMPU-METHOD element itself; null reads nothing.
     void ReadCompuMethodElement(const NanoXML* method, OdxReadContext& context);
-    // The holder of a MUX: its "MuxSwitchKey" and "Cases" children.
+    // The holder of a MUX: its "MuxSwitchKey" and "Cases" children; the
+    // DEFAULT-CASE is the last case, after those of the key's entries.
     void ReadOdxMux(const NanoXML* element, OdxReadContext& context);
     // Data type, name suffix and value table of a parameter whose data
     // object is a DTC-DOP.
@@ -261,8 +350,32 @@ public:
     bool isConditional : 1;
     bool isValid : 1;           // the CANdela reader drops invalid components
     bool isOptional : 1;
+    // Positions count the bits of one stream, low bit first in each byte
+    // (CANdela): a high-low field takes the same bits as its low-high twin,
+    // its more significant bits in the earlier bytes, and the elements of an
+    // array follow each other bit by bit.
+    bool isBitStream : 1;
+    ParamFieldKind fieldKind = ParamFieldKind::Fixed;
+    ParamNumberCoding numberCoding = ParamNumberCoding::Binary;
 
 private:
+    // The encoder's steps (CParamEncoding.cpp). PutElements writes the value,
+    // or only keeps the room of the elements when write is false.
+    void PutElements(MessageWriter& writer, uint32_t value, uint64_t repeats, bool write) const;
+    // The members of one structure that starts at byte start; false once the
+    // writer's budget is spent.
+    bool WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, bool endsMessage);
+    // A string or byte field between the array sizes, with its end mark.
+    void WriteBoundedBytes(MessageWriter& writer, bool endsMessage);
+    // A string or byte field after its byte count.
+    void WriteCountedBytes(MessageWriter& writer);
+    // The count and as many items; false when the children are not a count
+    // and an item.
+    bool WriteItems(MessageWriter& writer, uint32_t depth, bool endsMessage);
+    // The items, then the end mark where the message goes on, left for what
+    // follows to write over; false without an item.
+    bool WriteEndMarkedItems(MessageWriter& writer, uint32_t depth, bool endsMessage);
+
     // The coding attributes of a "Param" element beyond the specified ones.
     void WriteCodingXml(NanoXML& element) const;
     void ReadCodingXml(const NanoXML& element);
@@ -368,3 +481,9 @@ inline uint32_t ApplyParamDataTypeRule(CParam& param, const ParamDataTypeRule& r
 // optional "-" and integer suffix, or "0x" and hex digits. A "-" negates
 // modulo 2^64. 0 for any other text and for a number beyond 64 bits.
 uint64_t ParseParamValueText(std::string_view text);
+
+// The coded number of a value text: a hex literal or an integer as it
+// stands, 0 for any other text; for a floating-point type (ParamDataType) a
+// decimal number is the value itself, coded in its IEEE 754 bits (a hex
+// literal stays the bits).
+uint64_t ParamCodedNumber(std::string_view text, uint32_t dataTypeCode);

@@ -109,44 +109,53 @@ bool CUDSFunction::FindVTabRangeByText(const std::string& text, uint32_t& start,
 
 namespace {
 
-// A structure whose one member is shorter than the structure itself: its
-// member is written at its start, not its value over the whole structure.
+// A structure whose one member is shorter than the structure itself, stands
+// after its start or is no field of fixed length: its member is written at
+// its place, not its value over the whole structure.
 bool FillsWithMember(const CParam& param)
 {
     const auto& children = param.GetChildren();
-    return children.size() == 1 &&
-           uint64_t(children.front()->bitLength) * diag_limits::ArrayFactor(children.front()->arraySizeMin) <
-               param.bitLength;
+    if (children.size() != 1) {
+        return false;
+    }
+    const CParam& member = *children.front();
+    return uint64_t(member.bitLength) * diag_limits::ArrayFactor(member.arraySizeMin) < param.bitLength ||
+           member.bytePosition > 0 || member.bitPosition > 0 || member.fieldKind != ParamFieldKind::Fixed;
 }
 
 // Places the parameters one after the other: each at its byte position when
 // that lies ahead (a gap stays empty), or behind the index where its bits are
 // still free (a field sharing the bytes of an earlier one), else where the
-// one before ended. A selected case (not in the list itself) only moves on
-// to its byte position, as a structure does.
+// one before ended. A selected case (not in the list itself), a field of a
+// bit stream and a field whose length its value decides only move on to
+// their byte position, as a structure does.
 void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const std::vector<CParam*>& effective)
 {
     for (size_t at = 0; at < effective.size(); ++at) {
         CParam* param = effective[at];
         // Signed: a negative byte position names no byte.
         const int64_t bytePosition = param->bytePosition;
-        const uint32_t value = param->GetValue(0);
+        const bool fixed = param->fieldKind == ParamFieldKind::Fixed;
+        const bool last = at + 1 == effective.size();
         const uint64_t repeats = diag_limits::ArrayFactor(param->arraySizeMin);
         if (bytePosition >= 0) {
-            if (param->GetChildren().empty() && param == listed[at].get()) {
+            if (param->GetChildren().empty() && param == listed[at].get() && fixed && !param->isBitStream) {
                 writer.Seek(uint64_t(bytePosition), param->bitLength, static_cast<uint32_t>(param->bitPosition),
-                    param->byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh));
+                    param->byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh), param->UsedBits());
             } else {
                 writer.MoveTo(uint64_t(bytePosition));
             }
         }
-        if ((value == 0 && param->GetValueStr()[0] == '\0') || FillsWithMember(*param)) {
-            param->EncodeRepeated(writer, repeats, 0);
+        if (!fixed) {
+            param->EncodeRepeated(writer, 1, 0, last);
             continue;
         }
-        for (uint64_t i = 0; i < repeats && writer.TakeStep(); ++i) {
-            param->WriteValue(writer, value);
+        const uint32_t value = param->GetValue(0);
+        if ((value == 0 && param->GetValueStr()[0] == '\0') || FillsWithMember(*param)) {
+            param->EncodeRepeated(writer, repeats, 0, last);
+            continue;
         }
+        param->WriteElements(writer, value, repeats);
     }
 }
 
@@ -157,6 +166,8 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size)
     if (params_.empty()) {
         return 0;
     }
+    // A length key sends the length of the field that names it.
+    CParam::SetLengthKeys(params_);
     const size_t caseIndex = ChooseCaseIndex(params_);
     std::vector<CParam*> effective;
     effective.reserve(params_.size());
@@ -171,15 +182,23 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size)
 
     // The length: each field after the one before, or at its byte position
     // when that lies further on; and at least up to the last byte a field
-    // reaches (a field that starts inside a byte may need one more). Saturates
-    // at the cap instead of overflowing.
+    // reaches (a field that starts inside a byte may need one more, a field
+    // whose length its value decides may take more than its minimum).
+    // Saturates at the cap instead of overflowing.
     uint64_t totalBits = 0;
     for (const CParam* param : effective) {
         const int64_t bytePosition = param->bytePosition;
+        if (param->UsedBits() != MessageWriter::AllBits && bytePosition >= 0 && param->bitPosition >= 0) {
+            // A field of a bit mask shares its bits with others: it reaches
+            // where it ends, and not further for sharing bits before.
+            const uint64_t end = uint64_t(bytePosition) * 8 + uint64_t(param->bitPosition) + param->MinimumBits();
+            totalBits = std::max(totalBits, end);
+            continue;
+        }
         if (bytePosition > 0 && totalBits < uint64_t(bytePosition) * 8) {
             totalBits = uint64_t(bytePosition) * 8;
         }
-        totalBits += uint64_t(param->bitLength) * diag_limits::ArrayFactor(param->arraySizeMin);
+        totalBits += param->MinimumBits();
         totalBits = std::min(totalBits, diag_limits::MaxMessageBits + 8);
     }
     MessageWriter measure(nullptr, 0, diag_limits::MaxEncodedMessageBytes, 0);

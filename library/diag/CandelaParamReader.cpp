@@ -378,6 +378,8 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
         return nullptr;
     }
     auto param = std::make_unique<CParam>(owner, parent, std::string());
+    // Components follow each other bit by bit, whatever their byte order.
+    param->isBitStream = true;
     CandelaReadContext& context = CandelaReadContext::Current();
     if (!CanBeComponent(*element)) {
         if (!element->GetName().empty() && !IsCandelaDescription(element->GetName())) {

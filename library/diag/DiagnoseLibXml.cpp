@@ -470,8 +470,9 @@ std::unique_ptr<NanoXML> CParam::WriteXmlAt(uint32_t depth)
     return element;
 }
 
-// The byte order, the type and display codes, the scaling, the limits and
-// the default value: each only when it is not what a reader assumes without it.
+// The byte order, the type and display codes, the scaling, the limits, the
+// default value, the field kind and the bit stream mark: each only when it is
+// not what a reader assumes without it.
 void CParam::WriteCodingXml(NanoXML& element) const
 {
     if (byteOrder != static_cast<uint32_t>(ParamByteOrder::HighLow)) {
@@ -500,6 +501,15 @@ void CParam::WriteCodingXml(NanoXML& element) const
         AddUnsigned(element, "upperLimit", coding.upperLimit);
     }
     AddText(element, "defaultValueStr", defaultValueStr);
+    if (fieldKind != ParamFieldKind::Fixed) {
+        AddUnsigned(element, "fieldKind", static_cast<uint32_t>(fieldKind));
+    }
+    if (numberCoding != ParamNumberCoding::Binary) {
+        AddUnsigned(element, "numberCoding", static_cast<uint32_t>(numberCoding));
+    }
+    if (isBitStream) {
+        AddFlag(element, "bitStream", true);
+    }
 }
 
 // The attributes of WriteCodingXml; each that is absent gives the model's default.
@@ -521,6 +531,14 @@ void CParam::ReadCodingXml(const NanoXML& element)
         Coding() = coding;
     }
     defaultValueStr = ReadText(element, "defaultValueStr");
+    const uint32_t kind = ReadUnsigned32Or(element, "fieldKind", 0);
+    fieldKind = kind <= static_cast<uint32_t>(ParamFieldKind::EndMarked) ? static_cast<ParamFieldKind>(kind)
+                                                                         : ParamFieldKind::Fixed;
+    const uint32_t numbers = ReadUnsigned32Or(element, "numberCoding", 0);
+    numberCoding = numbers <= static_cast<uint32_t>(ParamNumberCoding::SignMagnitude)
+                       ? static_cast<ParamNumberCoding>(numbers)
+                       : ParamNumberCoding::Binary;
+    isBitStream = ReadFlag(element, "bitStream");
 }
 
 bool CParam::ReadXml(const NanoXML* element)

@@ -3,6 +3,7 @@
 #include "diag/DiagLimits.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -70,14 +71,47 @@ void MessageWriter::Advance(uint64_t bytes)
     }
 }
 
+MessageWriter::Position MessageWriter::Hold() const
+{
+    Position position;
+    position.index = index_;
+    if (index_ < taken_.size()) {
+        position.taken.assign(taken_.begin() + static_cast<std::ptrdiff_t>(index_), taken_.end());
+    }
+    return position;
+}
+
+void MessageWriter::Rewind(const Position& position)
+{
+    if (position.index > index_) {
+        return;
+    }
+    index_ = position.index;
+    resume_ = false;
+    taken_.resize(index_, 0);
+    taken_.insert(taken_.end(), position.taken.begin(), position.taken.end());
+}
+
 void MessageWriter::MoveTo(uint64_t byteIndex)
 {
-    if (byteIndex > index_) {
-        Advance(byteIndex - index_);
+    if (byteIndex <= index_) {
+        return;
+    }
+    // The bytes passed over belong to what moved on (a gap inside a
+    // structure, its padding): no later field goes back into them.
+    const size_t from = index_;
+    Advance(byteIndex - index_);
+    if (taken_.size() < index_) {
+        taken_.resize(index_, 0);
+    }
+    for (size_t at = from; at < index_; ++at) {
+        if (taken_[at] == 0) {
+            taken_[at] = 0xFF;
+        }
     }
 }
 
-void MessageWriter::Seek(uint64_t byteIndex, uint64_t bitLength, uint32_t bitPosition, bool lowHigh)
+void MessageWriter::Seek(uint64_t byteIndex, uint64_t bitLength, uint32_t bitPosition, bool lowHigh, uint64_t used)
 {
     if (resume_) {
         index_ = std::max(index_, resumeAt_);
@@ -94,7 +128,7 @@ void MessageWriter::Seek(uint64_t byteIndex, uint64_t bitLength, uint32_t bitPos
     }
     for (uint64_t k = 0; k < n; ++k) {
         const uint64_t at = byteIndex + k;
-        const uint8_t mask = BitsAt(0, bitLength, shift, LowestBitOfByte(k, n, lowHigh)).mask;
+        const uint8_t mask = BitsAt(used, bitLength, shift, LowestBitOfByte(k, n, lowHigh)).bits;
         if (at >= limit_ || (at < taken_.size() && (taken_[at] & mask) != 0)) {
             return;
         }
@@ -104,7 +138,8 @@ void MessageWriter::Seek(uint64_t byteIndex, uint64_t bitLength, uint32_t bitPos
     index_ = static_cast<size_t>(byteIndex);
 }
 
-void MessageWriter::PutField(uint64_t value, uint64_t bitLength, uint32_t bitPosition, bool lowHigh, bool write)
+void MessageWriter::PutField(uint64_t value, uint64_t bitLength, uint32_t bitPosition, bool lowHigh, uint64_t used,
+                             bool write)
 {
     const uint32_t shift = bitPosition % 8;
     const uint64_t n = FieldBytes(bitLength, shift);
@@ -117,7 +152,13 @@ void MessageWriter::PutField(uint64_t value, uint64_t bitLength, uint32_t bitPos
             taken_.resize(static_cast<size_t>(start + reach), 0);
         }
         for (uint64_t k = 0; k < reach; ++k) {
-            const ByteBits bits = BitsAt(value, bitLength, shift, LowestBitOfByte(k, n, lowHigh));
+            const uint64_t low = LowestBitOfByte(k, n, lowHigh);
+            ByteBits bits = BitsAt(value, bitLength, shift, low);
+            if (used != AllBits) {
+                const uint8_t own = BitsAt(used, bitLength, shift, low).bits;
+                bits.mask &= own;
+                bits.bits &= own;
+            }
             const size_t at = static_cast<size_t>(start + k);
             taken_[at] = static_cast<uint8_t>(taken_[at] | bits.mask);
             if (write && at < writable_) {
@@ -135,12 +176,12 @@ void MessageWriter::PutField(uint64_t value, uint64_t bitLength, uint32_t bitPos
     }
 }
 
-void MessageWriter::WriteField(uint64_t value, uint64_t bitLength, uint32_t bitPosition, bool lowHigh)
+void MessageWriter::WriteField(uint64_t value, uint64_t bitLength, uint32_t bitPosition, bool lowHigh, uint64_t used)
 {
-    PutField(value, bitLength, bitPosition, lowHigh, true);
+    PutField(value, bitLength, bitPosition, lowHigh, used, true);
 }
 
-void MessageWriter::SkipField(uint64_t bitLength, uint32_t bitPosition, bool lowHigh)
+void MessageWriter::SkipField(uint64_t bitLength, uint32_t bitPosition, bool lowHigh, uint64_t used)
 {
-    PutField(0, bitLength, bitPosition, lowHigh, false);
+    PutField(0, bitLength, bitPosition, lowHigh, used, false);
 }

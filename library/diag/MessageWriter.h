@@ -31,13 +31,18 @@ public:
     // A null buffer measures: the fields are placed, nothing is written.
     MessageWriter(unsigned char* buffer, size_t writable, size_t limit, size_t index);
 
-    // Writes the low bitLength bits of value (bits beyond 64 are 0).
-    void WriteField(uint64_t value, uint64_t bitLength, uint32_t bitPosition, bool lowHigh);
+    // Writes the low bitLength bits of value (bits beyond 64 are 0). Only
+    // the bits set in used are the field's: the others stay free for other
+    // fields, which a field of a bit mask shares its bytes with.
+    void WriteField(uint64_t value, uint64_t bitLength, uint32_t bitPosition, bool lowHigh,
+                    uint64_t used = AllBits);
 
     // Keeps the room of a field without writing it (a field without value).
-    void SkipField(uint64_t bitLength, uint32_t bitPosition, bool lowHigh);
+    void SkipField(uint64_t bitLength, uint32_t bitPosition, bool lowHigh, uint64_t used = AllBits);
 
-    // Moves the index forward to byteIndex; never backwards.
+    // Moves the index forward to byteIndex; never backwards. The bytes passed
+    // over that no field holds any bit of are kept: Seek never goes back
+    // into them.
     void MoveTo(uint64_t byteIndex);
 
     // Where the next field of this shape starts: byteIndex when it lies at or
@@ -45,7 +50,21 @@ public:
     // field spans at most kMaxSharedBytes and its bits there are all still
     // free, after which the index is where it was or past the field;
     // otherwise the index.
-    void Seek(uint64_t byteIndex, uint64_t bitLength, uint32_t bitPosition, bool lowHigh);
+    void Seek(uint64_t byteIndex, uint64_t bitLength, uint32_t bitPosition, bool lowHigh, uint64_t used = AllBits);
+
+    // Where the writer stands: its index and the bits that fields hold from
+    // there on.
+    struct Position {
+        size_t index = 0;
+        std::vector<uint8_t> taken;
+    };
+    Position Hold() const;
+
+    // Goes back to a position held before: the index returns and the bits
+    // taken since are free again. The bytes written since stay in the
+    // buffer until a later field writes over them, and count for the
+    // extent (an end mark that the next field starts on).
+    void Rewind(const Position& position);
 
     // Takes one step of the budget; false once the budget is used up or the
     // index reached the limit, when nothing more could be written.
@@ -58,9 +77,11 @@ public:
     // The longest field that Seek places behind the index, in bytes: a
     // 64-bit value at bit position 7.
     static constexpr uint64_t kMaxSharedBytes = 9;
+    // Every bit of a field is its own.
+    static constexpr uint64_t AllBits = ~uint64_t(0);
 
 private:
-    void PutField(uint64_t value, uint64_t bitLength, uint32_t bitPosition, bool lowHigh, bool write);
+    void PutField(uint64_t value, uint64_t bitLength, uint32_t bitPosition, bool lowHigh, uint64_t used, bool write);
     void Advance(uint64_t bytes);
 
     unsigned char* buffer_; // not owned; null while measuring

@@ -537,6 +537,70 @@ TEST(CandelaComponent, MemberAfterAnArrayFollowsTheWholeArray)
     EXPECT_EQ(next->startBit, 40u);
 }
 
+// Members follow each other bit by bit, low bit first in each byte. A
+// high-low member takes the bits of its low-high twin, its more significant
+// bits in the earlier byte, also where it starts inside a byte; the elements
+// of a field follow each other the same way. The low-high bytes are those
+// that cantools 43 encodes for the same members of a data identifier; its
+// high-low members overlap each other wherever one starts inside a byte, so
+// it gives no bytes to compare those with.
+struct BitStreamCase {
+    const char* name;
+    const char* members; // DATAOBJs of the types n4, b8, w12, b72 and f4x3
+    const char* highLow;
+    const char* lowHigh;
+};
+
+TEST(CandelaComponent, MembersFollowEachOtherBitByBit)
+{
+    const BitStreamCase cases[] = {
+        {"4 bits, then 8 bits from bit 4", "<DATAOBJ dtref='n4' def='10'/><DATAOBJ dtref='b8' def='18'/>", "1A 02",
+         "2A 01"},
+        {"4, 8 and 4 bits take two bytes",
+         "<DATAOBJ dtref='n4' def='10'/><DATAOBJ dtref='b8' def='18'/><DATAOBJ dtref='n4' def='11'/>", "1A B2",
+         "2A B1"},
+        {"12 bits, then 4 bits", "<DATAOBJ dtref='w12' def='0xABC'/><DATAOBJ dtref='n4' def='13'/>", "AB DC",
+         "BC DA"},
+        {"4, 72 and 4 bits take ten bytes",
+         "<DATAOBJ dtref='n4' def='10'/><DATAOBJ dtref='b72' def='0x010203040506070809'/>"
+         "<DATAOBJ dtref='n4' def='11'/>",
+         "0A 10 20 30 40 50 60 70 80 B9", "9A 80 70 60 50 40 30 20 10 B0"},
+        {"a field of three 4-bit elements, then 8 bits", "<DATAOBJ dtref='f4x3' def='10'/><DATAOBJ dtref='b8' def='34'/>",
+         "AA 2A 02", "AA 2A 02"},
+        {"12 bits from a byte's start: their first 8 bits fill it", "<DATAOBJ dtref='b8' def='1'/>"
+         "<DATAOBJ dtref='w12' def='0xABC'/>", "01 AB 0C", "01 BC 0A"},
+    };
+    for (const BitStreamCase& c : cases) {
+        for (const char* order : {"21", "12"}) {
+            const std::string bo = std::string(" bo='") + order + "'";
+            const std::string types = "<IDENT id='n4'><CVALUETYPE bl='4'" + bo + "/></IDENT><IDENT id='b8'><CVALUETYPE "
+                                      "bl='8'" + bo + "/></IDENT><IDENT id='w12'><CVALUETYPE bl='12'" + bo +
+                                      "/></IDENT><IDENT id='b72'><CVALUETYPE bl='72'" + bo +
+                                      "/></IDENT><IDENT id='f4x3'><CVALUETYPE bl='4' qty='field' minsz='3' maxsz='3'" +
+                                      bo + "/></IDENT><STRUCTDT id='s'>" + c.members + "</STRUCTDT>";
+            const ReadResult read = ReadComponent(types, "<DATAOBJ id='d' dtref='s'/>");
+            ASSERT_NE(read.param, nullptr) << c.name;
+            CUDSFunction function(nullptr);
+            function.AddParam(CParam::Copy(*read.param));
+            EXPECT_EQ(EncodedBytes(function), std::string(order) == "21" ? c.highLow : c.lowHigh)
+                << c.name << ", byte order " << order;
+
+            // The same members at the top level of a request.
+            CUDSFunction request(nullptr);
+            const CParam* previous = nullptr;
+            for (const auto& member : read.param->GetChildren()) {
+                CParam* added = request.AddParam(CParam::Copy(*member));
+                added->bytePosition = 0;
+                added->bitPosition = 0;
+                added->PlaceAfter(previous, true);
+                previous = added;
+            }
+            EXPECT_EQ(EncodedBytes(request), std::string(order) == "21" ? c.highLow : c.lowHigh)
+                << c.name << ", byte order " << order << ", top level";
+        }
+    }
+}
+
 TEST(CandelaComponent, StatusBitsGiveTheMask)
 {
     CandelaSections sections;

@@ -53,6 +53,10 @@ TEST(DiagEncode, Messages)
         {"80 bits of a shorter hex literal", {{"A", 80, 0, 0, kHighLow, "0x010203040506070809"}}, 10,
             "00 01 02 03 04 05 06 07 08 09"},
         {"64 bits low-high", {{"A", 64, 0, 0, kLowHigh, "0xFEDCBA98"}}, 8, "98 BA DC FE 00 00 00 00"},
+        {"72 bits of a hex literal at bit 4, high-low", {{"A", 72, 0, 4, kHighLow, "0x010203040506070809"}}, 10,
+            "00 10 20 30 40 50 60 70 80 90"},
+        {"72 bits of a hex literal at bit 4, low-high", {{"A", 72, 0, 4, kLowHigh, "0x010203040506070809"}}, 10,
+            "90 80 70 60 50 40 30 20 10 00"},
         {"12 bits high-low are right-aligned in their two bytes",
             {{"A", 8, 0, 0, kHighLow, "0x22"}, {"B", 12, 1, 0, kHighLow, "0xABC"}}, 3, "22 0A BC"},
         {"12 bits low-high", {{"A", 8, 0, 0, kLowHigh, "0x22"}, {"B", 12, 1, 0, kLowHigh, "0xABC"}}, 3,
@@ -165,6 +169,33 @@ TEST(DiagEncode, KeysSelectTheCases)
         EXPECT_EQ(EncodedHex(*function), c.bytes) << c.keyValue;
         EXPECT_EQ(function->GetParam(1)->GetBitLength(), c.muxLength) << c.keyValue << ": the selected case's length";
     }
+}
+
+// Inside a structure a conditional member is written as the case that its
+// sibling key selects; a value that no entry holds selects the case after
+// the last entry's (a multiplexer's default case); without a key, the first.
+TEST(DiagEncode, MembersAreWrittenAsTheCaseTheirKeySelects)
+{
+    auto build = [](const char* keyValue, bool withKey) {
+        auto function = std::make_unique<CUDSFunction>(nullptr);
+        CParam* record = function->AddParam(MakeParam({"Record", 16, 0, 0, kHighLow, ""}));
+        if (withKey) {
+            CParam* key = record->AddChild(MakeParam({"Key", 8, 0, 0, kHighLow, keyValue}));
+            key->isKey = true;
+            key->AddVTabValue(std::make_unique<CVTabValue>("one", 1, 1));
+            key->AddVTabValue(std::make_unique<CVTabValue>("two", 2, 9));
+        }
+        CParam* data = record->AddChild(MakeParam({"Data", 8, withKey ? 1 : 0, 0, kHighLow, ""}));
+        data->isConditional = true;
+        data->AddCase(MakeParam({"A", 8, 0, 0, kHighLow, "0xAA"}));
+        data->AddCase(MakeParam({"B", 8, 0, 0, kHighLow, "0xBB"}));
+        data->AddCase(MakeParam({"Default", 8, 0, 0, kHighLow, "0xDD"}));
+        return function;
+    };
+    EXPECT_EQ(EncodedHex(*build("1", true)), "01 AA");
+    EXPECT_EQ(EncodedHex(*build("5", true)), "05 BB");
+    EXPECT_EQ(EncodedHex(*build("0", true)), "00 DD");
+    EXPECT_EQ(EncodedHex(*build("", false)), "AA 00");
 }
 
 // A case from a table row has no byte position of its own: it follows the

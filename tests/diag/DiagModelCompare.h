@@ -153,6 +153,9 @@ public:
         Field(at, "lowerLimit", a.GetCoding().lowerLimit, b.GetCoding().lowerLimit);
         Field(at, "upperLimit", a.GetCoding().upperLimit, b.GetCoding().upperLimit);
         Field(at, "defaultValueStr", a.defaultValueStr, b.defaultValueStr);
+        Field(at, "fieldKind", static_cast<uint32_t>(a.fieldKind), static_cast<uint32_t>(b.fieldKind));
+        Field(at, "numberCoding", static_cast<uint32_t>(a.numberCoding), static_cast<uint32_t>(b.numberCoding));
+        Field(at, "isBitStream", bool(a.isBitStream), bool(b.isBitStream));
         Count(at, "value table", a.GetVTab().size(), b.GetVTab().size());
         for (size_t i = 0; i < a.GetVTab().size() && i < b.GetVTab().size(); ++i) {
             const std::string entry = at + "/Value[" + std::to_string(i) + "]";

@@ -140,6 +140,53 @@ TEST(DiagnoseLibFolder, LoadFolderParksWhatEachScanAdded)
     EXPECT_FALSE(empty.LoadFolder(nullptr, false, false));
 }
 
+TEST(DiagnoseLibFolder, FileThatFailsMakesTheResultFalseAlsoWithTheBuild)
+{
+    // With the build as without: a file that failed makes the result false,
+    // and what loaded is kept and built.
+    const std::string good =
+        "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"DLC\"><SHORT-NAME>C"
+        "</SHORT-NAME><BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>BV</SHORT-NAME></BASE-VARIANT>"
+        "</BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
+    const struct {
+        const char* name;
+        const char* failing;      // the second file's content
+        uint64_t loadBytes;       // the budget of all loads; 0: the usual one
+        const char* line;         // in the log
+    } cases[] = {
+        {"malformed XML", "<?xml version=\"1.0\"?>\n<ODX><DIAG-LAYER-CONTAINER></ODX>", 0,
+         "b.odx\": an end tag names another element"},
+        {"refused by the budget", nullptr, 1, "b.odx\" cannot be read: its "},
+    };
+    for (const auto& c : cases) {
+        for (const bool build : {false, true}) {
+            const std::string name = std::string(c.name) + (build ? ", built" : "");
+            TemporaryFolder folder;
+            folder.Write("a.odx", good);
+            folder.Write("b.odx", c.failing != nullptr ? std::string(c.failing) : good);
+            CDiagnoseLib library;
+            if (c.loadBytes != 0) {
+                CDiagnoseLib::PdxLimits limits;
+                limits.loadBytes = good.size() + c.loadBytes;
+                library.SetPdxLimits(limits);
+            }
+            EXPECT_FALSE(library.LoadFolder((folder.Path().string() + "/*.*").c_str(), false, build)) << name;
+            EXPECT_NE(std::string(library.GetLog()).find(c.line), std::string::npos) << name << library.GetLog();
+            EXPECT_EQ(Parked(library).front(), folder.File("a.odx")) << name;
+            EXPECT_EQ(library.GetEcuCount(), build ? 1u : 0u) << name << ": what loaded is built";
+        }
+    }
+
+    // Files that all load give true, with the build as without.
+    for (const bool build : {false, true}) {
+        TemporaryFolder folder;
+        folder.Write("a.odx", good);
+        CDiagnoseLib library;
+        EXPECT_TRUE(library.LoadFolder((folder.Path().string() + "/*.*").c_str(), false, build)) << library.GetLog();
+        EXPECT_EQ(library.GetEcuCount(), build ? 1u : 0u);
+    }
+}
+
 TEST(DiagnoseLibFolder, LinksToFoldersAreNotFollowed)
 {
     TemporaryFolder folder;

@@ -198,13 +198,17 @@ TEST(DiagnoseLibXml, CodingAttributesOnlyWhereTheyDifferFromTheDefault)
     param.Coding().lowerLimit = 1;
     param.Coding().upperLimit = 250;
     param.defaultValueStr = "7 <&>";
+    param.fieldKind = ParamFieldKind::ZeroTerminated;
+    param.numberCoding = ParamNumberCoding::SignMagnitude;
+    param.isBitStream = true;
     std::unique_ptr<NanoXML> written = param.WriteXml();
     std::vector<std::string> attributes = Attributes(*written);
     attributes.erase(attributes.begin(), attributes.begin() + 13); // name and the specified ones
     EXPECT_EQ(attributes, (std::vector<std::string>{"byteOrder=2", "dataTypeCode=5", "displayFormat=2",
                                                     "linearConversion=1", "factor=0.1", "offset=-40",
                                                     "lowerLimit=1", "upperLimit=250",
-                                                    "defaultValueStr=7 &lt;&amp;&gt;"}));
+                                                    "defaultValueStr=7 &lt;&amp;&gt;", "fieldKind=1",
+                                                    "numberCoding=4", "bitStream=1"}));
     CParam read(nullptr, nullptr, "");
     ASSERT_TRUE(read.ReadXml(written.get()));
     EXPECT_EQ(read.byteOrder, 2u);
@@ -217,6 +221,9 @@ TEST(DiagnoseLibXml, CodingAttributesOnlyWhereTheyDifferFromTheDefault)
     EXPECT_EQ(read.GetCoding().lowerLimit, 1u);
     EXPECT_EQ(read.GetCoding().upperLimit, 250u);
     EXPECT_EQ(read.defaultValueStr, "7 <&>");
+    EXPECT_EQ(read.fieldKind, ParamFieldKind::ZeroTerminated);
+    EXPECT_EQ(read.numberCoding, ParamNumberCoding::SignMagnitude);
+    EXPECT_TRUE(read.isBitStream);
     double factor = 0;
     double divisor = 0;
     double offset = 0;
@@ -230,7 +237,12 @@ TEST(DiagnoseLibXml, CodingAttributesOnlyWhereTheyDifferFromTheDefault)
     plain.name = "Param";
     plain.SetAttribute("byteOrder", "x");
     plain.SetAttribute("factor", "");
+    plain.SetAttribute("fieldKind", "9");
+    plain.SetAttribute("numberCoding", "5");
     ASSERT_TRUE(read.ReadXml(&plain));
+    EXPECT_EQ(read.fieldKind, ParamFieldKind::Fixed) << "a kind this reader does not know is a fixed field";
+    EXPECT_EQ(read.numberCoding, ParamNumberCoding::Binary) << "a coding this reader does not know is binary";
+    EXPECT_FALSE(read.isBitStream);
     EXPECT_EQ(read.byteOrder, 1u);
     EXPECT_EQ(read.dataTypeCode, 0u);
     EXPECT_EQ(read.displayFormat, 0u);

@@ -506,6 +506,118 @@ TEST(OdxVariantReader, InheritedServicesEndAtTheObjectBound)
     NanoXML::TakeLog();
 }
 
+// A chain of ECU variants L0 <- L1 <- ... (each inherits from the one
+// before it) with services of their own, each with a request of one
+// parameter: the last of n variants holds n times the services of one.
+std::string ChainDocument(int layers, int services)
+{
+    std::string chain;
+    for (int k = 0; k < layers; ++k) {
+        const std::string layer = "L" + std::to_string(k);
+        std::string comms;
+        std::string requests;
+        for (int i = 0; i < services; ++i) {
+            const std::string n = layer + "." + std::to_string(i);
+            comms += Service("s" + n, "RQ." + n);
+            requests += "<REQUEST ID=\"RQ." + n + "\"><SHORT-NAME>r</SHORT-NAME><PARAMS><PARAM><SHORT-NAME>p"
+                        "</SHORT-NAME></PARAM></PARAMS></REQUEST>";
+        }
+        chain += Layer("ECU-VARIANT", layer,
+                       "<REQUESTS>" + requests + "</REQUESTS><DIAG-COMMS>" + comms + "</DIAG-COMMS>" +
+                           (k > 0 ? "<PARENT-REFS>" + ParentRef("L" + std::to_string(k - 1), "ECU-VARIANT-REF") +
+                                        "</PARENT-REFS>"
+                                  : ""));
+    }
+    return OdxDocument("<ECU-VARIANTS>" + chain + "</ECU-VARIANTS>");
+}
+
+std::vector<size_t> ServiceCounts(const CDiagnoseLib& library)
+{
+    std::vector<size_t> counts;
+    for (const auto& ecu : library.GetEcus()) {
+        counts.push_back(ServicesOf(*ecu).size());
+    }
+    return counts;
+}
+
+// The services that a chain of variants inherits (each counted with its
+// parameter, whether read or copied) have their own part of the object
+// bound: once it is spent, one line names the variant, and that variant and
+// the ones after it keep their own services but inherit no more.
+TEST(OdxVariantReader, ChainInheritanceEndsAtTheInheritedBound)
+{
+    TemporaryFolder folder;
+    const std::string document = ChainDocument(6, 5);
+    CDiagnoseLib whole;
+    LoadAll(whole, folder, {document});
+    EXPECT_EQ(ServiceCounts(whole), (std::vector<size_t>{5, 10, 15, 20, 25, 30}));
+    EXPECT_TRUE(LinesBeginning(whole.GetLog(), "ODX Warning: the ").empty()) << whole.GetLog();
+
+    // 20 inherited objects: L1 inherits 5 services (10 objects), L2 the
+    // next 5 of its 10; the parameter of the fifth spends the part.
+    CDiagnoseLib library;
+    OdxReadLimits limits;
+    limits.inheritedBaseObjects = 20;
+    limits.inheritedObjectsPerElement = 0;
+    library.SetOdxLimits(limits);
+    LoadAll(library, folder, {document});
+    EXPECT_EQ(ServiceCounts(library), (std::vector<size_t>{5, 10, 10, 5, 5, 5}));
+    const std::vector<const CUDSService*> l3 = ServicesOf(*library.GetEcus()[3]);
+    ASSERT_EQ(l3.size(), 5u);
+    EXPECT_EQ(l3.front()->name, "sL3.0");
+    EXPECT_EQ(l3.back()->GetRequests()[0]->GetParams().size(), 1u);
+    EXPECT_EQ(LinesBeginning(library.GetLog(), "ODX Warning: the "),
+              (std::vector<std::string>{"ODX Warning: the inherited services make more than 20 parameters, "
+                                        "value-table entries and services; from layer \"L2\" on, variants inherit "
+                                        "no more services\r\n"}))
+        << library.GetLog();
+
+    // The bound of the whole build still ends everything first when it is
+    // the smaller one.
+    CDiagnoseLib bounded;
+    limits.baseObjects = 12;
+    limits.objectsPerElement = 0;
+    bounded.SetOdxLimits(limits);
+    LoadAll(bounded, folder, {document});
+    EXPECT_EQ(ServiceCounts(bounded), (std::vector<size_t>{5, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(LinesBeginning(bounded.GetLog(), "ODX Warning: the "),
+              (std::vector<std::string>{"ODX Warning: the descriptions make more than 12 parameters, value-table "
+                                        "entries and services; reading stopped in layer \"L1\"\r\n"}))
+        << bounded.GetLog();
+    NanoXML::TakeLog();
+}
+
+// A chain of 40 variants of 100 services each within a limited address
+// space: without a bound the 82,000 services the variants hold need more
+// than it allows; the part of the object bound for inherited services (here
+// at a smaller scale than the standard one) ends the inheriting with its line.
+TEST(OdxVariantReader, ChainInheritanceFailsWithALineWithinALimitedAddressSpace)
+{
+    if (!testsupport::kAddressSpaceLimitWorks) {
+        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
+    }
+    TemporaryFolder folder;
+    const std::string path = folder.Write("chain.odx-d", ChainDocument(40, 100));
+    const int code = testsupport::RunWithAddressSpaceLimit(uint64_t(48) << 20, [&] {
+        CDiagnoseLib library;
+        OdxReadLimits limits;
+        limits.inheritedBaseObjects = 10000;
+        limits.inheritedObjectsPerElement = 0;
+        library.SetOdxLimits(limits);
+        const bool loaded = library.LoadOdxFile(path.c_str(), true);
+        const std::string log = library.GetLog();
+        if (!loaded || library.GetEcuCount() != 40 ||
+            log.find("ODX Warning: the inherited services make more than 10000 parameters, value-table entries "
+                     "and services; from layer \"L10\" on, variants inherit no more services\r\n") ==
+                std::string::npos) {
+            std::fprintf(stderr, "loaded %d, log:\n%s\n", int(loaded), log.substr(0, 2000).c_str());
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 TEST(OdxVariantReader, TextsAndLocations)
 {
     TemporaryFolder folder;

@@ -17,6 +17,66 @@
 
 namespace odxtest {
 
+// ---- ODX elements as text ----------------------------------------------------------------
+
+// A DIAG-CODED-TYPE of the standard length.
+inline std::string Dct(const std::string& base, const std::string& bits, const std::string& attributes = "")
+{
+    return "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"" + base + "\" xsi:type=\"STANDARD-LENGTH-TYPE\"" + attributes +
+           "><BIT-LENGTH>" + bits + "</BIT-LENGTH></DIAG-CODED-TYPE>";
+}
+
+inline std::string Dop(const std::string& id, const std::string& content)
+{
+    return "<DATA-OBJECT-PROP ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME>" + content +
+           "</DATA-OBJECT-PROP>";
+}
+
+inline std::string Scale(const std::string& lower, const std::string& upper, const std::string& text)
+{
+    return "<COMPU-SCALE><LOWER-LIMIT>" + lower + "</LOWER-LIMIT>" +
+           (upper.empty() ? "" : "<UPPER-LIMIT>" + upper + "</UPPER-LIMIT>") + "<COMPU-CONST><VT>" + text +
+           "</VT></COMPU-CONST></COMPU-SCALE>";
+}
+
+inline std::string TextTable(const std::string& scales)
+{
+    return "<COMPU-METHOD><CATEGORY>TEXTTABLE</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" + scales +
+           "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>";
+}
+
+// A PARAM of the given type with a short name, a byte position and content.
+inline std::string Param(const std::string& type, const std::string& name, const std::string& content,
+                         const std::string& attributes = "")
+{
+    return "<PARAM xsi:type=\"" + type + "\"" + attributes + "><SHORT-NAME>" + name + "</SHORT-NAME>" + content +
+           "</PARAM>";
+}
+
+// A STRUCTURE; before, when given, stands before its PARAMS (a BYTE-SIZE).
+inline std::string Structure(const std::string& id, const std::string& params, const std::string& before = "")
+{
+    return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME>" + before + "<PARAMS>" + params +
+           "</PARAMS></STRUCTURE>";
+}
+
+// The bytes that a request encodes to, as upper-case hex pairs joined by
+// blanks; "(no request)" without one.
+inline std::string EncodedHex(CUDSFunction* request)
+{
+    if (request == nullptr) {
+        return "(no request)";
+    }
+    std::vector<unsigned char> bytes(request->Encode(nullptr, 0));
+    request->Encode(bytes.data(), bytes.size());
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        text += std::string(i == 0 ? "" : " ") + digits[bytes[i] >> 4] + digits[bytes[i] & 15];
+    }
+    return text;
+}
+
 // A base variant "BV" (or the given name) with the dictionary content and
 // one service "svc" whose request "rq" holds the params.
 inline std::string ParamLayer(const std::string& params, const std::string& dictionary,

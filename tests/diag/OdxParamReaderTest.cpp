@@ -17,49 +17,16 @@
 namespace {
 
 using odxtest::BuildDocuments;
+using odxtest::Dct;
+using odxtest::Dop;
 using odxtest::DescribeParams;
 using odxtest::FirstRequest;
+using odxtest::Param;
 using odxtest::ParamDocument;
 using odxtest::ReaderNotes;
-
-std::string Dct(const std::string& base, const std::string& bits, const std::string& attributes = "")
-{
-    return "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"" + base + "\" xsi:type=\"STANDARD-LENGTH-TYPE\"" + attributes +
-           "><BIT-LENGTH>" + bits + "</BIT-LENGTH></DIAG-CODED-TYPE>";
-}
-
-std::string Dop(const std::string& id, const std::string& content)
-{
-    return "<DATA-OBJECT-PROP ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME>" + content +
-           "</DATA-OBJECT-PROP>";
-}
-
-std::string Scale(const std::string& lower, const std::string& upper, const std::string& text)
-{
-    return "<COMPU-SCALE><LOWER-LIMIT>" + lower + "</LOWER-LIMIT>" +
-           (upper.empty() ? "" : "<UPPER-LIMIT>" + upper + "</UPPER-LIMIT>") + "<COMPU-CONST><VT>" + text +
-           "</VT></COMPU-CONST></COMPU-SCALE>";
-}
-
-std::string TextTable(const std::string& scales)
-{
-    return "<COMPU-METHOD><CATEGORY>TEXTTABLE</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" + scales +
-           "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>";
-}
-
-// A PARAM of the given type with a short name, a byte position and content.
-std::string Param(const std::string& type, const std::string& name, const std::string& content,
-                  const std::string& attributes = "")
-{
-    return "<PARAM xsi:type=\"" + type + "\"" + attributes + "><SHORT-NAME>" + name + "</SHORT-NAME>" + content +
-           "</PARAM>";
-}
-
-std::string Structure(const std::string& id, const std::string& params)
-{
-    return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" + params +
-           "</PARAMS></STRUCTURE>";
-}
+using odxtest::Scale;
+using odxtest::Structure;
+using odxtest::TextTable;
 
 const std::string kU8 = Dop("DOP.u8", Dct("A_UINT32", "8"));
 const std::string kU16 = Dop("DOP.u16", Dct("A_UINT32", "16"));
@@ -223,6 +190,52 @@ const ParamCase kParamCases[] = {
          Param("VALUE", "y", "<BYTE-POSITION>zzzzzzzzz</BYTE-POSITION><BIT-LENGTH>~~~~~~~~~</BIT-LENGTH>"),
      "", "x @-3.0/8 UINT8:1 | y @0.0/8 UINT8:1 | a&amp;b @7.2/16 UINT16:3 | long name &amp; more @1234567890.0/12 UINT16:3",
      ""},
+    {"a STRUCTURE with a BYTE-SIZE is that long; one with a gap reaches its furthest member",
+     Param("VALUE", "sized", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"B4\"/>") +
+         Param("VALUE", "gap", "<BYTE-POSITION>5</BYTE-POSITION><DOP-REF ID-REF=\"GAP\"/>"),
+     "<DATA-OBJECT-PROPS>" + kU8 + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+         Structure("B4", Param("VALUE", "x", "<DOP-REF ID-REF=\"DOP.u8\"/>"), "<BYTE-SIZE>4</BYTE-SIZE>") +
+         Structure("GAP", Param("VALUE", "y", "<BYTE-POSITION>2</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u8\"/>")) +
+         "</STRUCTURES>",
+     "sized @1.0/32 A_UINT32:5 (x @0.0/8 A_UINT32:5 [0:0]) | gap @5.0/24 UINT32:5 (y @2.0/8 A_UINT32:5 [0:0])", ""},
+    {"a STATIC-FIELD repeats its structure; a DYNAMIC-LENGTH-FIELD holds its count and one item at the offset",
+     Param("VALUE", "sf", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"SF\"/>") +
+         Param("VALUE", "df", "<BYTE-POSITION>7</BYTE-POSITION><DOP-REF ID-REF=\"DF\"/>"),
+     "<DATA-OBJECT-PROPS>" + kU8 + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+         Structure("S2", Param("VALUE", "a", "<DOP-REF ID-REF=\"DOP.u8\"/>") +
+                             Param("VALUE", "b", "<DOP-REF ID-REF=\"DOP.u8\"/>")) +
+         "</STRUCTURES><STATIC-FIELDS><STATIC-FIELD ID=\"SF\"><SHORT-NAME>SF</SHORT-NAME>"
+         "<BASIC-STRUCTURE-REF ID-REF=\"S2\"/><FIXED-NUMBER-OF-ITEMS>3</FIXED-NUMBER-OF-ITEMS>"
+         "<ITEM-BYTE-SIZE>2</ITEM-BYTE-SIZE></STATIC-FIELD></STATIC-FIELDS><DYNAMIC-LENGTH-FIELDS>"
+         "<DYNAMIC-LENGTH-FIELD ID=\"DF\"><SHORT-NAME>DF</SHORT-NAME><BASIC-STRUCTURE-REF ID-REF=\"S2\"/>"
+         "<OFFSET>1</OFFSET><DETERMINE-NUMBER-OF-ITEMS><BYTE-POSITION>0</BYTE-POSITION>"
+         "<DATA-OBJECT-PROP-REF ID-REF=\"DOP.u8\"/></DETERMINE-NUMBER-OF-ITEMS></DYNAMIC-LENGTH-FIELD>"
+         "</DYNAMIC-LENGTH-FIELDS>",
+     "sf @1.0/16 UINT16:3 [3:3] (a @0.0/8 A_UINT32:5 [0:0]; b @1.0/8 A_UINT32:5 [0:0]) | df @7.0/8 UINT8:1 ("
+     "NumberOfItems @0.0/8 A_UINT32:5 [0:0]; S2 @1.0/16 UINT16:3 (a @0.0/8 A_UINT32:5 [0:0]; b @1.0/8 A_UINT32:5 "
+     "[0:0]))",
+     ""},
+    {"a MUX's DEFAULT-CASE is the case after the last of the key's entries",
+     Param("VALUE", "mp", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"MX\"/>"),
+     "<DATA-OBJECT-PROPS>" + kU8 + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+         Structure("S0", Param("VALUE", "x", "<BYTE-POSITION>0</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u8\"/>")) +
+         "</STRUCTURES><MUXS><MUX ID=\"MX\"><SHORT-NAME>mx</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION>"
+         "<SWITCH-KEY><BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"DOP.u8\"/></SWITCH-KEY>"
+         "<DEFAULT-CASE><SHORT-NAME>other</SHORT-NAME><STRUCTURE-REF ID-REF=\"S0\"/></DEFAULT-CASE>"
+         "<CASES><CASE><STRUCTURE-REF ID-REF=\"S0\"/><LOWER-LIMIT>1</LOWER-LIMIT><UPPER-LIMIT>1</UPPER-LIMIT></CASE>"
+         "</CASES></MUX></MUXS>",
+     "mp @1.0/8 A_UINT32:5 (??? @1.0/8 A_UINT32:5 (MuxSwitchKey @0.0/8 A_UINT32:5 [0:0] =1 key {Case 0 1..1}; "
+     "Cases @0.0/8 A_UINT32:5 cond <OdxMuxCase @0.0/8 A_UINT32:5 cond (x @0.0/8 A_UINT32:5 [0:0]); "
+     "other @0.0/8 A_UINT32:5 cond (x @0.0/8 A_UINT32:5 [0:0])>))",
+     ""},
+    {"a MIN-MAX-LENGTH-TYPE with an unknown TERMINATION is noted",
+     Param("VALUE", "t", "<DOP-REF ID-REF=\"DOP.t\"/>"),
+     "<DATA-OBJECT-PROPS>" +
+         Dop("DOP.t", "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_ASCIISTRING\" xsi:type=\"MIN-MAX-LENGTH-TYPE\" "
+                      "TERMINATION=\"NUL\"><MIN-LENGTH>1</MIN-LENGTH><MAX-LENGTH>4</MAX-LENGTH></DIAG-CODED-TYPE>") +
+         "</DATA-OBJECT-PROPS>",
+     "t @0.0/8 A_ASCIISTRING:11 [1:4]",
+     "ODX Warning: TERMINATION \"NUL\" of \"t\" is none of ZERO, HEX-FF and END-OF-PDU and taken as END-OF-PDU\r\n"},
     {"an unresolved STRUCTURE-REF and TABLE-KEY-REF",
      Param("VALUE", "sr", "<STRUCTURE-REF ID-REF=\"none\"/>") +
          Param("TABLE-STRUCT", "tk", "<TABLE-KEY-REF ID-REF=\"nokey\"/>") +

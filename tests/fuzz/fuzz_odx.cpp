@@ -1,13 +1,18 @@
 // Fuzz target of the ODX readers: any bytes parsed as an XML document; an
 // "ODX" document element is parked in a diagnostic library, built (index,
-// resolution, variants, services, parameters and DTCs), and the model
-// written as a DiagnoseLib document.
+// resolution, variants, services, parameters and DTCs), every request and
+// response encoded, and the model written as a DiagnoseLib document.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "diag/CDiagnoseLib.h"
+#include "diag/CECU.h"
+#include "diag/CFunctionalClass.h"
+#include "diag/CUDSFunction.h"
+#include "diag/CUDSService.h"
 #include "xml/NanoXML.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -27,6 +32,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     library.SetOdxLimits(limits);
     library.GetSourceElement().AddChild(document.release());
     library.Build();
+    // The encoder walks what the readers made of the fields: each message
+    // within its length, as the window encodes it.
+    std::vector<unsigned char> bytes;
+    for (const auto& ecu : library.GetEcus()) {
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            for (const auto& service : functionalClass->GetServices()) {
+                for (const auto& range :
+                     {service->GetRequests(), service->GetPositiveResponses(), service->GetNegativeResponses()}) {
+                    for (const auto& function : range) {
+                        bytes.assign(function->Encode(nullptr, 0), 0);
+                        function->Encode(bytes.data(), bytes.size());
+                    }
+                }
+            }
+        }
+    }
     library.SetGroupBySid(true);
     library.CreateDiagnoseLibXml();
     NanoXML::TakeLog();

@@ -147,6 +147,7 @@ bool CDiagnoseLib::ProcessOdxDocuments()
     }
 
     DiagObjectBudget budget(odxLimits_.baseObjects, odxLimits_.objectsPerElement, elements);
+    DiagObjectBudget inheritedBudget(odxLimits_.inheritedBaseObjects, odxLimits_.inheritedObjectsPerElement, elements);
 
     uint32_t lastStart = resolveStart;
     for (size_t i = 0; i < roots.size(); ++i) {
@@ -172,6 +173,7 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         context.notes = &notes;
         context.limits = odxLimits_;
         context.budget = &budget;
+        context.inheritedBudget = &inheritedBudget;
         context.dtcLists = &dtcLists;
         for (const NanoXML* variant : variants) {
             auto ecu = std::make_unique<CECU>(variant->GetName().str());

@@ -1,9 +1,12 @@
 // The ODX parameter reader: one PARAM with its position, lengths, coded
-// value, data type and value table, and the structures, end-of-PDU fields,
-// tables and multiplexers it expands into children and cases.
+// value, data type and value table, and the structures, tables and
+// multiplexers it expands into children and cases (fields of items:
+// OdxFieldReader.cpp).
 #include "diag/CParam.h"
 #include "diag/CUDSFunction.h"
 #include "diag/DiagLimits.h"
+#include "diag/MessageWriter.h"
+#include "diag/odx/OdxParamReading.h"
 #include "diag/odx/OdxPhysicalValue.h"
 #include "diag/odx/OdxReadContext.h"
 #include "quarvel/DiagTypes.h"
@@ -15,15 +18,16 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // Depth of the search for a BIT-LENGTH below the parameter's source.
 constexpr uint64_t kBitLengthSearchDepth = 20;
-// One element of a field whose length comes from its minimum and maximum.
-constexpr uint32_t kFieldElementBits = 8;
-// Longest bit length the reader takes from a file.
-constexpr uint32_t kMaxBitLength = static_cast<uint32_t>(diag_limits::MaxMessageBits);
+using odx_param::kFieldElementBits;
+using odx_param::kMaxBitLength;
+using odx_param::NewNested;
+using odx_param::ReadUnsignedSize;
 
 // ParseCSigned32 of a text; a text of at most nine decimal digits (as
 // positions and lengths nearly always are) is read here.
@@ -66,16 +70,6 @@ uint32_t ReadDecimalSize(OdxReadContext& context, const NanoXML& element, uint32
 {
     std::string scratch;
     return ClampSize(context, ParseOdxSigned32(OdxTextView(&element, scratch)), cap, element, paramName);
-}
-
-// An unsigned count of the element within 0..cap; autoBase picks the base
-// from the prefix.
-uint32_t ReadUnsignedSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, bool autoBase,
-                          std::string_view paramName)
-{
-    std::string scratch;
-    const std::string_view text = OdxTextView(&element, scratch);
-    return ClampSize(context, ParseCUnsigned32InBase(text, autoBase ? 0 : 10), cap, element, paramName);
 }
 
 // The table that a TABLE-SNREF, else a TABLE-REF child of element refers
@@ -150,6 +144,32 @@ struct DopReference {
     std::string_view Name() const { return AttributeView(element, attribute); }
 };
 
+// The bits from a structure's start to the end of its furthest member.
+uint64_t MembersExtent(const CParam& param)
+{
+    uint64_t extent = 0;
+    for (const auto& member : param.GetChildren()) {
+        if (member->bytePosition < 0) {
+            continue;
+        }
+        const uint64_t start = uint64_t(member->bytePosition) * 8 + uint64_t(std::max(member->bitPosition, 0));
+        extent = std::max(extent, start + member->MinimumBits());
+    }
+    return extent;
+}
+
+// Whether a member of the structure has a bit mask that leaves bits of its
+// field to others.
+bool MembersShareBits(const CParam& param)
+{
+    for (const auto& member : param.GetChildren()) {
+        if (member->UsedBits() != MessageWriter::AllBits) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CopyDataType(CParam& to, const CParam& from)
 {
     to.dataTypeCode = from.dataTypeCode;
@@ -163,15 +183,6 @@ bool AddEntry(CParam& param, OdxReadContext& context, std::string text, uint32_t
     }
     param.AddVTabValue(std::make_unique<CVTabValue>(std::move(text), start, end));
     return true;
-}
-
-// A new parameter below param with its owner; null once the budget is spent.
-std::unique_ptr<CParam> NewNested(CParam& param, OdxReadContext& context, const char* name)
-{
-    if (!context.TakeObject()) {
-        return nullptr;
-    }
-    return std::make_unique<CParam>(param.GetOwner(), &param, name);
 }
 
 // The first child of each name that the parameter reader looks at, found in
@@ -277,10 +288,14 @@ struct CodedType {
     std::string_view codedType; // "xsi:type"
     std::string_view base;      // "BASE-DATA-TYPE"
     std::string_view order;     // "IS-HIGHLOW-BYTE-ORDER"
+    std::string_view termination; // "TERMINATION"
+    std::string_view encoding;    // "BASE-TYPE-ENCODING"
+    std::string_view condensed;   // "IS-CONDENSED"
     const NanoXML* length = nullptr;
     const NanoXML* mask = nullptr;
     const NanoXML* minimum = nullptr;
     const NanoXML* maximum = nullptr;
+    const NanoXML* lengthKeyRef = nullptr; // "LENGTH-KEY-REF" of a PARAM-LENGTH-INFO-TYPE
     int64_t lengthValue = 0;
     int64_t minimumValue = 0;
     int64_t maximumValue = 0;
@@ -297,11 +312,18 @@ CodedType ReadCodedType(const NanoXML* element)
     const NanoXmlString* codedType = nullptr;
     const NanoXmlString* base = nullptr;
     const NanoXmlString* order = nullptr;
+    const NanoXmlString* termination = nullptr;
+    const NanoXmlString* encoding = nullptr;
+    const NanoXmlString* condensed = nullptr;
     for (const NanoXmlAttribute* attribute : element->attributes) {
         const std::string_view name = attribute->name.view();
         if (name.size() == 8) {
             if (codedType == nullptr && name == "xsi:type") {
                 codedType = &attribute->value;
+            }
+        } else if (name.size() == 11) {
+            if (termination == nullptr && name == "TERMINATION") {
+                termination = &attribute->value;
             }
         } else if (name.size() == 14) {
             if (base == nullptr && name == "BASE-DATA-TYPE") {
@@ -311,11 +333,22 @@ CodedType ReadCodedType(const NanoXML* element)
             if (order == nullptr && name == "IS-HIGHLOW-BYTE-ORDER") {
                 order = &attribute->value;
             }
+        } else if (name.size() == 18) {
+            if (encoding == nullptr && name == "BASE-TYPE-ENCODING") {
+                encoding = &attribute->value;
+            }
+        } else if (name.size() == 12) {
+            if (condensed == nullptr && name == "IS-CONDENSED") {
+                condensed = &attribute->value;
+            }
         }
     }
     read.codedType = codedType != nullptr ? codedType->view() : std::string_view();
     read.base = base != nullptr ? base->view() : std::string_view();
     read.order = order != nullptr ? order->view() : std::string_view();
+    read.termination = termination != nullptr ? termination->view() : std::string_view();
+    read.encoding = encoding != nullptr ? encoding->view() : std::string_view();
+    read.condensed = condensed != nullptr ? condensed->view() : std::string_view();
     for (const NanoXML* child : element->GetChildren()) {
         const std::string_view tag = child->GetName().view();
         const NanoXML** slot = nullptr;
@@ -326,6 +359,8 @@ CodedType ReadCodedType(const NanoXML* element)
                                          : nullptr;
         } else if (tag.size() == 8 && tag == "BIT-MASK") {
             slot = &read.mask;
+        } else if (tag.size() == 14 && tag == "LENGTH-KEY-REF") {
+            slot = &read.lengthKeyRef;
         }
         if (slot != nullptr && *slot == nullptr) {
             *slot = child;
@@ -348,9 +383,83 @@ CodedType ReadCodedType(const NanoXML* element)
     return read;
 }
 
+// The kind of field that a coded type of a string or byte field makes: a
+// MIN-MAX-LENGTH-TYPE ends by its TERMINATION (a note for one that is none of
+// the three, taken as END-OF-PDU), a LEADING-LENGTH-INFO-TYPE starts with
+// its byte count; every other coded type is of fixed length.
+ParamFieldKind FieldKindOf(const CodedType& read, std::string_view paramName, OdxReadContext& context)
+{
+    if (read.codedType == "LEADING-LENGTH-INFO-TYPE") {
+        return ParamFieldKind::LeadingLength;
+    }
+    if (read.codedType == "PARAM-LENGTH-INFO-TYPE") {
+        return ParamFieldKind::KeyedLength;
+    }
+    if (read.codedType != "MIN-MAX-LENGTH-TYPE") {
+        return ParamFieldKind::Fixed;
+    }
+    if (read.termination == "ZERO") {
+        return ParamFieldKind::ZeroTerminated;
+    }
+    if (read.termination == "HEX-FF") {
+        return ParamFieldKind::HexFFTerminated;
+    }
+    if (read.termination != "END-OF-PDU") {
+        context.Note("ODX Warning: TERMINATION \"" + std::string(read.termination) + "\" of \"" +
+                     std::string(paramName) + "\" is none of ZERO, HEX-FF and END-OF-PDU and taken as END-OF-PDU\r\n");
+    }
+    return ParamFieldKind::EndOfPdu;
+}
+
+// How a coded type lays a whole number into its bits: its BASE-TYPE-ENCODING
+// where that names a form of the base type's numbers; binary for the
+// others, with a note for an encoding that the base type does not take.
+ParamNumberCoding NumberCodingOf(const CodedType& read, std::string_view paramName, OdxReadContext& context)
+{
+    const std::string_view encoding = read.encoding;
+    const std::string_view base = read.base;
+    if (encoding.empty() || encoding == "NONE") {
+        return ParamNumberCoding::Binary;
+    }
+    if (base == "A_UINT32" || base == "A_UINT64") {
+        if (encoding == "BCD-P") {
+            return ParamNumberCoding::PackedBcd;
+        }
+        if (encoding == "BCD-UP") {
+            return ParamNumberCoding::UnpackedBcd;
+        }
+    } else if (base == "A_INT32" || base == "A_INT64") {
+        if (encoding == "2C") {
+            return ParamNumberCoding::Binary;
+        }
+        if (encoding == "1C") {
+            return ParamNumberCoding::OnesComplement;
+        }
+        if (encoding == "SM") {
+            return ParamNumberCoding::SignMagnitude;
+        }
+    } else if (base == "A_BYTEFIELD") {
+        // Digits in a byte field are sent as the bytes hold them.
+        if (encoding == "BCD-P" || encoding == "BCD-UP") {
+            return ParamNumberCoding::Binary;
+        }
+    } else if (base == "A_ASCIISTRING" || base == "A_UTF8STRING" || base == "A_UNICODE2STRING") {
+        // Characters are coded by the physical values' coder.
+        if (encoding == "ISO-8859-1" || encoding == "ISO-8859-2" || encoding == "WINDOWS-1252" ||
+            encoding == "UTF-8" || encoding == "UCS-2" || encoding == "UTF-16") {
+            return ParamNumberCoding::Binary;
+        }
+    }
+    context.Note("ODX Warning: BASE-TYPE-ENCODING \"" + std::string(encoding) + "\" of \"" +
+                 std::string(paramName) + "\" is no form of " + std::string(base) +
+                 " coded here; its values are sent as plain ones\r\n");
+    return ParamNumberCoding::Binary;
+}
+
 // What ReadOdxDiagCodedType does once the data type texts are set: the byte
 // order, the data type code by the rule of the base type, the bit length,
-// mask and array sizes, with a note for each size beyond its bounds.
+// mask and array sizes, with a note for each size beyond its bounds, and the
+// kind of field.
 void ApplyCodedType(CParam& param, const CodedType& read, const ParamDataTypeRule& rule, OdxReadContext& context)
 {
     if (read.order == "true") {
@@ -368,9 +477,49 @@ void ApplyCodedType(CParam& param, const CodedType& read, const ParamDataTypeRul
     param.arraySizeMax = read.maximum != nullptr ? ClampSize(context, read.maximumValue, diag_limits::MaxArraySize,
                                                              *read.maximum, param.name)
                                                  : 0;
+    param.fieldKind = FieldKindOf(read, param.name, context);
+    param.numberCoding = NumberCodingOf(read, param.name, context);
+    if ((read.condensed == "true" || read.condensed == "1") && read.mask != nullptr) {
+        context.Note("ODX Warning: the BIT-MASK of \"" + param.name +
+                     "\" is condensed, which is not coded here; its value is sent under the mask as it stands\r\n");
+    }
+    if (param.fieldKind == ParamFieldKind::KeyedLength) {
+        // The length key is named by its ID, which the encoder matches.
+        const NanoXML* key = read.lengthKeyRef != nullptr ? read.lengthKeyRef->GetLink() : nullptr;
+        if (key != nullptr) {
+            param.dtrefId = AttributeView(key, "ID");
+        } else if (read.lengthKeyRef != nullptr) {
+            context.Note("ODX Warning: unresolved LENGTH-KEY-REF of \"" + param.name + "\" : with ID=\"" +
+                         std::string(AttributeView(read.lengthKeyRef, "ID-REF")) +
+                         "\"; its length is sent by no parameter\r\n");
+        } else {
+            context.Note("ODX Warning: PARAM-LENGTH-INFO-TYPE of \"" + param.name +
+                         "\" has no LENGTH-KEY-REF; its length is sent by no parameter\r\n");
+        }
+    }
 }
 
 } // namespace
+
+namespace odx_param {
+
+uint32_t ReadUnsignedSize(OdxReadContext& context, const NanoXML& element, uint32_t cap, bool autoBase,
+                          std::string_view paramName)
+{
+    std::string scratch;
+    const std::string_view text = OdxTextView(&element, scratch);
+    return ClampSize(context, ParseCUnsigned32InBase(text, autoBase ? 0 : 10), cap, element, paramName);
+}
+
+std::unique_ptr<CParam> NewNested(CParam& param, OdxReadContext& context, const char* name)
+{
+    if (!context.TakeObject()) {
+        return nullptr;
+    }
+    return std::make_unique<CParam>(param.GetOwner(), &param, name);
+}
+
+} // namespace odx_param
 
 // What the parameter reader takes from one DATA-OBJECT-PROP, worked out the
 // first time a parameter refers to it: many parameters share a data object.
@@ -411,12 +560,52 @@ struct OdxDopMemo {
 
 namespace {
 
+// The COMPU-INVERSE-VALUE of the first scale of a TEXTTABLE whose text is
+// physical: the internal value that a text of a range of values is sent as.
+// False when that scale has none (its lower limit is sent) or no scale has
+// the text.
+bool TextTableInverse(const NanoXML* method, std::string_view physical, std::string& coded)
+{
+    std::string scratch;
+    if (method == nullptr || OdxTextView(FindOdxChild(method, "CATEGORY"), scratch) != "TEXTTABLE") {
+        return false;
+    }
+    const NanoXML* scales = method->FindChildByAttribute("COMPU-SCALES", "", "", 1);
+    if (scales == nullptr) {
+        return false;
+    }
+    for (const NanoXML* scale : scales->GetChildren()) {
+        const NanoXML* text = scale->FindChildByPath({"COMPU-CONST", "VT"});
+        if (text == nullptr || OdxTextView(text, scratch) != physical) {
+            continue;
+        }
+        const NanoXML* inverse = scale->FindChildByPath({"COMPU-INVERSE-VALUE", "V"});
+        if (inverse == nullptr) {
+            return false;
+        }
+        std::string value = inverse->GetText();
+        const size_t first = value.find_first_not_of(" \t\r\n");
+        const size_t last = value.find_last_not_of(" \t\r\n");
+        value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+        if (!IsOdxIntegerLiteral(value)) {
+            return false;
+        }
+        coded = value;
+        return true;
+    }
+    return false;
+}
+
 // The value text of a PHYS-CONST or a physical default: the entry of a
 // TEXTTABLE that has the physical value as text, else the value coded
 // through the data object's computation method; a note when neither gives it.
 void CodePhysicalConstant(CParam& param, const NanoXML* dop, const NanoXML* method, std::string_view physical,
                           OdxReadContext& context)
 {
+    if (std::string inverse; TextTableInverse(method, physical, inverse)) {
+        param.valueStr = inverse;
+        return;
+    }
     for (const auto& entry : param.GetVTab()) {
         if (entry->text == physical) {
             param.valueStr = std::to_string(entry->rangeStart);
@@ -432,6 +621,60 @@ void CodePhysicalConstant(CParam& param, const NanoXML* dop, const NanoXML* meth
         return;
     }
     context.Note("ODX Warning: physical value \"" + std::string(physical) + "\" of \"" + param.name + "\" " + problem +
+                 "; it is sent as 0\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// A LENGTH-KEY: its type, the ID that fields of keyed length name, and the
+// linear scaling of its data object, through which the bit length it holds
+// is sent.
+void ReadLengthKey(CParam& param, const NanoXML* element, const NanoXML* dop, OdxReadContext& context)
+{
+    param.type = kLengthKeyType;
+    param.dtrefId = AttributeView(element, "ID");
+    if (dop == nullptr) {
+        return;
+    }
+    double factor = 1;
+    double divisor = 1;
+    double offset = 0;
+    std::string category;
+    if (!ReadOdxLinearMethod(dop, factor, divisor, offset, category)) {
+        context.Note("ODX Warning: LENGTH-KEY \"" + param.name + "\" has a COMPU-METHOD of category \"" + category +
+                     "\", which is not coded here; it is sent as the bit length itself\r\n");
+        return;
+    }
+    if (factor != 1 || divisor != 1 || offset != 0) {
+        ParamCoding& coding = param.Coding();
+        coding.factor = factor;
+        coding.divisor = divisor;
+        coding.offset = offset;
+        coding.linearConversion = 1;
+    }
+}
+
+// A base data type whose values are runs of bytes: text or a byte field.
+bool IsOdxByteRunType(std::string_view base)
+{
+    return base == "A_ASCIISTRING" || base == "A_UTF8STRING" || base == "A_UNICODE2STRING" || base == "A_BYTEFIELD";
+}
+
+// The CODED-VALUE of a text or byte field, as its bytes: the characters in
+// the coded type's encoding, the hex digits of a byte field.
+void CodeCodedValue(CParam& param, const NanoXML* element, OdxReadContext& context)
+{
+    const std::string text = param.valueStr.str();
+    std::string coded;
+    std::string problem;
+    if (CodeOdxCodedValue(element, text, coded, problem)) {
+        param.valueStr = coded;
+        return;
+    }
+    param.valueStr = std::string_view();
+    context.Note("ODX Warning: CODED-VALUE \"" + text + "\" of \"" + param.name + "\" " + problem +
                  "; it is sent as 0\r\n");
 }
 
@@ -568,6 +811,12 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
             ReadOdxParamsInto(target, context);
         } else if (tag == "END-OF-PDU-FIELD") {
             ReadOdxEndOfPduField(target, context);
+        } else if (tag == "STATIC-FIELD") {
+            ReadOdxStaticField(target, context);
+        } else if (tag == "DYNAMIC-LENGTH-FIELD") {
+            ReadOdxDynamicLengthField(target, context);
+        } else if (tag == "DYNAMIC-ENDMARKER-FIELD") {
+            ReadOdxEndMarkerField(target, context);
         } else if (tag == "DTC-DOP") {
             ReadOdxDtcDop(target, context);
         } else if (tag == "MUX") {
@@ -615,6 +864,9 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
         ApplyCodedType(*this, ownCodedType, ownRule, context);
         ruleText = ownCodedType.base;
         rule = &ownRule;
+        if (own.codedValue != nullptr && IsOdxByteRunType(ownCodedType.base)) {
+            CodeCodedValue(*this, element, context);
+        }
     }
     if (const NanoXML* rowReference = fromSource.tableRowRef) {
         if (const NanoXML* row = rowReference->GetLink()) {
@@ -702,7 +954,20 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
 
     defaultValueStr = valueStr;
     if (bitLength == 0) {
+        const bool typed = !baseDataType.empty();
+        const uint32_t code = dataTypeCode;
         SumChildBitLengths();
+        // A structure reaches as far as its furthest member, gaps included,
+        // and no further where members of bit masks share bytes.
+        const uint64_t extent = MembersExtent(*this);
+        if (extent > bitLength || (extent > 0 && extent < bitLength && MembersShareBits(*this))) {
+            bitLength = static_cast<uint32_t>(std::min<uint64_t>(extent, kMaxBitLength));
+            if (!typed) {
+                baseDataType = std::string_view();
+                dataTypeCode = code;
+            }
+            CompleteDataType();
+        }
         if (bitLength == 0) {
             if (const NanoXML* length =
                     source->FindDescendantByAttribute("BIT-LENGTH", "", "", kBitLengthSearchDepth)) {
@@ -712,6 +977,17 @@ void CParam::ReadOdxParam(const NanoXML* element, OdxReadContext& context)
     }
     if (semantic == "SERVICE-ID" || semantic == "SUBFUNCTION") {
         type = "CONSTCOMP";
+    } else if (kind == kLengthKeyType) {
+        ReadLengthKey(*this, element, dop, context);
+    }
+    // The kinds whose value the tester works out when it sends them.
+    if (kind == "SYSTEM") {
+        context.Note("ODX Warning: SYSTEM parameter \"" + name + "\" takes the tester's \"" +
+                     std::string(AttributeView(element, "SYSPARAM")) +
+                     "\" when sent, which is not worked out here; it is sent as the value it is given\r\n");
+    } else if (kind == "DYNAMIC" || kind == "TABLE-ENTRY") {
+        context.Note("ODX Warning: " + std::string(kind) + " parameter \"" + name +
+                     "\" is not coded here; it is sent as the value it is given\r\n");
     }
     if (baseDataType.empty()) {
         if (!isKey && !isConditional && GetChildren().size() == 1) {
@@ -739,8 +1015,9 @@ void PlaceOdxParamAfter(CParam& param, const NanoXML* element, const CParam* pre
     if (previous == nullptr || element == nullptr || FindOdxChild(element, "BYTE-POSITION") != nullptr) {
         return;
     }
-    const uint64_t bits = uint64_t(std::max(previous->bitPosition, 0)) +
-                          uint64_t(previous->bitLength) * diag_limits::ArrayFactor(previous->arraySizeMin);
+    // A field whose length its value decides is followed from its minimum
+    // on: the writer places the next field where it really ends.
+    const uint64_t bits = uint64_t(std::max(previous->bitPosition, 0)) + previous->MinimumBits();
     const uint64_t byte = uint64_t(std::max(previous->bytePosition, 0)) + (bits + 7) / 8;
     param.bytePosition = static_cast<int32_t>(std::min<uint64_t>(byte, diag_limits::MaxEncodedMessageBytes));
 }
@@ -756,6 +1033,10 @@ void CParam::ReadOdxParamsInto(const NanoXML* element, OdxReadContext& context)
         return;
     }
     OdxNestedRead nested(context);
+    // A STRUCTURE with a BYTE-SIZE is that many bytes, whatever its members take.
+    if (const NanoXML* size = bitLength == 0 ? FindOdxChild(element, "BYTE-SIZE") : nullptr) {
+        bitLength = ReadUnsignedSize(context, *size, kMaxBitLength / 8, false, name) * 8;
+    }
     const CParam* previous = nullptr;
     for (const NanoXML* child : params->GetChildren()) {
         if (child->GetName().empty()) {
@@ -781,37 +1062,6 @@ void CParam::ReadOdxStructureRef(const NanoXML* element, OdxReadContext& context
         ReadOdxParamsInto(structure, context);
     } else {
         context.Note("ODX Warning: unresolved TABLE-ROW-REF: \"" + reference->GetAttribute("ID-REF") + "\"\r\n");
-    }
-}
-
-void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& context)
-{
-    if (element == nullptr) {
-        return;
-    }
-    OdxExpansion expansion(context, element);
-    if (!expansion.IsEntered()) {
-        return;
-    }
-    for (const NanoXML* child : element->GetChildren()) {
-        const NanoXmlString& tag = child->GetName();
-        if (tag.empty() || tag == "SHORT-NAME" || tag == "LONG-NAME" || tag == "DESC") {
-            continue;
-        }
-        if (tag == "MIN-NUMBER-OF-ITEMS") {
-            arraySizeMin = ReadUnsignedSize(context, *child, diag_limits::MaxArraySize, true, name);
-        } else if (tag == "MAX-NUMBER-OF-ITEMS") {
-            arraySizeMax = ReadUnsignedSize(context, *child, diag_limits::MaxArraySize, true, name);
-        } else if (tag == "BASIC-STRUCTURE-REF" || tag == "BASIC-STRUCTURE-SNREF") {
-            if (const NanoXML* structure = child->GetLink()) {
-                ReadOdxParamsInto(structure, context);
-            } else {
-                const char* attribute = tag == "BASIC-STRUCTURE-REF" ? "ID-REF" : "SHORT-NAME";
-                context.Note("ODX Warning: unresolved " + tag + ": \"" + child->GetAttribute(attribute) + "\"\r\n");
-            }
-        } else {
-            context.Note("ODX Warning: unresolved END-OF-PDU-FIELD entry: \"" + tag + "\"\r\n");
-        }
     }
 }
 
@@ -873,9 +1123,12 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
         return;
     }
     OdxNestedRead nested(context);
+    const NanoXML* defaultCase = nullptr;
     for (const NanoXML* child : element->GetChildren()) {
         const NanoXmlString& tag = child->GetName();
-        if (tag == "LONG-NAME") {
+        if (tag == "DEFAULT-CASE") {
+            defaultCase = defaultCase != nullptr ? defaultCase : child;
+        } else if (tag == "LONG-NAME") {
             name = child->GetText();
         } else if (tag == "BYTE-POSITION") {
             bytePosition = ParseCSigned32(child->GetText());
@@ -908,6 +1161,21 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
             }
             if (!cases->GetCases().empty()) {
                 CopyDataType(*cases, *cases->GetCases().front());
+            }
+        }
+    }
+    // The default case follows the others: a key value that no case holds
+    // selects the case after the last one of the key's value table.
+    if (defaultCase != nullptr) {
+        if (auto selected = NewNested(*cases, context, "OdxMuxCase")) {
+            selected->ReadOdxParam(defaultCase, context);
+            selected->isConditional = true;
+            if (!selected->GetChildren().empty()) {
+                CopyDataType(*selected, *selected->GetChildren().front());
+            }
+            const CParam* added = cases->AddCase(std::move(selected));
+            if (cases->GetCases().size() == 1) {
+                CopyDataType(*cases, *added);
             }
         }
     }

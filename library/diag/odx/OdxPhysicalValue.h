@@ -18,3 +18,14 @@ class NanoXML;
 // bytes padded with zeros to its bit length). False with problem set to why
 // the value cannot be coded. A TEXTTABLE is looked up by the caller.
 bool CodeOdxPhysicalValue(const NanoXML* dop, std::string_view physical, std::string& coded, std::string& problem);
+
+// Codes text, a value of the coded type of owner's "DIAG-CODED-TYPE" child
+// as ODX writes coded values (a "TERMINATION-VALUE"), into a value text as
+// CodeOdxPhysicalValue does, with no computation method between.
+bool CodeOdxCodedValue(const NanoXML* owner, std::string_view text, std::string& coded, std::string& problem);
+
+// The "COMPU-METHOD" of dop as physical = coded * factor / divisor +
+// offset: true for an IDENTICAL method (or none) and a LINEAR one with a
+// factor and a denominator other than 0; false for any other, with category
+// set to its category.
+bool ReadOdxLinearMethod(const NanoXML* dop, double& factor, double& divisor, double& offset, std::string& category);

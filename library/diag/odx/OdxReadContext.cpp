@@ -144,22 +144,37 @@ const std::vector<const NanoXML*>* OdxReadContext::DtcListsOf(const NanoXML* var
 
 bool OdxReadContext::TakeObject()
 {
-    if (budget == nullptr) {
-        return true;
-    }
-    if (!budget->Take()) {
+    DiagObjectBudget* inherited = readingInherited ? inheritedBudget : nullptr;
+    if (inherited != nullptr && inherited->IsSpent()) {
         return false;
     }
-    if (budget->IsSpent()) {
-        Note("ODX Warning: the descriptions make more than " + std::to_string(budget->GetBound()) +
-             " parameters, value-table entries and services; reading stopped in layer \"" + layer + "\"\r\n");
+    if (budget != nullptr) {
+        if (!budget->Take()) {
+            return false;
+        }
+        if (budget->IsSpent()) {
+            Note("ODX Warning: the descriptions make more than " + std::to_string(budget->GetBound()) +
+                 " parameters, value-table entries and services; reading stopped in layer \"" + layer + "\"\r\n");
+        }
+    }
+    if (inherited != nullptr && inherited->Take() && inherited->IsSpent()) {
+        Note("ODX Warning: the inherited services make more than " + std::to_string(inherited->GetBound()) +
+             " parameters, value-table entries and services; from layer \"" + layer +
+             "\" on, variants inherit no more services\r\n");
     }
     return true;
 }
 
 bool OdxReadContext::TakeObjectsBelowBound(uint64_t count)
 {
-    return budget == nullptr || budget->TakeBelowBound(count);
+    DiagObjectBudget* inherited = readingInherited ? inheritedBudget : nullptr;
+    if (inherited != nullptr && count >= inherited->GetLeft()) {
+        return false;
+    }
+    if (budget != nullptr && !budget->TakeBelowBound(count)) {
+        return false;
+    }
+    return inherited == nullptr || inherited->TakeBelowBound(count);
 }
 
 uint64_t OdxReadContext::ObjectsLeft() const

@@ -57,6 +57,15 @@ struct OdxReadLimits {
     // than it holds.
     uint64_t baseObjects = 200000;
     uint64_t objectsPerElement = 8;
+    // Of these, the objects of the services that variants take from other
+    // layers (inherited, with their parameters and value-table entries):
+    // inheritedBaseObjects, and inheritedObjectsPerElement for every element.
+    // Each variant of a chain inherits the services of every layer above it,
+    // so a document of n layers describes n * n / 2 layers of services; a
+    // reference allows eight objects per element, an inherited copy only one,
+    // which keeps the copies within a few times the documents.
+    uint64_t inheritedBaseObjects = 1000000;
+    uint64_t inheritedObjectsPerElement = 1;
 };
 
 struct OdxReadContext {
@@ -65,6 +74,10 @@ struct OdxReadContext {
     OdxLogText* notes = nullptr;     // not owned; null drops the notes
     OdxReadLimits limits;
     DiagObjectBudget* budget = nullptr;    // not owned; null: no bound
+    // The part of budget that inherited services may take (not owned; null:
+    // no bound of their own), and whether the service being read is one.
+    DiagObjectBudget* inheritedBudget = nullptr;
+    bool readingInherited = false;
     std::string layer;                     // short name of the layer being read, for the notes
     // The "DTCS" elements below each variant in document order, at most
     // OdxMaxDtcsDepth levels below it (not owned); null: the DTC reader
@@ -88,15 +101,22 @@ struct OdxReadContext {
             notes->Append(line);
         }
     }
-    // Counts one parameter, value-table entry or service; false, with one
-    // note for the build naming the layer, once the budget is spent.
+    // Counts one parameter, value-table entry or service, while an inherited
+    // service is read also against inheritedBudget; false, with one note for
+    // the build naming the layer, once the budget (or that part) is spent.
     bool TakeObject();
     // Counts count objects at once, as count calls of TakeObject would, when
     // none of them would spend the budget; false, counting nothing, otherwise.
     bool TakeObjectsBelowBound(uint64_t count);
     // The objects the budget still allows; the most there are without one.
     uint64_t ObjectsLeft() const;
-    bool IsExhausted() const { return budget != nullptr && budget->IsSpent(); }
+    // True once the budget is spent, or while an inherited service is read
+    // once its part is spent.
+    bool IsExhausted() const
+    {
+        return (budget != nullptr && budget->IsSpent()) ||
+               (readingInherited && inheritedBudget != nullptr && inheritedBudget->IsSpent());
+    }
     // The DTCS elements of a BASE-VARIANT or ECU-VARIANT from dtcLists; null
     // without dtcLists or for another element.
     const std::vector<const NanoXML*>* DtcListsOf(const NanoXML* variant) const;

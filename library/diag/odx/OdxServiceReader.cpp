@@ -208,6 +208,7 @@ void CUDSFunction::ReadOdxFunction(const NanoXML* element, OdxReadContext& conte
                 PlaceOdxParamAfter(*param, paramElement, previous);
                 previous = AddParam(std::move(param));
             }
+            CParam::CheckOdxLengthKeys(params_, context);
         }
     }
 }

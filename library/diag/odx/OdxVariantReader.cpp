@@ -287,9 +287,16 @@ void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
 
         const uint32_t start = platform::GetTickCount();
         for (const NanoXML* element : services) {
-            // Each service counts against the bound, inherited ones too.
+            // Each service counts against the bound, inherited ones also
+            // against their part of it. Once that part is spent, the
+            // inherited services are left out and the own ones still read.
+            context.readingInherited = EnclosingOdxLayer(element) != variant;
             if (!context.TakeObject()) {
-                break;
+                context.readingInherited = false;
+                if (context.IsExhausted()) {
+                    break;
+                }
+                continue;
             }
             std::string className = "Others";
             const NanoXML* functClass = nullptr;
@@ -303,6 +310,7 @@ void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
                 }
             }
             auto service = ReadServiceOnce(element, context);
+            context.readingInherited = false;
             if (!service->requestSeen) {
                 continue;
             }

@@ -1,0 +1,626 @@
+// Writing one parameter into a message: the value of a fixed field, the
+// elements of an array, a structure member by member with the cases its keys
+// select, strings and byte fields whose length their value decides, and
+// fields of counted items.
+#include "diag/CParam.h"
+
+#include "diag/CUDSFunction.h"
+#include "diag/DiagLimits.h"
+#include "diag/MessageWriter.h"
+#include "quarvel/DiagTypes.h"
+#include "util/TextUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+bool IsLowHigh(const CParam& param)
+{
+    return param.byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh);
+}
+
+// A hex digit's value; 0 for any other character.
+int HexDigitOrZero(char c)
+{
+    return std::max(0, HexDigitValue(c));
+}
+
+// The bytes of a hex literal, most significant first (an odd digit count
+// has a leading 0).
+std::string HexLiteralBytes(std::string_view text)
+{
+    text.remove_prefix(2);
+    std::string bytes;
+    size_t at = 0;
+    if (text.size() % 2 != 0) {
+        bytes += static_cast<char>(HexDigitOrZero(text[0]));
+        at = 1;
+    }
+    bytes.reserve(bytes.size() + text.size() / 2);
+    for (; at + 1 < text.size(); at += 2) {
+        bytes += static_cast<char>(HexDigitOrZero(text[at]) * 16 + HexDigitOrZero(text[at + 1]));
+    }
+    return bytes;
+}
+
+// The bytes of a string or byte field's value text: those of a hex literal,
+// those of any other number (most significant first, as few as hold it), and
+// none for an empty text.
+std::string ValueBytes(std::string_view text)
+{
+    if (text.empty()) {
+        return std::string();
+    }
+    if (IsHexLiteral(text)) {
+        return HexLiteralBytes(text);
+    }
+    uint64_t number = ParseParamValueText(text);
+    std::string bytes;
+    do {
+        bytes.insert(bytes.begin(), static_cast<char>(number & 0xFF));
+        number >>= 8;
+    } while (number != 0);
+    return bytes;
+}
+
+// The value of a field as a source of bits: a number of up to 64 bits, or
+// the bytes of a longer hex literal (most significant first).
+class FieldBits {
+public:
+    explicit FieldBits(uint64_t word) : word_(word) {}
+    explicit FieldBits(std::string bytes) : bytes_(std::move(bytes)), wide_(true) {}
+
+    // Bits from .. from + count - 1 of the value (count at most 8), bit 0
+    // being its least significant.
+    uint32_t Get(uint64_t from, uint32_t count) const
+    {
+        if (!wide_) {
+            return static_cast<uint32_t>(ShiftRight(word_, from) & LowBitsMask(count));
+        }
+        uint32_t bits = 0;
+        for (uint32_t i = count; i > 0; --i) {
+            const uint64_t bit = from + i - 1;
+            const uint64_t fromEnd = bit / 8;
+            const bool set = fromEnd < bytes_.size() &&
+                             ((static_cast<unsigned char>(bytes_[bytes_.size() - 1 - fromEnd]) >> (bit % 8)) & 1u) != 0;
+            bits = (bits << 1) | (set ? 1u : 0u);
+        }
+        return bits;
+    }
+
+private:
+    uint64_t word_ = 0;
+    std::string bytes_;
+    bool wide_ = false;
+};
+
+// How a field given byte by byte lays its value over its bytes.
+enum class Segments {
+    LowFirst,      // low-high: its least significant bits first, from the shift on
+    HighFirst,     // high-low of a bit stream: the bits of its low-high twin, most significant first
+    HighRightAligned, // high-low: the value shifted by the shift, most significant byte first
+};
+
+// Writes a field part by part, one part for each byte it touches, each part
+// as a field of its own within its byte.
+void WriteSegments(MessageWriter& writer, const FieldBits& bits, uint64_t bitLength, uint32_t shift, Segments order)
+{
+    shift %= 8;
+    const uint64_t bytes = (uint64_t(shift) + bitLength + 7) / 8;
+    const size_t first = writer.GetIndex();
+    uint64_t done = 0; // bits of the value written so far
+    for (uint64_t k = 0; k < bytes; ++k) {
+        // A part that ends below bit 7 leaves the index on its byte.
+        writer.MoveTo(uint64_t(first) + k);
+        uint32_t low = 0;
+        uint64_t width = 8;
+        if (order == Segments::HighRightAligned) {
+            // The spare bits lie at the top of the first byte.
+            if (k == 0) {
+                width = uint64_t(shift) + bitLength - 8 * (bytes - 1);
+            }
+            if (k + 1 == bytes) {
+                low = shift;
+                width = std::min<uint64_t>(width, 8 - shift);
+            }
+        } else if (k == 0) {
+            low = shift;
+            width = 8 - shift;
+        }
+        width = std::min<uint64_t>(width, bitLength - done);
+        const uint64_t from = order == Segments::LowFirst ? done : bitLength - done - width;
+        writer.WriteField(bits.Get(from, static_cast<uint32_t>(width)), width, low, true);
+        done += width;
+        if (done < bitLength && !writer.TakeStep()) {
+            return;
+        }
+    }
+}
+
+// The multiplexer holder of an ODX MUX: a key "MuxSwitchKey" and a
+// conditional parameter of the cases. Its byte position is that of the
+// cases in the multiplexer, not its own.
+bool IsMuxHolder(const CParam& param)
+{
+    const auto& children = param.GetChildren();
+    if (children.size() != 2) {
+        return false;
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        const CParam& key = *children[i];
+        const CParam& cases = *children[1 - i];
+        if (key.isKey && key.name == "MuxSwitchKey" && cases.isConditional && !cases.isKey) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The case that the first key among the siblings of a conditional parameter
+// selects: the first value-table entry that holds the key's value; a value
+// that no entry holds selects the case after the last entry's (a
+// multiplexer's default case) when there is one, else the first case.
+size_t SelectedCaseIndex(const CParam::ParamList& siblings, const CParam& conditional)
+{
+    for (const auto& sibling : siblings) {
+        if (!sibling->isKey || sibling.get() == &conditional) {
+            continue;
+        }
+        const auto& entries = sibling->GetVTab();
+        if (entries.empty()) {
+            return 0;
+        }
+        const uint32_t value = sibling->GetValue(0);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i]->Holds(value)) {
+                return i;
+            }
+        }
+        return conditional.GetCases().size() > entries.size() ? entries.size() : 0;
+    }
+    return 0;
+}
+
+// Puts the writer where a member of a structure starting at start belongs:
+// a field of fixed bits may go back into free bits of an earlier byte, as
+// at the top level; anything else only moves on.
+void MoveToMember(MessageWriter& writer, size_t start, int64_t offset, const CParam& member)
+{
+    if (offset < 0) {
+        return;
+    }
+    const uint64_t at = uint64_t(start) + uint64_t(offset);
+    if (member.GetChildren().empty() && member.fieldKind == ParamFieldKind::Fixed && !member.isBitStream) {
+        writer.Seek(at, member.bitLength, static_cast<uint32_t>(member.bitPosition), IsLowHigh(member),
+                    member.UsedBits());
+    } else {
+        writer.MoveTo(at);
+    }
+}
+
+// A field whose value is a run of bytes (text or a byte field) rather
+// than a number.
+bool IsByteRun(const CParam& param)
+{
+    switch (static_cast<ParamDataType>(param.dataTypeCode)) {
+    case ParamDataType::Ascii:
+    case ParamDataType::Utf8String:
+    case ParamDataType::Utf16String:
+    case ParamDataType::ByteField:
+        return true;
+    default:
+        break;
+    }
+    const std::string_view base = param.baseDataType.view();
+    return base.find("STRING") != std::string_view::npos || base.find("BYTEFIELD") != std::string_view::npos;
+}
+
+bool IsLengthKey(const CParam& param)
+{
+    return param.type.view() == kLengthKeyType && !param.dtrefId.empty();
+}
+
+// The fields of keyed length below params by the key they name (the first
+// of each), and the length keys, at most MaxParamNesting deep.
+void CollectKeyed(const CParam::ParamList& params, uint32_t depth, std::unordered_map<std::string, CParam*>& fields,
+                  std::vector<CParam*>& keys)
+{
+    if (depth >= diag_limits::MaxParamNesting) {
+        return;
+    }
+    for (const auto& param : params) {
+        if (param->fieldKind == ParamFieldKind::KeyedLength && !param->dtrefId.empty()) {
+            fields.try_emplace(param->dtrefId.str(), param.get());
+        } else if (IsLengthKey(*param)) {
+            keys.push_back(param.get());
+        }
+        if (param->HasLists()) {
+            CollectKeyed(param->GetChildren(), depth + 1, fields, keys);
+            CollectKeyed(param->GetCases(), depth + 1, fields, keys);
+        }
+    }
+}
+
+} // namespace
+
+uint64_t CParam::MinimumBits() const
+{
+    switch (fieldKind) {
+    case ParamFieldKind::ZeroTerminated:
+    case ParamFieldKind::HexFFTerminated:
+    case ParamFieldKind::EndOfPdu:
+        return uint64_t(8) * std::min(arraySizeMin, diag_limits::MaxArraySize);
+    case ParamFieldKind::LeadingLength:
+    case ParamFieldKind::ItemCount:
+        return bitLength;
+    case ParamFieldKind::KeyedLength:
+    case ParamFieldKind::EndMarked:
+        return 0;
+    case ParamFieldKind::Fixed:
+        break;
+    }
+    return uint64_t(bitLength) * diag_limits::ArrayFactor(arraySizeMin);
+}
+
+std::string CParam::KeyedLengthBytes()
+{
+    RefreshValueText();
+    const std::string_view text = valueStr.view();
+    std::string bytes;
+    if (IsByteRun(*this)) {
+        bytes = ValueBytes(text);
+        if (bytes.size() > diag_limits::MaxEncodedMessageBytes) {
+            bytes.resize(diag_limits::MaxEncodedMessageBytes);
+        }
+    } else {
+        const auto code = static_cast<ParamDataType>(dataTypeCode);
+        const bool isFloat = code == ParamDataType::Float32 || code == ParamDataType::Float64;
+        const uint64_t number = ParamCodedNumber(text, dataTypeCode);
+        uint64_t count = 0;
+        if (isFloat) {
+            count = code == ParamDataType::Float64 ? 8 : 4;
+        } else {
+            // A signed number keeps a sign bit above its magnitude.
+            const bool hasSign = isSigned || code == ParamDataType::Int8 || code == ParamDataType::Int16 ||
+                                 code == ParamDataType::Int32 || code == ParamDataType::Int64;
+            const bool negative = hasSign && static_cast<int64_t>(number) < 0;
+            const uint64_t magnitude = negative ? uint64_t(0) - number : number;
+            uint64_t width = 0;
+            while (ShiftRight(magnitude, width) != 0) {
+                ++width;
+            }
+            count = (width + (hasSign ? 1 : 0) + 7) / 8;
+            count = std::min<uint64_t>(count, 8);
+        }
+        for (uint64_t k = count; k > 0; --k) {
+            bytes += static_cast<char>(ShiftRight(number, 8 * (k - 1)) & 0xFF);
+        }
+    }
+    if (IsLowHigh(*this)) {
+        bytes.assign(bytes.rbegin(), bytes.rend());
+    }
+    return bytes;
+}
+
+uint64_t CParam::LengthKeyValue(uint64_t bits) const
+{
+    const ParamCoding& coding = GetCoding();
+    if (coding.linearConversion == 0 || coding.factor == 0) {
+        return bits;
+    }
+    // physical = coded * factor / divisor + offset
+    const double coded = std::nearbyint((double(bits) - coding.offset) * coding.divisor / coding.factor);
+    return coded > 0 && coded < 18446744073709551616.0 ? static_cast<uint64_t>(coded) : 0;
+}
+
+void CParam::SetLengthKeys(const ParamList& params)
+{
+    std::unordered_map<std::string, CParam*> fields;
+    std::vector<CParam*> keys;
+    CollectKeyed(params, 0, fields, keys);
+    for (CParam* key : keys) {
+        const auto field = fields.find(key->dtrefId.str());
+        if (field == fields.end()) {
+            continue;
+        }
+        const uint64_t bits = uint64_t(8) * field->second->KeyedLengthBytes().size();
+        key->valueStr = std::to_string(key->LengthKeyValue(bits));
+    }
+}
+
+uint64_t CParam::UsedBits() const
+{
+    if (bitMask == 0 || bitLength == 0 || bitLength > 32 || bitMask == LowBitsMask(bitLength)) {
+        return MessageWriter::AllBits;
+    }
+    return bitMask;
+}
+
+uint64_t CParam::CodedBits(uint64_t number) const
+{
+    const uint64_t bits = std::min<uint64_t>(bitLength, 64);
+    if (numberCoding == ParamNumberCoding::Binary || bits == 0) {
+        return number;
+    }
+    number &= LowBitsMask(bits);
+    if (numberCoding == ParamNumberCoding::PackedBcd || numberCoding == ParamNumberCoding::UnpackedBcd) {
+        const uint64_t digitBits = numberCoding == ParamNumberCoding::PackedBcd ? 4 : 8;
+        uint64_t coded = 0;
+        for (uint64_t shift = 0; number != 0 && shift < 64; shift += digitBits) {
+            coded |= (number % 10) << shift;
+            number /= 10;
+        }
+        return coded;
+    }
+    const uint64_t sign = uint64_t(1) << (bits - 1);
+    if ((number & sign) == 0) {
+        return number;
+    }
+    const uint64_t magnitude = (uint64_t(0) - number) & LowBitsMask(bits);
+    return numberCoding == ParamNumberCoding::OnesComplement ? LowBitsMask(bits) - magnitude
+                                                             : (sign | magnitude) & LowBitsMask(bits);
+}
+
+void CParam::WriteValue(MessageWriter& writer, uint32_t value, uint32_t position) const
+{
+    const bool lowHigh = IsLowHigh(*this);
+    const std::string_view text = valueStr.view();
+    // A field beyond 32 bits takes its whole value text (a 32-bit mask has no
+    // say): up to 64 bits as a number, beyond that a hex literal.
+    const bool wideHex = bitLength > 64 && IsHexLiteral(text) && text.size() > 18;
+    const bool streamHighLow = isBitStream && !lowHigh && position % 8 + uint64_t(bitLength) > 8;
+    if (streamHighLow || (wideHex && position % 8 != 0)) {
+        const FieldBits bits =
+            bitLength <= 32 ? FieldBits(CodedBits(GetBitMask() & value))
+            : wideHex       ? FieldBits(HexLiteralBytes(text))
+                            : FieldBits(CodedBits(ParamCodedNumber(text, dataTypeCode) & LowBitsMask(bitLength)));
+        const Segments order = lowHigh          ? Segments::LowFirst
+                               : isBitStream    ? Segments::HighFirst
+                                                : Segments::HighRightAligned;
+        WriteSegments(writer, bits, bitLength, position, order);
+        return;
+    }
+    if (bitLength <= 32) {
+        writer.WriteField(CodedBits(GetBitMask() & value), bitLength, position, lowHigh, UsedBits());
+        return;
+    }
+    if (!wideHex) {
+        writer.WriteField(CodedBits(ParamCodedNumber(text, dataTypeCode) & LowBitsMask(bitLength)), bitLength,
+                          position, lowHigh);
+        return;
+    }
+    // A hex literal byte by byte, its last byte in the field's last byte.
+    const uint64_t fieldBytes = (uint64_t(bitLength) + 7) / 8;
+    std::string bytes = HexLiteralBytes(text);
+    if (bytes.size() > fieldBytes) {
+        bytes.erase(0, static_cast<size_t>(bytes.size() - fieldBytes));
+    }
+    bytes.insert(0, static_cast<size_t>(fieldBytes - bytes.size()), '\0');
+    if (lowHigh) {
+        bytes.assign(bytes.rbegin(), bytes.rend());
+    }
+    for (const char byte : bytes) {
+        writer.WriteField(static_cast<unsigned char>(byte), 8, 0, lowHigh);
+    }
+}
+
+void CParam::WriteElements(MessageWriter& writer, uint32_t value, uint64_t repeats) const
+{
+    PutElements(writer, value, repeats, true);
+}
+
+void CParam::PutElements(MessageWriter& writer, uint32_t value, uint64_t repeats, bool write) const
+{
+    const auto position = static_cast<uint32_t>(bitPosition);
+    const size_t base = writer.GetIndex();
+    // The room of a field of the stream is that of its low-high twin.
+    const bool roomLowHigh = IsLowHigh(*this) || isBitStream;
+    for (uint64_t i = 0; i < repeats && writer.TakeStep(); ++i) {
+        uint32_t at = position;
+        if (isBitStream && i > 0) {
+            // Elements of a stream follow each other bit by bit.
+            const uint64_t bit = position % 8 + i * uint64_t(bitLength);
+            writer.MoveTo(uint64_t(base) + bit / 8);
+            at = static_cast<uint32_t>(bit % 8);
+        }
+        if (write) {
+            WriteValue(writer, value, at);
+        } else {
+            writer.SkipField(bitLength, at, roomLowHigh, UsedBits());
+        }
+    }
+}
+
+void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage)
+{
+    if (depth >= diag_limits::MaxParamNesting) {
+        return;
+    }
+    switch (fieldKind) {
+    case ParamFieldKind::ZeroTerminated:
+    case ParamFieldKind::HexFFTerminated:
+    case ParamFieldKind::EndOfPdu:
+        WriteBoundedBytes(writer, endsMessage);
+        return;
+    case ParamFieldKind::LeadingLength:
+        WriteCountedBytes(writer);
+        return;
+    case ParamFieldKind::ItemCount:
+        if (WriteItems(writer, depth, endsMessage)) {
+            return;
+        }
+        break;
+    case ParamFieldKind::KeyedLength:
+        for (const char byte : KeyedLengthBytes()) {
+            if (!writer.TakeStep()) {
+                return;
+            }
+            writer.WriteField(static_cast<unsigned char>(byte), 8, 0, false);
+        }
+        return;
+    case ParamFieldKind::EndMarked:
+        if (WriteEndMarkedItems(writer, depth, endsMessage)) {
+            return;
+        }
+        break;
+    case ParamFieldKind::Fixed:
+        break;
+    }
+    if (!GetChildren().empty()) {
+        for (uint64_t i = 0; i < repeats; ++i) {
+            const size_t start = writer.GetIndex();
+            if (!WriteMembers(writer, start, depth, endsMessage && i + 1 == repeats)) {
+                return;
+            }
+            // A structure of whole bytes keeps its size when its members are shorter.
+            if (bitLength % 8 == 0) {
+                writer.MoveTo(uint64_t(start) + bitLength / 8);
+            }
+        }
+        return;
+    }
+    RefreshValueText();
+    const bool noValue = valueStr.empty();
+    PutElements(writer, noValue ? 0 : GetValue(0), repeats, !noValue);
+}
+
+bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, bool endsMessage)
+{
+    const auto& children = GetChildren();
+    const bool holder = IsMuxHolder(*this);
+    for (size_t k = 0; k < children.size(); ++k) {
+        if (!writer.TakeStep()) {
+            return false;
+        }
+        CParam* child = children[k].get();
+        CParam* written = child;
+        int64_t offset = child->bytePosition;
+        if (child->isConditional && !child->isKey && !child->GetCases().empty()) {
+            written = static_cast<CParam*>(child->SelectCase(SelectedCaseIndex(children, *child)));
+            if (holder) {
+                offset = bytePosition; // where the multiplexer's cases start
+            }
+        }
+        if (IsMuxHolder(*child)) {
+            offset = 0;
+        }
+        MoveToMember(writer, start, offset, *written);
+        written->EncodeRepeated(writer, diag_limits::ArrayFactor(written->arraySizeMin), depth + 1,
+                                endsMessage && k + 1 == children.size());
+    }
+    return true;
+}
+
+void CParam::WriteBoundedBytes(MessageWriter& writer, bool endsMessage)
+{
+    RefreshValueText();
+    std::string bytes = ValueBytes(valueStr.view());
+    if (IsLowHigh(*this)) {
+        bytes.assign(bytes.rbegin(), bytes.rend());
+    }
+    const uint64_t maximum = std::min(arraySizeMax, diag_limits::MaxArraySize);
+    if (maximum != 0 && bytes.size() > maximum) {
+        bytes.resize(static_cast<size_t>(maximum));
+    }
+    const uint32_t minimum = std::min(arraySizeMin, diag_limits::MaxArraySize);
+    if (bytes.size() < minimum) {
+        bytes.append(minimum - bytes.size(), '\0');
+    }
+    for (const char byte : bytes) {
+        if (!writer.TakeStep()) {
+            return;
+        }
+        writer.WriteField(static_cast<unsigned char>(byte), 8, 0, false);
+    }
+    const bool full = maximum != 0 && bytes.size() >= maximum;
+    if (fieldKind == ParamFieldKind::EndOfPdu || endsMessage || full) {
+        return;
+    }
+    const bool wide = baseDataType.view().find("UNICODE2") != std::string_view::npos ||
+                      dataTypeCode == static_cast<uint32_t>(ParamDataType::Utf16String);
+    const uint8_t mark = fieldKind == ParamFieldKind::ZeroTerminated ? 0x00 : 0xFF;
+    for (int i = 0; i < (wide ? 2 : 1) && writer.TakeStep(); ++i) {
+        writer.WriteField(mark, 8, 0, false);
+    }
+}
+
+void CParam::WriteCountedBytes(MessageWriter& writer)
+{
+    RefreshValueText();
+    std::string bytes = ValueBytes(valueStr.view());
+    if (IsLowHigh(*this)) {
+        bytes.assign(bytes.rbegin(), bytes.rend());
+    }
+    const uint64_t countable = std::min<uint64_t>(LowBitsMask(bitLength), diag_limits::MaxEncodedMessageBytes);
+    if (bytes.size() > countable) {
+        bytes.resize(static_cast<size_t>(countable));
+    }
+    if (!writer.TakeStep()) {
+        return;
+    }
+    writer.WriteField(bytes.size(), bitLength, static_cast<uint32_t>(bitPosition), IsLowHigh(*this));
+    for (const char byte : bytes) {
+        if (!writer.TakeStep()) {
+            return;
+        }
+        writer.WriteField(static_cast<unsigned char>(byte), 8, 0, false);
+    }
+}
+
+bool CParam::WriteItems(MessageWriter& writer, uint32_t depth, bool endsMessage)
+{
+    const auto& children = GetChildren();
+    if (children.size() != 2) {
+        return false;
+    }
+    CParam& count = *children[0];
+    CParam& item = *children[1];
+    const size_t start = writer.GetIndex();
+    MoveToMember(writer, start, count.bytePosition, count);
+    count.EncodeRepeated(writer, 1, depth + 1);
+    const uint32_t items = std::min(count.GetValue(0), diag_limits::MaxArraySize);
+    MoveToMember(writer, start, item.bytePosition, item);
+    for (uint32_t i = 0; i < items && writer.TakeStep(); ++i) {
+        item.EncodeRepeated(writer, 1, depth + 1, endsMessage && i + 1 == items);
+    }
+    return true;
+}
+
+bool CParam::WriteEndMarkedItems(MessageWriter& writer, uint32_t depth, bool endsMessage)
+{
+    const auto& children = GetChildren();
+    if (children.empty()) {
+        return false;
+    }
+    CParam& item = *children[0];
+    CParam* mark = children.size() > 1 ? children[1].get() : nullptr;
+    // Unlike an array, a field of end-marked items may hold none.
+    const uint64_t items = std::min(arraySizeMin, diag_limits::MaxArraySize);
+    for (uint64_t i = 0; i < items && writer.TakeStep(); ++i) {
+        item.EncodeRepeated(writer, 1, depth + 1, endsMessage && i + 1 == items);
+    }
+    // At the end of the message the end of the message ends the field.
+    if (mark == nullptr || endsMessage || !writer.TakeStep()) {
+        return true;
+    }
+    const MessageWriter::Position end = writer.Hold();
+    mark->EncodeRepeated(writer, 1, depth + 1);
+    writer.Rewind(end);
+    return true;
+}
+
+void CParam::Encode(unsigned char* buffer, size_t* byteIndex, size_t size)
+{
+    if (buffer == nullptr || byteIndex == nullptr || size == 0) {
+        return;
+    }
+    if (IsLengthKey(*this) && GetOwner() != nullptr) {
+        SetLengthKeys(GetOwner()->GetParams());
+    }
+    MessageWriter writer(buffer, size, size, *byteIndex);
+    EncodeRepeated(writer, 1, 0);
+    *byteIndex = writer.GetIndex();
+}

@@ -1,0 +1,715 @@
+// The bytes of requests whose parameters refer to each kind of ODX data
+// object: strings and byte fields of a varying length, fields whose length a
+// LENGTH-KEY holds, multiplexers with their default case, structures with a
+// size, static, dynamic-length, end-marked and end-of-PDU fields, coded
+// texts and byte fields, character and number encodings, bit masks, 64-bit
+// values, text tables with inverse values and signed numbers.
+// Beside each case stand the bytes that odxtools 11.4 encodes for the same
+// document, or why it encodes none; where it departs from ODX 2.2 the case
+// says so and follows the standard.
+#include "diag/CDiagnoseLib.h"
+#include "diag/DiagLimits.h"
+
+#include "OdxParamFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using odxtest::BuildDocuments;
+using odxtest::Dct;
+using odxtest::Dop;
+using odxtest::EncodedHex;
+using odxtest::FirstRequest;
+using odxtest::Param;
+using odxtest::ParamDocument;
+using odxtest::ReaderNotes;
+using odxtest::Structure;
+
+std::string Identical()
+{
+    return "<COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD>";
+}
+
+std::string Physical(const std::string& type)
+{
+    return "<PHYSICAL-TYPE BASE-DATA-TYPE=\"" + type + "\"/>";
+}
+
+std::string Position(const std::string& byte)
+{
+    return "<BYTE-POSITION>" + byte + "</BYTE-POSITION>";
+}
+
+// A CODED-CONST of 8 bits; without a byte position it follows the one before.
+std::string Constant(const std::string& name, const std::string& value, const std::string& byte = "")
+{
+    return Param("CODED-CONST", name,
+                 (byte.empty() ? "" : Position(byte)) + "<CODED-VALUE>" + value + "</CODED-VALUE>" +
+                     Dct("A_UINT32", "8"));
+}
+
+// A VALUE with a physical default through the data object dop.
+std::string Default(const std::string& name, const std::string& value, const std::string& dop,
+                    const std::string& byte = "")
+{
+    return Param("VALUE", name,
+                 (byte.empty() ? "" : Position(byte)) + "<PHYSICAL-DEFAULT-VALUE>" + value +
+                     "</PHYSICAL-DEFAULT-VALUE><DOP-REF ID-REF=\"" + dop + "\"/>");
+}
+
+// A VALUE that refers to the data object (or structure, field, multiplexer).
+std::string Refer(const std::string& name, const std::string& target, const std::string& byte = "")
+{
+    return Param("VALUE", name, (byte.empty() ? "" : Position(byte)) + "<DOP-REF ID-REF=\"" + target + "\"/>");
+}
+
+std::string MinMax(const std::string& id, const std::string& base, const std::string& termination,
+                   const std::string& minimum, const std::string& maximum, const std::string& physical)
+{
+    return Dop(id, Identical() + "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"" + base + "\" TERMINATION=\"" + termination +
+                       "\" xsi:type=\"MIN-MAX-LENGTH-TYPE\"><MIN-LENGTH>" + minimum + "</MIN-LENGTH>" +
+                       (maximum.empty() ? "" : "<MAX-LENGTH>" + maximum + "</MAX-LENGTH>") +
+                       "</DIAG-CODED-TYPE>" + Physical(physical));
+}
+
+std::string Leading(const std::string& id, const std::string& base, const std::string& bits,
+                    const std::string& physical)
+{
+    return Dop(id, Identical() + "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"" + base +
+                       "\" xsi:type=\"LEADING-LENGTH-INFO-TYPE\"><BIT-LENGTH>" + bits +
+                       "</BIT-LENGTH></DIAG-CODED-TYPE>" + Physical(physical));
+}
+
+std::string Number(const std::string& id, const std::string& base, const std::string& bits,
+                   const std::string& attributes = "")
+{
+    return Dop(id, Identical() + Dct(base, bits, attributes) + Physical(base));
+}
+
+std::string Case(const std::string& name, const std::string& structure, const std::string& lower,
+                 const std::string& upper)
+{
+    return "<CASE><SHORT-NAME>" + name + "</SHORT-NAME><STRUCTURE-REF ID-REF=\"" + structure +
+           "\"/><LOWER-LIMIT>" + lower + "</LOWER-LIMIT><UPPER-LIMIT>" + upper + "</UPPER-LIMIT></CASE>";
+}
+
+std::string Mux(const std::string& id, const std::string& casesAt, const std::string& cases,
+                const std::string& defaultCase = "")
+{
+    return "<MUX ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME>" + Position(casesAt) +
+           "<SWITCH-KEY>" + Position("0") + "<DATA-OBJECT-PROP-REF ID-REF=\"u8\"/></SWITCH-KEY>" +
+           (defaultCase.empty() ? ""
+                                : "<DEFAULT-CASE><SHORT-NAME>dflt</SHORT-NAME><STRUCTURE-REF ID-REF=\"" +
+                                      defaultCase + "\"/></DEFAULT-CASE>") +
+           "<CASES>" + cases + "</CASES></MUX>";
+}
+
+std::string StaticField(const std::string& id, const std::string& structure, const std::string& items,
+                        const std::string& itemBytes)
+{
+    return "<STATIC-FIELD ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><BASIC-STRUCTURE-REF ID-REF=\"" +
+           structure + "\"/><FIXED-NUMBER-OF-ITEMS>" + items + "</FIXED-NUMBER-OF-ITEMS><ITEM-BYTE-SIZE>" +
+           itemBytes + "</ITEM-BYTE-SIZE></STATIC-FIELD>";
+}
+
+std::string DynamicField(const std::string& id, const std::string& structure, const std::string& offset,
+                         const std::string& countDop, const std::string& countAt = "0")
+{
+    return "<DYNAMIC-LENGTH-FIELD ID=\"" + id + "\"><SHORT-NAME>" + id +
+           "</SHORT-NAME><BASIC-STRUCTURE-REF ID-REF=\"" + structure + "\"/><OFFSET>" + offset +
+           "</OFFSET><DETERMINE-NUMBER-OF-ITEMS>" + Position(countAt) + "<DATA-OBJECT-PROP-REF ID-REF=\"" +
+           countDop + "\"/></DETERMINE-NUMBER-OF-ITEMS></DYNAMIC-LENGTH-FIELD>";
+}
+
+std::string InverseScale(const std::string& lower, const std::string& upper, const std::string& text,
+                         const std::string& inverse = "")
+{
+    return "<COMPU-SCALE><LOWER-LIMIT>" + lower + "</LOWER-LIMIT><UPPER-LIMIT>" + upper + "</UPPER-LIMIT>" +
+           (inverse.empty() ? "" : "<COMPU-INVERSE-VALUE><V>" + inverse + "</V></COMPU-INVERSE-VALUE>") +
+           "<COMPU-CONST><VT>" + text + "</VT></COMPU-CONST></COMPU-SCALE>";
+}
+
+// A string, byte field or number whose length the LENGTH-KEY of ID key holds.
+std::string KeyedLength(const std::string& id, const std::string& base, const std::string& physical,
+                        const std::string& key = "LK", const std::string& attributes = "")
+{
+    return Dop(id, Identical() + "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"" + base +
+                       "\" xsi:type=\"PARAM-LENGTH-INFO-TYPE\"" + attributes + "><LENGTH-KEY-REF ID-REF=\"" + key +
+                       "\"/></DIAG-CODED-TYPE>" + Physical(physical));
+}
+
+// An 8-bit number of the data object whose physical value is the coded one
+// times factor.
+std::string Times(const std::string& id, const std::string& factor)
+{
+    return Dop(id, "<COMPU-METHOD><CATEGORY>LINEAR</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE>"
+                   "<COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>0</V><V>" +
+                       factor +
+                       "</V></COMPU-NUMERATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE></COMPU-SCALES>"
+                       "</COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" +
+                       Dct("A_UINT32", "8") + Physical("A_UINT32"));
+}
+
+// An 8-bit number of which the bits of mask (hex) are the field's own.
+std::string Masked(const std::string& id, const std::string& mask, const std::string& attributes = "")
+{
+    return Dop(id, Identical() + "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"" +
+                       attributes + "><BIT-LENGTH>8</BIT-LENGTH><BIT-MASK>" + mask +
+                       "</BIT-MASK></DIAG-CODED-TYPE>" + Physical("A_UINT32"));
+}
+
+// A CODED-CONST at byte 1 of the coded type base of bits bits.
+std::string CodedAt1(const std::string& value, const std::string& base, const std::string& bits,
+                     const std::string& attributes = "")
+{
+    return Param("CODED-CONST", "c", Position("1") + "<CODED-VALUE>" + value + "</CODED-VALUE>" +
+                                          Dct(base, bits, attributes));
+}
+
+// The LENGTH-KEY "len" of ID LK, through the data object dop.
+std::string LengthKey(const std::string& dop, const std::string& byte = "")
+{
+    return Param("LENGTH-KEY", "len", (byte.empty() ? "" : Position(byte)) + "<DOP-REF ID-REF=\"" + dop + "\"/>",
+                 " ID=\"LK\"");
+}
+
+std::string EndMarkerField(const std::string& id, const std::string& structure, const std::string& dop,
+                           const std::string& termination)
+{
+    return "<DYNAMIC-ENDMARKER-FIELD ID=\"" + id + "\"><SHORT-NAME>" + id +
+           "</SHORT-NAME><BASIC-STRUCTURE-REF ID-REF=\"" + structure + "\"/><DYN-END-DOP-REF ID-REF=\"" + dop +
+           "\"><TERMINATION-VALUE>" + termination + "</TERMINATION-VALUE></DYN-END-DOP-REF></DYNAMIC-ENDMARKER-FIELD>";
+}
+
+std::string EndOfPduField(const std::string& id, const std::string& structure, const std::string& minimum)
+{
+    return "<END-OF-PDU-FIELD ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><BASIC-STRUCTURE-REF ID-REF=\"" +
+           structure + "\"/><MIN-NUMBER-OF-ITEMS>" + minimum + "</MIN-NUMBER-OF-ITEMS></END-OF-PDU-FIELD>";
+}
+
+// The dictionary that every case shares; the data objects whose length a
+// LENGTH-KEY holds only where the request has one (they refer to it).
+std::string Dictionary(bool lengthKeys)
+{
+    const std::string keyed =
+        !lengthKeys ? std::string()
+                    : KeyedLength("pl", "A_ASCIISTRING", "A_UNICODE2STRING") +
+                          KeyedLength("plb", "A_BYTEFIELD", "A_BYTEFIELD") +
+                          KeyedLength("pln", "A_UINT32", "A_UINT32") + KeyedLength("pli", "A_INT32", "A_INT32") +
+                          KeyedLength("plf", "A_FLOAT32", "A_FLOAT32") +
+                          KeyedLength("pllh", "A_UINT32", "A_UINT32", "LK", " IS-HIGHLOW-BYTE-ORDER=\"false\"") +
+                          KeyedLength("plu", "A_UNICODE2STRING", "A_UNICODE2STRING") +
+                          KeyedLength("plx", "A_ASCIISTRING", "A_UNICODE2STRING", "NOPE") +
+                          Number("u4", "A_UINT32", "4");
+    const std::string dops = keyed + Dop("a16", Identical() + Dct("A_ASCIISTRING", "16") + Physical("A_UNICODE2STRING")) +
+        Dop("a16utf8", Identical() + Dct("A_ASCIISTRING", "16", " BASE-TYPE-ENCODING=\"UTF-8\"") +
+                           Physical("A_UNICODE2STRING")) +
+        Dop("a16cp", Identical() + Dct("A_ASCIISTRING", "16", " BASE-TYPE-ENCODING=\"WINDOWS-1252\"") +
+                         Physical("A_UNICODE2STRING")) +
+        Dop("a16l2", Identical() + Dct("A_ASCIISTRING", "16", " BASE-TYPE-ENCODING=\"ISO-8859-2\"") +
+                         Physical("A_UNICODE2STRING")) +
+        Dop("a32ucs", Identical() + Dct("A_ASCIISTRING", "32", " BASE-TYPE-ENCODING=\"UCS-2\"") +
+                          Physical("A_UNICODE2STRING")) +
+        Dop("hexText", Identical() + Dct("A_ASCIISTRING", "16") + Physical("A_BYTEFIELD")) +
+        Dop("textBytes", Identical() + Dct("A_BYTEFIELD", "32") + Physical("A_UNICODE2STRING")) +
+        Number("bcd", "A_UINT32", "16", " BASE-TYPE-ENCODING=\"BCD-P\"") +
+        Number("bcdu", "A_UINT32", "32", " BASE-TYPE-ENCODING=\"BCD-UP\"") +
+        Number("ones", "A_INT32", "8", " BASE-TYPE-ENCODING=\"1C\"") +
+        Number("sm", "A_INT32", "8", " BASE-TYPE-ENCODING=\"SM\"") +
+        Number("bcds", "A_INT32", "8", " BASE-TYPE-ENCODING=\"BCD-P\"") +
+        Masked("high", "F0") + Masked("low", "0F") + Masked("squeezed", "F0", " IS-CONDENSED=\"true\"") +
+        Times("bytes8", "8") + Times("twice", "2") +
+        Dop("bf16", Identical() + Dct("A_BYTEFIELD", "16") + Physical("A_BYTEFIELD")) +
+        Number("u8", "A_UINT32", "8") + Number("u16", "A_UINT32", "16") +
+        MinMax("zero", "A_ASCIISTRING", "ZERO", "2", "8", "A_UNICODE2STRING") +
+        MinMax("zeroNoMax", "A_ASCIISTRING", "ZERO", "2", "", "A_UNICODE2STRING") +
+        MinMax("ff", "A_BYTEFIELD", "HEX-FF", "1", "4", "A_BYTEFIELD") +
+        MinMax("eopdu", "A_ASCIISTRING", "END-OF-PDU", "1", "8", "A_UNICODE2STRING") +
+        MinMax("wide", "A_UNICODE2STRING", "ZERO", "2", "8", "A_UNICODE2STRING") +
+        MinMax("wideFF", "A_UNICODE2STRING", "HEX-FF", "2", "8", "A_UNICODE2STRING") +
+        Leading("lead8", "A_ASCIISTRING", "8", "A_UNICODE2STRING") +
+        Leading("lead16", "A_BYTEFIELD", "16", "A_BYTEFIELD") +
+        Leading("lead2", "A_ASCIISTRING", "2", "A_UNICODE2STRING") + Number("u64", "A_UINT32", "64") +
+        Number("u64lh", "A_UINT32", "64", " IS-HIGHLOW-BYTE-ORDER=\"false\"") + Number("i64", "A_INT32", "64") +
+        Number("n64", "A_UINT64", "64") + Number("n16", "A_UINT32", "16") + Number("f64", "A_FLOAT64", "64") +
+        Number("s5", "A_INT32", "5") +
+        Dop("tt", "<COMPU-METHOD><CATEGORY>TEXTTABLE</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
+                      InverseScale("0", "0", "off") + InverseScale("5", "9", "mid", "7") +
+                      InverseScale("10", "20", "high") + "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" +
+                      Dct("A_UINT32", "8") + Physical("A_UNICODE2STRING"));
+    const std::string structures =
+        Structure("S1", Default("a", "49601", "u16")) +
+        Structure("S2", Default("b", "34", "u8") + Default("c", "51", "u8")) +
+        Structure("SD", Default("d", "221", "u8")) +
+        Structure("S3", Default("a", "119", "u8") + Default("b", "136", "u8") + Default("c", "153", "u8")) +
+        Structure("B4", Default("x", "102", "u8"), "<BYTE-SIZE>4</BYTE-SIZE>") +
+        Structure("GAP", Default("p", "1", "u8") + Default("q", "2", "u8", "2")) +
+        Structure("LEAD", Default("g", "5", "u8", "2")) +
+        Structure("SE", Default("a", "119", "u8") + Default("b", "136", "u8")) +
+        Structure("NIBBLES", Default("h", "160", "high", "0") + Default("l", "5", "low", "0"));
+    const std::string fields = "<STATIC-FIELDS>" + StaticField("F3", "S3", "3", "3") +
+                               StaticField("F4", "S3", "2", "4") + "</STATIC-FIELDS><DYNAMIC-LENGTH-FIELDS>" +
+                               DynamicField("D", "S3", "1", "u8") + DynamicField("D16", "S3", "2", "u16") +
+                               DynamicField("DAT", "S3", "2", "u8", "1") +
+                               "</DYNAMIC-LENGTH-FIELDS><END-OF-PDU-FIELDS>" + EndOfPduField("P2", "SE", "2") +
+                               "</END-OF-PDU-FIELDS><DYNAMIC-ENDMARKER-FIELDS>" +
+                               EndMarkerField("E", "SE", "u8", "255") + EndMarkerField("E16", "SE", "u16", "65535") +
+                               EndMarkerField("EB", "SE", "bf16", "FFFE") + EndMarkerField("EL", "SE", "twice", "100") +
+                               "</DYNAMIC-ENDMARKER-FIELDS>";
+    const std::string muxs = "<MUXS>" +
+                             Mux("M", "1", Case("c1", "S1", "1", "1") + Case("c2", "S2", "2", "5"), "SD") +
+                             Mux("MNODEF", "1", Case("c1", "S1", "1", "1")) +
+                             Mux("MGAP", "2", Case("c1", "S1", "1", "1"), "SD") + "</MUXS>";
+    return "<DATA-OBJECT-PROPS>" + dops + "</DATA-OBJECT-PROPS><STRUCTURES>" + structures + "</STRUCTURES>" +
+           fields + muxs;
+}
+
+struct DataObjectCase {
+    const char* name;
+    std::string params;   // after the service id
+    // "path|of|names=text" set before encoding, "items:path=n" the number of
+    // items of a field; or "".
+    const char* setValue;
+    const char* bytes;    // what this project sends
+    // What odxtools 11.4 sends for the same document in strict mode, after
+    // "departs: " where it departs from ODX 2.2, after "unsettled: " where
+    // this project notes the case instead of coding it; or why it sends
+    // nothing; empty for a value set in the window, which it cannot see.
+    const char* odxtools;
+    const char* notes;    // the reader notes of the build
+};
+
+const std::string kSid2E = Constant("sid", "46", "0");
+const std::string kSid22 = Constant("sid", "34", "0");
+const std::string kEnd = Constant("end", "238");
+
+const DataObjectCase kCases[] = {
+    // ---- MIN-MAX-LENGTH-TYPE ---------------------------------------------------------------
+    {"a terminated string shorter than its maximum ends in 0x00", kSid2E + Default("s", "AB", "zero", "1") + kEnd,
+     "", "2E 41 42 00 EE", "2E 41 42 00 EE", ""},
+    {"a terminated string of its maximum length has no end mark", kSid2E + Default("s", "ABCDEFGH", "zero", "1") + kEnd,
+     "", "2E 41 42 43 44 45 46 47 48 EE", "2E 41 42 43 44 45 46 47 48 EE", ""},
+    {"a terminated string that ends the message has no end mark", kSid2E + Default("s", "AB", "zero", "1"), "",
+     "2E 41 42", "2E 41 42", ""},
+    {"a terminated string without maximum", kSid2E + Default("s", "AB", "zeroNoMax", "1") + kEnd, "",
+     "2E 41 42 00 EE", "2E 41 42 00 EE", ""},
+    {"a byte field ending in 0xFF", kSid2E + Default("s", "0102", "ff", "1") + kEnd, "", "2E 01 02 FF EE",
+     "2E 01 02 FF EE", ""},
+    {"an END-OF-PDU string is its bytes", kSid2E + Default("s", "ABC", "eopdu", "1"), "", "2E 41 42 43",
+     "2E 41 42 43", ""},
+    {"a UTF-16 string ends in two zero bytes", kSid2E + Default("s", "AB", "wide", "1") + kEnd, "",
+     "2E 00 41 00 42 00 00 EE", "2E 00 41 00 42 00 00 EE", ""},
+    {"a UTF-16 string ends in two 0xFF bytes", kSid2E + Default("s", "AB", "wideFF", "1") + kEnd, "",
+     "2E 00 41 00 42 FF FF EE", "2E 00 41 00 42 FF FF EE", ""},
+    {"a string longer than its maximum is noted and sent empty", kSid2E + Default("s", "ABCDEFGHIJ", "zero", "1") + kEnd,
+     "", "2E 00 00 00 EE", "refused: longer than MAX-LENGTH (non-strict: its first 8 bytes)",
+     "ODX Warning: physical value \"ABCDEFGHIJ\" of \"s\" takes 10 bytes, more than its MAX-LENGTH of 8; it is "
+     "sent as 0\r\n"},
+    {"a string shorter than its minimum is noted and sent empty", kSid2E + Default("s", "A", "zero", "1") + kEnd, "",
+     "2E 00 00 00 EE", "refused: shorter than MIN-LENGTH",
+     "ODX Warning: physical value \"A\" of \"s\" takes 1 byte, fewer than its MIN-LENGTH of 2; it is sent as 0\r\n"},
+    {"a value set in the window: padded to the minimum, then the end mark", kSid2E + Default("s", "AB", "zero", "1") + kEnd,
+     "s=0x41", "2E 41 00 00 EE", "", ""}, // edits in the window have no peer
+    {"a value set in the window beyond the maximum: its first bytes", kSid2E + Default("s", "AB", "zero", "1") + kEnd,
+     "s=0x414243444546474849", "2E 41 42 43 44 45 46 47 48 EE", "", ""},
+    {"a field after a string with a byte position of its own",
+     kSid2E + Default("s", "AB", "zero", "1") + Default("x", "7", "u8", "4"), "", "2E 41 42 00 07", "2E 41 42 00 07",
+     ""},
+
+    // ---- LEADING-LENGTH-INFO-TYPE ---------------------------------------------------------
+    {"a string after its 8-bit byte count", kSid2E + Default("s", "ABC", "lead8", "1") + kEnd, "",
+     "2E 03 41 42 43 EE", "2E 03 41 42 43 EE", ""},
+    {"an empty string has the count 0", kSid2E + Default("s", "", "lead8", "1") + kEnd, "", "2E 00 EE", "2E 00 EE",
+     ""},
+    {"a byte field after its 16-bit byte count", kSid2E + Default("s", "0A0B", "lead16", "1") + kEnd, "",
+     "2E 00 02 0A 0B EE", "refused: a byte field of a LEADING-LENGTH-INFO-TYPE (non-strict: 2E EE)", ""},
+    {"a string longer than its count can count is noted", kSid2E + Default("s", "ABCD", "lead2", "1") + kEnd, "",
+     "2E 00 EE", "refused: 4 does not fit 2 bits (non-strict: 2E 00 41 42 43 44 EE)",
+     "ODX Warning: physical value \"ABCD\" of \"s\" takes 4 bytes, more than its 2-bit byte count can count; it is "
+     "sent as 0\r\n"},
+
+    // ---- MUX -------------------------------------------------------------------------------
+    {"the key selects its case, whose structure is sent", kSid2E + Refer("m", "M", "1"), "", "2E 01 C1 C1",
+     "2E 01 C1 C1", ""},
+    {"the second case by a key value in its range", kSid2E + Refer("m", "M", "1"), "m|???|MuxSwitchKey=2",
+     "2E 02 22 33", "2E 02 22 33", ""},
+    {"a key value in no case takes the default case", kSid2E + Refer("m", "M", "1"), "m|???|MuxSwitchKey=0",
+     "2E 00 DD", "2E 00 DD", ""},
+    {"a parameter after the multiplexer follows its case", kSid2E + Refer("m", "M", "1") + kEnd, "",
+     "2E 01 C1 C1 EE", "2E 01 C1 C1 EE", ""},
+    {"a parameter after the default case", kSid2E + Refer("m", "M", "1") + kEnd, "m|???|MuxSwitchKey=0",
+     "2E 00 DD EE", "2E 00 DD EE", ""},
+    {"the cases start at the multiplexer's byte position", kSid2E + Refer("m", "MGAP", "1") + kEnd, "",
+     "2E 01 00 C1 C1 EE", "2E 01 00 C1 C1 EE", ""},
+    {"without a default case a key value in no case takes the first", kSid2E + Refer("m", "MNODEF", "1"),
+     "m|???|MuxSwitchKey=0", "2E 00 C1 C1", "refused: no case for the key", ""},
+
+    // ---- STRUCTURE -------------------------------------------------------------------------
+    {"a structure of BYTE-SIZE 4 is four bytes (odxtools puts the next at byte 4, over its padding)",
+     kSid2E + Refer("st", "B4", "1") + kEnd, "", "2E 66 00 00 00 EE", "departs: 2E 66 00 00 EE", ""},
+    {"a structure of BYTE-SIZE 4 at the end", kSid2E + Refer("st", "B4", "1"), "", "2E 66 00 00 00",
+     "2E 66 00 00 00", ""},
+    {"a member at its byte position leaves a gap", kSid2E + Refer("st", "GAP", "1") + kEnd, "", "2E 01 00 02 EE",
+     "2E 01 00 02 EE", ""},
+    {"a first member at byte 2 of its structure", kSid2E + Refer("st", "LEAD", "1") + kEnd, "", "2E 00 00 05 EE",
+     "2E 00 00 05 EE", ""},
+
+    // ---- STATIC-FIELD and DYNAMIC-LENGTH-FIELD -----------------------------------------------
+    {"a static field of three items", kSid2E + Refer("f", "F3", "1") + kEnd, "",
+     "2E 77 88 99 77 88 99 77 88 99 EE", "2E 77 88 99 77 88 99 77 88 99 EE", ""},
+    {"a static field pads each item to its byte size", kSid2E + Refer("f", "F4", "1") + kEnd, "",
+     "2E 77 88 99 00 77 88 99 00 EE", "2E 77 88 99 00 77 88 99 00 EE", ""},
+    {"a dynamic-length field of two items", kSid2E + Refer("f", "D", "1"), "f|NumberOfItems=2",
+     "2E 02 77 88 99 77 88 99", "2E 02 77 88 99 77 88 99", ""},
+    {"a dynamic-length field of two items, then a parameter", kSid2E + Refer("f", "D", "1") + kEnd,
+     "f|NumberOfItems=2", "2E 02 77 88 99 77 88 99 EE", "2E 02 77 88 99 77 88 99 EE", ""},
+    {"a dynamic-length field holds no item until its count is set", kSid2E + Refer("f", "D", "1") + kEnd, "",
+     "2E 00 EE", "2E 00 EE", ""},
+    {"a 16-bit count and the items at offset 2", kSid2E + Refer("f", "D16", "1") + kEnd, "f|NumberOfItems=1",
+     "2E 00 01 77 88 99 EE", "2E 00 01 77 88 99 EE", ""},
+    {"the count at byte 1 of the field", kSid2E + Refer("f", "DAT", "1") + kEnd, "f|NumberOfItems=1",
+     "2E 00 01 77 88 99 EE", "2E 00 01 77 88 99 EE", ""},
+
+    // ---- PARAM-LENGTH-INFO-TYPE: the LENGTH-KEY holds the field's bit length -----------------
+    {"a string of keyed length; its key holds its bit length",
+     kSid2E + LengthKey("u8", "1") + Default("s", "ABC", "pl", "2") + kEnd, "", "2E 18 41 42 43 EE",
+     "2E 18 41 42 43 EE", ""},
+    {"a key whose data object counts bytes (LINEAR, factor 8)",
+     kSid2E + LengthKey("bytes8", "1") + Default("s", "ABC", "pl", "2") + kEnd, "", "2E 03 41 42 43 EE",
+     "2E 03 41 42 43 EE", ""},
+    {"the key after the field", kSid2E + Default("s", "ABC", "pl", "1") + LengthKey("bytes8", "4") + kEnd, "",
+     "2E 41 42 43 03 EE", "2E 41 42 43 03 EE", ""},
+    {"a field of keyed length that ends the message", kSid2E + LengthKey("u8", "1") + Default("s", "ABC", "pl", "2"),
+     "", "2E 18 41 42 43", "2E 18 41 42 43", ""},
+    {"a byte field of keyed length", kSid2E + LengthKey("u8", "1") + Default("s", "0A0B", "plb", "2") + kEnd, "",
+     "2E 10 0A 0B EE", "2E 10 0A 0B EE", ""},
+    {"a number takes the bytes that hold it", kSid2E + LengthKey("u8", "1") + Default("s", "4660", "pln", "2") + kEnd,
+     "", "2E 10 12 34 EE", "2E 10 12 34 EE", ""},
+    {"0 takes no byte", kSid2E + LengthKey("u8", "1") + Default("s", "0", "pln", "2") + kEnd, "", "2E 00 EE",
+     "2E 00 EE", ""},
+    {"a low-high number of keyed length", kSid2E + LengthKey("bytes8", "1") + Default("s", "4660", "pllh", "2") + kEnd,
+     "", "2E 02 34 12 EE", "2E 02 34 12 EE", ""},
+    {"a signed -128 takes a sign bit more", kSid2E + LengthKey("bytes8", "1") + Default("s", "-128", "pli", "2") + kEnd,
+     "", "2E 02 FF 80 EE", "2E 02 FF 80 EE", ""},
+    {"a float of keyed length", kSid2E + LengthKey("bytes8", "1") + Default("s", "1.5", "plf", "2") + kEnd, "",
+     "2E 04 3F C0 00 00 EE", "2E 04 3F C0 00 00 EE", ""},
+    {"a UTF-16 string of keyed length", kSid2E + LengthKey("bytes8", "1") + Default("s", "AB", "plu", "2") + kEnd, "",
+     "2E 04 00 41 00 42 EE", "2E 04 00 41 00 42 EE", ""},
+    {"a value set in the window sets its key", kSid2E + LengthKey("u8", "1") + Default("s", "ABC", "pl", "2") + kEnd,
+     "s=0x41424344", "2E 20 41 42 43 44 EE", "", ""},
+    {"a value its key cannot count is noted and sent empty",
+     kSid2E + LengthKey("u4", "1") + Default("s", "ABC", "pl", "2") + kEnd, "", "2E 00 EE",
+     "refused: 24 cannot be encoded using 4 bits (non-strict: 2E 08 41 42 43 EE)",
+     "ODX Warning: the value of \"s\" takes 3 bytes, more than its LENGTH-KEY \"len\" of 4 bits can count; it is "
+     "sent empty\r\n"},
+    {"an unresolved LENGTH-KEY-REF is noted", kSid2E + LengthKey("u8", "1") + Default("s", "ABC", "plx", "2") + kEnd,
+     "", "2E 00 41 42 43 EE", "refused: NOPE cannot be resolved (non-strict: fails)",
+     "ODX Warning: unresolved LENGTH-KEY-REF of \"s\" : with ID=\"NOPE\"; its length is sent by no parameter\r\n"},
+
+    // ---- DYNAMIC-ENDMARKER-FIELD and END-OF-PDU-FIELD -----------------------------------------
+    {"end-marked items that end the message need no end mark", kSid2E + Refer("f", "E", "1"), "items:f=2",
+     "2E 77 88 77 88", "2E 77 88 77 88", ""},
+    {"one item unless set", kSid2E + Refer("f", "E", "1"), "", "2E 77 88", "2E 77 88", ""},
+    {"a parameter after the items starts on their end mark", kSid2E + Refer("f", "E", "1") + kEnd, "items:f=2",
+     "2E 77 88 77 88 EE", "2E 77 88 77 88 EE", ""},
+    {"the end mark stays before a parameter at a later byte", kSid2E + Refer("f", "E", "1") + Constant("end", "238", "6"),
+     "items:f=2", "2E 77 88 77 88 FF EE", "2E 77 88 77 88 FF EE", ""},
+    {"a CODED-CONST of the end mark after the items: one end mark",
+     kSid2E + Refer("f", "E", "1") + Constant("term", "255") + kEnd, "items:f=2", "2E 77 88 77 88 FF EE",
+     "2E 77 88 77 88 FF EE", ""},
+    {"no item: the end mark alone", kSid2E + Refer("f", "E", "1") + Constant("end", "238", "2"), "items:f=0",
+     "2E FF EE", "2E FF EE", ""},
+    {"a 16-bit end mark", kSid2E + Refer("f", "E16", "1") + Constant("end", "238", "7"), "items:f=2",
+     "2E 77 88 77 88 FF FF EE", "2E 77 88 77 88 FF FF EE", ""},
+    {"a byte-field end mark", kSid2E + Refer("f", "EB", "1") + Constant("end", "238", "5"), "",
+     "2E 77 88 FF FE EE", "2E 77 88 FF FE EE", ""},
+    {"the TERMINATION-VALUE is a coded value (odxtools takes it through the data object's method)",
+     kSid2E + Refer("f", "EL", "1") + Constant("end", "238", "4"), "", "2E 77 88 64 EE", "departs: 2E 77 88 32 EE",
+     ""},
+    {"an END-OF-PDU-FIELD sends its minimum number of items", kSid2E + Refer("f", "P2", "1"), "",
+     "2E 77 88 77 88", "2E 77 88 77 88", ""},
+
+    // ---- Coded values of text and byte fields, character encodings --------------------------
+    {"a CODED-CONST text is its characters", kSid2E + CodedAt1("AB", "A_ASCIISTRING", "16") + kEnd, "",
+     "2E 41 42 EE", "2E 41 42 EE", ""},
+    {"a CODED-CONST byte field is its hex digits", kSid2E + CodedAt1("0A0B", "A_BYTEFIELD", "16") + kEnd, "",
+     "2E 0A 0B EE", "2E 0A 0B EE", ""},
+    {"a CODED-CONST byte field of decimal digits is still hex", kSid2E + CodedAt1("1234", "A_BYTEFIELD", "16") + kEnd,
+     "", "2E 12 34 EE", "2E 12 34 EE", ""},
+    {"a CODED-CONST UTF-16 text", kSid2E + CodedAt1("AB", "A_UNICODE2STRING", "32") + kEnd, "", "2E 00 41 00 42 EE",
+     "2E 00 41 00 42 EE", ""},
+    {"an A_ASCIISTRING is ISO 8859-1", kSid2E + Default("s", "\xC3\xA9" "a", "a16", "1") + kEnd, "", "2E E9 61 EE",
+     "2E E9 61 EE", ""},
+    {"a text of BASE-TYPE-ENCODING UTF-8", kSid2E + Default("s", "\xC3\xA9", "a16utf8", "1") + kEnd, "",
+     "2E C3 A9 EE", "2E C3 A9 EE", ""},
+    {"a text of BASE-TYPE-ENCODING WINDOWS-1252", kSid2E + Default("s", "\xE2\x82\xAC" "a", "a16cp", "1") + kEnd, "",
+     "2E 80 61 EE", "2E 80 61 EE", ""},
+    {"a text of BASE-TYPE-ENCODING ISO-8859-2", kSid2E + Default("s", "\xC5\x82" "a", "a16l2", "1") + kEnd, "",
+     "2E B3 61 EE", "2E B3 61 EE", ""},
+    {"a text of BASE-TYPE-ENCODING UCS-2", kSid2E + Default("s", "AB", "a32ucs", "1") + kEnd, "",
+     "2E 00 41 00 42 EE", "2E 00 41 00 42 EE", ""},
+    {"a character ISO 8859-1 does not have is noted", kSid2E + Default("s", "\xE2\x82\xAC" "a", "a16", "1") + kEnd, "",
+     "2E 00 00 EE", "refused: 'latin-1' codec can't encode character '\u20ac'",
+     "ODX Warning: physical value \"\xE2\x82\xAC" "a\" of \"s\" has a character that ISO-8859-1 cannot code; it is "
+     "sent as 0\r\n"},
+
+    {"a physical byte field coded as text is its bytes", kSid2E + Default("s", "4142", "hexText", "1") + kEnd, "",
+     "2E 41 42 EE", "refused: IDENTICAL between A_ASCIISTRING and A_BYTEFIELD (non-strict: 2E 62 79 EE)", ""},
+    {"a physical text coded as a byte field is noted", kSid2E + Default("s", "1234", "textBytes", "1") + kEnd, "",
+     "2E 00 00 00 00 EE", "refused: IDENTICAL between A_BYTEFIELD and A_UNICODE2STRING",
+     "ODX Warning: physical value \"1234\" of \"s\" is of the PHYSICAL-TYPE A_UNICODE2STRING, which an IDENTICAL "
+     "COMPU-METHOD does not code as A_BYTEFIELD; it is sent as 0\r\n"},
+
+    // ---- Number encodings and bit masks ---------------------------------------------------------
+    {"BCD-P: two digits a byte", kSid2E + Default("s", "1234", "bcd", "1") + kEnd, "", "2E 12 34 EE", "2E 12 34 EE",
+     ""},
+    {"a CODED-CONST of BCD-P", kSid2E + CodedAt1("1234", "A_UINT32", "16", " BASE-TYPE-ENCODING=\"BCD-P\"") + kEnd,
+     "", "2E 12 34 EE", "2E 12 34 EE", ""},
+    {"BCD-P set in the window", kSid2E + Default("s", "1234", "bcd", "1") + kEnd, "s=9876", "2E 98 76 EE", "", ""},
+    {"BCD-UP: a digit a byte", kSid2E + Default("s", "1234", "bcdu", "1") + kEnd, "", "2E 01 02 03 04 EE",
+     "2E 01 02 03 04 EE", ""},
+    {"more digits than BCD-P holds is noted", kSid2E + Default("s", "12345", "bcd", "1") + kEnd, "", "2E 00 00 EE",
+     "refused: 12345 cannot be encoded using 16 bits (non-strict: 2E 23 45 EE)",
+     "ODX Warning: physical value \"12345\" of \"s\" gives 12345, more than the 4 digits of its BCD-P coding; it is "
+     "sent as 0\r\n"},
+    {"1C: -5 is its magnitude inverted", kSid2E + Default("s", "-5", "ones", "1") + kEnd, "", "2E FA EE",
+     "2E FA EE", ""},
+    {"SM: -5 is the sign bit and 5", kSid2E + Default("s", "-5", "sm", "1") + kEnd, "", "2E 85 EE", "2E 85 EE", ""},
+    {"SM has no -128 in 8 bits", kSid2E + Default("s", "-128", "sm", "1") + kEnd, "", "2E 00 EE",
+     "refused: -128 cannot be encoded using 8 bits (non-strict: 2E 00 EE)",
+     "ODX Warning: physical value \"-128\" of \"s\" gives -128, outside the 8-bit range of A_INT32; it is sent as "
+     "0\r\n"},
+    {"an encoding the base type does not take is noted", kSid2E + Default("s", "12", "bcds", "1") + kEnd, "",
+     "2E 0C EE", "refused: illegal encoding BCD-P for A_INT32 (non-strict: 2E 12 EE)",
+     "ODX Warning: BASE-TYPE-ENCODING \"BCD-P\" of \"s\" is no form of A_INT32 coded here; its values are sent as "
+     "plain ones\r\n"},
+    {"a bit mask: only its bits of the value", kSid2E + Default("s", "90", "high", "1") + kEnd, "", "2E 50 EE",
+     "2E 50 EE", ""},
+    {"two fields of bit masks share a byte", kSid2E + Default("s", "160", "high", "1") + Default("t", "5", "low", "1") +
+     kEnd, "", "2E A5 EE", "2E A5 EE", ""},
+    {"members of bit masks share a byte of their structure", kSid2E + Refer("st", "NIBBLES", "1") + kEnd, "",
+     "2E A5 EE", "2E A5 EE", ""},
+    {"a SYSTEM parameter is noted: the tester's date is not worked out",
+     kSid2E + Param("SYSTEM", "year", Position("1") + "<DOP-REF ID-REF=\"u16\"/>", " SYSPARAM=\"YEAR\"") + kEnd, "",
+     "2E 00 00 EE", "unsettled: the year it runs in (2E 07 EA EE)",
+     "ODX Warning: SYSTEM parameter \"year\" takes the tester's \"YEAR\" when sent, which is not worked out here; it "
+     "is sent as the value it is given\r\n"},
+    {"a DYNAMIC parameter is noted", kSid2E + Param("DYNAMIC", "d", Position("1") + "<BIT-LENGTH>8</BIT-LENGTH>") +
+     kEnd, "", "2E 00 EE", "refused: not implemented for a DynamicParameter",
+     "ODX Warning: DYNAMIC parameter \"d\" is not coded here; it is sent as the value it is given\r\n"},
+    {"a condensed bit mask is noted", kSid2E + Default("s", "80", "squeezed", "1") + kEnd, "", "2E 50 EE",
+     "unsettled: 2E 05 EE (it packs the masked bits of the value into the low ones)",
+     "ODX Warning: the BIT-MASK of \"s\" is condensed, which is not coded here; its value is sent under the mask as "
+     "it stands\r\n"},
+
+    // ---- 64-bit values -----------------------------------------------------------------------
+    {"the largest unsigned 64-bit default", kSid22 + Default("v", "18446744073709551615", "u64", "1"), "",
+     "22 FF FF FF FF FF FF FF FF", "22 FF FF FF FF FF FF FF FF", ""},
+    {"an unsigned 64-bit default above the signed range", kSid22 + Default("v", "9223372036854775809", "u64", "1"),
+     "", "22 80 00 00 00 00 00 00 01", "22 80 00 00 00 00 00 00 01", ""},
+    {"the same low-high", kSid22 + Default("v", "9223372036854775809", "u64lh", "1"), "",
+     "22 01 00 00 00 00 00 00 80", "22 01 00 00 00 00 00 00 80", ""},
+    {"the smallest signed 64-bit default", kSid22 + Default("v", "-9223372036854775808", "i64", "1"), "",
+     "22 80 00 00 00 00 00 00 00", "22 80 00 00 00 00 00 00 00", ""},
+    {"a signed 64-bit -2", kSid22 + Default("v", "-2", "i64", "1"), "", "22 FF FF FF FF FF FF FF FE",
+     "22 FF FF FF FF FF FF FF FE", ""},
+    {"2^64 is noted", kSid22 + Default("v", "18446744073709551616", "u64", "1"), "", "22 00 00 00 00 00 00 00 00",
+     "refused: cannot be encoded using 64 bits (non-strict: zeros)",
+     "ODX Warning: physical value \"18446744073709551616\" of \"v\" is outside the range of the coded type; it is "
+     "sent as 0\r\n"},
+    {"the base type A_UINT64 of other tools", kSid22 + Default("v", "18446744073709551615", "n64", "1"), "",
+     "22 FF FF FF FF FF FF FF FF", "refused: A_UINT64 is no base data type of ODX 2.2", ""},
+
+    // ---- Text tables and numbers ---------------------------------------------------------------
+    {"a text of a range is sent as its COMPU-INVERSE-VALUE", kSid22 + Default("v", "mid", "tt", "1"), "", "22 07",
+     "22 07", ""},
+    {"a text of a range without inverse value is sent as its lower limit", kSid22 + Default("v", "high", "tt", "1"),
+     "", "22 0A", "22 0A", ""},
+    {"a PHYS-CONST text with an inverse value",
+     kSid22 + Param("PHYS-CONST", "v", Position("1") + "<PHYS-CONSTANT-VALUE>mid</PHYS-CONSTANT-VALUE>"
+                                                       "<DOP-REF ID-REF=\"tt\"/>"),
+     "", "22 07", "22 07", ""},
+    {"a number with a plus sign", kSid22 + Default("v", "+4660", "n16", "1"), "", "22 12 34", "22 12 34", ""},
+    {"a real number with a plus sign", kSid22 + Default("v", "+4660.0", "n16", "1"), "", "22 12 34", "22 12 34", ""},
+    {"a 64-bit number with a plus sign", kSid22 + Default("v", "+9223372036854775809", "u64", "1"), "",
+     "22 80 00 00 00 00 00 00 01", "22 80 00 00 00 00 00 00 01", ""},
+    {"a float with a plus sign", kSid22 + Default("v", "+1.5", "f64", "1"), "", "22 3F F8 00 00 00 00 00 00",
+     "22 3F F8 00 00 00 00 00 00", ""},
+    {"16 does not fit a 5-bit signed field (odxtools sends it, which reads back as -16)",
+     kSid22 + Default("v", "16", "s5", "1"), "", "22 00", "departs: 22 10",
+     "ODX Warning: physical value \"16\" of \"v\" gives 16, outside the 5-bit range of A_INT32; it is sent as 0\r\n"},
+    {"-16 fits a 5-bit signed field", kSid22 + Default("v", "-16", "s5", "1"), "", "22 10", "22 10", ""},
+};
+
+// The parameter at a path of names ("a|b|c") from the request's parameters.
+CParam* FindPath(const CUDSFunction& request, const std::string& path)
+{
+    const CParam::ParamList* list = &request.GetParams();
+    CParam* found = nullptr;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('|', start), path.size());
+        const std::string name = path.substr(start, end - start);
+        found = nullptr;
+        for (const auto& param : *list) {
+            if (param->name == name) {
+                found = param.get();
+                break;
+            }
+        }
+        if (found == nullptr) {
+            return nullptr;
+        }
+        list = &found->GetChildren();
+        start = end + 1;
+    }
+    return found;
+}
+
+// Sets what setting names ("path|of|names=text" a value, "items:path=n" the
+// number of items of a field; nothing for ""); false when the path names
+// no parameter.
+bool Apply(CUDSFunction& request, std::string setting)
+{
+    const std::string items = "items:";
+    const bool setItems = setting.rfind(items, 0) == 0;
+    if (setItems) {
+        setting.erase(0, items.size());
+    }
+    if (setting.empty()) {
+        return true;
+    }
+    const size_t equals = setting.find('=');
+    CParam* param = FindPath(request, setting.substr(0, equals));
+    if (param == nullptr) {
+        return false;
+    }
+    if (setItems) {
+        param->arraySizeMin = static_cast<uint32_t>(std::stoul(setting.substr(equals + 1)));
+    } else {
+        param->SetValueStr(setting.substr(equals + 1).c_str());
+    }
+    return true;
+}
+
+TEST(OdxDataObjectEncode, RequestBytes)
+{
+    const std::string dictionary = Dictionary(false);
+    const std::string withLengthKeys = Dictionary(true);
+    for (const DataObjectCase& c : kCases) {
+        CDiagnoseLib library;
+        const bool keyed = c.params.find("LENGTH-KEY") != std::string::npos;
+        BuildDocuments(library, {ParamDocument(c.params, keyed ? withLengthKeys : dictionary)});
+        ASSERT_EQ(library.GetEcus().size(), 1u) << c.name;
+        auto* request = const_cast<CUDSFunction*>(FirstRequest(*library.GetEcus()[0]));
+        ASSERT_NE(request, nullptr) << c.name;
+        ASSERT_TRUE(Apply(*request, c.setValue)) << c.name << ": " << c.setValue;
+        EXPECT_EQ(EncodedHex(request), c.bytes) << c.name;
+        EXPECT_EQ(ReaderNotes(library.GetLog()), c.notes) << c.name;
+    }
+}
+
+// What the model holds of each kind survives a DiagnoseLib document and a
+// copy: both send the same bytes.
+TEST(OdxDataObjectEncode, SavedAndCopiedRequestsSendTheSame)
+{
+    const std::string dictionary = Dictionary(false);
+    const std::string withLengthKeys = Dictionary(true);
+    for (const DataObjectCase& c : kCases) {
+        if (c.setValue[0] != '\0') {
+            continue;
+        }
+        CDiagnoseLib library;
+        const bool keyed = c.params.find("LENGTH-KEY") != std::string::npos;
+        BuildDocuments(library, {ParamDocument(c.params, keyed ? withLengthKeys : dictionary)});
+        ASSERT_EQ(library.GetEcus().size(), 1u) << c.name;
+        auto* request = const_cast<CUDSFunction*>(FirstRequest(*library.GetEcus()[0]));
+        ASSERT_NE(request, nullptr) << c.name;
+        const std::unique_ptr<NanoXML> written = request->WriteXml();
+        CUDSFunction read(nullptr);
+        ASSERT_TRUE(read.ReadXml(written.get())) << c.name;
+        EXPECT_EQ(EncodedHex(&read), c.bytes) << c.name << ": read back";
+        std::unique_ptr<CUDSFunction> copy = CUDSFunction::Copy(nullptr, *request);
+        EXPECT_EQ(EncodedHex(copy.get()), c.bytes) << c.name << ": copied";
+    }
+}
+
+// The peer's bytes agree with this project's wherever the peer encodes the
+// request, except where it departs from ODX 2.2.
+TEST(OdxDataObjectEncode, PeerBytesAgreeExceptWhereItDeparts)
+{
+    const std::string departs = "departs: ";
+    for (const DataObjectCase& c : kCases) {
+        std::string peer = c.odxtools;
+        if (peer.empty() || peer.rfind("refused", 0) == 0 || peer.rfind("unsettled: ", 0) == 0) {
+            continue;
+        }
+        if (peer.rfind(departs, 0) == 0) {
+            EXPECT_NE(peer.substr(departs.size()), c.bytes) << c.name;
+        } else {
+            EXPECT_EQ(peer, c.bytes) << c.name;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Sizes and counts from a file or the window cannot make a message grow
+// beyond the cap or the encoder loop without end, and a field whose item
+// holds the field again is read once.
+TEST(OdxDataObjectEncode, HostileSizesStayBounded)
+{
+    const std::string dictionary =
+        "<DATA-OBJECT-PROPS>" + Number("u8", "A_UINT32", "8") + Number("u32", "A_UINT32", "32") +
+        MinMax("huge", "A_BYTEFIELD", "ZERO", "65535", "4000000000", "A_BYTEFIELD") +
+        Leading("lead32", "A_BYTEFIELD", "32", "A_BYTEFIELD") +
+        KeyedLength("keyedBytes", "A_BYTEFIELD", "A_BYTEFIELD") + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+        Structure("ONE", Default("a", "1", "u8")) + Structure("OUTER", Refer("inner", "F")) +
+        Structure("SELF", Refer("again", "DSELF")) + Structure("ESELF", Refer("again", "ESF")) +
+        "</STRUCTURES><STATIC-FIELDS>" +
+        StaticField("F", "ONE", "65535", "1") + StaticField("FF", "OUTER", "2", "65535") +
+        "</STATIC-FIELDS><DYNAMIC-LENGTH-FIELDS>" + DynamicField("D", "ONE", "4", "u32") +
+        DynamicField("DSELF", "SELF", "1", "u8") + "</DYNAMIC-LENGTH-FIELDS><DYNAMIC-ENDMARKER-FIELDS>" +
+        EndMarkerField("EM", "ONE", "u8", "255") + EndMarkerField("ESF", "ESELF", "u8", "255") +
+        "</DYNAMIC-ENDMARKER-FIELDS>";
+    const std::string longValue = "s=0x" + std::string(2 * 300000, 'A');
+    const struct {
+        const char* name;
+        std::string params;
+        const char* setValue;
+    } cases[] = {
+        {"a static field of static fields", kSid2E + Refer("f", "FF", "1"), ""},
+        {"a static field of 65535 items", kSid2E + Refer("f", "F", "1"), ""},
+        {"a dynamic-length field of 2^32 - 1 items", kSid2E + Refer("f", "D", "1"), "f|NumberOfItems=4294967295"},
+        {"a string of at least 65535 bytes", kSid2E + Default("s", "", "huge", "1"), ""},
+        {"a byte count of 32 bits", kSid2E + Default("s", "", "lead32", "1"), "s=0x01"},
+        {"a dynamic-length field whose item holds it again", kSid2E + Refer("f", "DSELF", "1"), "f|NumberOfItems=255"},
+        {"65535 end-marked items", kSid2E + Refer("f", "EM", "1") + Refer("g", "EM"), "items:f=65535"},
+        {"end-marked items that hold their field again", kSid2E + Refer("f", "ESF", "1"), "items:f=65535"},
+        {"300000 bytes of keyed length",
+         kSid2E + LengthKey("u8", "1") + Default("s", "AB", "keyedBytes", "2"), longValue.c_str()},
+    };
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        BuildDocuments(library, {ParamDocument(c.params, dictionary)});
+        ASSERT_EQ(library.GetEcus().size(), 1u) << c.name;
+        auto* request = const_cast<CUDSFunction*>(FirstRequest(*library.GetEcus()[0]));
+        ASSERT_NE(request, nullptr) << c.name;
+        ASSERT_TRUE(Apply(*request, c.setValue)) << c.name;
+        const size_t length = request->Encode(nullptr, 0);
+        EXPECT_LE(length, diag_limits::MaxEncodedMessageBytes) << c.name;
+        std::vector<unsigned char> bytes(length + 1, 0xAA);
+        EXPECT_EQ(request->Encode(bytes.data(), length), length) << c.name;
+        EXPECT_EQ(bytes[0], 0x2E) << c.name;
+        EXPECT_EQ(bytes[length], 0xAA) << c.name << ": nothing past the message";
+        request->ComputeLayout();
+    }
+}
+
+} // namespace
