@@ -62,6 +62,12 @@ bool StreamXml(const INetFile& file, NanoXmlStreamWriter& writer)
     return true;
 }
 
+std::string ReadBackProblem(const INetFile& file)
+{
+    const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    return dbc != nullptr ? DbcWorkspace::ReadBackProblem(*dbc) : std::string();
+}
+
 bool ReadXml(INetFile& file, const NanoXML& element)
 {
     auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
@@ -89,6 +95,7 @@ NetFileFormat DbcFileFormat()
     format.name = "DBC";
     format.elementName = "DBC";
     format.protocol = NetProtocol::Can;
+    format.loadBudgeted = true;
     format.create = &CreateFormatFile<NetConfigDbcFile>;
     format.failedLoadResult = &FailedLoadResult;
     format.leftUnresolvedReferences = &LeftUnresolvedReferences;
@@ -96,6 +103,7 @@ NetFileFormat DbcFileFormat()
     format.fromNet = &FromNet;
     format.writeXml = &WriteXml;
     format.streamXml = &StreamXml;
+    format.readBackProblem = &ReadBackProblem;
     format.readXml = &ReadXml;
     format.readXmlStream = &ReadXmlStream;
     format.dump = &Dump;

@@ -299,6 +299,40 @@ bool DbcReader::NextLine(std::string_view& line)
     return true;
 }
 
+size_t DbcReader::FindNextStatement(std::string_view statement, size_t first) const
+{
+    auto keywordWord = [](std::string_view word) {
+        while (!word.empty() && (word.back() == ' ' || word.back() == ':')) {
+            word.remove_suffix(1);
+        }
+        return word;
+    };
+    for (size_t i = first; i < tokens_.size(); ++i) {
+        const std::string_view token = tokens_[i];
+        // Keywords begin with a capital: most names and numbers are passed at once.
+        if (token.size() < 3 || token[0] < 'A' || token[0] > 'Z' || token.back() == '"') {
+            continue;
+        }
+        const size_t at = static_cast<size_t>(token.data() - statement.data());
+        const std::string_view rest = statement.substr(at);
+        if (rest.size() <= token.size()) {
+            continue;
+        }
+        const DbcStatementMatch match = ClassifyDbcStatement(rest);
+        if (match.kind != DbcStatementKind::Unknown && match.kind != DbcStatementKind::LineComment &&
+            keywordWord(match.keyword) == keywordWord(token) && FindNode(token) == nullptr) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string_view DbcReader::CutAtNextStatement(std::string_view statement, size_t at)
+{
+    lines_.PushBackLine(std::string(statement.substr(at)));
+    return TrimmedView(statement.substr(0, at));
+}
+
 // ---- Joining ----------------------------------------------------------------------
 
 bool DbcReader::JoinDbcStatement(std::string& statement)
@@ -369,7 +403,11 @@ void DbcReader::LogMissing(std::string_view what, std::string_view name, std::st
 bool DbcReader::Fail(DbcLoadStatus status, std::string_view prefix, std::string_view statement,
                      std::string_view ending)
 {
-    LogLine(prefix, statement, ending);
+    // A statement cut short by a line or a joined statement too long to be
+    // read is not malformed: the driver reports it as too long.
+    if (longStatementLine_ == 0 && lines_.GetLongLine() == nullptr) {
+        LogLine(prefix, statement, ending);
+    }
     file_.SetStatus(status);
     return false;
 }

@@ -122,6 +122,13 @@ private:
     void KeepUnresolved(std::string_view statement, std::string_view keyword, uint64_t firstLine);
 
     // ---- Lines ----
+    // Where, among the tokens of the statement from index first on, a token
+    // begins the next statement on the same line (a keyword such as SG_ or
+    // BO_ followed by more, not the name of a node); npos when none does.
+    size_t FindNextStatement(std::string_view statement, size_t first) const;
+    // Cuts the statement at that place: the rest is read as the next line,
+    // with the line number of this one.
+    std::string_view CutAtNextStatement(std::string_view statement, size_t at);
     // The next line, trimmed; notes whether it began with a blank or a tab.
     // False at the end of the file, and after a statement grew too long.
     bool NextLine(std::string_view& line);
@@ -146,7 +153,8 @@ private:
     void LogLine(std::string_view prefix, std::string_view statement, std::string_view ending = ".\n");
     // Appends what + name + ". Line(" ... and sets status 2 unless a stopping status is set.
     void LogMissing(std::string_view what, std::string_view name, std::string_view statement);
-    // Logs the message and sets the stopping status; returns false.
+    // Logs the message (unless reading stopped at a line or statement too
+    // long, which the driver reports) and sets the stopping status; false.
     bool Fail(DbcLoadStatus status, std::string_view prefix, std::string_view statement,
               std::string_view ending = ".\n");
     void SetUnresolved();

@@ -84,6 +84,12 @@ bool ConvertNumber(DbcSignal& signal, DbcSignal::Number which, std::string_view 
 bool DbcReader::ReadDbcMessage(std::string_view statement)
 {
     dbc::SplitByChars(statement, kMessageDelimiters, tokens_);
+    // A signal (or any statement) behind the sender, where a line break was lost.
+    const size_t nextStatement = FindNextStatement(statement, 5);
+    if (nextStatement != std::string_view::npos) {
+        statement = CutAtNextStatement(statement, nextStatement);
+        dbc::SplitByChars(statement, kMessageDelimiters, tokens_);
+    }
     if (tokens_.size() < 5) {
         return Fail(DbcLoadStatus::BadMessage, "Malformed message section. Line(", statement, "\n");
     }
@@ -101,6 +107,9 @@ bool DbcReader::ReadDbcMessage(std::string_view statement)
         message->SetSender(sender);
         message->AddTransmitter(sender);
         sender->AddTxMessage(message);
+    } else if (!dbc::IsNodeNameToken(senderName)) {
+        // No statement could name it again: it is left out.
+        LogMissing("Malformed node name: ", senderName, statement);
     } else if (senderName != kNoNode) {
         LogMissing("Missing node definition: ", senderName, statement);
         message->SetUndeclaredSender(std::string(senderName));
@@ -123,7 +132,7 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
         return Fail(DbcLoadStatus::BadSignal, "Malformed signal section. Line(", statement, "\n");
     }
     const std::string_view head = statement.substr(0, colon);
-    const std::string_view body = statement.substr(colon + 1);
+    std::string_view body = statement.substr(colon + 1);
 
     // From here on the signal is completed as far as the text allows and
     // attached to its message, also when a part of it is malformed.
@@ -156,6 +165,16 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
     }
 
     dbc::SplitQuoted(body, kBodyDelimiters, tokens_);
+    // A second signal (or any statement) on the line, where a line break was
+    // lost: it is read as the next line. It stands behind the unit at the
+    // earliest and brings tokens of its own: most signals have five tokens.
+    const size_t nextStatement =
+        tokens_.size() > 5 ? FindNextStatement(statement, 3) : std::string_view::npos;
+    if (nextStatement != std::string_view::npos) {
+        statement = CutAtNextStatement(statement, nextStatement);
+        body = statement.substr(colon + 1);
+        dbc::SplitQuoted(body, kBodyDelimiters, tokens_);
+    }
     std::string_view factorText;
     std::string_view offsetText;
     std::string_view minimumText;
@@ -215,6 +234,9 @@ bool DbcReader::ReadDbcSignal(std::string_view statement)
                     // Signals always join the last message, so a node lists it
                     // at most once when only its last entry is compared.
                     node->AddRxMessageOfCurrent(message);
+                } else if (!dbc::IsNodeNameToken(name)) {
+                    // No statement could name it again: it is left out.
+                    LogMissing("Malformed node name: ", name, statement);
                 } else if (name != kNoNode) {
                     LogMissing("Missing node definition: ", name, statement);
                     signal->AddUndeclaredReceiver(std::string(name));

@@ -265,48 +265,36 @@ std::vector<uint32_t> RanksOfNames(const std::vector<std::string_view>& names)
     return ranks;
 }
 
-// Orders elements of a list by the ranks of their names, keeping the first
-// of each name, as the ECU's name-ordered sets take them. Made once per list
-// and used for every ECU.
+// Orders elements of a list by the ranks of their names, as the ECU's
+// name-ordered sets take them. Made once per list and used for every ECU.
 class NameOrder {
 public:
     explicit NameOrder(std::vector<uint32_t> ranks)
-        : ranks_(std::move(ranks)), firstAt_(ranks_.size()), present_((ranks_.size() + 63) / 64)
+        : ranks_(std::move(ranks))
     {
     }
 
     uint32_t RankOf(size_t index) const { return ranks_[index]; }
 
-    // The elements of list at indices (in that order) ordered by name, the
-    // first of each name kept.
+    // The elements of list at indices ordered by name, those of one name in
+    // the order of the list; an index given twice gives its element once.
     template <typename T, typename List>
-    std::vector<T*> FirstOfEachName(const std::vector<uint32_t>& indices, const List& list)
+    std::vector<T*> EachByName(std::vector<uint32_t> indices, const List& list) const
     {
-        for (const uint32_t index : indices) {
-            const uint32_t rank = ranks_[index];
-            uint64_t& word = present_[rank / 64];
-            const uint64_t bit = uint64_t{1} << (rank % 64);
-            if ((word & bit) == 0) {
-                word |= bit;
-                firstAt_[rank] = index;
-            }
-        }
+        std::sort(indices.begin(), indices.end(), [this](uint32_t a, uint32_t b) {
+            return ranks_[a] != ranks_[b] ? ranks_[a] < ranks_[b] : a < b;
+        });
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
         std::vector<T*> ordered;
         ordered.reserve(indices.size());
-        for (size_t w = 0; w < present_.size(); ++w) {
-            for (uint64_t word = present_[w]; word != 0; word &= word - 1) {
-                const size_t rank = w * 64 + static_cast<size_t>(__builtin_ctzll(word));
-                ordered.push_back(list[firstAt_[rank]].get());
-            }
-            present_[w] = 0;
+        for (const uint32_t index : indices) {
+            ordered.push_back(list[index].get());
         }
         return ordered;
     }
 
 private:
-    std::vector<uint32_t> ranks_;   // per element
-    std::vector<uint32_t> firstAt_; // per rank: the element taken, while present
-    std::vector<uint64_t> present_; // one bit per rank
+    std::vector<uint32_t> ranks_; // per element
 };
 
 // What the linking pass knows of the converted network: messages and
@@ -427,9 +415,10 @@ void LinkNode(const IDbcNode& node, NetEcu& ecu, Network& network)
             }
         }
     }
-    ecu.AddTxMessagesInOrder(network.messagesByName.FirstOfEachName<NetMessage>(sent, network.messages));
-    ecu.AddRxMessagesInOrder(network.messagesByName.FirstOfEachName<NetMessage>(received, network.messages));
-    ecu.AddRxSignalsInOrder(network.signalsByName.FirstOfEachName<NetSignal>(receivedSignals, network.signals));
+    ecu.AddTxMessagesInOrder(network.messagesByName.EachByName<NetMessage>(std::move(sent), network.messages));
+    ecu.AddRxMessagesInOrder(network.messagesByName.EachByName<NetMessage>(std::move(received), network.messages));
+    ecu.AddRxSignalsInOrder(
+        network.signalsByName.EachByName<NetSignal>(std::move(receivedSignals), network.signals));
 }
 
 } // namespace

@@ -46,6 +46,14 @@ std::string UnescapeQuotes(std::string_view text);
 // Position of the first ':' outside double quotes; npos when none.
 size_t FindColonOutsideQuotes(std::string_view text);
 
+// True for a name that stays one name where a BO_ or SG_ statement names a
+// node: not empty, without blanks, line ends, commas, colons, semicolons and
+// double quotes.
+constexpr bool IsNodeNameToken(std::string_view name)
+{
+    return !name.empty() && name.find_first_of(" \t\r\n,:;\"") == std::string_view::npos;
+}
+
 // True for a letter, digit or underscore.
 constexpr bool IsWordChar(char c)
 {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class NanoXML;
 class NanoXmlStreamWriter;
@@ -20,6 +21,10 @@ public:
     // Writes the same element, in the same bytes, as the next child of the
     // writer's open element, field by field without building it.
     static void WriteXml(const NetConfigDbcFile& file, NanoXmlStreamWriter& writer);
+
+    // Why the element written for the file would not read back whole (a name
+    // the reader refuses), in the reader's words; empty when it would.
+    static std::string ReadBackProblem(const NetConfigDbcFile& file);
 
     // Fills an empty file object from a "DBC" element. False, with a line in
     // the file's log for each piece that could not be read (an element of an

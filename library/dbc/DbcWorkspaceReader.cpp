@@ -30,6 +30,7 @@
 #include "dbc/DbcNumbers.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcSignalGroup.h"
+#include "dbc/DbcTokens.h"
 #include "dbc/DbcValueTable.h"
 #include "dbc/DbcWords.h"
 #include "dbc/DbcWorkspaceFields.h"
@@ -93,12 +94,6 @@ bool IsUndeclared(const NanoXML& element)
 {
     const NanoXmlString* declared = element.FindAttribute("Declared");
     return declared != nullptr && std::string_view(*declared) == "false";
-}
-
-// A name that stays one name in a BO_ or SG_ statement.
-bool IsNodeNameToken(std::string_view name)
-{
-    return !name.empty() && name.find_first_of(" \t\r\n,:;\"") == std::string_view::npos;
 }
 
 // Room for the own values that a signal or message (the owners of nearly all
@@ -585,7 +580,7 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
     ForEachEntry(fields[Field::Receivers], "Receiver", place, [&](const NanoXML& receiver) {
         const std::string_view nodeName = Fields::Text(receiver, scratch);
         if (IsUndeclared(receiver)) {
-            if (IsNodeNameToken(nodeName)) {
+            if (dbc::IsNodeNameToken(nodeName)) {
                 signal.AddUndeclaredReceiver(std::string(nodeName));
             } else {
                 Drop(place, "the undeclared receiver \"" + std::string(nodeName) + "\" is no name");
@@ -696,7 +691,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
         transmitterElement != nullptr ? Fields::Text(*transmitterElement, scratch) : std::string_view();
     DbcNode* sender = nullptr;
     if (transmitterElement != nullptr && IsUndeclared(*transmitterElement)) {
-        if (IsNodeNameToken(senderName)) {
+        if (dbc::IsNodeNameToken(senderName)) {
             message.SetUndeclaredSender(std::string(senderName));
         } else {
             Drop(place, "the undeclared transmitter \"" + std::string(senderName) + "\" is no name");

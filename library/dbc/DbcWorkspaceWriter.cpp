@@ -21,6 +21,7 @@
 #include "dbc/DbcNumberFormat.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcSignalGroup.h"
+#include "dbc/DbcTokens.h"
 #include "dbc/DbcValueTable.h"
 #include "dbc/DbcWords.h"
 #include "dbc/DbcWorkspaceDefaults.h"
@@ -572,4 +573,26 @@ void DbcWorkspace::WriteXml(const NetConfigDbcFile& file, NanoXmlStreamWriter& w
     StreamOutput out(writer);
     WriteContent(file, out);
     writer.End();
+}
+
+std::string DbcWorkspace::ReadBackProblem(const NetConfigDbcFile& file)
+{
+    // Names that BU_ does not declare are written as they stand and read
+    // back only when they are one name (the reader's test, said as it says it).
+    for (const DbcMessage* message : file.GetMessageList()) {
+        const std::string& sender = message->GetUndeclaredSender();
+        if (message->GetSenderNode() == nullptr && !sender.empty() && !dbc::IsNodeNameToken(sender)) {
+            return "message \"" + message->GetNameText() + "\": the undeclared transmitter \"" + sender +
+                   "\" is no name";
+        }
+        for (const DbcSignal* signal : message->GetSignalList()) {
+            for (const DbcSignal::UndeclaredReceiver& receiver : signal->GetUndeclaredReceiverList()) {
+                if (!dbc::IsNodeNameToken(receiver.name)) {
+                    return "signal \"" + signal->GetNameText() + "\" of message \"" + message->GetNameText() +
+                           "\": the undeclared receiver \"" + receiver.name + "\" is no name";
+                }
+            }
+        }
+    }
+    return std::string();
 }

@@ -61,6 +61,7 @@ void NetConfigDbcFile::Clear()
     status_ = DbcLoadStatus::NotLoaded;
     dbcVersion_.clear();
     newSymbols_.clear();
+    saveNotes_.clear();
     bitTiming_.reset();
     // Nodes first: their relation values leave the lists of their targets.
     dbc::DestroyInOrder(nodes_);

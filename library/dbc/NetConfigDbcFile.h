@@ -179,6 +179,11 @@ public:
 
     // ---- Load state, set by the reader ----
     void AppendLog(std::string_view text) { log_.append(text); }
+    // A note that every successful save appends to the log as a warning
+    // line naming the file written ("Warning: <path>: <note>"): what a
+    // conversion from another format changed so that the file is valid DBC.
+    void AddSaveNote(std::string note) { saveNotes_.push_back(std::move(note)); }
+    const std::vector<std::string>& GetSaveNotes() const { return saveNotes_; }
     void SetStatus(DbcLoadStatus status) { status_ = status; }
 
 private:
@@ -197,6 +202,7 @@ private:
     DbcLoadStatus status_ = DbcLoadStatus::NotLoaded;
     std::string dbcVersion_;
     std::vector<std::string> newSymbols_;
+    std::vector<std::string> saveNotes_;
     std::unique_ptr<DbcBitTiming> bitTiming_;
     std::vector<dbc::Owned<DbcNode>> nodes_;
     std::vector<dbc::Owned<DbcValueTable>> valueTables_;

@@ -46,6 +46,9 @@ bool NetConfigDbcFile::WriteFile(const wchar_t* path)
         log_ += "ERROR: DBC file not saved: " + textFile.GetError() + "\n";
         return false;
     }
+    for (const std::string& note : saveNotes_) {
+        log_ += "Warning: " + shownPath + ": " + note + "\n";
+    }
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "dbc/DbcAttribute.h"
@@ -30,6 +32,50 @@ std::string DescriptionOf(const Element& element)
     return property ? Text(property->GetValue()) : std::string();
 }
 
+bool IsNameStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsNamePart(char c)
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9');
+}
+
+// The name as the DBC grammar takes it (a letter or "_" first, then letters,
+// digits and "_"): every other byte becomes "_", and a name that begins with
+// a digit, or is empty, gets a "_" before it.
+std::string DbcNameOf(std::string_view name)
+{
+    std::string valid;
+    valid.reserve(name.size() + 1);
+    for (const char c : name) {
+        valid += IsNamePart(c) ? c : '_';
+    }
+    if (valid.empty() || !IsNameStart(valid.front())) {
+        valid.insert(valid.begin(), '_');
+    }
+    return valid;
+}
+
+// The names of one scope (the messages, the nodes, the signals of one
+// message), each handed out once: a name taken already gets "_2", "_3" ...
+// behind it.
+class NameScope {
+public:
+    std::string Take(const std::string& wanted)
+    {
+        std::string name = wanted;
+        for (unsigned n = 2; !taken_.insert(name).second; ++n) {
+            name = wanted + "_" + std::to_string(n);
+        }
+        return name;
+    }
+
+private:
+    std::unordered_set<std::string> taken_;
+};
+
 // Builds the DBC file. Every generic attribute gets a definition (a STRING
 // definition for its object type when the network brings none), since the
 // writer writes only values with a definition and the reader reads only those.
@@ -43,13 +89,35 @@ private:
     template <class Element, class AddAttribute>
     void CopyAttributes(const Element& element, int32_t objectType, AddAttribute add);
     DbcAttributeDefinition* DefinitionFor(const std::string& name, int32_t objectType);
-    DbcSignal* ConvertSignal(const NetSignal& source, DbcMessage& message);
+    DbcSignal* ConvertSignal(const NetSignal& source, DbcMessage& message, NameScope& signalNames);
     void ConvertEcu(const NetEcu& ecu);
+    // The name to write for a name of the network: valid DBC and free in
+    // its scope; a note for the save when it differs. kind and where name
+    // the object in the note ("signal", " of message \"M\"").
+    std::string WrittenName(const char* name, NameScope& scope, const char* kind, const std::string& where = "");
 
     NetConfigDbcFile& file_;
     std::map<std::pair<std::string, int32_t>, DbcAttributeDefinition*> definitions_;
-    std::unordered_map<std::string, DbcMessage*> messagesByName_; // first message of each name
+    std::unordered_map<const NetMessage*, DbcMessage*> messageOf_;
+    std::unordered_map<const NetSignal*, DbcSignal*> signalOf_;
+    NameScope messageNames_;
+    NameScope nodeNames_;
 };
+
+std::string NetToDbcConverter::WrittenName(const char* name, NameScope& scope, const char* kind,
+                                           const std::string& where)
+{
+    const std::string original = Text(name);
+    const std::string valid = DbcNameOf(original);
+    const std::string written = scope.Take(valid);
+    if (written == original) {
+        return written;
+    }
+    const char* reason = valid == original ? " is taken" : " is no DBC name";
+    file_.AddSaveNote(std::string("the ") + kind + " name \"" + original + "\"" + where + reason + ": written as \"" +
+                      written + "\"");
+    return written;
+}
 
 DbcAttributeDefinition* NetToDbcConverter::DefinitionFor(const std::string& name, int32_t objectType)
 {
@@ -80,11 +148,12 @@ void NetToDbcConverter::CopyAttributes(const Element& element, int32_t objectTyp
     }
 }
 
-DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage& message)
+DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage& message, NameScope& signalNames)
 {
     auto owned = std::make_unique<DbcSignal>();
     DbcSignal* signal = owned.get();
-    signal->SetName(Text(source.GetName()));
+    signal->SetName(WrittenName(source.GetName(), signalNames, "signal",
+                                " of message \"" + std::string(message.GetName()) + "\""));
     signal->SetMultiplexType(0);
     signal->SetMultiplexIndicator(std::string(" "));
     signal->SetStartBit(source.GetStartBit());
@@ -120,6 +189,7 @@ DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage&
     signal->SetMessage(&message);
     message.AddSignal(std::move(owned));
     file_.AddSignal(signal);
+    signalOf_.emplace(&source, signal);
     return signal;
 }
 
@@ -127,21 +197,30 @@ void NetToDbcConverter::ConvertEcu(const NetEcu& ecu)
 {
     auto owned = std::make_unique<DbcNode>(file_.MakeRelationAttributeHandler());
     DbcNode* node = owned.get();
-    node->SetName(Text(ecu.GetName()));
+    node->SetName(WrittenName(ecu.GetName(), nodeNames_, "node"));
     node->SetComment(DescriptionOf(ecu));
     CopyAttributes(ecu, 1, [node](std::unique_ptr<DbcAttribute> attribute) { node->AddAttribute(std::move(attribute)); });
 
     auto findMessage = [this](const NetMessage* message) -> DbcMessage* {
-        if (!message) {
-            return nullptr;
-        }
-        const auto found = messagesByName_.find(Text(message->GetName()));
-        return found == messagesByName_.end() ? nullptr : found->second;
+        const auto found = message != nullptr ? messageOf_.find(message) : messageOf_.end();
+        return found == messageOf_.end() ? nullptr : found->second;
     };
-    auto receive = [node](DbcSignal* signal) {
+    std::unordered_set<const DbcSignal*> receivedSignals;
+    auto receive = [node, &receivedSignals](DbcSignal* signal) {
+        if (!receivedSignals.insert(signal).second) {
+            return;
+        }
         node->AddRxSignal(signal);
         signal->AddReceiver(node);
         node->AddRxMessage(signal->GetMessageObject());
+    };
+    auto receives = [&ecu](const NetSignal& signal) {
+        for (size_t i = 0; i < signal.GetReceiverCount(); ++i) {
+            if (signal.GetReceiver(i) == &ecu) {
+                return true;
+            }
+        }
+        return false;
     };
 
     for (const NetMessage* sent : ecu.GetTxMessages()) {
@@ -163,24 +242,20 @@ void NetToDbcConverter::ConvertEcu(const NetEcu& ecu)
             continue;
         }
         node->AddRxMessage(message);
-        if (ecu.GetRxSignalCount() == 0) {
-            for (const NetSignal* signal : received->GetSignals()) {
-                DbcSignal* target = signal ? dbc::FindByName(message->GetSignalList(), signal->GetName()) : nullptr;
-                if (target) {
-                    receive(target);
-                }
+        // Without received signals of its own the ECU receives the whole
+        // message; with them, the signals that name it as a receiver too
+        // (its own list holds one signal of each name).
+        for (const NetSignal* signal : received->GetSignals()) {
+            const auto target = signal != nullptr ? signalOf_.find(signal) : signalOf_.end();
+            if (target != signalOf_.end() && (ecu.GetRxSignalCount() == 0 || receives(*signal))) {
+                receive(target->second);
             }
         }
     }
     for (const NetSignal* signal : ecu.GetRxSignals()) {
-        const NetMessage* message = signal ? signal->GetNetMessage() : nullptr;
-        if (!message) {
-            continue;
-        }
-        DbcSignal* target =
-            file_.FindMessageSignal(static_cast<uint32_t>(message->GetId()), Text(signal->GetName()));
-        if (target) {
-            receive(target);
+        const auto target = signal != nullptr ? signalOf_.find(signal) : signalOf_.end();
+        if (target != signalOf_.end()) {
+            receive(target->second);
         }
     }
     file_.AddNode(std::move(owned));
@@ -198,7 +273,7 @@ void NetToDbcConverter::Convert(const NetDataBase& database)
         }
         auto owned = std::make_unique<DbcMessage>();
         DbcMessage* message = owned.get();
-        message->SetName(Text(source->GetName()));
+        message->SetName(WrittenName(source->GetName(), messageNames_, "message"));
         message->SetId(static_cast<uint32_t>(source->GetId()));
         message->SetSize(static_cast<uint8_t>(source->GetSize()));
         message->SetComment(DescriptionOf(*source));
@@ -206,12 +281,13 @@ void NetToDbcConverter::Convert(const NetDataBase& database)
             message->AddAttribute(std::move(attribute));
         });
         file_.AddMessage(std::move(owned));
+        NameScope signalNames;
         for (const NetSignal* signal : source->GetSignals()) {
             if (signal) {
-                ConvertSignal(*signal, *message);
+                ConvertSignal(*signal, *message, signalNames);
             }
         }
-        messagesByName_.emplace(message->GetName(), message);
+        messageOf_.emplace(source.get(), message);
     }
     for (const auto& ecu : database.GetEcus()) {
         if (ecu) {

@@ -6,9 +6,12 @@
 #include "netmodel/NetFrameDiagnostic.h"
 #include "netmodel/NetNames.h"
 #include "util/CallWithoutThrow.h"
+#include "util/Platform.h"
 #include "util/TextUtil.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -32,6 +35,39 @@ std::wstring ToWidePath(const wchar_t* path)
     return OrEmpty(path);
 }
 
+std::string PathText(const char* path)
+{
+    return OrEmpty(path);
+}
+
+std::string PathText(const wchar_t* path)
+{
+    return ToNarrowString(OrEmpty(path));
+}
+
+// The size of the regular file at path; 0 when it cannot be told (the read
+// then says why it cannot take the file).
+uint64_t FileBytes(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || error) {
+        return 0;
+    }
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+uint64_t FileBytes(const char* path)
+{
+    return FileBytes(std::string(OrEmpty(path)));
+}
+
+uint64_t FileBytes(const wchar_t* path)
+{
+    std::string narrow;
+    return platform::NarrowPath(OrEmpty(path), narrow) ? FileBytes(narrow) : 0;
+}
+
 std::string Quoted(std::string_view text)
 {
     std::string quoted;
@@ -42,30 +78,9 @@ std::string Quoted(std::string_view text)
     return quoted;
 }
 
-// What a file object added to its log since it held logged bytes, as one
-// line's text: line ends become blanks, the "ERROR: " of each line goes.
-std::string AddedReason(const INetFile& file, size_t logged)
-{
-    const char* log = file.GetLog();
-    const std::string_view text = log != nullptr ? std::string_view(log) : std::string_view();
-    std::string reason;
-    for (std::string_view line : SplitByChars(text.size() > logged ? text.substr(logged) : "", "\r\n")) {
-        if (line.compare(0, 7, "ERROR: ") == 0) {
-            line.remove_prefix(7);
-        }
-        while (!line.empty() && (line.back() == '.' || line.back() == ' ')) {
-            line.remove_suffix(1);
-        }
-        if (!line.empty()) {
-            reason += (reason.empty() ? "" : "; ") + std::string(line);
-        }
-    }
-    return reason;
-}
-
 } // namespace
 
-NetConfig::NetConfig(const NetFileFormats* formats) : formats_(formats)
+NetConfig::NetConfig(const NetFileFormats* formats) : formats_(formats), loadBudget_(NewLoadBudget())
 {
     element_.name = "NetConfig";
 }
@@ -75,11 +90,38 @@ NetConfig::~NetConfig()
     Clear();
 }
 
+std::shared_ptr<LoadBudget> NetConfig::NewLoadBudget()
+{
+    return std::make_shared<LoadBudget>(MaxLoadBytes, "bytes of DBC and LDF files all network loads together may hold");
+}
+
+void NetConfig::SetLoadBudget(std::shared_ptr<LoadBudget> budget)
+{
+    if (budget == nullptr || budget == loadBudget_) {
+        return;
+    }
+    const uint64_t held = HeldLoadBytes();
+    loadBudget_->GiveBack(held);
+    loadBudget_ = std::move(budget);
+    // What the configuration holds stays in memory, whatever the new budget's limit.
+    loadBudget_->TakeBeyondLimit(held);
+}
+
+uint64_t NetConfig::HeldLoadBytes() const
+{
+    uint64_t held = 0;
+    for (const KeptFile& kept : files_) {
+        held += kept.budgetBytes;
+    }
+    return held;
+}
+
 void NetConfig::Clear()
 {
     databases_.clear();
     log_.clear();
     saveAllowed_ = 1;
+    loadBudget_->GiveBack(HeldLoadBytes());
     files_.clear();
     if (NanoXML* parent = element_.GetParent()) {
         parent->RemoveChild(&element_);
@@ -132,6 +174,21 @@ NetLoadResult NetConfig::LoadFile(NetFileType type, const Path* path)
 }
 
 template <typename Path>
+std::string NetConfig::TakeLoadBytes(const NetFileFormat& format, const Path* path, uint64_t& taken)
+{
+    taken = 0;
+    if (!format.loadBudgeted) {
+        return std::string();
+    }
+    const uint64_t bytes = FileBytes(path);
+    std::string problem = loadBudget_->Take(bytes);
+    if (problem.empty()) {
+        taken = bytes;
+    }
+    return problem;
+}
+
+template <typename Path>
 NetLoadResult NetConfig::LoadAndConvert(NetFileType type, const Path* path)
 {
     const NetFileFormat* format = Format(type);
@@ -157,6 +214,23 @@ NetLoadResult NetConfig::LoadAndConvert(NetFileType type, const Path* path)
         passing = std::move(created);
         file = passing.get();
     }
+    // A file the load budget cannot take is not read: what its objects would
+    // take could exhaust the memory.
+    uint64_t taken = 0;
+    const std::string problem = TakeLoadBytes(*format, path, taken);
+    if (!problem.empty()) {
+        log_ = CannotReadFileLine(format->name, PathText(path), problem, "\n");
+        return NetLoadResult::Failed;
+    }
+    if (format->keptAfterLoad) {
+        files_.back().budgetBytes = taken;
+    }
+    // A file object that is not kept holds its bytes only during the load.
+    struct GiveBackAtEnd {
+        LoadBudget& budget;
+        uint64_t bytes;
+        ~GiveBackAtEnd() { budget.GiveBack(bytes); }
+    } passingBytes{*loadBudget_, format->keptAfterLoad ? 0 : taken};
     const bool loaded = file->Load(OrEmpty(path));
     if (format->keptAfterLoad) {
         files_.back().loaded = loaded;
@@ -294,16 +368,7 @@ bool NetConfig::WriteDataBaseAs(NetFileType type, const char* path, size_t index
                 " yet.\n";
         return false;
     }
-    const char* fileLog = file->GetLog();
-    const size_t logged = fileLog != nullptr ? std::string_view(fileLog).size() : 0;
-    if (file->SaveAs(OrEmpty(path))) {
-        return true;
-    }
-    // The file object's log says why; the refusal carries it.
-    const std::string reason = AddedReason(*file, logged);
-    log_ += "ERROR: Network " + Quoted(database->GetName()) + " could not be saved as " + formatName + " to " +
-            Quoted(OrEmpty(path)) + (reason.empty() ? std::string() : ": " + reason) + ".\n";
-    return false;
+    return database->SaveForm(*file, formatName, OrEmpty(path), log_);
 }
 
 bool NetConfig::SaveDataBaseAsLdf(const char* path, size_t index)
@@ -374,5 +439,9 @@ std::unique_ptr<NetDataBase> NetConfig::NewDataBase() const
 
 NetDataBase* NetConfig::AddDataBase(std::unique_ptr<NetDataBase> database)
 {
+    // Its own saves report to this log as well.
+    if (database != nullptr) {
+        database->SetLog(&log_);
+    }
     return AppendOwned(databases_, std::move(database));
 }

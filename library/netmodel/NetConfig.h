@@ -5,6 +5,7 @@
 
 #include "netmodel/NetDataBase.h"
 #include "netmodel/NetFileFormats.h"
+#include "util/LoadBudget.h"
 #include "xml/NanoXML.h"
 
 #include <functional>
@@ -17,6 +18,12 @@ class NetConfigWorkspaceStream;
 
 class NetConfig final : public INetConfig {
 public:
+    // The standard limit of the load budget: the files of the formats whose
+    // loads it bounds (DBC, LDF) that all loads together may hold, in bytes.
+    // Their file objects and networks take 5 to 20 times the file, so those
+    // of all loads stay within about 2.5 GB.
+    static constexpr uint64_t MaxLoadBytes = uint64_t(128) << 20;
+
     // formats (not owned, may be null) names the file objects and conversions
     // of every format; it must outlive the configuration.
     explicit NetConfig(const NetFileFormats* formats);
@@ -87,6 +94,10 @@ public:
     // The same element as the next child of the writer's open element, each
     // network's element written as it is made.
     void WriteXml(NanoXmlStreamWriter& writer, std::string* lines = nullptr);
+    // True when the element WriteXml writes would be read back whole by
+    // ReadXml; else false with an error line in the log (and in lines, when
+    // given) for each network that would not.
+    bool CheckWorkspaceReadBack(std::string* lines = nullptr);
     // Restores the networks of a workspace "NetConfig" element: its children
     // of each format in the order of the format table ("LDF", then "DBC"),
     // each moved under this configuration's own element, read into a new file
@@ -97,10 +108,19 @@ public:
     bool ReadXml(NanoXML* element, NetConfigWorkspaceStream* stream = nullptr);
     const NetFileFormats* GetFormats() const { return formats_; }
 
+    // A new load budget of the standard limit, as each configuration has at first.
+    static std::shared_ptr<LoadBudget> NewLoadBudget();
+    // The load budget that this configuration's loads take from; the root
+    // object gives all its configurations one. What the configuration holds
+    // moves with it. Clear gives back what its loads took.
+    void SetLoadBudget(std::shared_ptr<LoadBudget> budget);
+    LoadBudget& GetLoadBudget() const { return *loadBudget_; }
+
 private:
     struct KeptFile {
         std::unique_ptr<INetFile> file;
         bool loaded = false;
+        uint64_t budgetBytes = 0; // what its load took of the load budget
     };
 
     // Loads a file of the format of that type and converts it (the load
@@ -110,6 +130,12 @@ private:
     NetLoadResult LoadFile(NetFileType type, const Path* path);
     template <typename Path>
     NetLoadResult LoadAndConvert(NetFileType type, const Path* path);
+    // Takes the size of the file at path from the load budget for a load of
+    // the format; why not (nothing taken) when it does not fit, "" otherwise.
+    template <typename Path>
+    std::string TakeLoadBytes(const NetFileFormat& format, const Path* path, uint64_t& taken);
+    // What the kept files took of the load budget.
+    uint64_t HeldLoadBytes() const;
     NetLoadResult ConvertLoaded(const NetFileFormat& format, INetFile& file);
     size_t CountFiles(NetFileType type) const;
     INetFile* FirstLoadedFile(NetFileType type) const;
@@ -142,4 +168,5 @@ private:
     std::string scratch_;
     NanoXML element_;
     const NetFileFormats* formats_; // not owned
+    std::shared_ptr<LoadBudget> loadBudget_; // never null
 };

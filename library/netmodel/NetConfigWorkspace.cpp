@@ -81,6 +81,34 @@ void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&,
     }
 }
 
+bool NetConfig::CheckWorkspaceReadBack(std::string* lines)
+{
+    bool result = true;
+    std::unordered_set<const INetFile*> checked;
+    for (const std::unique_ptr<NetDataBase>& database : databases_) {
+        const NetFileFormat* format = database->GetProtocolFormat();
+        if (format == nullptr || format->elementName == nullptr || format->readBackProblem == nullptr) {
+            continue;
+        }
+        // The form WriteXml writes (converted here when the network has none yet, and kept).
+        const INetFile* file = database->GetForm(format->type);
+        if (file == nullptr || !checked.insert(file).second) {
+            continue;
+        }
+        const std::string problem = format->readBackProblem(*file);
+        if (!problem.empty()) {
+            const std::string line = "ERROR: Network " + Quoted(database->GetName()) +
+                                     " cannot be stored in a workspace file that reads back: " + problem + ".\n";
+            log_ += line;
+            if (lines != nullptr) {
+                *lines += line;
+            }
+            result = false;
+        }
+    }
+    return result;
+}
+
 std::unique_ptr<NanoXML> NetConfig::WriteXml(std::string* lines)
 {
     std::unique_ptr<NanoXML> element = workspace::NewElement("NetConfig");

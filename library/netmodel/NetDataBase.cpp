@@ -6,6 +6,39 @@
 #include "netmodel/NetFileFormats.h"
 #include "netmodel/NetNames.h"
 #include "util/CallWithoutThrow.h"
+#include "util/TextUtil.h"
+
+#include <string_view>
+
+namespace {
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+// What a file object added to its log since it held logged bytes, as one
+// line's text: line ends become blanks, the "ERROR: " of each line goes.
+std::string AddedReason(const INetFile& file, size_t logged)
+{
+    const char* log = file.GetLog();
+    const std::string_view text = log != nullptr ? std::string_view(log) : std::string_view();
+    std::string reason;
+    for (std::string_view line : SplitByChars(text.size() > logged ? text.substr(logged) : "", "\r\n")) {
+        if (line.compare(0, 7, "ERROR: ") == 0) {
+            line.remove_prefix(7);
+        }
+        while (!line.empty() && (line.back() == '.' || line.back() == ' ')) {
+            line.remove_suffix(1);
+        }
+        if (!line.empty()) {
+            reason += (reason.empty() ? "" : "; ") + std::string(line);
+        }
+    }
+    return reason;
+}
+
+} // namespace
 
 NetDataBase::NetDataBase(const NetFileFormats* formats) : formats_(formats)
 {
@@ -87,23 +120,64 @@ INetFile* NetDataBase::GetProtocolFile()
 
 bool NetDataBase::Save(const char* path)
 {
-    // The form that writes logs its own failures; this object has no log.
-    return CallWithoutThrow(false, [&] { return WriteAs(path); }, [](const char*) {});
+    // The form that writes logs its own failures; the configuration's log
+    // gets each one too.
+    return CallWithoutThrow(false, [&] { return WriteAs(path); }, [this, path](const char* reason) {
+        std::string line;
+        FailureLine(line, "saving", path, "\n")(reason);
+        Report(line);
+    });
+}
+
+void NetDataBase::Report(const std::string& line) const
+{
+    if (log_ != nullptr) {
+        *log_ += line;
+    }
+}
+
+bool NetDataBase::SaveForm(INetFile& form, const std::string& formatName, const char* path, std::string& log) const
+{
+    const char* formLog = form.GetLog();
+    const size_t logged = formLog != nullptr ? std::string_view(formLog).size() : 0;
+    if (form.SaveAs(path != nullptr ? path : "")) {
+        // What the save had to say besides (the names a conversion made
+        // valid for the format) stays readable here.
+        const char* saved = form.GetLog();
+        if (saved != nullptr && std::string_view(saved).size() > logged) {
+            log.append(std::string_view(saved).substr(logged));
+        }
+        return true;
+    }
+    // The form's log says why; the refusal carries it.
+    const std::string reason = AddedReason(form, logged);
+    log += "ERROR: Network " + Quoted(name_) + " could not be saved as " + formatName + " to " +
+           Quoted(path != nullptr ? path : "") + (reason.empty() ? std::string() : ": " + reason) + ".\n";
+    return false;
 }
 
 bool NetDataBase::WriteAs(const char* path)
 {
     const NetFileFormat* format = GetProtocolFormat();
     if (format == nullptr) {
+        const char* noun = NetProtocolNoun(protocol_);
+        Report("ERROR: Network " + Quoted(name_) + " is " + (*noun != '\0' ? std::string(noun) : "no CAN or LIN") +
+               " network; no file format saves it.\n");
         return false;
     }
+    std::string line;
+    bool saved = false;
     const auto found = forms_.find(format->type);
     if (found != forms_.end() && found->second.file != nullptr) {
-        return found->second.file->SaveAs(path);
+        saved = SaveForm(*found->second.file, format->name, path, line);
+    } else if (std::unique_ptr<INetFile> form = Convert(*format)) {
+        // A form made only for this save is not kept.
+        saved = SaveForm(*form, format->name, path, line);
+    } else {
+        line = "ERROR: Network " + Quoted(name_) + " cannot be converted to " + format->name + " yet.\n";
     }
-    // A form made only for this save is not kept.
-    std::unique_ptr<INetFile> form = Convert(*format);
-    return form != nullptr && form->SaveAs(path);
+    Report(line);
+    return saved;
 }
 
 INetEcu* NetDataBase::GetEcu(size_t index) const

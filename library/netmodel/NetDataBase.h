@@ -83,10 +83,21 @@ public:
     const NetFileFormat* GetProtocolFormat() const;
     // GetForm of the protocol format's type; null when no format stands for the protocol.
     INetFile* GetProtocolFile();
+    // The log that Save reports its failures to (not owned: the log of the
+    // configuration that holds the database); null: none.
+    void SetLog(std::string* log) { log_ = log; }
+    // Writes the form with its narrow SaveAs. When that fails, appends to log
+    // "ERROR: Network "<name>" could not be saved as <formatName> to
+    // "<path>"", then ": " and what the form logged about it, and ".\n".
+    // When it succeeds, appends what the form logged while saving (warnings
+    // such as names made valid for the format).
+    bool SaveForm(INetFile& form, const std::string& formatName, const char* path, std::string& log) const;
 
 private:
     // The work of Save, which runs it so that no exception leaves the interface.
     bool WriteAs(const char* path);
+    // Appends the line to the log given with SetLog, when there is one.
+    void Report(const std::string& line) const;
 
     struct FileForm {
         INetFile* file = nullptr;       // not owned unless it is owned
@@ -106,4 +117,5 @@ private:
     SignalList signals_;
     std::map<NetFileType, FileForm> forms_;
     const NetFileFormats* formats_; // not owned
+    std::string* log_ = nullptr;    // not owned
 };

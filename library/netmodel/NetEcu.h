@@ -39,8 +39,9 @@ public:
     bool IsMaster() const override { return master_ != 0; }
 
     void SetName(std::string_view name) { name_.Assign(name); }
-    // Each inserts into its name-ordered set unless an element of the same
-    // name is there already (the first one stays); null is ignored.
+    // Each inserts into its name-ordered set, after the elements of the same
+    // name, unless that object is there already; null is ignored. Objects of
+    // one name (signals of one name in two messages) are all kept.
     void AddTxMessage(NetMessage* message);
     void AddRxMessage(NetMessage* message);
     void AddRxSignal(NetSignal* signal);
@@ -49,8 +50,8 @@ public:
     void AddTxMessages(std::vector<NetMessage*> messages);
     void AddRxMessages(std::vector<NetMessage*> messages);
     void AddRxSignals(std::vector<NetSignal*> signals);
-    // As the three above for elements already ordered by name with one
-    // element per name, merged without a sort.
+    // As the three above for elements already ordered by name, each object
+    // once, merged without a sort.
     void AddTxMessagesInOrder(std::vector<NetMessage*> messages);
     void AddRxMessagesInOrder(std::vector<NetMessage*> messages);
     void AddRxSignalsInOrder(std::vector<NetSignal*> signals);
@@ -62,7 +63,7 @@ public:
 
 private:
     NetText name_;
-    // Sorted by name, one element per name; not owned.
+    // Sorted by name, those of one name in the order added; not owned.
     std::vector<NetMessage*> txMessages_;
     std::vector<NetMessage*> rxMessages_;
     std::vector<NetSignal*> rxSignals_;

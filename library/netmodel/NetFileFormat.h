@@ -30,6 +30,11 @@ struct NetFileFormat {
     // The network configuration keeps the file objects of its loads (failed
     // ones too); when false, a file object lives only while it is converted.
     bool keptAfterLoad = true;
+    // A load takes the file's size from the load budget of the network
+    // configurations before it reads the file: a text format whose file
+    // object and networks take many times the file's size. (An XML format
+    // is bounded by its parser instead.)
+    bool loadBudgeted = false;
 
     // A new, empty file object of the format; null (or a null result) when the
     // format cannot be read yet.
@@ -54,6 +59,10 @@ struct NetFileFormat {
     // without building it as one tree; false, with nothing written, when the
     // file cannot be stored. Null: writeXml's element is written instead.
     bool (*streamXml)(const INetFile& file, NanoXmlStreamWriter& writer) = nullptr;
+    // Why the workspace element of a file object of the format would not be
+    // read back whole by readXml (in the words its log would use); empty when
+    // it would. Null: it always would.
+    std::string (*readBackProblem)(const INetFile& file) = nullptr;
     // Fills an empty file object of the format from its workspace element.
     // False, with a line in the file's log for each piece that could not be
     // read, when anything was left out; what was read stays in the file.

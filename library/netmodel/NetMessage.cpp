@@ -18,6 +18,7 @@ void NetMessage::Clear()
     size_ = 0;
     pendingDescription_.clear();
     pendingCanId_ = 0;
+    propertySet_ = NetMessageProperties::Full;
     propertiesPending_.store(false, std::memory_order_release);
     properties_.Clear();
     attributes_.Clear();
@@ -122,6 +123,16 @@ void NetMessage::SetStandardProperties(uint64_t canId, const char* description, 
     MakeProperties();
     pendingCanId_ = canId;
     pendingDescription_.Assign(description, store);
+    propertySet_ = NetMessageProperties::Full;
+    propertiesPending_.store(true, std::memory_order_release);
+}
+
+void NetMessage::SetLinStandardProperties(uint64_t id)
+{
+    MakeProperties();
+    pendingCanId_ = id;
+    pendingDescription_.clear();
+    propertySet_ = NetMessageProperties::Lin;
     propertiesPending_.store(true, std::memory_order_release);
 }
 
@@ -142,6 +153,7 @@ void NetMessage::MakePendingProperties() const
         {"Description text", pendingDescription_.View(), true},
     };
     // The list belongs to this message, which is never made const.
-    const_cast<NetAttributeList&>(properties_).AppendAll(pairs, std::size(pairs));
+    const size_t count = propertySet_ == NetMessageProperties::Lin ? 3 : std::size(pairs);
+    const_cast<NetAttributeList&>(properties_).AppendAll(pairs, count);
     propertiesPending_.store(false, std::memory_order_release);
 }

@@ -16,6 +16,12 @@ class NetEcu;
 class NetSignal;
 class NetStore;
 
+// The standard properties a converted message shows (NetMessage::SetStandardProperties).
+enum class NetMessageProperties : uint8_t {
+    Full, // "Name", "ID", "Size", "Description text"
+    Lin,  // "Name", "ID", "Size": a LIN frame has no text of its own
+};
+
 class NetMessage final : public NetAttributeOwner<INetMessage> {
 public:
     NetMessage() = default;
@@ -51,6 +57,8 @@ public:
     // the name or size makes them first, so that they keep the values of
     // this moment.
     void SetStandardProperties(uint64_t canId, const char* description, NetStore& store);
+    // The same for the set of a LIN frame: "Name", "ID" (id in decimal), "Size".
+    void SetLinStandardProperties(uint64_t id);
 
     // Setters used by the conversions.
     void SetName(std::string_view name)
@@ -105,5 +113,6 @@ private:
     // The two values of the standard properties still to be made.
     NetText pendingDescription_;
     uint64_t pendingCanId_ = 0;
+    NetMessageProperties propertySet_ = NetMessageProperties::Full;
     mutable std::atomic<bool> propertiesPending_{false};
 };

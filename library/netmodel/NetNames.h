@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 // True when both texts have the same bytes up to their terminating zeros; a
@@ -63,25 +64,30 @@ auto FindFirstById(const List& items, uint64_t id) -> decltype(&*items[0])
     return nullptr;
 }
 
-// Inserts into a vector kept sorted by less unless an element that compares
-// equal is there already (the first one stays); null is ignored.
+// Inserts into a vector kept sorted by less, after the elements that compare
+// equal to it, unless it is one of them already; null is ignored. Elements
+// of one name that are different objects are all kept (two PDUs of one name
+// from two packages, signals of one name in two messages).
 template <typename T, typename Less>
 void InsertSorted(std::vector<T*>& set, T* element, Less less)
 {
     if (element == nullptr) {
         return;
     }
-    const auto position = std::lower_bound(set.begin(), set.end(), element, less);
-    if (position != set.end() && !less(element, *position)) {
-        return;
+    const auto first = std::lower_bound(set.begin(), set.end(), element, less);
+    auto position = first;
+    while (position != set.end() && !less(element, *position)) {
+        if (*position == element) {
+            return;
+        }
+        ++position;
     }
     set.insert(position, element);
 }
 
 // As InsertSorted for each of elements in turn, in one sort and merge: the
-// set gains every name it lacks, each from the first element of that name.
-// Each name is measured once; equal names keep their order through the
-// position tie-break.
+// set gains every element it lacks, those of one name after the set's own
+// of that name, in the order given. Each name is measured once.
 template <typename T, typename Less>
 void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less)
 {
@@ -92,6 +98,17 @@ void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less)
         size_t position;
         T* element;
     };
+    // Each object once, the first time it is given.
+    std::vector<T*> byAddress(elements);
+    std::sort(byAddress.begin(), byAddress.end(), std::less<T*>());
+    if (std::adjacent_find(byAddress.begin(), byAddress.end()) != byAddress.end()) {
+        std::unordered_set<T*> seen;
+        seen.reserve(elements.size());
+        elements.erase(std::remove_if(elements.begin(), elements.end(),
+                           [&seen](T* element) { return !seen.insert(element).second; }),
+            elements.end());
+    }
+    byAddress = std::vector<T*>();
     std::vector<Keyed> keyed;
     keyed.reserve(elements.size());
     for (T* element : elements) {
@@ -115,32 +132,40 @@ void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less)
     });
     std::vector<T*> merged;
     merged.reserve(set.size() + keyed.size());
-    // For names in both, the element of the set stays; of equal new names the first.
+    // The set's own elements of the current name stand in merged at
+    // [runStart, runEnd).
+    size_t runStart = 0;
+    size_t runEnd = 0;
+    std::string_view runName;
+    bool inRun = false;
     size_t next = 0;
-    std::string_view last;
-    bool haveLast = false;
     for (const Keyed& item : keyed) {
-        while (next < set.size() && std::string_view(set[next]->GetName()) < item.name) {
-            merged.push_back(set[next++]);
+        if (!inRun || item.name != runName) {
+            while (next < set.size() && std::string_view(set[next]->GetName()) < item.name) {
+                merged.push_back(set[next++]);
+            }
+            runStart = merged.size();
+            runName = item.name;
+            inRun = true;
+            while (next < set.size() && std::string_view(set[next]->GetName()) == item.name) {
+                merged.push_back(set[next++]);
+            }
+            runEnd = merged.size();
         }
-        if (haveLast && item.name == last) {
-            continue;
+        const auto own = merged.begin() + static_cast<std::ptrdiff_t>(runStart);
+        if (std::find(own, own + static_cast<std::ptrdiff_t>(runEnd - runStart), item.element) ==
+            own + static_cast<std::ptrdiff_t>(runEnd - runStart)) {
+            merged.push_back(item.element);
         }
-        haveLast = true;
-        last = item.name;
-        if (next < set.size() && std::string_view(set[next]->GetName()) == item.name) {
-            merged.push_back(set[next++]);
-            continue;
-        }
-        merged.push_back(item.element);
     }
     merged.insert(merged.end(), set.begin() + static_cast<std::ptrdiff_t>(next), set.end());
     set.swap(merged);
 }
 
-// Merges elements, ordered by name with one element per name, into a set
-// kept sorted by name: the set gains every name it lacks; for names in both
-// the element of the set stays. Nulls are ignored.
+// Merges elements, ordered by name (those of one name in their order) and
+// each object once, into a set kept sorted by name: the set gains every
+// element it lacks, those of one name after the set's own of that name.
+// Nulls are ignored.
 template <typename T>
 void MergeOrdered(std::vector<T*>& set, std::vector<T*> elements)
 {
@@ -151,17 +176,32 @@ void MergeOrdered(std::vector<T*>& set, std::vector<T*> elements)
     }
     std::vector<T*> merged;
     merged.reserve(set.size() + elements.size());
+    // The set's own elements of the current name stand in merged at
+    // [runStart, runEnd).
+    size_t runStart = 0;
+    size_t runEnd = 0;
+    std::string_view runName;
+    bool inRun = false;
     size_t next = 0;
     for (T* element : elements) {
         const std::string_view name(element->GetName());
-        while (next < set.size() && std::string_view(set[next]->GetName()) < name) {
-            merged.push_back(set[next++]);
+        if (!inRun || name != runName) {
+            while (next < set.size() && std::string_view(set[next]->GetName()) < name) {
+                merged.push_back(set[next++]);
+            }
+            runStart = merged.size();
+            runName = name;
+            inRun = true;
+            while (next < set.size() && std::string_view(set[next]->GetName()) == name) {
+                merged.push_back(set[next++]);
+            }
+            runEnd = merged.size();
         }
-        if (next < set.size() && std::string_view(set[next]->GetName()) == name) {
-            merged.push_back(set[next++]);
-            continue;
+        const auto own = merged.begin() + static_cast<std::ptrdiff_t>(runStart);
+        if (std::find(own, own + static_cast<std::ptrdiff_t>(runEnd - runStart), element) ==
+            own + static_cast<std::ptrdiff_t>(runEnd - runStart)) {
+            merged.push_back(element);
         }
-        merged.push_back(element);
     }
     merged.insert(merged.end(), set.begin() + static_cast<std::ptrdiff_t>(next), set.end());
     set.swap(merged);

@@ -179,6 +179,7 @@ void NetSignal::Clear()
     message_ = nullptr;
     descriptions_ = nullptr;
     descriptionCount_ = 0;
+    propertySet_ = NetSignalProperties::Full;
     pending_.store(0, std::memory_order_release);
     properties_.Clear();
     attributes_.Clear();
@@ -209,11 +210,12 @@ NetAttributeList& NetSignal::Properties()
     return properties_;
 }
 
-void NetSignal::SetStandardProperties(const char* byteOrderWord, const char* valueTypeWord)
+void NetSignal::SetStandardProperties(const char* byteOrderWord, const char* valueTypeWord, NetSignalProperties set)
 {
     MakeProperties();
     sourceByteOrderWord_ = byteOrderWord != nullptr ? byteOrderWord : "";
     sourceValueTypeWord_ = valueTypeWord != nullptr ? valueTypeWord : "";
+    propertySet_ = set;
     pending_.fetch_or(kPropertiesPending, std::memory_order_release);
 }
 
@@ -239,6 +241,17 @@ void NetSignal::MakePendingProperties()
 {
     const std::string startBit = std::to_string(startBit_);
     const std::string bitSize = std::to_string(bitSize_);
+    if (propertySet_ == NetSignalProperties::Lin) {
+        const NetAttributeList::Pair pairs[] = {
+            {"Name", name_.View(), true},
+            {"Start bit", startBit, true},
+            {"Bit size", bitSize, true},
+            {"Byte order", sourceByteOrderWord_, true},
+            {"Value type", sourceValueTypeWord_, true},
+        };
+        properties_.AppendAll(pairs, std::size(pairs));
+        return;
+    }
     const std::string minimum = FormatDouble(minimum_);
     const std::string maximum = FormatDouble(maximum_);
     const std::string factor = FormatDouble(factor_);

@@ -27,6 +27,16 @@ struct NetValueDescription {
     const char* text;
 };
 
+// The standard properties a converted signal shows (NetSignal::SetStandardProperties).
+enum class NetSignalProperties : uint8_t {
+    // "Name", "Start bit", "Bit size", "Minimum", "Maximum", "Factor",
+    // "Offset", "Byte order", "Value Type", "Description text".
+    Full,
+    // "Name", "Start bit", "Bit size", "Byte order", "Value type": a LIN
+    // signal has no scaling and no text of its own.
+    Lin,
+};
+
 class NetSignal final : public NetAttributeOwner<INetSignal> {
 public:
     NetSignal() = default;
@@ -75,14 +85,14 @@ public:
     NetAttributeList& Properties();
 
     // Marks the standard properties of a converted signal, made on first use
-    // from the fields as they are when this is called: "Name", "Start bit",
-    // "Bit size", "Minimum", "Maximum", "Factor", "Offset" (the numbers as
-    // FormatDouble writes them), "Byte order" (byteOrderWord), "Value Type"
-    // (valueTypeWord) and "Description text", ahead of the properties
-    // appended later.
+    // from the fields as they are when this is called: those of the set (see
+    // NetSignalProperties), the numbers as FormatDouble writes them, "Byte
+    // order" byteOrderWord and "Value Type" (or "Value type") valueTypeWord,
+    // ahead of the properties appended later.
     // Both words are texts of static storage. A later change of one of these
     // fields makes them first, so that they keep the values of this moment.
-    void SetStandardProperties(const char* byteOrderWord, const char* valueTypeWord);
+    void SetStandardProperties(const char* byteOrderWord, const char* valueTypeWord,
+                               NetSignalProperties set = NetSignalProperties::Full);
 
     // Setters used by the conversions. A text setter with a store copies a
     // text that does not fit in place into it: the store must outlive the
@@ -257,6 +267,7 @@ private:
     const NetValueDescription* descriptions_ = nullptr; // not owned
     uint32_t descriptionCount_ = 0;
     bool inStore_ = false;
+    NetSignalProperties propertySet_ = NetSignalProperties::Full;
     mutable std::atomic<uint8_t> pending_{0};
 };
 

@@ -8,6 +8,7 @@
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcSignal.h"
+#include "util/TextFile.h"
 
 namespace {
 
@@ -215,6 +216,41 @@ TEST(DbcReaderCommentTest, Malformed)
         EXPECT_EQ(loaded.Status(), DbcLoadStatus::BadComment) << c.statement;
         EXPECT_EQ(loaded.Log(), c.log) << c.statement;
         EXPECT_STREQ(loaded->GetMessage(0)->GetComment(), "") << c.statement;
+    }
+}
+
+TEST(DbcReaderCommentTest, CommentCutByTheLimitIsReportedAsTooLong)
+{
+    // A comment (or any joined statement) that stopped at the longest line or
+    // statement the reader holds is too long, not malformed: the log says so
+    // alone, as for any line too long.
+    const size_t limit = TextFile::kDefaultLineLimit;
+    std::string shortLines;
+    while (shortLines.size() <= limit) {
+        shortLines += std::string(60, 'x') + "\n";
+    }
+    const std::string half(limit / 2 + 1000, 'y');
+    const struct {
+        const char* name;
+        std::string statement;
+        const char* says;
+    } cases[] = {
+        {"quoted text over many lines", "CM_ BO_ 1 \"start\n" + shortLines + "end\";\n", ") makes its statement too long: "},
+        {"two long lines, the first closing the quote", "CM_ BO_ 1 \"a" + half + "\"\n\"" + half + "\";\n",
+         ") makes its statement too long: "},
+        {"a line of the quoted text too long", "CM_ BO_ 1 \"a\n" + std::string(limit + 1, 'z') + "\";\n",
+         ") is too long: "},
+        {"a value table", "VAL_TABLE_ T 0 \"a\n" + shortLines + "\" ;\n", ") makes its statement too long: "},
+    };
+    for (const auto& c : cases) {
+        Loaded loaded(WithNodes("A", "BO_ 1 M: 8 A\n" + c.statement + "BO_ 2 N: 8 A\n"));
+        EXPECT_FALSE(loaded.result) << c.name;
+        EXPECT_EQ(loaded.Status(), DbcLoadStatus::UndefinedTag) << c.name;
+        const std::string log = loaded.Log();
+        EXPECT_EQ(log.rfind("Line(", 0), 0u) << c.name << ": " << log.substr(0, 300);
+        EXPECT_NE(log.find(c.says), std::string::npos) << c.name << ": " << log.substr(0, 300);
+        EXPECT_EQ(log.find("Malformed"), std::string::npos) << c.name << ": " << log.substr(0, 300);
+        EXPECT_EQ(loaded->GetMessagesCount(), 1u) << c.name << ": nothing after it is read";
     }
 }
 

@@ -509,6 +509,98 @@ TEST(DbcReaderSignalTest, LenientForms)
     EXPECT_EQ(s->GetReceiversCount(), 2u);
 }
 
+// The messages with their senders and signals with their receivers
+// (undeclared names marked "?"), for the tests of statements on one line.
+std::string Matrix(const NetConfigDbcFile& file)
+{
+    std::string text;
+    for (const DbcMessage* message : file.GetMessageList()) {
+        text += message->GetNameText() + "<";
+        if (const DbcNode* sender = message->GetSenderNode()) {
+            text += sender->GetNameText();
+        } else if (!message->GetUndeclaredSender().empty()) {
+            text += "?" + message->GetUndeclaredSender();
+        }
+        text += ">";
+        for (const DbcSignal* signal : message->GetSignalList()) {
+            text += " " + signal->GetNameText() + "@" + std::to_string(signal->GetStartBit()) + "[";
+            std::string names;
+            signal->ForEachReceiverName([&names](std::string_view name, bool declared) {
+                names += (names.empty() ? "" : ",") + std::string(declared ? "" : "?") + std::string(name);
+            });
+            text += names + "]";
+        }
+        text += ";";
+    }
+    return text;
+}
+
+TEST(DbcReaderSignalTest, StatementsRunTogetherOnOneLine)
+{
+    // A line break lost between two statements: the statement keyword in a
+    // receiver list (or behind a sender) begins the next statement, read
+    // with the number of the line it stands on. A node of that name stays a
+    // receiver; a keyword with nothing behind it is a name.
+    struct Case {
+        const char* name;
+        const char* nodes;
+        const char* body;
+        const char* matrix;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"two signals", "A B",
+         "BO_ 1 M: 8 A\n"
+         " SG_ S : 0|8@1+ (1,0) [0|255] \"m/s\" Vector__XXX  SG_ T : 8|8@1+ (1,0) [0|255] \"m/s\" A,B\n",
+         "M<A> S@0[] T@8[A,B];", ""},
+        {"three signals, one naming what is not declared", "A",
+         "BO_ 1 M: 8 A\n"
+         " SG_ S : 0|8@1+ (1,0) [0|255] \"\" A SG_ T : 8|8@1+ (1,0) [0|255] \"\" X SG_ U : 16|8@1+ (1,0) [0|255] \"\" A\n",
+         "M<A> S@0[A] T@8[?X] U@16[A];",
+         "Missing node definition: X. Line(5) SG_ T : 8|8@1+ (1,0) [0|255] \"\" X.\n"},
+        {"a signal behind its message", "A B",
+         "BO_ 1 M: 8 A SG_ S : 0|8@1+ (1,0) [0|255] \"\" B\n", "M<A> S@0[B];", ""},
+        {"a message behind a signal", "A B",
+         "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" B BO_ 2 N: 8 B\n SG_ T : 0|8@1+ (1,0) [0|255] \"\" A\n",
+         "M<A> S@0[B];N<B> T@0[A];", ""},
+        {"a comment behind a signal", "A",
+         "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" A CM_ SG_ 1 S \"note\";\n", "M<A> S@0[A];", ""},
+        {"a node named as the keyword", "A SG_",
+         "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" A SG_ T\n", "M<A> S@0[A,SG_,?T];",
+         "Missing node definition: T. Line(5) SG_ S : 0|8@1+ (1,0) [0|255] \"\" A SG_ T.\n"},
+        {"the keyword alone at the end", "A",
+         "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" A SG_\n", "M<A> S@0[A,?SG_];",
+         "Missing node definition: SG_. Line(5) SG_ S : 0|8@1+ (1,0) [0|255] \"\" A SG_.\n"},
+        {"a quoted keyword is a unit", "A",
+         "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"SG_\" A\n", "M<A> S@0[A];", ""},
+    };
+    for (const Case& c : cases) {
+        Loaded loaded(WithNodes(c.nodes, c.body));
+        EXPECT_TRUE(loaded.result) << c.name << ": " << loaded.Log();
+        EXPECT_EQ(Matrix(*loaded.file), c.matrix) << c.name;
+        EXPECT_EQ(loaded.Log(), c.log) << c.name;
+        EXPECT_EQ(loaded.Status(), *c.log ? DbcLoadStatus::UnresolvedReference : DbcLoadStatus::Loaded) << c.name;
+    }
+    Loaded comment(WithNodes("A", "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" A CM_ SG_ 1 S \"note\";\n"));
+    EXPECT_STREQ(comment->GetSignal(0)->GetComment(), "note");
+}
+
+TEST(DbcReaderSignalTest, NamesNoStatementCouldHoldAreLeftOut)
+{
+    // What the token splitting leaves of a broken list (a colon, a quote, a
+    // semicolon in a name) names no node and could not be written as one
+    // name again: it is reported and left out, and reading goes on.
+    Loaded loaded(WithNodes("A", "BO_ 1 M: 8 A;\n"
+                                 " SG_ S : 0|8@1+ (1,0) [0|255] \"\" A \"x\" :,B:\n"));
+    EXPECT_TRUE(loaded.result);
+    EXPECT_EQ(loaded.Status(), DbcLoadStatus::UnresolvedReference);
+    EXPECT_EQ(Matrix(*loaded.file), "M<> S@0[A];");
+    EXPECT_EQ(loaded.Log(), "Malformed node name: A;. Line(4) BO_ 1 M: 8 A;.\n"
+                            "Malformed node name: \"x\". Line(5) SG_ S : 0|8@1+ (1,0) [0|255] \"\" A \"x\" :,B:.\n"
+                            "Malformed node name: :. Line(5) SG_ S : 0|8@1+ (1,0) [0|255] \"\" A \"x\" :,B:.\n"
+                            "Malformed node name: B:. Line(5) SG_ S : 0|8@1+ (1,0) [0|255] \"\" A \"x\" :,B:.\n");
+}
+
 TEST(DbcReaderSignalTest, MalformedSignals)
 {
     struct Case {

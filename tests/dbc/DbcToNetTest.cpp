@@ -215,6 +215,33 @@ TEST_F(DbcToNetTest, ValueTableKeepsEveryEntry)
     }
 }
 
+// Signals of one name in several messages (a checksum in each) are each
+// received: the ECU lists every one of them, not the first of the name.
+TEST(DbcToNet, SignalsOfOneNameInSeveralMessagesAreEachReceived)
+{
+    NetConfigDbcFile file;
+    ASSERT_TRUE(file.LoadText("BU_: Tx Rx\n"
+                              "BO_ 1 A: 8 Tx\n"
+                              " SG_ Crc : 0|8@1+ (1,0) [0|255] \"\" Rx\n"
+                              " SG_ Speed : 8|8@1+ (1,0) [0|255] \"\" Rx\n"
+                              "BO_ 2 B: 8 Tx\n"
+                              " SG_ Crc : 0|8@1+ (1,0) [0|255] \"\" Rx\n"
+                              " SG_ Other : 8|8@1+ (1,0) [0|255] \"\" Tx\n"))
+        << file.GetLog();
+    NetConfig config{&StandardNetFileFormats()};
+    ConvertDbcToNet(&config, &file);
+    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    const INetEcu* rx = config.GetNetDataBase(0)->FindEcuByName("Rx");
+    ASSERT_NE(rx, nullptr);
+    ASSERT_EQ(rx->GetRxSignalCount(), 3u);
+    EXPECT_STREQ(rx->GetRxSignal(0)->GetName(), "Crc");
+    EXPECT_STREQ(rx->GetRxSignal(0)->GetMessage()->GetName(), "A");
+    EXPECT_STREQ(rx->GetRxSignal(1)->GetName(), "Crc");
+    EXPECT_STREQ(rx->GetRxSignal(1)->GetMessage()->GetName(), "B");
+    EXPECT_STREQ(rx->GetRxSignal(2)->GetName(), "Speed");
+    EXPECT_EQ(rx->FindRxSignalByName("Crc"), rx->GetRxSignal(0));
+}
+
 TEST(DbcToNet, NameFromThePathWithoutNetworkName)
 {
     const struct {

@@ -200,6 +200,25 @@ TEST(DbcUndeclaredTest, WorkspaceRefusesAnUndeclaredNameThatIsNoName)
     EXPECT_EQ(ReceiverNames(*read.GetSignalList().at(0)), "A,?Z,B");
 }
 
+TEST(DbcUndeclaredTest, SaveSideNamesWhatTheWorkspaceReaderWouldRefuse)
+{
+    // The check a workspace save runs first says what the reader would say.
+    Loaded loaded(kUndeclared);
+    EXPECT_EQ(DbcWorkspace::ReadBackProblem(*loaded.file), "");
+    DbcMessage& message = *loaded->GetMessageList().at(0);
+    message.GetSignalList().at(0)->AddUndeclaredReceiver("a,b");
+    EXPECT_EQ(DbcWorkspace::ReadBackProblem(*loaded.file),
+              "signal \"S\" of message \"M\": the undeclared receiver \"a,b\" is no name");
+    message.SetUndeclaredSender("two words");
+    EXPECT_EQ(DbcWorkspace::ReadBackProblem(*loaded.file),
+              "message \"M\": the undeclared transmitter \"two words\" is no name");
+
+    NetConfigDbcFile restored;
+    EXPECT_FALSE(DbcWorkspace::ReadXml(restored, *DbcWorkspace::WriteXml(*loaded.file)));
+    EXPECT_NE(std::string(restored.GetLog()).find(DbcWorkspace::ReadBackProblem(*loaded.file)), std::string::npos)
+        << restored.GetLog();
+}
+
 TEST(DbcUndeclaredTest, GenericNetworkHoldsDeclaredNodesOnly)
 {
     Loaded loaded(kUndeclared);

@@ -249,6 +249,124 @@ TEST(NetToDbcSaveTest, NetworkSavesReachTheDbcWriter)
         << log;
 }
 
+// Names of other formats that the DBC grammar does not take (a letter or
+// "_" first, then letters, digits and "_") are written valid, and a name
+// taken already in its scope gets a number; the links follow the objects,
+// not their names. Each save says what it changed, one warning line each.
+TEST(NetToDbcNamesTest, NamesAreWrittenValidAndUnique)
+{
+    NetDataBase database;
+    database.SetName("Body");
+    database.SetProtocol(NetProtocol::Can);
+    NetMessage* first = AddMessage(database, "P_ext", 0x80000000ull | 0x18DAF110ull);
+    NetMessage* second = AddMessage(database, "P_ext", 0x222);
+    NetMessage* spaced = AddMessage(database, "Door status", 0x300);
+    AddSignal(database, *first, "1bit_6e81c7874a94126b", 0);
+    AddSignal(database, *first, "Speed value", 8);
+    AddSignal(database, *first, "Speed_value", 16);
+    AddSignal(database, *second, "Gr\xC3\xBCn", 0);
+    AddSignal(database, *spaced, "", 0);
+    NetEcu* node = database.AddEcu(std::make_unique<NetEcu>("ECU 1"));
+    NetEcu* other = database.AddEcu(std::make_unique<NetEcu>("ECU_1"));
+    node->AddTxMessage(second);
+    other->AddTxMessage(first);
+    other->AddRxMessage(spaced);
+
+    const std::unique_ptr<NetConfigDbcFile> file = ConvertNetToDbc(&database);
+    ASSERT_NE(file, nullptr);
+    const std::vector<std::string> notes = {
+        "the signal name \"1bit_6e81c7874a94126b\" of message \"P_ext\" is no DBC name: written as "
+        "\"_1bit_6e81c7874a94126b\"",
+        "the signal name \"Speed value\" of message \"P_ext\" is no DBC name: written as \"Speed_value\"",
+        "the signal name \"Speed_value\" of message \"P_ext\" is taken: written as \"Speed_value_2\"",
+        "the message name \"P_ext\" is taken: written as \"P_ext_2\"",
+        "the signal name \"Gr\xC3\xBCn\" of message \"P_ext_2\" is no DBC name: written as \"Gr__n\"",
+        "the message name \"Door status\" is no DBC name: written as \"Door_status\"",
+        "the signal name \"\" of message \"Door_status\" is no DBC name: written as \"_\"",
+        "the node name \"ECU 1\" is no DBC name: written as \"ECU_1\"",
+        "the node name \"ECU_1\" is taken: written as \"ECU_1_2\"",
+    };
+    EXPECT_EQ(file->GetSaveNotes(), notes);
+    EXPECT_STREQ(file->GetLog(), "") << "notes are for the saves";
+
+    const std::string text = WriteDbcText(*file);
+    for (const char* line : {"BU_: ECU_1 ECU_1_2\r\n", "BO_ 2564485392 P_ext: 8 ECU_1_2\r\n",
+                             " SG_ _1bit_6e81c7874a94126b : 0|8@1+ (1,0) [0|0] \"\" Vector__XXX\r\n",
+                             " SG_ Speed_value_2 : 16|8@1+ (1,0) [0|0] \"\" Vector__XXX\r\n",
+                             "BO_ 546 P_ext_2: 8 ECU_1\r\n", " SG_ Gr__n : 0|8@1+ (1,0) [0|0] \"\" Vector__XXX\r\n",
+                             " SG_ _ : 0|8@1+ (1,0) [0|0] \"\" ECU_1_2\r\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
+    NetConfigDbcFile reread;
+    reread.LoadText(text);
+    EXPECT_EQ(reread.GetStatus(), DbcLoadStatus::Loaded) << reread.GetLog();
+    EXPECT_EQ(reread.GetMessagesCount(), 3u);
+    EXPECT_EQ(reread.GetSignalsCount(), 5u);
+
+    TempFolder folder;
+    const std::string path = folder.File("body.dbc");
+    for (int save = 0; save < 2; ++save) {
+        const std::string before = file->GetLog();
+        ASSERT_TRUE(file->SaveAs(path.c_str()));
+        std::string expected;
+        for (const std::string& note : notes) {
+            expected += "Warning: " + path + ": " + note + "\n";
+        }
+        EXPECT_EQ(std::string(file->GetLog()).substr(before.size()), expected);
+    }
+}
+
+// Names a DBC file takes as they are stay, without a note.
+TEST(NetToDbcNamesTest, ValidNamesStayWithoutNotes)
+{
+    NetDataBase database;
+    FillNetwork(database);
+    const std::unique_ptr<NetConfigDbcFile> file = ConvertNetToDbc(&database);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->GetSaveNotes().empty());
+}
+
+TEST(NetToDbcSaveTest, NetworkSaveSaysWhyInTheConfigurationLog)
+{
+    // INetDataBase::Save reports a failure where the caller of the
+    // configuration looks, as SaveDataBaseAsDbc does: with the reason.
+    TempFolder folder;
+    const std::string missing = folder.File("missing/x.dbc");
+
+    // A network made in the model, converted for the save only.
+    NetConfig made(&StandardNetFileFormats());
+    std::unique_ptr<NetDataBase> owned = made.NewDataBase();
+    FillNetwork(*owned);
+    INetDataBase* network = made.AddDataBase(std::move(owned));
+    EXPECT_FALSE(network->Save(missing.c_str()));
+    const std::string refusal = "ERROR: Network \"" + std::string(network->GetName()) +
+                                "\" could not be saved as DBC to \"" + missing + "\": DBC file not saved: ";
+    EXPECT_EQ(std::string(made.GetLog()).rfind(refusal, 0), 0u) << made.GetLog();
+
+    // A network read from a DBC file: its file object logs the reason, and the configuration too.
+    const std::string dbc = folder.Write("net.dbc", "BU_: A\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" A\n");
+    NetConfig loaded(&StandardNetFileFormats());
+    ASSERT_EQ(loaded.LoadDbc(dbc.c_str()), NetLoadResult::Ok);
+    const std::string before = loaded.GetLog();
+    EXPECT_FALSE(loaded.GetDataBase(0)->Save(missing.c_str()));
+    const std::string added = std::string(loaded.GetLog()).substr(before.size());
+    EXPECT_EQ(added.rfind("ERROR: Network \"net\" could not be saved as DBC to \"" + missing + "\": DBC file not saved: ",
+                          0),
+              0u)
+        << added;
+    EXPECT_NE(std::string(loaded.GetDbcFile()->GetLog()).find("DBC file not saved: "), std::string::npos);
+
+    // A network no format saves.
+    std::unique_ptr<NetDataBase> ethernet = loaded.NewDataBase();
+    ethernet->SetName("Eth");
+    ethernet->SetProtocol(NetProtocol::Ethernet);
+    INetDataBase* other = loaded.AddDataBase(std::move(ethernet));
+    const std::string beforeEthernet = loaded.GetLog();
+    EXPECT_FALSE(other->Save(folder.File("eth.dbc").c_str()));
+    EXPECT_EQ(std::string(loaded.GetLog()).substr(beforeEthernet.size()),
+              "ERROR: Network \"Eth\" is an Ethernet network; no file format saves it.\n");
+}
+
 TEST(NetToDbcSaveTest, NullDatabaseGivesNoFile)
 {
     EXPECT_EQ(ConvertNetToDbc(nullptr), nullptr);

@@ -35,7 +35,9 @@ std::vector<std::string> TxNames(const NetEcu& ecu)
     return names;
 }
 
-TEST(NetEcu, SentMessagesInNameOrderOnePerName)
+// Messages of one name that are different objects (two PDUs of one name in
+// two packages) are both kept, in the order added; the same object once.
+TEST(NetEcu, SentMessagesInNameOrderEachObjectOnce)
 {
     auto a = MakeMessage("A", 1);
     auto lowerA = MakeMessage("a", 2);
@@ -48,12 +50,15 @@ TEST(NetEcu, SentMessagesInNameOrderOnePerName)
     ecu.AddTxMessage(ab.get());
     ecu.AddTxMessage(a.get());
     ecu.AddTxMessage(secondA.get());
+    ecu.AddTxMessage(a.get());
     ecu.AddTxMessage(nullptr);
-    EXPECT_EQ(TxNames(ecu), (std::vector<std::string>{"A", "AB", "a", "\xE4"}));
+    EXPECT_EQ(TxNames(ecu), (std::vector<std::string>{"A", "A", "AB", "a", "\xE4"}));
+    EXPECT_EQ(ecu.GetTxMessage(0), a.get());
+    EXPECT_EQ(ecu.GetTxMessage(1), secondA.get());
     EXPECT_EQ(ecu.FindTxMessageByName("A"), a.get());
-    EXPECT_EQ(ecu.FindTxMessageById(3), nullptr);
+    EXPECT_EQ(ecu.FindTxMessageById(3), secondA.get());
     EXPECT_EQ(ecu.FindTxMessageById(2), lowerA.get());
-    EXPECT_EQ(ecu.GetTxMessage(4), nullptr);
+    EXPECT_EQ(ecu.GetTxMessage(5), nullptr);
 }
 
 TEST(NetEcu, EmptySetsFindNothing)
@@ -115,11 +120,13 @@ TEST(NetEcu, AddingManyEqualsAddingEachInTurn)
     }
     together.AddRxSignals(std::vector<NetSignal*>(signals.begin(), signals.end()));
     together.AddRxSignals({nullptr});
+    together.AddRxSignals({signals[3], signals[3]});
+    oneByOne.AddRxSignal(signals[3]);
     EXPECT_EQ(together.GetRxSignals(), oneByOne.GetRxSignals());
-    // Per name the element added first stays: "b" from before, "a" the first "a".
-    ASSERT_EQ(together.GetRxSignals().size(), 4u);
-    EXPECT_EQ(together.GetRxSignals()[0], signals[1]);
-    EXPECT_EQ(together.GetRxSignals()[1], signals[4]);
+    // Each object once; of one name the one there before first, then the
+    // others in the order given.
+    EXPECT_EQ(together.GetRxSignals(), (std::vector<NetSignal*>{signals[1], signals[3], signals[4], signals[0],
+                                           signals[2], signals[5]}));
 }
 
 TEST(NetEcu, AddingManyOrdersLongAndShortNamesAsAddingEach)
@@ -145,10 +152,11 @@ TEST(NetEcu, AddingManyOrdersLongAndShortNamesAsAddingEach)
     for (const NetSignal* signal : together.GetRxSignals()) {
         names.emplace_back(signal->GetName());
     }
-    const std::vector<std::string> expected = {"A", "Sig", "Signal", "SignalLo", "SignalLongName_",
-                                               "SignalLongName_10", "SignalLongName_2", "Z", "\xC3\xA9t\xC3\xA9"};
+    const std::vector<std::string> expected = {"A", "Sig", "Sig", "Signal", "SignalLo", "SignalLongName_",
+        "SignalLongName_10", "SignalLongName_2", "SignalLongName_2", "Z", "\xC3\xA9t\xC3\xA9"};
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(together.GetRxSignals()[6], signals[0]);
+    EXPECT_EQ(together.GetRxSignals()[7], signals[0]);
+    EXPECT_EQ(together.GetRxSignals()[8], signals[4]);
 }
 
 TEST(NetAttributeList, PairsInOrderAtFixedAddresses)
@@ -226,6 +234,44 @@ TEST(NetSignal, StandardPropertiesKeepTheValuesOfTheirMoment)
     unread.Clear();
     EXPECT_EQ(unread.GetPropertyCount(), 0u);
     EXPECT_STREQ(unread.GetByteOrderName(), "");
+}
+
+// The LIN sets: a signal without scaling and text, a frame without text;
+// made on first use from the fields at the marking, as the full sets are.
+TEST(NetSignal, LinStandardPropertiesKeepTheValuesOfTheirMoment)
+{
+    NetSignal signal;
+    signal.SetName("Speed");
+    signal.SetStartBit(8);
+    signal.SetBitSize(16);
+    signal.SetMinimum(3);
+    signal.SetStandardProperties("littleEndian", "unsignedType", NetSignalProperties::Lin);
+    signal.SetStartBit(9);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"Name", "Speed"},
+                                                                       {"Start bit", "8"},
+                                                                       {"Bit size", "16"},
+                                                                       {"Byte order", "littleEndian"},
+                                                                       {"Value type", "unsignedType"}};
+    ASSERT_EQ(signal.GetPropertyCount(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_STREQ(signal.GetProperty(i)->GetName(), expected[i].first.c_str()) << i;
+        EXPECT_STREQ(signal.GetProperty(i)->GetValue(), expected[i].second.c_str()) << i;
+    }
+    // A clear forgets the set: a new marking without one is the full set.
+    signal.Clear();
+    signal.SetStandardProperties("bigEndian", "signedType");
+    EXPECT_EQ(signal.GetPropertyCount(), 10u);
+
+    NetMessage message;
+    message.SetName("Frame");
+    message.SetSize(4);
+    message.SetLinStandardProperties(16);
+    message.SetSize(8);
+    ASSERT_EQ(message.GetPropertyCount(), 3u);
+    EXPECT_STREQ(message.FindPropertyByName("Name")->GetValue(), "Frame");
+    EXPECT_STREQ(message.FindPropertyByName("ID")->GetValue(), "16");
+    EXPECT_STREQ(message.FindPropertyByName("Size")->GetValue(), "4");
+    EXPECT_EQ(message.FindPropertyByName("Description text"), nullptr);
 }
 
 TEST(NetDataBase, FormsOfOtherProtocolsAreNull)
