@@ -4,6 +4,8 @@
 #include "arxml/ArxmlModelLookup.h"
 #include "arxml/ArxmlPdu.h"
 
+#include <iterator>
+
 ArxmlCluster::ArxmlCluster() = default;
 
 ArxmlCluster::~ArxmlCluster()
@@ -14,6 +16,7 @@ ArxmlCluster::~ArxmlCluster()
 void ArxmlCluster::Clear()
 {
     name_.clear();
+    path_.clear();
     clusterType_ = ArxmlClusterType::Undefined;
     baudrate_ = 0;
     canFdBaudrate_ = 0;
@@ -22,6 +25,7 @@ void ArxmlCluster::Clear()
     ecus_.clear();
     pdus_.clear();
     pduIndex_.clear();
+    listed_.clear();
     frames_.clear();
     bareFrames_.clear();
 }
@@ -83,6 +87,64 @@ void ArxmlCluster::AddFrameData(const ArxmlPdu* pdu, uint32_t id, uint16_t lengt
     data.length = length;
     data.standardAddressing = data.standardAddressing || standard;
     data.extendedAddressing = data.extendedAddressing || extended;
+    // The places are those of this frame: by default the PDU alone at its start.
+    data.offsetBits = 0;
+    data.placed = true;
+    data.more.clear();
+}
+
+void ArxmlCluster::SetPlacements(const ArxmlPdu* pdu, const ArxmlPduPlacement& own,
+                                 std::vector<ArxmlPduPlacement> more)
+{
+    const auto found = frames_.find(pdu);
+    if (found == frames_.end()) {
+        return;
+    }
+    found->second.offsetBits = own.offsetBits;
+    found->second.placed = own.placed;
+    found->second.more = std::move(more);
+}
+
+std::unordered_set<const ArxmlPdu*> ArxmlCluster::CarriedInside(Containers containers) const
+{
+    const auto opens = [containers](const ArxmlPdu* pdu) {
+        return !pdu->GetParts().empty() && (containers == Containers::Opened || !pdu->IsContainer());
+    };
+    std::unordered_set<const ArxmlPdu*> inside;
+    std::vector<const ArxmlPdu*> open;
+    // Only PDUs made of others and frames of several PDUs carry any inside.
+    for (const auto& frame : frames_) {
+        const auto* pdu = static_cast<const ArxmlPdu*>(frame.first);
+        if (opens(pdu)) {
+            open.push_back(pdu);
+        }
+        for (const ArxmlPduPlacement& placement : frame.second.more) {
+            if (placement.pdu != nullptr && inside.insert(placement.pdu).second) {
+                open.push_back(placement.pdu);
+            }
+        }
+    }
+    if (open.empty()) {
+        return inside;
+    }
+    // Each PDU is opened once, so that parts that name each other end.
+    std::unordered_set<const ArxmlPdu*> opened;
+    while (!open.empty()) {
+        const ArxmlPdu* pdu = open.back();
+        open.pop_back();
+        if (!opens(pdu) || !opened.insert(pdu).second) {
+            continue;
+        }
+        for (const ArxmlPdu* part : pdu->GetParts()) {
+            if (inside.insert(part).second) {
+                open.push_back(part);
+            }
+        }
+    }
+    for (auto it = inside.begin(); it != inside.end();) {
+        it = frames_.count(*it) != 0 ? inside.erase(it) : std::next(it);
+    }
+    return inside;
 }
 
 void ArxmlCluster::AddEcu(std::unique_ptr<ArxmlEcu> ecu)
@@ -97,5 +159,6 @@ void ArxmlCluster::AddPdu(ArxmlPdu* pdu)
     if (pdu != nullptr) {
         pdus_.push_back(pdu);
         pduIndex_.emplace(pdu->GetName(), pdu);
+        listed_.insert(pdu);
     }
 }

@@ -8,19 +8,34 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 class ArxmlEcu;
 class ArxmlPdu;
 
+// A PDU at its place in a frame: the bits by which its signals move, counted
+// as the start bits of signals count (a whole number of bytes); not placed
+// when the frame puts it off a byte boundary (its signals are then left out).
+struct ArxmlPduPlacement {
+    const ArxmlPdu* pdu = nullptr; // not owned
+    uint16_t offsetBits = 0;
+    bool placed = true;
+};
+
 // What the frame triggerings of one cluster give a PDU they carry: the
-// values of the last one, with the addressing flags of all of them.
+// values of the last one, with the addressing flags of all of them. The PDU
+// is the first one its frame maps; the frame's further PDUs, which share its
+// message, stand in more.
 struct ArxmlFrameData {
     uint32_t id = 0xFFFFFFFFu;
     uint16_t length = 0;
     bool standardAddressing = false;
     bool extendedAddressing = false;
+    uint16_t offsetBits = 0;
+    bool placed = true;
+    std::vector<ArxmlPduPlacement> more;
 };
 
 // A frame that a triggering of the cluster sends without any PDU in it.
@@ -55,6 +70,10 @@ public:
     // The model's own view of the PDUs (first of that name; null when none).
     ArxmlPdu* FindPdu(const char* name) const;
 
+    // The path of the cluster element ("/Package/Name"); empty for a cluster
+    // that was not read from a file.
+    const std::string& GetPath() const { return path_; }
+    void SetPath(std::string path) { path_ = std::move(path); }
     void SetName(std::string name) { name_ = std::move(name); }
     void SetClusterType(ArxmlClusterType type) { clusterType_ = type; }
     void SetBaudrate(uint64_t bitsPerSecond) { baudrate_ = bitsPerSecond; }
@@ -64,8 +83,24 @@ public:
     // The frame data this cluster's triggerings gave the PDU; null when none
     // of them carries it. A PDU on two clusters has a record on each.
     const ArxmlFrameData* FindFrameData(const IArxmlPdu* pdu) const;
-    // Records a frame triggering of this cluster that carries the PDU.
+    // Records a frame triggering of this cluster that carries the PDU (alone,
+    // at the frame's start, until SetPlacements says otherwise).
     void AddFrameData(const ArxmlPdu* pdu, uint32_t id, uint16_t length, bool standard, bool extended);
+    // Where the last recorded frame of the PDU places it and the frame's
+    // further PDUs; nothing for a PDU without frame data.
+    void SetPlacements(const ArxmlPdu* pdu, const ArxmlPduPlacement& own, std::vector<ArxmlPduPlacement> more);
+    // True when a frame triggering of the cluster sends a frame, with or
+    // without PDU.
+    bool CarriesFrames() const { return !frames_.empty() || !bareFrames_.empty(); }
+    // The PDUs that reach the bus only inside a PDU that a frame of this
+    // cluster carries: the further PDUs of its frames, and the parts of the
+    // PDUs carried (at any depth), unless a frame carries them themselves.
+    // Without containers: not the parts of container PDUs, whose signals no
+    // message shows.
+    enum class Containers { Opened, Closed };
+    std::unordered_set<const ArxmlPdu*> CarriedInside(Containers containers = Containers::Opened) const;
+    // True when the cluster's list holds the PDU.
+    bool Lists(const IArxmlPdu* pdu) const { return listed_.count(pdu) != 0; }
     // The frames the cluster's triggerings send without a PDU, in reading order.
     const std::vector<ArxmlBareFrame>& GetBareFrames() const { return bareFrames_; }
     void AddBareFrame(ArxmlBareFrame frame) { bareFrames_.push_back(std::move(frame)); }
@@ -76,6 +111,7 @@ public:
 
 private:
     std::string name_;
+    std::string path_;
     ArxmlClusterType clusterType_ = ArxmlClusterType::Undefined;
     uint64_t baudrate_ = 0;
     uint64_t canFdBaudrate_ = 0;
@@ -86,6 +122,7 @@ private:
     // The first listed PDU of each name, so that a frame triggering finds its
     // PDU without walking the list.
     std::unordered_map<std::string, ArxmlPdu*> pduIndex_;
+    std::unordered_set<const IArxmlPdu*> listed_;
     std::unordered_map<const IArxmlPdu*, ArxmlFrameData> frames_;
     std::vector<ArxmlBareFrame> bareFrames_;
 };

@@ -13,6 +13,9 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 using arxml::FindLevelByLevel;
@@ -38,6 +41,22 @@ struct ReleaseTags {
 
 const ReleaseTags kRelease4{true, "BAUDRATE", "PDU-TRIGGERINGS", "FRAME-TRIGGERINGS"};
 const ReleaseTags kRelease3{false, "SPEED", "I-PDU-TRIGGERINGS", "FRAME-TRIGGERINGSS"};
+
+// One cluster being read: its ECUs by the ECU-INSTANCE they were read from,
+// so that two ECUs of one name in two packages stay two.
+struct ClusterRead {
+    NetConfigArxmlFile& file;
+    ArxmlCluster& cluster;
+    const ReleaseTags& tags;
+    std::unordered_map<const NanoXML*, ArxmlEcu*> ecuOfInstance;
+
+    // The cluster's ECU of the instance; null when it has none.
+    ArxmlEcu* EcuOf(const NanoXML* instance) const
+    {
+        const auto found = instance != nullptr ? ecuOfInstance.find(instance) : ecuOfInstance.end();
+        return found != ecuOfInstance.end() ? found->second : nullptr;
+    }
+};
 
 ArxmlClusterType ClusterTypeOf(std::string_view tag)
 {
@@ -70,33 +89,47 @@ void ReadClusterProperties(ArxmlCluster& cluster, const NanoXML* holder, const R
     }
 }
 
-// The ECU of the controller, read by the reader of the cluster's kind and
-// added unless the cluster has one of its name.
-void AddEcuOfController(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* controller,
-                        const ReleaseTags& tags)
+// The ECU of the controller, read by the reader of the cluster's kind (for
+// a cluster of another kind, from its ECU-INSTANCE alone) and added unless
+// the cluster has the ECU of that ECU-INSTANCE (of that name, for a
+// controller outside any ECU-INSTANCE); the cluster's ECU.
+ArxmlEcu* AddEcuOfController(ClusterRead& read, const NanoXML* controller)
 {
+    const NanoXML* instance = arxml::EcuInstanceOf(controller);
+    if (ArxmlEcu* known = read.EcuOf(instance)) {
+        return known;
+    }
+    ArxmlCluster& cluster = read.cluster;
     auto ecu = std::make_unique<ArxmlEcu>();
     ecu->SetClusterType(cluster.GetClusterType());
     switch (cluster.GetClusterType()) {
     case ArxmlClusterType::Can:
-        ReadCanEcu(file, ecu.get(), controller);
+        ReadCanEcu(read.file, ecu.get(), controller);
         break;
     case ArxmlClusterType::Lin:
-        if (tags.release4) {
-            ReadLinEcuR4(file, ecu.get(), controller);
+        if (read.tags.release4) {
+            ReadLinEcuR4(read.file, ecu.get(), controller);
         } else {
-            ReadLinEcuR3(file, ecu.get(), controller);
+            ReadLinEcuR3(read.file, ecu.get(), controller);
         }
         break;
-    case ArxmlClusterType::Ethernet:
-        ReadEthernetEcu(file, ecu.get(), controller);
-        break;
     default:
+        // Ethernet, and the kinds without a reader of their own (FlexRay):
+        // the names and values of the ECU-INSTANCE.
+        ReadEthernetEcu(read.file, ecu.get(), controller);
         break;
     }
-    if (cluster.FindEcu(ecu->GetName()) == nullptr) {
-        cluster.AddEcu(std::move(ecu));
+    if (instance == nullptr) {
+        if (ArxmlEcu* named = cluster.FindEcu(ecu->GetName())) {
+            return named;
+        }
     }
+    ArxmlEcu* added = ecu.get();
+    cluster.AddEcu(std::move(ecu));
+    if (instance != nullptr) {
+        read.ecuOfInstance.emplace(instance, added);
+    }
+    return added;
 }
 
 // The first communication controller of the ECU-INSTANCE of the cluster's
@@ -117,31 +150,30 @@ const NanoXML* ControllerOfKind(const NanoXML* instance, ArxmlClusterType type)
 
 // The cluster's ECU of an ECU-INSTANCE that the file ties to the cluster
 // (by a frame port or a network-management node), added when the cluster
-// has none of its name yet: read through the controller, when it belongs to
-// the instance, else through the instance's controller of the cluster's
-// kind, else from the ECU-INSTANCE alone. Null for a null instance.
-ArxmlEcu* AddEcuOfInstance(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* instance,
-                           const NanoXML* controller, const ReleaseTags& tags)
+// has none of that ECU-INSTANCE yet: read through the controller, when it
+// belongs to the instance, else through the instance's controller of the
+// cluster's kind, else from the ECU-INSTANCE alone. Null for a null instance.
+ArxmlEcu* AddEcuOfInstance(ClusterRead& read, const NanoXML* instance, const NanoXML* controller)
 {
     if (instance == nullptr) {
         return nullptr;
     }
-    const std::string name = ShortNameOf(instance);
-    if (ArxmlEcu* known = cluster.FindEcu(name.c_str())) {
+    if (ArxmlEcu* known = read.EcuOf(instance)) {
         return known;
     }
     if (controller == nullptr || arxml::EcuInstanceOf(controller) != instance) {
-        controller = ControllerOfKind(instance, cluster.GetClusterType());
+        controller = ControllerOfKind(instance, read.cluster.GetClusterType());
     }
     if (controller != nullptr) {
-        AddEcuOfController(file, cluster, controller, tags);
-    } else {
-        auto ecu = std::make_unique<ArxmlEcu>();
-        ecu->SetClusterType(cluster.GetClusterType());
-        ReadEcuInstance(file, *ecu, instance);
-        cluster.AddEcu(std::move(ecu));
+        return AddEcuOfController(read, controller);
     }
-    return cluster.FindEcu(name.c_str());
+    auto ecu = std::make_unique<ArxmlEcu>();
+    ecu->SetClusterType(read.cluster.GetClusterType());
+    ReadEcuInstance(read.file, *ecu, instance);
+    ArxmlEcu* added = ecu.get();
+    read.cluster.AddEcu(std::move(ecu));
+    read.ecuOfInstance.emplace(instance, added);
+    return added;
 }
 
 // The frame port that a FRAME-PORT-REF leads to; null when none.
@@ -166,7 +198,7 @@ const NanoXML* ControllerOfPort(const NanoXML* port)
 }
 
 // The ECUs whose frame ports the channel's frame triggerings name.
-void ReadPortEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* triggerings, const ReleaseTags& tags)
+void ReadPortEcus(ClusterRead& read, const NanoXML* triggerings)
 {
     for (const NanoXML* triggering : triggerings->children) {
         const NanoXML* portRefs = arxml::IsText(triggering) ? nullptr : FirstChild(triggering, "FRAME-PORT-REFS");
@@ -175,39 +207,42 @@ void ReadPortEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML
         }
         for (const NanoXML* portRef : portRefs->children) {
             const NanoXML* port = FramePortOf(portRef);
-            AddEcuOfInstance(file, cluster, arxml::EcuInstanceOf(port), ControllerOfPort(port), tags);
+            AddEcuOfInstance(read, arxml::EcuInstanceOf(port), ControllerOfPort(port));
         }
     }
 }
 
 // One ECU per entry of the channel's connector list (release 4) or TP-NODES
 // (release 3) that leads to a communication controller, in document order.
-void ReadChannelEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* channel, const ReleaseTags& tags)
+void ReadChannelEcus(ClusterRead& read, const NanoXML* channel)
 {
     static const std::string controllerRefTag = "COMM-CONTROLLER-REF";
-    const NanoXML* list = FirstChild(channel, tags.release4 ? "COMM-CONNECTORS" : "TP-NODES");
+    const bool release4 = read.tags.release4;
+    const NanoXML* list = FirstChild(channel, release4 ? "COMM-CONNECTORS" : "TP-NODES");
     if (list == nullptr) {
         return;
     }
     // An entry lies one level below the list, so its search is one level
     // less deep than one from the list.
-    const uint64_t depth = tags.release4 ? kControllerDepth - 1 : kControllerDepth;
+    const uint64_t depth = release4 ? kControllerDepth - 1 : kControllerDepth;
     for (const NanoXML* entry : list->children) {
         if (arxml::IsText(entry)) {
             continue;
         }
-        const NanoXML* start = tags.release4 ? entry->GetLinkEnd() : entry;
+        const NanoXML* start = release4 ? entry->GetLinkEnd() : entry;
         if (const NanoXML* controllerRef = FindReachable(start, controllerRefTag, depth)) {
-            AddEcuOfController(file, cluster, LinkTarget(controllerRef), tags);
+            AddEcuOfController(read, LinkTarget(controllerRef));
         }
     }
 }
 
-void ReadChannelPdus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* channel, const ReleaseTags& tags)
+// The PDUs of the channel's PDU triggerings, found by the paths of their
+// references.
+void ReadChannelPdus(ClusterRead& read, const NanoXML* channel)
 {
     static const std::string pduRefTag = "I-PDU-REF";
     static const std::string none;
-    const NanoXML* triggerings = FirstChild(channel, tags.pduTriggerings);
+    const NanoXML* triggerings = FirstChild(channel, read.tags.pduTriggerings);
     if (triggerings == nullptr) {
         return;
     }
@@ -215,15 +250,15 @@ void ReadChannelPdus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const Nano
     triggerings->FindAllWildcard(references, pduRefTag, none, none, none, none, kWholeSubtree);
     for (const NanoXML* reference : references) {
         const NanoXML* target = LinkTarget(reference);
-        if (const NanoXML* shortName = FirstChild(target, "SHORT-NAME")) {
-            cluster.AddPdu(file.FindPdu(shortName->GetText()));
+        if (FirstChild(target, "SHORT-NAME") != nullptr) {
+            read.cluster.AddPdu(read.file.FindReferencedPdu(reference));
         }
     }
 }
 
 // Puts the PDU in the sent or received list of the ECU of every frame port
 // the triggering lists.
-void LinkFramePorts(ArxmlCluster& cluster, ArxmlPdu* pdu, const NanoXML* triggering)
+void LinkFramePorts(const ClusterRead& read, ArxmlPdu* pdu, const NanoXML* triggering)
 {
     const NanoXML* portRefs = FirstChild(triggering, "FRAME-PORT-REFS");
     if (portRefs == nullptr || pdu == nullptr) {
@@ -234,7 +269,7 @@ void LinkFramePorts(ArxmlCluster& cluster, ArxmlPdu* pdu, const NanoXML* trigger
         if (port == nullptr) {
             continue;
         }
-        ArxmlEcu* ecu = cluster.FindEcu(ShortNameOf(arxml::EcuInstanceOf(port)).c_str());
+        ArxmlEcu* ecu = read.EcuOf(arxml::EcuInstanceOf(port));
         if (ecu == nullptr) {
             continue;
         }
@@ -247,19 +282,12 @@ void LinkFramePorts(ArxmlCluster& cluster, ArxmlPdu* pdu, const NanoXML* trigger
     }
 }
 
-// The cluster's PDU that the frame of the triggering carries; null, with a
-// line when the frame names none or the file has no PDU of that name. A PDU
-// of the file that no PDU triggering of the channel lists is carried all the
-// same: the triggering puts it on the bus, so the cluster lists it from here.
-ArxmlPdu* CarriedPdu(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* frame,
-                     const std::string& triggeringName)
+// The cluster's PDU that a PDU-REF of a frame names, found by its path; null,
+// with a line when the file has no such PDU. A PDU of the file that no PDU
+// triggering of the channel lists is carried all the same: the triggering
+// puts it on the bus, so the cluster lists it from here.
+ArxmlPdu* FramePduOf(ClusterRead& read, const NanoXML* pduRef, const std::string& triggeringName)
 {
-    static const std::string pduRefTag = "PDU-REF";
-    const NanoXML* pduRef = FindLevelByLevel(frame, pduRefTag);
-    if (pduRef == nullptr) {
-        file.AppendLog("No pdu ref for frame triggering: " + triggeringName + ".\r\n");
-        return nullptr;
-    }
     std::string pduName;
     if (const NanoXML* target = LinkTarget(pduRef)) {
         const NanoXML* shortName = FirstChild(target, "SHORT-NAME");
@@ -268,28 +296,91 @@ ArxmlPdu* CarriedPdu(NetConfigArxmlFile& file, ArxmlCluster& cluster, const Nano
         }
         pduName = shortName->GetText();
     } else {
-        // A DEST that names another kind of PDU than the target's (a secured
-        // PDU referred to as SIGNAL-I-PDU): the path names the PDU.
         pduName = arxml::LastPathSegment(pduRef->GetText());
     }
-    ArxmlPdu* pdu = cluster.FindPdu(pduName.c_str());
+    ArxmlPdu* pdu = read.file.FindReferencedPdu(pduRef);
     if (pdu == nullptr) {
-        pdu = file.FindPdu(pduName);
-        cluster.AddPdu(pdu);
+        read.file.AppendLog("Pdu: " + pduName + " not found for frame triggering: " + triggeringName + ".\r\n");
+        return nullptr;
     }
-    if (pdu == nullptr) {
-        file.AppendLog("Pdu: " + pduName + " not found for frame triggering: " + triggeringName + ".\r\n");
+    if (!read.cluster.Lists(pdu)) {
+        read.cluster.AddPdu(pdu);
     }
     return pdu;
 }
 
-void ReadFrameTriggering(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* triggering)
+// The bits by which the signals of a PDU move at the place its
+// PDU-TO-FRAME-MAPPING gives it: its START-POSITION, which must stand on a
+// byte boundary (for a most-significant-byte-first PDU also the bit 7 of
+// that byte, its most significant bit). False for any other place.
+bool PlacementOf(const NanoXML* mapping, uint16_t* offsetBits)
+{
+    *offsetBits = 0;
+    const NanoXML* start = FirstChild(mapping, "START-POSITION");
+    if (start == nullptr) {
+        return true;
+    }
+    const uint32_t position = arxml::ParseUnsigned32(start->GetText());
+    const uint32_t bit = position % 8;
+    if (bit != 0 && (bit != 7 || arxml::TextOf(FirstChild(mapping, "PACKING-BYTE-ORDER")) != "MOST-SIGNIFICANT-BYTE-FIRST")) {
+        return false;
+    }
+    if (position - bit > 0xFFFF) {
+        return false;
+    }
+    *offsetBits = static_cast<uint16_t>(position - bit);
+    return true;
+}
+
+// The PDUs a frame carries, each at its place: those of its
+// PDU-TO-FRAME-MAPPINGS in document order (a frame without that list: the
+// first PDU-REF below it). The first one found names the frame's message. A
+// PDU off a byte boundary is left out, with a line.
+std::vector<ArxmlPduPlacement> CarriedPdus(ClusterRead& read, const NanoXML* frame, const std::string& triggeringName)
+{
+    static const std::string pduRefTag = "PDU-REF";
+    std::vector<ArxmlPduPlacement> carried;
+    std::vector<std::pair<const NanoXML*, const NanoXML*>> references; // PDU-REF, its mapping
+    if (const NanoXML* mappings = FirstChild(frame, "PDU-TO-FRAME-MAPPINGS")) {
+        for (const NanoXML* mapping : mappings->children) {
+            if (const NanoXML* reference = arxml::IsText(mapping) ? nullptr : FirstChild(mapping, "PDU-REF")) {
+                references.emplace_back(reference, mapping);
+            }
+        }
+    }
+    if (references.empty()) {
+        if (const NanoXML* reference = FindLevelByLevel(frame, pduRefTag)) {
+            references.emplace_back(reference, nullptr);
+        }
+    }
+    if (references.empty()) {
+        read.file.AppendLog("No pdu ref for frame triggering: " + triggeringName + ".\r\n");
+        return carried;
+    }
+    for (const auto& [reference, mapping] : references) {
+        ArxmlPdu* pdu = FramePduOf(read, reference, triggeringName);
+        if (pdu == nullptr) {
+            continue;
+        }
+        ArxmlPduPlacement placement{pdu, 0, true};
+        if (!PlacementOf(mapping, &placement.offsetBits)) {
+            read.file.AppendLog("Pdu: " + std::string(pdu->GetName()) + " stands at bit " +
+                                arxml::TextOf(FirstChild(mapping, "START-POSITION")) + " of frame: " +
+                                ShortNameOf(frame) + ", off a byte boundary: its signals are left out of the frame.\r\n");
+            placement.placed = false;
+        }
+        carried.push_back(placement);
+    }
+    return carried;
+}
+
+void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
 {
     uint32_t id = 0xFFFFFFFF;
     uint32_t frameLength = 0;
     bool standard = false;
     bool extended = false;
-    ArxmlPdu* pdu = nullptr;
+    std::vector<ArxmlPduPlacement> carried;
     const std::string name = ShortNameOf(triggering);
     // A frame that maps no PDU at all is still sent.
     std::string bareFrame;
@@ -297,12 +388,15 @@ void ReadFrameTriggering(NetConfigArxmlFile& file, ArxmlCluster& cluster, const 
         if (const NanoXML* length = FirstChild(frame, "FRAME-LENGTH")) {
             frameLength = arxml::ParseUnsigned32(length->GetText());
         }
-        pdu = CarriedPdu(file, cluster, frame, name);
+        carried = CarriedPdus(read, frame, name);
         if (FindLevelByLevel(frame, "PDU-REF") == nullptr) {
             bareFrame = ShortNameOf(frame);
         }
     }
-    LinkFramePorts(cluster, pdu, triggering);
+    // The frame's PDUs are sent and received together.
+    for (const ArxmlPduPlacement& placement : carried) {
+        LinkFramePorts(read, const_cast<ArxmlPdu*>(placement.pdu), triggering);
+    }
     const std::string mode = arxml::TextOf(FirstChild(triggering, "CAN-ADDRESSING-MODE"));
     standard = mode == "STANDARD";
     extended = mode == "EXTENDED";
@@ -311,12 +405,18 @@ void ReadFrameTriggering(NetConfigArxmlFile& file, ArxmlCluster& cluster, const 
     if (const NanoXML* identifier = FirstChild(triggering, "IDENTIFIER")) {
         id = arxml::ParseUnsigned32(identifier->GetText());
     }
-    if (pdu == nullptr) {
+    if (carried.empty()) {
         if (!bareFrame.empty()) {
-            cluster.AddBareFrame({bareFrame, {id, static_cast<uint16_t>(frameLength), standard, extended}});
+            ArxmlFrameData data;
+            data.id = id;
+            data.length = static_cast<uint16_t>(frameLength);
+            data.standardAddressing = standard;
+            data.extendedAddressing = extended;
+            read.cluster.AddBareFrame({bareFrame, data});
         }
         return;
     }
+    ArxmlPdu* pdu = const_cast<ArxmlPdu*>(carried.front().pdu);
     pdu->SetId(id);
     pdu->SetLength(static_cast<uint16_t>(frameLength));
     if (standard) {
@@ -329,21 +429,25 @@ void ReadFrameTriggering(NetConfigArxmlFile& file, ArxmlCluster& cluster, const 
     pdu->SetCanFrameTxBehavior(txBehavior.c_str());
     // The PDU keeps the values of the last triggering of any cluster; the
     // cluster keeps those of its own, for the network made of it.
-    cluster.AddFrameData(pdu, id, static_cast<uint16_t>(frameLength), standard, extended);
+    read.cluster.AddFrameData(pdu, id, static_cast<uint16_t>(frameLength), standard, extended);
+    const ArxmlPduPlacement& own = carried.front();
+    if (carried.size() > 1 || own.offsetBits != 0 || !own.placed) {
+        read.cluster.SetPlacements(pdu, own, std::vector<ArxmlPduPlacement>(carried.begin() + 1, carried.end()));
+    }
 }
 
-void ReadChannel(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* channel, const ReleaseTags& tags)
+void ReadChannel(ClusterRead& read, const NanoXML* channel)
 {
-    ReadChannelEcus(file, cluster, channel, tags);
-    ReadChannelPdus(file, cluster, channel, tags);
-    const NanoXML* triggerings = FirstChild(channel, tags.frameTriggerings);
+    ReadChannelEcus(read, channel);
+    ReadChannelPdus(read, channel);
+    const NanoXML* triggerings = FirstChild(channel, read.tags.frameTriggerings);
     if (triggerings == nullptr) {
         return;
     }
-    ReadPortEcus(file, cluster, triggerings, tags);
+    ReadPortEcus(read, triggerings);
     for (const NanoXML* triggering : triggerings->children) {
         if (!arxml::IsText(triggering)) {
-            ReadFrameTriggering(file, cluster, triggering);
+            ReadFrameTriggering(read, triggering);
         }
     }
 }
@@ -356,11 +460,9 @@ struct DeclaredLink {
     bool tx;
 };
 
-
 // The ECUs of the network-management nodes of the NM clusters that name the
 // cluster element, with the NM PDUs each node sends and receives.
-void ReadNmEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* element,
-                const std::vector<const NanoXML*>& nmClusters, const ReleaseTags& tags,
+void ReadNmEcus(ClusterRead& read, const NanoXML* element, const std::vector<const NanoXML*>& nmClusters,
                 std::vector<DeclaredLink>& links)
 {
     for (const NanoXML* nmCluster : nmClusters) {
@@ -373,7 +475,7 @@ void ReadNmEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* 
         }
         for (const NanoXML* node : nodes->children) {
             const NanoXML* controller = arxml::IsText(node) ? nullptr : LinkTarget(FirstChild(node, "CONTROLLER-REF"));
-            ArxmlEcu* ecu = AddEcuOfInstance(file, cluster, arxml::EcuInstanceOf(controller), controller, tags);
+            ArxmlEcu* ecu = AddEcuOfInstance(read, arxml::EcuInstanceOf(controller), controller);
             if (ecu == nullptr) {
                 continue;
             }
@@ -383,7 +485,8 @@ void ReadNmEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* 
                     continue;
                 }
                 for (const NanoXML* ref : refs->children) {
-                    if (ArxmlPdu* pdu = cluster.FindPdu(ShortNameOf(LinkTarget(ref)).c_str())) {
+                    ArxmlPdu* pdu = arxml::IsText(ref) ? nullptr : read.file.FindReferencedPdu(ref);
+                    if (pdu != nullptr && read.cluster.Lists(pdu)) {
                         links.push_back({ecu, pdu, tx});
                     }
                 }
@@ -392,11 +495,37 @@ void ReadNmEcus(NetConfigArxmlFile& file, ArxmlCluster& cluster, const NanoXML* 
     }
 }
 
+// The PDUs the cluster lists and, at any depth, the parts they are made of.
+std::unordered_set<const IArxmlPdu*> ListedWithParts(const ArxmlCluster& cluster)
+{
+    std::unordered_set<const IArxmlPdu*> reached;
+    std::vector<const ArxmlPdu*> open;
+    for (size_t i = 0; i < cluster.GetPduCount(); ++i) {
+        const auto* pdu = static_cast<const ArxmlPdu*>(cluster.GetPdu(i));
+        if (reached.insert(pdu).second) {
+            open.push_back(pdu);
+        }
+    }
+    while (!open.empty()) {
+        const ArxmlPdu* pdu = open.back();
+        open.pop_back();
+        for (const ArxmlPdu* part : pdu->GetParts()) {
+            if (reached.insert(part).second) {
+                open.push_back(part);
+            }
+        }
+    }
+    return reached;
+}
+
 // An ECU that no frame port links to a PDU of the cluster sends the PDUs of
 // its outgoing PDU groups and receives those of its incoming ones (the
-// cluster's PDUs among them), and the NM PDUs of its NM node.
+// cluster's PDUs and their parts among them, a part standing for the PDU
+// it is part of), and the NM PDUs of its NM node.
 void LinkDeclaredPdus(ArxmlCluster& cluster, const std::vector<DeclaredLink>& nmLinks)
 {
+    std::unordered_set<const IArxmlPdu*> reached;
+    bool reachedKnown = false;
     for (size_t i = 0; i < cluster.GetEcuCount(); ++i) {
         auto* ecu = static_cast<ArxmlEcu*>(cluster.GetEcu(i));
         if (ecu->GetTxPduCount() != 0 || ecu->GetRxPduCount() != 0) {
@@ -405,8 +534,15 @@ void LinkDeclaredPdus(ArxmlCluster& cluster, const std::vector<DeclaredLink>& nm
         for (size_t g = 0; g < ecu->GetPduGroupCount(); ++g) {
             const IArxmlPduGroup& group = *ecu->GetPduGroup(g);
             const ArxmlCommunicationDirection direction = group.GetCommunicationDirection();
+            if (group.GetPduCount() != 0 && !reachedKnown) {
+                reached = ListedWithParts(cluster);
+                reachedKnown = true;
+            }
             for (size_t k = 0; k < group.GetPduCount(); ++k) {
-                ArxmlPdu* pdu = cluster.FindPdu(group.GetPdu(k)->GetName());
+                auto* pdu = static_cast<ArxmlPdu*>(group.GetPdu(k));
+                if (reached.count(pdu) == 0) {
+                    continue;
+                }
                 if (direction == ArxmlCommunicationDirection::Out) {
                     ecu->AddTxPdu(pdu);
                 } else if (direction == ArxmlCommunicationDirection::In) {
@@ -422,6 +558,50 @@ void LinkDeclaredPdus(ArxmlCluster& cluster, const std::vector<DeclaredLink>& nm
     }
 }
 
+// On a CAN cluster whose triggerings send frames, a PDU that no frame of the
+// cluster carries, neither itself nor inside another PDU, is no message of
+// the bus: one line for each. So is a PDU that only a container carries,
+// whose header places it at run time: one line for each that has signals,
+// which no message then shows.
+void LogPdusWithoutFrame(ClusterRead& read)
+{
+    const ArxmlCluster& cluster = read.cluster;
+    if (cluster.GetClusterType() != ArxmlClusterType::Can || !cluster.CarriesFrames()) {
+        return;
+    }
+    const std::unordered_set<const ArxmlPdu*> inside = cluster.CarriedInside();
+    std::unordered_set<const ArxmlPdu*> shown;
+    bool shownKnown = false;
+    std::unordered_set<const IArxmlPdu*> logged;
+    std::unordered_set<const IArxmlPdu*> containedLogged;
+    for (size_t i = 0; i < cluster.GetPduCount(); ++i) {
+        const auto* pdu = static_cast<const ArxmlPdu*>(cluster.GetPdu(i));
+        const bool carried = cluster.FindFrameData(pdu) != nullptr || inside.count(pdu) != 0;
+        if (carried && pdu->IsContainer()) {
+            if (!shownKnown) {
+                shown = cluster.CarriedInside(ArxmlCluster::Containers::Closed);
+                shownKnown = true;
+            }
+            for (const ArxmlPdu* part : pdu->GetParts()) {
+                if (part->GetSignalCount() == 0 || cluster.FindFrameData(part) != nullptr || shown.count(part) != 0 ||
+                    !containedLogged.insert(part).second) {
+                    continue;
+                }
+                const size_t count = part->GetSignalCount();
+                read.file.AppendLog("Pdu: " + std::string(part->GetName()) + " is contained in the container PDU " +
+                                    pdu->GetName() + ", placed by its header at run time: its " +
+                                    std::to_string(count) + (count == 1 ? " signal is" : " signals are") +
+                                    " in no message.\r\n");
+            }
+        }
+        if (carried || !logged.insert(pdu).second) {
+            continue;
+        }
+        read.file.AppendLog("Pdu: " + std::string(pdu->GetName()) + " is carried by no frame of cluster: " +
+                            cluster.GetName() + ": no message of its own.\r\n");
+    }
+}
+
 void ReadCluster(NetConfigArxmlFile& file, const NanoXML* element, const ReleaseTags& tags,
                  const std::vector<const NanoXML*>& nmClusters)
 {
@@ -433,6 +613,7 @@ void ReadCluster(NetConfigArxmlFile& file, const NanoXML* element, const Release
     }
     cluster->SetClusterType(type);
     cluster->SetName(ShortNameOf(element));
+    cluster->SetPath(file.PathOf(element));
     if (!tags.release4) {
         ReadClusterProperties(*cluster, element, tags);
     }
@@ -444,15 +625,17 @@ void ReadCluster(NetConfigArxmlFile& file, const NanoXML* element, const Release
     if (tags.release4) {
         ReadClusterProperties(*cluster, channels->parent, tags);
     }
+    ClusterRead read{file, *cluster, tags, {}};
     for (const NanoXML* channel : channels->children) {
         if (!arxml::IsText(channel)) {
-            ReadChannel(file, *cluster, channel, tags);
+            ReadChannel(read, channel);
         }
     }
     // ECUs without frame ports: the frame ports linked none of their PDUs yet.
     std::vector<DeclaredLink> nmLinks;
-    ReadNmEcus(file, *cluster, element, nmClusters, tags, nmLinks);
+    ReadNmEcus(read, element, nmClusters, nmLinks);
     LinkDeclaredPdus(*cluster, nmLinks);
+    LogPdusWithoutFrame(read);
     file.AddCluster(std::move(cluster));
 }
 

@@ -12,8 +12,6 @@
 
 using arxml::FirstChild;
 using arxml::FindReachable;
-using arxml::LinkTarget;
-using arxml::ShortNameOf;
 
 namespace {
 
@@ -26,11 +24,7 @@ constexpr uint64_t kSecurityPropsDepth = 1;
 // the PDU by its path.
 ArxmlPdu* PduOf(const NetConfigArxmlFile& file, const NanoXML* reference)
 {
-    if (reference == nullptr) {
-        return nullptr;
-    }
-    const NanoXML* target = LinkTarget(reference);
-    return file.FindPdu(target != nullptr ? ShortNameOf(target) : arxml::LastPathSegment(reference->GetText()));
+    return file.FindReferencedPdu(reference);
 }
 
 bool HasSignal(const ArxmlPdu& pdu, const ArxmlSignal& signal)
@@ -82,7 +76,28 @@ void ReadMultiplexedPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const Nan
         return IsWithinTag(reference, element, "STATIC-PART");
     });
     for (const NanoXML* reference : references) {
-        CopySignals(pdu, PduOf(file, reference));
+        const ArxmlPdu* part = PduOf(file, reference);
+        CopySignals(pdu, part);
+        pdu.AddPart(part);
+    }
+}
+
+// The PDUs of the PDU triggerings a container names. Their place in the
+// container is told by headers at run time, so their signals stay theirs.
+void ReadContainerPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
+{
+    pdu.SetContainer();
+    const NanoXML* triggerings = FirstChild(element, "CONTAINED-PDU-TRIGGERING-REFS");
+    if (triggerings == nullptr) {
+        return;
+    }
+    for (const NanoXML* reference : triggerings->children) {
+        if (arxml::IsText(reference)) {
+            continue;
+        }
+        const NanoXML* triggering =
+            arxml::ReferencedElement(file.GetReferenceIndex(), reference, {"PDU-TRIGGERING"});
+        pdu.AddPart(PduOf(file, FirstChild(triggering, "I-PDU-REF")));
     }
 }
 
@@ -118,6 +133,7 @@ void ReadSecuredPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML
         return;
     }
     pdu.SetPayload(payload);
+    pdu.AddPart(payload);
     CopySignals(pdu, payload);
     // With a header the payload does not start the PDU: the fields' place is unknown.
     const std::string header = arxml::TextOf(FirstChild(element, "SECURED-PDU-HEADER"));
@@ -146,7 +162,7 @@ void ReadSecuredPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML
 
 bool IsCompositePduTag(std::string_view tag)
 {
-    return tag == "MULTIPLEXED-I-PDU" || tag == "SECURED-I-PDU";
+    return tag == "MULTIPLEXED-I-PDU" || tag == "SECURED-I-PDU" || tag == "CONTAINER-I-PDU";
 }
 
 void ReadCompositePdus(NetConfigArxmlFile& file, const std::vector<ArxmlCompositePdu>& composites)
@@ -157,6 +173,8 @@ void ReadCompositePdus(NetConfigArxmlFile& file, const std::vector<ArxmlComposit
         }
         if (composite.element->name == "MULTIPLEXED-I-PDU") {
             ReadMultiplexedPdu(file, *composite.pdu, composite.element);
+        } else if (composite.element->name == "CONTAINER-I-PDU") {
+            ReadContainerPdu(file, *composite.pdu, composite.element);
         } else {
             ReadSecuredPdu(file, *composite.pdu, composite.element);
         }

@@ -162,8 +162,20 @@ bool ReadLinMaster(NetConfigArxmlFile& file, ArxmlEcu* ecu, const NanoXML* contr
     return true;
 }
 
-// The first child SHORT-NAME of each element collected from the references
-// below the list element, looked up in the file's PDUs.
+// The file's PDU read from a PDU element: found by the element, so that PDUs
+// of one name in two packages stay apart; by its short name for an element
+// the PDU readers did not read. Null when none.
+ArxmlPdu* PduOfElement(const NetConfigArxmlFile& file, const NanoXML* element)
+{
+    if (ArxmlPdu* pdu = file.FindPduOf(element)) {
+        return pdu;
+    }
+    const NanoXML* shortName = FirstChild(element, "SHORT-NAME");
+    return shortName != nullptr ? file.FindPdu(shortName->GetText()) : nullptr;
+}
+
+// The PDU of each element collected from the references below the list
+// element.
 void AddReferencedPdus(NetConfigArxmlFile& file, ArxmlPduGroup& group, const NanoXML* list)
 {
     if (list == nullptr) {
@@ -172,10 +184,7 @@ void AddReferencedPdus(NetConfigArxmlFile& file, ArxmlPduGroup& group, const Nan
     std::vector<NanoXML*> targets;
     list->FindAllMatching(targets, "SIGNAL-I-PDU", kReferenceDepth, kContaining);
     for (const NanoXML* target : targets) {
-        const NanoXML* shortName = FirstChild(target, "SHORT-NAME");
-        if (shortName != nullptr) {
-            group.AddPdu(file.FindPdu(shortName->GetText()));
-        }
+        group.AddPdu(PduOfElement(file, target));
     }
 }
 
@@ -362,9 +371,7 @@ void ReadPduGroupPdusR4(NetConfigArxmlFile& file, ArxmlPduGroup& group, const Na
             if (end->name != "I-SIGNAL-I-PDU") {
                 continue;
             }
-            if (const NanoXML* shortName = FirstChild(end, "SHORT-NAME")) {
-                group.AddPdu(file.FindPdu(shortName->GetText()));
-            }
+            group.AddPdu(PduOfElement(file, end));
             break;
         }
     }

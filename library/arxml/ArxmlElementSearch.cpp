@@ -279,6 +279,35 @@ const NanoXML* ReferencedElement(const ArxmlRefs* index, const NanoXML* referenc
     return nullptr;
 }
 
+const std::string& ElementPaths::Of(const NanoXML* element)
+{
+    static const std::string none;
+    if (element == nullptr) {
+        return none;
+    }
+    const auto known = paths_.find(element);
+    if (known != paths_.end()) {
+        return known->second;
+    }
+    // The ancestors without a known path, innermost first; then their paths
+    // from the outermost down, so that deep nesting takes no recursion.
+    std::vector<const NanoXML*> open;
+    for (const NanoXML* current = element; current != nullptr && paths_.count(current) == 0;
+         current = current->parent) {
+        open.push_back(current);
+    }
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        const NanoXML* current = *it;
+        std::string path = current->parent != nullptr ? paths_[current->parent] : std::string();
+        if (const NanoXML* shortName = FirstChild(current, "SHORT-NAME")) {
+            path += '/';
+            path += shortName->GetText();
+        }
+        paths_.emplace(current, std::move(path));
+    }
+    return paths_[element];
+}
+
 const NanoXML* EcuInstanceOf(const NanoXML* element)
 {
     for (const NanoXML* current = element; current != nullptr; current = current->parent) {

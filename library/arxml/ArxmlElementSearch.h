@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class ArxmlRefs;
@@ -62,6 +63,18 @@ std::string LastPathSegment(const std::string& path);
 // tags with the document's index; null when none.
 const NanoXML* ReferencedElement(const ArxmlRefs* index, const NanoXML* reference,
                                  std::initializer_list<std::string_view> tags);
+
+// The paths of elements as references name them: "/" and the short name of
+// each ancestor that has one, outermost first, then of the element itself.
+// Each ancestor's path is found once, so that many elements of one package
+// cost one search of the package's list.
+class ElementPaths {
+public:
+    const std::string& Of(const NanoXML* element);
+
+private:
+    std::unordered_map<const NanoXML*, std::string> paths_;
+};
 
 // The nearest ECU-INSTANCE at or above the element (the element itself, its
 // parent and so on); null when none.

@@ -4,6 +4,8 @@
 #include "arxml/ArxmlSignal.h"
 #include "arxml/ArxmlSignalGroup.h"
 
+#include <algorithm>
+
 ArxmlPdu::ArxmlPdu() = default;
 
 ArxmlPdu::~ArxmlPdu()
@@ -29,6 +31,16 @@ void ArxmlPdu::Clear()
     minimumDelay_ = 0;
     hasMinimumDelay_ = 0;
     unusedBitPattern_ = 0;
+    payload_ = nullptr;
+    parts_.clear();
+}
+
+void ArxmlPdu::AddPart(const ArxmlPdu* part)
+{
+    if (part == nullptr || part == this || std::find(parts_.begin(), parts_.end(), part) != parts_.end()) {
+        return;
+    }
+    parts_.push_back(part);
 }
 
 IArxmlSignal* ArxmlPdu::GetSignal(size_t index) const

@@ -55,8 +55,18 @@ public:
     uint16_t GetPduLength() const { return pduLength_; }
     // The PDU a secured PDU protects (its payload); null for other PDUs.
     const ArxmlPdu* GetPayload() const { return payload_; }
+    // The PDUs that reach the bus inside this one: the parts of a multiplexed
+    // PDU, the contained PDUs of a container PDU, the payload of a secured
+    // PDU; in reading order, each once. Not owned.
+    const std::vector<const ArxmlPdu*>& GetParts() const { return parts_; }
 
     void SetPayload(const ArxmlPdu* payload) { payload_ = payload; }
+    // A container PDU: its parts are placed by headers at run time, so their
+    // signals are not its own.
+    bool IsContainer() const { return container_ != 0; }
+    void SetContainer() { container_ = 1; }
+    // Appends a part unless it is null, this PDU or listed already.
+    void AddPart(const ArxmlPdu* part);
     void SetName(std::string name) { name_ = std::move(name); }
     void SetId(uint32_t id) { id_ = id; }
     void SetLength(uint16_t length) { length_ = length; }
@@ -83,6 +93,7 @@ private:
     uint16_t pduLength_ = 0;
     uint8_t standardAddressing_ = 0;
     uint8_t extendedAddressing_ = 0;
+    uint8_t container_ = 0;
     std::string canFrameRxBehavior_;
     std::string canFrameTxBehavior_;
     std::vector<std::unique_ptr<ArxmlSignal>> signals_;
@@ -97,4 +108,5 @@ private:
     uint8_t hasMinimumDelay_ = 0;
     uint16_t unusedBitPattern_ = 0;
     const ArxmlPdu* payload_ = nullptr; // not owned
+    std::vector<const ArxmlPdu*> parts_;  // not owned
 };

@@ -116,6 +116,31 @@ Limit ReadLimit(const NanoXML* element)
     return limit;
 }
 
+// The coding of the raw value that a SW-BASE-TYPE's BASE-TYPE-ENCODING
+// names. The signed codings other than two's complement are read as two's
+// complement, as every network model here knows only that one: a line says
+// so.
+void ReadValueEncoding(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML* baseType)
+{
+    const NanoXML* encodingElement = FirstChild(baseType, "BASE-TYPE-ENCODING");
+    if (encodingElement == nullptr) {
+        return;
+    }
+    const std::string encoding = TrimmedCopy(encodingElement->GetText());
+    if (encoding == "2C") {
+        signal.SetValueEncoding(ArxmlValueEncoding::TwosComplement);
+    } else if (encoding == "1C" || encoding == "SM") {
+        signal.SetValueEncoding(encoding == "1C" ? ArxmlValueEncoding::OnesComplement
+                                                 : ArxmlValueEncoding::SignMagnitude);
+        file.AppendLog("Signal: " + std::string(signal.GetName()) + " is signed in the encoding " + encoding +
+                       ": read as two's complement.\r\n");
+    } else if (encoding == "IEEE754") {
+        signal.SetValueEncoding(ArxmlValueEncoding::Float);
+    } else {
+        signal.SetValueEncoding(ArxmlValueEncoding::Unsigned);
+    }
+}
+
 // The unit a UNIT-REF leads to: its DISPLAY-NAME; empty when none.
 std::string UnitOf(const NanoXML* unitRef)
 {
@@ -290,10 +315,11 @@ bool ReadPdusByKind(NetConfigArxmlFile& file, const NanoXML* autosar)
 void ReadListedPdus(NetConfigArxmlFile& file, const std::vector<const NanoXML*>& elements)
 {
     std::vector<ArxmlCompositePdu> composites;
+    file.ReservePdus(elements.size());
     for (const NanoXML* element : elements) {
         auto created = std::make_unique<ArxmlPdu>();
         created->SetName(ShortNameOf(element));
-        ArxmlPdu* pdu = file.AppendPdu(std::move(created));
+        ArxmlPdu* pdu = file.AppendPdu(std::move(created), element);
         ReadPdu(file, *pdu, element);
         if (IsCompositePduTag(element->name)) {
             composites.push_back({pdu, element});
@@ -431,6 +457,7 @@ void ReadPduTimingAndSignalsR4(NetConfigArxmlFile& file, ArxmlPdu& pdu, const Na
 void ReadISignalR4(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML* iSignal)
 {
     static const std::string systemSignalTag = "SYSTEM-SIGNAL";
+    static const std::string baseTypeRefTag = "BASE-TYPE-REF";
     signal.SetName(ShortNameOf(iSignal));
     if (const NanoXML* length = FirstChild(iSignal, "LENGTH")) {
         signal.SetBitSize(static_cast<uint16_t>(arxml::ParseUnsigned32(length->GetText())));
@@ -445,11 +472,23 @@ void ReadISignalR4(NetConfigArxmlFile& file, ArxmlSignal& signal, const NanoXML*
         // reference to one that the file lacks is data that is missing.
         LogLine(file, "No system signal for signal: ", signal.GetName());
     }
-    // A computation method of the I-SIGNAL's network representation tells
-    // how its values stand on the bus, before the system signal's.
-    if (const NanoXML* method = CompuMethodOf(FirstChild(iSignal, "NETWORK-REPRESENTATION-PROPS"))) {
+    // The I-SIGNAL's network representation tells how its values stand on
+    // the bus: its computation method before the system signal's, and the
+    // base type that codes its raw value.
+    static constexpr std::string_view representationRefs[] = {"COMPU-METHOD-REF", "BASE-TYPE-REF"};
+    const NanoXML* found[2] = {};
+    arxml::FindEachReachable(FirstChild(iSignal, "NETWORK-REPRESENTATION-PROPS"), representationRefs, found, 2,
+                             kPropertyDepth);
+    if (const NanoXML* method = LinkTarget(found[0])) {
         ReadScaleAndUnit(signal, method);
     }
+    // Else the base type of the system signal's own properties (within
+    // them: their references lead to other elements' base types).
+    const NanoXML* baseTypeRef = found[1];
+    if (baseTypeRef == nullptr && systemSignal != nullptr) {
+        baseTypeRef = FindLevelByLevel(FirstChild(systemSignal, "PHYSICAL-PROPS"), baseTypeRefTag);
+    }
+    ReadValueEncoding(file, signal, LinkTarget(baseTypeRef));
 }
 
 void ReadSystemSignal(ArxmlSignal& signal, const NanoXML* systemSignal)

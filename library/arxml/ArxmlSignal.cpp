@@ -38,6 +38,7 @@ void ArxmlSignal::Clear()
     hasMinimumValue_ = false;
     hasMaximumValue_ = false;
     limitsInternal_ = false;
+    encoding_ = ArxmlValueEncoding::Unknown;
 }
 
 std::unique_ptr<ArxmlSignal> ArxmlSignal::Copy() const
@@ -60,6 +61,7 @@ std::unique_ptr<ArxmlSignal> ArxmlSignal::Copy() const
     copy->hasMinimumValue_ = hasMinimumValue_;
     copy->hasMaximumValue_ = hasMaximumValue_;
     copy->limitsInternal_ = limitsInternal_;
+    copy->encoding_ = encoding_;
     return copy;
 }
 

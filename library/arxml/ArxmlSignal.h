@@ -12,6 +12,18 @@
 
 class ArxmlPdu;
 
+// How the raw value of a signal is coded, after the BASE-TYPE-ENCODING of its
+// base type: Unknown without one; Unsigned for NONE, BOOLEAN, BCD and every
+// other unsigned form; the three signed forms; IEEE754 floating point.
+enum class ArxmlValueEncoding : uint8_t {
+    Unknown,
+    Unsigned,
+    TwosComplement,
+    OnesComplement,
+    SignMagnitude,
+    Float,
+};
+
 class ArxmlSignal final : public IArxmlSignal {
 public:
     ArxmlSignal() = default;
@@ -44,6 +56,7 @@ public:
     double GetMinimumValue() const { return minimumValue_; }
     double GetMaximumValue() const { return maximumValue_; }
     bool AreLimitsInternal() const { return limitsInternal_; }
+    ArxmlValueEncoding GetValueEncoding() const { return encoding_; }
 
     // A signal with every value of this one, for another PDU (not set).
     std::unique_ptr<ArxmlSignal> Copy() const;
@@ -65,6 +78,7 @@ public:
         hasMaximumValue_ = true;
     }
     void SetLimitsInternal(bool internal) { limitsInternal_ = internal; }
+    void SetValueEncoding(ArxmlValueEncoding encoding) { encoding_ = encoding; }
     // Stores the text without its double quotes.
     void SetDescription(std::string description);
     // Stores the text under the key, replacing an earlier one, without its
@@ -99,4 +113,5 @@ private:
     bool hasMinimumValue_ = false;
     bool hasMaximumValue_ = false;
     bool limitsInternal_ = false;
+    ArxmlValueEncoding encoding_ = ArxmlValueEncoding::Unknown;
 };

@@ -75,9 +75,11 @@ std::string SignedDecimal(uint32_t value)
 // A network of one cluster, with its search structures.
 struct ClusterNetwork {
     NetDataBase* database = nullptr;
-    std::unordered_map<std::string, NetMessage*> messages; // first of each name
-    // The message of the secured PDU that carries a payload, by the payload's name.
-    std::unordered_map<std::string, NetMessage*> carriers;
+    // The message made of each PDU, and the further messages a PDU reaches
+    // the bus in: those of the PDUs it is a part of or shares a frame with.
+    std::unordered_map<const IArxmlPdu*, NetMessage*> messages;
+    std::unordered_map<const IArxmlPdu*, std::vector<NetMessage*>> carriers;
+    std::unordered_set<std::string> names; // of the messages
 };
 
 std::unique_ptr<NetDataBase> ConvertCluster(const NetConfig& config, const IArxmlCluster& cluster)
@@ -107,11 +109,41 @@ double PhysicalLimit(const ArxmlSignal& source, bool has, double value, int64_t 
     return source.AreLimitsInternal() ? value * source.GetFactor() + source.GetOffset() : value;
 }
 
-std::unique_ptr<NetSignal> ConvertSignal(const ArxmlSignal& source)
+// The sign type, value type and the DBC model's word for the sign of a
+// signal whose raw value is coded as its base type says.
+void SetValueCoding(NetSignal& signal, const ArxmlSignal& source, const char** signWord)
+{
+    *signWord = "";
+    switch (source.GetValueEncoding()) {
+    case ArxmlValueEncoding::TwosComplement:
+    case ArxmlValueEncoding::OnesComplement:
+    case ArxmlValueEncoding::SignMagnitude:
+        signal.SetSignType(static_cast<uint32_t>(NetSignType::Signed));
+        *signWord = "signedType";
+        break;
+    case ArxmlValueEncoding::Unsigned:
+        signal.SetSignType(static_cast<uint32_t>(NetSignType::Unsigned));
+        *signWord = "unsignedType";
+        break;
+    case ArxmlValueEncoding::Float:
+        if (source.GetBitSize() == 32) {
+            signal.SetValueType(static_cast<uint32_t>(NetValueType::Float32));
+        } else if (source.GetBitSize() == 64) {
+            signal.SetValueType(static_cast<uint32_t>(NetValueType::Float64));
+        }
+        break;
+    case ArxmlValueEncoding::Unknown:
+        break;
+    }
+}
+
+// The generic signal of an ARXML signal whose PDU stands offsetBits into
+// its frame.
+std::unique_ptr<NetSignal> ConvertSignal(const ArxmlSignal& source, uint16_t offsetBits)
 {
     auto signal = std::make_unique<NetSignal>();
     signal->SetName(source.GetName());
-    signal->SetStartBit(source.GetStartBit());
+    signal->SetStartBit(static_cast<uint16_t>(source.GetStartBit() + offsetBits));
     signal->SetBitSize(source.GetBitSize());
     // The limits arrive as 64-bit patterns of signed numbers.
     const auto minimum = static_cast<int64_t>(source.GetMinimum());
@@ -148,9 +180,11 @@ std::unique_ptr<NetSignal> ConvertSignal(const ArxmlSignal& source)
         entry->SetText(text != nullptr ? text : "");
         signal->AddVTabValue(std::move(entry));
     }
-    // Shown as a DBC signal's properties are (numbers, byte order in the
-    // DBC model's words, description); then the unit.
-    signal->SetStandardProperties(ByteOrderWord(source.GetByteOrder()), "");
+    const char* signWord = "";
+    SetValueCoding(*signal, source, &signWord);
+    // Shown as a DBC signal's properties are (numbers, byte order and sign in
+    // the DBC model's words, description); then the unit.
+    signal->SetStandardProperties(ByteOrderWord(source.GetByteOrder()), signWord);
     signal->Properties().Append("Unit", source.GetUnit());
     return signal;
 }
@@ -196,11 +230,51 @@ std::unique_ptr<NetMessage> NewMessage(const char* name, const ArxmlFrameData& f
     return message;
 }
 
+// Appends the signals of the PDU, moved by offsetBits, to the message; a
+// signal that would start beyond the start bits' range is left out.
+void AddSignals(NetDataBase& database, NetMessage& message, const ArxmlPdu& pdu, uint16_t offsetBits)
+{
+    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
+        const ArxmlSignal* source = pdu.GetArxmlSignal(i);
+        if (source == nullptr || source->GetStartBit() + uint32_t{offsetBits} > UINT16_MAX) {
+            continue;
+        }
+        NetSignal* signal = database.AddSignal(ConvertSignal(*source, offsetBits));
+        message.AddSignal(signal);
+        signal->SetMessage(&message);
+    }
+}
+
+// Notes that the parts the PDU is made of (at any depth) reach the bus in
+// the message, and the PDU itself too unless the message is its own.
+void AddCarrier(ClusterNetwork& network, const ArxmlPdu& pdu, NetMessage* message, bool own)
+{
+    if (!own) {
+        network.carriers[&pdu].push_back(message);
+    }
+    if (pdu.GetParts().empty()) {
+        return;
+    }
+    std::vector<const ArxmlPdu*> open(pdu.GetParts().begin(), pdu.GetParts().end());
+    std::unordered_set<const ArxmlPdu*> seen(open.begin(), open.end());
+    seen.insert(&pdu);
+    while (!open.empty()) {
+        const ArxmlPdu* current = open.back();
+        open.pop_back();
+        network.carriers[current].push_back(message);
+        for (const ArxmlPdu* part : current->GetParts()) {
+            if (seen.insert(part).second) {
+                open.push_back(part);
+            }
+        }
+    }
+}
+
 void AddMessage(ClusterNetwork& network, const ArxmlPdu& pdu, const ArxmlCluster& cluster, bool carriedElsewhere)
 {
     NetDataBase& database = *network.database;
-    std::unique_ptr<NetMessage> message =
-        NewMessage(pdu.GetName(), FrameOf(pdu, cluster, carriedElsewhere), cluster.GetClusterType());
+    const ArxmlFrameData frame = FrameOf(pdu, cluster, carriedElsewhere);
+    std::unique_ptr<NetMessage> message = NewMessage(pdu.GetName(), frame, cluster.GetClusterType());
     NetAttributeList& attributes = message->Attributes();
     if (pdu.HasStartingTime()) {
         attributes.Append("Starting time value", FormatDouble(pdu.GetStartingTime()));
@@ -214,17 +288,25 @@ void AddMessage(ClusterNetwork& network, const ArxmlPdu& pdu, const ArxmlCluster
     if (pdu.HasNumberOfRepetitions()) {
         attributes.Append("Event controlled timing number of repeats", std::to_string(pdu.GetNumberOfRepetitions()));
     }
-    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
-        const ArxmlSignal* source = pdu.GetArxmlSignal(i);
-        if (source == nullptr) {
-            continue;
+    // The PDU's signals, then those of the frame's further PDUs, each at its
+    // place in the frame.
+    if (frame.placed) {
+        AddSignals(database, *message, pdu, frame.offsetBits);
+    }
+    for (const ArxmlPduPlacement& placement : frame.more) {
+        if (placement.placed && placement.pdu != nullptr) {
+            AddSignals(database, *message, *placement.pdu, placement.offsetBits);
         }
-        NetSignal* signal = database.AddSignal(ConvertSignal(*source));
-        message->AddSignal(signal);
-        signal->SetMessage(message.get());
     }
     NetMessage* added = database.AddMessage(std::move(message));
-    network.messages.emplace(added->GetName(), added);
+    network.messages.emplace(&pdu, added);
+    network.names.insert(added->GetName());
+    AddCarrier(network, pdu, added, true);
+    for (const ArxmlPduPlacement& placement : frame.more) {
+        if (placement.pdu != nullptr) {
+            AddCarrier(network, *placement.pdu, added, false);
+        }
+    }
 }
 
 void AppendEcuAttributes(NetAttributeList& attributes, const IArxmlEcu& ecu)
@@ -266,18 +348,24 @@ void AppendEcuAttributes(NetAttributeList& attributes, const IArxmlEcu& ecu)
     }
 }
 
-NetMessage* FindMessage(const ClusterNetwork& network, const IArxmlPdu* pdu)
+// Calls visit with each message the PDU reaches the bus in on the network:
+// its own first, then those it travels inside. Nothing for null.
+template <class Visit>
+void ForEachMessageOf(const ClusterNetwork& network, const IArxmlPdu* pdu, Visit&& visit)
 {
     if (pdu == nullptr) {
-        return nullptr;
+        return;
     }
-    const auto found = network.messages.find(pdu->GetName());
-    if (found != network.messages.end()) {
-        return found->second;
+    const auto own = network.messages.find(pdu);
+    if (own != network.messages.end()) {
+        visit(own->second);
     }
-    // A payload goes on the bus in the message of its secured PDU.
-    const auto carrier = network.carriers.find(pdu->GetName());
-    return carrier != network.carriers.end() ? carrier->second : nullptr;
+    const auto carriers = network.carriers.find(pdu);
+    if (carriers != network.carriers.end()) {
+        for (NetMessage* message : carriers->second) {
+            visit(message);
+        }
+    }
 }
 
 void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
@@ -291,101 +379,107 @@ void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
     properties.Append("Wake up over bus supported", BoolToString(source.IsWakeUpOverBusSupported()));
     AppendEcuAttributes(created->Attributes(), source);
     NetEcu* ecu = network.database->AddEcu(std::move(created));
+    // Each message once, also where several PDUs of the ECU share it.
+    std::unordered_set<const NetMessage*> linked;
+    std::vector<NetMessage*> sent;
     for (size_t i = 0; i < source.GetTxPduCount(); ++i) {
-        if (NetMessage* message = FindMessage(network, source.GetTxPdu(i))) {
-            ecu->AddTxMessage(message);
-            message->SetSender(ecu);
-        }
+        ForEachMessageOf(network, source.GetTxPdu(i), [&](NetMessage* message) {
+            if (linked.insert(message).second) {
+                sent.push_back(message);
+                message->SetSender(ecu);
+            }
+        });
     }
+    ecu->AddTxMessages(std::move(sent));
+    linked.clear();
+    std::vector<NetMessage*> receivedMessages;
+    std::vector<NetSignal*> received;
     for (size_t i = 0; i < source.GetRxPduCount(); ++i) {
-        if (NetMessage* message = FindMessage(network, source.GetRxPdu(i))) {
-            ecu->AddRxMessage(message);
+        ForEachMessageOf(network, source.GetRxPdu(i), [&](NetMessage* message) {
+            if (!linked.insert(message).second) {
+                return;
+            }
+            receivedMessages.push_back(message);
             message->AddReceiver(ecu);
             for (NetSignal* signal : message->GetSignals()) {
                 signal->AddReceiver(ecu);
+                received.push_back(signal);
             }
-        }
+        });
     }
+    ecu->AddRxMessages(std::move(receivedMessages));
+    ecu->AddRxSignals(std::move(received));
+}
+
+// The key that joins clusters into one network: the path of the cluster
+// element, so that clusters of one name in two packages stay apart; the
+// name for a cluster that was not read from a file.
+std::string NetworkKey(const ArxmlCluster& cluster)
+{
+    return cluster.GetPath().empty() ? std::string(cluster.GetName()) : "path:" + cluster.GetPath();
 }
 
 } // namespace
 
 uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
 {
-    // One network per cluster; clusters of one name share the first one's.
+    // One network per cluster; clusters of one path share the first one's.
+    const size_t clusterCount = file.GetClusterCount();
     std::vector<ClusterNetwork> networks;
-    std::unordered_map<std::string, size_t> networkOfName;
+    std::unordered_map<std::string, size_t> networkOfKey;
     std::vector<size_t> networkOfCluster;
-    for (size_t i = 0; i < file.GetClusterCount(); ++i) {
-        const IArxmlCluster& cluster = *file.GetCluster(i);
-        ClusterNetwork network;
-        network.database = config.AddDataBase(ConvertCluster(config, cluster));
-        networks.push_back(std::move(network));
-        networkOfName.emplace(cluster.GetName(), networks.size() - 1);
-        networkOfCluster.push_back(networkOfName[cluster.GetName()]);
-    }
-    // The PDUs each cluster lists, by name.
-    std::vector<std::unordered_set<std::string>> listed(file.GetClusterCount());
-    for (size_t i = 0; i < file.GetClusterCount(); ++i) {
-        const IArxmlCluster& cluster = *file.GetCluster(i);
-        for (size_t k = 0; k < cluster.GetPduCount(); ++k) {
-            listed[i].insert(cluster.GetPdu(k)->GetName());
+    for (size_t i = 0; i < clusterCount; ++i) {
+        const ArxmlCluster& cluster = *file.GetArxmlCluster(i);
+        const auto known = networkOfKey.emplace(NetworkKey(cluster), networks.size());
+        if (known.second) {
+            ClusterNetwork network;
+            network.database = config.AddDataBase(ConvertCluster(config, cluster));
+            networks.push_back(std::move(network));
         }
+        networkOfCluster.push_back(known.first->second);
     }
-    // The payloads of the secured PDUs that a frame of each cluster carries.
-    std::vector<std::unordered_set<const ArxmlPdu*>> carriedPayloads(file.GetClusterCount());
-    for (size_t p = 0; p < file.GetPduCount(); ++p) {
-        const ArxmlPdu& secured = *file.GetArxmlPdu(p);
-        for (size_t i = 0; i < file.GetClusterCount() && secured.GetPayload() != nullptr; ++i) {
-            if (file.GetArxmlCluster(i)->FindFrameData(&secured) != nullptr) {
-                carriedPayloads[i].insert(secured.GetPayload());
-            }
-        }
+    // The PDUs that reach each cluster's bus only inside another PDU.
+    std::vector<std::unordered_set<const ArxmlPdu*>> inside(clusterCount);
+    for (size_t i = 0; i < clusterCount; ++i) {
+        inside[i] = file.GetArxmlCluster(i)->CarriedInside();
     }
     // A PDU becomes a message in the network of every cluster that lists it,
-    // unless it reaches that cluster's bus only as the payload of a secured
-    // PDU: its signals are then those of the secured PDU's message.
+    // unless it reaches that cluster's bus only inside another PDU (a part of
+    // a multiplexed, container or secured PDU, or a further PDU of a frame):
+    // its signals are then those of that PDU's message. On a CAN cluster that
+    // sends frames, a PDU that none of them carries is no message.
     for (size_t p = 0; p < file.GetPduCount(); ++p) {
         const ArxmlPdu& pdu = *file.GetArxmlPdu(p);
         bool carried = false;
-        for (size_t i = 0; i < file.GetClusterCount() && !carried; ++i) {
+        for (size_t i = 0; i < clusterCount && !carried; ++i) {
             carried = file.GetArxmlCluster(i)->FindFrameData(&pdu) != nullptr;
         }
-        for (size_t i = 0; i < file.GetClusterCount(); ++i) {
+        for (size_t i = 0; i < clusterCount; ++i) {
             ClusterNetwork& network = networks[networkOfCluster[i]];
             const ArxmlCluster& cluster = *file.GetArxmlCluster(i);
-            if (cluster.FindFrameData(&pdu) == nullptr && carriedPayloads[i].count(&pdu) != 0) {
+            if (!cluster.Lists(&pdu) || network.messages.count(&pdu) != 0) {
                 continue;
             }
-            if (listed[i].count(pdu.GetName()) != 0 && network.messages.count(pdu.GetName()) == 0) {
-                AddMessage(network, pdu, *file.GetArxmlCluster(i), carried);
+            if (cluster.FindFrameData(&pdu) == nullptr &&
+                (inside[i].count(&pdu) != 0 ||
+                 (cluster.GetClusterType() == ArxmlClusterType::Can && cluster.CarriesFrames()))) {
+                continue;
             }
+            AddMessage(network, pdu, cluster, carried);
         }
     }
     // A frame sent without a PDU is a message without signals, named after
     // the frame, unless the network has a message of that name.
-    for (size_t i = 0; i < file.GetClusterCount(); ++i) {
+    for (size_t i = 0; i < clusterCount; ++i) {
         const ArxmlCluster& cluster = *file.GetArxmlCluster(i);
         ClusterNetwork& network = networks[networkOfCluster[i]];
         for (const ArxmlBareFrame& frame : cluster.GetBareFrames()) {
-            if (network.messages.count(frame.name) == 0) {
-                NetMessage* added =
-                    network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
-                network.messages.emplace(frame.name, added);
+            if (network.names.insert(frame.name).second) {
+                network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
             }
         }
     }
-    for (size_t p = 0; p < file.GetPduCount(); ++p) {
-        const ArxmlPdu& secured = *file.GetArxmlPdu(p);
-        for (size_t i = 0; i < file.GetClusterCount() && secured.GetPayload() != nullptr; ++i) {
-            ClusterNetwork& network = networks[networkOfCluster[i]];
-            const auto message = network.messages.find(secured.GetName());
-            if (message != network.messages.end() && carriedPayloads[i].count(secured.GetPayload()) != 0) {
-                network.carriers.emplace(secured.GetPayload()->GetName(), message->second);
-            }
-        }
-    }
-    for (size_t i = 0; i < file.GetClusterCount(); ++i) {
+    for (size_t i = 0; i < clusterCount; ++i) {
         const IArxmlCluster& cluster = *file.GetCluster(i);
         for (size_t k = 0; k < cluster.GetEcuCount(); ++k) {
             AddEcu(networks[networkOfCluster[i]], *cluster.GetEcu(k));

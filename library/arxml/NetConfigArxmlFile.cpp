@@ -14,6 +14,7 @@
 #include "xml/ArxmlRefs.h"
 #include "xml/NanoXML.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -66,6 +67,7 @@ void NetConfigArxmlFile::Clear()
     version_ = ArxmlVersion{};
     loaded_ = 0;
     refs_.reset();
+    ForgetDocument();
     pduIndex_.clear();
     // Clusters first: their ECUs and lists point to PDUs.
     clusters_.clear();
@@ -78,6 +80,7 @@ bool NetConfigArxmlFile::Load(const wchar_t* path)
     // The index points into the document, which is gone when this runs.
     return CallWithoutThrow(false, [&] { return ReadPath(path); }, [this, path](const char* reason) {
         refs_.reset();
+        ForgetDocument();
         FailureLine(log_, "loading", path)(reason);
     });
 }
@@ -185,9 +188,11 @@ bool NetConfigArxmlFile::ReadFile(NanoXML* document)
         return true;
     }
     version_ = ReadAutosarVersion(autosar);
-    // The scan points into this document: made afresh for it, dropped after.
+    // The scan and the look-ups by element point into this document: made
+    // afresh for it, dropped after.
     kindScan_ = KindScan{};
     scannedRoot_ = nullptr;
+    ForgetDocument();
     // PDUs first: the cluster readers find PDUs by name.
     if (version_.major >= 4) {
         const size_t pdus = pdus_.size();
@@ -204,6 +209,7 @@ bool NetConfigArxmlFile::ReadFile(NanoXML* document)
     }
     kindScan_ = KindScan{};
     scannedRoot_ = nullptr;
+    ForgetDocument();
     phases_.readers = SecondsSince(mark);
     return true;
 }
@@ -245,6 +251,61 @@ ArxmlPdu* NetConfigArxmlFile::AppendPdu(std::unique_ptr<ArxmlPdu> pdu)
     pdus_.push_back(std::move(pdu));
     pduIndex_.emplace(appended->GetName(), appended);
     return appended;
+}
+
+void NetConfigArxmlFile::ForgetDocument()
+{
+    pduOfElement_.clear();
+    pduTags_.clear();
+    elementPaths_ = arxml::ElementPaths();
+}
+
+ArxmlPdu* NetConfigArxmlFile::AppendPdu(std::unique_ptr<ArxmlPdu> pdu, const NanoXML* element)
+{
+    ArxmlPdu* appended = AppendPdu(std::move(pdu));
+    if (appended != nullptr && element != nullptr) {
+        pduOfElement_.emplace(element, appended);
+        if (std::find(pduTags_.begin(), pduTags_.end(), element->name.view()) == pduTags_.end()) {
+            pduTags_.emplace_back(element->name.view());
+        }
+    }
+    return appended;
+}
+
+void NetConfigArxmlFile::ReservePdus(size_t count)
+{
+    pdus_.reserve(pdus_.size() + count);
+    pduOfElement_.reserve(pduOfElement_.size() + count);
+}
+
+ArxmlPdu* NetConfigArxmlFile::FindPduOf(const NanoXML* element) const
+{
+    const auto found = element != nullptr ? pduOfElement_.find(element) : pduOfElement_.end();
+    return found != pduOfElement_.end() ? found->second : nullptr;
+}
+
+ArxmlPdu* NetConfigArxmlFile::FindReferencedPdu(const NanoXML* reference) const
+{
+    if (reference == nullptr) {
+        return nullptr;
+    }
+    if (reference->link != nullptr) {
+        if (ArxmlPdu* pdu = FindPduOf(reference->GetLinkEnd())) {
+            return pdu;
+        }
+    }
+    const std::string path = reference->GetText();
+    if (refs_ != nullptr) {
+        // The index gives the last element of the name when none has the
+        // path: only a target of exactly that path counts here.
+        for (const std::string& tag : pduTags_) {
+            const NanoXML* target = refs_->FindTarget(path, tag);
+            if (target != nullptr && elementPaths_.Of(target) == path) {
+                return FindPduOf(target);
+            }
+        }
+    }
+    return FindPdu(arxml::LastPathSegment(path));
 }
 
 ArxmlPdu* NetConfigArxmlFile::FindPdu(std::string_view name) const

@@ -5,6 +5,7 @@
 
 #include "quarvel/INetConfigArxmlFile.h"
 
+#include "arxml/ArxmlElementSearch.h"
 #include "xml/ArxmlVersion.h"
 
 #include <cstdint>
@@ -73,10 +74,23 @@ public:
     // The reference index of the document being read; null outside Load.
     const ArxmlRefs* GetReferenceIndex() const { return refs_.get(); }
     void AppendLog(std::string_view text) { log_.append(text); }
-    // Appends a non-null PDU, which the object then owns; returns it.
+    // Appends a non-null PDU, which the object then owns; returns it. With
+    // the element it is read from, references to that element find it.
     ArxmlPdu* AppendPdu(std::unique_ptr<ArxmlPdu> pdu);
+    ArxmlPdu* AppendPdu(std::unique_ptr<ArxmlPdu> pdu, const NanoXML* element);
     // The first PDU of exactly that name (an indexed look-up); null when none.
     ArxmlPdu* FindPdu(std::string_view name) const;
+    // The path of an element of the document being read ("/Package/Name").
+    const std::string& PathOf(const NanoXML* element) const { return elementPaths_.Of(element); }
+    // Room for count more PDUs read from elements.
+    void ReservePdus(size_t count);
+    // The PDU read from that element; null when none (valid while ReadFile runs).
+    ArxmlPdu* FindPduOf(const NanoXML* element) const;
+    // The PDU a reference names, found by its path: the PDU of its target;
+    // when it has none (a DEST naming another kind of PDU, or no DEST), the
+    // PDU element of that path, else the first PDU of the path's last
+    // segment; null when none.
+    ArxmlPdu* FindReferencedPdu(const NanoXML* reference) const;
     // The model's own view of the lists (null when the index is out of range).
     ArxmlPdu* GetArxmlPdu(size_t index) const;
     ArxmlCluster* GetArxmlCluster(size_t index) const;
@@ -102,6 +116,8 @@ public:
 private:
     // The work of Load, which runs it so that no exception leaves the interface.
     bool ReadPath(const wchar_t* path);
+    // Drops what points into the document being read.
+    void ForgetDocument();
 
     std::string log_;
     ArxmlVersion version_;
@@ -110,6 +126,11 @@ private:
     std::vector<std::unique_ptr<ArxmlPdu>> pdus_;
     // The first PDU of each name; the names do not change once listed.
     std::unordered_map<std::string, ArxmlPdu*> pduIndex_;
+    // The PDU of each PDU element and the tags of those elements; point into
+    // the document: valid only while ReadFile runs.
+    std::unordered_map<const NanoXML*, ArxmlPdu*> pduOfElement_;
+    std::vector<std::string> pduTags_;
+    mutable arxml::ElementPaths elementPaths_;
     std::vector<std::unique_ptr<ArxmlCluster>> clusters_;
     std::wstring path_;
     unsigned resolverWorkers_ = 0;

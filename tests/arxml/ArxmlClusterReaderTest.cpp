@@ -155,8 +155,8 @@ TEST(ArxmlClusterReader, ClusterKindsComeFromTheTag)
         EXPECT_EQ(cluster.GetClusterType(), c.type);
         EXPECT_EQ(std::string(loaded.file.GetLog()), c.log);
         ASSERT_EQ(cluster.GetEcuCount(), 1u);
-        // No reader runs for a cluster of no known kind.
-        EXPECT_STREQ(cluster.GetEcu(0)->GetName(), c.type == ArxmlClusterType::Undefined ? "" : "E");
+        // A cluster of no known kind reads its ECUs' ECU-INSTANCEs all the same.
+        EXPECT_STREQ(cluster.GetEcu(0)->GetName(), "E");
         EXPECT_EQ(cluster.GetEcu(0)->GetClusterType(), c.type);
     }
 }

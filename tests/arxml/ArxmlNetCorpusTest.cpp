@@ -8,6 +8,10 @@
 
 #include "arxml/ArxmlFileFormat.h"
 #include "arxml/NetConfigArxmlFile.h"
+#include "dbc/DbcFileFormat.h"
+#include "dbc/NetConfigDbcFile.h"
+#include "quarvel/IDbcMessage.h"
+#include "quarvel/IDbcNode.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetFileFormats.h"
 #include "quarvel/IArxmlCluster.h"
@@ -89,7 +93,9 @@ const std::map<std::string, Expected>& ExpectedNetworks()
         {"Adaptive-AUTOSAR/configuration/extended_vehicle_manifest.arxml", {}},
         {"Adaptive-AUTOSAR/configuration/health_monitoring_manifest.arxml", {}},
         {"canmatrix/tests/files/arxml/ARXMLCompuMethod1.arxml", {}},
-        {"canmatrix/tests/files/arxml/ARXMLContainerTest.arxml", {{"New_CanCluster"}, {17}}},
+        // The PDUs of its containers (and one PDU of each container) are no
+        // frames of their own: five frames, each its message.
+        {"canmatrix/tests/files/arxml/ARXMLContainerTest.arxml", {{"New_CanCluster"}, {5}}},
         {"canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml", {{"CAN"}, {2}}},
         {"canmatrix/tests/files/arxml/ARXML_min_max.arxml", {{"New_CanCluster"}, {1}}},
         {"canmatrix/tests/files/arxml/MyECU.ecuc.arxml", {{"ActiveEcuC"}, {2}}},
@@ -456,8 +462,11 @@ std::string RenamePackage(std::string text, const std::string& from, const std::
 
 // The ECUs that system-4.2 declares (tied to the cluster by its network
 // management, sending and receiving by their PDU groups; no frame ports),
-// as the independent reader lists them: three nodes. A payload that its
-// secured PDU carries is sent and received in that PDU's message.
+// as the independent reader lists them: three nodes. A PDU is sent and
+// received in every message it reaches the bus in: a payload in its secured
+// PDU's, a part of the multiplexed PDU in that one's (the groups list the
+// parts), a contained PDU also in its container's (DJ and Dancer both send
+// OneToContainThemAll, as the independent reader has it).
 TEST(ArxmlNetCorpusFile, SystemDescriptionDeclaresItsEcus)
 {
     const fs::path path = CorpusFolder() / kSystem42;
@@ -466,13 +475,62 @@ TEST(ArxmlNetCorpusFile, SystemDescriptionDeclaresItsEcus)
     }
     const LoadedNetworks loaded = LoadNetworks(path.string());
     ASSERT_EQ(loaded.result, NetLoadResult::Ok);
-    for (const char* ecu : {" ecu DJ sends message1 message4 receives alarm_status message2 message3_secured\n",
-                            " ecu Dancer sends message2 message3_secured receives alarm_status message1 message4\n",
-                            " ecu Guard sends alarm_status receives\n"}) {
+    for (const char* ecu :
+         {" ecu DJ sends OneToContainThemAll message1 message4 receives OneToContainThemAll alarm_status message2 "
+          "message3_secured multiplexed_message\n",
+          " ecu Dancer sends OneToContainThemAll message2 message3_secured multiplexed_message receives "
+          "OneToContainThemAll alarm_status message1 message4\n",
+          " ecu Guard sends alarm_status receives\n"}) {
         EXPECT_NE(loaded.networks.find(ecu), std::string::npos) << ecu << "\n" << loaded.networks;
     }
-    // Signals that are read whole log nothing.
-    EXPECT_EQ(loaded.log, "No pdu ref for frame triggering: MessageWithoutPDU.\r\n");
+    // Signals that are read whole log nothing; the signed codings other than
+    // two's complement, which the network model does not know, a line each.
+    EXPECT_EQ(loaded.log, "Signal: Signal2_1C is signed in the encoding 1C: read as two's complement.\r\n"
+                          "Signal: Signal2_SM is signed in the encoding SM: read as two's complement.\r\n"
+                          "No pdu ref for frame triggering: MessageWithoutPDU.\r\n");
+}
+
+// The codings and receivers cantools reads from system-4.2: the signals of
+// base types 2C, 1C and SM are signed (1C and SM read as two's complement,
+// with a line each), the IEEE754 one is floating point; DJ receives 14
+// signals, Dancer 9 (the multiplexed message's among DJ's, through the parts
+// its PDU group lists).
+TEST(ArxmlNetCorpusFile, SystemDescriptionSignalCodingsAndReceivedSignals)
+{
+    const fs::path path = CorpusFolder() / kSystem42;
+    if (!fs::is_regular_file(path)) {
+        GTEST_SKIP() << path << " is absent";
+    }
+    NetConfig config(&Formats());
+    ASSERT_EQ(config.LoadArxml(path.string().c_str()), NetLoadResult::Ok);
+    NanoXML::TakeLog();
+    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    const NetDataBase& database = *config.GetNetDataBase(0);
+    std::vector<std::string> isSigned;
+    std::vector<std::string> floating;
+    for (size_t m = 0; m < database.GetMessageCount(); ++m) {
+        const INetMessage& message = *database.GetMessage(m);
+        for (size_t k = 0; k < message.GetSignalCount(); ++k) {
+            const INetSignal& signal = *message.GetSignal(k);
+            const std::string where = std::to_string(message.GetId() & 0x7FFFFFFFu) + ":" +
+                                      std::to_string(signal.GetStartBit());
+            if (signal.GetSignType() == NetSignType::Signed) {
+                isSigned.push_back(where);
+            }
+            if (signal.GetValueType() == NetValueType::Float32) {
+                floating.push_back(where);
+            }
+        }
+    }
+    std::sort(isSigned.begin(), isSigned.end());
+    EXPECT_EQ(isSigned, (std::vector<std::string>{"101:0", "101:16", "101:32", "4:0", "4:3", "4:3", "4:4", "4:8",
+                                                  "6:18"}));
+    EXPECT_EQ(floating, (std::vector<std::string>{"5:40"}));
+    const std::pair<const char*, size_t> received[] = {{"DJ", 14}, {"Dancer", 9}, {"Guard", 0}};
+    for (const auto& ecu : received) {
+        ASSERT_NE(database.FindEcuByName(ecu.first), nullptr) << ecu.first;
+        EXPECT_EQ(database.FindEcuByName(ecu.first)->GetRxSignalCount(), ecu.second) << ecu.first;
+    }
 }
 
 // Package names are the author's: copies of system-4.2 whose packages carry
@@ -517,6 +575,35 @@ TEST(ArxmlNetCorpusFile, RenamedPackagesGiveTheSameNetworks)
         EXPECT_EQ(loaded.networks, expected.networks);
         EXPECT_EQ(loaded.log, expected.log);
     }
+}
+
+// ARXMLContainerTest written as DBC: five frames, each a message with its
+// identifier (before: 17 messages, 12 of them "BO_ 0", and signal names that
+// begin with a digit, which cantools refused). Our DBC reader reads it whole.
+TEST(ArxmlNetCorpusFile, ContainerTestWrittenAsDbc)
+{
+    const fs::path path = CorpusFolder() / "canmatrix/tests/files/arxml/ARXMLContainerTest.arxml";
+    if (!fs::is_regular_file(path)) {
+        GTEST_SKIP() << path << " is absent";
+    }
+    static const NetFileFormats formats{DbcFileFormat(), ArxmlFileFormat()};
+    NetConfig config(&formats);
+    ASSERT_EQ(config.LoadArxml(path.string().c_str()), NetLoadResult::Ok);
+    NanoXML::TakeLog();
+    testsupport::TemporaryFolder folder;
+    const std::string written = folder.File("container.dbc");
+    ASSERT_TRUE(config.SaveDataBaseAsDbc(written.c_str(), 0)) << config.GetLog();
+    NetConfigDbcFile dbc;
+    ASSERT_TRUE(dbc.Load(written.c_str())) << dbc.GetLog();
+    EXPECT_EQ(dbc.GetStatus(), DbcLoadStatus::Loaded) << dbc.GetLog();
+    std::vector<std::string> messages;
+    for (size_t i = 0; i < dbc.GetMessagesCount(); ++i) {
+        const IDbcMessage& message = *dbc.GetMessage(i);
+        messages.push_back(std::to_string(message.GetId()) + " " + message.GetName() + " " +
+                           std::to_string(message.GetSize()) + " " + std::to_string(message.GetSignalsCount()));
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"100 Container 16 0", "101 PDU 2 2", "99 SmallSignalsContainer 15 0",
+                                                  "1 PDUCont 30 0", "2 Cont2PDUs 32 0"}));
 }
 
 // ---- Release-3 fixtures --------------------------------------------------------

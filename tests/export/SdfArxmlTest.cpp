@@ -7,6 +7,9 @@
 #include "SdfTestReader.h"
 #include "SdfWriter.h"
 
+#include "arxml/ArxmlSystemFixtures.h"
+#include "support/TemporaryFolder.h"
+
 #include "arxml/ArxmlFileFormat.h"
 #include "dbc/DbcFileFormat.h"
 #include "dbc/NetConfigDbcFile.h"
@@ -104,6 +107,32 @@ TEST(SdfArxml, SystemDescriptionExportsItsSignalsFactorsAndOffsets)
         ExpectPhysical(*encoding, signal.GetFactor(), signal.GetOffset(), signal.GetUnit());
     }
     EXPECT_GE(scaled, 2u);
+}
+
+// A signal whose base type is two's complement is flagged signed (bit 1),
+// one of the encoding NONE or without base type not, an IEEE754 one of 32
+// bits float (bit 2); as cantools reads them.
+TEST(SdfArxml, SignedAndFloatingBaseTypesGiveTheirFlags)
+{
+    static const NetFileFormats formats{DbcFileFormat(), ArxmlFileFormat()};
+    NetConfig config(&formats);
+    testsupport::TemporaryFolder folder;
+    ASSERT_EQ(config.LoadArxml(folder.Write("encodings.arxml", arxmlsystem::SignalEncodings()).c_str()),
+              NetLoadResult::Ok);
+    NanoXML::TakeLog();
+    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    SdfWriter writer;
+    writer.Build({config.GetDataBase(0)});
+    sdftest::File file;
+    ASSERT_NO_FATAL_FAILURE(sdftest::ReadBack(writer, &file));
+    const std::pair<const char*, int64_t> expected[] = {{"S2C", 3},  {"SNone", 1},   {"S1C", 3},
+                                                        {"SSm", 3}, {"SNoType", 1}, {"SFloat", 5}};
+    for (const auto& signal : expected) {
+        SCOPED_TRACE(signal.first);
+        const sdftest::Record* record = file.Entity("dsignal", signal.first);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->Int("flags"), signal.second);
+    }
 }
 
 // A scaled signal without unit, and one with value descriptions, get their

@@ -1,0 +1,389 @@
+// Small release-4 systems in forms the corpus lacks, loaded through
+// NetConfig::LoadArxml, beside what an independent reader (cantools 43,
+// non-strict) reads from the same text: each PDU found by its path, the sign
+// of its signals' base types, composite PDUs whose parts have PDU triggerings
+// of their own, a frame with two PDUs, a FlexRay cluster, and who sends and
+// receives what.
+#include "ArxmlSystemFixtures.h"
+
+#include "support/TemporaryFolder.h"
+
+#include "arxml/ArxmlFileFormat.h"
+#include "dbc/DbcFileFormat.h"
+#include "dbc/NetConfigDbcFile.h"
+#include "quarvel/IDbcMessage.h"
+#include "quarvel/IDbcNode.h"
+#include "netmodel/NetConfig.h"
+#include "netmodel/NetFileFormats.h"
+#include "quarvel/INetEcu.h"
+#include "quarvel/INetMessage.h"
+#include "quarvel/INetSignal.h"
+#include "xml/NanoXML.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace arxmlsystem;
+
+const NetFileFormats& Formats()
+{
+    static const NetFileFormats formats{ArxmlFileFormat()};
+    return formats;
+}
+
+struct Loaded {
+    NetConfig config{&Formats()};
+    NetLoadResult result = NetLoadResult::Failed;
+    std::string log;
+
+    explicit Loaded(const std::string& text)
+    {
+        testsupport::TemporaryFolder folder;
+        result = config.LoadArxml(folder.Write("system.arxml", text).c_str());
+        NanoXML::TakeLog();
+        log = config.GetLog();
+    }
+    const NetDataBase* Network(const char* name) const
+    {
+        for (size_t i = 0; i < config.GetDataBaseCount(); ++i) {
+            if (std::string(config.GetNetDataBase(i)->GetName()) == name) {
+                return config.GetNetDataBase(i);
+            }
+        }
+        return nullptr;
+    }
+};
+
+// A CAN message as both readers describe it: identifier (with "x" when
+// extended), length, and its signals as "name:start:length:order:coding"
+// (order I little endian, M big endian; coding u unsigned, s signed, f
+// floating point) sorted by start bit and name.
+std::string Describe(const INetMessage& message)
+{
+    const uint64_t id = message.GetId();
+    std::string text = std::to_string(id & 0x7FFFFFFFu) + ((id & 0x80000000u) != 0 ? "x" : "") + " [" +
+                       std::to_string(message.GetSize()) + "]";
+    std::vector<std::pair<uint16_t, std::string>> signals;
+    for (size_t i = 0; i < message.GetSignalCount(); ++i) {
+        const INetSignal& signal = *message.GetSignal(i);
+        const bool floating =
+            signal.GetValueType() == NetValueType::Float32 || signal.GetValueType() == NetValueType::Float64;
+        const char* coding = floating ? "f" : signal.GetSignType() == NetSignType::Signed ? "s" : "u";
+        signals.emplace_back(signal.GetStartBit(),
+                             std::string(signal.GetName()) + ":" + std::to_string(signal.GetStartBit()) + ":" +
+                                 std::to_string(signal.GetBitSize()) + ":" +
+                                 (signal.GetByteOrder() == NetByteOrder::BigEndian ? "M" : "I") + ":" + coding);
+    }
+    std::sort(signals.begin(), signals.end());
+    for (const auto& signal : signals) {
+        text += " " + signal.second;
+    }
+    return text;
+}
+
+std::vector<std::string> CanMessages(const NetConfig& config)
+{
+    std::vector<std::string> messages;
+    for (size_t i = 0; i < config.GetDataBaseCount(); ++i) {
+        const NetDataBase& database = *config.GetNetDataBase(i);
+        if (database.GetProtocol() != NetProtocol::Can) {
+            continue;
+        }
+        for (size_t m = 0; m < database.GetMessageCount(); ++m) {
+            messages.push_back(Describe(*database.GetMessage(m)));
+        }
+    }
+    return messages;
+}
+
+// Each case: the CAN messages cantools 43 reads from the system (its
+// message names are those of the frames, ours those of the PDUs, so names of
+// messages are left out) and the lines our load logs.
+TEST(ArxmlNetSystems, CanMessagesAsTheIndependentReaderReadsThem)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> messages;
+        std::string log;
+    };
+    const Case cases[] = {
+        // Two PDUs named P_ext, in the packages Pdu and Pdu2: two messages
+        // (before: one of identifier 0x80000222 and 2 bytes, the 8-byte
+        // extended frame lost).
+        {"two PDUs of one name", TwoPdusOfOneName(),
+         {"417001744x [8] S:0:8:I:u", "546 [2] S:0:16:I:u"},
+         ""},
+        // cantools reads 2C, 1C and SM as signed (as two's complement) and
+        // IEEE754 as floating point; without base type a signal is unsigned.
+        {"base-type encodings", SignalEncodings(),
+         {"256 [8] S2C:0:16:I:s SNone:16:8:I:u S1C:24:8:I:s SSm:32:8:I:s SNoType:40:8:I:u",
+          "257 [4] SFloat:0:32:I:f"},
+         "Signal: S1C is signed in the encoding 1C: read as two's complement.\r\n"
+         "Signal: SSm is signed in the encoding SM: read as two's complement.\r\n"},
+        // One message with the static part, the selector and both
+        // alternatives (before: four, three of them of identifier 0);
+        // cantools names the selector FMux_selector1.
+        {"multiplexed PDU whose parts have PDU triggerings", MultiplexedPduWithTriggeredParts(),
+         {"64 [2] Static:0:3:I:u Hello:3:3:I:u World:3:2:I:u Selector:6:2:I:u"},
+         ""},
+        // One container message; the contained PDUs, placed by headers at run
+        // time, are no messages of their own (before: three, two of
+        // identifier 0); the log names each, as no message shows their
+        // signals. cantools keeps them as the container's contained
+        // messages, which a DBC file cannot hold.
+        {"container PDU whose contents have PDU triggerings", ContainerPduWithTriggeredContents(), {"80 [16]"},
+         "Pdu: C1 is contained in the container PDU Cont, placed by its header at run time: its 1 signal is in no "
+         "message.\r\n"
+         "Pdu: C2 is contained in the container PDU Cont, placed by its header at run time: its 1 signal is in no "
+         "message.\r\n"},
+        // cantools refuses the whole file ("a non-unique child node of type
+        // PDU-TO-FRAME-MAPPING"), though a frame may map several PDUs: the
+        // second PDU's signals stand 32 bits later (before: a message of
+        // identifier 0 with the PDU's own bits).
+        {"frame of two PDUs", FrameOfTwoPdus(), {"96 [8] F1:0:8:I:u S1:32:8:I:u S2:47:12:M:u"}, ""},
+        {"frame of two PDUs, the second most significant byte first at bit 39", FrameOfTwoPdus("39", "BE"),
+         {"96 [8] F1:0:8:I:u S1:32:8:I:u S2:47:12:M:u"},
+         ""},
+        // Off a byte boundary the second PDU's signals cannot be placed.
+        {"frame of two PDUs, the second at bit 36", FrameOfTwoPdus("36"),
+         {"96 [8] F1:0:8:I:u"},
+         "Pdu: Second stands at bit 36 of frame: FTwo, off a byte boundary: its signals are left out of the "
+         "frame.\r\n"},
+        // cantools reads the CAN cluster only.
+        {"FlexRay cluster beside a CAN cluster", FlexRayBesideCan(), {"112 [1] A:0:8:I:u"},
+         "Unknown cluster name: FLEXRAY-CLUSTER.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded(c.text);
+        ASSERT_EQ(loaded.result, NetLoadResult::Ok);
+        EXPECT_EQ(CanMessages(loaded.config), c.messages);
+        EXPECT_EQ(loaded.log, c.log);
+    }
+}
+
+// Who sends and receives each message: through frame ports, and through PDU
+// groups that list the parts of a multiplexed PDU or the contents of a
+// container (cantools: Sender sends, Receiver receives every signal). A
+// receiving ECU lists the signals it receives.
+TEST(ArxmlNetSystems, SendersAndReceivers)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+        const char* sender;
+        const char* receiver;
+        size_t receivedSignals;
+    };
+    const Case cases[] = {
+        {"multiplexed PDU, groups listing its parts", MultiplexedPduWithTriggeredParts(), "Mux", "Sender", "Receiver", 4},
+        {"container PDU, groups listing its contents", ContainerPduWithTriggeredContents(), "Cont", "Sender", "Receiver",
+         0},
+        {"frame of two PDUs, frame ports", FrameOfTwoPdus(), "First", "Sender", "Receiver", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded(c.text);
+        const NetDataBase* network = loaded.Network("Can");
+        ASSERT_NE(network, nullptr);
+        ASSERT_EQ(network->GetMessageCount(), 1u);
+        const INetMessage& message = *network->GetMessage(0);
+        EXPECT_STREQ(message.GetName(), c.message);
+        ASSERT_NE(message.GetSender(), nullptr);
+        EXPECT_STREQ(message.GetSender()->GetName(), c.sender);
+        ASSERT_EQ(message.GetReceiverCount(), 1u);
+        EXPECT_STREQ(message.GetReceiver(0)->GetName(), c.receiver);
+        const INetEcu& sender = *network->FindEcuByName(c.sender);
+        ASSERT_EQ(sender.GetTxMessageCount(), 1u);
+        EXPECT_EQ(sender.GetTxMessage(0), &message);
+        EXPECT_EQ(sender.GetRxMessageCount(), 0u);
+        const INetEcu& receiver = *network->FindEcuByName(c.receiver);
+        ASSERT_EQ(receiver.GetRxMessageCount(), 1u);
+        EXPECT_EQ(receiver.GetRxMessage(0), &message);
+        EXPECT_EQ(receiver.GetRxSignalCount(), c.receivedSignals);
+        for (size_t i = 0; i < message.GetSignalCount(); ++i) {
+            const INetSignal& signal = *message.GetSignal(i);
+            ASSERT_EQ(signal.GetReceiverCount(), 1u) << signal.GetName();
+            EXPECT_EQ(signal.GetReceiver(0), &receiver);
+            EXPECT_EQ(receiver.FindRxSignalByName(signal.GetName()), &signal);
+        }
+    }
+}
+
+// The two PDUs named P_ext stay two messages, each with its own frame,
+// signal and ECU link: /Ecus/Node sends the first and receives the second.
+TEST(ArxmlNetSystems, TwoPdusOfOneNameKeepTheirFramesAndLinks)
+{
+    const Loaded loaded(TwoPdusOfOneName());
+    const NetDataBase* network = loaded.Network("Can");
+    ASSERT_NE(network, nullptr);
+    ASSERT_EQ(network->GetMessageCount(), 2u);
+    const INetMessage& extended = *network->GetMessage(0);
+    const INetMessage& standard = *network->GetMessage(1);
+    EXPECT_STREQ(extended.GetName(), "P_ext");
+    EXPECT_STREQ(standard.GetName(), "P_ext");
+    EXPECT_EQ(extended.GetId(), 0x18DAF110u | 0x80000000u);
+    EXPECT_EQ(standard.GetId(), 0x222u);
+    ASSERT_EQ(network->GetEcuCount(), 1u);
+    const INetEcu& node = *network->GetEcu(0);
+    EXPECT_EQ(extended.GetSender(), &node);
+    EXPECT_EQ(extended.GetReceiverCount(), 0u);
+    EXPECT_EQ(standard.GetSender(), nullptr);
+    ASSERT_EQ(standard.GetReceiverCount(), 1u);
+    EXPECT_EQ(standard.GetReceiver(0), &node);
+    ASSERT_EQ(node.GetRxSignalCount(), 1u);
+    EXPECT_EQ(node.GetRxSignal(0)->GetBitSize(), 16u);
+}
+
+// One ECU that sends both PDUs named P_ext lists both among its sent
+// messages, not the first of the name.
+TEST(ArxmlNetSystems, AnEcuSendsBothPdusOfOneName)
+{
+    std::string text = TwoPdusOfOneName();
+    const std::string received = "/Ecus/Node/Conn/In";
+    const size_t at = text.find(received, text.find("T2"));
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, received.size(), "/Ecus/Node/Conn/Out");
+    const Loaded loaded(text);
+    const NetDataBase* network = loaded.Network("Can");
+    ASSERT_NE(network, nullptr);
+    ASSERT_EQ(network->GetMessageCount(), 2u);
+    ASSERT_EQ(network->GetEcuCount(), 1u);
+    const INetEcu& node = *network->GetEcu(0);
+    ASSERT_EQ(node.GetTxMessageCount(), 2u);
+    EXPECT_EQ(node.GetTxMessage(0), network->GetMessage(0));
+    EXPECT_EQ(node.GetTxMessage(1), network->GetMessage(1));
+    EXPECT_EQ(node.FindTxMessageById(0x222u), network->GetMessage(1));
+    EXPECT_EQ(network->GetMessage(1)->GetSender(), &node);
+}
+
+// Written as DBC, the two messages named P_ext keep their frames; the second
+// is written as P_ext_2, and the save says so.
+TEST(ArxmlNetSystems, TwoPdusOfOneNameWrittenAsDbc)
+{
+    static const NetFileFormats formats{DbcFileFormat(), ArxmlFileFormat()};
+    NetConfig config(&formats);
+    testsupport::TemporaryFolder folder;
+    ASSERT_EQ(config.LoadArxml(folder.Write("system.arxml", TwoPdusOfOneName()).c_str()), NetLoadResult::Ok);
+    NanoXML::TakeLog();
+    const std::string path = folder.File("system.dbc");
+    ASSERT_TRUE(config.SaveDataBaseAsDbc(path.c_str(), 0)) << config.GetLog();
+    EXPECT_EQ(std::string(config.GetLog()),
+              "Warning: " + path + ": the message name \"P_ext\" is taken: written as \"P_ext_2\"\n");
+    NetConfigDbcFile dbc;
+    ASSERT_TRUE(dbc.Load(path.c_str())) << dbc.GetLog();
+    ASSERT_EQ(dbc.GetMessagesCount(), 2u);
+    EXPECT_STREQ(dbc.FindMessageById(0x18DAF110u | 0x80000000u)->GetName(), "P_ext");
+    EXPECT_STREQ(dbc.FindMessageById(0x222)->GetName(), "P_ext_2");
+    EXPECT_STREQ(dbc.FindMessageById(0x18DAF110u | 0x80000000u)->GetSender()->GetName(), "Node");
+}
+
+// Elements of one short name in two packages stay apart: two CAN clusters
+// named Can make two networks, two ECU-INSTANCEs named Node on one cluster
+// two ECUs, each sending its own PDU.
+TEST(ArxmlNetSystems, ClustersAndEcusOfOneNameStayApart)
+{
+    const EcuSpec first{"Node", "CAN", {{"Out", "OUT"}}, {}};
+    const std::string text = Autosar4(
+        Package("Pdu", SignalPdu("P", "1", SignalMapping("M", "/Signals/A", "0")) +
+                           SignalPdu("Q", "1", SignalMapping("M", "/Signals/A", "0"))) +
+        Package("Signals", ISignal("A", "8", "/SystemSignals/A")) + Package("SystemSignals", SystemSignal("A")) +
+        Package("Frames", CanFrame("FP", "1", {{"/Pdu/P"}}) + CanFrame("FQ", "1", {{"/Pdu/Q"}})) +
+        Package("Ecus", EcuInstance(first, "/Ecus")) + Package("Ecus2", EcuInstance(first, "/Ecus2")) +
+        Package("Cluster", Cluster("CAN", "Can", {"/Ecus/Node/Conn", "/Ecus2/Node/Conn"},
+                                   CanFrameTriggering("TP", "/Frames/FP", "1", "STANDARD", {"/Ecus/Node/Conn/Out"}) +
+                                       CanFrameTriggering("TQ", "/Frames/FQ", "2", "STANDARD", {"/Ecus2/Node/Conn/Out"}),
+                                   PduTriggering("PTP", "/Pdu/P") + PduTriggering("PTQ", "/Pdu/Q"))) +
+        Package("Cluster2", Cluster("CAN", "Can", {}, CanFrameTriggering("TP", "/Frames/FP", "3", "STANDARD"),
+                                    PduTriggering("PTP", "/Pdu/P"))));
+    const Loaded loaded(text);
+    ASSERT_EQ(loaded.result, NetLoadResult::Ok);
+    ASSERT_EQ(loaded.config.GetDataBaseCount(), 2u);
+    const NetDataBase& one = *loaded.config.GetNetDataBase(0);
+    const NetDataBase& two = *loaded.config.GetNetDataBase(1);
+    EXPECT_STREQ(one.GetName(), "Can");
+    EXPECT_STREQ(two.GetName(), "Can");
+    EXPECT_EQ(CanMessages(loaded.config), (std::vector<std::string>{"1 [1] A:0:8:I:u", "2 [1] A:0:8:I:u", "3 [1] A:0:8:I:u"}));
+    ASSERT_EQ(one.GetEcuCount(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const INetEcu& ecu = *one.GetEcu(i);
+        EXPECT_STREQ(ecu.GetName(), "Node");
+        ASSERT_EQ(ecu.GetTxMessageCount(), 1u);
+        EXPECT_EQ(ecu.GetTxMessage(0), one.GetMessage(i));
+    }
+    EXPECT_EQ(loaded.log, "");
+}
+
+// On a CAN cluster that sends frames, a PDU with a PDU triggering that no
+// frame carries is no message (before: one of identifier 0), with a line; a
+// cluster that sends no frame at all keeps its PDUs as messages.
+TEST(ArxmlNetSystems, APduNoFrameCarriesIsNoCanMessage)
+{
+    const std::string pdus = Package("Pdu", SignalPdu("P", "1", SignalMapping("M", "/Signals/A", "0")) +
+                                                SignalPdu("Lonely", "1", SignalMapping("M", "/Signals/A", "0"))) +
+                             Package("Signals", ISignal("A", "8", "/SystemSignals/A")) +
+                             Package("SystemSignals", SystemSignal("A")) +
+                             Package("Frames", CanFrame("FP", "1", {{"/Pdu/P"}}));
+    const std::string triggerings = PduTriggering("PTP", "/Pdu/P") + PduTriggering("PTL", "/Pdu/Lonely");
+    const Loaded framed(Autosar4(
+        pdus + Package("Cluster", Cluster("CAN", "Can", {}, CanFrameTriggering("TP", "/Frames/FP", "5", "STANDARD"),
+                                          triggerings))));
+    EXPECT_EQ(CanMessages(framed.config), (std::vector<std::string>{"5 [1] A:0:8:I:u"}));
+    EXPECT_EQ(framed.log, "Pdu: Lonely is carried by no frame of cluster: Can: no message of its own.\r\n");
+
+    const Loaded unframed(Autosar4(pdus + Package("Cluster", Cluster("CAN", "Can", {}, "", triggerings))));
+    EXPECT_EQ(CanMessages(unframed.config), (std::vector<std::string>{"0 [1] A:0:8:I:u", "0 [1] A:0:8:I:u"}));
+    EXPECT_EQ(unframed.log, "");
+}
+
+// The ECU of a FlexRay channel's connector bears its ECU-INSTANCE's name
+// (before: an empty name), in a network of no known protocol.
+TEST(ArxmlNetSystems, FlexRayEcuHasItsName)
+{
+    const Loaded loaded(FlexRayBesideCan());
+    const NetDataBase* flexRay = loaded.Network("Fr");
+    ASSERT_NE(flexRay, nullptr);
+    EXPECT_EQ(flexRay->GetProtocol(), NetProtocol::None);
+    ASSERT_EQ(flexRay->GetEcuCount(), 1u);
+    EXPECT_STREQ(flexRay->GetEcu(0)->GetName(), "FrNode");
+    const NetDataBase* can = loaded.Network("Can");
+    ASSERT_NE(can, nullptr);
+    ASSERT_EQ(can->GetEcuCount(), 1u);
+    EXPECT_STREQ(can->GetEcu(0)->GetName(), "CanNode");
+}
+
+// The sign shows in the signal's properties as the DBC model words it.
+TEST(ArxmlNetSystems, SignOfTheBaseTypeInTheSignalProperties)
+{
+    const Loaded loaded(SignalEncodings());
+    const NetDataBase* network = loaded.Network("Can");
+    ASSERT_NE(network, nullptr);
+    struct Case {
+        const char* signal;
+        NetSignType sign;
+        const char* word;
+    };
+    const Case cases[] = {{"S2C", NetSignType::Signed, "signedType"},
+                          {"SNone", NetSignType::Unsigned, "unsignedType"},
+                          {"SNoType", NetSignType::Undefined, ""},
+                          {"SFloat", NetSignType::Undefined, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        const INetSignal* signal = network->FindSignalByName(c.signal);
+        ASSERT_NE(signal, nullptr);
+        EXPECT_EQ(signal->GetSignType(), c.sign);
+        const INetAttribute* word = signal->FindPropertyByName("Value Type");
+        ASSERT_NE(word, nullptr);
+        EXPECT_STREQ(word->GetValue(), c.word);
+    }
+    EXPECT_EQ(network->FindSignalByName("SFloat")->GetValueType(), NetValueType::Float32);
+}
+
+} // namespace
