@@ -42,6 +42,7 @@ NetFileFormat LdfFileFormat()
     format.name = "LDF";
     format.elementName = "LDF";
     format.protocol = NetProtocol::Lin;
+    format.loadBudgeted = true;
     format.create = &CreateFormatFile<NetConfigLdfFile>;
     format.failedLoadResult = &FailedLoadResult;
     format.toNet = &ConvertLdfFileToNet;

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -108,34 +109,31 @@ std::unique_ptr<NetVTabValue> ConvertValue(const LdfValue& value)
     return entry;
 }
 
-std::unique_ptr<NetSignal> ConvertSignal(const LdfStandardSignal& source)
+// Fills signal, a new signal of the database whose store is given.
+void ConvertSignal(const LdfStandardSignal& source, NetSignal& signal, NetStore& store)
 {
-    auto signal = std::make_unique<NetSignal>();
-    signal->SetName(source.GetNameText());
-    signal->SetStartBit(source.GetOffset());
-    signal->SetBitSize(source.GetSize());
-    signal->SetByteOrder(static_cast<uint32_t>(ByteOrderOf(source.GetByteOrder())));
-    signal->SetSignType(static_cast<uint32_t>(SignTypeOf(source.GetDataType())));
+    signal.SetName(source.GetNameText().c_str(), store);
+    signal.SetStartBit(source.GetOffset());
+    signal.SetBitSize(source.GetSize());
+    signal.SetByteOrder(static_cast<uint32_t>(ByteOrderOf(source.GetByteOrder())));
+    signal.SetSignType(static_cast<uint32_t>(SignTypeOf(source.GetDataType())));
     for (const uint16_t value : source.GetInitialValueList()) {
-        signal->AddValueWord(value);
+        signal.AddValueWord(value);
     }
-    NetAttributeList& properties = signal->Properties();
-    properties.Append("Name", source.GetNameText());
-    properties.Append("Start bit", std::to_string(source.GetOffset()));
-    properties.Append("Bit size", std::to_string(source.GetSize()));
-    properties.Append("Byte order", source.GetByteOrderName());
-    properties.Append("Value type", source.GetDataTypeName());
     if (const LdfSignalEncodingType* encoding = source.GetEncodingTypeObject()) {
-        signal->SetExtraText(encoding->GetNameText());
+        signal.SetExtraText(encoding->GetNameText());
         for (const auto& value : encoding->GetValueList()) {
-            signal->AddVTabValue(ConvertValue(*value));
+            signal.AddVTabValue(ConvertValue(*value));
         }
-        signal->SetMinimumIntegerFromValueTable();
-        signal->SetMaximumIntegerFromValueTable();
-        signal->SetMinimumFromValueTable();
-        signal->SetMaximumFromValueTable();
+        signal.SetMinimumIntegerFromValueTable();
+        signal.SetMaximumIntegerFromValueTable();
+        signal.SetMinimumFromValueTable();
+        signal.SetMaximumFromValueTable();
     }
-    return signal;
+    signal.ReserveReceivers(source.GetSubscriberList().size(), store);
+    // The signal's fields hold everything its properties show; the words of
+    // the LDF model are static texts.
+    signal.SetStandardProperties(source.GetByteOrderName(), source.GetDataTypeName(), NetSignalProperties::Lin);
 }
 
 std::unique_ptr<NetEcu> ConvertNode(const LdfNode& node)
@@ -161,11 +159,12 @@ std::unique_ptr<NetEcu> ConvertNode(const LdfNode& node)
     return ecu;
 }
 
-// First element of each name, for the look-ups by name.
+// First element of each name, for the look-ups by name; the names are the
+// elements' own, which outlive the index.
 template <typename T, typename Delete>
-std::unordered_map<std::string, T*> IndexByName(const std::vector<std::unique_ptr<T, Delete>>& items)
+std::unordered_map<std::string_view, T*> IndexByName(const std::vector<std::unique_ptr<T, Delete>>& items)
 {
-    std::unordered_map<std::string, T*> index;
+    std::unordered_map<std::string_view, T*> index;
     index.reserve(items.size());
     for (const auto& item : items) {
         index.emplace(item->GetName(), item.get());
@@ -173,15 +172,16 @@ std::unordered_map<std::string, T*> IndexByName(const std::vector<std::unique_pt
     return index;
 }
 
+// The element of that name, up to its first zero byte as the network took it.
 template <typename T>
-T* Lookup(const std::unordered_map<std::string, T*>& index, const std::string& name)
+T* Lookup(const std::unordered_map<std::string_view, T*>& index, const char* name)
 {
     const auto found = index.find(name);
     return found != index.end() ? found->second : nullptr;
 }
 
-void LinkNode(const LdfNode& node, NetEcu& ecu, const std::unordered_map<std::string, NetMessage*>& messages,
-    const std::unordered_map<std::string, NetSignal*>& signals)
+void LinkNode(const LdfNode& node, NetEcu& ecu, const std::unordered_map<std::string_view, NetMessage*>& messages,
+    const std::unordered_map<std::string_view, NetSignal*>& signals, NetStore& store)
 {
     std::vector<NetMessage*> sent;
     for (size_t i = 0; i < node.GetPublishedFramesCount(); ++i) {
@@ -194,7 +194,7 @@ void LinkNode(const LdfNode& node, NetEcu& ecu, const std::unordered_map<std::st
     for (size_t i = 0; i < node.GetSubscribedFramesCount(); ++i) {
         if (NetMessage* message = Lookup(messages, node.GetSubscribedFrame(i)->GetName())) {
             received.push_back(message);
-            message->AddReceiver(&ecu);
+            message->AddReceiver(&ecu, store);
         }
     }
     std::vector<NetSignal*> receivedSignals;
@@ -232,26 +232,28 @@ void ConvertLdfToNet(NetConfig* config, NetConfigLdfFile* file)
         owned->Attributes().Append("Channel name", file->GetChannelName());
     }
     NetDataBase& database = *config->AddDataBase(std::move(owned));
+    NetStore& store = database.Store();
 
     for (const auto& node : file->GetNodeList()) {
         database.AddEcu(ConvertNode(*node));
     }
+    database.ReserveSignals(file->GetStandardSignalsCount());
     for (size_t i = 0; i < file->GetStandardSignalsCount(); ++i) {
-        database.AddSignal(ConvertSignal(*static_cast<LdfStandardSignal*>(file->GetStandardSignal(i))));
+        ConvertSignal(*static_cast<LdfStandardSignal*>(file->GetStandardSignal(i)), *database.NewSignal(), store);
     }
 
     const auto signals = IndexByName(database.GetSignals());
+    database.ReserveMessages(file->GetUnconditionalFrameList().size());
     for (const auto& frame : file->GetUnconditionalFrameList()) {
         auto message = std::make_unique<NetMessage>();
-        message->SetName(frame->GetNameText());
+        message->SetName(frame->GetNameText().c_str(), store);
         message->SetId(frame->GetId());
         message->SetSize(frame->GetSize());
-        NetAttributeList& messageProperties = message->Properties();
-        messageProperties.Append("Name", frame->GetNameText());
-        messageProperties.Append("ID", std::to_string(frame->GetId()));
-        messageProperties.Append("Size", std::to_string(frame->GetSize()));
+        // Its properties are made on first use, from these fields.
+        message->SetLinStandardProperties(frame->GetId());
+        message->ReserveSignals(frame->GetSignalList().size());
         for (const LdfStandardSignal* source : frame->GetSignalList()) {
-            NetSignal* signal = Lookup(signals, source->GetNameText());
+            NetSignal* signal = Lookup(signals, source->GetName());
             if (signal == nullptr) {
                 continue;
             }
@@ -265,8 +267,8 @@ void ConvertLdfToNet(NetConfig* config, NetConfigLdfFile* file)
     const auto ecus = IndexByName(database.GetEcus());
     const auto messages = IndexByName(database.GetMessages());
     for (const auto& node : file->GetNodeList()) {
-        if (NetEcu* ecu = Lookup(ecus, node->GetNameText())) {
-            LinkNode(*node, *ecu, messages, signals);
+        if (NetEcu* ecu = Lookup(ecus, node->GetName())) {
+            LinkNode(*node, *ecu, messages, signals, store);
         }
     }
 }

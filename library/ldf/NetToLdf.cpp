@@ -1,19 +1,30 @@
 #include "ldf/NetToLdf.h"
 
+#include "ldf/FrameCommand.h"
+#include "ldf/LdfDiagnosticFrame.h"
+#include "ldf/LdfDiagnosticSignal.h"
 #include "ldf/LdfLogicalValue.h"
 #include "ldf/LdfMasterNode.h"
 #include "ldf/LdfPhysicalValue.h"
+#include "ldf/LdfScheduleTable.h"
 #include "ldf/LdfSignalEncodingType.h"
 #include "ldf/LdfSignalRepresentation.h"
 #include "ldf/LdfSlaveNode.h"
 #include "ldf/LdfStandardSignal.h"
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
+#include "ldf/ProductId.h"
+#include "ldf/Task.h"
+#include "ldf/text/LdfPasses.h"
+#include "ldf/text/LdfWriter.h"
 #include "netmodel/NetDataBase.h"
 #include "util/NumberParsing.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -29,6 +40,14 @@ constexpr uint8_t kAsciiEntry = 3;
 constexpr uint8_t kUnmarkedEntry = 255;
 // Bits per second in one kbit/s, the LDF unit of the speed.
 constexpr double kBitsPerKilobit = 1000.0;
+// The LIN version of a network that names none: the one LIN clusters of
+// AUTOSAR system descriptions are made for.
+constexpr const char* kDefaultLinVersion = "2.1";
+// The identifiers of the master request and slave response frames.
+constexpr uint8_t kMasterRequestId = 0x3C;
+constexpr uint8_t kSlaveResponseId = 0x3D;
+// The speed of a LIN network that gives none, in kbit/s.
+constexpr double kDefaultSpeed = 19.2;
 
 const char* ValueOf(const INetAttribute* entry)
 {
@@ -156,17 +175,39 @@ void Encode(NetConfigLdfFile& file, Encodings& encodings, LdfStandardSignal& sig
     signal.SetEncodingType(found->second.first);
 }
 
+// A non-empty text of the entry; empty when there is none.
+std::string TextOf(const INetAttribute* entry)
+{
+    const char* value = ValueOf(entry);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+// The LIN protocol version of the network: its own, else the one its master
+// (then another node) names, else the default.
+std::string ProtocolVersionOf(const NetDataBase& database)
+{
+    std::string version = TextOf(database.FindPropertyByName("Protocol version"));
+    for (const bool master : {true, false}) {
+        for (const auto& ecu : database.GetEcus()) {
+            if (version.empty() && ecu->IsMaster() == master) {
+                version = TextOf(ecu->FindAttributeByName("Protocol version"));
+            }
+        }
+    }
+    return version.empty() ? kDefaultLinVersion : version;
+}
+
 void ConvertHeader(NetConfigLdfFile& file, const NetDataBase& database)
 {
     if (const char* name = ValueOf(database.FindPropertyByName("Name"))) {
         file.SetNetworkName(name);
     }
-    if (const char* version = ValueOf(database.FindPropertyByName("Protocol version"))) {
-        file.SetProtocolVersion(version);
-    }
-    if (const char* version = ValueOf(database.FindPropertyByName("Language version"))) {
-        file.SetLanguageVersion(version);
-    }
+    // LIN tools read no file without its versions: the language is that of
+    // the protocol when the network gives none.
+    const std::string protocol = ProtocolVersionOf(database);
+    const std::string language = TextOf(database.FindPropertyByName("Language version"));
+    file.SetProtocolVersion(protocol);
+    file.SetLanguageVersion(language.empty() ? protocol : language);
     double speed = 0;
     if (ReadDouble(ValueOf(database.FindPropertyByName("Baudrate")), &speed)) {
         file.SetSpeed(speed / kBitsPerKilobit);
@@ -196,9 +237,41 @@ void ConvertSignals(NetConfigLdfFile& file, NetDataBase& database)
     }
 }
 
+// A master request or slave response frame, named as LDF files name them,
+// with the default diagnostic signals of its kind; one of each.
+void AddDiagnosticFrame(NetConfigLdfFile& file, uint8_t id)
+{
+    const std::string name = id == kMasterRequestId ? "MasterReq" : "SlaveResp";
+    if (file.LookupFrame(name) != nullptr) {
+        return;
+    }
+    if (file.GetDiagnosticSignalsCount() == 0) {
+        AddDefaultDiagnosticSignals(file);
+    }
+    auto created = std::make_unique<LdfDiagnosticFrame>(name);
+    created->SetId(id);
+    LdfDiagnosticFrame* frame = file.AddDiagnosticFrame(std::move(created));
+    file.AddFrame(frame);
+    for (uint16_t byte = 0; byte < 8; ++byte) {
+        if (LdfDiagnosticSignal* signal = file.LookupDiagnosticSignal(name + "B" + std::to_string(byte))) {
+            frame->AddSignal(signal);
+            signal->SetFrame(frame);
+            signal->SetOffset(static_cast<uint16_t>(8 * byte));
+        }
+    }
+}
+
 void ConvertMessages(NetConfigLdfFile& file, const NetDataBase& database)
 {
     for (const auto& message : database.GetMessages()) {
+        // A frame of the diagnostic identifiers that carries no signal of its
+        // own (the transport protocol's) is the master request or the slave
+        // response.
+        const auto id = static_cast<uint8_t>(message->GetId());
+        if (message->GetSignals().empty() && (id == kMasterRequestId || id == kSlaveResponseId)) {
+            AddDiagnosticFrame(file, id);
+            continue;
+        }
         auto created = std::make_unique<LdfUnconditionalFrame>();
         created->SetName(message->GetName());
         created->SetId(static_cast<uint8_t>(message->GetId()));
@@ -239,15 +312,37 @@ std::unique_ptr<LdfNode> MakeNode(const NetEcu& ecu)
     return master;
 }
 
+// The attributes that a slave of a LIN 2.0 or later file must have: its
+// protocol version (its own, else the network's), its NAD (its diagnostic
+// address) and a product id, all zero when the network gives none.
+void SetSlaveAttributes(const NetConfigLdfFile& file, const NetEcu& ecu, LdfSlaveNode& slave, const int32_t* address)
+{
+    std::string protocol = TextOf(ecu.FindAttributeByName("Protocol version"));
+    if (protocol.empty()) {
+        protocol = file.GetProtocolVersion();
+    }
+    slave.SetHasAttributes();
+    // As the reader keeps the value: with its quotes.
+    slave.SetLinProtocol("\"" + protocol + "\"");
+    if (address != nullptr) {
+        slave.SetConfiguredNad(static_cast<uint8_t>(*address));
+    }
+    slave.SetProductId(std::make_unique<ProductId>(0, 0));
+}
+
 void ConvertEcu(NetConfigLdfFile& file, const NetEcu& ecu)
 {
     LdfNode* node = file.AddNode(MakeNode(ecu));
     // The ARXML conversion keeps the address among the properties, the LDF
     // conversion among the attributes.
     int32_t address = 0;
-    if (ReadInt32(ValueOf(ecu.FindPropertyByName("Diagnostic address")), &address) ||
-        ReadInt32(ValueOf(ecu.FindAttributeByName("Diagnostic address")), &address)) {
+    const bool addressed = ReadInt32(ValueOf(ecu.FindPropertyByName("Diagnostic address")), &address) ||
+                           ReadInt32(ValueOf(ecu.FindAttributeByName("Diagnostic address")), &address);
+    if (addressed) {
         node->SetDiagnosticAddress(static_cast<uint32_t>(address));
+    }
+    if (auto* slave = dynamic_cast<LdfSlaveNode*>(node); slave != nullptr && IsLdfVersionTwoOrLater(file)) {
+        SetSlaveAttributes(file, ecu, *slave, addressed ? &address : nullptr);
     }
     for (const NetMessage* message : ecu.GetTxMessages()) {
         if (LdfUnconditionalFrame* frame = file.LookupUnconditionalFrame(message->GetName())) {
@@ -280,6 +375,45 @@ void ConvertEcu(NetConfigLdfFile& file, const NetEcu& ecu)
     }
 }
 
+// The slot of a frame in milliseconds: the longest time its transfer may
+// take (1.4 times the nominal time of a header and a response of its length
+// at the network's speed) rounded up to the master's time base.
+double FrameSlot(const LdfUnconditionalFrame& frame, double speed, double timeBase)
+{
+    constexpr double kHeaderBits = 34.0;
+    constexpr double kBitsPerByte = 10.0;
+    constexpr double kTolerance = 1.4;
+    const double bits = kTolerance * (kHeaderBits + kBitsPerByte * (frame.GetSize() + 1));
+    const double milliseconds = bits / (std::isfinite(speed) && speed > 0 ? speed : kDefaultSpeed);
+    const double step = std::isfinite(timeBase) && timeBase > 0 ? timeBase : 1.0;
+    return std::ceil(milliseconds / step) * step;
+}
+
+// A network that gives no schedule table gets one that sends each of its
+// unconditional frames once, in their order, so that LIN tools, which need
+// a table, read the file and can run the bus.
+void AddFrameSchedule(NetConfigLdfFile& file)
+{
+    if (file.GetScheduleTablesCount() > 0 || file.GetUnconditionalFrameList().empty()) {
+        return;
+    }
+    const LdfMasterNode* master = file.GetMasterNodeObject();
+    const double timeBase = master != nullptr ? master->GetTimeBase() : 0.0;
+    auto table = std::make_unique<LdfScheduleTable>("Normal_Schedule");
+    for (const auto& frame : file.GetUnconditionalFrameList()) {
+        auto task = std::make_unique<Task>();
+        task->SetCommand(std::make_unique<FrameCommand>(frame.get()));
+        const double slot = FrameSlot(*frame, file.GetSpeed(), timeBase);
+        task->SetDelayMilliseconds(slot);
+        // The 8-bit delay as the reader keeps the written one: its whole
+        // milliseconds, cut to 8 bits.
+        const double whole = std::min(std::floor(slot), 4294967295.0);
+        task->SetDelay(static_cast<uint8_t>(static_cast<uint32_t>(whole)));
+        table->AddTask(std::move(task));
+    }
+    file.AddScheduleTable(std::move(table));
+}
+
 } // namespace
 
 std::unique_ptr<NetConfigLdfFile> ConvertNetToLdf(NetDataBase& database)
@@ -299,6 +433,7 @@ std::unique_ptr<NetConfigLdfFile> ConvertNetToLdf(NetDataBase& database)
             }
         }
     }
+    AddFrameSchedule(*file);
     return file;
 }
 

@@ -99,7 +99,7 @@ std::vector<LogCase> LogCases()
             WithSignals("2.1", {"Frames {", "  F1: 0x10, M, 1 {", "    S1, 0, 1;", "    S3, 8;", "  }", "}"}), true, 23,
             "Malformed frames section. Line(13) S1, 0, 1;.\r\n"},
         {"signal on the closing line", WithSignals("2.1", {"Frames {", "  F1: 0x10, M, 1 {", "    S1, 0; }", "}"}),
-            true, 0, "WARNING. Entry on the line of a closing brace is not read. Line(13) S1, 0; }.\r\n"},
+            true, 0, ""},
         {"unknown signal", WithSignals("2.1", {"Frames {", "  F1: 0x10, M, 1 {", "    S9, 0;", "  }", "}"}), true, 0,
             "WARNING. Missing signal definition: S9. Line(13) S9, 0;.\r\n"},
         {"frame header of two tokens", WithSignals("2.1", {"Frames {", "  F1: 0x10 {", "  }", "}"}), false, 23,
@@ -175,7 +175,7 @@ std::vector<LogCase> LogCases()
             "WARNING. Missing diagnostic signal definition: Diag1. Line(13) Diag1, 0;.\r\n"},
         {"diagnostic signal on the closing line",
             WithSignals("2.1", {"Diagnostic_frames {", "  MasterReq: 0x3C {", "    MasterReqB0, 0; }", "}"}), true, 0,
-            "WARNING. Entry on the line of a closing brace is not read. Line(13) MasterReqB0, 0; }.\r\n"},
+            ""},
         {"dynamic frames up to the end of the file", WithSignals("2.1", {"dynamic_frames {", "  0x10,"}), false, 0, ""},
     };
 }

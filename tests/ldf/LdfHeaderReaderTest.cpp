@@ -87,31 +87,34 @@ TEST(LdfHeaderReader, Statements)
     }
 }
 
-// A block comment that ends inside a keyword line leaves another statement
-// in its code part: the reader of the keyword refuses it.
-TEST(LdfHeaderReader, StatementGivenToTheWrongReader)
+// A block comment that ends inside a line leaves the code behind it: that
+// code is the statement, whatever words the comment held.
+TEST(LdfHeaderReader, CodeBehindTheEndOfACommentIsTheStatement)
 {
     const struct {
-        const char* keywordLine;
-        bool result;
-        uint8_t code;
-        const char* log;
+        const char* line;
+        double speed;
+        const char* channel;
     } cases[] = {
-        {"LIN_protocol_version */ LIN_speed = 1;", false, 12,
-            "Check LIN_protocol_version. Line(2) LIN_speed = 1;.\r\n"},
-        {"LIN_language_version */ LIN_speed = 1;", false, 13,
-            "Check LIN_language_version. Line(2) LIN_speed = 1;.\r\n"},
-        {"LDF_file_revision */ LIN_speed = 1;", false, 14, "Check LDF_file_revision. Line(2) LIN_speed = 1;.\r\n"},
-        {"LIN_speed */ Channel_name = \"x\";", false, 15, "Check LIN_speed. Line(2) Channel_name = \"x\";.\r\n"},
-        {"Channel_name */ LIN_speed = 1;", true, 0, "No channel_name Line(2) LIN_speed = 1;.\r\n"},
+        {"LIN_protocol_version */ LIN_speed = 1;", 1.0, ""},
+        {"LIN_language_version */ LIN_speed = 1;", 1.0, ""},
+        {"LDF_file_revision */ LIN_speed = 1;", 1.0, ""},
+        {"LIN_speed */ Channel_name = \"x\";", 0.0, "x"},
+        {"Channel_name */ LIN_speed = 1;", 1.0, ""},
     };
     for (const auto& c : cases) {
         NetConfigLdfFile file;
-        EXPECT_EQ(file.LoadText(Lines({"/* open", c.keywordLine})), c.result) << c.keywordLine;
-        EXPECT_EQ(file.GetErrorCode(), c.code) << c.keywordLine;
-        EXPECT_STREQ(file.GetLog(), c.log) << c.keywordLine;
+        EXPECT_TRUE(file.LoadText(Lines({"/* open", c.line}))) << c.line << ": " << file.GetLog();
+        EXPECT_EQ(file.GetErrorCode(), 0) << c.line;
+        EXPECT_STREQ(file.GetLog(), "") << c.line;
+        EXPECT_EQ(file.GetSpeed(), c.speed) << c.line;
+        EXPECT_STREQ(file.GetChannelName(), c.channel) << c.line;
     }
+}
 
+// A statement given to the reader of another keyword is refused by it.
+TEST(LdfHeaderReader, StatementGivenToTheWrongReader)
+{
     // The same through a direct call: the line buffer is what is quoted.
     NetConfigLdfFile file;
     LdfLineReader lines;

@@ -81,8 +81,11 @@ TEST(LdfReader, LineKindsAndTheDriversOwnStatements)
         {"description file", Lines({"LIN_description_file;"}), true, "", LdfSection::DescriptionFile},
         {"redundant closing bracket", Lines({"LIN_description_file;", "}", "LIN_description_file;"}), true,
             "Redundant bracket. Line(2) }.\r\n", LdfSection::DescriptionFile},
-        {"redundant opening bracket", Lines({"", "  { x"}), true, "Redundant bracket. Line(2) { x.\r\n",
+        {"redundant opening bracket", Lines({"", "  {"}), true, "Redundant bracket. Line(2) {.\r\n",
             LdfSection::None},
+        {"redundant opening bracket before a statement", Lines({"", "  { x"}), false,
+            "Redundant bracket. Line(2) {.\r\nPossible undefined tag, check this line: Line(2) x\r\n",
+            LdfSection::UndefinedTag},
         {"undefined tag", Lines({"LIN_description_file;", "  Foo = 1; // note", "Nodes {"}), false,
             "Possible undefined tag, check this line: Line(2) Foo = 1; // note\r\n", LdfSection::UndefinedTag},
         {"node capability file", Lines({"LIN_description_file;", "node_capability_file;"}), false,
@@ -92,7 +95,7 @@ TEST(LdfReader, LineKindsAndTheDriversOwnStatements)
             true, "", LdfSection::Comment},
         {"line comment alone", Lines({"// Foo = 1;"}), true, "", LdfSection::None},
         {"end-of-file mark", Lines({"LIN_description_file;", "\x1A"}), true, "", LdfSection::DescriptionFile},
-        {"comment line before a keyword", Lines({"/* c */ Nodes {"}), true, "", LdfSection::Comment},
+        {"comment before a keyword", Lines({"/* c */ Nodes {", "}"}), true, "", LdfSection::Nodes},
         {"keyword with further letters", Lines({"Signals_x {", "  S1: 8, 0, M;", "}"}), true, "",
             LdfSection::Signals},
         {"last line without line end", Lines({"LIN_description_file;", "Nodes { }"}) + "Foo", false,
@@ -164,12 +167,13 @@ TEST(LdfReader, CommentsAndTheNetworkName)
     NetConfigLdfFile file;
     ASSERT_TRUE(file.LoadText(Lines({"/* Network: BodyLin */", "// not kept", "/* first", " * second",
         "   end */", "/* Network: Later */"})));
-    ASSERT_EQ(file.GetCommentsCount(), 4u);
+    ASSERT_EQ(file.GetCommentsCount(), 5u);
     EXPECT_STREQ(file.GetComment(0), "/* Network: BodyLin */");
     EXPECT_STREQ(file.GetComment(1), "/* first\r\n");
-    EXPECT_STREQ(file.GetComment(2), "* second\r\n");
-    EXPECT_STREQ(file.GetComment(3), "/* Network: Later */");
-    EXPECT_EQ(file.GetComment(4), nullptr);
+    EXPECT_STREQ(file.GetComment(2), " * second\r\n") << "a line of a comment keeps its indentation";
+    EXPECT_STREQ(file.GetComment(3), "   end */");
+    EXPECT_STREQ(file.GetComment(4), "/* Network: Later */");
+    EXPECT_EQ(file.GetComment(5), nullptr);
     EXPECT_STREQ(file.GetNetworkName(), "Later") << "a later Network: comment names the network";
     EXPECT_EQ(file.GetSection(), LdfSection::Comment);
 
@@ -179,6 +183,73 @@ TEST(LdfReader, CommentsAndTheNetworkName)
     NetConfigLdfFile bare;
     ASSERT_TRUE(bare.LoadText(Lines({"/*Network:*/"})));
     EXPECT_STREQ(bare.GetNetworkName(), "") << "one piece names nothing";
+}
+
+TEST(LdfReader, CommentEndOutsideACommentIsLoggedAndSkipped)
+{
+    const std::string warning = "WARNING. Comment end \"*/\" outside a comment is skipped. Line(";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string log;
+    } cases[] = {
+        {"on a line of its own", Lines({"LIN_description_file;", "/* note */", "*/", "LIN_speed = 19.2 kbps;"}),
+            warning + "3) */.\r\n"},
+        {"after a comment on its line", Lines({"/* note */ */", "LIN_speed = 19.2 kbps;"}),
+            warning + "1) /* note */ */.\r\n"},
+        {"before a statement", Lines({"*/ LIN_speed = 19.2 kbps;"}), warning + "1) */ LIN_speed = 19.2 kbps;.\r\n"},
+        {"inside a statement", Lines({"LIN_speed = 19.2 */ kbps;"}), warning + "1) LIN_speed = 19.2 */ kbps;.\r\n"},
+        {"inside a section", Lines({"LIN_speed = 19.2 kbps;", "Nodes {", "  Slaves: S1, */ S2;", "}"}),
+            warning + "3) Slaves: S1, */ S2;.\r\n"},
+        {"closing a comment of several lines", Lines({"/* note", "*/", "LIN_speed = 19.2 kbps;"}), ""},
+        {"in a quoted text", Lines({"LIN_speed = 19.2 kbps;", "Channel_name = \"a*/b\";"}), ""},
+    };
+    for (const auto& c : cases) {
+        NetConfigLdfFile file;
+        EXPECT_TRUE(file.LoadText(c.text)) << c.name << ": " << file.GetLog();
+        EXPECT_EQ(file.GetLog(), c.log) << c.name;
+        EXPECT_EQ(file.GetSpeed(), 19.2) << c.name;
+    }
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(Lines({"/* note */", "*/", "LIN_speed = 19.2 kbps;", "Nodes {",
+        "  Slaves: S1, */ S2;", "}"})));
+    ASSERT_EQ(file.GetCommentsCount(), 1u) << "the mark is no comment";
+    EXPECT_STREQ(file.GetComment(0), "/* note */");
+    ASSERT_EQ(file.GetSlaveNodesCount(), 2u);
+    EXPECT_STREQ(file.GetSlaveNode(1)->GetName(), "S2");
+}
+
+// Code that shares its line with a block comment is read, whichever side of
+// the comment it stands on; the comment is kept as on a line of its own.
+TEST(LdfReader, CodeBesideABlockCommentIsRead)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* comment;
+    } cases[] = {
+        {"after a comment", Lines({"/* c */ LIN_speed = 19.2 kbps;", "Nodes {", "  Master: M, 5 ms, 0.1 ms;",
+            "}"}), "/* c */"},
+        {"a section after a comment", Lines({"LIN_speed = 19.2 kbps;", "/* c */ Nodes {",
+            "  Master: M, 5 ms, 0.1 ms;", "}"}), "/* c */"},
+        {"after the end of a comment of several lines", Lines({"/* first", "end */ LIN_speed = 19.2 kbps;",
+            "Nodes {", "  Master: M, 5 ms, 0.1 ms;", "}"}), "/* first\r\n"},
+        {"before a comment", Lines({"LIN_speed = 19.2 kbps; /* c */", "Nodes { /* c */",
+            "  Master: M, 5 ms, 0.1 ms;", "}"}), nullptr},
+        {"between two comments", Lines({"/* a */ LIN_speed = 19.2 kbps; /* b */", "Nodes {",
+            "  Master: M, 5 ms, 0.1 ms;", "}"}), "/* a *//* b */"},
+    };
+    for (const auto& c : cases) {
+        NetConfigLdfFile file;
+        EXPECT_TRUE(file.LoadText(c.text)) << c.name << ": " << file.GetLog();
+        EXPECT_EQ(file.GetSpeed(), 19.2) << c.name;
+        ASSERT_NE(file.GetMasterNode(), nullptr) << c.name << ": " << file.GetLog();
+        EXPECT_STREQ(file.GetMasterNode()->GetName(), "M") << c.name;
+        if (c.comment != nullptr) {
+            ASSERT_GE(file.GetCommentsCount(), 1u) << c.name;
+            EXPECT_STREQ(file.GetComment(0), c.comment) << c.name;
+        }
+    }
 }
 
 TEST(LdfReader, ByteOrderAndSectionFlags)

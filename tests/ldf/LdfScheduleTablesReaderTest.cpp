@@ -57,8 +57,7 @@ struct LogCase {
 std::vector<LogCase> LogCases()
 {
     return {
-        {"table on one line", WithFrames("2.1", {"Schedule_tables {", "  T1 { F1 delay 10 ms; }", "}"}), false, 28,
-            "Check Schedule Table:  Line(19) T1 { F1 delay 10 ms; }.\r\n"},
+        {"table on one line", WithFrames("2.1", {"Schedule_tables {", "  T1 { F1 delay 10 ms; }", "}"}), true, 0, ""},
         {"keyword line of another statement", WithFrames("2.1", {"Schedule_tables_x {", "}"}), true, 0, ""},
         {"entry naming nothing",
             WithFrames("2.1", {"Schedule_tables {", "  T1 {", "    F9 delay 10 ms;", "  }", "}"}), false, 28,

@@ -89,8 +89,7 @@ const LogCase kLogCases[] = {
         "Malformed signals section. Line(8) 0;.\r\n"},
     {"end of the file inside the section", "2.1", {"Signals {", "  S1: 8, 0, M;"}, false, 0, ""},
     {"end of the file inside an entry", "2.1", {"Signals {", "  S1: 8, 0,"}, false, 0, ""},
-    {"entries on the keyword line", "2.1", {"Signals { S1: 8, 0, M; }"}, true, 0,
-        "WARNING. Entries on the keyword line of a section are not read. Line(6) Signals { S1: 8, 0, M; }.\r\n"},
+    {"entries on the keyword line", "2.1", {"Signals { S1: 8, 0, M; }"}, true, 0, ""},
     {"unknown publisher and subscribers", "2.2", {"Signals {", "  S1: 8, 0, Ghost, Nobody;", "}"}, true, 0, ""},
     {"diagnostic size 7 in 2.0", "2.0", {"Diagnostic_signals {", "  D1: 7, 0;", "}"}, true, 0,
         "WARNING. Diagnostic signal with size not equal 8 bits: D1. Warning for line (7) D1: 7, 0;.\r\n"},
@@ -108,8 +107,7 @@ const LogCase kLogCases[] = {
         {"Signals {", "  S1: 8, 0, M;", "}", "Signal_groups {", "  G1: 16 {", "    S1, 0, 1;", "  }", "}"}, false, 29,
         "Malformed signal groups section. Line(11) S1, 0, 1;.\r\n"},
     {"group member on the closing line", "2.1",
-        {"Signals {", "  S1: 8, 0, M;", "}", "Signal_groups {", "  G1: 16 {", "    S1, 8; }", "}"}, true, 0,
-        "WARNING. Entry on the line of a closing brace is not read. Line(11) S1, 8; }.\r\n"},
+        {"Signals {", "  S1: 8, 0, M;", "}", "Signal_groups {", "  G1: 16 {", "    S1, 8; }", "}"}, true, 0, ""},
     {"group closing line with a semicolon", "2.1", {"Signal_groups {", "  G1: 16 {", "  };", "}"}, true, 0, ""},
     {"group header of one token", "2.1", {"Signal_groups {", "  G1 {", "  }", "}"}, false, 29,
         "Malformed signal groups section. Line(7) G1 {.\r\n"},
@@ -243,7 +241,7 @@ TEST(LdfSignalReaders, SectionFrame)
         {"blank and comment lines between entries",
             Lines({"Signals {", "", "  // S0: 8, 0, M;", "  S1: 8, 0, M; // first", "  /* S2 */", "}"}), {"S1"}, {}},
         {"closing brace with more text",
-            Lines({"Signals {", "  S1: 8, 0, M;", "}  Nodes {", "Nodes {", "  Slaves: A;", "}"}), {"S1"}, {"A"}},
+            Lines({"Signals {", "  S1: 8, 0, M;", "}  Nodes {", "  Slaves: A;", "}"}), {"S1"}, {"A"}},
         {"a keyword with further letters", Lines({"Signals_x {", "  S1: 8, 0, M;", "}"}), {"S1"}, {}},
     };
     for (const auto& c : cases) {
@@ -336,8 +334,7 @@ TEST(LdfSignalReaders, SignalGroupsLinkTheirMembers)
         "}",
     })));
     EXPECT_EQ(file.GetLog(), std::string("Missing signal definition: D1. Line(19) D1, 8;.\r\n"
-                                         "Missing signal definition: S9. Line(20) S9, 8;.\r\n"
-                                         "WARNING. Entry on the line of a closing brace is not read. Line(28) S1, 2; }.\r\n"));
+                                         "Missing signal definition: S9. Line(20) S9, 8;.\r\n"));
     ASSERT_EQ(file.GetSignalGroupsCount(), 3u);
     const ILdfSignalGroup* g1 = file.GetSignalGroup(0);
     const ILdfSignalGroup* g2 = file.GetSignalGroup(1);
@@ -347,12 +344,12 @@ TEST(LdfSignalReaders, SignalGroupsLinkTheirMembers)
     EXPECT_EQ(GroupMembers(g1), (std::vector<std::string>{"S1", "S2"})) << "only standard signals are members";
     EXPECT_STREQ(g2->GetName(), "G2") << "a header joined over lines";
     EXPECT_EQ(GroupMembers(g2), (std::vector<std::string>{"S3"}));
-    EXPECT_EQ(GroupMembers(g3), (std::vector<std::string>{"S3"})) << "S1 stood on the closing line";
+    EXPECT_EQ(GroupMembers(g3), (std::vector<std::string>{"S3", "S1"})) << "S1 stood on the closing line";
     const ILdfStandardSignal* s1 = file.FindStandardSignalByName("S1");
     const ILdfStandardSignal* s2 = file.FindStandardSignalByName("S2");
     const ILdfStandardSignal* s3 = file.FindStandardSignalByName("S3");
-    EXPECT_EQ(s1->GetSignalGroup(), g1);
-    EXPECT_EQ(s1->GetGroupOffset(), 0);
+    EXPECT_EQ(s1->GetSignalGroup(), g3) << "the last group that names a signal";
+    EXPECT_EQ(s1->GetGroupOffset(), 2);
     EXPECT_EQ(s2->GetSignalGroup(), g1);
     EXPECT_EQ(s2->GetGroupOffset(), 0x10);
     EXPECT_EQ(s3->GetSignalGroup(), g3) << "the last group that names a signal";

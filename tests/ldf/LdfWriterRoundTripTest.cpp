@@ -4,6 +4,7 @@
 // would refuse or misread come back whole; the known losses of a round trip,
 // one named test each.
 #include "LdfCorpus.h"
+#include "LdfGrammarCheck.h"
 #include "LdfModelCompare.h"
 #include "LdfTestUtil.h"
 
@@ -29,7 +30,9 @@
 
 namespace {
 
+using ldftest::IsLin2OrLater;
 using ldftest::Lines;
+using ldftest::MissingRequiredSections;
 using ldftest::LdfModelDifferences;
 
 // The model read back from the writer's text.
@@ -42,13 +45,15 @@ void ReadBack(const NetConfigLdfFile& file, NetConfigLdfFile& reread)
 class LdfWriterCorpusTest : public ldftest::LdfCorpusFileTest {};
 
 // The sections of an LDF text that hold nothing ("Name {" directly followed
-// by "}"), one per line.
+// by "}"), one per line; Node_attributes, which the grammar of LIN 2.0 and
+// later requires, is not counted.
 std::string EmptySections(const std::string& text)
 {
     std::string empty;
     const StringList lines = SplitByChars(text, "\r\n");
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i].back() == '{' && lines[i][0] != '\t' && lines[i + 1] == "}") {
+        if (lines[i].back() == '{' && lines[i][0] != '\t' && lines[i + 1] == "}" &&
+            lines[i] != "Node_attributes {") {
             empty += lines[i] + "\n";
         }
     }
@@ -90,12 +95,48 @@ TEST_P(LdfWriterCorpusTest, ReadWriteReadGivesTheSameModel)
     EXPECT_EQ(WriteLdfText(reread), text);
     EXPECT_EQ(EmptySections(text), "");
     EXPECT_EQ(LinesOutsideTheGrammar(text), "");
-    // Node attributes only where the original had some (LIN 1.3 files have none).
+    EXPECT_EQ(MissingRequiredSections(text), "");
+    // Node attributes where the original had some, and in every file of LIN
+    // 2.0 or later; LIN 1.3 files have none.
     std::ifstream in(GetParam(), std::ios::binary);
     const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const bool hadNodeAttributes =
         !TrimmedCopy(ldftest::SectionBody(ldftest::WithoutComments(original), "Node_attributes")).empty();
-    EXPECT_EQ(text.find("\r\nNode_attributes {\r\n") != std::string::npos, hadNodeAttributes);
+    EXPECT_EQ(text.find("\r\nNode_attributes {\r\n") != std::string::npos,
+        hadNodeAttributes || IsLin2OrLater(text));
+    // A block comment at the head of the file keeps its lines (without the
+    // blanks at their ends).
+    if (original.rfind("/*", 0) == 0) {
+        std::string lines;
+        std::string head = original.substr(0, original.find("*/") + 2);
+        ReplaceAll(head, "\r\n", "\n");
+        size_t start = 0;
+        for (size_t end = head.find('\n'); start <= head.size(); end = head.find('\n', start)) {
+            std::string line = head.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            TrimRight(line);
+            lines += line + "\r\n";
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+        EXPECT_EQ(text.substr(0, lines.size()), lines);
+    }
+}
+
+TEST(LdfWriterRoundTrip, GrammarCheckFindsTheMissingSections)
+{
+    const std::string head = Lines({"LIN_description_file ;", "LIN_protocol_version = \"2.1\";",
+        "LIN_language_version = \"2.1\";", "LIN_speed = 19.2 kbps;", "Nodes {", "}", "Signals {", "}", "Frames {",
+        "}"});
+    EXPECT_EQ(MissingRequiredSections(head), "Schedule_tables {\nNode_attributes {\n");
+    EXPECT_EQ(MissingRequiredSections(head + Lines({"Node_attributes {", "}", "Schedule_tables {", "}"})), "");
+    std::string lin13 = head;
+    ReplaceAll(lin13, "2.1", "1.3");
+    EXPECT_EQ(MissingRequiredSections(lin13 + Lines({"Schedule_tables {", "}"})), "");
+    EXPECT_EQ(MissingRequiredSections(Lines({"Signals {", "}"})),
+        "LIN_description_file\nLIN_protocol_version =\nLIN_language_version =\nLIN_speed =\nNodes {\nFrames {\n"
+        "Schedule_tables {\n");
 }
 
 TEST(LdfWriterRoundTrip, GrammarCheckFindsTheRefusedLines)
@@ -214,7 +255,7 @@ TEST(LdfWriterRoundTrip, UnclosedBlockCommentIsRefusedWithItsLineAndWrittenClose
     EXPECT_EQ(file.GetErrorCode(), 0);
     ASSERT_EQ(file.GetUnconditionalFramesCount(), 2u);
     const std::string text = WriteLdfText(file);
-    EXPECT_EQ(text.rfind("/* note without end\r\n\r\n*/\r\nLIN_description_file ;\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("/* note without end\r\n*/\r\nLIN_description_file ;\r\n", 0), 0u) << text;
     NetConfigLdfFile reread;
     ReadBack(file, reread);
     EXPECT_EQ(reread.GetUnconditionalFramesCount(), 2u);
@@ -229,6 +270,30 @@ TEST(LdfWriterRoundTrip, UnclosedBlockCommentIsRefusedWithItsLineAndWrittenClose
     // Closed on a later line, a comment is no fault.
     NetConfigLdfFile closed;
     EXPECT_TRUE(closed.LoadText(Lines({"/* a", "   b */"}) + kTwoFrames)) << closed.GetLog();
+}
+
+TEST(LdfWriterRoundTrip, BlockCommentKeepsItsLines)
+{
+    // The lines of a block comment as the file has them: indented, blank,
+    // with a "Network:" and a keyword among them; each written once, without
+    // the blanks at its end.
+    const std::string comment = Lines({"/* ", "  Here you will find an odd case,   ", "", "\tNetwork: Body",
+        "  Nodes { are not read here }", "*/"});
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(comment + kTwoFrames)) << file.GetLog();
+    EXPECT_STREQ(file.GetNetworkName(), "Body");
+    ASSERT_EQ(file.GetCommentsCount(), 6u);
+    EXPECT_STREQ(file.GetComment(1), "  Here you will find an odd case,\r\n");
+    EXPECT_STREQ(file.GetComment(2), "\r\n");
+    const std::string text = WriteLdfText(file);
+    EXPECT_EQ(text.rfind(Lines({"/*", "  Here you will find an odd case,", "", "\tNetwork: Body",
+                             "  Nodes { are not read here }", "*/", "LIN_description_file ;"}),
+                  0),
+        0u)
+        << text;
+    NetConfigLdfFile reread;
+    ReadBack(file, reread);
+    EXPECT_EQ(WriteLdfText(reread), text) << "a second write repeats the first";
 }
 
 TEST(LdfWriterRoundTrip, CommentCutByANulByteIsWrittenClosed)

@@ -422,6 +422,41 @@ TEST(LdfWriter, NodeAttributesOnlyForSlavesThatHaveThem)
             "\t\tLIN_protocol = \"2.1\";", "\t\tconfigured_NAD=0x00;", "\t}", "}"}));
 }
 
+TEST(LdfWriter, NodeAttributesSectionOfEveryLin2File)
+{
+    // The grammar of LIN 2.0 and later requires the section, also empty; LIN
+    // 1.x files have none.
+    const struct {
+        const char* protocol;
+        const char* language;
+        bool written;
+    } cases[] = {
+        {"2.1", "2.1", true},
+        {"2.0", "", true},
+        {"2.2", "2.2", true},
+        {"ISO17987:2015", "ISO17987:2015", true},
+        {"J2602_1_1.0", "J2602_3_1.0", true},
+        {"1.3", "2.0", true},
+        {"1.3", "1.3", false},
+        {"1.2", "", false},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        NetConfigLdfFile file;
+        file.SetProtocolVersion(c.protocol);
+        file.SetLanguageVersion(c.language);
+        AddMaster(file, "M1");
+        AddSlave(file, "S1");
+        EXPECT_EQ(Section(file, WriteLdfNodeAttributes), c.written ? Lines({"Node_attributes {", "}"}) : "")
+            << c.protocol << " " << c.language;
+        NetConfigLdfFile without;
+        without.SetProtocolVersion(c.protocol);
+        without.SetLanguageVersion(c.language);
+        EXPECT_EQ(Section(without, WriteLdfNodeAttributes), c.written ? Lines({"Node_attributes {", "}"}) : "")
+            << c.protocol << " " << c.language << ", no nodes";
+    }
+}
+
 TEST(LdfWriter, NodeAttributesOfTheFullBlock)
 {
     NetConfigLdfFile file;

@@ -4,6 +4,7 @@
 #include "ldf/LdfFileFormat.h"
 #include "ldf/LdfMasterNode.h"
 #include "ldf/LdfNode.h"
+#include "ldf/LdfSlaveNode.h"
 #include "ldf/LdfSignalEncodingType.h"
 #include "ldf/LdfSignalRepresentation.h"
 #include "ldf/LdfStandardSignal.h"
@@ -11,10 +12,17 @@
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/NetToLdf.h"
+#include "ldf/text/LdfWriter.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetDataBase.h"
 #include "netmodel/NetFileFormats.h"
+#include "quarvel/IFrameCommand.h"
+#include "quarvel/ILdfDiagnosticFrame.h"
+#include "quarvel/ILdfDiagnosticSignal.h"
 #include "quarvel/ILdfLogicalValue.h"
+#include "quarvel/ILdfScheduleTable.h"
+#include "quarvel/IProductId.h"
+#include "quarvel/ITask.h"
 #include "LdfTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +273,166 @@ TEST(NetToLdf, DiagnosticAddressPropertyBeforeAttribute)
         ASSERT_NE(node, nullptr) << c.name;
         EXPECT_EQ(node->GetDiagnosticAddress(), c.address) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(NetToLdf, VersionsOfTheNetworkOrItsNodes)
+{
+    // LIN tools read no file without its versions: the language is the
+    // protocol's when the network gives none, the protocol a node's when the
+    // network names none, else 2.1.
+    struct Case {
+        const char* name;
+        const char* protocol; // null: none
+        const char* language;
+        const char* masterProtocol;
+        const char* slaveProtocol;
+        const char* expectedProtocol;
+        const char* expectedLanguage;
+    };
+    const Case cases[] = {
+        {"both given", "2.2", "2.1", nullptr, nullptr, "2.2", "2.1"},
+        {"protocol only", "2.1", nullptr, nullptr, nullptr, "2.1", "2.1"},
+        {"empty language", "1.3", "", nullptr, nullptr, "1.3", "1.3"},
+        {"the master's", nullptr, nullptr, "2.0", "2.2", "2.0", "2.0"},
+        {"a slave's", "", nullptr, nullptr, "2.2", "2.2", "2.2"},
+        {"none", nullptr, nullptr, nullptr, nullptr, "2.1", "2.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Network network;
+        if (c.protocol != nullptr) {
+            network.database.Properties().Append("Protocol version", c.protocol);
+        }
+        if (c.language != nullptr) {
+            network.database.Properties().Append("Language version", c.language);
+        }
+        if (c.masterProtocol != nullptr) {
+            network.master->Attributes().Append("Protocol version", c.masterProtocol);
+        }
+        if (c.slaveProtocol != nullptr) {
+            network.slave->Attributes().Append("Protocol version", c.slaveProtocol);
+        }
+        auto file = network.Convert();
+        EXPECT_STREQ(file->GetProtocolVersion(), c.expectedProtocol);
+        EXPECT_STREQ(file->GetLanguageVersion(), c.expectedLanguage);
+    }
+}
+
+TEST(NetToLdf, SlavesOfALin2NetworkGetTheAttributesTheGrammarRequires)
+{
+    Network network;
+    network.database.Properties().Append("Protocol version", "2.1");
+    NetEcu* other = network.database.AddEcu(std::make_unique<NetEcu>("S2"));
+    other->Attributes().Append("Protocol version", "2.0");
+    auto file = network.Convert();
+    const auto* slave = dynamic_cast<const LdfSlaveNode*>(file->LookupNode("S"));
+    ASSERT_NE(slave, nullptr);
+    EXPECT_TRUE(slave->HasAttributes());
+    EXPECT_STREQ(slave->GetLinProtocol(), "\"2.1\"") << "the network's, quoted as the reader keeps it";
+    EXPECT_EQ(slave->GetConfiguredNad(), 5) << "its diagnostic address";
+    ASSERT_NE(slave->GetProductId(), nullptr);
+    EXPECT_EQ(slave->GetProductId()->GetSupplierId(), 0);
+    EXPECT_EQ(slave->GetProductId()->GetFunctionId(), 0);
+    EXPECT_FALSE(slave->GetProductId()->HasVariant());
+    const auto* second = dynamic_cast<const LdfSlaveNode*>(file->LookupNode("S2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(second->GetLinProtocol(), "\"2.0\"") << "its own";
+    EXPECT_EQ(second->GetConfiguredNad(), 0);
+    const std::string text = WriteLdfText(*file);
+    EXPECT_NE(text.find(ldftest::Lines({"Node_attributes {", "\tS {", "\t\tLIN_protocol = \"2.1\";",
+                  "\t\tconfigured_NAD=0x05;", "\t\tproduct_id=0x0000, 0x0000;", "\t}"})),
+        std::string::npos)
+        << text;
+
+    // The slaves of a LIN 1.3 network have no such attributes.
+    Network lin13;
+    lin13.database.Properties().Append("Protocol version", "1.3");
+    auto old = lin13.Convert();
+    const auto* plain = dynamic_cast<const LdfSlaveNode*>(old->LookupNode("S"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->HasAttributes());
+    EXPECT_STREQ(plain->GetLinProtocol(), "");
+    EXPECT_EQ(plain->GetProductId(), nullptr);
+    EXPECT_EQ(WriteLdfText(*old).find("Node_attributes"), std::string::npos);
+}
+
+TEST(NetToLdf, FramesOfTheDiagnosticIdsWithoutSignalsAreTheDiagnosticFrames)
+{
+    Network network;
+    const auto addMessage = [&network](const char* name, uint64_t id) {
+        auto message = std::make_unique<NetMessage>();
+        message->SetName(name);
+        message->SetId(id);
+        message->SetSize(8);
+        return network.database.AddMessage(std::move(message));
+    };
+    addMessage("Request", 0x3C);
+    addMessage("Response", 0x3D);
+    addMessage("Again", 0x3C);
+    addMessage("Empty", 0x12);
+    auto file = network.Convert();
+    EXPECT_EQ(file->GetDiagnosticFramesCount(), 2u) << "one of each";
+    for (const char* name : {"MasterReq", "SlaveResp"}) {
+        const ILdfDiagnosticFrame* frame = file->FindDiagnosticFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        ASSERT_EQ(frame->GetSignalsCount(), 8u) << name;
+        EXPECT_STREQ(frame->GetSignal(7)->GetName(), (std::string(name) + "B7").c_str());
+        EXPECT_EQ(frame->GetSignal(7)->GetOffset(), 56);
+    }
+    EXPECT_EQ(file->FindDiagnosticFrameByName("MasterReq")->GetId(), 0x3C);
+    EXPECT_EQ(file->FindDiagnosticFrameByName("SlaveResp")->GetId(), 0x3D);
+    EXPECT_EQ(file->GetDiagnosticSignalsCount(), 16u);
+    EXPECT_EQ(file->LookupUnconditionalFrame(std::string_view("Request")), nullptr);
+    ASSERT_NE(file->LookupUnconditionalFrame(std::string_view("Empty")), nullptr) << "other frames stay";
+    EXPECT_NE(file->LookupUnconditionalFrame(std::string_view("F")), nullptr) << "one with signals stays too";
+}
+
+TEST(NetToLdf, ScheduleTableOfEveryFrameInTheSlotItNeeds)
+{
+    // 1.4 times 34 header bits and 10 bits a byte of the response and its
+    // checksum, at the speed, rounded up to the master's time base.
+    struct Case {
+        const char* name;
+        const char* baudrate; // null: none
+        const char* timeBase; // null: none
+        uint8_t size;
+        double delay;
+    };
+    const Case cases[] = {
+        {"2 bytes at 19.2 kbit/s, time base 5 ms", "19200", "5.000000", 2, 5},
+        {"8 bytes at 19.2 kbit/s, time base 5 ms", "19200", "5.000000", 8, 10},
+        {"8 bytes at 19.2 kbit/s, no time base", "19200", nullptr, 8, 10},
+        {"8 bytes at 10.4 kbit/s, no time base", "10400", nullptr, 8, 17},
+        {"8 bytes, no speed", nullptr, "5.000000", 8, 10},
+        {"1 byte at 19.2 kbit/s, time base 1.5 ms", "19200", "1.500000", 1, 4.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Network network;
+        if (c.baudrate != nullptr) {
+            network.database.Properties().Append("Baudrate", c.baudrate);
+        }
+        if (c.timeBase != nullptr) {
+            network.master->Attributes().Append("Time base", c.timeBase);
+        }
+        network.frame->SetSize(c.size);
+        auto file = network.Convert();
+        ASSERT_EQ(file->GetScheduleTablesCount(), 1u);
+        const ILdfScheduleTable* table = file->GetScheduleTable(0);
+        EXPECT_STREQ(table->GetName(), "Normal_Schedule");
+        ASSERT_EQ(table->GetTasksCount(), 1u);
+        const auto* command = dynamic_cast<const IFrameCommand*>(table->GetTask(0)->GetCommand());
+        ASSERT_NE(command, nullptr);
+        EXPECT_STREQ(command->GetFrame()->GetName(), "F");
+        EXPECT_DOUBLE_EQ(table->GetTask(0)->GetWrittenDelay(), c.delay);
+    }
+    NetDataBase empty(&Formats());
+    empty.SetProtocol(NetProtocol::Lin);
+    EXPECT_EQ(ConvertNetToLdf(empty)->GetScheduleTablesCount(), 0u) << "no frame, no table";
 }
 
 } // namespace

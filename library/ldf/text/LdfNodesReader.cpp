@@ -86,6 +86,10 @@ bool ReadLdfNodes(NetConfigLdfFile& file, std::string& line, LdfLineReader& line
     if (!lines.ReadLine(line, statement)) {
         return false;
     }
+    if (!statement.empty() && statement[0] == '}') {
+        // A section without a master and without slaves.
+        return true;
+    }
     StringList pieces;
     for (;;) {
         if (!ReadLdfStatement(line, statement, lines)) {

@@ -132,14 +132,26 @@ bool ReadLdfStatements(NetConfigLdfFile& file, LdfLineReader& lines)
     // The line buffer handed to the section readers; it starts with the code
     // part of the keyword line.
     std::string line;
+    lines.SetStrayCommentEndHandler([&file, &lines](std::string_view text) {
+        LogLdfLine(file, "WARNING. Comment end \"*/\" outside a comment is skipped. Line(", lines, text);
+    });
     while (lines.ReadLine(raw, line)) {
-        if (raw.empty()) {
+        // The lines of a block comment begun on an earlier line are kept with
+        // it, the blank ones too.
+        const bool beganInside = lines.BeganInsideBlockComment();
+        if (raw.empty() && !beganInside) {
             continue;
         }
-        if (raw.compare(0, 2, "/*") == 0 || raw[0] == '*') {
+        if (beganInside || raw.compare(0, 2, "/*") == 0 || raw[0] == '*') {
             file.SetSection(LdfSection::Comment);
-            ReadLdfComment(file, lines.GetCommentPart());
-            continue;
+            if (!lines.GetCommentPart().empty()) {
+                ReadLdfComment(file, lines.GetCommentPart());
+            }
+            if (line.empty() || (!beganInside && raw[0] == '*')) {
+                continue;
+            }
+            // Code behind a comment that opens the line is read as the line.
+            raw = line;
         }
         if (line.empty()) {
             // A line comment alone, or a line inside a block comment.

@@ -22,6 +22,9 @@
 #include "quarvel/IProductId.h"
 #include "quarvel/ITask.h"
 
+#include <initializer_list>
+#include <string_view>
+
 namespace {
 
 std::string Decimal(uint32_t value)
@@ -284,6 +287,17 @@ std::string ValueLine(const ILdfValue& value)
 
 } // namespace
 
+bool IsLdfVersionTwoOrLater(const NetConfigLdfFile& file)
+{
+    for (const std::string_view version : {std::string_view(file.GetProtocolVersion()),
+             std::string_view(file.GetLanguageVersion())}) {
+        if (!version.empty() && version.substr(0, 2) != "1.") {
+            return true;
+        }
+    }
+    return false;
+}
+
 void WriteLdfNodeAttributes(const NetConfigLdfFile& file, std::string& out)
 {
     // Without a master the Nodes section is left out, and a block for a slave
@@ -293,7 +307,7 @@ void WriteLdfNodeAttributes(const NetConfigLdfFile& file, std::string& out)
         const ILdfSlaveNode* node = file.GetSlaveNode(i);
         return node != nullptr && HasNodeAttributes(*node);
     };
-    if (!HasItem([slaves] { return slaves; }, written)) {
+    if (!IsLdfVersionTwoOrLater(file) && !HasItem([slaves] { return slaves; }, written)) {
         return;
     }
     AppendLdfLine(out, "Node_attributes {");

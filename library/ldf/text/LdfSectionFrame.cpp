@@ -4,6 +4,7 @@
 #include "util/TextUtil.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +21,10 @@ bool HoldsEntry(std::string_view code)
 // backslash does not count); npos when there is none.
 size_t FindClosingBrace(std::string_view code)
 {
+    // Most member lines hold no brace at all.
+    if (std::memchr(code.data(), '}', code.size()) == nullptr) {
+        return std::string_view::npos;
+    }
     bool quoted = false;
     for (size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];

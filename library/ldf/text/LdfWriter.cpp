@@ -126,7 +126,11 @@ void WriteLdfComments(const NetConfigLdfFile& file, std::string& out)
     // "*/" closes it.
     SourceLexer lexer;
     for (size_t i = 0; i < file.GetCommentsCount(); ++i) {
-        const std::string_view comment = file.GetComment(i);
+        std::string_view comment = file.GetComment(i);
+        // A line of a comment that runs on was kept with its own line end.
+        if (comment.size() >= 2 && comment.substr(comment.size() - 2) == "\r\n") {
+            comment.remove_suffix(2);
+        }
         AppendLdfLine(out, comment);
         for (size_t c = 0; c < comment.size(); ++c) {
             lexer.Advance(comment[c], c + 1 < comment.size() ? comment[c + 1] : '\r');

@@ -24,6 +24,11 @@ void WriteLdfFile(const NetConfigLdfFile& file, TextFile& textFile);
 // The whole database as LDF text.
 std::string WriteLdfText(const NetConfigLdfFile& file);
 
+// True when the file is one of LIN 2.0 or later: its protocol or language
+// version text names no LIN 1.x ("2.1", "ISO17987:2015", "J2602_1_1.0").
+// The grammar of such files requires the Node_attributes section.
+bool IsLdfVersionTwoOrLater(const NetConfigLdfFile& file);
+
 // The first object that the writer cannot write so that it reads back, named
 // by its kind and its place ("signal 3 of the Signals section"): an object
 // without a name, whose entry the reader would refuse or misread. Empty when
@@ -46,8 +51,9 @@ std::string FormatDoubleTrimmed(double value);
 std::string FormatLdfNumber(double value);
 
 // ---- Header ----
-// The kept comment lines; a line "*/" after them when they leave a block
-// comment open, so that no statement after them becomes comment.
+// The kept comment lines, each as the file had it (a line kept with its own
+// line end gets no second one); a line "*/" after them when they leave a
+// block comment open, so that no statement after them becomes comment.
 void WriteLdfComments(const NetConfigLdfFile& file, std::string& out);
 void WriteLdfDescriptionFileHeader(const NetConfigLdfFile& file, std::string& out);
 void WriteLdfProtocolVersion(const NetConfigLdfFile& file, std::string& out);
@@ -84,8 +90,10 @@ void WriteLdfDiagnosticFrames(const NetConfigLdfFile& file, std::string& out);
 // ---- Node attributes and schedule tables ----
 // Blocks only for the slaves of a database with a master node that have
 // attributes (a block was read for them, or one differs from its value after
-// construction); left out without such a slave. No LIN_protocol statement
-// without its text.
+// construction). Written, empty when there is no such slave, for every file
+// of LIN 2.0 or later (by its protocol or language version), whose grammar
+// requires the section; left out for LIN 1.x and unknown versions without
+// such a slave. No LIN_protocol statement without its text.
 void WriteLdfNodeAttributes(const NetConfigLdfFile& file, std::string& out);
 void WriteLdfScheduleTables(const NetConfigLdfFile& file, std::string& out);
 
