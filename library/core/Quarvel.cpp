@@ -3,9 +3,11 @@
 #include "arxml/NetConfigArxmlFile.h"
 #include "core/NetFileFormatTable.h"
 #include "core/OwnedList.h"
+#include "core/WorkspaceDiagFeed.h"
 #include "core/WorkspacePieces.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "diag/CDiagnoseLib.h"
+#include "util/LoadBudget.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetConfigWorkspaceStream.h"
@@ -70,7 +72,7 @@ private:
 
 } // namespace
 
-Quarvel::Quarvel()
+Quarvel::Quarvel() : diagLoadBudget_(CDiagnoseLib::NewLoadBudget()), netLoadBudget_(NetConfig::NewLoadBudget())
 {
     ResetElement();
 }
@@ -133,6 +135,7 @@ bool Quarvel::LoadWorkspace(const char* path)
 {
     return CallWithoutThrow(false, [&] { return ReadWorkspace(path); }, [this, path](const char* reason) {
         workspaceStream_ = nullptr;
+        workspaceDiagFeed_ = nullptr;
         ReportFailure("loading", path, reason);
     });
 }
@@ -166,26 +169,37 @@ bool Quarvel::ReadWorkspace(const char* path)
     const std::string pathText = path;
     NanoXML document;
     // With a network configuration to take them, the network file elements
-    // are read while the file is parsed. The callback outlives the parse in
-    // the elements kept: it reaches the feed only while the parse runs.
+    // are read while the file is parsed; the diagnostic parts take their
+    // bytes of the load budget as they are parsed. The callback outlives the
+    // parse in the elements kept: it reaches the feeds only while the parse
+    // runs. When the call ends, the diagnostic feed gives back what no
+    // library took over, as the document with those parts goes.
+    WorkspaceDiagFeed diagFeed(document, pathText, *diagLoadBudget_);
     std::unique_ptr<NetConfigWorkspaceStream> stream;
     std::unique_ptr<WorkspaceParseFeed> feed;
-    auto feedSlot = std::make_shared<WorkspaceParseFeed*>(nullptr);
     if (!netConfigs_.empty()) {
         stream = std::make_unique<NetConfigWorkspaceStream>(netConfigs_.back()->GetFormats());
         feed = std::make_unique<WorkspaceParseFeed>(document, *stream);
-        *feedSlot = feed.get();
-        document.SetElementCallback([feedSlot](NanoXML* element) {
-            if (*feedSlot != nullptr && element != nullptr) {
-                (*feedSlot)->Take(*element);
-            }
-        });
     }
+    struct Feeds {
+        WorkspaceDiagFeed* diag = nullptr;
+        WorkspaceParseFeed* network = nullptr;
+    };
+    auto feeds = std::make_shared<Feeds>(Feeds{&diagFeed, feed.get()});
+    document.SetElementCallback([feeds](NanoXML* element) {
+        if (element == nullptr || feeds->diag == nullptr || feeds->diag->Take(*element)) {
+            return;
+        }
+        if (feeds->network != nullptr) {
+            feeds->network->Take(*element);
+        }
+    });
     bool result = true;
     NanoXmlParseResult parse;
     const bool loaded = document.LoadFile(path, false, parse);
-    *feedSlot = nullptr;
+    *feeds = Feeds();
     workspaceStream_ = stream.get();
+    workspaceDiagFeed_ = &diagFeed;
     if (!loaded) {
         // A document the parser refused (a broken end tag, too many elements for its size) says where.
         const std::string reason = parse.Parsed() ? parse.Message() : platform::ReadFailureReason(pathText);
@@ -211,6 +225,7 @@ bool Quarvel::ReadWorkspace(const char* path)
         }
     }
     workspaceStream_ = nullptr;
+    workspaceDiagFeed_ = nullptr;
     // The desktop program reports the diagnostic library's log after a failed load.
     if (!result && !diagnoseLibs_.empty()) {
         diagnoseLibs_.back()->AppendLog(log_);
@@ -225,6 +240,20 @@ bool Quarvel::WriteWorkspace(const char* path)
         log_ += "ERROR: Workspace file not saved: no file was named (the path is " +
                 std::string(path == nullptr ? "null" : "empty") + ").\n";
         // As after any failed save, the desktop program reports the diagnostic library's log.
+        if (!diagnoseLibs_.empty()) {
+            diagnoseLibs_.back()->AppendLog(log_);
+        }
+        return false;
+    }
+    // A file that would not read back is not written at all: the old one stays.
+    bool readsBack = true;
+    for (const WorkspacePiece& piece : WorkspacePieces()) {
+        if (piece.checkReadBack != nullptr) {
+            readsBack = piece.checkReadBack(*this, log_) && readsBack;
+        }
+    }
+    if (!readsBack) {
+        log_ += "ERROR: Workspace file \"" + std::string(path) + "\" was not saved: it would not read back.\n";
         if (!diagnoseLibs_.empty()) {
             diagnoseLibs_.back()->AppendLog(log_);
         }
@@ -278,6 +307,7 @@ INetConfig* Quarvel::CreateNetConfig()
         nullptr,
         [&]() -> INetConfig* {
             NetConfig* config = AppendNew(netConfigs_, &StandardNetFileFormats());
+            config->SetLoadBudget(netLoadBudget_);
             element_.AddChild(&config->GetElement());
             return config;
         },
@@ -320,6 +350,7 @@ IDiagnoseLib* Quarvel::CreateDiagnoseLib()
         nullptr,
         [&]() -> IDiagnoseLib* {
             CDiagnoseLib* library = AppendNew(diagnoseLibs_);
+            library->SetLoadBudget(diagLoadBudget_);
             element_.AddChild(&library->GetSourceElement());
             return library;
         },

@@ -15,11 +15,13 @@
 
 class CArxmlDatabase;
 class CDiagnoseLib;
+class LoadBudget;
 class NetConfig;
 class NetConfigArxmlFile;
 class NetConfigDbcFile;
 class NetConfigLdfFile;
 class NetConfigWorkspaceStream;
+class WorkspaceDiagFeed;
 
 class Quarvel final : public IQuarvel {
 public:
@@ -62,6 +64,15 @@ public:
     // What the network configuration read of the workspace file while it was
     // parsed; null outside LoadWorkspace.
     NetConfigWorkspaceStream* GetWorkspaceStream() const { return workspaceStream_; }
+    // What the diagnostic parts of the workspace file took of the load budget
+    // while it was parsed; null outside LoadWorkspace.
+    WorkspaceDiagFeed* GetWorkspaceDiagFeed() const { return workspaceDiagFeed_; }
+    // The one load budget of all diagnostic libraries of the root (tests
+    // lower its limit).
+    LoadBudget& GetDiagLoadBudget() const { return *diagLoadBudget_; }
+    // The one load budget of all network configurations of the root (tests
+    // lower its limit).
+    LoadBudget& GetNetLoadBudget() const { return *netLoadBudget_; }
 
 private:
     // The work of LoadWorkspace and SaveWorkspace, which run it so that no
@@ -81,5 +92,8 @@ private:
     std::vector<std::unique_ptr<CArxmlDatabase>> arxmlDatabases_;
     NanoXML element_;
     std::string log_;
+    std::shared_ptr<LoadBudget> diagLoadBudget_; // never null
+    std::shared_ptr<LoadBudget> netLoadBudget_;  // never null
     NetConfigWorkspaceStream* workspaceStream_ = nullptr; // not owned; set while a workspace file is read
+    WorkspaceDiagFeed* workspaceDiagFeed_ = nullptr;      // not owned; set while a workspace file is read
 };

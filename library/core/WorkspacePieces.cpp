@@ -1,6 +1,7 @@
 #include "core/WorkspacePieces.h"
 
 #include "core/Quarvel.h"
+#include "core/WorkspaceDiagFeed.h"
 #include "diag/CDiagnoseLib.h"
 #include "netmodel/NetConfig.h"
 #include "xml/NanoXML.h"
@@ -22,6 +23,15 @@ void StreamNetConfigs(Quarvel& root, NanoXmlStreamWriter& writer, std::string& l
     for (const std::unique_ptr<NetConfig>& config : root.GetNetConfigs()) {
         config->WriteXml(writer, &lines);
     }
+}
+
+bool CheckNetConfigs(Quarvel& root, std::string& lines)
+{
+    bool result = true;
+    for (const std::unique_ptr<NetConfig>& config : root.GetNetConfigs()) {
+        result = config->CheckWorkspaceReadBack(&lines) && result;
+    }
+    return result;
 }
 
 bool HasNetConfig(const Quarvel& root)
@@ -48,6 +58,7 @@ WorkspacePiece NetConfigPiece()
     piece.ownerName = "network configuration";
     piece.write = &WriteNetConfigs;
     piece.stream = &StreamNetConfigs;
+    piece.checkReadBack = &CheckNetConfigs;
     piece.hasOwner = &HasNetConfig;
     piece.read = &ReadNetConfig;
     return piece;
@@ -65,13 +76,19 @@ bool HasDiagnoseLib(const Quarvel& root)
     return !root.GetDiagnoseLibs().empty();
 }
 
-bool ReadDiagnoseLib(Quarvel& root, NanoXML& piece, std::string&)
+bool ReadDiagnoseLib(Quarvel& root, NanoXML& piece, std::string& lines)
 {
-    // Its children change owner one by one; the library builds its model
-    // from them at once, so the ECUs show and a later save writes them.
+    // Its children change owner one by one, with what they took of the load
+    // budget while the file was parsed; the library builds its model from
+    // them at once, so the ECUs show and a later save writes them.
     CDiagnoseLib& library = *root.GetDiagnoseLibs().back();
-    library.AdoptDiagnoseLibElement(&piece);
-    return library.Build();
+    WorkspaceDiagFeed* feed = root.GetWorkspaceDiagFeed();
+    const uint64_t taken = feed != nullptr ? feed->HandOver(piece) : 0;
+    const std::string leftOut = feed != nullptr ? feed->LeftOutLine(piece) : std::string();
+    library.AdoptDiagnoseLibElement(&piece, taken);
+    const bool built = library.Build();
+    lines += leftOut;
+    return built && leftOut.empty();
 }
 
 WorkspacePiece DiagnoseLibPiece()

@@ -24,6 +24,10 @@ struct WorkspacePiece {
     // The same elements written one after the other as children of the
     // writer's open element; null: write's elements are written instead.
     void (*stream)(Quarvel& root, NanoXmlStreamWriter& writer, std::string& lines) = nullptr;
+    // Before anything is written: false, with a line in lines for each
+    // object of the kind whose element would not read back whole, when the
+    // workspace file must not be written. Null: every element reads back.
+    bool (*checkReadBack)(Quarvel& root, std::string& lines) = nullptr;
     // True when the root holds an object of the kind to take a piece.
     bool (*hasOwner)(const Quarvel& root) = nullptr;
     // Hands a piece to the root's newest object of the kind (the piece may

@@ -3,6 +3,9 @@
 // workspace cannot hold.
 #include "core/Quarvel.h"
 
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/NetConfigDbcFile.h"
 #include "diag/CDiagnoseLib.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetMessage.h"
@@ -16,6 +19,7 @@
 #include "diag/DiagCorpus.h"
 #include "diag/DiagModelCompare.h"
 #include "diag/DiagSampleModel.h"
+#include "support/CorpusFiles.h"
 #include "xml/XmlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -578,6 +582,115 @@ TEST(QuarvelWorkspace, DbcNetworkComesBackWithItsComment)
     ASSERT_NE(file->FindSignal(1, "S"), nullptr);
     EXPECT_EQ(std::string(file->FindSignal(1, "S")->GetComment()), comment);
     EXPECT_STREQ(config.GetDataBase(0)->GetName(), "net");
+}
+
+// Saves the network of the DBC file into a workspace and loads that back into
+// a new root: each result and the signal names of every message, in order.
+struct DbcWorkspaceTrip {
+    NetLoadResult loaded = NetLoadResult::Failed;
+    bool saved = false;
+    bool restored = false;
+    std::string log;
+    std::vector<std::string> signalNames; // "message: signal signal ..."
+
+    DbcWorkspaceTrip(const TempFolder& folder, const std::string& dbcPath)
+    {
+        Quarvel first;
+        loaded = NewConfig(first).LoadDbc(dbcPath.c_str());
+        const std::string path = folder.File("trip.xzel");
+        saved = first.SaveWorkspace(path.c_str());
+        log = first.GetLog();
+        Quarvel second;
+        NetConfig& config = NewConfig(second);
+        restored = second.LoadWorkspace(path.c_str());
+        log += second.GetLog();
+        if (config.GetDataBaseCount() == 0) {
+            return;
+        }
+        const INetDataBase* network = config.GetDataBase(0);
+        for (size_t m = 0; m < network->GetMessageCount(); ++m) {
+            const INetMessage* message = network->GetMessage(m);
+            std::string names = std::string(message->GetName()) + ":";
+            for (size_t s = 0; s < message->GetSignalCount(); ++s) {
+                names += std::string(" ") + message->GetSignal(s)->GetName();
+            }
+            signalNames.push_back(names);
+        }
+    }
+};
+
+TEST(QuarvelWorkspace, SignalsRunTogetherOnOneLineSaveAndLoadBack)
+{
+    // A lost line break between two signals: both are read, and the
+    // workspace saved from them loads back.
+    TempFolder folder;
+    const std::string dbc = WriteFile(folder, "joined.dbc",
+        "VERSION \"\"\n\nBU_: ABS\n\nBO_ 835 BREMSE_33: 8 ABS\n"
+        " SG_ whlspeed_FL : 0|16@1+ (0.015625,0) [0|100] \"m/s\" Vector__XXX  "
+        "SG_ whlspeed_FR : 16|16@1+ (0.015625,0) [0|100] \"m/s\" Vector__XXX\n"
+        " SG_ whlspeed_RL : 32|16@1+ (0.015625,0) [0|100] \"m/s\" Vector__XXX\n");
+    const DbcWorkspaceTrip trip(folder, dbc);
+    EXPECT_EQ(trip.loaded, NetLoadResult::Ok);
+    EXPECT_TRUE(trip.saved) << trip.log;
+    EXPECT_TRUE(trip.restored) << trip.log;
+    EXPECT_EQ(trip.signalNames, (std::vector<std::string>{"BREMSE_33: whlspeed_FL whlspeed_FR whlspeed_RL"}));
+}
+
+TEST(QuarvelWorkspace, CorpusFileWithSignalsRunTogetherSavesAndLoadsBack)
+{
+    const std::string corpusFile = (corpus::Folder("dbc") / "cantools/tests/files/dbc/abs.dbc").string();
+    const std::string original = xmltest::ReadFile(corpusFile);
+    const size_t second = original.find("\r\n SG_ whlspeed_FR ");
+    if (original.empty() || second == std::string::npos) {
+        GTEST_SKIP() << "the corpus file " << corpusFile << " is absent";
+    }
+    TempFolder folder;
+    std::string joined = original;
+    joined.replace(second, 2, " ");
+    const DbcWorkspaceTrip reference(folder, WriteFile(folder, "abs.dbc", original));
+    const DbcWorkspaceTrip trip(folder, WriteFile(folder, "abs_joined.dbc", joined));
+    EXPECT_EQ(trip.loaded, reference.loaded);
+    EXPECT_TRUE(trip.saved) << trip.log;
+    EXPECT_TRUE(trip.restored) << trip.log;
+    ASSERT_FALSE(reference.signalNames.empty());
+    EXPECT_EQ(trip.signalNames, reference.signalNames);
+}
+
+TEST(QuarvelWorkspace, SaveThatWouldNotReadBackIsRefused)
+{
+    // A name the workspace reader refuses (no statement of the DBC reader
+    // gives one any more) makes the save fail before anything is written.
+    TempFolder folder;
+    const std::string dbc = WriteFile(folder, "net.dbc",
+        "VERSION \"\"\n\nBU_: A\n\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" A\n");
+    Quarvel root;
+    IDiagnoseLib* library = root.CreateDiagnoseLib();
+    NetConfig& config = NewConfig(root);
+    ASSERT_EQ(config.LoadDbc(dbc.c_str()), NetLoadResult::Ok);
+    const std::string path = WriteFile(folder, "kept.xzel", "the old workspace");
+    auto* file = dynamic_cast<NetConfigDbcFile*>(config.GetDbcFile());
+    ASSERT_NE(file, nullptr);
+    DbcSignal& signal = *file->GetMessageList().at(0)->GetSignalList().at(0);
+    signal.AddUndeclaredReceiver("a,b");
+    EXPECT_FALSE(root.SaveWorkspace(path.c_str()));
+    const std::string lines =
+        "ERROR: Network \"net\" cannot be stored in a workspace file that reads back: signal \"S\" of message \"M\": "
+        "the undeclared receiver \"a,b\" is no name.\n"
+        "ERROR: Workspace file \"" + path + "\" was not saved: it would not read back.\n";
+    EXPECT_EQ(root.GetLog(), lines);
+    EXPECT_EQ(library->GetLog(), lines);
+    EXPECT_TRUE(Contains(config.GetLog(), "the undeclared receiver \"a,b\" is no name"));
+    EXPECT_EQ(xmltest::ReadFile(path), "the old workspace");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"kept.xzel", "net.dbc"}));
+
+    // Likewise a sender.
+    DbcMessage& message = *file->GetMessageList().at(0);
+    message.SetSender(nullptr);
+    message.SetUndeclaredSender("two words");
+    EXPECT_FALSE(root.SaveWorkspace(path.c_str()));
+    EXPECT_TRUE(Contains(root.GetLog(), "message \"M\": the undeclared transmitter \"two words\" is no name"))
+        << root.GetLog();
+    EXPECT_EQ(xmltest::ReadFile(path), "the old workspace");
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+// The one load budget of the network configurations of a root: a DBC or LDF
+// load takes its file's size from it before the file is read, a file that
+// does not fit is refused with a line, and a clear or a deletion gives back.
+#include "core/Quarvel.h"
+
+#include "netmodel/NetConfig.h"
+#include "quarvel/INetConfig.h"
+#include "util/LoadBudget.h"
+#include "xml/XmlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using TempFolder = xmltest::TemporaryFolder;
+
+std::string WriteFile(const TempFolder& folder, const std::string& name, const std::string& bytes)
+{
+    const std::string path = folder.File(name);
+    xmltest::WriteFile(path, bytes);
+    return path;
+}
+
+const char* const kDbc = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\nBO_ 1 M1: 8 A\n"
+                         " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" B\n";
+
+const char* const kLdf = "LIN_description_file;\nLIN_protocol_version = \"2.1\";\nLIN_language_version = \"2.1\";\n"
+                         "LIN_speed = 19.2 kbps;\nNodes {\n  Master: M, 5 ms, 0.1 ms;\n  Slaves: S;\n}\n"
+                         "Signals {\n  s0: 8, 0, M, S;\n}\nFrames {\n  f0: 1, M, 1 {\n    s0, 0;\n  }\n}\n";
+
+TEST(RootNetLoadBudget, ConfigurationsOfOneRootShareIt)
+{
+    TempFolder folder;
+    const std::string dbc = WriteFile(folder, "a.dbc", kDbc);
+    const std::string ldf = WriteFile(folder, "a.ldf", kLdf);
+    const uint64_t dbcBytes = std::filesystem::file_size(dbc);
+    const uint64_t ldfBytes = std::filesystem::file_size(ldf);
+    Quarvel root;
+    LoadBudget& budget = root.GetNetLoadBudget();
+    EXPECT_EQ(budget.GetLimit(), NetConfig::MaxLoadBytes);
+    budget.SetLimit(2 * dbcBytes + ldfBytes);
+    INetConfig* first = root.CreateNetConfig();
+    INetConfig* second = root.CreateNetConfig();
+    EXPECT_EQ(first->LoadDbc(dbc.c_str()), NetLoadResult::Ok) << first->GetLog();
+    EXPECT_EQ(second->LoadLdf(ldf.c_str()), NetLoadResult::Ok) << second->GetLog();
+    EXPECT_EQ(budget.GetTaken(), dbcBytes + ldfBytes);
+
+    // One more byte than is left: the file is not read, its file object is
+    // kept as after any load, and no network is added.
+    budget.SetLimit(2 * dbcBytes + ldfBytes - 1);
+    EXPECT_EQ(second->LoadDbc(dbc.c_str()), NetLoadResult::Failed);
+    EXPECT_EQ(std::string(second->GetLog()),
+              "ERROR: DBC file \"" + dbc + "\" cannot be read: its " + std::to_string(dbcBytes) + " bytes and the " +
+                  std::to_string(dbcBytes + ldfBytes) + " bytes loaded before are more than the " +
+                  std::to_string(2 * dbcBytes + ldfBytes - 1) +
+                  " bytes of DBC and LDF files all network loads together may hold.\n");
+    EXPECT_EQ(second->GetDbcFileCount(), 1u);
+    EXPECT_EQ(second->GetDataBaseCount(), 1u);
+    EXPECT_EQ(budget.GetTaken(), dbcBytes + ldfBytes);
+
+    // A clear gives back what the configuration's loads took, a deletion too.
+    first->Clear();
+    EXPECT_EQ(budget.GetTaken(), ldfBytes);
+    EXPECT_EQ(second->LoadDbc(dbc.c_str()), NetLoadResult::Ok) << second->GetLog();
+    EXPECT_EQ(budget.GetTaken(), dbcBytes + ldfBytes);
+    EXPECT_TRUE(root.DeleteNetConfig(second));
+    EXPECT_EQ(budget.GetTaken(), 0u);
+
+    // A file that cannot be opened takes nothing and says why, as before.
+    EXPECT_EQ(first->LoadDbc(folder.File("missing.dbc").c_str()), NetLoadResult::FileNotOpened);
+    EXPECT_EQ(budget.GetTaken(), 0u);
+    root.Clear();
+    EXPECT_EQ(root.GetNetLoadBudget().GetTaken(), 0u);
+
+    // A configuration made on its own has a budget of its own.
+    NetConfig alone(nullptr);
+    EXPECT_NE(&alone.GetLoadBudget(), &root.GetNetLoadBudget());
+}
+
+// A failed load keeps its file object and what its load took, until the clear.
+TEST(RootNetLoadBudget, FailedLoadsHoldTheirBytesUntilTheClear)
+{
+    TempFolder folder;
+    const std::string broken = WriteFile(folder, "broken.dbc", std::string(kDbc) + "BO_ x\n");
+    Quarvel root;
+    INetConfig* config = root.CreateNetConfig();
+    EXPECT_NE(config->LoadDbc(broken.c_str()), NetLoadResult::Ok);
+    EXPECT_EQ(root.GetNetLoadBudget().GetTaken(), std::filesystem::file_size(broken));
+    config->Clear();
+    EXPECT_EQ(root.GetNetLoadBudget().GetTaken(), 0u);
+}
+
+} // namespace
