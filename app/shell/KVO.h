@@ -566,6 +566,8 @@ private:
 
     // Makes the menus, actions and tabs that the loaded files call for visible.
     void ShowMenusForLoadedFiles();
+    // True when the network container holds a CAN or LIN network.
+    bool HasBusNetwork() const;
     // Selects the tab of the view a load asked for.
     void ShowLoadedView(FileView view);
     // Loads count files, loadOne(i) the one at index i, under the wait

@@ -5,6 +5,10 @@
 #include "FileRoad.h"
 #include "LibraryText.h"
 
+#include "quarvel/IDiagnoseLib.h"
+#include "quarvel/INetConfig.h"
+#include "quarvel/INetDataBase.h"
+
 #include "xml/NanoXML.h"
 
 #include <QApplication>
@@ -42,6 +46,7 @@ void KVO::ShowMenusForLoadedFiles()
     size_t arxmlFiles = 0;
     bool busFiles = false;
     bool diagnosticFiles = false;
+    bool workspaces = false;
     for (const LoadedFile& file : session_.GetLoadedFiles()) {
         if (!file.loaded) {
             continue;
@@ -50,6 +55,13 @@ void KVO::ShowMenusForLoadedFiles()
         arxmlFiles += kind == FileKind::Arxml ? 1 : 0;
         busFiles = busFiles || kind == FileKind::Dbc || kind == FileKind::Ldf;
         diagnosticFiles = diagnosticFiles || IsDiagnosticFile(kind);
+        workspaces = workspaces || kind == FileKind::Workspace;
+    }
+    // A workspace brings what it held: DBC and LDF networks, a diagnostic model.
+    if (workspaces) {
+        busFiles = busFiles || HasBusNetwork();
+        const IDiagnoseLib* library = GetDiagnoseLib();
+        diagnosticFiles = diagnosticFiles || (library != nullptr && library->GetEcuCount() > 0);
     }
     if (arxmlFiles > 0) {
         ui_.menuARXML->menuAction()->setVisible(true);
@@ -65,6 +77,22 @@ void KVO::ShowMenusForLoadedFiles()
         ui_.tabWidget->setTabVisible(TabDtc, true);
         ui_.tabWidget->setTabVisible(TabNrc, true);
     }
+}
+
+bool KVO::HasBusNetwork() const
+{
+    const INetConfig* config = GetNetConfig();
+    if (config == nullptr) {
+        return false;
+    }
+    for (size_t i = 0; i < config->GetDataBaseCount(); ++i) {
+        const INetDataBase* dataBase = config->GetDataBase(i);
+        if (dataBase != nullptr &&
+            (dataBase->GetProtocol() == NetProtocol::Can || dataBase->GetProtocol() == NetProtocol::Lin)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void KVO::ShowLoadedView(FileView view)

@@ -70,11 +70,23 @@ LoadOutcome LoadOdx(KvoSession& session, const std::string& path, const std::vec
     return {loaded, FileView::Diagnostics};
 }
 
+// A workspace shows what it held: its diagnostic model, else its networks.
 LoadOutcome LoadWorkspace(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
     IQuarvel* root = session.GetRoot();
+    const INetConfig* config = session.GetNetConfig();
+    const IDiagnoseLib* library = session.GetDiagnoseLib();
+    const size_t networksBefore = config != nullptr ? config->GetDataBaseCount() : 0;
+    const size_t ecusBefore = library != nullptr ? library->GetEcuCount() : 0;
     bool loaded = false;
     session.RunRead([&]() { loaded = root->LoadWorkspace(path.c_str()); });
+    // The root reads into the objects it made last, which are the session's.
+    if (library != nullptr && library->GetEcuCount() > ecusBefore) {
+        return {loaded, FileView::Diagnostics};
+    }
+    if (config != nullptr && config->GetDataBaseCount() > networksBefore) {
+        return {loaded, FileView::Network};
+    }
     return {loaded, FileView::None};
 }
 
@@ -157,6 +169,18 @@ std::vector<std::string> AddedLogLines(const std::string& before, const std::str
         start = end + 1;
     }
     return lines;
+}
+
+LibraryLineLevel LevelOfLibraryLine(std::string_view line)
+{
+    const std::string head = ToLower(line.substr(0, line.find(": ")));
+    if (head.find("error") != std::string::npos) {
+        return LibraryLineLevel::Error;
+    }
+    if (head.find("warning") != std::string::npos || head.rfind("unresolved", 0) == 0) {
+        return LibraryLineLevel::Warning;
+    }
+    return LibraryLineLevel::Other;
 }
 
 bool IsDiagnosticFile(FileKind kind)
@@ -419,6 +443,7 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
     if (documentRoot_ == nullptr) {
         documentRoot_ = std::make_unique<XmlDocumentRoot>();
     }
+    const std::string logBefore = diagnoseLib_ != nullptr ? diagnoseLib_->GetLog() : "";
     Stopwatch stopwatch;
     LoadOutcome outcome;
     if (!path.empty()) {
@@ -435,12 +460,13 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
 
     if (!outcome.loaded) {
         logger.LogError("ERROR: Not possible to load file: " + path);
-        logger.LogError(diagnoseLib_ != nullptr ? diagnoseLib_->GetLog() : "");
+        PassOnLibraryLines(logBefore);
         // Not left registered: a second try after mending the file works, and
         // the recent files only list what loaded.
         ForgetFailedFile(path);
         return outcome;
     }
+    PassOnLibraryLines(logBefore);
     RecordDocument(path, loader->kind, exclusions);
     if (configuration_ != nullptr) {
         configuration_->AddFile(path, true);
@@ -450,6 +476,36 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
         configuration_->AddRecentFile(path);
     }
     return outcome;
+}
+
+void KvoSession::PassOnLibraryLines(const std::string& before)
+{
+    if (diagnoseLib_ == nullptr) {
+        return;
+    }
+    NanoLogger& logger = NanoLogger::Instance();
+    size_t passed = 0;
+    size_t withheld = 0;
+    for (std::string& line : AddedLogLines(before, diagnoseLib_->GetLog())) {
+        const LibraryLineLevel level = LevelOfLibraryLine(line);
+        if (level == LibraryLineLevel::Other || passedOnLines_.count(line) != 0) {
+            continue;
+        }
+        // A line held back is counted once as well: the next build repeats it.
+        if (passed == MaxLibraryLinesPerLoad) {
+            ++withheld;
+        } else if (level == LibraryLineLevel::Error) {
+            ++passed;
+            logger.LogError(line);
+        } else {
+            ++passed;
+            logger.LogWarning(line);
+        }
+        passedOnLines_.insert(std::move(line));
+    }
+    if (withheld != 0) {
+        logger.LogWarning("Warning: " + std::to_string(withheld) + " more warning and error lines of the library");
+    }
 }
 
 void KvoSession::RecordDocument(const std::string& path, FileKind kind, const std::vector<std::string>* exclusions)
@@ -487,6 +543,7 @@ void KvoSession::Clear()
     }
     loadedFiles_.clear();
     workspacePath_.clear();
+    passedOnLines_.clear();
     if (configuration_ != nullptr) {
         configuration_->ClearFiles();
     }
@@ -538,7 +595,7 @@ bool KvoSession::SaveNetwork(INetDataBase& dataBase, const std::string& path, co
         }
         const std::string before = file != nullptr ? file->GetLog() : "";
         saved = dataBase.Save(path.c_str());
-        if (!saved && file != nullptr) {
+        if (file != nullptr) {
             reason = AddedLogLines(before, file->GetLog());
         }
     };
@@ -547,11 +604,17 @@ bool KvoSession::SaveNetwork(INetDataBase& dataBase, const std::string& path, co
     } else {
         save();
     }
+    NanoLogger& logger = NanoLogger::Instance();
     if (!saved) {
-        NanoLogger& logger = NanoLogger::Instance();
         logger.LogError("Export failed: " + path);
         for (const std::string& line : reason) {
             logger.LogError(line);
+        }
+    } else {
+        // What the written file changed to be valid in its format (names a
+        // DBC file could not hold as they were).
+        for (const std::string& line : reason) {
+            logger.LogWarning(line);
         }
     }
     return saved;

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class ConfigurationFile;
@@ -46,6 +48,16 @@ bool IsDiagnosticFile(FileKind kind);
 // it when it no longer begins with that), line by line without line ends,
 // empty lines left out.
 std::vector<std::string> AddedLogLines(const std::string& before, const std::string& after);
+
+// What a line of a library log reports.
+enum class LibraryLineLevel { Other, Warning, Error };
+
+// By the line's head (the text before the first ": ", or the whole line): an
+// error when it holds "error" in any case ("ERROR: ...", "CANDELA ERROR: ...",
+// "NanoXML::Parse error: ..."), a warning when it holds "warning" in any case
+// or begins with "Unresolved"; anything else (times, counts, files read) is
+// no report of its own.
+LibraryLineLevel LevelOfLibraryLine(std::string_view line);
 
 // One file that passed the file road.
 struct LoadedFile {
@@ -116,6 +128,11 @@ public:
 
     // ---- Loader table -------------------------------------------------------------
 
+    // The most warning and error lines of the library one load passes on:
+    // a large description with many unresolved references would otherwise
+    // bury the log window.
+    static constexpr size_t MaxLibraryLinesPerLoad = 500;
+
     // Every kind of file the program reads, one row each.
     static const std::vector<FileLoader>& Loaders();
 
@@ -132,7 +149,10 @@ public:
     // log) and records it in the configuration, or with load false only
     // registers it. Not loaded when the library is not bound, the file is
     // listed already, no row reads it or the library refused it; a file that
-    // failed is not left registered.
+    // failed is not left registered. After the load, whether it succeeded or
+    // not, the warning and error lines it added to the diagnostic library's
+    // log are passed on, each line once until Clear: a build reads every
+    // document again and repeats the lines of the files loaded before.
     LoadOutcome LoadFile(const std::string& path, size_t number, size_t count, bool load,
                          const std::vector<std::string>* exclusions);
 
@@ -197,6 +217,11 @@ public:
     XmlDocumentRoot* GetDocumentRoot() const { return documentRoot_.get(); }
 
 private:
+    // Logs the warning and error lines that the diagnostic library's log
+    // gained since it held before and that were not passed on yet: at most
+    // MaxLibraryLinesPerLoad of them, then one warning with the count of the
+    // rest ("Warning: 12 more warning and error lines of the library").
+    void PassOnLibraryLines(const std::string& before);
     // Takes a file that failed to load out of the loaded-files list.
     void ForgetFailedFile(const std::string& path);
     // Records the archive's entries in the configuration (excluded ones not in use).
@@ -221,4 +246,6 @@ private:
     std::function<void()> beforeRead_;
     ReadRunner readRunner_;
     std::unique_ptr<XmlDocumentRoot> documentRoot_;
+    // The library's lines passed on since the last Clear.
+    std::unordered_set<std::string> passedOnLines_;
 };

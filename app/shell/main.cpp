@@ -16,11 +16,6 @@ int main(int argc, char** argv)
         return RunConverterProgram(std::vector<std::string>(argv + 1, argv + argc));
     }
 
-    // The window builds millions of small objects for a large document: with
-    // huge pages behind the heap the first build of a process takes a page
-    // fault per 2 MiB instead of per 4 KiB (a restart, once, before Qt starts).
-    platform::RestartWithHugePageHeap(argv);
-
     // Kept loaded until the process ends.
     const std::string path = platform::GetExecutableFolder() + "/" + KvoWindowModuleName;
     std::string error;

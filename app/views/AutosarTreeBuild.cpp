@@ -6,6 +6,13 @@
 
 #include <QTreeWidget>
 
+namespace {
+
+// Elements walked between two requests for huge pages behind the heap's growth.
+constexpr uint64_t kAdviseEvery = 1024;
+
+} // namespace
+
 AutosarTreeBuild::AutosarTreeBuild(QTreeWidget* tree, QTreeWidgetItem* parent, NanoXML* start, MakeItem makeItem)
     : tree_(tree), parent_(parent), start_(start), makeItem_(std::move(makeItem))
 {
@@ -18,6 +25,10 @@ AutosarTreeBuild::~AutosarTreeBuild()
 
 void AutosarTreeBuild::Open(NanoXML* element, QTreeWidgetItem* parentItem)
 {
+    // The heap grew by what the items before took; the next ones go behind.
+    if (walked_ % kAdviseEvery == 0) {
+        hugePages_.Advise();
+    }
     ++walked_;
     const xmlview::AutosarRule rule = xmlview::ClassifyAutosarElement(element);
     if (rule == xmlview::AutosarRule::Skipped || rule == xmlview::AutosarRule::Hidden) {

@@ -6,6 +6,8 @@
 // complete, in document order.
 #pragma once
 
+#include "util/Platform.h"
+
 #include <QList>
 
 #include <cstddef>
@@ -57,4 +59,6 @@ private:
     QList<QTreeWidgetItem*> pending_;
     uint64_t walked_ = 0;
     bool started_ = false;
+    // The items of a large document are many small heap objects.
+    platform::HeapHugePages hugePages_;
 };

@@ -8,6 +8,8 @@
 // them join the view one by one, before their children.
 #pragma once
 
+#include "util/Platform.h"
+
 #include <QIcon>
 #include <QTreeWidgetItem>
 
@@ -106,4 +108,6 @@ private:
     QTreeWidgetItem* queuedParent_ = nullptr;
     uint64_t built_ = 0;
     bool started_ = false;
+    // The items of a large document are millions of small heap objects.
+    platform::HeapHugePages hugePages_;
 };

@@ -171,7 +171,17 @@ void KVO::on_actionEditParam(QTreeWidget* editTreeParam, IUDSFunction* functionP
     paramEdit_.savedText = item->text(column);
     paramEdit_.startText = paramEdit_.savedText;
     if (column == 1) {
-        const std::string start = ParamValueEdit::EditorStartText(BytesFromText(item->text(1)), settings_.ValuesInHex);
+        std::string shown = BytesFromText(item->text(1));
+        bool valuesInHex = settings_.ValuesInHex;
+        // A floating-point value is typed as a decimal number, and in hex its
+        // cell shows bytes: the editor starts from the number.
+        const TwData& record = paramTreeRecords_[index];
+        if (valuesInHex && record.vtabValue == nullptr &&
+            ParamValueEdit::KindOf(record.param->GetDataTypeCode()) == ParamValueEdit::Kind::Float) {
+            shown = Text(record.param->GetValueStr());
+            valuesInHex = false;
+        }
+        const std::string start = ParamValueEdit::EditorStartText(shown, valuesInHex);
         paramEdit_.startText = QString::fromUtf8(start.c_str());
     }
     paramEditFunction_ = functionParent;

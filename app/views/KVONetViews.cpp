@@ -18,6 +18,8 @@ namespace {
 
 // Items placed between two looks at the progress bar.
 constexpr size_t ProgressStride = 4096;
+// Items made between two requests for huge pages behind the heap's growth.
+constexpr size_t AdviseStride = 1024;
 
 QTableWidgetItem* MakeCell(const NetCell& cell)
 {
@@ -78,10 +80,13 @@ void KVO::ClearNetworkTree()
 void KVO::BuildNetworkTree()
 {
     ClearNetworkTree();
+    // The rows and items of a large network are many small heap objects.
+    platform::HeapHugePages hugePages;
     // A build that ends within the paint interval moves the bar only to its end.
     lastProgressPaint_ = platform::GetTickCount();
     // Half of the bar for the rows, half for placing them.
-    NetTree tree = NetTreeRows::Build(GetNetConfig(), [this](size_t done, size_t total) {
+    NetTree tree = NetTreeRows::Build(GetNetConfig(), [this, &hugePages](size_t done, size_t total) {
+        hugePages.Advise();
         ShowBuildProgress(done, total * 2);
     });
     netObjectRefs_ = std::move(tree.references);
@@ -96,6 +101,10 @@ void KVO::BuildNetworkTree()
     QTreeWidgetItem* root = nullptr;
     const size_t total = tree.rows.size();
     for (size_t i = 0; i < total; ++i) {
+        // The heap grew by what the items before took; the next ones go behind.
+        if (i % AdviseStride == 0) {
+            hugePages.Advise();
+        }
         const NetTreeRow& row = tree.rows[i];
         auto* item = new QTreeWidgetItem(0);
         item->setText(0, TextFromBytes(row.text));

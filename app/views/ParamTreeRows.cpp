@@ -1,11 +1,15 @@
 #include "ParamTreeRows.h"
 
+#include "views/ParamValueEdit.h"
+
 #include "quarvel/IParam.h"
 #include "quarvel/IVTabValue.h"
 
+#include "util/TextUtil.h"
 #include "util/TextUtilDesktop.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -41,9 +45,51 @@ std::optional<uint64_t> DecimalValue(std::string_view text)
     return negative ? 0 - value : value;
 }
 
+// A hex literal as the library reads a value ("0x" and hex digits); none
+// for any other text and for a number beyond 64 bits.
+std::optional<uint64_t> HexLiteralValue(std::string_view text)
+{
+    if (!IsHexLiteral(text)) {
+        return std::nullopt;
+    }
+    text.remove_prefix(2);
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "0x" and the number's upper-case hex digits, at least two. A negative
+// number shows its two's complement in 32 bits, or in 64 when the parameter
+// is longer than 32 bits or the number needs them.
+std::string IntegerHexText(uint64_t number, bool negative, uint32_t bitLength)
+{
+    constexpr uint64_t smallest32 = uint64_t(0) - (uint64_t(1) << 31);
+    if (negative && bitLength <= 32 && number >= smallest32) {
+        number &= 0xFFFFFFFFu;
+    }
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number, 16);
+    (void)error;
+    std::string text(digits, end);
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'f') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    if (text.size() < 2) {
+        text.insert(0, 2 - text.size(), '0');
+    }
+    return "0x" + text;
+}
+
 // The index of the case that a conditional parameter encodes: the first
 // entry of the first key among its parent's children whose range holds the
-// key's value; 0 when there is no such key, value or entry.
+// key's value; a value that no entry holds takes the case after the last
+// entry's (a multiplexer's default case) when there is one; else 0, also
+// when there is no such key or value.
 size_t SelectedCaseIndex(IParam* param)
 {
     IParam* parent = param->GetParent();
@@ -61,13 +107,14 @@ size_t SelectedCaseIndex(IParam* param)
         return 0;
     }
     const uint32_t value = key->GetValue(0);
-    for (size_t i = 0; i < key->GetVTabValueCount(); ++i) {
+    const size_t entries = key->GetVTabValueCount();
+    for (size_t i = 0; i < entries; ++i) {
         const IVTabValue* entry = key->GetVTabValue(i);
         if (entry != nullptr && entry->GetRangeStart() <= value && value <= entry->GetRangeEnd()) {
             return i;
         }
     }
-    return 0;
+    return entries > 0 && param->GetCaseCount() > entries ? entries : 0;
 }
 
 // Selecting a case gives a conditional parameter that case's bit length.
@@ -121,10 +168,20 @@ std::string ParamTreeRows::ValueText(IParam* param) const
     if (!valuesInHex_) {
         return value.empty() ? "0" : value;
     }
+    // The hex digits of a floating-point number would read as another
+    // number: its bytes say what it is.
+    if (ParamValueEdit::KindOf(param->GetDataTypeCode()) == ParamValueEdit::Kind::Float) {
+        return GetParamValueHex(param);
+    }
+    // A number shows in one form however it was written: "1", "0x1" and
+    // "0x0001" all give "0x01".
     if (IsDecimalNumber(value)) {
         if (const std::optional<uint64_t> number = DecimalValue(value)) {
-            return ToHexByteText(*number);
+            const bool negative = value.front() == '-' && *number != 0;
+            return IntegerHexText(*number, negative, param->GetBitLength());
         }
+    } else if (const std::optional<uint64_t> number = HexLiteralValue(value)) {
+        return IntegerHexText(*number, false, param->GetBitLength());
     }
     return GetParamValueHex(param);
 }
@@ -244,7 +301,6 @@ std::string ParamTreeRows::GetParamValueHex(IParam* param)
     if (byteCount == 0 || byteCount > MaxHexBytes) {
         return std::string();
     }
-    std::vector<unsigned char> buffer(static_cast<size_t>(byteCount), 0);
     const KeptBitLength kept(param);
     IParam* encoded = param;
     // A key that is conditional selects itself, and selecting would set its value.
@@ -254,9 +310,36 @@ std::string ParamTreeRows::GetParamValueHex(IParam* param)
             encoded = selected;
         }
     }
-    size_t byteIndex = 0;
-    encoded->Encode(buffer.data(), &byteIndex, buffer.size());
-    std::string hex = BytesToHexSpaced(buffer.data(), buffer.size());
+    // A string, a byte field or a field of items may take more bytes than
+    // its length says: first room for a few more, then for the most shown.
+    std::vector<unsigned char> buffer;
+    size_t reached = 0;
+    for (const uint64_t room : {byteCount + SpareHexBytes, uint64_t(MaxHexBytes) + 1}) {
+        if (room <= buffer.size()) {
+            continue;
+        }
+        buffer.assign(static_cast<size_t>(room), 0);
+        size_t byteIndex = 0;
+        encoded->Encode(buffer.data(), &byteIndex, buffer.size());
+        reached = byteIndex;
+        if (reached < buffer.size()) {
+            break;
+        }
+    }
+    if (reached >= buffer.size()) {
+        return std::string();
+    }
+    // Past the index there may still be bytes of the field: the end mark of
+    // end-marked items, which what follows starts on.
+    const auto nonZero = std::find_if(buffer.rbegin(), buffer.rend(), [](unsigned char byte) { return byte != 0; });
+    const size_t written = std::max(reached, static_cast<size_t>(buffer.rend() - nonZero));
+    // Fewer bytes than the length says only where the writer would have
+    // passed over every byte of a fixed field of whole bytes: a field whose
+    // value takes fewer (a number of keyed length, an empty string).
+    const bool wholeBytes = param->GetBitLength() % 8 == 0 && param->GetBitPosition() % 8 == 0 &&
+                            param->GetArraySizeMin() <= 1 && encoded == param;
+    const size_t shown = written >= byteCount || wholeBytes ? written : static_cast<size_t>(byteCount);
+    std::string hex = BytesToHexSpaced(buffer.data(), shown);
     hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
     return hex;
 }

@@ -51,6 +51,9 @@ public:
 
     // A parameter of more bytes than this shows no hex value text.
     static constexpr size_t MaxHexBytes = 65536;
+    // Room beyond a parameter's length in which a value that decides its own
+    // length is encoded first.
+    static constexpr size_t SpareHexBytes = 16;
 
     // The display settings the texts and icons follow.
     ParamTreeRows(bool valuesInHex, bool showIcons);
@@ -60,10 +63,14 @@ public:
     // text, array text. All empty for null.
     std::array<std::string, ParamColumnCount> ParamColumns(IParam* param) const;
 
-    // The value column: with values in hex a decimal number (optional "-",
-    // digits, C suffix; a lone "-" is 0) as ToHexByteText of its low 32 bits, any other text
-    // (and a number beyond 64 bits) as the encoded bytes; otherwise the value
-    // text, "0" when empty.
+    // The value column: without values in hex the value text, "0" when
+    // empty. With values in hex a floating-point parameter shows its encoded
+    // bytes; a whole number, decimal (optional "-", digits, C suffix; a lone
+    // "-" is 0) or a hex literal ("0x" and digits), shows as "0x" and all its
+    // upper-case hex digits, at least two, whichever way it was written (a
+    // negative number as its two's complement in 32 bits, or in 64 for a
+    // parameter longer than 32 bits or a number below the 32-bit range); any
+    // other text, and a number beyond 64 bits, as the encoded bytes.
     std::string ValueText(IParam* param) const;
 
     // The entry's range start in decimal, " - " and the end when they differ;
@@ -92,10 +99,13 @@ public:
 
     // The parameter's encoded bytes as upper-case hex without separators:
     // its bit length (times the array minimum above 1) rounded up to bytes,
-    // zero-filled, then encoded; a conditional parameter encodes the case
-    // that the first key among its parent's children selects (case 0 when
-    // that key has no value) and keeps its own bit length. Empty for null,
-    // length 0 or above MaxHexBytes.
+    // zero-filled, then encoded; more when the encoding reaches further (a
+    // string or byte field as long as its value, a field of items), fewer
+    // for a field of whole bytes whose value takes fewer (a number whose
+    // length another parameter holds). A conditional parameter encodes the
+    // case that the first key among its parent's children selects (case 0
+    // when that key has no value) and keeps its own bit length. Empty for
+    // null, length 0 or encodings of more than MaxHexBytes.
     static std::string GetParamValueHex(IParam* param);
 
     // True for the columns shown right-aligned: value, start bit, length,

@@ -140,7 +140,10 @@ std::string ParamValueEdit::EditorStartText(std::string_view shown, bool valuesI
 
 uint32_t ParamValueEdit::ValueBits(uint32_t bitLength)
 {
-    return bitLength == 0 || bitLength > 32 ? 32 : bitLength;
+    if (bitLength == 0) {
+        return 32;
+    }
+    return bitLength > 64 ? 64 : bitLength;
 }
 
 ParamValueEdit::Result ParamValueEdit::Check(std::string_view typed, Kind kind, uint32_t bitLength, bool valuesInHex)
@@ -166,32 +169,32 @@ ParamValueEdit::Result ParamValueEdit::Check(std::string_view typed, Kind kind, 
     if (negative && kind == Kind::Unsigned) {
         return Refused(Quoted(typed) + " is negative and the parameter is unsigned");
     }
-    const uint32_t bits = ValueBits(bitLength);
     uint64_t magnitude = 0;
     const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, hex ? 16 : 10);
     (void)stop;
-    const uint64_t all = (uint64_t(1) << bits) - 1;
-    const bool tooLong = error != std::errc() || magnitude > 0xFFFFFFFFu;
-    if (tooLong && bits == 32) {
-        return Refused(Quoted(typed) + ": a parameter value has at most 32 bits");
+    if (error != std::errc()) {
+        return Refused(Quoted(typed) + ": a parameter value has at most 64 bits");
     }
-    bool fits = !tooLong;
+    const uint32_t bits = ValueBits(bitLength);
+    const uint64_t all = bits >= 64 ? std::numeric_limits<uint64_t>::max() : (uint64_t(1) << bits) - 1;
+    bool fits = true;
     int64_t integer = 0;
     std::string range;
     if (kind == Kind::Unsigned) {
-        fits = fits && magnitude <= all;
+        fits = magnitude <= all;
         integer = static_cast<int64_t>(magnitude);
         range = "0 to " + std::to_string(all);
     } else {
-        const int64_t largest = static_cast<int64_t>(all >> 1);
-        const int64_t smallest = -largest - 1;
+        const uint64_t largest = all >> 1;
+        const int64_t smallest = -static_cast<int64_t>(largest) - 1;
         if (negative) {
-            integer = -static_cast<int64_t>(magnitude);
-            fits = fits && integer >= smallest;
+            // The smallest number has no positive counterpart to negate.
+            fits = magnitude <= largest + 1;
+            integer = magnitude > largest ? smallest : -static_cast<int64_t>(magnitude);
         } else {
             // A positive hex number may give the raw pattern of a negative one.
+            fits = hex ? magnitude <= all : magnitude <= largest;
             integer = static_cast<int64_t>(magnitude);
-            fits = fits && (hex ? magnitude <= all : integer <= largest);
         }
         range = std::to_string(smallest) + " to " + std::to_string(largest);
     }

@@ -51,11 +51,13 @@ public:
     // pattern in hex ("0xFF" in 8 bits). Floating-point numbers: decimal
     // with a point and an optional exponent, finite, and within the range of
     // a 32-bit float for a parameter of at most 32 bits. Anything else is
-    // refused: no character is dropped, no sign ignored, nothing cut.
+    // refused: no character is dropped, no sign ignored, nothing cut; a
+    // number beyond 64 bits is refused whatever the parameter's length.
     static Result Check(std::string_view typed, Kind kind, uint32_t bitLength, bool valuesInHex);
 
     // The bits a value of a parameter of bitLength bits may take: the length,
-    // at most 32 (the library keeps a parameter's value in 32 bits); 32 for
-    // a length of 0, which says nothing about the value.
+    // at most 64 (the library encodes a field of up to 64 bits from the whole
+    // number, a longer one from a number of up to 64 bits); 32 for a length
+    // of 0, which says nothing about the value.
     static uint32_t ValueBits(uint32_t bitLength);
 };

@@ -78,6 +78,7 @@ private slots:
     void otherProtocolAsksNothing();
     void sdfHoldsEveryNetwork();
     void failedSaveLogsTheLibrarysReason();
+    void exportTellsOfNamesMadeValid();
 
     void dialogForm();
     void dialogLeavesArxmlNetworksOut();
@@ -309,6 +310,54 @@ void BusExportTest::failedSaveLogsTheLibrarysReason()
         }
         QVERIFY(!QFile::exists(path));
     }
+}
+
+// A network read from ARXML whose signal name begins with a digit is written
+// with a valid DBC name; the export logs a warning that says so.
+void BusExportTest::exportTellsOfNamesMadeValid()
+{
+    const QByteArray arxml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-2-2.xsd\"><AR-PACKAGES>"
+        "<AR-PACKAGE><SHORT-NAME>Pdus</SHORT-NAME><ELEMENTS><I-SIGNAL-I-PDU><SHORT-NAME>P</SHORT-NAME>"
+        "<LENGTH>1</LENGTH><I-SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING><SHORT-NAME>M</SHORT-NAME>"
+        "<I-SIGNAL-REF DEST=\"I-SIGNAL\">/Pdus/S</I-SIGNAL-REF>"
+        "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER><START-POSITION>0</START-POSITION>"
+        "</I-SIGNAL-TO-I-PDU-MAPPING></I-SIGNAL-TO-PDU-MAPPINGS></I-SIGNAL-I-PDU>"
+        "<I-SIGNAL><SHORT-NAME>S</SHORT-NAME><LENGTH>1</LENGTH>"
+        "<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Pdus/1bit</SYSTEM-SIGNAL-REF></I-SIGNAL>"
+        "<SYSTEM-SIGNAL><SHORT-NAME>1bit</SHORT-NAME></SYSTEM-SIGNAL>"
+        "<CAN-FRAME><SHORT-NAME>F</SHORT-NAME><FRAME-LENGTH>1</FRAME-LENGTH><PDU-TO-FRAME-MAPPINGS>"
+        "<PDU-TO-FRAME-MAPPING><SHORT-NAME>FM</SHORT-NAME><PDU-REF DEST=\"I-SIGNAL-I-PDU\">/Pdus/P</PDU-REF>"
+        "</PDU-TO-FRAME-MAPPING></PDU-TO-FRAME-MAPPINGS></CAN-FRAME>"
+        "<CAN-CLUSTER><SHORT-NAME>Can</SHORT-NAME><CAN-CLUSTER-VARIANTS><CAN-CLUSTER-CONDITIONAL>"
+        "<BAUDRATE>500000</BAUDRATE><PHYSICAL-CHANNELS><CAN-PHYSICAL-CHANNEL><SHORT-NAME>Ch</SHORT-NAME>"
+        "<FRAME-TRIGGERINGS><CAN-FRAME-TRIGGERING><SHORT-NAME>T</SHORT-NAME>"
+        "<FRAME-REF DEST=\"CAN-FRAME\">/Pdus/F</FRAME-REF><CAN-ADDRESSING-MODE>STANDARD</CAN-ADDRESSING-MODE>"
+        "<IDENTIFIER>16</IDENTIFIER></CAN-FRAME-TRIGGERING></FRAME-TRIGGERINGS></CAN-PHYSICAL-CHANNEL>"
+        "</PHYSICAL-CHANNELS></CAN-CLUSTER-CONDITIONAL></CAN-CLUSTER-VARIANTS></CAN-CLUSTER>"
+        "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+    const QString input = Path(QStringLiteral("names.arxml"));
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(arxml), qint64(arxml.size()));
+    file.close();
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(Bytes(input), 1, 1, true, nullptr));
+    INetConfig* config = window->GetNetConfig();
+    QVERIFY(config != nullptr && config->GetDataBaseCount() == 1);
+    const QString output = Path(QStringLiteral("names.dbc"));
+    window->saveFileNames.enqueue(output);
+    TestLogCapture log;
+    QVERIFY(window->ExportBusNetwork(config->GetDataBase(0)));
+    QCOMPARE(log.lines, QStringList{QStringLiteral("Warning: ") + output +
+                                    QStringLiteral(": the signal name \"1bit\" of message \"P\" is no DBC name: "
+                                                   "written as \"_1bit\"")});
+    QCOMPARE(log.levels, QList<NanoLogger::LogLevel>{NanoLogger::Warning});
+    QFile written(output);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains(" SG_ _1bit : 0|1@1+"));
 }
 
 void BusExportTest::dialogForm()

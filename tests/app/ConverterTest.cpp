@@ -9,6 +9,7 @@
 #include "CommandLineConverter.h"
 #include "ConverterProcess.h"
 #include "NanoLogger.h"
+#include "TestOdxFiles.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -46,6 +47,7 @@ private slots:
     void withoutTheLibrary();
     void failedSaveCarriesTheLibrarysReason();
     void refusedArchiveBombCarriesTheParsersLine();
+    void warningsOfTheLoadsArePrintedOnce();
     void folderWithoutWritePermission();
     void startsNoGuiApplication();
     void loadsNoQtLibrary();
@@ -294,6 +296,31 @@ void ConverterTest::refusedArchiveBombCarriesTheParsersLine()
     QVERIFY2(run.log.contains(line), qPrintable(run.log));
     QVERIFY(run.console.contains(line));
     QVERIFY(!QFile::exists(out));
+}
+
+void ConverterTest::warningsOfTheLoadsArePrintedOnce()
+{
+    // Each file gives no ECU, which the library warns about; every load
+    // builds all files loaded so far, and its log repeats the earlier warnings.
+    QStringList arguments;
+    QStringList paths;
+    for (const char* name : {"first.odx-cs", "second.odx-cs", "third.odx-cs"}) {
+        paths << Path(name);
+        QVERIFY(WriteTestFile(paths.back(), OdxWithoutVariant()));
+        arguments << "-i" << paths.back();
+    }
+    const QString out = Path("out.xzel");
+    arguments << "-o" << out;
+    const ConverterResult run = RunConverter(Program, arguments, folder_->path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const QString warning = QStringLiteral("ODX Warning: no base or ECU variant in ");
+    QCOMPARE(LogTexts(run.log).filter(warning), (QStringList{warning + paths[0], warning + paths[1], warning + paths[2]}));
+    for (const QString& path : paths) {
+        QVERIFY(HasLogEntry(run.log, "WRN", warning + path));
+        QCOMPARE(run.console.count(warning + path), 1);
+    }
+    QVERIFY(QFile::exists(out));
 }
 
 void ConverterTest::folderWithoutWritePermission()

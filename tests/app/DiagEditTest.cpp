@@ -47,6 +47,8 @@ private slots:
     void paramValues();
     void valuesByParamType_data();
     void valuesByParamType();
+    void editedValueKeepsItsForm_data();
+    void editedValueKeepsItsForm();
     void valueEditorStartsFromZero_data();
     void valueEditorStartsFromZero();
     void validationTouchesOnlyTheEditedCell();
@@ -206,9 +208,10 @@ void DiagEditTest::paramValues_data()
                                                << "Warning: value not changed, \"1.5\" is not a whole number";
     QTest::newRow("decimal: decimal comma refused") << false << sid << "2,5" << "34" << "22 01 00 00 "
                                                     << "Warning: value not changed, \"2,5\" is not a whole number";
-    QTest::newRow("hex: prefix added") << true << sid << "1f" << "1F" << "1F 01 00 00 "
+    // An edited number keeps the form of the numbers shown: "0x" and its digits.
+    QTest::newRow("hex: prefix added") << true << sid << "1f" << "0x1F" << "1F 01 00 00 "
                                        << "Param value changed to: 0x1f";
-    QTest::newRow("hex: upper-case prefix") << true << sid << "0X1F" << "1F" << "1F 01 00 00 "
+    QTest::newRow("hex: upper-case prefix") << true << sid << "0X1F" << "0x1F" << "1F 01 00 00 "
                                             << "Param value changed to: 0x1F";
     QTest::newRow("hex: no digits") << true << sid << "zz" << "0x22" << "22 01 00 00 "
                                     << "Warning: value not changed, \"zz\" is not a number";
@@ -219,7 +222,7 @@ void DiagEditTest::paramValues_data()
     QTest::newRow("decimal: beyond the parameter's bits")
         << false << sid << "256" << "34" << "22 01 00 00 "
         << "Warning: value not changed, \"256\": the parameter holds 8 bits (0 to 255)";
-    QTest::newRow("hex: the largest that fits") << true << sid << "0xff" << "FF" << "FF 01 00 00 "
+    QTest::newRow("hex: the largest that fits") << true << sid << "0xff" << "0xFF" << "FF 01 00 00 "
                                                 << "Param value changed to: 0xff";
     QTest::newRow("hex: beyond 32 bits")
         << true << sid << "123456789" << "0x22" << "22 01 00 00 "
@@ -232,8 +235,8 @@ void DiagEditTest::paramValues_data()
                                           << "22 01 00 00 " << "ValueTable value changed to: 12";
     QTest::newRow("entry beyond 32 bits") << false << QStringList{"Mode", "Many"} << "4294967296" << "4 - 9"
                                           << "22 01 00 00 "
-                                          << "Warning: value not changed, \"4294967296\": a parameter value has at "
-                                             "most 32 bits";
+                                          << "Warning: value not changed, \"4294967296\": the parameter holds 32 "
+                                             "bits (0 to 4294967295)";
 }
 
 void DiagEditTest::paramValues()
@@ -338,6 +341,70 @@ void DiagEditTest::valuesByParamType()
                                                                                                             : params[2];
     QCOMPARE(QString::fromLatin1(const_cast<FakeParam*>(edited)->GetValueStr()), modelValue);
     QCOMPARE(TitleMarked(window), !logLine.startsWith(QStringLiteral("Warning")));
+}
+
+void DiagEditTest::editedValueKeepsItsForm_data()
+{
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("editorText");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+
+    // The same number looks the same before and after an edit.
+    QTest::newRow("u16 hex: 1 typed") << "Count" << true << "0x01" << "0x01" << "1" << "0x01";
+    QTest::newRow("u16 hex: 0x0001 typed") << "Count" << true << "0x01" << "0x01" << "0x0001" << "0x01";
+    QTest::newRow("u16 hex: 2 typed") << "Count" << true << "0x01" << "0x01" << "2" << "0x02";
+    QTest::newRow("u16 decimal: 2 typed") << "Count" << false << "1" << "1" << "2" << "2";
+    // 64-bit parameters take and show their whole range.
+    QTest::newRow("u64 hex: above 32 bits") << "Big" << true << "0x00" << "0x00" << "100000000" << "0x100000000";
+    QTest::newRow("u64 decimal: largest") << "Big" << false << "0" << "0" << "18446744073709551615"
+                                          << "18446744073709551615";
+    QTest::newRow("s64 decimal: below 32 bits") << "Wide" << false << "0" << "0" << "-2147483649" << "-2147483649";
+    QTest::newRow("s64 hex: below 32 bits") << "Wide" << true << "0x00" << "0x00" << "-80000001"
+                                            << "0xFFFFFFFF7FFFFFFF";
+    // A floating-point value shows its bytes in hex and is typed as a number.
+    QTest::newRow("f32 hex: the editor holds the number") << "Gain" << true << "40E00000" << "7" << "7" << "40E00000";
+    QTest::newRow("f32 decimal") << "Gain" << false << "7" << "7" << "1.5" << "1.5";
+}
+
+void DiagEditTest::editedValueKeepsItsForm()
+{
+    QFETCH(QString, param);
+    QFETCH(bool, hex);
+    QFETCH(QString, shown);
+    QFETCH(QString, editorText);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+
+    const auto shownService = ShowReadVin(
+        [](GatewayModel& model) {
+            model.positive->AddParam("Count", 16, "1")->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Uint16));
+            model.positive->AddParam("Big", 64, "0")->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Uint64));
+            model.positive->AddParam("Wide", 64, "0")->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Int64));
+            FakeParam* gain = model.positive->AddParam("Gain", 32, "7");
+            gain->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Float32));
+            gain->SetEncoding({0x40, 0xE0, 0x00, 0x00});
+        },
+        hex);
+    TestWindow& window = *shownService->window;
+    QTreeWidget* tree = KvoTestAccess::Form(window).treeWidget_Pos;
+    QTreeWidgetItem* item = ItemAt(tree, {param});
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(1), shown);
+    tree->setCurrentItem(item);
+    KvoTestAccess::EditParam(window, tree, shownService->model.positive, 1);
+    QLineEdit* editor = Editor(item, 1);
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), editorText);
+
+    TestLogCapture log;
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(Editor(item, 1) == nullptr);
+    QCOMPARE(log.lines.filter(QStringLiteral("not changed")), QStringList());
+    QCOMPARE(item->text(1), after);
 }
 
 void DiagEditTest::valueEditorStartsFromZero_data()

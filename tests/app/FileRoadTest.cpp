@@ -2,6 +2,7 @@
 // the unsaved-edits question and the workspace export.
 #include "ConfigurationFile.h"
 #include "FakeDiagnosticModel.h"
+#include "TestOdxFiles.h"
 #include "TestWindow.h"
 
 #include "quarvel/IDiagnoseLib.h"
@@ -72,6 +73,8 @@ private slots:
     void exportToAFolderWithoutWritePermission();
     void progressMovesAsTheFilesAreRead();
     void saveUsesTheWorkspacePath();
+    void aWarningOfALoadReachesTheLogWindowOnce();
+    void aWorkspaceOpensOntoTheTabOfItsContent();
 };
 
 void FileRoadTest::init()
@@ -673,6 +676,50 @@ void FileRoadTest::progressMovesAsTheFilesAreRead()
     QCOMPARE(Steps(values), (QList<int>{0, 100}));
     window->ClearDatabase();
     QCOMPARE(bar->value(), 0);
+}
+
+void FileRoadTest::aWarningOfALoadReachesTheLogWindowOnce()
+{
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    const QString first = Path("first.odx-cs");
+    const QString second = Path("second.odx-cs");
+    QVERIFY(WriteTestFile(first, OdxWithoutVariant()));
+    QVERIFY(WriteTestFile(second, OdxWithoutVariant()));
+    window->OpenFileList({first, second});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(2));
+
+    const QString warning = QStringLiteral("ODX Warning: no base or ECU variant in ");
+    const QStringList shown = form.textBrowser_Log->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(shown.filter(warning), (QStringList{warning + first, warning + second}));
+}
+
+void FileRoadTest::aWorkspaceOpensOntoTheTabOfItsContent()
+{
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QCOMPARE(form.tabWidget->currentIndex(), int(KVO::TabAutosar));
+
+    // A workspace of diagnostics opens onto them, with the trouble and response codes.
+    window->OpenFileList({QStringLiteral(QUARVEL_TEST_DATA_DIR "/app/diag-views.xzel")});
+    QVERIFY(window->GetDiagnoseLib()->GetEcuCount() > 0);
+    QCOMPARE(form.tabWidget->currentIndex(), int(KVO::TabUds));
+    QVERIFY(form.tabWidget->isTabVisible(KVO::TabDtc));
+    QVERIFY(form.tabWidget->isTabVisible(KVO::TabNrc));
+    QVERIFY(!form.actionExportDbcLdf->isVisible());
+
+    // A workspace of a network opens onto the network, which it can export.
+    const QString networks = Path("networks.xzel");
+    window->ClearDatabase();
+    QVERIFY(window->LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr));
+    QVERIFY(window->ExportAll(Bytes(networks)));
+    window->ClearDatabase();
+    form.tabWidget->setCurrentIndex(KVO::TabAutosar);
+    window->OpenFileList({networks});
+    QCOMPARE(window->GetNetConfig()->GetDataBaseCount(), size_t(1));
+    QCOMPARE(form.tabWidget->currentIndex(), int(KVO::TabNetConfig));
+    QVERIFY(form.actionExportDbcLdf->isVisible());
+    QVERIFY(!form.tabWidget->isTabVisible(KVO::TabDtc));
 }
 
 QTEST_MAIN(FileRoadTest)

@@ -5,6 +5,7 @@
 #include "FakeDiagnosticModel.h"
 #include "KvoSession.h"
 #include "TestLogCapture.h"
+#include "TestOdxFiles.h"
 #include "TestWindow.h"
 
 #include "quarvel/IDiagnoseLib.h"
@@ -14,6 +15,7 @@
 #include <QtWidgets>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -40,6 +42,11 @@ private slots:
     void clearEmptiesEverything();
     void exportAllAndTheReasonOfAFailure();
     void addedLogLines();
+    void levelOfLibraryLines();
+    void libraryWarningsArePassedOnOnce();
+    void aFailedLoadPassesOnItsOwnLines();
+    void aFloodOfLibraryLinesIsCut();
+    void workspaceAsksForTheViewOfItsContent();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -334,6 +341,153 @@ void KvoSessionTest::addedLogLines()
         }
         QVERIFY2(lines == c.lines, c.name);
     }
+}
+
+void KvoSessionTest::levelOfLibraryLines()
+{
+    struct Case {
+        const char* line;
+        LibraryLineLevel level;
+    };
+    const Case cases[] = {
+        {"ERROR: malformed XML in file: \"a.odx\"", LibraryLineLevel::Error},
+        {"CANDELA ERROR: the description makes more than 5 objects", LibraryLineLevel::Error},
+        {"ERROR during extracting ODX file from PDX: \"a.odx\"", LibraryLineLevel::Error},
+        {"NanoXML::Parse error: nesting deeper than 1000", LibraryLineLevel::Error},
+        {"ODX Warning: no base or ECU variant in a.odx-cs", LibraryLineLevel::Warning},
+        {"CANDELA Warning: component not read: \"X\"", LibraryLineLevel::Warning},
+        {"Warning: Non-numerical key value: x", LibraryLineLevel::Warning},
+        {"NanoXML::LoadFile warning: more than 65535 source files", LibraryLineLevel::Warning},
+        {"Unresolved REF: \"DOP-REF\" ID-REF=\"X\"", LibraryLineLevel::Warning},
+        {"Unresolved: TABLE-KEY-REF : K", LibraryLineLevel::Warning},
+        // Times, counts and files read report nothing of their own, also
+        // where a quoted name holds such a word.
+        {"ODX Refs multicore: 3ms", LibraryLineLevel::Other},
+        {"NEW: Resolved REFS:12 Unresolved REFS:0", LibraryLineLevel::Other},
+        {"Services collection time: 0ms", LibraryLineLevel::Other},
+        {"Decompressing ODX out of PDX: \"error_warning.odx\"", LibraryLineLevel::Other},
+        {"Parsed data length: 120", LibraryLineLevel::Other},
+        {"", LibraryLineLevel::Other},
+    };
+    for (const Case& c : cases) {
+        QVERIFY2(LevelOfLibraryLine(c.line) == c.level, c.line);
+    }
+}
+
+void KvoSessionTest::libraryWarningsArePassedOnOnce()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    // Every load builds all the documents loaded so far, and the library's
+    // log repeats the warnings of the earlier ones.
+    QStringList paths;
+    for (const char* name : {"first.odx-cs", "second.odx-cs", "third.odx-cs"}) {
+        paths << Path(name);
+        QVERIFY(WriteTestFile(paths.back(), OdxWithoutVariant()));
+    }
+    TestLogCapture log;
+    for (int i = 0; i < paths.size(); ++i) {
+        QVERIFY(session.LoadFile(Bytes(paths[i]), size_t(i) + 1, 3, true, nullptr).loaded);
+    }
+    const QString warning = QStringLiteral("ODX Warning: no base or ECU variant in ");
+    QCOMPARE(log.lines.filter(warning),
+        (QStringList{warning + paths[0], warning + paths[1], warning + paths[2]}));
+    // Each after the line that ends its own file's load.
+    QVERIFY(log.InOrder({"Loading file 1 of 3: ", "File processing time: ", warning + paths[0],
+        "Loading file 2 of 3: ", "File processing time: ", warning + paths[1], "Loading file 3 of 3: ",
+        "File processing time: ", warning + paths[2]}));
+    for (int i = 0; i < log.lines.size(); ++i) {
+        if (log.lines[i].startsWith(warning)) {
+            QCOMPARE(log.levels[i], NanoLogger::Warning);
+        }
+    }
+    // Lines without a report of their own stay in the library.
+    QCOMPARE(log.Find(QStringLiteral("ODX Refs multicore")), -1);
+
+    // After a clear the library starts again, and so do the lines passed on.
+    session.Clear();
+    log.Clear();
+    QVERIFY(session.LoadFile(Bytes(paths[1]), 1, 1, true, nullptr).loaded);
+    QCOMPARE(log.lines.filter(warning), QStringList{warning + paths[1]});
+}
+
+void KvoSessionTest::aFailedLoadPassesOnItsOwnLines()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    const QString good = Path("good.odx-cs");
+    const QString broken = Path("broken.odx");
+    QVERIFY(WriteTestFile(good, OdxWithoutVariant()));
+    QVERIFY(WriteTestFile(broken, "<ODX><DIAG-LAYER-CONTAINER>"));
+    QVERIFY(session.LoadFile(Bytes(good), 1, 2, true, nullptr).loaded);
+    TestLogCapture log;
+    QVERIFY(!session.LoadFile(Bytes(broken), 2, 2, true, nullptr).loaded);
+    const int failed = log.Find(QStringLiteral("ERROR: Not possible to load file: ") + broken);
+    QVERIFY(failed >= 0);
+    // The library's reason follows as an error line of its own; what the
+    // log held before is not repeated.
+    const QStringList after = log.lines.mid(failed + 1);
+    QCOMPARE(after.size(), 1);
+    QVERIFY2(after.front().startsWith(QStringLiteral("ERROR: malformed XML in file: \"") + broken + "\""),
+        qPrintable(after.front()));
+    QCOMPARE(log.levels.back(), NanoLogger::Error);
+    QCOMPARE(log.Find(QStringLiteral("ODX Warning")), -1);
+}
+
+void KvoSessionTest::aFloodOfLibraryLinesIsCut()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    // The reads run on a thread of their own, as in the window: what the
+    // readers keep per thread then ends with it, and the library can be
+    // unloaded for the next test.
+    session.SetReadRunner([](const std::function<void()>& read) { std::thread(read).join(); });
+    // Every parameter refers to a data object that is not there: a warning
+    // or two each.
+    QByteArray params;
+    for (int i = 0; i < 400; ++i) {
+        params += OdxValueParam("p" + QByteArray::number(i), 1, "", "missing" + QByteArray::number(i));
+    }
+    const QString flood = Path("flood.odx-d");
+    QVERIFY(WriteTestFile(flood, OdxWithRequestParams(params, QByteArray())));
+    const QString quiet = Path("quiet.odx-cs");
+    QVERIFY(WriteTestFile(quiet, OdxWithoutVariant()));
+
+    TestLogCapture log;
+    QVERIFY(session.LoadFile(Bytes(flood), 1, 2, true, nullptr).loaded);
+    const int time = log.Find(QStringLiteral("File processing time: "));
+    QVERIFY(time >= 0);
+    const QStringList passed = log.lines.mid(time + 1);
+    QCOMPARE(passed.size(), int(KvoSession::MaxLibraryLinesPerLoad) + 1);
+    const QRegularExpression rest(QStringLiteral("^Warning: (\\d+) more warning and error lines of the library$"));
+    const QRegularExpressionMatch match = rest.match(passed.back());
+    QVERIFY2(match.hasMatch(), qPrintable(passed.back()));
+    QVERIFY(match.captured(1).toInt() >= 400 - int(KvoSession::MaxLibraryLinesPerLoad) / 2);
+
+    // The lines held back do not come with the next load, which rebuilds the first file.
+    log.Clear();
+    QVERIFY(session.LoadFile(Bytes(quiet), 2, 2, true, nullptr).loaded);
+    const int secondTime = log.Find(QStringLiteral("File processing time: "));
+    QCOMPARE(log.lines.mid(secondTime + 1), QStringList{"ODX Warning: no base or ECU variant in " + quiet});
+}
+
+void KvoSessionTest::workspaceAsksForTheViewOfItsContent()
+{
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    QVERIFY(session.LoadFile(Bytes(SampleDbc), 1, 1, true, nullptr).loaded);
+    const QString networks = Path("networks.xzel");
+    QVERIFY(session.ExportAll(Bytes(networks)));
+    session.Clear();
+    const LoadOutcome network = session.LoadFile(Bytes(networks), 1, 1, true, nullptr);
+    QVERIFY(network.loaded);
+    QCOMPARE(int(network.view), int(FileView::Network));
+
+    session.Clear();
+    const LoadOutcome diagnostics =
+        session.LoadFile(QUARVEL_TEST_DATA_DIR "/app/diag-views.xzel", 1, 1, true, nullptr);
+    QVERIFY(diagnostics.loaded);
+    QCOMPARE(int(diagnostics.view), int(FileView::Diagnostics));
 }
 
 QTEST_MAIN(KvoSessionTest)

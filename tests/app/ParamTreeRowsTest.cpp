@@ -1,15 +1,23 @@
 // The rows of the request and response trees and the rules of an edited
 // value, made from the model's interfaces without any widget.
 #include "FakeDiagnosticModel.h"
+#include "KvoSession.h"
+#include "TestOdxFiles.h"
 #include "views/ParamTreeRows.h"
 #include "views/ParamValueEdit.h"
 
 #include "quarvel/DiagTypes.h"
+#include "quarvel/IDiagnoseLib.h"
+#include "quarvel/IECU.h"
+#include "quarvel/IFunctionalClass.h"
+#include "quarvel/IUDSFunction.h"
+#include "quarvel/IUDSService.h"
 
 #include <QtTest>
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,7 +55,9 @@ struct Multiplexer {
     FakeParam* key = nullptr;
     FakeParam* data = nullptr;
 
-    explicit Multiplexer(const std::string& keyValue)
+    // withDefault: a fourth case "D" after those of the key's entries, as
+    // the default case of a multiplexer.
+    explicit Multiplexer(const std::string& keyValue, bool withDefault = false)
     {
         key = structure->AddChild(std::make_unique<FakeParam>("Mode", 8, keyValue));
         key->SetKey(true);
@@ -60,6 +70,9 @@ struct Multiplexer {
             FakeParam* selected = data->AddCase(std::make_unique<FakeParam>(names[i], 8 * (i + 1), ""));
             selected->SetEncoding({static_cast<unsigned char>(0xA0 + 0x10 * i)});
         }
+        if (withDefault) {
+            data->AddCase(std::make_unique<FakeParam>("D", 8, ""))->SetEncoding({0xD0});
+        }
     }
 };
 
@@ -71,6 +84,8 @@ class ParamTreeRowsTest : public QObject {
 private slots:
     void valueText_data();
     void valueText();
+    void floatValueText_data();
+    void floatValueText();
     void columns();
     void byteOrderText_data();
     void byteOrderText();
@@ -88,6 +103,8 @@ private slots:
     void deepNestingEnds();
     void typedValue_data();
     void typedValue();
+    void valuesOfTheLibrary();
+    void bytesOfFieldsOfVaryingLength();
     void editorStartText();
     void kindOfDataType();
 };
@@ -108,8 +125,29 @@ void ParamTreeRowsTest::valueText_data()
     QTest::newRow("decimal shown as written") << "300" << false << 16u << none << "300";
     QTest::newRow("5 in hex") << "5" << true << 8u << none << "0x05";
     QTest::newRow("300 in hex") << "300" << true << 16u << none << "0x12C";
-    QTest::newRow("above 32 bits: low 32 bits") << "4294967296" << true << 32u << none << "0x00";
+    // The whole number, not its low 32 bits, which would show another one.
+    QTest::newRow("above 32 bits: the whole number") << "4294967296" << true << 32u << none << "0x100000000";
     QTest::newRow("-1") << "-1" << true << 32u << none << "0xFFFFFFFF";
+    QTest::newRow("-1 in 8 bits: 32-bit pattern") << "-1" << true << 8u << none << "0xFFFFFFFF";
+    QTest::newRow("smallest 32-bit number") << "-2147483648" << true << 32u << none << "0x80000000";
+    QTest::newRow("below the 32-bit range: 64-bit pattern")
+        << "-2147483649" << true << 32u << none << "0xFFFFFFFF7FFFFFFF";
+    // 64-bit parameters.
+    QTest::newRow("u64: above 32 bits") << "4294967296" << true << 64u << none << "0x100000000";
+    QTest::newRow("s64: -1") << "-1" << true << 64u << none << "0xFFFFFFFFFFFFFFFF";
+    QTest::newRow("s64: below the 32-bit range") << "-2147483649" << true << 64u << none << "0xFFFFFFFF7FFFFFFF";
+    QTest::newRow("s64: smallest") << "-9223372036854775808" << true << 64u << none << "0x8000000000000000";
+    QTest::newRow("u64: hex literal") << "0xFFFFFFFFFFFFFFFF" << true << 64u << none << "0xFFFFFFFFFFFFFFFF";
+    // A number has one form however it was written.
+    QTest::newRow("hex literal") << "0x1" << true << 16u << none << "0x01";
+    QTest::newRow("hex literal with zeros") << "0x0001" << true << 16u << none << "0x01";
+    QTest::newRow("hex literal in small letters") << "0xff" << true << 8u << none << "0xFF";
+    QTest::newRow("hex literal, decimal: as written") << "0x0001" << false << 16u << none << "0x0001";
+    // What the library does not read as a number shows as its bytes.
+    QTest::newRow("capital X: encoded bytes") << "0X1F" << true << 8u << QByteArray("\x00", 1) << "00";
+    QTest::newRow("hex literal beyond 64 bits: encoded bytes")
+        << "0x10000000000000000" << true << 72u << QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00\x00", 9)
+        << "010000000000000000";
     QTest::newRow("C suffix") << "7UL" << true << 8u << none << "0x07";
     QTest::newRow("text, decimal") << "abc" << false << 24u << abc << "abc";
     QTest::newRow("text, hex: encoded bytes") << "abc" << true << 24u << abc << "616263";
@@ -119,7 +157,8 @@ void ParamTreeRowsTest::valueText_data()
     QTest::newRow("lone minus, decimal") << "-" << false << 8u << none << "-";
     QTest::newRow("beyond 64 bits, hex: encoded bytes") << "18446744073709551616" << true << 16u
                                                         << QByteArray("\xFF\xFF", 2) << "FFFF";
-    QTest::newRow("largest 64-bit number") << "18446744073709551615" << true << 64u << none << "0xFFFFFFFF";
+    QTest::newRow("largest 64-bit number") << "18446744073709551615" << true << 64u << none
+                                           << "0xFFFFFFFFFFFFFFFF";
 }
 
 void ParamTreeRowsTest::valueText()
@@ -131,6 +170,46 @@ void ParamTreeRowsTest::valueText()
     QFETCH(QString, expected);
 
     FakeParam param("P", bitLength, value.toStdString());
+    param.SetEncoding(std::vector<unsigned char>(encoding.begin(), encoding.end()));
+    QCOMPARE(QString::fromStdString(ParamTreeRows(hex, true).ValueText(&param)), expected);
+}
+
+void ParamTreeRowsTest::floatValueText_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<uint32_t>("dataType");
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QString>("expected");
+
+    const auto f32 = static_cast<uint32_t>(ParamDataType::Float32);
+    const auto f64 = static_cast<uint32_t>(ParamDataType::Float64);
+    const auto u32 = static_cast<uint32_t>(ParamDataType::Uint32);
+    // In hex a floating-point value always shows its bytes, whole or not.
+    QTest::newRow("f32 7") << "7" << f32 << true << QByteArray("\x40\xE0\x00\x00", 4) << "40E00000";
+    QTest::newRow("f32 -1") << "-1" << f32 << true << QByteArray("\xBF\x80\x00\x00", 4) << "BF800000";
+    QTest::newRow("f32 1.5") << "1.5" << f32 << true << QByteArray("\x3F\xC0\x00\x00", 4) << "3FC00000";
+    QTest::newRow("f32 0") << "0" << f32 << true << QByteArray("\x00\x00\x00\x00", 4) << "00000000";
+    QTest::newRow("f32 given as its bits") << "0x40E00000" << f32 << true << QByteArray("\x40\xE0\x00\x00", 4)
+                                           << "40E00000";
+    QTest::newRow("f64 7") << "7" << f64 << true << QByteArray("\x40\x1C\x00\x00\x00\x00\x00\x00", 8)
+                           << "401C000000000000";
+    QTest::newRow("f32 7, decimal") << "7" << f32 << false << QByteArray() << "7";
+    QTest::newRow("f32 empty, decimal") << "" << f32 << false << QByteArray() << "0";
+    QTest::newRow("u32 7: the number") << "7" << u32 << true << QByteArray("\x00\x00\x00\x07", 4) << "0x07";
+}
+
+void ParamTreeRowsTest::floatValueText()
+{
+    QFETCH(QString, value);
+    QFETCH(uint32_t, dataType);
+    QFETCH(bool, hex);
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, expected);
+
+    const uint32_t bits = dataType == static_cast<uint32_t>(ParamDataType::Float64) ? 64 : 32;
+    FakeParam param("P", bits, value.toStdString());
+    param.SetDataTypeCode(dataType);
     param.SetEncoding(std::vector<unsigned char>(encoding.begin(), encoding.end()));
     QCOMPARE(QString::fromStdString(ParamTreeRows(hex, true).ValueText(&param)), expected);
 }
@@ -242,18 +321,22 @@ void ParamTreeRowsTest::valueHex()
 void ParamTreeRowsTest::conditionalEncodesTheCaseItsKeySelects_data()
 {
     QTest::addColumn<QString>("keyValue");
+    QTest::addColumn<bool>("withDefault");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("key 2: second entry, case 1") << "2" << "B0";
-    QTest::newRow("key 3: case 2") << "3" << "C0";
-    QTest::newRow("key without value: case 0") << "" << "A0";
-    QTest::newRow("value of no entry: case 0") << "9" << "A0";
+    QTest::newRow("key 2: second entry, case 1") << "2" << false << "B0";
+    QTest::newRow("key 3: case 2") << "3" << false << "C0";
+    QTest::newRow("key without value: case 0") << "" << false << "A0";
+    QTest::newRow("value of no entry: case 0") << "9" << false << "A0";
+    QTest::newRow("value of no entry: the default case") << "9" << true << "D0";
+    QTest::newRow("key 2 with a default case: case 1") << "2" << true << "B0";
 }
 
 void ParamTreeRowsTest::conditionalEncodesTheCaseItsKeySelects()
 {
     QFETCH(QString, keyValue);
+    QFETCH(bool, withDefault);
     QFETCH(QString, expected);
-    Multiplexer mux(keyValue.toStdString());
+    Multiplexer mux(keyValue.toStdString(), withDefault);
     QCOMPARE(QString::fromStdString(ParamTreeRows::GetParamValueHex(mux.data)), expected);
     // Reading the key changes nothing of it.
     QCOMPARE(QString::fromLatin1(mux.key->GetValueStr()), keyValue);
@@ -400,11 +483,23 @@ void ParamTreeRowsTest::typedValue_data()
         {"u16 dec: largest", "65535", u, 16, false, "65535", {}},
         {"u16 hex: one above", "10000", u, 16, true, "", ": the parameter holds 16 bits (0 to 65535)"},
         {"u32 hex: largest", "0xFFFFFFFF", u, 32, false, "0xFFFFFFFF", {}},
-        {"u32 dec: beyond 32 bits", "4294967296", u, 32, false, "", ": a parameter value has at most 32 bits"},
+        {"u32 dec: beyond 32 bits", "4294967296", u, 32, false, "",
+            ": the parameter holds 32 bits (0 to 4294967295)"},
         {"u32 dec: far beyond", "99999999999999999999999", u, 32, false, "",
-            ": a parameter value has at most 32 bits"},
-        {"u64: value kept in 32 bits", "4294967296", u, 64, false, "", ": a parameter value has at most 32 bits"},
+            ": a parameter value has at most 64 bits"},
         {"length 0: any 32-bit value", "4294967295", u, 0, false, "4294967295", {}},
+        {"length 0: beyond 32 bits", "4294967296", u, 0, false, "", ": the parameter holds 32 bits (0 to 4294967295)"},
+        // Unsigned, 64 bits: the whole range.
+        {"u64 dec: one above 32 bits", "4294967296", u, 64, false, "4294967296", {}},
+        {"u64 dec: largest", "18446744073709551615", u, 64, false, "18446744073709551615", {}},
+        {"u64 dec: one above", "18446744073709551616", u, 64, false, "", ": a parameter value has at most 64 bits"},
+        {"u64 hex: largest", "FFFFFFFFFFFFFFFF", u, 64, true, "0xFFFFFFFFFFFFFFFF", {}},
+        {"u64 hex: beyond 64 bits", "0x10000000000000000", u, 64, false, "",
+            ": a parameter value has at most 64 bits"},
+        {"u64 dec: minus one", "-1", u, 64, false, "", unsignedOnly},
+        {"u40 dec: largest", "1099511627775", u, 40, false, "1099511627775", {}},
+        {"u40 dec: one above", "1099511627776", u, 40, false, "", ": the parameter holds 40 bits (0 to 1099511627775)"},
+        {"u128: a 64-bit number", "18446744073709551615", u, 128, false, "18446744073709551615", {}},
         {"u32 dec: fraction", "1.5", u, 32, false, "", notWhole},
         // Signed.
         {"s8 dec: minus one", "-1", s, 8, false, "-1", {}},
@@ -424,6 +519,18 @@ void ParamTreeRowsTest::typedValue_data()
         {"s32 dec: below", "-2147483649", s, 32, false, "",
             ": the parameter holds signed 32-bit values (-2147483648 to 2147483647)"},
         {"s32 dec: decimal comma", "2,5", s, 32, false, "", notWhole},
+        // Signed, 64 bits: the whole range.
+        {"s64 dec: below 32 bits", "-2147483649", s, 64, false, "-2147483649", {}},
+        {"s64 dec: above 32 bits", "2147483648", s, 64, false, "2147483648", {}},
+        {"s64 dec: smallest", "-9223372036854775808", s, 64, false, "-9223372036854775808", {}},
+        {"s64 dec: below", "-9223372036854775809", s, 64, false, "",
+            ": the parameter holds signed 64-bit values (-9223372036854775808 to 9223372036854775807)"},
+        {"s64 dec: largest", "9223372036854775807", s, 64, false, "9223372036854775807", {}},
+        {"s64 dec: above", "9223372036854775808", s, 64, false, "",
+            ": the parameter holds signed 64-bit values (-9223372036854775808 to 9223372036854775807)"},
+        {"s64 hex: raw pattern of -1", "0xFFFFFFFFFFFFFFFF", s, 64, false, "0xFFFFFFFFFFFFFFFF", {}},
+        {"s64 hex: negative in hex", "-80000001", s, 64, true, "-2147483649", {}},
+        {"s64 dec: far below", "-99999999999999999999", s, 64, false, "", ": a parameter value has at most 64 bits"},
         // Floating point.
         {"f32: fraction", "1.5", f, 32, false, "1.5", {}},
         {"f32 hex on: fraction", "1.5", f, 32, true, "1.5", {}},
@@ -462,6 +569,139 @@ void ParamTreeRowsTest::typedValue()
     // The reason quotes the text exactly as typed.
     QCOMPARE(QString::fromUtf8(result.reason.c_str()), reason);
     QCOMPARE(result.Accepted(), reason.isEmpty());
+}
+
+// The library's own parameters: a 32-bit float and 64-bit numbers read from
+// an ODX file, shown in both modes, and typed values that it encodes whole.
+void ParamTreeRowsTest::valuesOfTheLibrary()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("values.odx-d"));
+    // ODX codes a 64-bit number in a 32-bit base type of 64 bits.
+    const QByteArray dataObjects = OdxIdenticalDataObject("F32", "A_FLOAT32", 32) +
+                                   OdxIdenticalDataObject("U64", "A_UINT32", 64) +
+                                   OdxIdenticalDataObject("S64", "A_INT32", 64);
+    const QByteArray params = OdxValueParam("Gain", 1, "7", "F32") + OdxValueParam("Big", 5, "4294967296", "U64") +
+                              OdxValueParam("Wide", 13, "-2147483649", "S64");
+    QVERIFY(WriteTestFile(path, OdxWithRequestParams(params, dataObjects)));
+    KvoSession session(nullptr);
+    QVERIFY(session.Bind());
+    // On a thread of its own, as in the window: what the readers keep per
+    // thread ends with it, and the library can be unloaded afterwards.
+    session.SetReadRunner([](const std::function<void()>& read) { std::thread(read).join(); });
+    QVERIFY(session.LoadFile(path.toStdString(), 1, 1, true, nullptr).loaded);
+    IDiagnoseLib* library = session.GetDiagnoseLib();
+    QCOMPARE(library->GetEcuCount(), size_t(1));
+    IUDSFunction* request = library->GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
+    QVERIFY(request != nullptr);
+    QCOMPARE(request->GetParamCount(), size_t(4));
+    IParam* gain = request->GetParam(1);
+    IParam* big = request->GetParam(2);
+    IParam* wide = request->GetParam(3);
+
+    // The library keeps the float's default as its bits.
+    const ParamTreeRows decimal(false, true);
+    const ParamTreeRows hex(true, true);
+    QCOMPARE(decimal.ValueText(gain), std::string("0x40E00000"));
+    QCOMPARE(hex.ValueText(gain), std::string("40E00000"));
+    QCOMPARE(decimal.ValueText(big), std::string("4294967296"));
+    QCOMPARE(hex.ValueText(big), std::string("0x100000000"));
+    QCOMPARE(decimal.ValueText(wide), std::string("-2147483649"));
+    QCOMPARE(hex.ValueText(wide), std::string("0xFFFFFFFF7FFFFFFF"));
+    QCOMPARE(ParamTreeRows::GetParamValueHex(wide), std::string("FFFFFFFF7FFFFFFF"));
+
+    // What the editor takes the library encodes whole.
+    const struct {
+        IParam* param;
+        const char* typed;
+        bool valuesInHex;
+        const char* bytes;
+    } edits[] = {
+        {big, "18446744073709551615", false, "FFFFFFFFFFFFFFFF"},
+        {big, "100000000", true, "0000000100000000"},
+        {wide, "-9223372036854775808", false, "8000000000000000"},
+        {wide, "9223372036854775807", false, "7FFFFFFFFFFFFFFF"},
+        {gain, "1.5", false, "3FC00000"},
+    };
+    for (const auto& edit : edits) {
+        const ParamValueEdit::Result result = ParamValueEdit::Check(
+            edit.typed, ParamValueEdit::KindOf(edit.param->GetDataTypeCode()), edit.param->GetBitLength(),
+            edit.valuesInHex);
+        QVERIFY2(result.Accepted(), result.reason.c_str());
+        edit.param->SetValueStr(result.value.c_str());
+        QCOMPARE(ParamTreeRows::GetParamValueHex(edit.param), std::string(edit.bytes));
+    }
+}
+
+void ParamTreeRowsTest::bytesOfFieldsOfVaryingLength()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("lengths.odx-d"));
+    const QByteArray identical = "<COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD>";
+    const auto dataObject = [&](const QByteArray& id, const QByteArray& type, const QByteArray& codedType) {
+        return "<DATA-OBJECT-PROP ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME>" + identical + codedType +
+               "<PHYSICAL-TYPE BASE-DATA-TYPE=\"" + type + "\"/></DATA-OBJECT-PROP>";
+    };
+    const QByteArray dataObjects =
+        OdxIdenticalDataObject("U8", "A_UINT32", 8) +
+        dataObject("Zero", "A_ASCIISTRING",
+                   "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_ASCIISTRING\" TERMINATION=\"ZERO\" "
+                   "xsi:type=\"MIN-MAX-LENGTH-TYPE\"><MIN-LENGTH>2</MIN-LENGTH><MAX-LENGTH>8</MAX-LENGTH>"
+                   "</DIAG-CODED-TYPE>") +
+        dataObject("Lead", "A_ASCIISTRING",
+                   "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_ASCIISTRING\" xsi:type=\"LEADING-LENGTH-INFO-TYPE\">"
+                   "<BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE>") +
+        dataObject("Keyed", "A_UINT32",
+                   "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"PARAM-LENGTH-INFO-TYPE\">"
+                   "<LENGTH-KEY-REF ID-REF=\"LK\"/></DIAG-CODED-TYPE>") +
+        dataObject("Rest", "A_ASCIISTRING",
+                   "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_ASCIISTRING\" TERMINATION=\"END-OF-PDU\" "
+                   "xsi:type=\"MIN-MAX-LENGTH-TYPE\"><MIN-LENGTH>0</MIN-LENGTH></DIAG-CODED-TYPE>");
+    const QByteArray dictionary =
+        "<STRUCTURES><STRUCTURE ID=\"Pair\"><SHORT-NAME>Pair</SHORT-NAME><PARAMS>" + OdxValueParam("a", 0, "119", "U8") +
+        OdxValueParam("b", 1, "136", "U8") +
+        "</PARAMS></STRUCTURE></STRUCTURES><DYNAMIC-ENDMARKER-FIELDS><DYNAMIC-ENDMARKER-FIELD ID=\"Marked\">"
+        "<SHORT-NAME>Marked</SHORT-NAME><BASIC-STRUCTURE-REF ID-REF=\"Pair\"/><DYN-END-DOP-REF ID-REF=\"U8\">"
+        "<TERMINATION-VALUE>255</TERMINATION-VALUE></DYN-END-DOP-REF></DYNAMIC-ENDMARKER-FIELD>"
+        "</DYNAMIC-ENDMARKER-FIELDS>";
+    const QByteArray params =
+        OdxValueParam("Name", 1, "ABC", "Zero") + OdxValueParam("Counted", 5, "ABC", "Lead") +
+        "<PARAM xsi:type=\"LENGTH-KEY\" ID=\"LK\"><SHORT-NAME>Length</SHORT-NAME><BYTE-POSITION>9</BYTE-POSITION>"
+        "<DOP-REF ID-REF=\"U8\"/></PARAM>" +
+        OdxValueParam("Number", 10, "4660", "Keyed") + OdxValueParam("Items", 12, "", "Marked") +
+        OdxValueParam("Rest", 15, "", "Rest");
+    QVERIFY(WriteTestFile(path, OdxWithRequestParams(params, dataObjects, dictionary)));
+    KvoSession session(nullptr);
+    QVERIFY(session.Bind());
+    session.SetReadRunner([](const std::function<void()>& read) { std::thread(read).join(); });
+    QVERIFY(session.LoadFile(path.toStdString(), 1, 1, true, nullptr).loaded);
+    IUDSFunction* request = session.GetDiagnoseLib()->GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
+    QVERIFY(request != nullptr);
+    const auto param = [&](const char* name) { return request->FindParamByName(name); };
+    QVERIFY(param("Name") && param("Counted") && param("Length") && param("Number") && param("Items") &&
+            param("Rest"));
+
+    // Each shows the bytes its value is sent as, not those of its length
+    // alone (before: "4142", "03", "12", "77" and "00").
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Name")), std::string("41424300"));
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Counted")), std::string("03414243"));
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Number")), std::string("1234"));
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Items")), std::string("7788FF"));
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Rest")), std::string());
+    // The length key shows the bit length of its field.
+    QCOMPARE(ParamTreeRows(false, true).ValueText(param("Length")), std::string("16"));
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Length")), std::string("10"));
+
+    // A value typed in the window: its bytes, the end mark, and the key follows.
+    param("Name")->SetValueStr("0x4142434445");
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Name")), std::string("414243444500"));
+    param("Number")->SetValueStr("0x123456");
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Number")), std::string("123456"));
+    QCOMPARE(ParamTreeRows(true, true).ValueText(param("Length")), std::string("0x18"));
+    param("Number")->SetValueStr("0");
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Number")), std::string());
 }
 
 void ParamTreeRowsTest::editorStartText()

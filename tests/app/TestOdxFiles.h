@@ -1,0 +1,66 @@
+// Small ODX files written at run time for the tests of the file road: what
+// the library reads without complaint, with a warning, or not at all.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// Writes bytes to path (replacing the file); false when it cannot.
+inline bool WriteTestFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A document of communication parameters only: it loads, gives no ECU, and
+// the library warns "ODX Warning: no base or ECU variant in " and its path.
+inline QByteArray OdxWithoutVariant()
+{
+    return "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><COMPARAM-SUBSET ID=\"CPS\">"
+           "<SHORT-NAME>CPS</SHORT-NAME></COMPARAM-SUBSET></ODX>";
+}
+
+// A base variant "ECU" with one service "Read" whose request holds the service
+// id 0x22 and the value parameters given (PARAM elements); more of the data
+// dictionary (structures, fields) after the data objects.
+inline QByteArray OdxWithRequestParams(const QByteArray& params, const QByteArray& dataObjects,
+                                       const QByteArray& moreDictionary = QByteArray())
+{
+    return "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"DLC\">"
+           "<SHORT-NAME>C</SHORT-NAME><BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>ECU</SHORT-NAME>"
+           "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>" +
+           dataObjects +
+           "</DATA-OBJECT-PROPS>" +
+           moreDictionary +
+           "</DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS><DIAG-SERVICE ID=\"S\">"
+           "<SHORT-NAME>Read</SHORT-NAME><REQUEST-REF ID-REF=\"RQ\"/></DIAG-SERVICE></DIAG-COMMS><REQUESTS>"
+           "<REQUEST ID=\"RQ\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>"
+           "<PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>SID</SHORT-NAME>"
+           "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>"
+           "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH>"
+           "</DIAG-CODED-TYPE></PARAM>" +
+           params + "</PARAMS></REQUEST></REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
+}
+
+// A data object of a coded type of that many bits whose values are taken
+// as they are (physical type the same as the coded one).
+inline QByteArray OdxIdenticalDataObject(const QByteArray& id, const QByteArray& type, int bits)
+{
+    return "<DATA-OBJECT-PROP ID=\"" + id + "\"><SHORT-NAME>" + id +
+           "</SHORT-NAME><COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD><DIAG-CODED-TYPE BASE-DATA-TYPE=\"" +
+           type + "\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>" + QByteArray::number(bits) +
+           "</BIT-LENGTH></DIAG-CODED-TYPE><PHYSICAL-TYPE BASE-DATA-TYPE=\"" + type + "\"/></DATA-OBJECT-PROP>";
+}
+
+// A value parameter at a byte position through a data object, with a
+// default value unless that is empty.
+inline QByteArray OdxValueParam(const QByteArray& name, int bytePosition, const QByteArray& value,
+                                const QByteArray& dataObject)
+{
+    const QByteArray defaultValue =
+        value.isEmpty() ? QByteArray() : "<PHYSICAL-DEFAULT-VALUE>" + value + "</PHYSICAL-DEFAULT-VALUE>";
+    return "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>" + name + "</SHORT-NAME><BYTE-POSITION>" +
+           QByteArray::number(bytePosition) + "</BYTE-POSITION>" + defaultValue + "<DOP-REF ID-REF=\"" + dataObject +
+           "\"/></PARAM>";
+}
