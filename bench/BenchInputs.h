@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -54,6 +55,33 @@ inline std::string GeneratedLdfFile(int frames, int slaves, int seed)
         return {};
     }
     return path.string();
+}
+
+// A copy of the file beside it whose lines end in CR alone (LF and CR LF
+// become CR), as files from old Mac tools have them; made when absent. Empty
+// when it cannot be made.
+inline std::string WithCrLineEnds(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path source(path);
+    const fs::path copy = source.parent_path() / (source.stem().string() + "_cr" + source.extension().string());
+    std::error_code error;
+    if (fs::exists(copy, error) && fs::file_size(copy, error) > 0) {
+        return copy.string();
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string converted;
+    converted.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        converted += text[i] == '\n' ? '\r' : text[i];
+    }
+    std::ofstream out(copy, std::ios::binary);
+    out << converted;
+    return out && !text.empty() ? copy.string() : std::string();
 }
 
 // Peak resident memory of this process in kB (VmHWM), 0 when unknown.

@@ -23,6 +23,8 @@
 //                                      load and conversion to the generic model)
 //   bench_dbc --save-once FILE         LoadDbc, then SaveWorkspace to FILE.xzel
 //   bench_dbc --workspace-once FILE    LoadWorkspace of FILE (a workspace file)
+//   bench_dbc --write-messages N FILE  writes a DBC of N messages of one
+//                                      signal each (about 60 bytes a message)
 //
 // Each --*-once mode prints the seconds of its own step (for --save-once the
 // save alone) and the process's peak RSS; run it under valgrind
@@ -69,9 +71,12 @@ using bench::SpawnAndWait;
 
 namespace fs = std::filesystem;
 
-void LoadDbc(benchmark::State& state, int messages, int seed)
+void LoadDbc(benchmark::State& state, int messages, int seed, bool crLineEnds = false)
 {
-    const std::string path = bench::GeneratedDbcFile(messages, seed);
+    std::string path = bench::GeneratedDbcFile(messages, seed);
+    if (crLineEnds && !path.empty()) {
+        path = bench::WithCrLineEnds(path);
+    }
     if (path.empty()) {
         state.SkipWithError("cannot generate the input (python3 and gen_dbc.py are needed)");
         return;
@@ -108,8 +113,15 @@ void BM_LoadDbcLarge(benchmark::State& state)
     LoadDbc(state, 22000, 2);
 }
 
+// The large file with its lines ending in CR alone: read as fast as the LF form.
+void BM_LoadDbcLargeCrOnly(benchmark::State& state)
+{
+    LoadDbc(state, 22000, 2, true);
+}
+
 BENCHMARK(BM_LoadDbcSmall)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadDbcLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_LoadDbcLargeCrOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // ---- One step in this process ----------------------------------------------------------------
 
@@ -496,6 +508,19 @@ void ShowWorkspaceRows(int runs, const std::string& against)
     fs::remove(dbc, error);
 }
 
+// A DBC of messages messages, each with one signal of its own.
+int WriteMessages(long messages, const char* path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\n";
+    for (long i = 0; i < messages; ++i) {
+        out << "BO_ " << i << " M" << i << ": 8 A\n SG_ S" << i << " : 0|8@1+ (1,0) [0|255] \"\" B\n\n";
+    }
+    out.close();
+    std::printf("%s: %ld messages\n", out ? "written" : "failed", messages);
+    return out ? 0 : 1;
+}
+
 int Runs(int argc, char** argv)
 {
     if (argc >= 3) {
@@ -511,6 +536,9 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strncmp(argv[1], "--", 2) == 0 && std::strstr(argv[1], "-once")) {
         return RunOnce(argv[1], argv[2]);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--write-messages") == 0) {
+        return WriteMessages(std::atol(argv[2]), argv[3]);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--rows") == 0) {
         ShowLoadRows(Runs(argc, argv));

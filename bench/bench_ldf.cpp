@@ -1,7 +1,8 @@
 // Load speed of the LDF reader on generated files: a realistic one (about
 // 57 KB) and two large ones (about 4.6 MB and 18.3 MB) whose frame
-// identifiers wrap around. The inputs are generated into the temporary
-// folder at the first run and never committed.
+// identifiers wrap around, and the largest once more with its lines ending in
+// CR alone. The inputs are generated into the temporary folder at the first
+// run and never committed.
 //
 //   bench_ldf [RUNS]    RUNS timed loads per file after one warm-up load
 //                       (QUARVEL_BENCH_RUNS, default 7)
@@ -9,6 +10,17 @@
 //                       one load of a file of yours (run it under
 //                       /usr/bin/time -v for the peak): prints the result,
 //                       the error code, the seconds and the first log line
+//   bench_ldf --write-copy PATH COPY
+//                       loads PATH and writes it to COPY with the LDF writer
+//                       (what bench/ldf_vs_ldfparser.py compares); prints the
+//                       result and the error code of the load; exit status 0
+//                       when the copy was written
+//   bench_ldf --netload-once PATH
+//                       the same through INetConfig::LoadLdf (the load and
+//                       the conversion to the generic model)
+//   bench_ldf --write-frames N PATH
+//                       writes an LDF of N frames of one signal each (about
+//                       65 bytes a frame; the identifiers wrap at 60)
 //
 // Before timing, each file must load with true, error code 0 and the
 // generator's frame and signal counts. Per file it prints the size, the
@@ -28,7 +40,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Quarvel.h"
 #include "ldf/NetConfigLdfFile.h"
+#include "quarvel/INetConfig.h"
 
 namespace {
 
@@ -41,6 +55,7 @@ struct Input {
     int seed;
     size_t expectedFrames;
     size_t expectedSignals;
+    bool crLineEnds = false; // the generated file with its lines ending in CR alone
 };
 
 // The generated file for the input and the generator's counts line; empty
@@ -65,7 +80,7 @@ std::string GeneratedFile(const Input& input, std::string& counts)
     }
     std::ifstream in(log);
     std::getline(in, counts);
-    return path.string();
+    return input.crLineEnds ? bench::WithCrLineEnds(path.string()) : path.string();
 }
 
 double LoadSeconds(const std::string& path, bool& valid, const Input& input)
@@ -96,12 +111,62 @@ int LoadOnce(const char* path)
     return 0;
 }
 
+int WriteCopy(const char* path, const char* copy)
+{
+    auto file = std::make_unique<NetConfigLdfFile>();
+    const bool loaded = file->Load(path);
+    const bool written = file->SaveAs(copy);
+    std::printf("load %d, code %u, written %d\n", loaded ? 1 : 0, file->GetErrorCode(), written ? 1 : 0);
+    return written ? 0 : 1;
+}
+
+int NetLoadOnce(const char* path)
+{
+    Quarvel root;
+    INetConfig* config = root.CreateNetConfig();
+    const auto start = std::chrono::steady_clock::now();
+    const NetLoadResult result = config->LoadLdf(path);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string log = config->GetLog();
+    std::printf("netload %d, %zu networks, %.3f s, log %zu bytes: %.300s\n", static_cast<int>(result),
+        config->GetDataBaseCount(), seconds, log.size(), log.substr(0, log.find('\n')).c_str());
+    return result == NetLoadResult::Ok ? 0 : 1;
+}
+
+// An LDF of frames frames, each with one signal of its own, written compactly.
+int WriteFrames(long frames, const char* path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "LIN_description_file;\nLIN_protocol_version = \"2.1\";\nLIN_language_version = \"2.1\";\n"
+           "LIN_speed = 19.2 kbps;\nNodes {\n  Master: M, 5 ms, 0.1 ms;\n  Slaves: S;\n}\nSignals {\n";
+    for (long i = 0; i < frames; ++i) {
+        out << "  s" << i << ": 8, 0, M, S;\n";
+    }
+    out << "}\nFrames {\n";
+    for (long i = 0; i < frames; ++i) {
+        out << "  f" << i << ": " << i % 60 << ", M, 1 {\n    s" << i << ", 0;\n  }\n";
+    }
+    out << "}\n";
+    out.close();
+    std::printf("%s: %ld frames\n", out ? "written" : "failed", frames);
+    return out ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--load-once") {
         return LoadOnce(argv[2]);
+    }
+    if (argc == 4 && std::string(argv[1]) == "--write-copy") {
+        return WriteCopy(argv[2], argv[3]);
+    }
+    if (argc == 3 && std::string(argv[1]) == "--netload-once") {
+        return NetLoadOnce(argv[2]);
+    }
+    if (argc == 4 && std::string(argv[1]) == "--write-frames") {
+        return WriteFrames(std::atol(argv[2]), argv[3]);
     }
     int runs = 7;
     if (const char* env = std::getenv("QUARVEL_BENCH_RUNS")) {
@@ -114,6 +179,7 @@ int main(int argc, char** argv)
         {"realistic", 60, 0, 1, 60, 0},
         {"large", 5000, 15, 2, 5000, 34421},
         {"largest", 20000, 15, 3, 20000, 137070},
+        {"CR only", 20000, 15, 3, 20000, 137070, true},
     };
     std::vector<double> medians;
     for (Input input : inputs) {

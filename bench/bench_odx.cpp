@@ -19,9 +19,24 @@
 //                                     (callgrind, when valgrind is installed)
 //   bench_odx --write-set N FOLDER    writes the set of N services into FOLDER
 //                                     (main.odx-d and lib.odx-d)
+//   bench_odx --write-chain L N FOLDER
+//                                     writes a chain of L ECU variants of N
+//                                     services each into FOLDER (chain.odx-d),
+//                                     each variant inheriting from the one
+//                                     before, for --load-once
 //   bench_odx --load-once FOLDER      loads the set in FOLDER: every file with
 //                                     LoadOdxFile, the last one with build;
 //                                     prints its seconds and the peak RSS
+//   bench_odx --save-workspace FOLDER FILE
+//                                     loads the set in FOLDER into a root's
+//                                     diagnostic library and saves the root
+//                                     as the workspace file FILE
+//   bench_odx --workspace-once FILE   LoadWorkspace of FILE into a root with
+//                                     a network configuration and a
+//                                     diagnostic library, as the program does
+//   bench_odx --libraries-once N FOLDER
+//                                     N diagnostic libraries of one root, each
+//                                     loading the set in FOLDER
 //
 // In-process part: the default of 100000 services gives about one million
 // queued references in about 100 MB of XML. Measured: building the index,
@@ -40,6 +55,7 @@
 #include "BenchFigures.h"
 #include "BenchProcess.h"
 
+#include "core/Quarvel.h"
 #include "diag/CDiagnoseLib.h"
 #include "diag/odx/OdxRefIndex.h"
 #include "xml/NanoXML.h"
@@ -264,6 +280,59 @@ private:
     std::mt19937 random_;
     int misses_ = 0;
 };
+
+// A chain of ECU variants: each inherits every service of the variant before
+// it (a PARENT-REF), so the last of n variants holds n times the services of
+// one. Each service has a request with a coded service id and a value of the
+// layer's one data object.
+std::string ChainDocument(int layers, int services)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX " ODX_ROOT_ATTRIBUTES ">\n"
+                      "<DIAG-LAYER-CONTAINER ID=\"DLC.chain\"><SHORT-NAME>chain</SHORT-NAME>\n<ECU-VARIANTS>\n";
+    for (int k = 0; k < layers; ++k) {
+        const std::string layer = "L" + std::to_string(k);
+        out += "<ECU-VARIANT ID=\"" + layer + "\"><SHORT-NAME>" + layer +
+               "</SHORT-NAME>\n<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS><DATA-OBJECT-PROP ID=\"" + layer +
+               ".DOP\"><SHORT-NAME>value</SHORT-NAME><COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD>"
+               BYTE_CODED_TYPE "<PHYSICAL-TYPE BASE-DATA-TYPE=\"A_UINT32\"/></DATA-OBJECT-PROP></DATA-OBJECT-PROPS>"
+               "</DIAG-DATA-DICTIONARY-SPEC>\n<DIAG-COMMS>\n";
+        for (int i = 0; i < services; ++i) {
+            const std::string n = std::to_string(i);
+            out += "<DIAG-SERVICE ID=\"" + layer + ".S." + n + "\"><SHORT-NAME>" + layer + "_svc_" + n +
+                   "</SHORT-NAME><REQUEST-REF ID-REF=\"" + layer + ".RQ." + n + "\"/></DIAG-SERVICE>\n";
+        }
+        out += "</DIAG-COMMS>\n<REQUESTS>\n";
+        for (int i = 0; i < services; ++i) {
+            const std::string n = std::to_string(i);
+            out += "<REQUEST ID=\"" + layer + ".RQ." + n + "\"><SHORT-NAME>rq_" + n +
+                   "</SHORT-NAME><PARAMS><PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>sid"
+                   "</SHORT-NAME><BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>" BYTE_CODED_TYPE
+                   "</PARAM><PARAM xsi:type=\"VALUE\"><SHORT-NAME>value</SHORT-NAME><BYTE-POSITION>1"
+                   "</BYTE-POSITION><DOP-REF ID-REF=\"" + layer + ".DOP\"/></PARAM></PARAMS></REQUEST>\n";
+        }
+        out += "</REQUESTS>\n";
+        if (k > 0) {
+            const std::string parent = "L" + std::to_string(k - 1);
+            out += "<PARENT-REFS><PARENT-REF ID-REF=\"" + parent + "\" DOCREF=\"" + parent +
+                   "\" DOCTYPE=\"LAYER\" xsi:type=\"ECU-VARIANT-REF\"/></PARENT-REFS>\n";
+        }
+        out += "</ECU-VARIANT>\n";
+    }
+    out += "</ECU-VARIANTS>\n</DIAG-LAYER-CONTAINER>\n</ODX>\n";
+    return out;
+}
+
+// Writes the chain into folder as chain.odx-d; the bytes written, 0 on a failure.
+size_t WriteChain(int layers, int services, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string text = ChainDocument(layers, services);
+    std::ofstream out(folder / "chain.odx-d", std::ios::binary);
+    out << text;
+    out.close();
+    return out ? text.size() : 0;
+}
 
 // Writes the set of services into folder; the bytes written, 0 on a failure.
 size_t WriteSet(int services, const std::filesystem::path& folder)
@@ -500,6 +569,88 @@ int LoadOnce(const std::filesystem::path& folder)
     return done && services > 0 ? 0 : 1;
 }
 
+// Loads the set in folder into a diagnostic library of a root as the
+// program does, then saves the root as a workspace file at out.
+int SaveWorkspaceOnce(const std::filesystem::path& folder, const char* out)
+{
+    const std::vector<std::string> files = SetFiles(folder);
+    Quarvel quarvel;
+    quarvel.CreateNetConfig();
+    IDiagnoseLib* library = quarvel.CreateDiagnoseLib();
+    bool done = library != nullptr && !files.empty();
+    for (size_t i = 0; done && i < files.size(); ++i) {
+        done = library->LoadOdxFile(files[i].c_str(), i + 1 == files.size());
+    }
+    done = done && quarvel.SaveWorkspace(out);
+    std::error_code error;
+    std::printf("save: %s, %ju bytes in %s\n", done ? "done" : "failed",
+                static_cast<uintmax_t>(std::filesystem::file_size(out, error)), out);
+    return done ? 0 : 1;
+}
+
+size_t CountServices(const IDiagnoseLib& library)
+{
+    size_t services = 0;
+    for (size_t e = 0; e < library.GetEcuCount(); ++e) {
+        const IECU* ecu = library.GetEcu(e);
+        for (size_t c = 0; c < ecu->GetFunctionalClassCount(); ++c) {
+            services += ecu->GetFunctionalClass(c)->GetServiceCount();
+        }
+    }
+    return services;
+}
+
+// LoadWorkspace of file as the program does: a network configuration and a
+// diagnostic library stand before the file is read.
+int LoadWorkspaceOnce(const char* file)
+{
+    const auto start = std::chrono::steady_clock::now();
+    bool done = false;
+    {
+        Quarvel quarvel;
+        quarvel.CreateNetConfig();
+        IDiagnoseLib* library = quarvel.CreateDiagnoseLib();
+        done = library != nullptr && quarvel.LoadWorkspace(file);
+        std::printf("workspace: %s, %zu ECUs, %zu services, step seconds %.6f, ", done ? "done" : "failed",
+                    library != nullptr ? library->GetEcuCount() : 0, library != nullptr ? CountServices(*library) : 0,
+                    SecondsSince(start));
+        if (!done) {
+            std::printf("log: %.600s, ", quarvel.GetLog());
+        }
+    }
+    NanoXML::TakeLog();
+    std::printf("peak RSS kB %ld\n", static_cast<long>(PeakResidentMegabytes() * 1024.0));
+    return done ? 0 : 1;
+}
+
+// count diagnostic libraries of one root, each loading the set in folder.
+int LoadLibrariesOnce(int count, const std::filesystem::path& folder)
+{
+    const std::vector<std::string> files = SetFiles(folder);
+    const auto start = std::chrono::steady_clock::now();
+    int loaded = 0;
+    {
+        Quarvel quarvel;
+        for (int n = 0; n < count; ++n) {
+            IDiagnoseLib* library = quarvel.CreateDiagnoseLib();
+            bool done = library != nullptr && !files.empty();
+            for (size_t i = 0; done && i < files.size(); ++i) {
+                done = library->LoadOdxFile(files[i].c_str(), i + 1 == files.size());
+            }
+            loaded += done ? 1 : 0;
+            if (!done && library != nullptr) {
+                const std::string log = library->GetLog();
+                const size_t at = log.find("ERROR");
+                std::printf("library %d: %.300s\n", n, at != std::string::npos ? log.c_str() + at : "");
+            }
+        }
+        std::printf("libraries: %d of %d loaded, step seconds %.6f, ", loaded, count, SecondsSince(start));
+    }
+    NanoXML::TakeLog();
+    std::printf("peak RSS kB %ld\n", static_cast<long>(PeakResidentMegabytes() * 1024.0));
+    return 0;
+}
+
 // The number after label in text; 0 without it.
 double NumberAfter(const std::string& text, const std::string& label)
 {
@@ -654,6 +805,22 @@ int main(int argc, char** argv)
         const int services = std::atoi(argv[2]);
         const size_t bytes = services > 0 ? WriteSet(services, argv[3]) : 0;
         std::printf("%zu bytes in %s\n", bytes, argv[3]);
+        return bytes > 0 ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--save-workspace") == 0) {
+        return SaveWorkspaceOnce(argv[2], argv[3]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--workspace-once") == 0) {
+        return LoadWorkspaceOnce(argv[2]);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--libraries-once") == 0) {
+        return LoadLibrariesOnce(std::max(1, std::atoi(argv[2])), argv[3]);
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--write-chain") == 0) {
+        const int layers = std::atoi(argv[2]);
+        const int services = std::atoi(argv[3]);
+        const size_t bytes = layers > 0 && services > 0 ? WriteChain(layers, services, argv[4]) : 0;
+        std::printf("%zu bytes in %s\n", bytes, argv[4]);
         return bytes > 0 ? 0 : 1;
     }
     if (argc >= 2 && std::strcmp(argv[1], "--load-rows") == 0) {

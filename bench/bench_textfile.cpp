@@ -1,4 +1,5 @@
-// Line reading speed of TextFile on a generated DBC-like file.
+// Line reading speed of TextFile on a generated DBC-like file, with CR LF
+// line ends and with CR alone.
 #include "util/LineReader.h"
 #include "util/TextFile.h"
 
@@ -13,24 +14,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// About 64 MB of signal lines, written once per run and removed at exit.
+// About 64 MB of signal lines ending in lineEnd, written once per run and
+// removed at exit.
 class GeneratedFile {
 public:
-    GeneratedFile()
+    explicit GeneratedFile(const std::string& lineEnd)
     {
-        path_ = (fs::temp_directory_path() / ("quarvel-bench-textfile-" + std::to_string(getpid()) + ".dbc")).string();
+        path_ = (fs::temp_directory_path() / ("quarvel-bench-textfile-" + std::to_string(getpid()) +
+                                              (lineEnd == "\r" ? "-cr" : "") + ".dbc"))
+                    .string();
         FILE* file = std::fopen(path_.c_str(), "wb");
         if (file == nullptr) {
             return;
         }
         for (int message = 0; size_ < (64u << 20); ++message) {
             std::string block = "BO_ " + std::to_string(100 + message) + " Message_" + std::to_string(message) +
-                ": 8 Node_A\r\n";
+                ": 8 Node_A" + lineEnd;
             for (int signal = 0; signal < 8; ++signal) {
                 block += " SG_ Signal_" + std::to_string(message) + "_" + std::to_string(signal) + " : " +
-                    std::to_string(signal * 8) + "|8@1+ (0.5,-40) [-40|87.5] \"degC\" Node_B,Node_C\r\n";
+                    std::to_string(signal * 8) + "|8@1+ (0.5,-40) [-40|87.5] \"degC\" Node_B,Node_C" + lineEnd;
             }
-            block += "\r\n";
+            block += lineEnd;
             std::fwrite(block.data(), 1, block.size(), file);
             size_ += block.size();
         }
@@ -48,7 +52,14 @@ private:
 
 const GeneratedFile& Input()
 {
-    static GeneratedFile file;
+    static GeneratedFile file("\r\n");
+    return file;
+}
+
+// The same lines ending in CR alone.
+const GeneratedFile& CrInput()
+{
+    static GeneratedFile file("\r");
     return file;
 }
 
@@ -101,6 +112,28 @@ void BM_ReadLineView(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ReadLineView)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLineViewCrOnly(benchmark::State& state)
+{
+    CrInput();
+    size_t lines = 0;
+    for (auto _ : state) {
+        TextFile file;
+        if (!file.Open(CrInput().Path(), false)) {
+            state.SkipWithError("cannot open the generated file");
+            return;
+        }
+        std::string_view line;
+        lines = 0;
+        while (file.ReadLineView(line, true)) {
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * CrInput().Size()));
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_ReadLineViewCrOnly)->Unit(benchmark::kMillisecond);
 
 void BM_LineReader(benchmark::State& state)
 {

@@ -14,8 +14,8 @@
 //   bench_xml_view --file PATH [RUNS]  one file of yours
 //   bench_xml_view --once PATH      one run in this process, figures on one line
 //   bench_xml_view --autosar-at-once ...  the AUTOSAR View built in one call
-//   bench_xml_view --small-pages ...  without the huge pages the window's
-//                                    program asks for (see main.cpp)
+//   bench_xml_view --small-pages ...  without the huge pages the views ask
+//                                    for behind the heap (HeapHugePages)
 //
 // The Extended View's times run from the switch to its tab: "tab shows"
 // until the switch returns and the window can paint the tab; "first items"
@@ -28,8 +28,6 @@
 // step. "page faults" are the process's minor page faults during the
 // Extended View's parse and build (memory the process touches first).
 #include "TestWindow.h"
-
-#include "util/Platform.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -334,10 +332,9 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv)
 {
-    // As the program's window mode starts (see main.cpp), unless asked not to.
-    if (argc < 2 || std::strcmp(argv[1], "--small-pages") != 0) {
-        platform::RestartWithHugePageHeap(argv);
-    } else {
+    // A heap tunable named by the user keeps the views from asking for huge
+    // pages; the fresh processes inherit it.
+    if (argc >= 2 && std::strcmp(argv[1], "--small-pages") == 0) {
         ++argv;
         --argc;
         qputenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0");

@@ -3,7 +3,8 @@
 
 Writes the set of N services with `bench_odx --write-set`, then runs, in
 turn, one cold process of `bench_odx --load-once` and one cold Python process
-that loads the same files with odxtools, RUNS times each. Prints the median
+that loads the same files with odxtools (non-strict: the set's dangling
+references stop its strict mode), RUNS times each. Prints the median
 wall time of each, the median of the per-pair ratios (ours / odxtools) and
 the target (at most 0.10).
 
@@ -26,11 +27,16 @@ import time
 
 # Loads the files given as arguments into one odxtools database (the main
 # document refers into the library document by DOCREF) and counts the
-# services of its layers, so that nothing is left to lazy evaluation.
+# services of its layers, so that nothing is left to lazy evaluation. The set
+# leaves about 1 % of its references dangling on purpose, which odxtools
+# refuses in its strict mode: it loads them non-strict, as we read them.
 ODXTOOLS_LOAD = r"""
-import sys, time
+import sys, time, warnings
 start = time.perf_counter()
 import odxtools
+import odxtools.exceptions
+odxtools.exceptions.strict_mode = False
+warnings.filterwarnings("ignore")
 paths = sys.argv[1:]
 if hasattr(odxtools, "load_files"):
     database = odxtools.load_files(*paths)
