@@ -408,7 +408,7 @@ void CParam::RefreshValueText()
 const char* CParam::GetValueStr()
 {
     // A length key shows the length of its field as the field is now.
-    if (type.view() == kLengthKeyType && !dtrefId.empty() && GetOwner() != nullptr) {
+    if (IsLengthKey() && GetOwner() != nullptr) {
         SetLengthKeys(GetOwner()->GetParams());
     }
     RefreshValueText();

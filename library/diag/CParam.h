@@ -236,6 +236,9 @@ public:
     // Writes the value with the parameter's length and byte order, shifted by
     // bitPosition within the writer's byte.
     void WriteValue(MessageWriter& writer, uint32_t value, uint32_t bitPosition) const;
+    // Puts the writer at byte at for this field: a field of fixed bits may
+    // go back into free bits of an earlier byte; any other only moves on.
+    void MoveWriterTo(MessageWriter& writer, uint64_t at) const;
     // The bits of the field that are its own: those of a bit mask that
     // leaves some to other fields (up to 32 bits), else all.
     uint64_t UsedBits() const;
@@ -255,6 +258,11 @@ public:
     // below them to the length of the first field of keyed length that
     // names it; a key that no field names keeps its value.
     static void SetLengthKeys(const ParamList& params);
+    // A parameter of type kLengthKeyType with an ID that fields can name.
+    bool IsLengthKey() const { return type.view() == kLengthKeyType && !dtrefId.empty(); }
+    // The fields of keyed length and the length keys among the parameters
+    // and below them, at most MaxParamNesting deep, in message order.
+    static void CollectLengthKeys(const ParamList& params, std::vector<CParam*>& fields, std::vector<CParam*>& keys);
 
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
     // A new "Param" element: "ValueTable", the children, then

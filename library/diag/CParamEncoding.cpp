@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -184,20 +184,12 @@ size_t SelectedCaseIndex(const CParam::ParamList& siblings, const CParam& condit
     return 0;
 }
 
-// Puts the writer where a member of a structure starting at start belongs:
-// a field of fixed bits may go back into free bits of an earlier byte, as
-// at the top level; anything else only moves on.
+// Puts the writer where a member of a structure starting at start belongs,
+// as at the top level; a negative offset names no byte.
 void MoveToMember(MessageWriter& writer, size_t start, int64_t offset, const CParam& member)
 {
-    if (offset < 0) {
-        return;
-    }
-    const uint64_t at = uint64_t(start) + uint64_t(offset);
-    if (member.GetChildren().empty() && member.fieldKind == ParamFieldKind::Fixed && !member.isBitStream) {
-        writer.Seek(at, member.bitLength, static_cast<uint32_t>(member.bitPosition), IsLowHigh(member),
-                    member.UsedBits());
-    } else {
-        writer.MoveTo(at);
+    if (offset >= 0) {
+        member.MoveWriterTo(writer, uint64_t(start) + uint64_t(offset));
     }
 }
 
@@ -218,30 +210,47 @@ bool IsByteRun(const CParam& param)
     return base.find("STRING") != std::string_view::npos || base.find("BYTEFIELD") != std::string_view::npos;
 }
 
-bool IsLengthKey(const CParam& param)
-{
-    return param.type.view() == kLengthKeyType && !param.dtrefId.empty();
-}
-
-// The fields of keyed length below params by the key they name (the first
-// of each), and the length keys, at most MaxParamNesting deep.
-void CollectKeyed(const CParam::ParamList& params, uint32_t depth, std::unordered_map<std::string, CParam*>& fields,
-                  std::vector<CParam*>& keys)
+// Walks CollectLengthKeys' parameters, depth levels below the message.
+void CollectLengthKeysAt(const CParam::ParamList& params, uint32_t depth, std::vector<CParam*>& fields,
+                         std::vector<CParam*>& keys)
 {
     if (depth >= diag_limits::MaxParamNesting) {
         return;
     }
     for (const auto& param : params) {
         if (param->fieldKind == ParamFieldKind::KeyedLength && !param->dtrefId.empty()) {
-            fields.try_emplace(param->dtrefId.str(), param.get());
-        } else if (IsLengthKey(*param)) {
+            fields.push_back(param.get());
+        } else if (param->IsLengthKey()) {
             keys.push_back(param.get());
         }
         if (param->HasLists()) {
-            CollectKeyed(param->GetChildren(), depth + 1, fields, keys);
-            CollectKeyed(param->GetCases(), depth + 1, fields, keys);
+            CollectLengthKeysAt(param->GetChildren(), depth + 1, fields, keys);
+            CollectLengthKeysAt(param->GetCases(), depth + 1, fields, keys);
         }
     }
+}
+
+// Writes bytes one a step; false once the writer's budget is spent.
+bool WriteBytes(MessageWriter& writer, std::string_view bytes)
+{
+    for (const char byte : bytes) {
+        if (!writer.TakeStep()) {
+            return false;
+        }
+        writer.WriteField(static_cast<unsigned char>(byte), 8, 0, false);
+    }
+    return true;
+}
+
+// The bytes of a string or byte field's value text in the order they are
+// sent: a low-high field sends its last byte first.
+std::string SentValueBytes(const CParam& param)
+{
+    std::string bytes = ValueBytes(param.valueStr.view());
+    if (IsLowHigh(param)) {
+        bytes.assign(bytes.rbegin(), bytes.rend());
+    }
+    return bytes;
 }
 
 } // namespace
@@ -316,18 +325,33 @@ uint64_t CParam::LengthKeyValue(uint64_t bits) const
     return coded > 0 && coded < 18446744073709551616.0 ? static_cast<uint64_t>(coded) : 0;
 }
 
+void CParam::CollectLengthKeys(const ParamList& params, std::vector<CParam*>& fields, std::vector<CParam*>& keys)
+{
+    CollectLengthKeysAt(params, 0, fields, keys);
+}
+
 void CParam::SetLengthKeys(const ParamList& params)
 {
-    std::unordered_map<std::string, CParam*> fields;
+    std::vector<CParam*> fields;
     std::vector<CParam*> keys;
-    CollectKeyed(params, 0, fields, keys);
+    CollectLengthKeys(params, fields, keys);
     for (CParam* key : keys) {
-        const auto field = fields.find(key->dtrefId.str());
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const CParam* candidate) { return candidate->dtrefId == key->dtrefId; });
         if (field == fields.end()) {
             continue;
         }
-        const uint64_t bits = uint64_t(8) * field->second->KeyedLengthBytes().size();
+        const uint64_t bits = uint64_t(8) * (*field)->KeyedLengthBytes().size();
         key->valueStr = std::to_string(key->LengthKeyValue(bits));
+    }
+}
+
+void CParam::MoveWriterTo(MessageWriter& writer, uint64_t at) const
+{
+    if (GetChildren().empty() && fieldKind == ParamFieldKind::Fixed && !isBitStream) {
+        writer.Seek(at, bitLength, static_cast<uint32_t>(bitPosition), IsLowHigh(*this), UsedBits());
+    } else {
+        writer.MoveTo(at);
     }
 }
 
@@ -454,12 +478,7 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
         }
         break;
     case ParamFieldKind::KeyedLength:
-        for (const char byte : KeyedLengthBytes()) {
-            if (!writer.TakeStep()) {
-                return;
-            }
-            writer.WriteField(static_cast<unsigned char>(byte), 8, 0, false);
-        }
+        WriteBytes(writer, KeyedLengthBytes());
         return;
     case ParamFieldKind::EndMarked:
         if (WriteEndMarkedItems(writer, depth, endsMessage)) {
@@ -517,10 +536,7 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
 void CParam::WriteBoundedBytes(MessageWriter& writer, bool endsMessage)
 {
     RefreshValueText();
-    std::string bytes = ValueBytes(valueStr.view());
-    if (IsLowHigh(*this)) {
-        bytes.assign(bytes.rbegin(), bytes.rend());
-    }
+    std::string bytes = SentValueBytes(*this);
     const uint64_t maximum = std::min(arraySizeMax, diag_limits::MaxArraySize);
     if (maximum != 0 && bytes.size() > maximum) {
         bytes.resize(static_cast<size_t>(maximum));
@@ -529,11 +545,8 @@ void CParam::WriteBoundedBytes(MessageWriter& writer, bool endsMessage)
     if (bytes.size() < minimum) {
         bytes.append(minimum - bytes.size(), '\0');
     }
-    for (const char byte : bytes) {
-        if (!writer.TakeStep()) {
-            return;
-        }
-        writer.WriteField(static_cast<unsigned char>(byte), 8, 0, false);
+    if (!WriteBytes(writer, bytes)) {
+        return;
     }
     const bool full = maximum != 0 && bytes.size() >= maximum;
     if (fieldKind == ParamFieldKind::EndOfPdu || endsMessage || full) {
@@ -550,10 +563,7 @@ void CParam::WriteBoundedBytes(MessageWriter& writer, bool endsMessage)
 void CParam::WriteCountedBytes(MessageWriter& writer)
 {
     RefreshValueText();
-    std::string bytes = ValueBytes(valueStr.view());
-    if (IsLowHigh(*this)) {
-        bytes.assign(bytes.rbegin(), bytes.rend());
-    }
+    std::string bytes = SentValueBytes(*this);
     const uint64_t countable = std::min<uint64_t>(LowBitsMask(bitLength), diag_limits::MaxEncodedMessageBytes);
     if (bytes.size() > countable) {
         bytes.resize(static_cast<size_t>(countable));
@@ -562,12 +572,7 @@ void CParam::WriteCountedBytes(MessageWriter& writer)
         return;
     }
     writer.WriteField(bytes.size(), bitLength, static_cast<uint32_t>(bitPosition), IsLowHigh(*this));
-    for (const char byte : bytes) {
-        if (!writer.TakeStep()) {
-            return;
-        }
-        writer.WriteField(static_cast<unsigned char>(byte), 8, 0, false);
-    }
+    WriteBytes(writer, bytes);
 }
 
 bool CParam::WriteItems(MessageWriter& writer, uint32_t depth, bool endsMessage)
@@ -617,7 +622,7 @@ void CParam::Encode(unsigned char* buffer, size_t* byteIndex, size_t size)
     if (buffer == nullptr || byteIndex == nullptr || size == 0) {
         return;
     }
-    if (IsLengthKey(*this) && GetOwner() != nullptr) {
+    if (IsLengthKey() && GetOwner() != nullptr) {
         SetLengthKeys(GetOwner()->GetParams());
     }
     MessageWriter writer(buffer, size, size, *byteIndex);

@@ -139,9 +139,8 @@ void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const s
         const bool last = at + 1 == effective.size();
         const uint64_t repeats = diag_limits::ArrayFactor(param->arraySizeMin);
         if (bytePosition >= 0) {
-            if (param->GetChildren().empty() && param == listed[at].get() && fixed && !param->isBitStream) {
-                writer.Seek(uint64_t(bytePosition), param->bitLength, static_cast<uint32_t>(param->bitPosition),
-                    param->byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh), param->UsedBits());
+            if (param == listed[at].get()) {
+                param->MoveWriterTo(writer, uint64_t(bytePosition));
             } else {
                 writer.MoveTo(uint64_t(bytePosition));
             }

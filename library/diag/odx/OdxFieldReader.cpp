@@ -20,37 +20,6 @@ using odx_param::kMaxBitLength;
 using odx_param::NewNested;
 using odx_param::ReadUnsignedSize;
 
-void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& context)
-{
-    if (element == nullptr) {
-        return;
-    }
-    OdxExpansion expansion(context, element);
-    if (!expansion.IsEntered()) {
-        return;
-    }
-    for (const NanoXML* child : element->GetChildren()) {
-        const NanoXmlString& tag = child->GetName();
-        if (tag.empty() || tag == "SHORT-NAME" || tag == "LONG-NAME" || tag == "DESC") {
-            continue;
-        }
-        if (tag == "MIN-NUMBER-OF-ITEMS") {
-            arraySizeMin = ReadUnsignedSize(context, *child, diag_limits::MaxArraySize, true, name);
-        } else if (tag == "MAX-NUMBER-OF-ITEMS") {
-            arraySizeMax = ReadUnsignedSize(context, *child, diag_limits::MaxArraySize, true, name);
-        } else if (tag == "BASIC-STRUCTURE-REF" || tag == "BASIC-STRUCTURE-SNREF") {
-            if (const NanoXML* structure = child->GetLink()) {
-                ReadOdxParamsInto(structure, context);
-            } else {
-                const char* attribute = tag == "BASIC-STRUCTURE-REF" ? "ID-REF" : "SHORT-NAME";
-                context.Note("ODX Warning: unresolved " + tag + ": \"" + child->GetAttribute(attribute) + "\"\r\n");
-            }
-        } else {
-            context.Note("ODX Warning: unresolved END-OF-PDU-FIELD entry: \"" + tag + "\"\r\n");
-        }
-    }
-}
-
 namespace {
 
 // The STRUCTURE that a BASIC-STRUCTURE-REF or -SNREF refers to; a note when
@@ -74,7 +43,54 @@ bool IsBasicStructureReference(const NanoXmlString& tag)
     return tag == "BASIC-STRUCTURE-REF" || tag == "BASIC-STRUCTURE-SNREF";
 }
 
+// The name of a field's item: that of its structure, "Item" without one.
+std::string ItemName(const NanoXML* structure)
+{
+    return structure != nullptr ? GetOdxShortName(structure) : std::string("Item");
+}
+
+// The members of a field's item from its structure (none when unresolved);
+// the item is as long as they are where the structure gives no size.
+void ReadFieldItem(CParam& item, const NanoXML* structure, OdxReadContext& context)
+{
+    if (structure == nullptr) {
+        return;
+    }
+    item.ReadOdxParamsInto(structure, context);
+    if (item.bitLength == 0) {
+        item.SumChildBitLengths();
+    }
+}
+
 } // namespace
+
+void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& context)
+{
+    if (element == nullptr) {
+        return;
+    }
+    OdxExpansion expansion(context, element);
+    if (!expansion.IsEntered()) {
+        return;
+    }
+    for (const NanoXML* child : element->GetChildren()) {
+        const NanoXmlString& tag = child->GetName();
+        if (tag.empty() || tag == "SHORT-NAME" || tag == "LONG-NAME" || tag == "DESC") {
+            continue;
+        }
+        if (tag == "MIN-NUMBER-OF-ITEMS") {
+            arraySizeMin = ReadUnsignedSize(context, *child, diag_limits::MaxArraySize, true, name);
+        } else if (tag == "MAX-NUMBER-OF-ITEMS") {
+            arraySizeMax = ReadUnsignedSize(context, *child, diag_limits::MaxArraySize, true, name);
+        } else if (IsBasicStructureReference(tag)) {
+            if (const NanoXML* structure = BasicStructure(child, context)) {
+                ReadOdxParamsInto(structure, context);
+            }
+        } else {
+            context.Note("ODX Warning: unresolved END-OF-PDU-FIELD entry: \"" + tag + "\"\r\n");
+        }
+    }
+}
 
 void CParam::ReadOdxStaticField(const NanoXML* element, OdxReadContext& context)
 {
@@ -125,7 +141,7 @@ void CParam::ReadOdxDynamicLengthField(const NanoXML* element, OdxReadContext& c
     }
     const NanoXML* structure = BasicStructure(reference, context);
     auto count = NewNested(*this, context, "NumberOfItems");
-    auto item = NewNested(*this, context, structure != nullptr ? GetOdxShortName(structure).c_str() : "Item");
+    auto item = NewNested(*this, context, ItemName(structure).c_str());
     if (count == nullptr || item == nullptr) {
         return;
     }
@@ -134,12 +150,7 @@ void CParam::ReadOdxDynamicLengthField(const NanoXML* element, OdxReadContext& c
         count->ReadOdxParam(determine, context);
     }
     item->bytePosition = static_cast<int32_t>(offset);
-    if (structure != nullptr) {
-        item->ReadOdxParamsInto(structure, context);
-        if (item->bitLength == 0) {
-            item->SumChildBitLengths();
-        }
-    }
+    ReadFieldItem(*item, structure, context);
     // The count and the offset are there whatever the number of items.
     const uint64_t countEnd = uint64_t(std::max(count->bytePosition, 0)) * 8 +
                               uint64_t(std::max(count->bitPosition, 0)) + count->bitLength;
@@ -171,17 +182,12 @@ void CParam::ReadOdxEndMarkerField(const NanoXML* element, OdxReadContext& conte
         }
     }
     const NanoXML* structure = BasicStructure(reference, context);
-    auto item = NewNested(*this, context, structure != nullptr ? GetOdxShortName(structure).c_str() : "Item");
+    auto item = NewNested(*this, context, ItemName(structure).c_str());
     if (item == nullptr) {
         return;
     }
     OdxNestedRead nested(context);
-    if (structure != nullptr) {
-        item->ReadOdxParamsInto(structure, context);
-        if (item->bitLength == 0) {
-            item->SumChildBitLengths();
-        }
-    }
+    ReadFieldItem(*item, structure, context);
     fieldKind = ParamFieldKind::EndMarked;
     AddChild(std::move(item));
     const std::string fieldName = GetOdxShortName(element);
@@ -220,36 +226,11 @@ void CParam::ReadOdxEndMarkerField(const NanoXML* element, OdxReadContext& conte
     AddChild(std::move(mark));
 }
 
-namespace {
-
-// The fields of keyed length and the length keys among params and below
-// them, at most MaxParamNesting deep.
-void CollectLengthKeys(const CParam::ParamList& params, uint32_t depth, std::vector<CParam*>& fields,
-                       std::vector<CParam*>& keys)
-{
-    if (depth >= diag_limits::MaxParamNesting) {
-        return;
-    }
-    for (const auto& param : params) {
-        if (param->fieldKind == ParamFieldKind::KeyedLength && !param->dtrefId.empty()) {
-            fields.push_back(param.get());
-        } else if (param->type.view() == kLengthKeyType && !param->dtrefId.empty()) {
-            keys.push_back(param.get());
-        }
-        if (param->HasLists()) {
-            CollectLengthKeys(param->GetChildren(), depth + 1, fields, keys);
-            CollectLengthKeys(param->GetCases(), depth + 1, fields, keys);
-        }
-    }
-}
-
-} // namespace
-
 void CParam::CheckOdxLengthKeys(const ParamList& params, OdxReadContext& context)
 {
     std::vector<CParam*> fields;
     std::vector<CParam*> keys;
-    CollectLengthKeys(params, 0, fields, keys);
+    CollectLengthKeys(params, fields, keys);
     for (CParam* field : fields) {
         const auto key = std::find_if(keys.begin(), keys.end(),
                                       [&](const CParam* candidate) { return candidate->dtrefId == field->dtrefId; });

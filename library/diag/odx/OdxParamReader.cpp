@@ -11,6 +11,7 @@
 #include "diag/odx/OdxReadContext.h"
 #include "quarvel/DiagTypes.h"
 #include "util/NumberParsing.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
 #include <algorithm>
@@ -143,6 +144,17 @@ struct DopReference {
     // most references are resolved and never name it).
     std::string_view Name() const { return AttributeView(element, attribute); }
 };
+
+// The COMPU-SCALES of a COMPU-METHOD of category TEXTTABLE; null for any
+// other method and for none.
+const NanoXML* TextTableScales(const NanoXML* method)
+{
+    std::string scratch;
+    if (method == nullptr || OdxTextView(FindOdxChild(method, "CATEGORY"), scratch) != "TEXTTABLE") {
+        return nullptr;
+    }
+    return method->FindChildByAttribute("COMPU-SCALES", "", "", 1);
+}
 
 // The bits from a structure's start to the end of its furthest member.
 uint64_t MembersExtent(const CParam& param)
@@ -566,14 +578,11 @@ namespace {
 // the text.
 bool TextTableInverse(const NanoXML* method, std::string_view physical, std::string& coded)
 {
-    std::string scratch;
-    if (method == nullptr || OdxTextView(FindOdxChild(method, "CATEGORY"), scratch) != "TEXTTABLE") {
-        return false;
-    }
-    const NanoXML* scales = method->FindChildByAttribute("COMPU-SCALES", "", "", 1);
+    const NanoXML* scales = TextTableScales(method);
     if (scales == nullptr) {
         return false;
     }
+    std::string scratch;
     for (const NanoXML* scale : scales->GetChildren()) {
         const NanoXML* text = scale->FindChildByPath({"COMPU-CONST", "VT"});
         if (text == nullptr || OdxTextView(text, scratch) != physical) {
@@ -583,10 +592,7 @@ bool TextTableInverse(const NanoXML* method, std::string_view physical, std::str
         if (inverse == nullptr) {
             return false;
         }
-        std::string value = inverse->GetText();
-        const size_t first = value.find_first_not_of(" \t\r\n");
-        const size_t last = value.find_last_not_of(" \t\r\n");
-        value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+        const std::string_view value = TrimmedView(OdxTextView(inverse, scratch));
         if (!IsOdxIntegerLiteral(value)) {
             return false;
         }
@@ -1084,11 +1090,7 @@ void CParam::ReadOdxCompuMethod(const NanoXML* element, OdxReadContext& context)
 
 void CParam::ReadCompuMethodElement(const NanoXML* method, OdxReadContext& context)
 {
-    std::string scratch;
-    if (method == nullptr || OdxTextView(FindOdxChild(method, "CATEGORY"), scratch) != "TEXTTABLE") {
-        return;
-    }
-    const NanoXML* scales = method->FindChildByAttribute("COMPU-SCALES", "", "", 1);
+    const NanoXML* scales = TextTableScales(method);
     if (scales == nullptr) {
         return;
     }
@@ -1123,6 +1125,21 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
         return;
     }
     OdxNestedRead nested(context);
+    // One case after the others, of its first member's data type; false
+    // once the budget is spent.
+    const auto addCase = [&](const NanoXML* caseElement) {
+        auto selected = NewNested(*cases, context, "OdxMuxCase");
+        if (selected == nullptr) {
+            return false;
+        }
+        selected->ReadOdxParam(caseElement, context);
+        selected->isConditional = true;
+        if (!selected->GetChildren().empty()) {
+            CopyDataType(*selected, *selected->GetChildren().front());
+        }
+        cases->AddCase(std::move(selected));
+        return true;
+    };
     const NanoXML* defaultCase = nullptr;
     for (const NanoXML* child : element->GetChildren()) {
         const NanoXmlString& tag = child->GetName();
@@ -1140,16 +1157,9 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
                 if (caseElement->GetName().empty()) {
                     continue;
                 }
-                auto selected = NewNested(*cases, context, "OdxMuxCase");
-                if (selected == nullptr) {
+                if (!addCase(caseElement)) {
                     break;
                 }
-                selected->ReadOdxParam(caseElement, context);
-                selected->isConditional = true;
-                if (!selected->GetChildren().empty()) {
-                    CopyDataType(*selected, *selected->GetChildren().front());
-                }
-                cases->AddCase(std::move(selected));
                 const NanoXML* lower = FindOdxChild(caseElement, "LOWER-LIMIT");
                 const NanoXML* upper = FindOdxChild(caseElement, "UPPER-LIMIT");
                 const uint32_t start = lower != nullptr ? ParseCUnsigned32InBase(lower->GetText(), 10) : 0;
@@ -1159,25 +1169,15 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
                 }
                 ++number;
             }
-            if (!cases->GetCases().empty()) {
-                CopyDataType(*cases, *cases->GetCases().front());
-            }
         }
     }
     // The default case follows the others: a key value that no case holds
     // selects the case after the last one of the key's value table.
     if (defaultCase != nullptr) {
-        if (auto selected = NewNested(*cases, context, "OdxMuxCase")) {
-            selected->ReadOdxParam(defaultCase, context);
-            selected->isConditional = true;
-            if (!selected->GetChildren().empty()) {
-                CopyDataType(*selected, *selected->GetChildren().front());
-            }
-            const CParam* added = cases->AddCase(std::move(selected));
-            if (cases->GetCases().size() == 1) {
-                CopyDataType(*cases, *added);
-            }
-        }
+        addCase(defaultCase);
+    }
+    if (!cases->GetCases().empty()) {
+        CopyDataType(*cases, *cases->GetCases().front());
     }
     key->isKey = true;
     cases->isConditional = true;

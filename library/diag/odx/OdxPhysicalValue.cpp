@@ -531,19 +531,19 @@ bool CodeBytes(const CodedType& type, std::string_view physical, std::string& co
     return true;
 }
 
-} // namespace
-
-bool CodeOdxCodedValue(const NanoXML* owner, std::string_view text, std::string& coded, std::string& problem)
+// Whether values of the kind are runs of bytes: text or a byte field.
+bool IsByteRun(CodedKind kind)
 {
-    coded.clear();
-    problem.clear();
-    const CodedType type = ReadCodedType(owner);
-    if (type.kind == CodedKind::Unknown) {
-        problem = "has the coded type \"" + type.baseType + "\", which is not coded here";
-        return false;
-    }
-    if (type.kind == CodedKind::Text || type.kind == CodedKind::Unicode || type.kind == CodedKind::Bytes) {
-        return CodeBytes(type, text, coded, problem);
+    return kind == CodedKind::Text || kind == CodedKind::Unicode || kind == CodedKind::Bytes;
+}
+
+// A value coded as it stands: the bytes of a string or byte field, else a
+// number in the coded type's range.
+bool CodeAsItStands(const CodedType& type, std::string_view text, std::string& coded, std::string& problem,
+                    bool physicalBytes = false)
+{
+    if (IsByteRun(type.kind)) {
+        return CodeBytes(type, text, coded, problem, physicalBytes);
     }
     Number number;
     if (!ParseNumber(text, number)) {
@@ -553,16 +553,42 @@ bool CodeOdxCodedValue(const NanoXML* owner, std::string_view text, std::string&
     return CodeNumber(type, number, coded, problem);
 }
 
+// The coded type of owner's DIAG-CODED-TYPE; false with problem set when
+// its base type is none that is coded here.
+bool ReadKnownCodedType(const NanoXML* owner, CodedType& type, std::string& problem)
+{
+    type = ReadCodedType(owner);
+    if (type.kind == CodedKind::Unknown) {
+        problem = "has the coded type \"" + type.baseType + "\", which is not coded here";
+        return false;
+    }
+    return true;
+}
+
+// The CATEGORY of a COMPU-METHOD; "IDENTICAL" without a method.
+std::string MethodCategory(const NanoXML* method)
+{
+    const NanoXML* category = Child(method, "CATEGORY");
+    return method == nullptr ? std::string("IDENTICAL") : category != nullptr ? category->GetText() : std::string();
+}
+
+} // namespace
+
+bool CodeOdxCodedValue(const NanoXML* owner, std::string_view text, std::string& coded, std::string& problem)
+{
+    coded.clear();
+    problem.clear();
+    CodedType type;
+    return ReadKnownCodedType(owner, type, problem) && CodeAsItStands(type, text, coded, problem);
+}
+
 bool ReadOdxLinearMethod(const NanoXML* dop, double& factor, double& divisor, double& offset, std::string& category)
 {
     factor = 1;
     divisor = 1;
     offset = 0;
     const NanoXML* method = Child(dop, "COMPU-METHOD");
-    const NanoXML* categoryElement = Child(method, "CATEGORY");
-    category = method == nullptr             ? std::string("IDENTICAL")
-               : categoryElement != nullptr ? categoryElement->GetText()
-                                            : std::string();
+    category = MethodCategory(method);
     if (category == "IDENTICAL") {
         return true;
     }
@@ -587,24 +613,19 @@ bool CodeOdxPhysicalValue(const NanoXML* dop, std::string_view physical, std::st
         problem = "has no DATA-OBJECT-PROP";
         return false;
     }
-    const CodedType type = ReadCodedType(dop);
-    if (type.kind == CodedKind::Unknown) {
-        problem = "has the coded type \"" + type.baseType + "\", which is not coded here";
+    CodedType type;
+    if (!ReadKnownCodedType(dop, type, problem)) {
         return false;
     }
     const NanoXML* method = Child(dop, "COMPU-METHOD");
-    const NanoXML* categoryElement = Child(method, "CATEGORY");
-    const std::string category = method == nullptr             ? std::string("IDENTICAL")
-                                 : categoryElement != nullptr ? categoryElement->GetText()
-                                                              : std::string();
-    const bool isString =
-        type.kind == CodedKind::Text || type.kind == CodedKind::Unicode || type.kind == CodedKind::Bytes;
+    const std::string category = MethodCategory(method);
+    const bool isString = IsByteRun(type.kind);
     if (category == "IDENTICAL") {
         // The physical value is written as its own type says: a byte field
         // in hex digits, a text in characters, a number in digits.
-        const std::string physicalType = Child(dop, "PHYSICAL-TYPE") != nullptr
-                                             ? Child(dop, "PHYSICAL-TYPE")->GetAttribute("BASE-DATA-TYPE")
-                                             : std::string();
+        const NanoXML* physicalTypeElement = Child(dop, "PHYSICAL-TYPE");
+        const std::string physicalType =
+            physicalTypeElement != nullptr ? physicalTypeElement->GetAttribute("BASE-DATA-TYPE") : std::string();
         const CodedKind physicalKind = KindOf(physicalType);
         const bool physicalText = physicalKind == CodedKind::Text || physicalKind == CodedKind::Unicode;
         const bool physicalNumber = physicalKind != CodedKind::Unknown && !physicalText &&
@@ -614,15 +635,7 @@ bool CodeOdxPhysicalValue(const NanoXML* dop, std::string_view physical, std::st
                       type.baseType;
             return false;
         }
-        if (isString) {
-            return CodeBytes(type, physical, coded, problem, physicalKind == CodedKind::Bytes);
-        }
-        Number number;
-        if (!ParseNumber(physical, number)) {
-            problem = "is no number";
-            return false;
-        }
-        return CodeNumber(type, number, coded, problem);
+        return CodeAsItStands(type, physical, coded, problem, physicalKind == CodedKind::Bytes);
     }
     if (category != "LINEAR" && category != "SCALE-LINEAR") {
         problem = "has a COMPU-METHOD of category \"" + category + "\", which is not coded here";
