@@ -149,10 +149,15 @@ bool Quarvel::SaveWorkspace(const char* path)
 void Quarvel::ReportFailure(const char* doing, const char* path, const char* reason)
 {
     FailureLine(log_, doing, path, "\n")(reason);
-    // As after any failed load or save, the desktop program reports the diagnostic library's log.
+    FailWithLog();
+}
+
+bool Quarvel::FailWithLog()
+{
     if (!diagnoseLibs_.empty()) {
         diagnoseLibs_.back()->AppendLog(log_);
     }
+    return false;
 }
 
 bool Quarvel::ReadWorkspace(const char* path)
@@ -160,11 +165,7 @@ bool Quarvel::ReadWorkspace(const char* path)
     log_.clear();
     if (path == nullptr) {
         log_ += "ERROR: No workspace file was named.\n";
-        // As after any failed load, the desktop program reports the diagnostic library's log.
-        if (!diagnoseLibs_.empty()) {
-            diagnoseLibs_.back()->AppendLog(log_);
-        }
-        return false;
+        return FailWithLog();
     }
     const std::string pathText = path;
     NanoXML document;
@@ -226,11 +227,7 @@ bool Quarvel::ReadWorkspace(const char* path)
     }
     workspaceStream_ = nullptr;
     workspaceDiagFeed_ = nullptr;
-    // The desktop program reports the diagnostic library's log after a failed load.
-    if (!result && !diagnoseLibs_.empty()) {
-        diagnoseLibs_.back()->AppendLog(log_);
-    }
-    return result;
+    return result || FailWithLog();
 }
 
 bool Quarvel::WriteWorkspace(const char* path)
@@ -239,11 +236,7 @@ bool Quarvel::WriteWorkspace(const char* path)
     if (path == nullptr || *path == '\0') {
         log_ += "ERROR: Workspace file not saved: no file was named (the path is " +
                 std::string(path == nullptr ? "null" : "empty") + ").\n";
-        // As after any failed save, the desktop program reports the diagnostic library's log.
-        if (!diagnoseLibs_.empty()) {
-            diagnoseLibs_.back()->AppendLog(log_);
-        }
-        return false;
+        return FailWithLog();
     }
     // A file that would not read back is not written at all: the old one stays.
     bool readsBack = true;
@@ -254,10 +247,7 @@ bool Quarvel::WriteWorkspace(const char* path)
     }
     if (!readsBack) {
         log_ += "ERROR: Workspace file \"" + std::string(path) + "\" was not saved: it would not read back.\n";
-        if (!diagnoseLibs_.empty()) {
-            diagnoseLibs_.back()->AppendLog(log_);
-        }
-        return false;
+        return FailWithLog();
     }
     // Written piece by piece: a large network never stands in memory as one tree.
     NanoXmlStreamWriter writer;
@@ -292,11 +282,7 @@ bool Quarvel::WriteWorkspace(const char* path)
     if (!written) {
         log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written: " + writer.GetReason() +
                 ".\n";
-        // As after a failed load, the desktop program reports the diagnostic library's log.
-        if (!diagnoseLibs_.empty()) {
-            diagnoseLibs_.back()->AppendLog(log_);
-        }
-        return false;
+        return FailWithLog();
     }
     return true;
 }

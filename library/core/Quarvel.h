@@ -80,6 +80,10 @@ private:
     bool ReadWorkspace(const char* path);
     bool WriteWorkspace(const char* path);
     void ReportFailure(const char* doing, const char* path, const char* reason);
+    // Ends a failed load or save: the desktop program reports the diagnostic
+    // library's log then, so the newest library gets this log's lines.
+    // Returns false.
+    bool FailWithLog();
     void ResetElement();
     // Reads one child of the workspace's "Quarvel" element; false when it was left out.
     bool ReadWorkspacePiece(NanoXML* piece, const std::string& path);

@@ -79,7 +79,6 @@ bool WorkspaceDiagFeed::Take(NanoXML& element)
     }
     if (child != child_) {
         child_ = child;
-        childPart_ = part;
         childBytes_ = 0;
         childAllBytes_ = 0;
         refusing_ = false;
@@ -131,7 +130,6 @@ void WorkspaceDiagFeed::EndChild(Part& record, NanoXML& part, NanoXML& child)
         record.keptBytes += childBytes_;
     }
     child_ = nullptr;
-    childPart_ = nullptr;
     childBytes_ = 0;
     childAllBytes_ = 0;
     refusing_ = false;
@@ -143,7 +141,7 @@ uint64_t WorkspaceDiagFeed::HandOver(NanoXML& part)
         if (record.element != &part || record.handedOver) {
             continue;
         }
-        if (childPart_ == &part && child_ != nullptr) {
+        if (child_ != nullptr && child_->GetParent() == &part) {
             EndChild(record, part, *child_);
         }
         record.handedOver = true;

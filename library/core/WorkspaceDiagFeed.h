@@ -67,7 +67,6 @@ private:
     // The child of a part whose elements are completing, the bytes taken for
     // it so far, and whether it is being left out.
     NanoXML* child_ = nullptr; // not owned
-    const NanoXML* childPart_ = nullptr; // not owned
     uint64_t childBytes_ = 0;
     uint64_t childAllBytes_ = 0;
     bool refusing_ = false;

@@ -14,6 +14,7 @@
 #include "dbc/DbcModelLookup.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcSignal.h"
+#include "dbc/DbcTokens.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetDataBase.h"
 
@@ -34,12 +35,7 @@ std::string DescriptionOf(const Element& element)
 
 bool IsNameStart(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-bool IsNamePart(char c)
-{
-    return IsNameStart(c) || (c >= '0' && c <= '9');
+    return dbc::IsWordChar(c) && !(c >= '0' && c <= '9');
 }
 
 // The name as the DBC grammar takes it (a letter or "_" first, then letters,
@@ -50,7 +46,7 @@ std::string DbcNameOf(std::string_view name)
     std::string valid;
     valid.reserve(name.size() + 1);
     for (const char c : name) {
-        valid += IsNamePart(c) ? c : '_';
+        valid += dbc::IsWordChar(c) ? c : '_';
     }
     if (valid.empty() || !IsNameStart(valid.front())) {
         valid.insert(valid.begin(), '_');
@@ -92,9 +88,9 @@ private:
     DbcSignal* ConvertSignal(const NetSignal& source, DbcMessage& message, NameScope& signalNames);
     void ConvertEcu(const NetEcu& ecu);
     // The name to write for a name of the network: valid DBC and free in
-    // its scope; a note for the save when it differs. kind and where name
-    // the object in the note ("signal", " of message \"M\"").
-    std::string WrittenName(const char* name, NameScope& scope, const char* kind, const std::string& where = "");
+    // its scope; a note for the save when it differs. kind and message name
+    // the object in the note ("signal" of message "M"; null: no message).
+    std::string WrittenName(const char* name, NameScope& scope, const char* kind, const char* message = nullptr);
 
     NetConfigDbcFile& file_;
     std::map<std::pair<std::string, int32_t>, DbcAttributeDefinition*> definitions_;
@@ -104,8 +100,7 @@ private:
     NameScope nodeNames_;
 };
 
-std::string NetToDbcConverter::WrittenName(const char* name, NameScope& scope, const char* kind,
-                                           const std::string& where)
+std::string NetToDbcConverter::WrittenName(const char* name, NameScope& scope, const char* kind, const char* message)
 {
     const std::string original = Text(name);
     const std::string valid = DbcNameOf(original);
@@ -114,6 +109,7 @@ std::string NetToDbcConverter::WrittenName(const char* name, NameScope& scope, c
         return written;
     }
     const char* reason = valid == original ? " is taken" : " is no DBC name";
+    const std::string where = message != nullptr ? " of message \"" + std::string(message) + "\"" : std::string();
     file_.AddSaveNote(std::string("the ") + kind + " name \"" + original + "\"" + where + reason + ": written as \"" +
                       written + "\"");
     return written;
@@ -152,8 +148,7 @@ DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage&
 {
     auto owned = std::make_unique<DbcSignal>();
     DbcSignal* signal = owned.get();
-    signal->SetName(WrittenName(source.GetName(), signalNames, "signal",
-                                " of message \"" + std::string(message.GetName()) + "\""));
+    signal->SetName(WrittenName(source.GetName(), signalNames, "signal", message.GetName()));
     signal->SetMultiplexType(0);
     signal->SetMultiplexIndicator(std::string(" "));
     signal->SetStartBit(source.GetStartBit());

@@ -8,7 +8,6 @@
 #include "util/TextUtil.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -104,13 +103,7 @@ void CDiagnoseLib::SetPdxLimits(const PdxLimits& limits)
 
 void CDiagnoseLib::SetLoadBudget(std::shared_ptr<LoadBudget> budget)
 {
-    if (budget == nullptr || budget == loadBudget_) {
-        return;
-    }
-    loadBudget_->GiveBack(loadedBytes_);
-    loadBudget_ = std::move(budget);
-    // What the library holds stays in memory, whatever the new budget's limit.
-    loadBudget_->TakeBeyondLimit(loadedBytes_);
+    LoadBudget::Move(loadBudget_, std::move(budget), loadedBytes_);
 }
 
 uint32_t CDiagnoseLib::GetSourceOf(const NanoXML* root) const
@@ -160,31 +153,27 @@ bool CDiagnoseLib::ParkFile(const char* path, const char* kind, bool build)
     }
     ++loadCalls_;
     // A file whose size cannot be told is left to the read, which says why.
-    std::error_code sizeError;
-    const uintmax_t size = std::filesystem::is_regular_file(path, sizeError)
-                               ? std::filesystem::file_size(path, sizeError)
-                               : 0;
-    const uint64_t taken = sizeError ? 0 : size;
-    const std::string problem = TakeLoadBytes(taken);
+    const uint64_t bytes = LoadBudget::FileBytes(path);
+    const std::string problem = TakeLoadBytes(bytes);
     if (!problem.empty()) {
         log_ += CannotReadFileLine(fileKind, path, problem, "\r\n");
         return false;
     }
+    TakenLoadBytes taken{*this, bytes};
     const uint32_t start = platform::GetTickCount();
     // The document element becomes this element.
     auto document = std::make_unique<NanoXML>();
     NanoXmlParseResult parse;
     document->LoadFile(path, false, parse);
     if (!parse.Parsed()) {
-        GiveBackLoadBytes(taken);
         log_ += CannotReadFileLine(fileKind, path, platform::ReadFailureReason(path), "\r\n");
         return false;
     }
     timeXml_ += platform::GetTickCount() - start;
     if (!ParkDocument(std::move(document), parse, kind, path)) {
-        GiveBackLoadBytes(taken);
         return false;
     }
+    taken.Keep();
     return build ? Build() : true;
 }
 

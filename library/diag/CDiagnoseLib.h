@@ -195,6 +195,14 @@ private:
     std::string TakeLoadBytes(uint64_t bytes);
     // Gives back bytes taken for a document that was not parked after all.
     void GiveBackLoadBytes(uint64_t bytes);
+    // The bytes one load took: given back when the load ends without its
+    // document parked, also by an exception, unless kept.
+    struct TakenLoadBytes {
+        CDiagnoseLib& library;
+        uint64_t bytes;
+        void Keep() { bytes = 0; }
+        ~TakenLoadBytes() { library.GiveBackLoadBytes(bytes); }
+    };
     bool ScanFolderAt(const std::string& pattern, StringList& list, bool recursive, uint32_t depth);
     // Resets the source element to its empty form without emptying the XML log.
     void ResetSourceElement();

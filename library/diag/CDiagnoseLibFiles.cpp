@@ -221,10 +221,9 @@ bool CDiagnoseLib::ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxAr
                               ? "its " + std::to_string(entry.size) + " bytes are more than the " +
                                     std::to_string(pdxLimits_.entryBytes) + " bytes an entry may hold"
                               : TakeLoadBytes(entry.size);
-    const uint64_t taken = problem.empty() ? entry.size : 0;
+    TakenLoadBytes taken{*this, problem.empty() ? entry.size : 0};
     std::string content;
     if (!problem.empty() || archive.Read(index, entry, content) != PdxArchive::ReadStatus::Ok) {
-        GiveBackLoadBytes(taken);
         log_ += "ERROR during extracting ODX file from PDX: \"" + EscapeControlBytes(entry.name) +
                 "\" \t\t Uncompressed: " + std::to_string(entry.size) + "\t\t Compressed: " +
                 std::to_string(entry.compressedSize) + "\r\n";
@@ -245,9 +244,9 @@ bool CDiagnoseLib::ParkPdxEntry(PdxArchive& archive, uint64_t index, const PdxAr
     document->Parse(content.data(), false, content.size(), 0, 0, parse);
     timeXml_ += platform::GetTickCount() - start;
     if (!ParkDocument(std::move(document), parse, "ODX", path + "/" + entry.name)) {
-        GiveBackLoadBytes(taken);
         return false;
     }
+    taken.Keep();
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "util/Platform.h"
 #include "util/TextUtil.h"
 
-#include <filesystem>
 #include <string_view>
 #include <system_error>
 
@@ -45,37 +44,16 @@ std::string PathText(const wchar_t* path)
     return ToNarrowString(OrEmpty(path));
 }
 
-// The size of the regular file at path; 0 when it cannot be told (the read
-// then says why it cannot take the file).
-uint64_t FileBytes(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || error) {
-        return 0;
-    }
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? 0 : size;
-}
-
+// What a load of the file at path takes of the budget (LoadBudget::FileBytes).
 uint64_t FileBytes(const char* path)
 {
-    return FileBytes(std::string(OrEmpty(path)));
+    return LoadBudget::FileBytes(OrEmpty(path));
 }
 
 uint64_t FileBytes(const wchar_t* path)
 {
     std::string narrow;
-    return platform::NarrowPath(OrEmpty(path), narrow) ? FileBytes(narrow) : 0;
-}
-
-std::string Quoted(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
+    return platform::NarrowPath(OrEmpty(path), narrow) ? LoadBudget::FileBytes(narrow) : 0;
 }
 
 } // namespace
@@ -97,14 +75,7 @@ std::shared_ptr<LoadBudget> NetConfig::NewLoadBudget()
 
 void NetConfig::SetLoadBudget(std::shared_ptr<LoadBudget> budget)
 {
-    if (budget == nullptr || budget == loadBudget_) {
-        return;
-    }
-    const uint64_t held = HeldLoadBytes();
-    loadBudget_->GiveBack(held);
-    loadBudget_ = std::move(budget);
-    // What the configuration holds stays in memory, whatever the new budget's limit.
-    loadBudget_->TakeBeyondLimit(held);
+    LoadBudget::Move(loadBudget_, std::move(budget), HeldLoadBytes());
 }
 
 uint64_t NetConfig::HeldLoadBytes() const

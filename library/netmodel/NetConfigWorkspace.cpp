@@ -5,6 +5,7 @@
 
 #include "netmodel/NetConfigWorkspaceStream.h"
 #include "netmodel/NetFileXmlStream.h"
+#include "netmodel/NetNames.h"
 #include "netmodel/WorkspaceXml.h"
 #include "xml/NanoXmlStreamWriter.h"
 
@@ -13,15 +14,6 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
-
-namespace {
-
-std::string Quoted(const char* text)
-{
-    return std::string("\"") + (text != nullptr ? text : "") + "\"";
-}
-
-} // namespace
 
 void NetConfig::Warn(const std::string& warning, std::string* lines)
 {

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
 // What a file object added to its log since it held logged bytes, as one
 // line's text: line ends become blanks, the "ERROR: " of each line goes.
 std::string AddedReason(const INetFile& file, size_t logged)

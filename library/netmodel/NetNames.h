@@ -8,10 +8,26 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
+
+// A name or path in double quotes, as the log lines give it; null as "".
+inline std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+inline std::string Quoted(const char* text)
+{
+    return Quoted(text != nullptr ? std::string_view(text) : std::string_view());
+}
 
 // True when both texts have the same bytes up to their terminating zeros; a
 // null text equals nothing.
@@ -85,83 +101,6 @@ void InsertSorted(std::vector<T*>& set, T* element, Less less)
     set.insert(position, element);
 }
 
-// As InsertSorted for each of elements in turn, in one sort and merge: the
-// set gains every element it lacks, those of one name after the set's own
-// of that name, in the order given. Each name is measured once.
-template <typename T, typename Less>
-void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less)
-{
-    static_assert(std::is_same_v<Less, NetNameLess>, "the sets are ordered by name");
-    struct Keyed {
-        uint64_t head; // the first eight bytes, most significant first, zero-padded
-        std::string_view name;
-        size_t position;
-        T* element;
-    };
-    // Each object once, the first time it is given.
-    std::vector<T*> byAddress(elements);
-    std::sort(byAddress.begin(), byAddress.end(), std::less<T*>());
-    if (std::adjacent_find(byAddress.begin(), byAddress.end()) != byAddress.end()) {
-        std::unordered_set<T*> seen;
-        seen.reserve(elements.size());
-        elements.erase(std::remove_if(elements.begin(), elements.end(),
-                           [&seen](T* element) { return !seen.insert(element).second; }),
-            elements.end());
-    }
-    byAddress = std::vector<T*>();
-    std::vector<Keyed> keyed;
-    keyed.reserve(elements.size());
-    for (T* element : elements) {
-        if (element != nullptr) {
-            const std::string_view name(element->GetName());
-            uint64_t head = 0;
-            for (size_t i = 0; i < 8; ++i) {
-                head = (head << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-            }
-            keyed.push_back({head, name, keyed.size(), element});
-        }
-    }
-    // Names hold no zero byte, so the heads order as the names' first eight
-    // bytes do; only equal heads need the whole names.
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
-        }
-        const int order = a.name.compare(b.name);
-        return order != 0 ? order < 0 : a.position < b.position;
-    });
-    std::vector<T*> merged;
-    merged.reserve(set.size() + keyed.size());
-    // The set's own elements of the current name stand in merged at
-    // [runStart, runEnd).
-    size_t runStart = 0;
-    size_t runEnd = 0;
-    std::string_view runName;
-    bool inRun = false;
-    size_t next = 0;
-    for (const Keyed& item : keyed) {
-        if (!inRun || item.name != runName) {
-            while (next < set.size() && std::string_view(set[next]->GetName()) < item.name) {
-                merged.push_back(set[next++]);
-            }
-            runStart = merged.size();
-            runName = item.name;
-            inRun = true;
-            while (next < set.size() && std::string_view(set[next]->GetName()) == item.name) {
-                merged.push_back(set[next++]);
-            }
-            runEnd = merged.size();
-        }
-        const auto own = merged.begin() + static_cast<std::ptrdiff_t>(runStart);
-        if (std::find(own, own + static_cast<std::ptrdiff_t>(runEnd - runStart), item.element) ==
-            own + static_cast<std::ptrdiff_t>(runEnd - runStart)) {
-            merged.push_back(item.element);
-        }
-    }
-    merged.insert(merged.end(), set.begin() + static_cast<std::ptrdiff_t>(next), set.end());
-    set.swap(merged);
-}
-
 // Merges elements, ordered by name (those of one name in their order) and
 // each object once, into a set kept sorted by name: the set gains every
 // element it lacks, those of one name after the set's own of that name.
@@ -205,6 +144,60 @@ void MergeOrdered(std::vector<T*>& set, std::vector<T*> elements)
     }
     merged.insert(merged.end(), set.begin() + static_cast<std::ptrdiff_t>(next), set.end());
     set.swap(merged);
+}
+
+// As InsertSorted for each of elements in turn, in one sort and merge: the
+// set gains every element it lacks, those of one name after the set's own
+// of that name, in the order given. Each name is measured once.
+template <typename T, typename Less>
+void InsertAllSorted(std::vector<T*>& set, std::vector<T*> elements, Less)
+{
+    static_assert(std::is_same_v<Less, NetNameLess>, "the sets are ordered by name");
+    struct Keyed {
+        uint64_t head; // the first eight bytes, most significant first, zero-padded
+        std::string_view name;
+        size_t position;
+        T* element;
+    };
+    // Each object once, the first time it is given.
+    {
+        std::vector<T*> byAddress(elements);
+        std::sort(byAddress.begin(), byAddress.end(), std::less<T*>());
+        if (std::adjacent_find(byAddress.begin(), byAddress.end()) != byAddress.end()) {
+            std::unordered_set<T*> seen;
+            seen.reserve(elements.size());
+            elements.erase(std::remove_if(elements.begin(), elements.end(),
+                               [&seen](T* element) { return !seen.insert(element).second; }),
+                elements.end());
+        }
+    }
+    std::vector<Keyed> keyed;
+    keyed.reserve(elements.size());
+    for (T* element : elements) {
+        if (element != nullptr) {
+            const std::string_view name(element->GetName());
+            uint64_t head = 0;
+            for (size_t i = 0; i < 8; ++i) {
+                head = (head << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+            }
+            keyed.push_back({head, name, keyed.size(), element});
+        }
+    }
+    // Names hold no zero byte, so the heads order as the names' first eight
+    // bytes do; only equal heads need the whole names.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
+        const int order = a.name.compare(b.name);
+        return order != 0 ? order < 0 : a.position < b.position;
+    });
+    std::vector<T*> ordered;
+    ordered.reserve(keyed.size());
+    for (const Keyed& item : keyed) {
+        ordered.push_back(item.element);
+    }
+    MergeOrdered(set, std::move(ordered));
 }
 
 // Appends an element the list then owns and returns it; null is ignored.

@@ -1,6 +1,8 @@
 #include "util/LoadBudget.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 uint64_t LoadBudget::GetLimit() const
@@ -43,4 +45,24 @@ void LoadBudget::GiveBack(uint64_t bytes)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     taken_ -= std::min(bytes, taken_);
+}
+
+void LoadBudget::Move(std::shared_ptr<LoadBudget>& current, std::shared_ptr<LoadBudget> next, uint64_t held)
+{
+    if (next == nullptr || next == current) {
+        return;
+    }
+    current->GiveBack(held);
+    current = std::move(next);
+    current->TakeBeyondLimit(held);
+}
+
+uint64_t LoadBudget::FileBytes(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || error) {
+        return 0;
+    }
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
 }

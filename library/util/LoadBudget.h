@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -30,6 +31,14 @@ public:
     void TakeBeyondLimit(uint64_t bytes);
     // Gives back bytes taken before (never more than is taken).
     void GiveBack(uint64_t bytes);
+
+    // Puts a holder of held bytes under next instead of current (nothing
+    // for null or the same budget): current gets them back, next takes them
+    // beyond its limit, as they are in memory already.
+    static void Move(std::shared_ptr<LoadBudget>& current, std::shared_ptr<LoadBudget> next, uint64_t held);
+    // The size of the regular file at path, what a load of it takes; 0 when
+    // it cannot be told (the read then says why it cannot take the file).
+    static uint64_t FileBytes(const std::string& path);
 
 private:
     mutable std::mutex mutex_;
