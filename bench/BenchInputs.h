@@ -79,9 +79,23 @@ inline std::string WithCrLineEnds(const std::string& path)
         }
         converted += text[i] == '\n' ? '\r' : text[i];
     }
-    std::ofstream out(copy, std::ios::binary);
-    out << converted;
-    return out && !text.empty() ? copy.string() : std::string();
+    if (text.empty()) {
+        return std::string();
+    }
+    // Written aside and renamed when whole: a cut write is never taken up
+    // as the copy by a later run.
+    const fs::path partial = copy.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary);
+        out << converted;
+        out.close();
+        if (!out) {
+            fs::remove(partial, error);
+            return std::string();
+        }
+    }
+    fs::rename(partial, copy, error);
+    return error ? std::string() : copy.string();
 }
 
 // Peak resident memory of this process in kB (VmHWM), 0 when unknown.

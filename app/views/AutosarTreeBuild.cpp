@@ -6,13 +6,6 @@
 
 #include <QTreeWidget>
 
-namespace {
-
-// Elements walked between two requests for huge pages behind the heap's growth.
-constexpr uint64_t kAdviseEvery = 1024;
-
-} // namespace
-
 AutosarTreeBuild::AutosarTreeBuild(QTreeWidget* tree, QTreeWidgetItem* parent, NanoXML* start, MakeItem makeItem)
     : tree_(tree), parent_(parent), start_(start), makeItem_(std::move(makeItem))
 {
@@ -26,9 +19,7 @@ AutosarTreeBuild::~AutosarTreeBuild()
 void AutosarTreeBuild::Open(NanoXML* element, QTreeWidgetItem* parentItem)
 {
     // The heap grew by what the items before took; the next ones go behind.
-    if (walked_ % kAdviseEvery == 0) {
-        hugePages_.Advise();
-    }
+    hugePages_.Step();
     ++walked_;
     const xmlview::AutosarRule rule = xmlview::ClassifyAutosarElement(element);
     if (rule == xmlview::AutosarRule::Skipped || rule == xmlview::AutosarRule::Hidden) {

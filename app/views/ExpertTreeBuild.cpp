@@ -61,9 +61,6 @@ QVariant ExpertItem::data(int column, int role) const
 
 namespace {
 
-// Items made between two requests for huge pages behind the heap's growth.
-constexpr uint64_t kAdviseEvery = 1024;
-
 // True when the element and its descendants are at most limit elements; the
 // count stops there, so that a large subtree costs no more than a small one.
 bool SubtreeFits(const NanoXML* element, uint64_t limit)
@@ -106,9 +103,7 @@ ExpertTreeBuild::~ExpertTreeBuild()
 void ExpertTreeBuild::Open(NanoXML* element, QTreeWidgetItem* parentItem, bool parentInView)
 {
     // The heap grew by what the items before took; the next ones go behind.
-    if (built_ % kAdviseEvery == 0) {
-        hugePages_.Advise();
-    }
+    hugePages_.Step();
     // Every child gets an item in this build, so an element with one child
     // ends with one child item.
     auto* item = new ExpertItem(element, look_, element->GetChildCount() == 1);

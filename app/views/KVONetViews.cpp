@@ -18,8 +18,6 @@ namespace {
 
 // Items placed between two looks at the progress bar.
 constexpr size_t ProgressStride = 4096;
-// Items made between two requests for huge pages behind the heap's growth.
-constexpr size_t AdviseStride = 1024;
 
 QTableWidgetItem* MakeCell(const NetCell& cell)
 {
@@ -102,9 +100,7 @@ void KVO::BuildNetworkTree()
     const size_t total = tree.rows.size();
     for (size_t i = 0; i < total; ++i) {
         // The heap grew by what the items before took; the next ones go behind.
-        if (i % AdviseStride == 0) {
-            hugePages.Advise();
-        }
+        hugePages.Step();
         const NetTreeRow& row = tree.rows[i];
         auto* item = new QTreeWidgetItem(0);
         item->setText(0, TextFromBytes(row.text));

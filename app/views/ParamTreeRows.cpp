@@ -70,19 +70,7 @@ std::string IntegerHexText(uint64_t number, bool negative, uint32_t bitLength)
     if (negative && bitLength <= 32 && number >= smallest32) {
         number &= 0xFFFFFFFFu;
     }
-    char digits[16];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number, 16);
-    (void)error;
-    std::string text(digits, end);
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'f') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    if (text.size() < 2) {
-        text.insert(0, 2 - text.size(), '0');
-    }
-    return "0x" + text;
+    return ToHexByteText64(number);
 }
 
 // The index of the case that a conditional parameter encodes: the first

@@ -120,10 +120,22 @@ public:
 
     // Asks for huge pages behind the heap's growth since the last call.
     void Advise();
+    // Counts one object about to be built: Advise before the first and then
+    // every AdviseEvery objects.
+    void Step()
+    {
+        if (steps_++ % AdviseEvery == 0) {
+            Advise();
+        }
+    }
+    static constexpr uint64_t AdviseEvery = 1024;
 
     // True when the system backs memory with huge pages on request only,
     // the case in which a holder changes anything.
     static bool OfferedOnRequest();
+
+private:
+    uint64_t steps_ = 0;
 };
 
 // ---- Large memory blocks -----------------------------------------------------

@@ -912,12 +912,13 @@ std::string ByteToHex(uint8_t value)
 
 namespace {
 
-// The low 32 bits in upper-case hex, at least minDigits digits.
-std::string HexDigits(uint64_t value, size_t minDigits)
+// The low 32 bits (all 64 when wide) in upper-case hex, at least minDigits
+// digits.
+std::string HexDigits(uint64_t value, size_t minDigits, bool wide = false)
 {
     char buffer[16];
-    const auto low = static_cast<uint32_t>(value);
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, low, 16);
+    const uint64_t shown = wide ? value : static_cast<uint32_t>(value);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, shown, 16);
     std::string digits(buffer, end);
     for (char& c : digits) {
         if (c >= 'a' && c <= 'f') {
@@ -935,6 +936,11 @@ std::string HexDigits(uint64_t value, size_t minDigits)
 std::string ToHexByteText(uint64_t value)
 {
     return "0x" + HexDigits(value, 2);
+}
+
+std::string ToHexByteText64(uint64_t value)
+{
+    return "0x" + HexDigits(value, 2, true);
 }
 
 std::string ToHexText(uint64_t value)

@@ -322,6 +322,8 @@ std::string ByteToHex(uint8_t value);
 
 // "0x%02X" of the low 32 bits.
 std::string ToHexByteText(uint64_t value);
+// The same of all 64 bits.
+std::string ToHexByteText64(uint64_t value);
 
 // "0x" and the low 32 bits in upper-case hex, at least 4 digits ("0x0007").
 std::string ToHexText(uint64_t value);
