@@ -27,10 +27,12 @@ public:
     bool Open(const std::string& path);
 
     // Reads the next line (trimmed of ASCII whitespace when trim) into line,
-    // without any CR or LF, and splits it: characters inside comments go to
-    // parts.second (a line comment's part ends with CR LF), all others to
-    // parts.first, from which CR and LF are removed and which is trimmed when
-    // trim (of ASCII whitespace, or also of bytes 0x80-0xFF when trimBoth).
+    // without any CR or LF (the text file ends a line at either; a line
+    // pushed back on it must hold neither), and splits it: characters inside
+    // comments go to parts.second (a line comment's part ends with CR LF), all
+    // others to parts.first, from which CR and LF are removed and which is
+    // trimmed when trim (of ASCII whitespace, or also of bytes 0x80-0xFF when
+    // trimBoth).
     // False at the end of the file: line is unchanged and both parts empty.
     bool ReadLine(std::string& line, Parts& parts, bool trim, bool trimBoth);
 

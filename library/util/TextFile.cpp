@@ -226,7 +226,9 @@ bool TextFile::NextLine(const char*& begin, size_t& length)
             StopAtLongLine(size - carryBegin_, false);
             return false;
         }
-        if (!moreToRead || !FillBuffer()) {
+        // moreToRead is true here: once a read after a final CR fails, the
+        // next pass finds that CR and ends the line there.
+        if (!FillBuffer()) {
             break;
         }
     }
@@ -278,14 +280,13 @@ void TextFile::StopAtLongLine(uint64_t length, bool lineEndFound)
             }
             length += static_cast<uint64_t>(found - chunk);
             // The CR of a CR LF counts, as the line is counted up to its line feed.
-            if (*found == '\r') {
-                if (found + 1 != chunk + count) {
-                    length += found[1] == '\n' ? 1 : 0;
-                } else {
-                    const int after = std::fgetc(file_);
-                    consumed_ += after != EOF ? 1 : 0;
-                    length += after == '\n' ? 1 : 0;
-                }
+            if (*found == '\r' && found + 1 == chunk + count) {
+                // The chunk ends at the CR: the byte after it is still unread.
+                const int after = std::fgetc(file_);
+                consumed_ += after != EOF ? 1 : 0;
+                length += after == '\n' ? 1 : 0;
+            } else {
+                length += line_ends::Length(found, chunk + count) - 1;
             }
             break;
         }

@@ -1,5 +1,6 @@
 #include "ldf/text/LdfLineReader.h"
 
+#include "util/LineEnds.h"
 #include "util/Platform.h"
 #include "util/TextUtil.h"
 
@@ -75,9 +76,6 @@ bool MayHoldSeveralStatements(std::string_view code)
 bool SplitStatements(std::string_view code, std::vector<std::string_view>& pieces)
 {
     pieces.clear();
-    if (!MayHoldSeveralStatements(code)) {
-        return false;
-    }
     size_t start = 0;
     // The "{" that opened the values being read; npos outside values.
     size_t values = std::string_view::npos;
@@ -161,7 +159,7 @@ bool EndsWithLineFeed(const std::wstring& path)
     bool lineFeed = true;
     if (std::fseek(file, -1, SEEK_END) == 0) {
         const int last = std::fgetc(file);
-        lineFeed = last == '\n' || last == '\r';
+        lineFeed = last != EOF && line_ends::IsLineEnd(static_cast<char>(last));
     }
     std::fclose(file);
     return lineFeed;
@@ -206,7 +204,7 @@ void LdfLineReader::OpenText(std::string_view text)
     openCommentLine_ = 0;
     reader_.GetLexer().Reset();
     reader_.GetTextFile().OpenText(text);
-    endsWithLineFeed_ = text.empty() || text.back() == '\n' || text.back() == '\r';
+    endsWithLineFeed_ = text.empty() || line_ends::IsLineEnd(text.back());
 }
 
 bool LdfLineReader::ReadLine(std::string& raw, std::string& code, bool trim)
@@ -235,8 +233,7 @@ bool LdfLineReader::ReadLine(std::string& raw, std::string& code, bool trim)
         TrimBoth(code);
         // As on the other lines, the blanks at the end of the line go.
         std::string& comment = parts_.second;
-        const bool lineEnd = comment.size() >= 2 && comment.compare(comment.size() - 2, 2, "\r\n") == 0;
-        if (lineEnd) {
+        if (EndsWith(comment, "\r\n")) {
             comment.resize(comment.size() - 2);
             TrimRight(comment);
             comment += "\r\n";
@@ -287,7 +284,7 @@ void LdfLineReader::TakeOutStrayCommentEnds(std::string& raw, std::string& code,
     // A line that began in code and begins with the mark: what follows it
     // is the line.
     const std::string_view leading = TrimmedView(raw);
-    if (!beganInside_ && leading.substr(0, 2) == "*/") {
+    if (!beganInside_ && StartsWith(leading, "*/")) {
         raw.erase(0, static_cast<size_t>(leading.data() - raw.data()) + 2);
     }
     if (trim) {

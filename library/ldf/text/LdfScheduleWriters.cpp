@@ -6,6 +6,7 @@
 #include "ldf/Task.h"
 #include "ldf/text/LdfWriter.h"
 #include "ldf/text/LdfWriterLines.h"
+#include "util/TextUtil.h"
 
 #include "quarvel/IConfigurableFrame.h"
 #include "quarvel/ILdfFrame.h"
@@ -291,7 +292,7 @@ bool IsLdfVersionTwoOrLater(const NetConfigLdfFile& file)
 {
     for (const std::string_view version : {std::string_view(file.GetProtocolVersion()),
              std::string_view(file.GetLanguageVersion())}) {
-        if (!version.empty() && version.substr(0, 2) != "1.") {
+        if (!version.empty() && !StartsWith(version, "1.")) {
             return true;
         }
     }

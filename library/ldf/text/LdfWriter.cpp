@@ -7,6 +7,7 @@
 #include "ldf/text/LdfWriterLines.h"
 #include "util/SourceLexer.h"
 #include "util/TextFile.h"
+#include "util/TextUtil.h"
 
 #include "quarvel/ILdfConfiguration.h"
 #include "quarvel/ILdfDiagnosticFrame.h"
@@ -128,7 +129,7 @@ void WriteLdfComments(const NetConfigLdfFile& file, std::string& out)
     for (size_t i = 0; i < file.GetCommentsCount(); ++i) {
         std::string_view comment = file.GetComment(i);
         // A line of a comment that runs on was kept with its own line end.
-        if (comment.size() >= 2 && comment.substr(comment.size() - 2) == "\r\n") {
+        if (EndsWith(comment, "\r\n")) {
             comment.remove_suffix(2);
         }
         AppendLdfLine(out, comment);
