@@ -107,37 +107,20 @@ void ArxmlCluster::SetPlacements(const ArxmlPdu* pdu, const ArxmlPduPlacement& o
 
 std::unordered_set<const ArxmlPdu*> ArxmlCluster::CarriedInside(Containers containers) const
 {
-    const auto opens = [containers](const ArxmlPdu* pdu) {
-        return !pdu->GetParts().empty() && (containers == Containers::Opened || !pdu->IsContainer());
+    const auto opens = [containers](const ArxmlPdu& pdu) {
+        return !pdu.GetParts().empty() && (containers == Containers::Opened || !pdu.IsContainer());
     };
     std::unordered_set<const ArxmlPdu*> inside;
-    std::vector<const ArxmlPdu*> open;
     // Only PDUs made of others and frames of several PDUs carry any inside.
     for (const auto& frame : frames_) {
         const auto* pdu = static_cast<const ArxmlPdu*>(frame.first);
-        if (opens(pdu)) {
-            open.push_back(pdu);
+        if (opens(*pdu)) {
+            pdu->AddPartsTo(inside, opens);
         }
         for (const ArxmlPduPlacement& placement : frame.second.more) {
-            if (placement.pdu != nullptr && inside.insert(placement.pdu).second) {
-                open.push_back(placement.pdu);
-            }
-        }
-    }
-    if (open.empty()) {
-        return inside;
-    }
-    // Each PDU is opened once, so that parts that name each other end.
-    std::unordered_set<const ArxmlPdu*> opened;
-    while (!open.empty()) {
-        const ArxmlPdu* pdu = open.back();
-        open.pop_back();
-        if (!opens(pdu) || !opened.insert(pdu).second) {
-            continue;
-        }
-        for (const ArxmlPdu* part : pdu->GetParts()) {
-            if (inside.insert(part).second) {
-                open.push_back(part);
+            const ArxmlPdu* further = placement.pdu;
+            if (further != nullptr && inside.insert(further).second && opens(*further)) {
+                further->AddPartsTo(inside, opens);
             }
         }
     }

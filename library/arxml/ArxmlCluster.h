@@ -92,6 +92,9 @@ public:
     // True when a frame triggering of the cluster sends a frame, with or
     // without PDU.
     bool CarriesFrames() const { return !frames_.empty() || !bareFrames_.empty(); }
+    // True for a CAN cluster that carries frames: only the PDUs its frames
+    // carry are messages of its bus.
+    bool FramesMakeMessages() const { return clusterType_ == ArxmlClusterType::Can && CarriesFrames(); }
     // The PDUs that reach the bus only inside a PDU that a frame of this
     // cluster carries: the further PDUs of its frames, and the parts of the
     // PDUs carried (at any depth), unless a frame carries them themselves.

@@ -56,6 +56,18 @@ struct ClusterRead {
         const auto found = instance != nullptr ? ecuOfInstance.find(instance) : ecuOfInstance.end();
         return found != ecuOfInstance.end() ? found->second : nullptr;
     }
+
+    // Adds the ECU to the cluster, as the ECU of the instance unless that
+    // is null; the ECU added.
+    ArxmlEcu* Add(std::unique_ptr<ArxmlEcu> ecu, const NanoXML* instance)
+    {
+        ArxmlEcu* added = ecu.get();
+        cluster.AddEcu(std::move(ecu));
+        if (instance != nullptr) {
+            ecuOfInstance.emplace(instance, added);
+        }
+        return added;
+    }
 };
 
 ArxmlClusterType ClusterTypeOf(std::string_view tag)
@@ -124,12 +136,7 @@ ArxmlEcu* AddEcuOfController(ClusterRead& read, const NanoXML* controller)
             return named;
         }
     }
-    ArxmlEcu* added = ecu.get();
-    cluster.AddEcu(std::move(ecu));
-    if (instance != nullptr) {
-        read.ecuOfInstance.emplace(instance, added);
-    }
-    return added;
+    return read.Add(std::move(ecu), instance);
 }
 
 // The first communication controller of the ECU-INSTANCE of the cluster's
@@ -170,10 +177,7 @@ ArxmlEcu* AddEcuOfInstance(ClusterRead& read, const NanoXML* instance, const Nan
     auto ecu = std::make_unique<ArxmlEcu>();
     ecu->SetClusterType(read.cluster.GetClusterType());
     ReadEcuInstance(read.file, *ecu, instance);
-    ArxmlEcu* added = ecu.get();
-    read.cluster.AddEcu(std::move(ecu));
-    read.ecuOfInstance.emplace(instance, added);
-    return added;
+    return read.Add(std::move(ecu), instance);
 }
 
 // The frame port that a FRAME-PORT-REF leads to; null when none.
@@ -256,14 +260,18 @@ void ReadChannelPdus(ClusterRead& read, const NanoXML* channel)
     }
 }
 
-// Puts the PDU in the sent or received list of the ECU of every frame port
-// the triggering lists.
-void LinkFramePorts(const ClusterRead& read, ArxmlPdu* pdu, const NanoXML* triggering)
+// Puts each PDU of the frame in the sent or received list of the ECU of
+// every frame port the triggering lists: PDU by PDU, each through the ports
+// in their order.
+void LinkFramePorts(const ClusterRead& read, const std::vector<ArxmlPduPlacement>& carried,
+                    const NanoXML* triggering)
 {
     const NanoXML* portRefs = FirstChild(triggering, "FRAME-PORT-REFS");
-    if (portRefs == nullptr || pdu == nullptr) {
+    if (portRefs == nullptr || carried.empty()) {
         return;
     }
+    // The ECU of each port and whether it sends (true) or receives.
+    std::vector<std::pair<ArxmlEcu*, bool>> ends;
     for (const NanoXML* portRef : portRefs->children) {
         const NanoXML* port = FramePortOf(portRef);
         if (port == nullptr) {
@@ -274,10 +282,15 @@ void LinkFramePorts(const ClusterRead& read, ArxmlPdu* pdu, const NanoXML* trigg
             continue;
         }
         const std::string direction = arxml::TextOf(FirstChild(port, "COMMUNICATION-DIRECTION"));
-        if (direction == "IN") {
-            ecu->AddRxPdu(pdu);
-        } else if (direction == "OUT") {
-            ecu->AddTxPdu(pdu);
+        if (direction == "IN" || direction == "OUT") {
+            ends.emplace_back(ecu, direction == "OUT");
+        }
+    }
+    for (const ArxmlPduPlacement& placement : carried) {
+        // The file's PDUs are the model's to change; a placement only points to them.
+        auto* pdu = const_cast<ArxmlPdu*>(placement.pdu);
+        for (const auto& [ecu, sends] : ends) {
+            sends ? ecu->AddTxPdu(pdu) : ecu->AddRxPdu(pdu);
         }
     }
 }
@@ -288,18 +301,14 @@ void LinkFramePorts(const ClusterRead& read, ArxmlPdu* pdu, const NanoXML* trigg
 // puts it on the bus, so the cluster lists it from here.
 ArxmlPdu* FramePduOf(ClusterRead& read, const NanoXML* pduRef, const std::string& triggeringName)
 {
-    std::string pduName;
-    if (const NanoXML* target = LinkTarget(pduRef)) {
-        const NanoXML* shortName = FirstChild(target, "SHORT-NAME");
-        if (shortName == nullptr) {
-            return nullptr;
-        }
-        pduName = shortName->GetText();
-    } else {
-        pduName = arxml::LastPathSegment(pduRef->GetText());
+    const NanoXML* target = LinkTarget(pduRef);
+    if (target != nullptr && FirstChild(target, "SHORT-NAME") == nullptr) {
+        return nullptr;
     }
     ArxmlPdu* pdu = read.file.FindReferencedPdu(pduRef);
     if (pdu == nullptr) {
+        const std::string pduName =
+            target != nullptr ? ShortNameOf(target) : arxml::LastPathSegment(pduRef->GetText());
         read.file.AppendLog("Pdu: " + pduName + " not found for frame triggering: " + triggeringName + ".\r\n");
         return nullptr;
     }
@@ -335,8 +344,10 @@ bool PlacementOf(const NanoXML* mapping, uint16_t* offsetBits)
 // The PDUs a frame carries, each at its place: those of its
 // PDU-TO-FRAME-MAPPINGS in document order (a frame without that list: the
 // first PDU-REF below it). The first one found names the frame's message. A
-// PDU off a byte boundary is left out, with a line.
-std::vector<ArxmlPduPlacement> CarriedPdus(ClusterRead& read, const NanoXML* frame, const std::string& triggeringName)
+// PDU off a byte boundary is left out, with a line. referencesPdu tells
+// whether the frame has any PDU-REF at all, found or not.
+std::vector<ArxmlPduPlacement> CarriedPdus(ClusterRead& read, const NanoXML* frame, const std::string& triggeringName,
+                                           bool& referencesPdu)
 {
     static const std::string pduRefTag = "PDU-REF";
     std::vector<ArxmlPduPlacement> carried;
@@ -353,7 +364,8 @@ std::vector<ArxmlPduPlacement> CarriedPdus(ClusterRead& read, const NanoXML* fra
             references.emplace_back(reference, nullptr);
         }
     }
-    if (references.empty()) {
+    referencesPdu = !references.empty();
+    if (!referencesPdu) {
         read.file.AppendLog("No pdu ref for frame triggering: " + triggeringName + ".\r\n");
         return carried;
     }
@@ -388,15 +400,14 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
         if (const NanoXML* length = FirstChild(frame, "FRAME-LENGTH")) {
             frameLength = arxml::ParseUnsigned32(length->GetText());
         }
-        carried = CarriedPdus(read, frame, name);
-        if (FindLevelByLevel(frame, "PDU-REF") == nullptr) {
+        bool referencesPdu = false;
+        carried = CarriedPdus(read, frame, name, referencesPdu);
+        if (!referencesPdu) {
             bareFrame = ShortNameOf(frame);
         }
     }
     // The frame's PDUs are sent and received together.
-    for (const ArxmlPduPlacement& placement : carried) {
-        LinkFramePorts(read, const_cast<ArxmlPdu*>(placement.pdu), triggering);
-    }
+    LinkFramePorts(read, carried, triggering);
     const std::string mode = arxml::TextOf(FirstChild(triggering, "CAN-ADDRESSING-MODE"));
     standard = mode == "STANDARD";
     extended = mode == "EXTENDED";
@@ -496,23 +507,14 @@ void ReadNmEcus(ClusterRead& read, const NanoXML* element, const std::vector<con
 }
 
 // The PDUs the cluster lists and, at any depth, the parts they are made of.
-std::unordered_set<const IArxmlPdu*> ListedWithParts(const ArxmlCluster& cluster)
+std::unordered_set<const ArxmlPdu*> ListedWithParts(const ArxmlCluster& cluster)
 {
-    std::unordered_set<const IArxmlPdu*> reached;
-    std::vector<const ArxmlPdu*> open;
+    const auto always = [](const ArxmlPdu&) { return true; };
+    std::unordered_set<const ArxmlPdu*> reached;
     for (size_t i = 0; i < cluster.GetPduCount(); ++i) {
         const auto* pdu = static_cast<const ArxmlPdu*>(cluster.GetPdu(i));
         if (reached.insert(pdu).second) {
-            open.push_back(pdu);
-        }
-    }
-    while (!open.empty()) {
-        const ArxmlPdu* pdu = open.back();
-        open.pop_back();
-        for (const ArxmlPdu* part : pdu->GetParts()) {
-            if (reached.insert(part).second) {
-                open.push_back(part);
-            }
+            pdu->AddPartsTo(reached, always);
         }
     }
     return reached;
@@ -524,7 +526,7 @@ std::unordered_set<const IArxmlPdu*> ListedWithParts(const ArxmlCluster& cluster
 // it is part of), and the NM PDUs of its NM node.
 void LinkDeclaredPdus(ArxmlCluster& cluster, const std::vector<DeclaredLink>& nmLinks)
 {
-    std::unordered_set<const IArxmlPdu*> reached;
+    std::unordered_set<const ArxmlPdu*> reached;
     bool reachedKnown = false;
     for (size_t i = 0; i < cluster.GetEcuCount(); ++i) {
         auto* ecu = static_cast<ArxmlEcu*>(cluster.GetEcu(i));
@@ -566,7 +568,7 @@ void LinkDeclaredPdus(ArxmlCluster& cluster, const std::vector<DeclaredLink>& nm
 void LogPdusWithoutFrame(ClusterRead& read)
 {
     const ArxmlCluster& cluster = read.cluster;
-    if (cluster.GetClusterType() != ArxmlClusterType::Can || !cluster.CarriesFrames()) {
+    if (!cluster.FramesMakeMessages()) {
         return;
     }
     const std::unordered_set<const ArxmlPdu*> inside = cluster.CarriedInside();

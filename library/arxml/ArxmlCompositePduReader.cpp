@@ -19,14 +19,6 @@ constexpr uint8_t kWholeSubtree = 255;
 // From a secured PDU through a props reference to its lengths.
 constexpr uint64_t kSecurityPropsDepth = 1;
 
-// The file's PDU that a reference (I-PDU-REF) leads to; null when none. A
-// reference without link (no DEST, or one naming another kind of PDU) names
-// the PDU by its path.
-ArxmlPdu* PduOf(const NetConfigArxmlFile& file, const NanoXML* reference)
-{
-    return file.FindReferencedPdu(reference);
-}
-
 bool HasSignal(const ArxmlPdu& pdu, const ArxmlSignal& signal)
 {
     for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
@@ -76,7 +68,7 @@ void ReadMultiplexedPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const Nan
         return IsWithinTag(reference, element, "STATIC-PART");
     });
     for (const NanoXML* reference : references) {
-        const ArxmlPdu* part = PduOf(file, reference);
+        const ArxmlPdu* part = file.FindReferencedPdu(reference);
         CopySignals(pdu, part);
         pdu.AddPart(part);
     }
@@ -97,7 +89,7 @@ void ReadContainerPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoX
         }
         const NanoXML* triggering =
             arxml::ReferencedElement(file.GetReferenceIndex(), reference, {"PDU-TRIGGERING"});
-        pdu.AddPart(PduOf(file, FirstChild(triggering, "I-PDU-REF")));
+        pdu.AddPart(file.FindReferencedPdu(FirstChild(triggering, "I-PDU-REF")));
     }
 }
 
@@ -128,7 +120,7 @@ void ReadSecuredPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML
     // referred to without DEST.
     const NanoXML* triggering = arxml::ReferencedElement(file.GetReferenceIndex(), FirstChild(element, "PAYLOAD-REF"),
                                                          {"PDU-TRIGGERING", "I-PDU-TRIGGERING", "PAYLOAD"});
-    const ArxmlPdu* payload = PduOf(file, FirstChild(triggering, "I-PDU-REF"));
+    const ArxmlPdu* payload = file.FindReferencedPdu(FirstChild(triggering, "I-PDU-REF"));
     if (payload == nullptr) {
         return;
     }

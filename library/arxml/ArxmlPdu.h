@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,12 @@ public:
     // PDU, the contained PDUs of a container PDU, the payload of a secured
     // PDU; in reading order, each once. Not owned.
     const std::vector<const ArxmlPdu*>& GetParts() const { return parts_; }
+    // Adds the PDUs inside this one, at any depth, to reached: its parts, the
+    // parts of each added part that opens (a predicate on const ArxmlPdu&)
+    // lets through, and so on. A PDU that reached holds already is neither
+    // added nor opened again, so that parts that name each other end.
+    template <class Opens>
+    void AddPartsTo(std::unordered_set<const ArxmlPdu*>& reached, Opens&& opens) const;
 
     void SetPayload(const ArxmlPdu* payload) { payload_ = payload; }
     // A container PDU: its parts are placed by headers at run time, so their
@@ -110,3 +117,18 @@ private:
     const ArxmlPdu* payload_ = nullptr; // not owned
     std::vector<const ArxmlPdu*> parts_;  // not owned
 };
+
+template <class Opens>
+void ArxmlPdu::AddPartsTo(std::unordered_set<const ArxmlPdu*>& reached, Opens&& opens) const
+{
+    std::vector<const ArxmlPdu*> open{this};
+    while (!open.empty()) {
+        const ArxmlPdu* pdu = open.back();
+        open.pop_back();
+        for (const ArxmlPdu* part : pdu->GetParts()) {
+            if (reached.insert(part).second && opens(*part)) {
+                open.push_back(part);
+            }
+        }
+    }
+}

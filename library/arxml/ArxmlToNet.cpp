@@ -255,18 +255,11 @@ void AddCarrier(ClusterNetwork& network, const ArxmlPdu& pdu, NetMessage* messag
     if (pdu.GetParts().empty()) {
         return;
     }
-    std::vector<const ArxmlPdu*> open(pdu.GetParts().begin(), pdu.GetParts().end());
-    std::unordered_set<const ArxmlPdu*> seen(open.begin(), open.end());
-    seen.insert(&pdu);
-    while (!open.empty()) {
-        const ArxmlPdu* current = open.back();
-        open.pop_back();
-        network.carriers[current].push_back(message);
-        for (const ArxmlPdu* part : current->GetParts()) {
-            if (seen.insert(part).second) {
-                open.push_back(part);
-            }
-        }
+    std::unordered_set<const ArxmlPdu*> parts{&pdu};
+    pdu.AddPartsTo(parts, [](const ArxmlPdu&) { return true; });
+    parts.erase(&pdu);
+    for (const ArxmlPdu* part : parts) {
+        network.carriers[part].push_back(message);
     }
 }
 
@@ -461,8 +454,7 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
                 continue;
             }
             if (cluster.FindFrameData(&pdu) == nullptr &&
-                (inside[i].count(&pdu) != 0 ||
-                 (cluster.GetClusterType() == ArxmlClusterType::Can && cluster.CarriesFrames()))) {
+                (inside[i].count(&pdu) != 0 || cluster.FramesMakeMessages())) {
                 continue;
             }
             AddMessage(network, pdu, cluster, carried);
