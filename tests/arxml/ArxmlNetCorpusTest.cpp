@@ -4,6 +4,7 @@
 // same files (expect/arxml-messages.tsv), compared one by one; and copies of
 // a cantools system description whose packages are renamed. Skipped with a
 // message when the corpus or the table is absent.
+#include "support/CorpusFiles.h"
 #include "support/TemporaryFolder.h"
 
 #include "arxml/ArxmlFileFormat.h"
@@ -36,11 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CorpusFolder()
-{
-    return fs::path(QUARVEL_CORPUS_DIR) / "arxml";
-}
-
 const NetFileFormats& Formats()
 {
     static const NetFileFormats formats{ArxmlFileFormat()};
@@ -52,10 +48,11 @@ const NetFileFormats& Formats()
 std::vector<std::string> CorpusFiles()
 {
     std::vector<std::string> files;
+    const fs::path folder = corpus::Folder("arxml");
     std::error_code error;
-    for (fs::recursive_directory_iterator it(CorpusFolder(), error), end; !error && it != end; it.increment(error)) {
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (it->path().extension() == ".arxml" && it->is_regular_file(error)) {
-            files.push_back(it->path().lexically_relative(CorpusFolder()).generic_string());
+            files.push_back(it->path().lexically_relative(folder).generic_string());
         }
     }
     std::sort(files.begin(), files.end());
@@ -130,7 +127,7 @@ protected:
     void SetUp() override
     {
         if (GetParam().empty()) {
-            GTEST_SKIP() << "no ARXML corpus below " << CorpusFolder();
+            GTEST_SKIP() << "no ARXML corpus below " << corpus::Folder("arxml");
         }
     }
 };
@@ -138,7 +135,7 @@ protected:
 TEST_P(ArxmlNetCorpus, LoadsAsOneNetworkPerCluster)
 {
     NetConfig config(&Formats());
-    const NetLoadResult result = config.LoadArxml((CorpusFolder() / GetParam()).string().c_str());
+    const NetLoadResult result = config.LoadArxml((corpus::Folder("arxml") / GetParam()).string().c_str());
     NanoXML::TakeLog();
     EXPECT_EQ(result, NetLoadResult::Ok);
     const auto expected = ExpectedNetworks().find(GetParam());
@@ -333,7 +330,7 @@ protected:
         if (GetParam().empty()) {
             GTEST_SKIP() << "no table " << ExpectTable() << " or no ARXML corpus";
         }
-        if (!fs::is_regular_file(CorpusFolder() / GetParam())) {
+        if (!fs::is_regular_file(corpus::Folder("arxml") / GetParam())) {
             GTEST_SKIP() << GetParam() << " is absent";
         }
     }
@@ -342,7 +339,7 @@ protected:
 TEST_P(ArxmlIndependentReader, ReadsTheSameCanMessages)
 {
     std::string log;
-    const std::vector<CanMessage> loaded = LoadedMessages(CorpusFolder() / GetParam(), log);
+    const std::vector<CanMessage> loaded = LoadedMessages(corpus::Folder("arxml") / GetParam(), log);
     for (const CanMessage& expected : ExpectedMessages().at(GetParam())) {
         const auto found = std::find_if(loaded.begin(), loaded.end(), [&expected](const CanMessage& message) {
             return message.id == expected.id && message.extended == expected.extended;
@@ -370,15 +367,26 @@ std::string ReadBytes(const fs::path& path)
 
 const char* const kSystem42 = "cantools/tests/files/arxml/system-4.2.arxml";
 
-TEST(ArxmlNetCorpusFile, SystemDescriptionClusterValues)
+// Loads the file of that name below the corpus folder into config and takes
+// the reader's log; skips the test when the file is absent. Call it through
+// ASSERT_NO_FATAL_FAILURE and return when IsSkipped().
+void LoadCorpusFile(const std::string& name, NetConfig& config)
 {
-    const fs::path path = CorpusFolder() / kSystem42;
+    const fs::path path = corpus::Folder("arxml") / name;
     if (!fs::is_regular_file(path)) {
         GTEST_SKIP() << path << " is absent";
     }
-    NetConfig config(&Formats());
     ASSERT_EQ(config.LoadArxml(path.string().c_str()), NetLoadResult::Ok);
     NanoXML::TakeLog();
+}
+
+TEST(ArxmlNetCorpusFile, SystemDescriptionClusterValues)
+{
+    NetConfig config(&Formats());
+    ASSERT_NO_FATAL_FAILURE(LoadCorpusFile(kSystem42, config));
+    if (IsSkipped()) {
+        return;
+    }
     ASSERT_EQ(config.GetDataBaseCount(), 1u);
     const NetDataBase& database = *config.GetNetDataBase(0);
     EXPECT_EQ(database.GetProtocol(), NetProtocol::Can);
@@ -469,7 +477,7 @@ std::string RenamePackage(std::string text, const std::string& from, const std::
 // OneToContainThemAll, as the independent reader has it).
 TEST(ArxmlNetCorpusFile, SystemDescriptionDeclaresItsEcus)
 {
-    const fs::path path = CorpusFolder() / kSystem42;
+    const fs::path path = corpus::Folder("arxml") / kSystem42;
     if (!fs::is_regular_file(path)) {
         GTEST_SKIP() << path << " is absent";
     }
@@ -497,13 +505,11 @@ TEST(ArxmlNetCorpusFile, SystemDescriptionDeclaresItsEcus)
 // its PDU group lists).
 TEST(ArxmlNetCorpusFile, SystemDescriptionSignalCodingsAndReceivedSignals)
 {
-    const fs::path path = CorpusFolder() / kSystem42;
-    if (!fs::is_regular_file(path)) {
-        GTEST_SKIP() << path << " is absent";
-    }
     NetConfig config(&Formats());
-    ASSERT_EQ(config.LoadArxml(path.string().c_str()), NetLoadResult::Ok);
-    NanoXML::TakeLog();
+    ASSERT_NO_FATAL_FAILURE(LoadCorpusFile(kSystem42, config));
+    if (IsSkipped()) {
+        return;
+    }
     ASSERT_EQ(config.GetDataBaseCount(), 1u);
     const NetDataBase& database = *config.GetNetDataBase(0);
     std::vector<std::string> isSigned;
@@ -538,7 +544,7 @@ TEST(ArxmlNetCorpusFile, SystemDescriptionSignalCodingsAndReceivedSignals)
 // them) give the networks of the original, with the same log.
 TEST(ArxmlNetCorpusFile, RenamedPackagesGiveTheSameNetworks)
 {
-    const fs::path original = CorpusFolder() / kSystem42;
+    const fs::path original = corpus::Folder("arxml") / kSystem42;
     if (!fs::is_regular_file(original)) {
         GTEST_SKIP() << original << " is absent";
     }
@@ -582,14 +588,12 @@ TEST(ArxmlNetCorpusFile, RenamedPackagesGiveTheSameNetworks)
 // begin with a digit, which cantools refused). Our DBC reader reads it whole.
 TEST(ArxmlNetCorpusFile, ContainerTestWrittenAsDbc)
 {
-    const fs::path path = CorpusFolder() / "canmatrix/tests/files/arxml/ARXMLContainerTest.arxml";
-    if (!fs::is_regular_file(path)) {
-        GTEST_SKIP() << path << " is absent";
-    }
     static const NetFileFormats formats{DbcFileFormat(), ArxmlFileFormat()};
     NetConfig config(&formats);
-    ASSERT_EQ(config.LoadArxml(path.string().c_str()), NetLoadResult::Ok);
-    NanoXML::TakeLog();
+    ASSERT_NO_FATAL_FAILURE(LoadCorpusFile("canmatrix/tests/files/arxml/ARXMLContainerTest.arxml", config));
+    if (IsSkipped()) {
+        return;
+    }
     testsupport::TemporaryFolder folder;
     const std::string written = folder.File("container.dbc");
     ASSERT_TRUE(config.SaveDataBaseAsDbc(written.c_str(), 0)) << config.GetLog();
@@ -719,7 +723,7 @@ TEST(ArxmlNetReleaseThree, FrameOfASecuredPduKeepsItsIdAndLength)
 // The corpus file of that case gives the same.
 TEST(ArxmlNetCorpusFile, ReleaseThreeSecuredPduFrame)
 {
-    const fs::path path = CorpusFolder() / "canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml";
+    const fs::path path = corpus::Folder("arxml") / "canmatrix/tests/files/arxml/ARXMLSecuredPDUTest.arxml";
     if (!fs::is_regular_file(path)) {
         GTEST_SKIP() << path << " is absent";
     }

@@ -21,6 +21,33 @@ struct EcuSpec {
     std::vector<std::pair<std::string, std::string>> ports; // frame port name, direction
 };
 
+using PortSpecs = std::vector<std::pair<std::string, std::string>>; // frame port name, direction
+
+// A LIN master of that name with the time base 5 ms (jitter 0.1) and the
+// frame ports.
+inline EcuSpec LinMaster(const std::string& name, const PortSpecs& ports)
+{
+    EcuSpec master;
+    master.name = name;
+    master.controllerTag = "LIN-MASTER";
+    master.controllerContent = "<LIN-MASTER-VARIANTS><LIN-MASTER-CONDITIONAL><TIME-BASE>5</TIME-BASE>"
+                               "<TIME-BASE-JITTER>0.1</TIME-BASE-JITTER></LIN-MASTER-CONDITIONAL></LIN-MASTER-VARIANTS>";
+    master.ports = ports;
+    return master;
+}
+
+// A LIN slave of that name with the frame ports; instanceChildren stand in
+// its ECU-INSTANCE after the SHORT-NAME.
+inline EcuSpec LinSlave(const std::string& name, const PortSpecs& ports, const std::string& instanceChildren = "")
+{
+    EcuSpec slave;
+    slave.name = name;
+    slave.instanceChildren = instanceChildren;
+    slave.controllerTag = "LIN-SLAVE";
+    slave.ports = ports;
+    return slave;
+}
+
 inline std::string EcuInstance(const EcuSpec& ecu)
 {
     std::string ports;

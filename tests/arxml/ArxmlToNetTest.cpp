@@ -530,16 +530,8 @@ TEST(ArxmlToNet, SentAndReceivedLinksStayInTheirOwnNetwork)
 std::string LinFile()
 {
     using namespace arxmltest;
-    EcuSpec master;
-    master.name = "M";
-    master.controllerTag = "LIN-MASTER";
-    master.controllerContent = "<LIN-MASTER-VARIANTS><LIN-MASTER-CONDITIONAL><TIME-BASE>5</TIME-BASE>"
-                               "<TIME-BASE-JITTER>0.1</TIME-BASE-JITTER></LIN-MASTER-CONDITIONAL></LIN-MASTER-VARIANTS>";
-    master.ports = {{"Out", "OUT"}};
-    EcuSpec slave;
-    slave.name = "S";
-    slave.controllerTag = "LIN-SLAVE";
-    slave.ports = {{"In", "IN"}};
+    const EcuSpec master = LinMaster("M", {{"Out", "OUT"}});
+    const EcuSpec slave = LinSlave("S", {{"In", "IN"}});
     ChannelSpec channel;
     channel.ecus = {"M", "S"};
     channel.pdus = {"P"};

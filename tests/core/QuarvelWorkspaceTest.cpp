@@ -37,14 +37,6 @@ const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" stand
 
 using TempFolder = xmltest::TemporaryFolder;
 
-// Writes the bytes into a new file of the folder; returns its path.
-std::string WriteFile(const TempFolder& folder, const std::string& name, const std::string& bytes)
-{
-    const std::string path = folder.File(name);
-    xmltest::WriteFile(path, bytes);
-    return path;
-}
-
 bool WellFormed(const std::string& path)
 {
     if (std::system("xmllint --version >/dev/null 2>&1") != 0) {
@@ -192,7 +184,7 @@ TEST(QuarvelWorkspace, LoadResults)
             root.CreateDiagnoseLib();
         }
         const std::string path =
-            test.content != nullptr ? WriteFile(folder, "case.xzel", WithDbc(test.content)) : folder.File("none.xzel");
+            test.content != nullptr ? folder.Write("case.xzel", WithDbc(test.content)) : folder.File("none.xzel");
         EXPECT_EQ(root.LoadWorkspace(path.c_str()), test.result) << test.name << ": " << root.GetLog();
         if (test.logged[0] == '\0') {
             EXPECT_STREQ(root.GetLog(), "") << test.name;
@@ -216,7 +208,7 @@ TEST(QuarvelWorkspace, PiecesGoToTheNewestConfigurationAndChangeOwner)
     Quarvel root;
     NetConfig& older = NewConfig(root);
     NetConfig& newest = NewConfig(root);
-    const std::string path = WriteFile(folder, 
+    const std::string path = folder.Write(
         "two.xzel", Workspace(std::string("<NetConfig>") + kDbcElement + "</NetConfig><NetConfig>" + kDbcElement +
                               "</NetConfig>"));
     ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
@@ -242,7 +234,7 @@ TEST(QuarvelWorkspace, DiagnosticLibraryTakesItsChildrenAndSavesThemAgain)
     TempFolder folder;
     Quarvel root;
     auto* library = static_cast<CDiagnoseLib*>(root.CreateDiagnoseLib());
-    const std::string path = WriteFile(folder, 
+    const std::string path = folder.Write(
         "diag.xzel", Workspace("<DiagnoseLib version=\"03.10\"><ECU shortName=\"Engine\"><DTC/></ECU></DiagnoseLib>"));
     ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
     NanoXML& source = library->GetSourceElement();
@@ -342,7 +334,7 @@ const char* const kEarlierDiagnosticPart =
 TEST(QuarvelWorkspace, EarlierDiagnosticPartLoadsAndSavesAsBefore)
 {
     TempFolder folder;
-    const std::string path = WriteFile(folder, "earlier.xzel",
+    const std::string path = folder.Write("earlier.xzel",
                                        std::string(kDeclaration) + "<XZEL>\r\n   <Quarvel>\r\n      " +
                                            kEarlierDiagnosticPart + "\r\n   </Quarvel>\r\n</XZEL>");
     Quarvel root;
@@ -565,7 +557,7 @@ TEST(QuarvelWorkspace, DbcNetworkComesBackWithItsComment)
 {
     TempFolder folder;
     const std::string comment = "Temperatur \xE4 < 5 & \"hot\"";
-    const std::string dbc = WriteFile(folder, 
+    const std::string dbc = folder.Write(
         "net.dbc", "VERSION \"\"\n\nBU_: A\n\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" A\n\nCM_ SG_ 1 S \"" +
                        comment + "\";\n");
     Quarvel first;
@@ -624,7 +616,7 @@ TEST(QuarvelWorkspace, SignalsRunTogetherOnOneLineSaveAndLoadBack)
     // A lost line break between two signals: both are read, and the
     // workspace saved from them loads back.
     TempFolder folder;
-    const std::string dbc = WriteFile(folder, "joined.dbc",
+    const std::string dbc = folder.Write("joined.dbc",
         "VERSION \"\"\n\nBU_: ABS\n\nBO_ 835 BREMSE_33: 8 ABS\n"
         " SG_ whlspeed_FL : 0|16@1+ (0.015625,0) [0|100] \"m/s\" Vector__XXX  "
         "SG_ whlspeed_FR : 16|16@1+ (0.015625,0) [0|100] \"m/s\" Vector__XXX\n"
@@ -647,8 +639,8 @@ TEST(QuarvelWorkspace, CorpusFileWithSignalsRunTogetherSavesAndLoadsBack)
     TempFolder folder;
     std::string joined = original;
     joined.replace(second, 2, " ");
-    const DbcWorkspaceTrip reference(folder, WriteFile(folder, "abs.dbc", original));
-    const DbcWorkspaceTrip trip(folder, WriteFile(folder, "abs_joined.dbc", joined));
+    const DbcWorkspaceTrip reference(folder, folder.Write("abs.dbc", original));
+    const DbcWorkspaceTrip trip(folder, folder.Write("abs_joined.dbc", joined));
     EXPECT_EQ(trip.loaded, reference.loaded);
     EXPECT_TRUE(trip.saved) << trip.log;
     EXPECT_TRUE(trip.restored) << trip.log;
@@ -661,13 +653,13 @@ TEST(QuarvelWorkspace, SaveThatWouldNotReadBackIsRefused)
     // A name the workspace reader refuses (no statement of the DBC reader
     // gives one any more) makes the save fail before anything is written.
     TempFolder folder;
-    const std::string dbc = WriteFile(folder, "net.dbc",
+    const std::string dbc = folder.Write("net.dbc",
         "VERSION \"\"\n\nBU_: A\n\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" A\n");
     Quarvel root;
     IDiagnoseLib* library = root.CreateDiagnoseLib();
     NetConfig& config = NewConfig(root);
     ASSERT_EQ(config.LoadDbc(dbc.c_str()), NetLoadResult::Ok);
-    const std::string path = WriteFile(folder, "kept.xzel", "the old workspace");
+    const std::string path = folder.Write("kept.xzel", "the old workspace");
     auto* file = dynamic_cast<NetConfigDbcFile*>(config.GetDbcFile());
     ASSERT_NE(file, nullptr);
     DbcSignal& signal = *file->GetMessageList().at(0)->GetSignalList().at(0);

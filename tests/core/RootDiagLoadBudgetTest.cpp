@@ -21,20 +21,13 @@ namespace {
 
 using TempFolder = xmltest::TemporaryFolder;
 
-std::string WriteFile(const TempFolder& folder, const std::string& name, const std::string& bytes)
-{
-    const std::string path = folder.File(name);
-    xmltest::WriteFile(path, bytes);
-    return path;
-}
-
 // An ODX file of one container whose short name pads it to size bytes.
 std::string OdxFile(const TempFolder& folder, const std::string& name, size_t size)
 {
     const std::string head = "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"C\">"
                              "<SHORT-NAME>";
     const std::string tail = "</SHORT-NAME></DIAG-LAYER-CONTAINER></ODX>\n";
-    return WriteFile(folder, name, head + std::string(size - head.size() - tail.size(), 'c') + tail);
+    return folder.Write(name, head + std::string(size - head.size() - tail.size(), 'c') + tail);
 }
 
 // A workspace file whose "DiagnoseLib" element holds one ECU per name, each
@@ -108,7 +101,7 @@ TEST(RootDiagLoadBudget, WorkspaceTakesWhatFitsAndSaysWhatWasLeftOut)
     // What one ECU of the workspace takes.
     Quarvel measure;
     IDiagnoseLib* one = measure.CreateDiagnoseLib();
-    ASSERT_TRUE(measure.LoadWorkspace(WriteFile(folder, "one.xzel", Workspace({"E1"})).c_str()))
+    ASSERT_TRUE(measure.LoadWorkspace(folder.Write("one.xzel", Workspace({"E1"})).c_str()))
         << measure.GetLog();
     EXPECT_EQ(EcuNames(*one), "E1");
     const uint64_t ecu = measure.GetDiagLoadBudget().GetTaken();
@@ -118,7 +111,7 @@ TEST(RootDiagLoadBudget, WorkspaceTakesWhatFitsAndSaysWhatWasLeftOut)
     root.CreateNetConfig();
     IDiagnoseLib* library = root.CreateDiagnoseLib();
     root.GetDiagLoadBudget().SetLimit(2 * ecu + ecu / 2);
-    const std::string path = WriteFile(folder, "three.xzel", Workspace({"E1", "E2", "E3"}));
+    const std::string path = folder.Write("three.xzel", Workspace({"E1", "E2", "E3"}));
     EXPECT_FALSE(root.LoadWorkspace(path.c_str()));
     const std::string line = "ERROR: Workspace file \"" + path +
                              "\": 1 of the 3 elements of its \"DiagnoseLib\" element were left out: their " +
@@ -155,7 +148,7 @@ TEST(RootDiagLoadBudget, PartsNoLibraryTakesGiveBackTheirBytes)
     TempFolder folder;
     Quarvel root;
     root.CreateNetConfig();
-    EXPECT_FALSE(root.LoadWorkspace(WriteFile(folder, "w.xzel", Workspace({"E1", "E2"})).c_str()));
+    EXPECT_FALSE(root.LoadWorkspace(folder.Write("w.xzel", Workspace({"E1", "E2"})).c_str()));
     EXPECT_NE(std::string(root.GetLog()).find("there is no diagnostic library"), std::string::npos)
         << root.GetLog();
     EXPECT_EQ(root.GetDiagLoadBudget().GetTaken(), 0u);
@@ -163,7 +156,7 @@ TEST(RootDiagLoadBudget, PartsNoLibraryTakesGiveBackTheirBytes)
     root.CreateDiagnoseLib();
     std::string broken = Workspace({"E1", "E2"});
     broken.replace(broken.find("</ECU>"), 6, "</EUC>");
-    EXPECT_FALSE(root.LoadWorkspace(WriteFile(folder, "broken.xzel", broken).c_str()));
+    EXPECT_FALSE(root.LoadWorkspace(folder.Write("broken.xzel", broken).c_str()));
     EXPECT_EQ(root.GetDiagLoadBudget().GetTaken(), 0u);
 }
 
@@ -182,11 +175,11 @@ TEST(RootDiagLoadBudget, LargeWorkspaceFailsWithALineWithinALimitedAddressSpace)
     {
         Quarvel measure;
         measure.CreateDiagnoseLib();
-        ASSERT_TRUE(measure.LoadWorkspace(WriteFile(folder, "one.xzel", Workspace({"E1"}, kServices)).c_str()));
+        ASSERT_TRUE(measure.LoadWorkspace(folder.Write("one.xzel", Workspace({"E1"}, kServices)).c_str()));
         ecu = measure.GetDiagLoadBudget().GetTaken();
     }
     const std::string path =
-        WriteFile(folder, "large.xzel", Workspace({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8"}, kServices));
+        folder.Write("large.xzel", Workspace({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8"}, kServices));
     const int code = testsupport::RunWithAddressSpaceLimit(uint64_t(48) << 20, [&] {
         Quarvel root;
         root.CreateNetConfig();

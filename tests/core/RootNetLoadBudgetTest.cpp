@@ -17,13 +17,6 @@ namespace {
 
 using TempFolder = xmltest::TemporaryFolder;
 
-std::string WriteFile(const TempFolder& folder, const std::string& name, const std::string& bytes)
-{
-    const std::string path = folder.File(name);
-    xmltest::WriteFile(path, bytes);
-    return path;
-}
-
 const char* const kDbc = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\nBO_ 1 M1: 8 A\n"
                          " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" B\n";
 
@@ -34,8 +27,8 @@ const char* const kLdf = "LIN_description_file;\nLIN_protocol_version = \"2.1\";
 TEST(RootNetLoadBudget, ConfigurationsOfOneRootShareIt)
 {
     TempFolder folder;
-    const std::string dbc = WriteFile(folder, "a.dbc", kDbc);
-    const std::string ldf = WriteFile(folder, "a.ldf", kLdf);
+    const std::string dbc = folder.Write("a.dbc", kDbc);
+    const std::string ldf = folder.Write("a.ldf", kLdf);
     const uint64_t dbcBytes = std::filesystem::file_size(dbc);
     const uint64_t ldfBytes = std::filesystem::file_size(ldf);
     Quarvel root;
@@ -84,7 +77,7 @@ TEST(RootNetLoadBudget, ConfigurationsOfOneRootShareIt)
 TEST(RootNetLoadBudget, FailedLoadsHoldTheirBytesUntilTheClear)
 {
     TempFolder folder;
-    const std::string broken = WriteFile(folder, "broken.dbc", std::string(kDbc) + "BO_ x\n");
+    const std::string broken = folder.Write("broken.dbc", std::string(kDbc) + "BO_ x\n");
     Quarvel root;
     INetConfig* config = root.CreateNetConfig();
     EXPECT_NE(config->LoadDbc(broken.c_str()), NetLoadResult::Ok);

@@ -341,15 +341,39 @@ TEST(OdxVariantReader, WideInheritanceEndsAtTheObjectBound)
     NanoXML::TakeLog();
 }
 
+// Loads the ODX file at path, within an address space extraBytes larger
+// than the program's, into a library that prepare bounds; expects the load to
+// succeed with the line in its log and, when ecuCount is not 0, with that many
+// ECUs, and prints the result and the log where it does not. Skips the test
+// where address-space limits do not work (under the sanitizers).
+void ExpectLoadWithinAddressSpace(uint64_t extraBytes, const std::string& path,
+                                  const std::function<void(CDiagnoseLib&)>& prepare, const std::string& line,
+                                  size_t ecuCount = 0)
+{
+    if (!testsupport::kAddressSpaceLimitWorks) {
+        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
+    }
+    const int code = testsupport::RunWithAddressSpaceLimit(extraBytes, [&] {
+        CDiagnoseLib library;
+        prepare(library);
+        const bool loaded = library.LoadOdxFile(path.c_str(), true);
+        const std::string log = library.GetLog();
+        if (!loaded || (ecuCount != 0 && library.GetEcuCount() != ecuCount) ||
+            log.find(line) == std::string::npos) {
+            std::fprintf(stderr, "loaded %d, log:\n%s\n", int(loaded), log.substr(0, 2000).c_str());
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // 400 variants that each inherit the 400 services of their base variant,
 // within a limited address space: the object bound of the build (here at a
 // smaller scale than the standard one) ends the reading with its line, where
 // all 160,000 services needed more than the address space allows.
 TEST(OdxVariantReader, WideInheritanceFailsWithALineWithinALimitedAddressSpace)
 {
-    if (!testsupport::kAddressSpaceLimitWorks) {
-        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
-    }
     std::string services;
     std::string variants;
     for (int i = 0; i < 400; ++i) {
@@ -365,19 +389,10 @@ TEST(OdxVariantReader, WideInheritanceFailsWithALineWithinALimitedAddressSpace)
                                             "</DIAG-COMMS>") +
                                   "</BASE-VARIANTS><ECU-VARIANTS>" + variants + "</ECU-VARIANTS>"));
     // Without the bound the load needs between 96 and 200 MB.
-    const int code = testsupport::RunWithAddressSpaceLimit(uint64_t(32) << 20, [&] {
-        CDiagnoseLib library;
-        odxtest::BoundOdxObjects(library, 4000);
-        const bool loaded = library.LoadOdxFile(path.c_str(), true);
-        const std::string log = library.GetLog();
-        if (!loaded || log.find("ODX Warning: the descriptions make more than 4000 parameters, value-table entries "
-                                "and services; reading stopped in layer \"E8\"\r\n") == std::string::npos) {
-            std::fprintf(stderr, "loaded %d, log:\n%s\n", int(loaded), log.substr(0, 2000).c_str());
-            return 1;
-        }
-        return 0;
-    });
-    EXPECT_EQ(code, 0);
+    ExpectLoadWithinAddressSpace(
+        uint64_t(32) << 20, path, [](CDiagnoseLib& library) { odxtest::BoundOdxObjects(library, 4000); },
+        "ODX Warning: the descriptions make more than 4000 parameters, value-table entries and services; reading "
+        "stopped in layer \"E8\"\r\n");
 }
 
 // A base variant whose one service has parameters of every kind that
@@ -593,29 +608,19 @@ TEST(OdxVariantReader, ChainInheritanceEndsAtTheInheritedBound)
 // at a smaller scale than the standard one) ends the inheriting with its line.
 TEST(OdxVariantReader, ChainInheritanceFailsWithALineWithinALimitedAddressSpace)
 {
-    if (!testsupport::kAddressSpaceLimitWorks) {
-        GTEST_SKIP() << "address-space limits do not work under the sanitizers";
-    }
     TemporaryFolder folder;
     const std::string path = folder.Write("chain.odx-d", ChainDocument(40, 100));
-    const int code = testsupport::RunWithAddressSpaceLimit(uint64_t(48) << 20, [&] {
-        CDiagnoseLib library;
-        OdxReadLimits limits;
-        limits.inheritedBaseObjects = 10000;
-        limits.inheritedObjectsPerElement = 0;
-        library.SetOdxLimits(limits);
-        const bool loaded = library.LoadOdxFile(path.c_str(), true);
-        const std::string log = library.GetLog();
-        if (!loaded || library.GetEcuCount() != 40 ||
-            log.find("ODX Warning: the inherited services make more than 10000 parameters, value-table entries "
-                     "and services; from layer \"L10\" on, variants inherit no more services\r\n") ==
-                std::string::npos) {
-            std::fprintf(stderr, "loaded %d, log:\n%s\n", int(loaded), log.substr(0, 2000).c_str());
-            return 1;
-        }
-        return 0;
-    });
-    EXPECT_EQ(code, 0);
+    ExpectLoadWithinAddressSpace(
+        uint64_t(48) << 20, path,
+        [](CDiagnoseLib& library) {
+            OdxReadLimits limits;
+            limits.inheritedBaseObjects = 10000;
+            limits.inheritedObjectsPerElement = 0;
+            library.SetOdxLimits(limits);
+        },
+        "ODX Warning: the inherited services make more than 10000 parameters, value-table entries and services; "
+        "from layer \"L10\" on, variants inherit no more services\r\n",
+        40);
 }
 
 TEST(OdxVariantReader, TextsAndLocations)

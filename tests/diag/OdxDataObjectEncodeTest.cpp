@@ -596,6 +596,18 @@ bool Apply(CUDSFunction& request, std::string setting)
     return true;
 }
 
+// Builds the one document of the params and the dictionary into library and
+// points request at its first request, asserting one ECU and a request (the
+// messages name the case). Call it through ASSERT_NO_FATAL_FAILURE.
+void BuildRequest(CDiagnoseLib& library, const std::string& params, const std::string& dictionary,
+                  const std::string& name, CUDSFunction*& request)
+{
+    BuildDocuments(library, {ParamDocument(params, dictionary)});
+    ASSERT_EQ(library.GetEcus().size(), 1u) << name;
+    request = const_cast<CUDSFunction*>(FirstRequest(*library.GetEcus()[0]));
+    ASSERT_NE(request, nullptr) << name;
+}
+
 TEST(OdxDataObjectEncode, RequestBytes)
 {
     const std::string dictionary = Dictionary(false);
@@ -603,10 +615,8 @@ TEST(OdxDataObjectEncode, RequestBytes)
     for (const DataObjectCase& c : kCases) {
         CDiagnoseLib library;
         const bool keyed = c.params.find("LENGTH-KEY") != std::string::npos;
-        BuildDocuments(library, {ParamDocument(c.params, keyed ? withLengthKeys : dictionary)});
-        ASSERT_EQ(library.GetEcus().size(), 1u) << c.name;
-        auto* request = const_cast<CUDSFunction*>(FirstRequest(*library.GetEcus()[0]));
-        ASSERT_NE(request, nullptr) << c.name;
+        CUDSFunction* request = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuildRequest(library, c.params, keyed ? withLengthKeys : dictionary, c.name, request));
         ASSERT_TRUE(Apply(*request, c.setValue)) << c.name << ": " << c.setValue;
         EXPECT_EQ(EncodedHex(request), c.bytes) << c.name;
         EXPECT_EQ(ReaderNotes(library.GetLog()), c.notes) << c.name;
@@ -625,10 +635,8 @@ TEST(OdxDataObjectEncode, SavedAndCopiedRequestsSendTheSame)
         }
         CDiagnoseLib library;
         const bool keyed = c.params.find("LENGTH-KEY") != std::string::npos;
-        BuildDocuments(library, {ParamDocument(c.params, keyed ? withLengthKeys : dictionary)});
-        ASSERT_EQ(library.GetEcus().size(), 1u) << c.name;
-        auto* request = const_cast<CUDSFunction*>(FirstRequest(*library.GetEcus()[0]));
-        ASSERT_NE(request, nullptr) << c.name;
+        CUDSFunction* request = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuildRequest(library, c.params, keyed ? withLengthKeys : dictionary, c.name, request));
         const std::unique_ptr<NanoXML> written = request->WriteXml();
         CUDSFunction read(nullptr);
         ASSERT_TRUE(read.ReadXml(written.get())) << c.name;
@@ -638,9 +646,12 @@ TEST(OdxDataObjectEncode, SavedAndCopiedRequestsSendTheSame)
     }
 }
 
-// The peer's bytes agree with this project's wherever the peer encodes the
-// request, except where it departs from ODX 2.2.
-TEST(OdxDataObjectEncode, PeerBytesAgreeExceptWhereItDeparts)
+// The table's own columns agree with each other: the peer's bytes equal the
+// expected bytes of a case wherever the peer encodes the request, and differ
+// exactly where the case marks the peer's bytes as departing. It compares two
+// literal columns, not an encoding; RequestBytes holds the encoder to the
+// expected bytes.
+TEST(OdxDataObjectEncode, TableMarksEveryDepartureFromThePeer)
 {
     const std::string departs = "departs: ";
     for (const DataObjectCase& c : kCases) {
@@ -697,10 +708,8 @@ TEST(OdxDataObjectEncode, HostileSizesStayBounded)
     };
     for (const auto& c : cases) {
         CDiagnoseLib library;
-        BuildDocuments(library, {ParamDocument(c.params, dictionary)});
-        ASSERT_EQ(library.GetEcus().size(), 1u) << c.name;
-        auto* request = const_cast<CUDSFunction*>(FirstRequest(*library.GetEcus()[0]));
-        ASSERT_NE(request, nullptr) << c.name;
+        CUDSFunction* request = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuildRequest(library, c.params, dictionary, c.name, request));
         ASSERT_TRUE(Apply(*request, c.setValue)) << c.name;
         const size_t length = request->Encode(nullptr, 0);
         EXPECT_LE(length, diag_limits::MaxEncodedMessageBytes) << c.name;

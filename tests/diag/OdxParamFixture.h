@@ -8,6 +8,7 @@
 #include "diag/CUDSFunction.h"
 #include "diag/CUDSService.h"
 
+#include "DiagTestModel.h"
 #include "OdxFixtures.h"
 
 #include <gtest/gtest.h>
@@ -64,17 +65,7 @@ inline std::string Structure(const std::string& id, const std::string& params, c
 // blanks; "(no request)" without one.
 inline std::string EncodedHex(CUDSFunction* request)
 {
-    if (request == nullptr) {
-        return "(no request)";
-    }
-    std::vector<unsigned char> bytes(request->Encode(nullptr, 0));
-    request->Encode(bytes.data(), bytes.size());
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        text += std::string(i == 0 ? "" : " ") + digits[bytes[i] >> 4] + digits[bytes[i] & 15];
-    }
-    return text;
+    return request == nullptr ? "(no request)" : diagtest::EncodedHex(*request);
 }
 
 // A base variant "BV" (or the given name) with the dictionary content and

@@ -8,6 +8,7 @@
 #include "SdfWriter.h"
 
 #include "arxml/ArxmlSystemFixtures.h"
+#include "support/CorpusFiles.h"
 #include "support/TemporaryFolder.h"
 
 #include "arxml/ArxmlFileFormat.h"
@@ -53,7 +54,7 @@ void ExpectPhysical(const sdftest::Record& encoding, double factor, double offse
 
 TEST(SdfArxml, SystemDescriptionExportsItsSignalsFactorsAndOffsets)
 {
-    const fs::path path = fs::path(QUARVEL_CORPUS_DIR) / "arxml/cantools/tests/files/arxml/system-4.2.arxml";
+    const fs::path path = corpus::Folder("arxml") / "cantools/tests/files/arxml/system-4.2.arxml";
     if (!fs::is_regular_file(path)) {
         GTEST_SKIP() << path << " is absent";
     }

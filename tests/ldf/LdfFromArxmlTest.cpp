@@ -33,17 +33,8 @@ namespace {
 std::string LinFile()
 {
     using namespace arxmltest;
-    EcuSpec master;
-    master.name = "M";
-    master.controllerTag = "LIN-MASTER";
-    master.controllerContent = "<LIN-MASTER-VARIANTS><LIN-MASTER-CONDITIONAL><TIME-BASE>5</TIME-BASE>"
-                               "<TIME-BASE-JITTER>0.1</TIME-BASE-JITTER></LIN-MASTER-CONDITIONAL></LIN-MASTER-VARIANTS>";
-    master.ports = {{"OutP", "OUT"}, {"OutE", "OUT"}, {"OutD", "OUT"}};
-    EcuSpec slave;
-    slave.name = "S";
-    slave.instanceChildren = "<DIAGNOSTIC-ADDRESS>18</DIAGNOSTIC-ADDRESS>";
-    slave.controllerTag = "LIN-SLAVE";
-    slave.ports = {{"InP", "IN"}, {"InD", "IN"}};
+    const EcuSpec master = LinMaster("M", {{"OutP", "OUT"}, {"OutE", "OUT"}, {"OutD", "OUT"}});
+    const EcuSpec slave = LinSlave("S", {{"InP", "IN"}, {"InD", "IN"}}, "<DIAGNOSTIC-ADDRESS>18</DIAGNOSTIC-ADDRESS>");
     ChannelSpec channel;
     channel.ecus = {"M", "S"};
     channel.pdus = {"PP", "PE", "PD"};
