@@ -73,36 +73,42 @@ ArxmlPdu* ArxmlCluster::FindPdu(const char* name) const
 
 const ArxmlFrameData* ArxmlCluster::FindFrameData(const IArxmlPdu* pdu) const
 {
-    const auto found = frames_.find(pdu);
-    return found != frames_.end() ? &found->second : nullptr;
+    const std::vector<ArxmlFrameData>* frames = FindFrames(pdu);
+    return frames != nullptr ? &frames->back() : nullptr;
 }
 
-void ArxmlCluster::AddFrameData(const ArxmlPdu* pdu, uint32_t id, uint16_t length, bool standard, bool extended)
+const std::vector<ArxmlFrameData>* ArxmlCluster::FindFrames(const IArxmlPdu* pdu) const
+{
+    const auto found = frames_.find(pdu);
+    return found != frames_.end() && !found->second.empty() ? &found->second : nullptr;
+}
+
+void ArxmlCluster::AddFrameData(const ArxmlPdu* pdu, uint32_t id, uint16_t length, bool standard, bool extended,
+                                bool canFd)
 {
     if (pdu == nullptr) {
         return;
     }
-    ArxmlFrameData& data = frames_[pdu];
+    ArxmlFrameData data;
     data.id = id;
     data.length = length;
-    data.standardAddressing = data.standardAddressing || standard;
-    data.extendedAddressing = data.extendedAddressing || extended;
-    // The places are those of this frame: by default the PDU alone at its start.
-    data.offsetBits = 0;
-    data.placed = true;
-    data.more.clear();
+    data.standardAddressing = standard;
+    data.extendedAddressing = extended;
+    data.canFd = canFd;
+    frames_[pdu].push_back(std::move(data));
 }
 
 void ArxmlCluster::SetPlacements(const ArxmlPdu* pdu, const ArxmlPduPlacement& own,
                                  std::vector<ArxmlPduPlacement> more)
 {
     const auto found = frames_.find(pdu);
-    if (found == frames_.end()) {
+    if (found == frames_.end() || found->second.empty()) {
         return;
     }
-    found->second.offsetBits = own.offsetBits;
-    found->second.placed = own.placed;
-    found->second.more = std::move(more);
+    ArxmlFrameData& last = found->second.back();
+    last.offsetBits = own.offsetBits;
+    last.placed = own.placed;
+    last.more = std::move(more);
 }
 
 std::unordered_set<const ArxmlPdu*> ArxmlCluster::CarriedInside(Containers containers) const
@@ -117,10 +123,12 @@ std::unordered_set<const ArxmlPdu*> ArxmlCluster::CarriedInside(Containers conta
         if (opens(*pdu)) {
             pdu->AddPartsTo(inside, opens);
         }
-        for (const ArxmlPduPlacement& placement : frame.second.more) {
-            const ArxmlPdu* further = placement.pdu;
-            if (further != nullptr && inside.insert(further).second && opens(*further)) {
-                further->AddPartsTo(inside, opens);
+        for (const ArxmlFrameData& data : frame.second) {
+            for (const ArxmlPduPlacement& placement : data.more) {
+                const ArxmlPdu* further = placement.pdu;
+                if (further != nullptr && inside.insert(further).second && opens(*further)) {
+                    further->AddPartsTo(inside, opens);
+                }
             }
         }
     }

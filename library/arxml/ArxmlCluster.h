@@ -24,15 +24,16 @@ struct ArxmlPduPlacement {
     bool placed = true;
 };
 
-// What the frame triggerings of one cluster give a PDU they carry: the
-// values of the last one, with the addressing flags of all of them. The PDU
-// is the first one its frame maps; the frame's further PDUs, which share its
-// message, stand in more.
+// What one frame triggering of a cluster gives a PDU it carries: its own
+// identifier, length, addressing and CAN FD flag. The PDU is the first one
+// its frame maps; the frame's further PDUs, which share its message, stand
+// in more.
 struct ArxmlFrameData {
     uint32_t id = 0xFFFFFFFFu;
     uint16_t length = 0;
     bool standardAddressing = false;
     bool extendedAddressing = false;
+    bool canFd = false;
     uint16_t offsetBits = 0;
     bool placed = true;
     std::vector<ArxmlPduPlacement> more;
@@ -80,12 +81,17 @@ public:
     void SetCanFdBaudrate(uint64_t bitsPerSecond) { canFdBaudrate_ = bitsPerSecond; }
     void SetProtocolName(std::string text) { protocolName_ = std::move(text); }
     void SetProtocolVersion(std::string text) { protocolVersion_ = std::move(text); }
-    // The frame data this cluster's triggerings gave the PDU; null when none
-    // of them carries it. A PDU on two clusters has a record on each.
+    // The frame data of the last of this cluster's triggerings that carries
+    // the PDU; null when none of them carries it. A PDU on two clusters has
+    // records on each.
     const ArxmlFrameData* FindFrameData(const IArxmlPdu* pdu) const;
+    // The frame data of every triggering of this cluster that carries the
+    // PDU, in reading order; null when none does.
+    const std::vector<ArxmlFrameData>* FindFrames(const IArxmlPdu* pdu) const;
     // Records a frame triggering of this cluster that carries the PDU (alone,
     // at the frame's start, until SetPlacements says otherwise).
-    void AddFrameData(const ArxmlPdu* pdu, uint32_t id, uint16_t length, bool standard, bool extended);
+    void AddFrameData(const ArxmlPdu* pdu, uint32_t id, uint16_t length, bool standard, bool extended,
+                      bool canFd = false);
     // Where the last recorded frame of the PDU places it and the frame's
     // further PDUs; nothing for a PDU without frame data.
     void SetPlacements(const ArxmlPdu* pdu, const ArxmlPduPlacement& own, std::vector<ArxmlPduPlacement> more);
@@ -126,6 +132,6 @@ private:
     // PDU without walking the list.
     std::unordered_map<std::string, ArxmlPdu*> pduIndex_;
     std::unordered_set<const IArxmlPdu*> listed_;
-    std::unordered_map<const IArxmlPdu*, ArxmlFrameData> frames_;
+    std::unordered_map<const IArxmlPdu*, std::vector<ArxmlFrameData>> frames_;
     std::vector<ArxmlBareFrame> bareFrames_;
 };

@@ -416,6 +416,7 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
     if (const NanoXML* identifier = FirstChild(triggering, "IDENTIFIER")) {
         id = arxml::ParseUnsigned32(identifier->GetText());
     }
+    const bool canFd = rxBehavior == "CAN-FD" || txBehavior == "CAN-FD";
     if (carried.empty()) {
         if (!bareFrame.empty()) {
             ArxmlFrameData data;
@@ -423,13 +424,18 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
             data.length = static_cast<uint16_t>(frameLength);
             data.standardAddressing = standard;
             data.extendedAddressing = extended;
+            data.canFd = canFd;
             read.cluster.AddBareFrame({bareFrame, data});
         }
         return;
     }
     ArxmlPdu* pdu = const_cast<ArxmlPdu*>(carried.front().pdu);
     pdu->SetId(id);
-    pdu->SetLength(static_cast<uint16_t>(frameLength));
+    // A container's parts fill its own LENGTH; the bytes after it belong to
+    // the frame, not to the container.
+    if (!pdu->IsContainer()) {
+        pdu->SetLength(static_cast<uint16_t>(frameLength));
+    }
     if (standard) {
         pdu->SetStandardAddressing();
     }
@@ -439,8 +445,9 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
     pdu->SetCanFrameRxBehavior(rxBehavior.c_str());
     pdu->SetCanFrameTxBehavior(txBehavior.c_str());
     // The PDU keeps the values of the last triggering of any cluster; the
-    // cluster keeps those of its own, for the network made of it.
-    read.cluster.AddFrameData(pdu, id, static_cast<uint16_t>(frameLength), standard, extended);
+    // cluster keeps those of each of its own, one message each in the
+    // network made of it.
+    read.cluster.AddFrameData(pdu, id, static_cast<uint16_t>(frameLength), standard, extended, canFd);
     const ArxmlPduPlacement& own = carried.front();
     if (carried.size() > 1 || own.offsetBits != 0 || !own.placed) {
         read.cluster.SetPlacements(pdu, own, std::vector<ArxmlPduPlacement>(carried.begin() + 1, carried.end()));

@@ -26,6 +26,13 @@ constexpr uint64_t kExtendedFlag = 0x80000000u;
 // The key that the generic value table leaves out.
 constexpr uint64_t kSkippedKey = 0xFFFFFFFF;
 constexpr uint8_t kUnmarkedEntry = 255;
+// The message attribute and values by which DBC files mark CAN FD frames,
+// and the network attribute that names the bus.
+constexpr const char* kFrameFormat = "VFrameFormat";
+constexpr const char* kStandardFd = "14";
+constexpr const char* kExtendedFd = "15";
+constexpr const char* kBusType = "BusType";
+constexpr const char* kCanFdBus = "CAN FD";
 
 NetProtocol ProtocolOf(ArxmlClusterType type)
 {
@@ -75,9 +82,10 @@ std::string SignedDecimal(uint32_t value)
 // A network of one cluster, with its search structures.
 struct ClusterNetwork {
     NetDataBase* database = nullptr;
-    // The message made of each PDU, and the further messages a PDU reaches
-    // the bus in: those of the PDUs it is a part of or shares a frame with.
-    std::unordered_map<const IArxmlPdu*, NetMessage*> messages;
+    // The messages made of each PDU (one per frame triggering that carries
+    // it), and the further messages a PDU reaches the bus in: those of the
+    // PDUs it is a part of or shares a frame with.
+    std::unordered_map<const IArxmlPdu*, std::vector<NetMessage*>> messages;
     std::unordered_map<const IArxmlPdu*, std::vector<NetMessage*>> carriers;
     std::unordered_set<std::string> names; // of the messages
 };
@@ -189,15 +197,11 @@ std::unique_ptr<NetSignal> ConvertSignal(const ArxmlSignal& source, uint16_t off
     return signal;
 }
 
-// The identifier, size and addressing of a PDU on one cluster: those of the
-// cluster's own frame triggerings (a PDU on two buses has an identifier on
-// each); without one, none and the PDU's LENGTH when another cluster carries
-// the PDU, else the PDU's own values.
-ArxmlFrameData FrameOf(const ArxmlPdu& pdu, const ArxmlCluster& cluster, bool carriedElsewhere)
+// The identifier, size and addressing of a PDU that no frame triggering of
+// its cluster carries: none and the PDU's LENGTH when another cluster
+// carries the PDU, else the PDU's own values.
+ArxmlFrameData UnframedOf(const ArxmlPdu& pdu, bool carriedElsewhere)
 {
-    if (const ArxmlFrameData* frame = cluster.FindFrameData(&pdu)) {
-        return *frame;
-    }
     ArxmlFrameData own;
     if (carriedElsewhere) {
         own.length = pdu.GetPduLength();
@@ -227,6 +231,10 @@ std::unique_ptr<NetMessage> NewMessage(const char* name, const ArxmlFrameData& f
     properties.Append("Name", name);
     properties.Append("ID", id != kNoId ? std::to_string(id) : std::string());
     properties.Append("Size", std::to_string(frame.length));
+    if (frame.canFd && type == ArxmlClusterType::Can) {
+        // As DBC files mark CAN FD frames.
+        message->Attributes().Append(kFrameFormat, frame.extendedAddressing ? kExtendedFd : kStandardFd);
+    }
     return message;
 }
 
@@ -263,10 +271,9 @@ void AddCarrier(ClusterNetwork& network, const ArxmlPdu& pdu, NetMessage* messag
     }
 }
 
-void AddMessage(ClusterNetwork& network, const ArxmlPdu& pdu, const ArxmlCluster& cluster, bool carriedElsewhere)
+void AddMessage(ClusterNetwork& network, const ArxmlPdu& pdu, const ArxmlFrameData& frame, const ArxmlCluster& cluster)
 {
     NetDataBase& database = *network.database;
-    const ArxmlFrameData frame = FrameOf(pdu, cluster, carriedElsewhere);
     std::unique_ptr<NetMessage> message = NewMessage(pdu.GetName(), frame, cluster.GetClusterType());
     NetAttributeList& attributes = message->Attributes();
     if (pdu.HasStartingTime()) {
@@ -292,7 +299,7 @@ void AddMessage(ClusterNetwork& network, const ArxmlPdu& pdu, const ArxmlCluster
         }
     }
     NetMessage* added = database.AddMessage(std::move(message));
-    network.messages.emplace(&pdu, added);
+    network.messages[&pdu].push_back(added);
     network.names.insert(added->GetName());
     AddCarrier(network, pdu, added, true);
     for (const ArxmlPduPlacement& placement : frame.more) {
@@ -351,7 +358,9 @@ void ForEachMessageOf(const ClusterNetwork& network, const IArxmlPdu* pdu, Visit
     }
     const auto own = network.messages.find(pdu);
     if (own != network.messages.end()) {
-        visit(own->second);
+        for (NetMessage* message : own->second) {
+            visit(message);
+        }
     }
     const auto carriers = network.carriers.find(pdu);
     if (carriers != network.carriers.end()) {
@@ -402,6 +411,20 @@ void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
     }
     ecu->AddRxMessages(std::move(receivedMessages));
     ecu->AddRxSignals(std::move(received));
+}
+
+// A CAN network with a CAN FD frame is a CAN FD bus.
+void MarkCanFdBus(NetDataBase& database)
+{
+    if (database.GetProtocol() != NetProtocol::Can) {
+        return;
+    }
+    for (const auto& message : database.GetMessages()) {
+        if (message != nullptr && message->FindAttributeByName(kFrameFormat) != nullptr) {
+            database.Attributes().Append(kBusType, kCanFdBus);
+            return;
+        }
+    }
 }
 
 // The key that joins clusters into one network: the path of the cluster
@@ -457,7 +480,15 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
                 (inside[i].count(&pdu) != 0 || cluster.FramesMakeMessages())) {
                 continue;
             }
-            AddMessage(network, pdu, cluster, carried);
+            // One message per frame triggering: each frame has its own
+            // identifier, format and length.
+            if (const std::vector<ArxmlFrameData>* frames = cluster.FindFrames(&pdu)) {
+                for (const ArxmlFrameData& frame : *frames) {
+                    AddMessage(network, pdu, frame, cluster);
+                }
+            } else {
+                AddMessage(network, pdu, UnframedOf(pdu, carried), cluster);
+            }
         }
     }
     // A frame sent without a PDU is a message without signals, named after
@@ -470,6 +501,9 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
                 network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
             }
         }
+    }
+    for (ClusterNetwork& network : networks) {
+        MarkCanFdBus(*network.database);
     }
     for (size_t i = 0; i < clusterCount; ++i) {
         const IArxmlCluster& cluster = *file.GetCluster(i);

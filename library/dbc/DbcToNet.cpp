@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -188,6 +189,11 @@ void ConvertSignal(const IDbcSignal& source, NetSignal& signal, NetStore& store,
     // The signal's fields hold everything its properties show; the words of
     // the DBC model are static texts.
     signal.SetStandardProperties(source.GetByteOrderName(), source.GetValueTypeName());
+    if (source.IsMultiplexerSwitch()) {
+        signal.SetMultiplexSwitch();
+    } else if (source.IsMultiplexedSignal()) {
+        signal.SetMultiplexed(source.GetMultiplexValue());
+    }
     CopyAttributes(source, signal.Attributes(), store, names);
     signal.ReserveReceivers(source.GetReceiversCount(), store);
 
@@ -421,6 +427,29 @@ void LinkNode(const IDbcNode& node, NetEcu& ecu, Network& network)
         network.signalsByName.EachByName<NetSignal>(std::move(receivedSignals), network.signals));
 }
 
+// The nodes that BO_TX_BU_ names beside a message's sender send it too.
+void AddTransmitters(const NetConfigDbcFile& file, const std::unordered_map<std::string_view, NetEcu*>& ecus,
+                     const Network& network)
+{
+    std::unordered_map<NetEcu*, std::vector<NetMessage*>> sent;
+    for (size_t i = 0; i < file.GetMessagesCount() && i < network.messages.size(); ++i) {
+        const IDbcMessage& message = *file.GetMessage(i);
+        for (size_t k = 0; k < message.GetTransmittersCount(); ++k) {
+            const IDbcNode* node = message.GetTransmitter(k);
+            if (node == nullptr || node->GetName() == nullptr) {
+                continue;
+            }
+            const auto found = ecus.find(node->GetName());
+            if (found != ecus.end()) {
+                sent[found->second].push_back(network.messages[i].get());
+            }
+        }
+    }
+    for (auto& [ecu, messages] : sent) {
+        ecu->AddTxMessages(std::move(messages));
+    }
+}
+
 } // namespace
 
 void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
@@ -460,8 +489,14 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
     NetDataBase& database = *config->AddDataBase(std::move(owned));
 
     database.ReserveEcus(file->GetNodesCount());
+    // A node listed twice in BU_ is one ECU.
+    std::unordered_set<std::string_view> nodeNames;
+    nodeNames.reserve(file->GetNodesCount());
     for (size_t i = 0; i < file->GetNodesCount(); ++i) {
         const IDbcNode* node = file->GetNode(i);
+        if (!nodeNames.insert(View(node->GetName())).second) {
+            continue;
+        }
         auto ecu = std::make_unique<NetEcu>(View(node->GetName()));
         AddDescription(ecu->Properties(), node->GetComment());
         CopyAttributes(*node, ecu->Attributes(), store, names);
@@ -514,4 +549,5 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
             LinkNode(*node, *found->second, network);
         }
     }
+    AddTransmitters(*file, ecus, network);
 }

@@ -54,6 +54,10 @@ constexpr bool IsNodeNameToken(std::string_view name)
     return !name.empty() && name.find_first_of(" \t\r\n,:;\"") == std::string_view::npos;
 }
 
+// True for a word that DBC text reserves as a keyword (SG_, BO_TX_BU_,
+// NS_DESC_ ...): a reader takes it for the keyword, never for a name.
+bool IsDbcKeyword(std::string_view word);
+
 // True for a letter, digit or underscore.
 constexpr bool IsWordChar(char c)
 {

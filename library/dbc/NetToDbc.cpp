@@ -1,5 +1,6 @@
 #include "dbc/NetToDbc.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "dbc/DbcTokens.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetDataBase.h"
+#include "util/TextUtil.h"
 
 namespace {
 
@@ -33,22 +35,45 @@ std::string DescriptionOf(const Element& element)
     return property ? Text(property->GetValue()) : std::string();
 }
 
+constexpr uint32_t kNotMultiplexed = 0;
+constexpr uint32_t kMultiplexerSwitch = 1;
+constexpr uint32_t kMultiplexedSignal = 2;
+constexpr int32_t kMessageObject = 2;
+constexpr int32_t kStringValueType = 3;
+constexpr int32_t kEnumValueType = 4;
+// The message attribute by which DBC tools tell CAN FD frames, with its
+// enumerators as those tools define it.
+constexpr const char* kFrameFormat = "VFrameFormat";
+constexpr const char* kFrameFormats[] = {"StandardCAN", "ExtendedCAN",    "reserved",      "reserved", "reserved",
+                                         "reserved",    "reserved",       "reserved",      "reserved", "reserved",
+                                         "reserved",    "reserved",       "reserved",      "reserved", "StandardCAN_FD",
+                                         "ExtendedCAN_FD"};
+
 bool IsNameStart(char c)
 {
     return dbc::IsWordChar(c) && !(c >= '0' && c <= '9');
 }
 
 // The name as the DBC grammar takes it (a letter or "_" first, then letters,
-// digits and "_"): every other byte becomes "_", and a name that begins with
-// a digit, or is empty, gets a "_" before it.
+// digits and "_"): every other character becomes "_" (a UTF-8 sequence is
+// one character, any other byte one), and a name that begins with a digit,
+// is empty or is a DBC keyword gets a "_" before it.
 std::string DbcNameOf(std::string_view name)
 {
     std::string valid;
     valid.reserve(name.size() + 1);
-    for (const char c : name) {
-        valid += dbc::IsWordChar(c) ? c : '_';
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (dbc::IsWordChar(c)) {
+            valid += c;
+            continue;
+        }
+        if (const size_t length = Utf8CharacterLength(name, i)) {
+            i += length - 1;
+        }
+        valid += '_';
     }
-    if (valid.empty() || !IsNameStart(valid.front())) {
+    if (valid.empty() || !IsNameStart(valid.front()) || dbc::IsDbcKeyword(valid)) {
         valid.insert(valid.begin(), '_');
     }
     return valid;
@@ -122,10 +147,29 @@ DbcAttributeDefinition* NetToDbcConverter::DefinitionFor(const std::string& name
         auto made = std::make_unique<DbcAttributeDefinition>();
         made->SetName(name);
         made->SetObjectType(objectType);
-        made->SetValueType(3);
+        if (objectType == kMessageObject && name == kFrameFormat) {
+            made->SetValueType(kEnumValueType);
+            for (const char* format : kFrameFormats) {
+                made->AddDefinitionValue(format);
+            }
+        } else {
+            made->SetValueType(kStringValueType);
+        }
         definition = file_.AddAttributeDefinition(std::move(made));
     }
     return definition;
+}
+
+// The value as the definition's BA_ takes it: an enumerator named by its
+// text is written as its index.
+std::string ValueFor(const std::string& value, const DbcAttributeDefinition& definition)
+{
+    if (definition.GetValueType() != kEnumValueType) {
+        return value;
+    }
+    const std::vector<std::string>& values = definition.GetDefinitionValueList();
+    const auto found = std::find(values.begin(), values.end(), value);
+    return found != values.end() ? std::to_string(found - values.begin()) : value;
 }
 
 template <class Element, class AddAttribute>
@@ -137,9 +181,10 @@ void NetToDbcConverter::CopyAttributes(const Element& element, int32_t objectTyp
             continue;
         }
         auto attribute = std::make_unique<DbcAttribute>();
+        DbcAttributeDefinition* definition = DefinitionFor(Text(source->GetName()), objectType);
         attribute->SetName(Text(source->GetName()));
-        attribute->SetValue(Text(source->GetValue()));
-        attribute->SetDefinition(DefinitionFor(Text(source->GetName()), objectType));
+        attribute->SetValue(ValueFor(Text(source->GetValue()), *definition));
+        attribute->SetDefinition(definition);
         add(std::move(attribute));
     }
 }
@@ -149,8 +194,21 @@ DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage&
     auto owned = std::make_unique<DbcSignal>();
     DbcSignal* signal = owned.get();
     signal->SetName(WrittenName(source.GetName(), signalNames, "signal", message.GetName()));
-    signal->SetMultiplexType(0);
-    signal->SetMultiplexIndicator(std::string(" "));
+    switch (source.GetMultiplexRole()) {
+    case NetMultiplexRole::Switch:
+        signal->SetMultiplexType(kMultiplexerSwitch);
+        signal->SetMultiplexIndicator("M");
+        break;
+    case NetMultiplexRole::Multiplexed:
+        signal->SetMultiplexType(kMultiplexedSignal);
+        signal->SetMultiplexValue(source.GetMultiplexValue());
+        signal->SetMultiplexIndicator("m" + std::to_string(source.GetMultiplexValue()));
+        break;
+    default:
+        signal->SetMultiplexType(kNotMultiplexed);
+        signal->SetMultiplexIndicator(std::string(" "));
+        break;
+    }
     signal->SetStartBit(source.GetStartBit());
     signal->SetBitSize(source.GetBitSize());
     // No decimals are known: the writer writes each number in its shortest

@@ -306,6 +306,20 @@ const std::vector<NetVTabValue>& NetSignal::GetValueTable() const
     return extras_ != nullptr ? extras_->valueTable : kNone;
 }
 
+void NetSignal::SetMultiplexSwitch()
+{
+    Extras& extras = GetExtras();
+    extras.multiplexRole = NetMultiplexRole::Switch;
+    extras.multiplexValue = -1;
+}
+
+void NetSignal::SetMultiplexed(int32_t value)
+{
+    Extras& extras = GetExtras();
+    extras.multiplexRole = NetMultiplexRole::Multiplexed;
+    extras.multiplexValue = value;
+}
+
 NetSignal::Extras& NetSignal::GetExtras()
 {
     if (extras_ == nullptr) {

@@ -27,6 +27,11 @@ struct NetValueDescription {
     const char* text;
 };
 
+// The part a signal plays in a multiplexed message: the switch whose value
+// selects the signals in use, or a signal in use while the switch holds its
+// multiplex value.
+enum class NetMultiplexRole : uint8_t { None, Switch, Multiplexed };
+
 // The standard properties a converted signal shows (NetSignal::SetStandardProperties).
 enum class NetSignalProperties : uint8_t {
     // "Name", "Start bit", "Bit size", "Minimum", "Maximum", "Factor",
@@ -93,6 +98,16 @@ public:
     // fields makes them first, so that they keep the values of this moment.
     void SetStandardProperties(const char* byteOrderWord, const char* valueTypeWord,
                                NetSignalProperties set = NetSignalProperties::Full);
+
+    // The signal's part in a multiplexed message; the value that selects a
+    // multiplexed signal, -1 for the others.
+    NetMultiplexRole GetMultiplexRole() const
+    {
+        return extras_ != nullptr ? extras_->multiplexRole : NetMultiplexRole::None;
+    }
+    int32_t GetMultiplexValue() const { return extras_ != nullptr ? extras_->multiplexValue : -1; }
+    void SetMultiplexSwitch();
+    void SetMultiplexed(int32_t value);
 
     // Setters used by the conversions. A text setter with a store copies a
     // text that does not fit in place into it: the store must outlive the
@@ -219,6 +234,8 @@ private:
         std::vector<uint16_t> valueWords;
         std::vector<NetVTabValue> valueTable;
         uint32_t wideCodes[3] = {};
+        NetMultiplexRole multiplexRole = NetMultiplexRole::None;
+        int32_t multiplexValue = -1;
     };
 
     // Makes the standard properties marked by SetStandardProperties, once.

@@ -610,6 +610,28 @@ TEST(ArxmlNetCorpusFile, ContainerTestWrittenAsDbc)
                                                   "1 PDUCont 30 0", "2 Cont2PDUs 32 0"}));
 }
 
+// The container PDU Cont2PDUs answers its own LENGTH, 30; its frame, and so
+// its message, is 32 bytes (before: the PDU answered 32).
+TEST(ArxmlNetCorpusFile, ContainerPduKeepsItsOwnLength)
+{
+    const fs::path path = corpus::Folder("arxml") / "canmatrix/tests/files/arxml/ARXMLContainerTest.arxml";
+    if (!fs::is_regular_file(path)) {
+        GTEST_SKIP() << path << " is absent";
+    }
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(file.Load(path.string().c_str()));
+    NanoXML::TakeLog();
+    const IArxmlPdu* container = nullptr;
+    for (size_t i = 0; i < file.GetPduCount(); ++i) {
+        if (std::string(file.GetPdu(i)->GetName()) == "Cont2PDUs") {
+            container = file.GetPdu(i);
+        }
+    }
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetLength(), 30u);
+    EXPECT_EQ(container->GetId(), 2u);
+}
+
 // ---- Release-3 fixtures --------------------------------------------------------
 
 // A release-3 system description: a CAN cluster whose frame F1 (0x123, 8

@@ -9,8 +9,12 @@
 #include "support/TemporaryFolder.h"
 
 #include "arxml/ArxmlFileFormat.h"
+#include "arxml/NetConfigArxmlFile.h"
 #include "dbc/DbcFileFormat.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "quarvel/IArxmlPdu.h"
+#include "quarvel/IDbcAttribute.h"
+#include "quarvel/IDbcAttributeDefinition.h"
 #include "quarvel/IDbcMessage.h"
 #include "quarvel/IDbcNode.h"
 #include "netmodel/NetConfig.h"
@@ -155,6 +159,13 @@ TEST(ArxmlNetSystems, CanMessagesAsTheIndependentReaderReadsThem)
          {"96 [8] F1:0:8:I:u"},
          "Pdu: Second stands at bit 36 of frame: FTwo, off a byte boundary: its signals are left out of the "
          "frame.\r\n"},
+        // One message per frame triggering, each with its own identifier
+        // and format (before: one message 0x80000223, and 0x80000224).
+        {"PDU in two frames", PduInTwoFrames(), {"417001744x [8] S:0:8:I:u", "547 [8] S:0:8:I:u"}, ""},
+        {"frame with two triggerings", FrameWithTwoTriggerings(),
+         {"417001744x [8] S:0:8:I:u", "548 [8] S:0:8:I:u"},
+         ""},
+        {"CAN FD frame", CanFdFrame(), {"512 [64] S:0:8:I:u", "256 [8] T:0:8:I:u"}, ""},
         // cantools reads the CAN cluster only.
         {"FlexRay cluster beside a CAN cluster", FlexRayBesideCan(), {"112 [1] A:0:8:I:u"},
          "Unknown cluster name: FLEXRAY-CLUSTER.\r\n"},
@@ -384,6 +395,83 @@ TEST(ArxmlNetSystems, SignOfTheBaseTypeInTheSignalProperties)
         EXPECT_STREQ(word->GetValue(), c.word);
     }
     EXPECT_EQ(network->FindSignalByName("SFloat")->GetValueType(), NetValueType::Float32);
+}
+
+// A container PDU keeps its own LENGTH when a longer frame carries it; the
+// message has the frame's size. A PDU of signals takes the frame's length.
+TEST(ArxmlNetSystems, ContainerPduKeepsItsLengthInALongerFrame)
+{
+    std::string text = ContainerPduWithTriggeredContents();
+    const std::string frameLength = "<FRAME-LENGTH>16</FRAME-LENGTH>";
+    const size_t at = text.find(frameLength);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, frameLength.size(), "<FRAME-LENGTH>20</FRAME-LENGTH>");
+    testsupport::TemporaryFolder folder;
+    NetConfigArxmlFile file;
+    ASSERT_TRUE(file.Load(folder.Write("system.arxml", text).c_str()));
+    NanoXML::TakeLog();
+    struct Case {
+        const char* pdu;
+        uint16_t length;
+    };
+    const Case cases[] = {{"Cont", 16}, {"C1", 4}, {"C2", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pdu);
+        const IArxmlPdu* pdu = nullptr;
+        for (size_t i = 0; i < file.GetPduCount(); ++i) {
+            if (std::string(file.GetPdu(i)->GetName()) == c.pdu) {
+                pdu = file.GetPdu(i);
+            }
+        }
+        ASSERT_NE(pdu, nullptr);
+        EXPECT_EQ(pdu->GetLength(), c.length);
+    }
+    const Loaded loaded(text);
+    EXPECT_EQ(CanMessages(loaded.config), (std::vector<std::string>{"80 [20]"}));
+}
+
+// Written as DBC, a CAN FD frame carries the message attribute VFrameFormat
+// with its definition, and the network the BusType "CAN FD", as DBC tools
+// mark them (cantools reads the export: P_fd is_fd, P not); our DBC reader
+// reads them back.
+TEST(ArxmlNetSystems, CanFdFramesWrittenAsDbc)
+{
+    struct Case {
+        const char* name;
+        bool extended;
+        uint32_t id;
+        const char* format;
+    };
+    const Case cases[] = {{"standard", false, 0x200, "14"}, {"extended", true, 0x18DAF200u | 0x80000000u, "15"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static const NetFileFormats formats{DbcFileFormat(), ArxmlFileFormat()};
+        NetConfig config(&formats);
+        testsupport::TemporaryFolder folder;
+        ASSERT_EQ(config.LoadArxml(folder.Write("fd.arxml", CanFdFrame(c.extended)).c_str()), NetLoadResult::Ok);
+        NanoXML::TakeLog();
+        const std::string path = folder.File("fd.dbc");
+        ASSERT_TRUE(config.SaveDataBaseAsDbc(path.c_str(), 0)) << config.GetLog();
+        NetConfigDbcFile dbc;
+        ASSERT_TRUE(dbc.Load(path.c_str())) << dbc.GetLog();
+        EXPECT_EQ(dbc.GetStatus(), DbcLoadStatus::Loaded) << dbc.GetLog();
+        const IDbcAttributeDefinition* definition = dbc.FindAttributeDefinitionByName("VFrameFormat");
+        ASSERT_NE(definition, nullptr);
+        EXPECT_EQ(definition->GetValueType(), 4);
+        ASSERT_EQ(definition->GetDefinitionValuesCount(), 16u);
+        EXPECT_STREQ(definition->GetDefinitionValue(14), "StandardCAN_FD");
+        EXPECT_STREQ(definition->GetDefinitionValue(15), "ExtendedCAN_FD");
+        const IDbcMessage* fd = dbc.FindMessageById(c.id);
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(fd->GetSize(), 64u);
+        ASSERT_NE(fd->FindAttributeByName("VFrameFormat"), nullptr);
+        EXPECT_STREQ(fd->FindAttributeByName("VFrameFormat")->GetValue(), c.format);
+        const IDbcMessage* classic = dbc.FindMessageById(0x100);
+        ASSERT_NE(classic, nullptr);
+        EXPECT_EQ(classic->FindAttributeByName("VFrameFormat"), nullptr);
+        ASSERT_NE(dbc.FindAttributeByName("BusType"), nullptr);
+        EXPECT_STREQ(dbc.FindAttributeByName("BusType")->GetValue(), "CAN FD");
+    }
 }
 
 } // namespace

@@ -378,4 +378,53 @@ inline std::string FlexRayBesideCan()
                             PduTriggering("PT", "/Pdu/P"))));
 }
 
+// /Pdu/P (8 bytes, signal S of 8 bits at 0) mapped into the extended frame
+// FExt (0x18DAF110) and the standard frame FStd (0x223) of one channel.
+inline std::string PduInTwoFrames()
+{
+    return Autosar4(
+        Package("Pdu", SignalPdu("P", "8", SignalMapping("M", "/Signals/S", "0"))) +
+        Package("Signals", ISignal("S", "8", "/SystemSignals/S")) + Package("SystemSignals", SystemSignal("S")) +
+        Package("Frames", CanFrame("FExt", "8", {{"/Pdu/P"}}) + CanFrame("FStd", "8", {{"/Pdu/P"}})) +
+        Package("Cluster", Cluster("CAN", "Can", {},
+                                   CanFrameTriggering("TExt", "/Frames/FExt", "0x18DAF110", "EXTENDED") +
+                                       CanFrameTriggering("TStd", "/Frames/FStd", "0x223", "STANDARD"),
+                                   PduTriggering("PT", "/Pdu/P"))));
+}
+
+// The frame F (8 bytes, PDU P with signal S of 8 bits at 0) sent by two
+// triggerings: 0x18DAF110 extended and 0x224 standard.
+inline std::string FrameWithTwoTriggerings()
+{
+    return Autosar4(
+        Package("Pdu", SignalPdu("P", "8", SignalMapping("M", "/Signals/S", "0"))) +
+        Package("Signals", ISignal("S", "8", "/SystemSignals/S")) + Package("SystemSignals", SystemSignal("S")) +
+        Package("Frames", CanFrame("F", "8", {{"/Pdu/P"}})) +
+        Package("Cluster", Cluster("CAN", "Can", {},
+                                   CanFrameTriggering("T1", "/Frames/F", "0x18DAF110", "EXTENDED") +
+                                       CanFrameTriggering("T2", "/Frames/F", "0x224", "STANDARD"),
+                                   PduTriggering("PT", "/Pdu/P"))));
+}
+
+// The 64-byte PDU P_fd (signal S of 8 bits at 0) on frame 0x200 sent and
+// received as CAN FD, beside the 8-byte PDU P (signal T of 8 bits at 0) on
+// the classic frame 0x100; extendedFd puts P_fd on the extended frame
+// 0x18DAF200 instead.
+inline std::string CanFdFrame(bool extendedFd = false)
+{
+    std::string fd = extendedFd ? CanFrameTriggering("TFd", "/Frames/FFd", "0x18DAF200", "EXTENDED")
+                                : CanFrameTriggering("TFd", "/Frames/FFd", "0x200", "STANDARD");
+    for (size_t at = fd.find("CAN-20"); at != std::string::npos; at = fd.find("CAN-20", at)) {
+        fd.replace(at, 6, "CAN-FD");
+    }
+    return Autosar4(
+        Package("Pdu", SignalPdu("P_fd", "64", SignalMapping("M", "/Signals/S", "0")) +
+                           SignalPdu("P", "8", SignalMapping("M", "/Signals/T", "0"))) +
+        Package("Signals", ISignal("S", "8", "/SystemSignals/S") + ISignal("T", "8", "/SystemSignals/T")) +
+        Package("SystemSignals", SystemSignal("S") + SystemSignal("T")) +
+        Package("Frames", CanFrame("FFd", "64", {{"/Pdu/P_fd"}}) + CanFrame("F", "8", {{"/Pdu/P"}})) +
+        Package("Cluster", Cluster("CAN", "Can", {}, fd + CanFrameTriggering("T", "/Frames/F", "0x100", "STANDARD"),
+                                   PduTriggering("PTFd", "/Pdu/P_fd") + PduTriggering("PT", "/Pdu/P"))));
+}
+
 } // namespace arxmlsystem

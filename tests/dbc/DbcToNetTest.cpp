@@ -3,7 +3,12 @@
 #include "core/NetFileFormatTable.h"
 #include "dbc/DbcFileFormat.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "dbc/NetToDbc.h"
+#include "dbc/DbcWriter.h"
 #include "netmodel/NetConfig.h"
+#include "netmodel/NetSignal.h"
+#include "quarvel/INetEcu.h"
+#include "quarvel/INetMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +245,115 @@ TEST(DbcToNet, SignalsOfOneNameInSeveralMessagesAreEachReceived)
     EXPECT_STREQ(rx->GetRxSignal(1)->GetMessage()->GetName(), "B");
     EXPECT_STREQ(rx->GetRxSignal(2)->GetName(), "Speed");
     EXPECT_EQ(rx->FindRxSignalByName("Crc"), rx->GetRxSignal(0));
+}
+
+// Senders beside a message's BO_ sender (BO_TX_BU_) send it too, as
+// cantools lists them among the message's senders; a node listed twice in
+// BU_ is one ECU (before: BAR sent nothing, and a second empty ECU C).
+TEST(DbcToNet, TransmittersAndRepeatedNodes)
+{
+    NetConfigDbcFile file;
+    ASSERT_TRUE(file.LoadText("BU_: FOO BAR C C\n"
+                              "BO_ 1 Bar: 4 FOO\n"
+                              " SG_ S : 0|8@1+ (1,0) [0|255] \"\" C\n"
+                              "BO_ 2 Own: 1 C\n"
+                              "BO_TX_BU_ 1 : FOO,BAR;\n"))
+        << file.GetLog();
+    NetConfig config{&StandardNetFileFormats()};
+    ConvertDbcToNet(&config, &file);
+    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    const NetDataBase& network = *config.GetNetDataBase(0);
+    EXPECT_EQ(Names(network.GetEcuCount(), [&](size_t i) { return network.GetEcu(i)->GetName(); }),
+              (std::vector<std::string>{"FOO", "BAR", "C"}));
+    struct Case {
+        const char* ecu;
+        std::vector<std::string> sent;
+        std::vector<std::string> received;
+    };
+    const Case cases[] = {{"FOO", {"Bar"}, {}}, {"BAR", {"Bar"}, {}}, {"C", {"Own"}, {"Bar"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ecu);
+        const INetEcu& ecu = *network.FindEcuByName(c.ecu);
+        EXPECT_EQ(Names(ecu.GetTxMessageCount(), [&](size_t i) { return ecu.GetTxMessage(i)->GetName(); }), c.sent);
+        EXPECT_EQ(Names(ecu.GetRxMessageCount(), [&](size_t i) { return ecu.GetRxMessage(i)->GetName(); }),
+                  c.received);
+    }
+    EXPECT_STREQ(network.FindMessageByName("Bar")->GetSender()->GetName(), "FOO");
+}
+
+// A DBC file's CAN FD marks go through the generic network and back into
+// DBC text: the message's VFrameFormat (with its enumeration definition) and
+// the network's BusType.
+TEST(DbcToNet, CanFdMarksConvertBack)
+{
+    NetConfigDbcFile file;
+    ASSERT_TRUE(file.LoadText(
+        "BU_: N\n"
+        "BO_ 1 Fd: 64 N\n"
+        " SG_ S : 0|8@1+ (1,0) [0|255] \"\" Vector__XXX\n"
+        "BO_ 2 Classic: 8 N\n"
+        "BA_DEF_  \"BusType\" STRING ;\n"
+        "BA_DEF_ BO_  \"VFrameFormat\" ENUM  \"StandardCAN\",\"ExtendedCAN\",\"reserved\",\"reserved\",\"reserved\","
+        "\"reserved\",\"reserved\",\"reserved\",\"reserved\",\"reserved\",\"reserved\",\"reserved\",\"reserved\","
+        "\"reserved\",\"StandardCAN_FD\",\"ExtendedCAN_FD\";\n"
+        "BA_ \"BusType\" \"CAN FD\";\n"
+        "BA_ \"VFrameFormat\" BO_ 1 14;\n"
+        "BA_ \"VFrameFormat\" BO_ 2 0;\n"))
+        << file.GetLog();
+    NetConfig config{&StandardNetFileFormats()};
+    ConvertDbcToNet(&config, &file);
+    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    const std::unique_ptr<NetConfigDbcFile> back = ConvertNetToDbc(config.GetNetDataBase(0));
+    ASSERT_NE(back, nullptr);
+    const std::string text = WriteDbcText(*back);
+    for (const char* line :
+         {"BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN\", \"ExtendedCAN\", \"reserved\", \"reserved\", "
+          "\"reserved\", \"reserved\", \"reserved\", \"reserved\", \"reserved\", \"reserved\", \"reserved\", "
+          "\"reserved\", \"reserved\", \"reserved\", \"StandardCAN_FD\", \"ExtendedCAN_FD\";\r\n",
+          "BA_  \"BusType\" \"CAN FD\";\r\n", "BA_ \"VFrameFormat\" BO_ 1 14;\r\n",
+          "BA_ \"VFrameFormat\" BO_ 2 0;\r\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
+}
+
+// A DBC file's multiplexing goes through the generic network and back into
+// DBC text with its marks: the switch M and the multiplexed values mN.
+TEST(DbcToNet, MultiplexingConvertsBack)
+{
+    NetConfigDbcFile file;
+    ASSERT_TRUE(file.LoadText("BU_: N\n"
+                              "BO_ 4 Mux: 2 N\n"
+                              " SG_ Static : 0|3@1+ (1,0) [0|7] \"\" Vector__XXX\n"
+                              " SG_ Hello m0 : 3|3@1+ (1,0) [0|7] \"\" Vector__XXX\n"
+                              " SG_ World m1 : 3|2@1+ (1,0) [0|3] \"\" Vector__XXX\n"
+                              " SG_ Selector M : 6|2@1+ (1,0) [0|3] \"\" Vector__XXX\n"))
+        << file.GetLog();
+    NetConfig config{&StandardNetFileFormats()};
+    ConvertDbcToNet(&config, &file);
+    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    struct Case {
+        const char* signal;
+        NetMultiplexRole role;
+        int32_t value;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Static", NetMultiplexRole::None, -1, " SG_ Static : 0|3@1+ (1,0) [0|7] \"\" Vector__XXX\r\n"},
+        {"Hello", NetMultiplexRole::Multiplexed, 0, " SG_ Hello m0  : 3|3@1+ (1,0) [0|7] \"\" Vector__XXX\r\n"},
+        {"World", NetMultiplexRole::Multiplexed, 1, " SG_ World m1  : 3|2@1+ (1,0) [0|3] \"\" Vector__XXX\r\n"},
+        {"Selector", NetMultiplexRole::Switch, -1, " SG_ Selector M  : 6|2@1+ (1,0) [0|3] \"\" Vector__XXX\r\n"},
+    };
+    const std::unique_ptr<NetConfigDbcFile> back = ConvertNetToDbc(config.GetNetDataBase(0));
+    ASSERT_NE(back, nullptr);
+    const std::string text = WriteDbcText(*back);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        const auto* signal = static_cast<const NetSignal*>(config.GetNetDataBase(0)->FindSignalByName(c.signal));
+        ASSERT_NE(signal, nullptr);
+        EXPECT_EQ(signal->GetMultiplexRole(), c.role);
+        EXPECT_EQ(signal->GetMultiplexValue(), c.value);
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    }
 }
 
 TEST(DbcToNet, NameFromThePathWithoutNetworkName)

@@ -266,6 +266,8 @@ TEST(NetToDbcNamesTest, NamesAreWrittenValidAndUnique)
     AddSignal(database, *first, "Speed_value", 16);
     AddSignal(database, *second, "Gr\xC3\xBCn", 0);
     AddSignal(database, *spaced, "", 0);
+    AddSignal(database, *spaced, "SG_", 8);
+    AddSignal(database, *spaced, "s\xE4n", 16);
     NetEcu* node = database.AddEcu(std::make_unique<NetEcu>("ECU 1"));
     NetEcu* other = database.AddEcu(std::make_unique<NetEcu>("ECU_1"));
     node->AddTxMessage(second);
@@ -280,9 +282,11 @@ TEST(NetToDbcNamesTest, NamesAreWrittenValidAndUnique)
         "the signal name \"Speed value\" of message \"P_ext\" is no DBC name: written as \"Speed_value\"",
         "the signal name \"Speed_value\" of message \"P_ext\" is taken: written as \"Speed_value_2\"",
         "the message name \"P_ext\" is taken: written as \"P_ext_2\"",
-        "the signal name \"Gr\xC3\xBCn\" of message \"P_ext_2\" is no DBC name: written as \"Gr__n\"",
+        "the signal name \"Gr\xC3\xBCn\" of message \"P_ext_2\" is no DBC name: written as \"Gr_n\"",
         "the message name \"Door status\" is no DBC name: written as \"Door_status\"",
         "the signal name \"\" of message \"Door_status\" is no DBC name: written as \"_\"",
+        "the signal name \"SG_\" of message \"Door_status\" is no DBC name: written as \"_SG_\"",
+        "the signal name \"s\xE4n\" of message \"Door_status\" is no DBC name: written as \"s_n\"",
         "the node name \"ECU 1\" is no DBC name: written as \"ECU_1\"",
         "the node name \"ECU_1\" is taken: written as \"ECU_1_2\"",
     };
@@ -293,15 +297,17 @@ TEST(NetToDbcNamesTest, NamesAreWrittenValidAndUnique)
     for (const char* line : {"BU_: ECU_1 ECU_1_2\r\n", "BO_ 2564485392 P_ext: 8 ECU_1_2\r\n",
                              " SG_ _1bit_6e81c7874a94126b : 0|8@1+ (1,0) [0|0] \"\" Vector__XXX\r\n",
                              " SG_ Speed_value_2 : 16|8@1+ (1,0) [0|0] \"\" Vector__XXX\r\n",
-                             "BO_ 546 P_ext_2: 8 ECU_1\r\n", " SG_ Gr__n : 0|8@1+ (1,0) [0|0] \"\" Vector__XXX\r\n",
-                             " SG_ _ : 0|8@1+ (1,0) [0|0] \"\" ECU_1_2\r\n"}) {
+                             "BO_ 546 P_ext_2: 8 ECU_1\r\n", " SG_ Gr_n : 0|8@1+ (1,0) [0|0] \"\" Vector__XXX\r\n",
+                             " SG_ _ : 0|8@1+ (1,0) [0|0] \"\" ECU_1_2\r\n",
+                             " SG_ _SG_ : 8|8@1+ (1,0) [0|0] \"\" ECU_1_2\r\n",
+                             " SG_ s_n : 16|8@1+ (1,0) [0|0] \"\" ECU_1_2\r\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     }
     NetConfigDbcFile reread;
     reread.LoadText(text);
     EXPECT_EQ(reread.GetStatus(), DbcLoadStatus::Loaded) << reread.GetLog();
     EXPECT_EQ(reread.GetMessagesCount(), 3u);
-    EXPECT_EQ(reread.GetSignalsCount(), 5u);
+    EXPECT_EQ(reread.GetSignalsCount(), 7u);
 
     TempFolder folder;
     const std::string path = folder.File("body.dbc");
