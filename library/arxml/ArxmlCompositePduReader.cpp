@@ -7,6 +7,7 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -57,7 +58,55 @@ bool IsWithinTag(const NanoXML* element, const NanoXML* top, std::string_view ta
     return false;
 }
 
-// The static part first, then the alternatives of the dynamic part.
+// The SELECTOR-FIELD-CODE of the dynamic-part alternative that holds the
+// reference; -1 for a reference of the static part or without a code.
+int64_t SelectorCodeOf(const NanoXML* reference)
+{
+    const NanoXML* alternative = reference->parent;
+    if (alternative == nullptr || alternative->name != "DYNAMIC-PART-ALTERNATIVE") {
+        return -1;
+    }
+    const NanoXML* code = FirstChild(alternative, "SELECTOR-FIELD-CODE");
+    return code != nullptr ? static_cast<int64_t>(arxml::ParseUnsigned32(code->GetText())) : -1;
+}
+
+// The selector field of a multiplexed PDU whose dynamic parts brought
+// signals: the signal that fills it exactly, else a new signal named after
+// the PDU.
+void MarkSelector(ArxmlPdu& pdu, const NanoXML* element)
+{
+    const NanoXML* start = FirstChild(element, "SELECTOR-FIELD-START-POSITION");
+    const NanoXML* length = FirstChild(element, "SELECTOR-FIELD-LENGTH");
+    if (start == nullptr || length == nullptr) {
+        return;
+    }
+    const uint32_t startBit = arxml::ParseUnsigned32(start->GetText());
+    const uint32_t bits = arxml::ParseUnsigned32(length->GetText());
+    if (bits == 0 || bits > 64 || startBit > UINT16_MAX) {
+        return;
+    }
+    const char order = arxml::TextOf(FirstChild(element, "SELECTOR-FIELD-BYTE-ORDER")) == "MOST-SIGNIFICANT-BYTE-FIRST"
+                           ? '0'
+                           : '1';
+    for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
+        ArxmlSignal& signal = *pdu.GetArxmlSignal(i);
+        if (signal.GetStartBit() == startBit && signal.GetBitSize() == bits) {
+            signal.SetSelector();
+            return;
+        }
+    }
+    auto selector = std::make_unique<ArxmlSignal>();
+    selector->SetName(std::string(pdu.GetName()) + "_selector");
+    selector->SetStartBit(static_cast<uint16_t>(startBit));
+    selector->SetBitSize(static_cast<uint16_t>(bits));
+    selector->SetByteOrder(order);
+    selector->SetSelector();
+    selector->SetPdu(&pdu);
+    pdu.AddSignal(std::move(selector));
+}
+
+// The static part first, then the alternatives of the dynamic part; the
+// signals of an alternative are marked with its selector code.
 void ReadMultiplexedPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
 {
     static const std::string refTag = "I-PDU-REF";
@@ -67,10 +116,20 @@ void ReadMultiplexedPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const Nan
     std::stable_partition(references.begin(), references.end(), [element](const NanoXML* reference) {
         return IsWithinTag(reference, element, "STATIC-PART");
     });
+    bool dynamicSignals = false;
     for (const NanoXML* reference : references) {
         const ArxmlPdu* part = file.FindReferencedPdu(reference);
+        const size_t first = pdu.GetSignalCount();
         CopySignals(pdu, part);
+        const int64_t code = SelectorCodeOf(reference);
+        for (size_t i = first; code >= 0 && i < pdu.GetSignalCount(); ++i) {
+            pdu.GetArxmlSignal(i)->SetSelectorCode(code);
+            dynamicSignals = true;
+        }
         pdu.AddPart(part);
+    }
+    if (dynamicSignals) {
+        MarkSelector(pdu, element);
     }
 }
 

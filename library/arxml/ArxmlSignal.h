@@ -92,6 +92,18 @@ public:
     void SetByteOrder(char order) { byteOrder_ = order; }
     void SetPdu(ArxmlPdu* pdu) { pdu_ = pdu; }
 
+    // In a multiplexed PDU: the selector field, or a signal of a dynamic part
+    // in use while the selector holds the part's SELECTOR-FIELD-CODE (-1 for
+    // other signals).
+    bool IsSelector() const { return selector_; }
+    void SetSelector()
+    {
+        selector_ = true;
+        selectorCode_ = -1;
+    }
+    int64_t GetSelectorCode() const { return selectorCode_; }
+    void SetSelectorCode(int64_t code) { selectorCode_ = code; }
+
 private:
     std::string name_;
     std::string description_;
@@ -114,4 +126,6 @@ private:
     bool hasMaximumValue_ = false;
     bool limitsInternal_ = false;
     ArxmlValueEncoding encoding_ = ArxmlValueEncoding::Unknown;
+    bool selector_ = false;
+    int64_t selectorCode_ = -1;
 };

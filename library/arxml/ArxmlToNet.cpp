@@ -12,6 +12,7 @@
 #include "quarvel/IArxmlSignal.h"
 #include "util/TextUtil.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -193,6 +194,11 @@ std::unique_ptr<NetSignal> ConvertSignal(const ArxmlSignal& source, uint16_t off
     // Shown as a DBC signal's properties are (numbers, byte order and sign in
     // the DBC model's words, description); then the unit.
     signal->SetStandardProperties(ByteOrderWord(source.GetByteOrder()), signWord);
+    if (source.IsSelector()) {
+        signal->SetMultiplexSwitch();
+    } else if (source.GetSelectorCode() >= 0 && source.GetSelectorCode() <= INT32_MAX) {
+        signal->SetMultiplexed(static_cast<int32_t>(source.GetSelectorCode()));
+    }
     signal->Properties().Append("Unit", source.GetUnit());
     return signal;
 }

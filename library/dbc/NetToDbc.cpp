@@ -152,6 +152,8 @@ DbcAttributeDefinition* NetToDbcConverter::DefinitionFor(const std::string& name
             for (const char* format : kFrameFormats) {
                 made->AddDefinitionValue(format);
             }
+            // Messages without the attribute are classic frames.
+            made->SetDefaultValue(kFrameFormats[0]);
         } else {
             made->SetValueType(kStringValueType);
         }

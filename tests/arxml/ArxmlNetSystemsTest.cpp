@@ -16,6 +16,7 @@
 #include "quarvel/IDbcAttribute.h"
 #include "quarvel/IDbcAttributeDefinition.h"
 #include "quarvel/IDbcMessage.h"
+#include "quarvel/IDbcSignal.h"
 #include "quarvel/IDbcNode.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetFileFormats.h"
@@ -471,6 +472,54 @@ TEST(ArxmlNetSystems, CanFdFramesWrittenAsDbc)
         EXPECT_EQ(classic->FindAttributeByName("VFrameFormat"), nullptr);
         ASSERT_NE(dbc.FindAttributeByName("BusType"), nullptr);
         EXPECT_STREQ(dbc.FindAttributeByName("BusType")->GetValue(), "CAN FD");
+    }
+}
+
+// A multiplexed PDU written as DBC keeps its multiplexing: the selector
+// field is the switch, each dynamic part's signals are multiplexed by its
+// SELECTOR-FIELD-CODE (cantools reads the ARXML so: Hello [0], World [1],
+// the selector the multiplexer). Without a signal on the selector field, a
+// signal named after the PDU stands for it (cantools: FMux_selector1).
+TEST(ArxmlNetSystems, MultiplexedPduWrittenAsDbc)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> signals; // name and DBC multiplex indicator
+    };
+    std::string unmapped = MultiplexedPduWithTriggeredParts();
+    const std::string selector = SignalMapping("MS", "/Signals/Selector", "6");
+    for (size_t at = unmapped.find(selector); at != std::string::npos; at = unmapped.find(selector, at)) {
+        unmapped.erase(at, selector.size());
+    }
+    const Case cases[] = {
+        {"selector mapped in each part", MultiplexedPduWithTriggeredParts(),
+         {"Static -", "Selector M", "Hello m0", "World m1"}},
+        {"selector field alone", unmapped, {"Static -", "Hello m0", "World m1", "Mux_selector M"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static const NetFileFormats formats{DbcFileFormat(), ArxmlFileFormat()};
+        NetConfig config(&formats);
+        testsupport::TemporaryFolder folder;
+        ASSERT_EQ(config.LoadArxml(folder.Write("mux.arxml", c.text).c_str()), NetLoadResult::Ok);
+        NanoXML::TakeLog();
+        const std::string path = folder.File("mux.dbc");
+        ASSERT_TRUE(config.SaveDataBaseAsDbc(path.c_str(), 0)) << config.GetLog();
+        NetConfigDbcFile dbc;
+        ASSERT_TRUE(dbc.Load(path.c_str())) << dbc.GetLog();
+        EXPECT_EQ(dbc.GetStatus(), DbcLoadStatus::Loaded) << dbc.GetLog();
+        const IDbcMessage* message = dbc.FindMessageById(0x40);
+        ASSERT_NE(message, nullptr);
+        std::vector<std::string> signals;
+        for (size_t i = 0; i < message->GetSignalsCount(); ++i) {
+            const IDbcSignal& signal = *message->GetSignal(i);
+            signals.push_back(std::string(signal.GetName()) + " " +
+                              (signal.IsMultiplexerSwitch()   ? std::string("M")
+                               : signal.IsMultiplexedSignal() ? "m" + std::to_string(signal.GetMultiplexValue())
+                                                              : std::string("-")));
+        }
+        EXPECT_EQ(signals, c.signals);
     }
 }
 
