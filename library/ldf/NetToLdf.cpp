@@ -199,8 +199,12 @@ std::string ProtocolVersionOf(const NetDataBase& database)
 
 void ConvertHeader(NetConfigLdfFile& file, const NetDataBase& database)
 {
+    // A network that shows no name property (one of an ARXML cluster) keeps
+    // its own name.
     if (const char* name = ValueOf(database.FindPropertyByName("Name"))) {
         file.SetNetworkName(name);
+    } else if (database.GetName() != nullptr) {
+        file.SetNetworkName(database.GetName());
     }
     // LIN tools read no file without its versions: the language is that of
     // the protocol when the network gives none.

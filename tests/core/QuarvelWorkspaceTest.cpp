@@ -3,6 +3,8 @@
 // workspace cannot hold.
 #include "core/Quarvel.h"
 
+#include "arxml/ArxmlNetworkFixture.h"
+
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/NetConfigDbcFile.h"
@@ -511,6 +513,51 @@ TEST(QuarvelWorkspace, NetworksAWorkspaceCannotHoldAreReported)
     EXPECT_TRUE(Contains(config.GetLog(), "\"Eth\""));
     EXPECT_EQ(xmltest::ReadFile(path), std::string(kDeclaration) +
                                    "<XZEL>\r\n   <Quarvel>\r\n      <NetConfig/>\r\n   </Quarvel>\r\n</XZEL>");
+}
+
+// A workspace of an ARXML system of a CAN, a LIN, an Ethernet and a FlexRay
+// cluster keeps the CAN and the LIN network, each with its name (before:
+// the LIN network came back nameless); the save names each network it
+// cannot hold.
+TEST(QuarvelWorkspace, ArxmlSystemOfFourBuses)
+{
+    using namespace arxmltest;
+    ChannelSpec can;
+    can.pdus = {"C"};
+    can.triggerings = {{"T", "FC", {}, "<CAN-ADDRESSING-MODE>STANDARD</CAN-ADDRESSING-MODE><IDENTIFIER>0x10</IDENTIFIER>"}};
+    ChannelSpec lin;
+    lin.pdus = {"L"};
+    const std::string text = Autosar4(
+        Package("PDU", Pdu4("C") + Pdu4("L", "2")) + Package("Frames", Frame("FC", "8", "C")) +
+        Package("Cluster", Cluster4("CAN-CLUSTER", "Body", CanProperties(), Channel4(can)) +
+                               Cluster4("LIN-CLUSTER", "Lin", "<BAUDRATE>19200</BAUDRATE>",
+                                        Channel4(lin, "LIN-PHYSICAL-CHANNEL")) +
+                               Cluster4("ETHERNET-CLUSTER", "Eth", "", Channel4({}, "ETHERNET-PHYSICAL-CHANNEL")) +
+                               Cluster4("FLEXRAY-CLUSTER", "Fr", "", Channel4({}, "FLEXRAY-PHYSICAL-CHANNEL"))));
+    TempFolder folder;
+    Quarvel first;
+    NetConfig& config = NewConfig(first);
+    ASSERT_EQ(config.LoadArxml(folder.Write("system.arxml", text).c_str()), NetLoadResult::Ok) << config.GetLog();
+    ASSERT_EQ(config.GetDataBaseCount(), 4u);
+    const std::string path = folder.File("system.xzel");
+    const size_t logged = std::string(first.GetLog()).size();
+    ASSERT_TRUE(first.SaveWorkspace(path.c_str())) << first.GetLog();
+    EXPECT_EQ(std::string(first.GetLog()).substr(logged),
+              "Warning: Network \"Eth\" is an Ethernet network; workspace files cannot hold it and it was not "
+              "saved.\n"
+              "Warning: Network \"Fr\" is neither a CAN nor a LIN network; workspace files cannot hold it and it "
+              "was not saved.\n");
+
+    Quarvel second;
+    NetConfig& restored = NewConfig(second);
+    ASSERT_TRUE(second.LoadWorkspace(path.c_str())) << second.GetLog();
+    std::vector<std::string> networks;
+    for (size_t i = 0; i < restored.GetDataBaseCount(); ++i) {
+        networks.push_back(std::string(restored.GetDataBase(i)->GetName()) + " " +
+                           std::to_string(restored.GetDataBase(i)->GetMessageCount()));
+    }
+    // LIN networks are read first.
+    EXPECT_EQ(networks, (std::vector<std::string>{"Lin 1", "Body 1"}));
 }
 
 TEST(QuarvelWorkspace, CanNetworkFromArxmlIsSavedAsDbc)
