@@ -316,6 +316,18 @@ struct Network {
         }
     }
 
+    // The index of the message converted from source; else of the first
+    // message of its name; false when there is none.
+    bool FindMessage(const IDbcMessage& source, uint32_t& index) const
+    {
+        const auto found = bySource.find(&source);
+        if (found != bySource.end()) {
+            index = found->second;
+            return true;
+        }
+        return FindMessage(source.GetName(), index);
+    }
+
     // The index of the first message of that name; false when there is none.
     bool FindMessage(const char* name, uint32_t& index) const
     {
@@ -336,6 +348,9 @@ struct Network {
     NameOrder messagesByName;
     NameOrder signalsByName;
     std::unordered_map<std::string_view, uint32_t> byName; // first message of each name
+    // Each message of the file by the index of its conversion: messages of
+    // one name stay apart.
+    std::unordered_map<const IDbcMessage*, uint32_t> bySource;
     // Per message: the index of its first signal (its signals follow it in
     // order) and whether two of its signals share a name.
     std::vector<uint32_t> firstSignal;
@@ -393,7 +408,7 @@ void LinkNode(const IDbcNode& node, NetEcu& ecu, Network& network)
     for (size_t i = 0; i < node.GetTxMessagesCount(); ++i) {
         const IDbcMessage* source = node.GetTxMessage(i);
         uint32_t message = 0;
-        if (source != nullptr && network.FindMessage(source->GetName(), message)) {
+        if (source != nullptr && network.FindMessage(*source, message)) {
             sent.push_back(message);
             network.messages[message]->SetSender(&ecu);
         }
@@ -404,7 +419,7 @@ void LinkNode(const IDbcNode& node, NetEcu& ecu, Network& network)
     for (size_t i = 0; i < node.GetRxMessagesCount(); ++i) {
         const IDbcMessage* source = node.GetRxMessage(i);
         uint32_t message = 0;
-        if (source == nullptr || !network.FindMessage(source->GetName(), message)) {
+        if (source == nullptr || !network.FindMessage(*source, message)) {
             continue;
         }
         received.push_back(message);
@@ -529,6 +544,10 @@ void ConvertDbcToNet(NetConfig* config, NetConfigDbcFile* file)
     }
 
     Network network(database, std::move(messageOrder), std::move(signalOrder));
+    network.bySource.reserve(file->GetMessagesCount());
+    for (size_t i = 0; i < file->GetMessagesCount(); ++i) {
+        network.bySource.emplace(file->GetMessage(i), static_cast<uint32_t>(i));
+    }
     network.firstSignal = std::move(firstSignal);
     network.repeatsNames.resize(database.GetMessages().size());
     std::vector<uint32_t> ranks;

@@ -257,6 +257,9 @@ TEST(DbcToNet, TransmittersAndRepeatedNodes)
                               "BO_ 1 Bar: 4 FOO\n"
                               " SG_ S : 0|8@1+ (1,0) [0|255] \"\" C\n"
                               "BO_ 2 Own: 1 C\n"
+                              "BO_ 3 Twin: 1 FOO\n"
+                              "BO_ 4 Twin: 1 C\n"
+                              " SG_ T : 0|8@1+ (1,0) [0|255] \"\" BAR\n"
                               "BO_TX_BU_ 1 : FOO,BAR;\n"))
         << file.GetLog();
     NetConfig config{&StandardNetFileFormats()};
@@ -270,15 +273,30 @@ TEST(DbcToNet, TransmittersAndRepeatedNodes)
         std::vector<std::string> sent;
         std::vector<std::string> received;
     };
-    const Case cases[] = {{"FOO", {"Bar"}, {}}, {"BAR", {"Bar"}, {}}, {"C", {"Own"}, {"Bar"}}};
+    // Messages of one name stay apart: each is sent by its own node
+    // (before: the first of the name stood for both).
+    const Case cases[] = {
+        {"FOO", {"Bar 1", "Twin 3"}, {}}, {"BAR", {"Bar 1"}, {"Twin 4"}}, {"C", {"Own 2", "Twin 4"}, {"Bar 1"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ecu);
         const INetEcu& ecu = *network.FindEcuByName(c.ecu);
-        EXPECT_EQ(Names(ecu.GetTxMessageCount(), [&](size_t i) { return ecu.GetTxMessage(i)->GetName(); }), c.sent);
-        EXPECT_EQ(Names(ecu.GetRxMessageCount(), [&](size_t i) { return ecu.GetRxMessage(i)->GetName(); }),
-                  c.received);
+        const auto described = [](const INetMessage* message) {
+            return std::string(message->GetName()) + " " + std::to_string(message->GetId());
+        };
+        std::vector<std::string> sent;
+        for (size_t i = 0; i < ecu.GetTxMessageCount(); ++i) {
+            sent.push_back(described(ecu.GetTxMessage(i)));
+        }
+        std::vector<std::string> received;
+        for (size_t i = 0; i < ecu.GetRxMessageCount(); ++i) {
+            received.push_back(described(ecu.GetRxMessage(i)));
+        }
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(received, c.received);
     }
     EXPECT_STREQ(network.FindMessageByName("Bar")->GetSender()->GetName(), "FOO");
+    EXPECT_STREQ(network.GetMessage(2)->GetSender()->GetName(), "FOO");
+    EXPECT_STREQ(network.GetMessage(3)->GetSender()->GetName(), "C");
 }
 
 // A DBC file's CAN FD marks go through the generic network and back into
