@@ -2,8 +2,9 @@
 // NetConfig::LoadArxml, beside what an independent reader (cantools 43,
 // non-strict) reads from the same text: each PDU found by its path, the sign
 // of its signals' base types, composite PDUs whose parts have PDU triggerings
-// of their own, a frame with two PDUs, a FlexRay cluster, and who sends and
-// receives what.
+// of their own, a frame with two PDUs, a FlexRay cluster, who sends and
+// receives what, one message per frame triggering, and multiplexing and
+// CAN FD written as DBC.
 #include "ArxmlSystemFixtures.h"
 
 #include "support/TemporaryFolder.h"

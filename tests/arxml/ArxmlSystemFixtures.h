@@ -1,8 +1,9 @@
 // Small release-4 system descriptions in forms the corpus lacks: two PDUs of
 // one short name in two packages, signals of several base-type encodings, a
 // multiplexed PDU and a container PDU whose parts have PDU triggerings of
-// their own, a frame that carries two PDUs, and a FlexRay cluster beside a
-// CAN cluster. Every element is named by its full path, so that the same
+// their own, a frame that carries two PDUs, a FlexRay cluster beside a CAN
+// cluster, a PDU in two frames, a frame with two triggerings and a CAN FD
+// frame. Every element is named by its full path, so that the same
 // short name may stand in several packages.
 #pragma once
 
