@@ -1,5 +1,7 @@
-// What a written LDF keeps of its source: the text after a byte-order mark.
+// What a written LDF keeps of its source: the header in every comment style,
+// and the text after a byte-order mark.
 #include "ldf/NetConfigLdfFile.h"
+#include "ldf/text/LdfWriter.h"
 #include "LdfTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +13,54 @@ namespace {
 
 using ldftest::Lines;
 
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
 const std::string kBody = Lines({"LIN_description_file;", "LIN_protocol_version = \"2.1\";",
     "LIN_language_version = \"2.1\";", "LIN_speed = 19.2 kbps;"});
+
+TEST(LdfKeptSource, HeaderOfEveryCommentStyleIsWrittenLineForLine)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> header;
+    } cases[] = {
+        {"line comments", {"// Description: body network", "//", "// Version: 0.2"}},
+        {"one-line block comments", {"/* Description: body network */", "/* Version: 0.2 */"}},
+        {"block comment over lines", {"/*", " * Description: body network", " * Version: 0.2", " */"}},
+        {"line comments framed by block comments",
+            {"/***********/", "// Description: body network", "// Created:     04 Feb 2009 15:10:34",
+                "/***********/"}},
+        {"block comment, then line comments", {"/* Network: Body */", "// Version: 0.2", "// Author: someone"}},
+    };
+    for (const auto& c : cases) {
+        const std::string header = Joined(c.header);
+        NetConfigLdfFile file;
+        ASSERT_TRUE(file.LoadText(header + "\r\n" + kBody)) << c.name << "\n" << file.GetLog();
+        ASSERT_EQ(file.GetCommentsCount(), c.header.size()) << c.name;
+        const std::string written = WriteLdfText(file);
+        EXPECT_EQ(written.substr(0, header.size() + 24), header + "LIN_description_file ;\r\n") << c.name;
+
+        NetConfigLdfFile reread;
+        ASSERT_TRUE(reread.LoadText(written)) << c.name << "\n" << reread.GetLog();
+        EXPECT_EQ(WriteLdfText(reread), written) << c.name;
+    }
+}
+
+TEST(LdfKeptSource, LineCommentsAfterTheFirstStatementAreNoHeader)
+{
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(Lines({"// head", "LIN_description_file;", "// body", "LIN_protocol_version = \"2.1\";",
+        "LIN_language_version = \"2.1\"; // trailing", "LIN_speed = 19.2 kbps;"})));
+    ASSERT_EQ(file.GetCommentsCount(), 1u);
+    EXPECT_STREQ(file.GetComment(0), "// head");
+}
 
 TEST(LdfKeptSource, ByteOrderMarkAtTheStartIsSkipped)
 {
