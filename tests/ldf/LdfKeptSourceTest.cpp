@@ -1,5 +1,7 @@
 // What a written LDF keeps of its source: the header in every comment style,
-// and the text after a byte-order mark.
+// the text after a byte-order mark, and each signal's offset in every frame
+// that carries it.
+#include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/text/LdfWriter.h"
 #include "LdfTestUtil.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -93,6 +96,58 @@ TEST(LdfKeptSource, ByteOrderMarkAtTheStartIsSkipped)
         }
         EXPECT_EQ(comments, c.comments) << c.name;
     }
+}
+
+// The frames' lines of a written file: from "Frames {" to its end.
+std::string FramesSection(const std::string& text)
+{
+    const size_t start = text.find("Frames {\r\n");
+    const size_t end = text.find("\r\n}\r\n", start);
+    return start == std::string::npos || end == std::string::npos ? "<none>" : text.substr(start, end + 5 - start);
+}
+
+TEST(LdfKeptSource, SignalInTwoFramesKeepsItsOffsetInEach)
+{
+    const std::string head = kBody + Lines({"Nodes {", "  Master: M, 5 ms, 0.1 ms;", "  Slaves: S;", "}",
+                                            "Signals {", "  A: 8, 0, M, S;", "  B: 8, 0, M, S;", "}"});
+    const std::string f2 = "  F2: 0x02, M, 2 { A, 0; B, 8; }";
+    const std::string f3 = "  F3: 0x03, M, 1 { B, 0; }";
+    const std::string f2Written = "\tF2: 2, M, 2 {\r\n\t\tA, 0;\r\n\t\tB, 8;\r\n\t}\r\n";
+    const std::string f3Written = "\tF3: 3, M, 1 {\r\n\t\tB, 0;\r\n\t}\r\n";
+    const struct {
+        const char* name;
+        std::string frames;
+        std::string written;
+    } cases[] = {
+        {"the one-byte frame first", Lines({"Frames {", f3.c_str(), f2.c_str(), "}"}),
+            "Frames {\r\n" + f3Written + f2Written + "}\r\n"},
+        {"the two-byte frame first", Lines({"Frames {", f2.c_str(), f3.c_str(), "}"}),
+            "Frames {\r\n" + f2Written + f3Written + "}\r\n"},
+        {"frames of an event-triggered frame reserve byte 0",
+            Lines({"Frames {", "  F4: 0x04, S, 2 { B, 8; }", f3.c_str(), "}", "Event_triggered_frames {",
+                "  E1: 0x3A, F4;", "}"}),
+            "Frames {\r\n\tF4: 4, S, 2 {\r\n\t\tB, 8;\r\n\t}\r\n" + f3Written + "}\r\n"},
+    };
+    for (const auto& c : cases) {
+        NetConfigLdfFile file;
+        ASSERT_TRUE(file.LoadText(head + c.frames)) << c.name << "\n" << file.GetLog();
+        const std::string written = WriteLdfText(file);
+        EXPECT_EQ(FramesSection(written), c.written) << c.name;
+
+        NetConfigLdfFile reread;
+        ASSERT_TRUE(reread.LoadText(written)) << c.name << "\n" << reread.GetLog();
+        const LdfUnconditionalFrame* f3Read = reread.LookupUnconditionalFrame(std::string_view("F3"));
+        ASSERT_NE(f3Read, nullptr) << c.name;
+        EXPECT_EQ(f3Read->GetSize(), 1) << c.name;
+        EXPECT_EQ(f3Read->GetSignalOffset(0), 0) << c.name;
+        EXPECT_EQ(WriteLdfText(reread), written) << c.name;
+    }
+    NetConfigLdfFile file;
+    ASSERT_TRUE(file.LoadText(head + cases[0].frames)) << file.GetLog();
+    const LdfUnconditionalFrame* f2Read = file.LookupUnconditionalFrame(std::string_view("F2"));
+    ASSERT_NE(f2Read, nullptr);
+    EXPECT_EQ(f2Read->GetSignalOffset(1), 8);
+    EXPECT_EQ(f2Read->GetOffsetOf(file.LookupStandardSignal("B")), 8);
 }
 
 } // namespace
