@@ -54,7 +54,8 @@ bool ReadEntry(NetConfigArxmlFile& file, const std::string& tableName, const Nan
         read.pdu = file.FindReferencedPdu(pduRef);
     }
     double seconds = 0;
-    if (const NanoXML* delay = FirstChild(entry, "DELAY"); delay != nullptr && ParseFloating(delay->GetText(), &seconds)) {
+    const NanoXML* delay = FirstChild(entry, "DELAY");
+    if (delay != nullptr && ParseFloating(delay->GetText(), &seconds)) {
         read.delaySeconds = seconds;
     } else {
         file.AppendLog("Schedule table: " + tableName + ": the entry of frame " + read.frame +
