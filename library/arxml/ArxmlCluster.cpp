@@ -28,6 +28,7 @@ void ArxmlCluster::Clear()
     listed_.clear();
     frames_.clear();
     bareFrames_.clear();
+    scheduleTables_.clear();
 }
 
 IArxmlEcu* ArxmlCluster::GetEcu(size_t index) const

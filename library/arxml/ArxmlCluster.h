@@ -45,6 +45,21 @@ struct ArxmlBareFrame {
     ArxmlFrameData data;
 };
 
+// An entry of a LIN schedule table that sends a frame: the frame of its
+// triggering, the first PDU that frame carries (null when none) and the delay
+// in seconds, as AUTOSAR gives times.
+struct ArxmlScheduleEntry {
+    std::string frame;
+    const ArxmlPdu* pdu = nullptr; // not owned
+    double delaySeconds = 0;
+};
+
+// A LIN schedule table of a channel, its entries in table order.
+struct ArxmlScheduleTable {
+    std::string name;
+    std::vector<ArxmlScheduleEntry> entries;
+};
+
 class ArxmlCluster final : public IArxmlCluster {
 public:
     ArxmlCluster();
@@ -113,6 +128,9 @@ public:
     // The frames the cluster's triggerings send without a PDU, in reading order.
     const std::vector<ArxmlBareFrame>& GetBareFrames() const { return bareFrames_; }
     void AddBareFrame(ArxmlBareFrame frame) { bareFrames_.push_back(std::move(frame)); }
+    // The LIN schedule tables of the cluster's channels, in reading order.
+    const std::vector<ArxmlScheduleTable>& GetScheduleTables() const { return scheduleTables_; }
+    void AddScheduleTable(ArxmlScheduleTable table) { scheduleTables_.push_back(std::move(table)); }
     // Appends a non-null ECU, which the cluster then owns; null is ignored.
     void AddEcu(std::unique_ptr<ArxmlEcu> ecu);
     // Appends a non-null PDU, also one listed already; null is ignored.
@@ -134,4 +152,5 @@ private:
     std::unordered_set<const IArxmlPdu*> listed_;
     std::unordered_map<const IArxmlPdu*, std::vector<ArxmlFrameData>> frames_;
     std::vector<ArxmlBareFrame> bareFrames_;
+    std::vector<ArxmlScheduleTable> scheduleTables_;
 };

@@ -6,6 +6,7 @@
 #include "arxml/ArxmlElementSearch.h"
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlPduGroup.h"
+#include "arxml/ArxmlScheduleTableReader.h"
 #include "arxml/NetConfigArxmlFile.h"
 #include "util/NumberParsing.h"
 #include "util/TextUtil.h"
@@ -458,6 +459,9 @@ void ReadChannel(ClusterRead& read, const NanoXML* channel)
 {
     ReadChannelEcus(read, channel);
     ReadChannelPdus(read, channel);
+    if (read.cluster.GetClusterType() == ArxmlClusterType::Lin) {
+        ReadLinScheduleTables(read.file, read.cluster, channel);
+    }
     const NanoXML* triggerings = FirstChild(channel, read.tags.frameTriggerings);
     if (triggerings == nullptr) {
         return;

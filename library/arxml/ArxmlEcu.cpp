@@ -43,6 +43,7 @@ void ArxmlEcu::Clear()
     linProtocolVersion_.clear();
     linTimeBase_ = 0;
     linTimeBaseJitter_ = 0;
+    linSlave_ = ArxmlLinSlaveIdentity();
 }
 
 IArxmlPduGroup* ArxmlEcu::GetPduGroup(size_t index) const

@@ -13,6 +13,22 @@
 class ArxmlPdu;
 class ArxmlPduGroup;
 
+// The values that identify a LIN slave on its bus: its NADs and its product
+// id. Each is kept with whether the file gives it.
+struct ArxmlLinSlaveIdentity {
+    enum Value { ConfiguredNad, InitialNad, SupplierId, FunctionId, VariantId, Count };
+    uint32_t values[Count] = {};
+    bool given[Count] = {};
+
+    bool Has(Value value) const { return given[value]; }
+    uint32_t Get(Value value) const { return values[value]; }
+    void Set(Value value, uint32_t number)
+    {
+        values[value] = number;
+        given[value] = true;
+    }
+};
+
 class ArxmlEcu final : public IArxmlEcu {
 public:
     ArxmlEcu();
@@ -102,6 +118,8 @@ public:
     void SetLinTimeBase(float value) { linTimeBase_ = value; }
     void SetLinTimeBaseJitter(float value) { linTimeBaseJitter_ = value; }
     void SetLinMaster() { linMaster_ = 1; }
+    const ArxmlLinSlaveIdentity& GetLinSlaveIdentity() const { return linSlave_; }
+    ArxmlLinSlaveIdentity& LinSlaveIdentity() { return linSlave_; }
 
 private:
     std::string name_;
@@ -135,4 +153,5 @@ private:
     std::string linProtocolVersion_;
     float linTimeBase_ = 0;
     float linTimeBaseJitter_ = 0;
+    ArxmlLinSlaveIdentity linSlave_;
 };

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using arxml::EcuInstanceOf;
@@ -162,6 +164,30 @@ bool ReadLinMaster(NetConfigArxmlFile& file, ArxmlEcu* ecu, const NanoXML* contr
     return true;
 }
 
+// The NADs and the product id of a LIN slave controller: the values of its
+// LIN-SLAVE-CONDITIONAL, else of the controller itself.
+void ReadLinSlave(ArxmlEcu& ecu, const NanoXML* controller)
+{
+    static const std::string slaveTag = "LIN-SLAVE-CONDITIONAL";
+    static const std::pair<ArxmlLinSlaveIdentity::Value, std::string_view> kValues[] = {
+        {ArxmlLinSlaveIdentity::ConfiguredNad, "CONFIGURED-NAD"},
+        {ArxmlLinSlaveIdentity::InitialNad, "INITIAL-NAD"},
+        {ArxmlLinSlaveIdentity::SupplierId, "SUPPLIER-ID"},
+        {ArxmlLinSlaveIdentity::FunctionId, "FUNCTION-ID"},
+        {ArxmlLinSlaveIdentity::VariantId, "VARIANT-ID"},
+    };
+    const NanoXML* slave = FindLevelByLevel(controller, slaveTag);
+    if (slave == nullptr) {
+        slave = controller;
+    }
+    for (const auto& [value, tag] : kValues) {
+        uint32_t number = 0;
+        if (ReadNumberOf(slave, tag, &number)) {
+            ecu.LinSlaveIdentity().Set(value, number);
+        }
+    }
+}
+
 // The file's PDU read from a PDU element: found by the element, so that PDUs
 // of one name in two packages stay apart; by its short name for an element
 // the PDU readers did not read. Null when none.
@@ -245,12 +271,16 @@ void ReadLinEcuR4(NetConfigArxmlFile& file, ArxmlEcu* ecu, const NanoXML* contro
 {
     if (ReadLinMaster(file, ecu, controller)) {
         ecu->SetLinMaster();
+    } else if (ecu != nullptr && controller != nullptr) {
+        ReadLinSlave(*ecu, controller);
     }
 }
 
 void ReadLinEcuR3(NetConfigArxmlFile& file, ArxmlEcu* ecu, const NanoXML* controller)
 {
-    ReadLinMaster(file, ecu, controller);
+    if (!ReadLinMaster(file, ecu, controller) && ecu != nullptr && controller != nullptr) {
+        ReadLinSlave(*ecu, controller);
+    }
 }
 
 void ReadEthernetEcu(NetConfigArxmlFile& file, ArxmlEcu* ecu, const NanoXML* controller)

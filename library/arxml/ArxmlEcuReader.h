@@ -14,7 +14,8 @@ class NetConfigArxmlFile;
 void ReadCanEcu(NetConfigArxmlFile& file, ArxmlEcu* ecu, const NanoXML* controller);
 
 // The ECU-INSTANCE of the controller, then the values of its LIN master; the
-// ECU becomes a LIN master when the controller has them.
+// ECU becomes a LIN master when the controller has them. A controller without
+// them gives the slave's NADs and product id, those the file has.
 void ReadLinEcuR4(NetConfigArxmlFile& file, ArxmlEcu* ecu, const NanoXML* controller);
 
 // As ReadLinEcuR4, but a release-3 ECU never becomes a LIN master.

@@ -1,6 +1,7 @@
 #include "arxml/ArxmlToNet.h"
 
 #include "arxml/ArxmlCluster.h"
+#include "arxml/ArxmlEcu.h"
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlSignal.h"
 #include "arxml/NetConfigArxmlFile.h"
@@ -12,6 +13,7 @@
 #include "quarvel/IArxmlSignal.h"
 #include "util/TextUtil.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -315,6 +317,23 @@ void AddMessage(ClusterNetwork& network, const ArxmlPdu& pdu, const ArxmlFrameDa
     }
 }
 
+// The NADs and product id values a LIN slave's file gives, in decimal.
+void AppendLinSlaveAttributes(NetAttributeList& attributes, const ArxmlLinSlaveIdentity& slave)
+{
+    static const std::pair<ArxmlLinSlaveIdentity::Value, const char*> kNames[] = {
+        {ArxmlLinSlaveIdentity::ConfiguredNad, "Configured NAD"},
+        {ArxmlLinSlaveIdentity::InitialNad, "Initial NAD"},
+        {ArxmlLinSlaveIdentity::SupplierId, "Supplier ID"},
+        {ArxmlLinSlaveIdentity::FunctionId, "Function ID"},
+        {ArxmlLinSlaveIdentity::VariantId, "Variant ID"},
+    };
+    for (const auto& [value, name] : kNames) {
+        if (slave.Has(value)) {
+            attributes.Append(name, std::to_string(slave.Get(value)));
+        }
+    }
+}
+
 void AppendEcuAttributes(NetAttributeList& attributes, const IArxmlEcu& ecu)
 {
     switch (ecu.GetClusterType()) {
@@ -348,6 +367,9 @@ void AppendEcuAttributes(NetAttributeList& attributes, const IArxmlEcu& ecu)
         attributes.Append("Protocol version", ecu.GetLinProtocolVersion());
         attributes.Append("Time base", FormatFloat(ecu.GetLinTimeBase()));
         attributes.Append("Jitter", FormatFloat(ecu.GetLinTimeBaseJitter()));
+        if (const auto* own = dynamic_cast<const ArxmlEcu*>(&ecu)) {
+            AppendLinSlaveAttributes(attributes, own->GetLinSlaveIdentity());
+        }
         break;
     default:
         break;
@@ -430,6 +452,37 @@ void MarkCanFdBus(NetDataBase& database)
             database.Attributes().Append(kBusType, kCanFdBus);
             return;
         }
+    }
+}
+
+// AUTOSAR gives times in seconds; the network keeps milliseconds, to the
+// microsecond.
+double SecondsToMilliseconds(double seconds)
+{
+    return std::round(seconds * 1e6) / 1e3;
+}
+
+// The cluster's LIN schedule tables: an entry sends the message made of its
+// frame's PDU, or the message made of a frame sent without a PDU. An entry
+// whose frame made no message is left out.
+void AddScheduleTables(const ClusterNetwork& network, const ArxmlCluster& cluster)
+{
+    for (const ArxmlScheduleTable& source : cluster.GetScheduleTables()) {
+        NetScheduleTable table;
+        table.name = source.name;
+        for (const ArxmlScheduleEntry& entry : source.entries) {
+            const auto found = entry.pdu != nullptr ? network.messages.find(entry.pdu) : network.messages.end();
+            std::string message;
+            if (found != network.messages.end() && !found->second.empty()) {
+                message = found->second.front()->GetName();
+            } else if (network.names.count(entry.frame) != 0) {
+                message = entry.frame;
+            } else {
+                continue;
+            }
+            table.entries.push_back({std::move(message), SecondsToMilliseconds(entry.delaySeconds)});
+        }
+        network.database->AddScheduleTable(std::move(table));
     }
 }
 
@@ -516,6 +569,9 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
         for (size_t k = 0; k < cluster.GetEcuCount(); ++k) {
             AddEcu(networks[networkOfCluster[i]], *cluster.GetEcu(k));
         }
+    }
+    for (size_t i = 0; i < clusterCount; ++i) {
+        AddScheduleTables(networks[networkOfCluster[i]], *file.GetArxmlCluster(i));
     }
     return 0;
 }

@@ -293,6 +293,10 @@ bool DbcReader::NextLine(std::string_view& line)
     if (longStatementLine_ != 0 || !lines_.ReadLineView(raw, false)) {
         return false;
     }
+    if (lines_.GetLineCount() == 1) {
+        // Windows editors begin a UTF-8 file with a byte-order mark.
+        SkipUtf8ByteOrderMark(raw);
+    }
     lineIndented_ = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
     line = TrimmedView(raw);
     lineTail_ = raw.substr(static_cast<size_t>(line.data() - raw.data()) + line.size());

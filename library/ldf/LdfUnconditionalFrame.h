@@ -33,8 +33,19 @@ public:
     void SetSize(uint8_t size) { size_ = size; }
     // Marks the frame as dynamic; there is no way back but Clear.
     void SetDynamic() { dynamic_ = 1; }
-    // Appends the signal (null is ignored); the signal is not told.
+    // Appends the signal (null is ignored) at the signal's own offset,
+    // whatever it is when asked; the signal is not told.
     void AddSignal(LdfStandardSignal* signal);
+    // Appends the signal at a bit offset of its own in this frame: a signal
+    // mapped into several frames may stand at another offset in each.
+    void AddSignal(LdfStandardSignal* signal, uint16_t offset);
+    // The bit offset of the signal at the index in this frame; 0 beyond the count.
+    uint16_t GetSignalOffset(size_t index) const;
+    // The bit offset of the signal's first place in this frame; its own
+    // offset when the frame does not carry it.
+    uint16_t GetOffsetOf(const LdfStandardSignal* signal) const;
+    // Moves the signal's places in this frame to the offset.
+    void SetSignalOffset(const LdfStandardSignal* signal, uint16_t offset);
     LdfStandardSignal* GetLastSignalObject() const { return signals_.empty() ? nullptr : signals_.back(); }
     const std::vector<LdfStandardSignal*>& GetSignalList() const { return signals_; }
 
@@ -44,4 +55,8 @@ private:
     uint8_t size_ = 0;             // bytes
     uint8_t dynamic_ = 0;
     std::vector<LdfStandardSignal*> signals_; // not owned, file order
+    // The bit offset of each signal in this frame; kSignalsOwnOffset where
+    // the signal's own offset holds.
+    static constexpr int32_t kSignalsOwnOffset = -1;
+    std::vector<int32_t> offsets_;
 };

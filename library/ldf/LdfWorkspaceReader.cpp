@@ -159,8 +159,9 @@ void ReadUnconditionalFrame(LdfUnconditionalFrame& frame, const NanoXML& element
         if (signal == nullptr) {
             return;
         }
-        signal->SetOffset(static_cast<uint16_t>(ParseLdfUnsigned(entry.GetText())));
-        frame.AddSignal(signal);
+        const auto offset = static_cast<uint16_t>(ParseLdfUnsigned(entry.GetText()));
+        signal->SetOffset(offset);
+        frame.AddSignal(signal, offset);
         signal->SetFrame(&frame);
         for (LdfNode* node : signal->GetSubscriberList()) {
             node->AddSubscribedFrame(&frame);

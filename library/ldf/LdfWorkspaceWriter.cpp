@@ -128,8 +128,9 @@ std::unique_ptr<NanoXML> WriteUnconditionalFrame(const LdfUnconditionalFrame& fr
     AddText(*element, "Publisher", NodeName(frame.GetPublisherObject()));
     AddUnsigned(*element, "Size", frame.GetSize());
     NanoXML* signals = AddList(*element, "Signals");
-    for (const LdfStandardSignal* signal : frame.GetSignalList()) {
-        AddNamedEntry(*signals, signal->GetNameText(), std::to_string(signal->GetOffset()));
+    const auto& list = frame.GetSignalList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        AddNamedEntry(*signals, list[i]->GetNameText(), std::to_string(frame.GetSignalOffset(i)));
     }
     AddBool(*element, "Dynamic", frame.IsDynamic());
     return element;

@@ -60,7 +60,7 @@ const char* NetConfigLdfFile::Dump()
             }
             text += "\t\tSignal[" + std::to_string(k) + "]: " + signal->GetNameText() + "\n";
             text += "\t\t\tBit length: " + std::to_string(signal->GetSize()) + "\n";
-            text += "\t\t\tBit offset: " + std::to_string(signal->GetOffset()) + "\n";
+            text += "\t\t\tBit offset: " + std::to_string(frame.GetSignalOffset(k)) + "\n";
             text += "\t\t\tEncoding: \n";
             const LdfSignalEncodingType* encoding = signal->GetEncodingTypeObject();
             if (encoding == nullptr) {

@@ -175,9 +175,21 @@ bool NetConfigLdfFile::SetSignalOffset(const char* name, uint16_t offset)
     if (signal == nullptr) {
         return false;
     }
+    // The signal's offset is its place in the frame it names; places in other
+    // frames stay.
+    LdfUnconditionalFrame* frame = signal->GetFrameObject();
     const uint16_t previous = signal->GetOffset();
+    const uint16_t previousPlace = frame != nullptr ? frame->GetOffsetOf(signal) : previous;
     signal->SetOffset(offset);
-    return SaveOrUndo(*this, [&] { signal->SetOffset(previous); });
+    if (frame != nullptr) {
+        frame->SetSignalOffset(signal, offset);
+    }
+    return SaveOrUndo(*this, [&] {
+        signal->SetOffset(previous);
+        if (frame != nullptr) {
+            frame->SetSignalOffset(signal, previousPlace);
+        }
+    });
 }
 
 bool NetConfigLdfFile::RenameFrame(const char* oldName, const char* newName)

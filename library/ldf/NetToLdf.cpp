@@ -292,7 +292,19 @@ void ConvertMessages(NetConfigLdfFile& file, const NetDataBase& database)
     }
 }
 
-std::unique_ptr<LdfNode> MakeNode(const NetEcu& ecu)
+// A time of the master's attributes in milliseconds: a network read from
+// ARXML keeps the times as AUTOSAR gives them, in seconds.
+bool ReadMasterTime(const NetEcu& ecu, const char* name, bool inSeconds, double* milliseconds)
+{
+    double value = 0;
+    if (!ReadDouble(ValueOf(ecu.FindAttributeByName(name)), &value)) {
+        return false;
+    }
+    *milliseconds = inSeconds ? std::round(value * 1e6) / 1e3 : value;
+    return true;
+}
+
+std::unique_ptr<LdfNode> MakeNode(const NetEcu& ecu, bool timesInSeconds)
 {
     if (!ecu.IsMaster()) {
         return std::make_unique<LdfSlaveNode>(ecu.GetName());
@@ -300,10 +312,10 @@ std::unique_ptr<LdfNode> MakeNode(const NetEcu& ecu)
     auto master = std::make_unique<LdfMasterNode>();
     master->SetName(ecu.GetName());
     double milliseconds = 0;
-    if (ReadDouble(ValueOf(ecu.FindAttributeByName("Time base")), &milliseconds)) {
+    if (ReadMasterTime(ecu, "Time base", timesInSeconds, &milliseconds)) {
         master->SetTimeBase(milliseconds);
     }
-    if (ReadDouble(ValueOf(ecu.FindAttributeByName("Jitter")), &milliseconds)) {
+    if (ReadMasterTime(ecu, "Jitter", timesInSeconds, &milliseconds)) {
         master->SetJitter(milliseconds);
     }
     int32_t number = 0;
@@ -316,10 +328,35 @@ std::unique_ptr<LdfNode> MakeNode(const NetEcu& ecu)
     return master;
 }
 
+// The number of the ECU's attribute; false when it has none.
+bool ReadAttributeNumber(const NetEcu& ecu, const char* name, int32_t* value)
+{
+    return ReadInt32(ValueOf(ecu.FindAttributeByName(name)), value);
+}
+
+// The first NAD from 1 up that no slave of the file has; 0 when all are taken.
+uint8_t FreeNad(const NetConfigLdfFile& file)
+{
+    constexpr uint8_t kLastNad = 0x7D;
+    for (uint8_t nad = 1; nad <= kLastNad; ++nad) {
+        bool taken = false;
+        for (const auto& node : file.GetNodeList()) {
+            const auto* other = dynamic_cast<const LdfSlaveNode*>(node.get());
+            taken = taken || (other != nullptr && other->GetConfiguredNad() == nad);
+        }
+        if (!taken) {
+            return nad;
+        }
+    }
+    return 0;
+}
+
 // The attributes that a slave of a LIN 2.0 or later file must have: its
-// protocol version (its own, else the network's), its NAD (its diagnostic
-// address) and a product id, all zero when the network gives none.
-void SetSlaveAttributes(const NetConfigLdfFile& file, const NetEcu& ecu, LdfSlaveNode& slave, const int32_t* address)
+// protocol version (its own, else the network's), its configured NAD (the
+// network's, else its diagnostic address), its initial NAD when given, and
+// its product id. A NAD or product id the network does not give is made up,
+// with a line: the first free NAD, a product id of zeros.
+void SetSlaveAttributes(NetConfigLdfFile& file, const NetEcu& ecu, LdfSlaveNode& slave, const int32_t* address)
 {
     std::string protocol = TextOf(ecu.FindAttributeByName("Protocol version"));
     if (protocol.empty()) {
@@ -328,15 +365,43 @@ void SetSlaveAttributes(const NetConfigLdfFile& file, const NetEcu& ecu, LdfSlav
     slave.SetHasAttributes();
     // As the reader keeps the value: with its quotes.
     slave.SetLinProtocol("\"" + protocol + "\"");
-    if (address != nullptr) {
+    int32_t number = 0;
+    if (ReadAttributeNumber(ecu, "Configured NAD", &number)) {
+        slave.SetConfiguredNad(static_cast<uint8_t>(number));
+    } else if (address != nullptr && *address != 0) {
+        // 0 is no NAD of a slave (it addresses all to sleep): a network
+        // without an address gives it.
         slave.SetConfiguredNad(static_cast<uint8_t>(*address));
+    } else {
+        const uint8_t nad = FreeNad(file);
+        slave.SetConfiguredNad(nad);
+        file.AppendLog("WARNING. The network gives slave " + std::string(ecu.GetName()) + " no NAD: configured_NAD " +
+                       FormatHex(nad, 2) + " is written.\r\n");
     }
-    slave.SetProductId(std::make_unique<ProductId>(0, 0));
+    if (ReadAttributeNumber(ecu, "Initial NAD", &number)) {
+        slave.SetHasInitialNad();
+        slave.SetInitialNad(static_cast<uint8_t>(number));
+    }
+    int32_t supplier = 0;
+    int32_t function = 0;
+    const bool hasSupplier = ReadAttributeNumber(ecu, "Supplier ID", &supplier);
+    const bool hasFunction = ReadAttributeNumber(ecu, "Function ID", &function);
+    auto productId = std::make_unique<ProductId>(static_cast<uint16_t>(supplier), static_cast<uint16_t>(function));
+    if (ReadAttributeNumber(ecu, "Variant ID", &number)) {
+        productId->SetHasVariant();
+        productId->SetVariant(static_cast<uint8_t>(number));
+    }
+    if (!hasSupplier || !hasFunction) {
+        file.AppendLog("WARNING. The network gives slave " + std::string(ecu.GetName()) +
+                       " no product id: product_id " + FormatHex(productId->GetSupplierId(), 4) + ", " +
+                       FormatHex(productId->GetFunctionId(), 4) + " is written.\r\n");
+    }
+    slave.SetProductId(std::move(productId));
 }
 
-void ConvertEcu(NetConfigLdfFile& file, const NetEcu& ecu)
+void ConvertEcu(NetConfigLdfFile& file, const NetEcu& ecu, bool timesInSeconds)
 {
-    LdfNode* node = file.AddNode(MakeNode(ecu));
+    LdfNode* node = file.AddNode(MakeNode(ecu, timesInSeconds));
     // The ARXML conversion keeps the address among the properties, the LDF
     // conversion among the attributes.
     int32_t address = 0;
@@ -393,6 +458,55 @@ double FrameSlot(const LdfUnconditionalFrame& frame, double speed, double timeBa
     return std::ceil(milliseconds / step) * step;
 }
 
+// The task that sends the frame, with the delay after it in milliseconds.
+std::unique_ptr<Task> FrameTask(LdfFrame* frame, double milliseconds)
+{
+    auto task = std::make_unique<Task>();
+    task->SetCommand(std::make_unique<FrameCommand>(frame));
+    task->SetDelayMilliseconds(milliseconds);
+    // The 8-bit delay as the reader keeps the written one: its whole
+    // milliseconds, cut to 8 bits.
+    const double whole = std::isfinite(milliseconds) ? std::clamp(std::floor(milliseconds), 0.0, 4294967295.0) : 0.0;
+    task->SetDelay(static_cast<uint8_t>(static_cast<uint32_t>(whole)));
+    return task;
+}
+
+// The frame of the file that a schedule entry's message became: its
+// unconditional frame, or the master request or slave response frame that a
+// message of their identifier without signals became.
+LdfFrame* FrameOfMessage(NetConfigLdfFile& file, const NetDataBase& database, const std::string& name)
+{
+    if (LdfFrame* frame = file.LookupUnconditionalFrame(name)) {
+        return frame;
+    }
+    const NetMessage* message = database.FindNetMessageByName(name.c_str());
+    if (message == nullptr) {
+        return nullptr;
+    }
+    if (message->GetId() == kMasterRequestId) {
+        return file.LookupFrame("MasterReq");
+    }
+    return message->GetId() == kSlaveResponseId ? file.LookupFrame("SlaveResp") : nullptr;
+}
+
+// The schedule tables the network gives, each entry sending its message's frame.
+void ConvertScheduleTables(NetConfigLdfFile& file, const NetDataBase& database)
+{
+    for (const NetScheduleTable& source : database.GetScheduleTables()) {
+        auto table = std::make_unique<LdfScheduleTable>(source.name);
+        for (const NetScheduleEntry& entry : source.entries) {
+            LdfFrame* frame = FrameOfMessage(file, database, entry.message);
+            if (frame == nullptr) {
+                file.AppendLog("WARNING. Schedule table " + source.name + " sends " + entry.message +
+                               ", which is no frame of the file: the entry is left out.\r\n");
+                continue;
+            }
+            table->AddTask(FrameTask(frame, entry.delayMilliseconds));
+        }
+        file.AddScheduleTable(std::move(table));
+    }
+}
+
 // A network that gives no schedule table gets one that sends each of its
 // unconditional frames once, in their order, so that LIN tools, which need
 // a table, read the file and can run the bus.
@@ -401,19 +515,13 @@ void AddFrameSchedule(NetConfigLdfFile& file)
     if (file.GetScheduleTablesCount() > 0 || file.GetUnconditionalFrameList().empty()) {
         return;
     }
+    file.AppendLog("WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, is "
+                   "written.\r\n");
     const LdfMasterNode* master = file.GetMasterNodeObject();
     const double timeBase = master != nullptr ? master->GetTimeBase() : 0.0;
     auto table = std::make_unique<LdfScheduleTable>("Normal_Schedule");
     for (const auto& frame : file.GetUnconditionalFrameList()) {
-        auto task = std::make_unique<Task>();
-        task->SetCommand(std::make_unique<FrameCommand>(frame.get()));
-        const double slot = FrameSlot(*frame, file.GetSpeed(), timeBase);
-        task->SetDelayMilliseconds(slot);
-        // The 8-bit delay as the reader keeps the written one: its whole
-        // milliseconds, cut to 8 bits.
-        const double whole = std::min(std::floor(slot), 4294967295.0);
-        task->SetDelay(static_cast<uint8_t>(static_cast<uint32_t>(whole)));
-        table->AddTask(std::move(task));
+        table->AddTask(FrameTask(frame.get(), FrameSlot(*frame, file.GetSpeed(), timeBase)));
     }
     file.AddScheduleTable(std::move(table));
 }
@@ -427,7 +535,7 @@ std::unique_ptr<NetConfigLdfFile> ConvertNetToLdf(NetDataBase& database)
     ConvertSignals(*file, database);
     ConvertMessages(*file, database);
     for (const auto& ecu : database.GetEcus()) {
-        ConvertEcu(*file, *ecu);
+        ConvertEcu(*file, *ecu, database.IsFromArxml());
     }
     // A signal takes the publisher of the frame that carries it.
     for (const auto& frame : file->GetUnconditionalFrameList()) {
@@ -437,6 +545,7 @@ std::unique_ptr<NetConfigLdfFile> ConvertNetToLdf(NetDataBase& database)
             }
         }
     }
+    ConvertScheduleTables(*file, database);
     AddFrameSchedule(*file);
     return file;
 }

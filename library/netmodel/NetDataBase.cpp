@@ -54,6 +54,7 @@ void NetDataBase::Clear()
     signals_.clear();
     messages_.clear();
     ecus_.clear();
+    scheduleTables_.clear();
     properties_.Clear();
     attributes_.Clear();
     forms_.clear();
@@ -90,6 +91,10 @@ INetFile* NetDataBase::GetForm(NetFileType type)
     std::unique_ptr<INetFile> made = Convert(*format);
     if (made == nullptr) {
         return nullptr;
+    }
+    // What the conversion had to make up is told where the network's user reads.
+    if (const char* said = made->GetLog(); said != nullptr && *said != '\0') {
+        Report(said);
     }
     FileForm& form = forms_[type];
     form.owned = std::move(made);

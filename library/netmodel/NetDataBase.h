@@ -6,12 +6,14 @@
 #include "netmodel/NetAttribute.h"
 #include "netmodel/NetEcu.h"
 #include "netmodel/NetMessage.h"
+#include "netmodel/NetScheduleTable.h"
 #include "netmodel/NetSignal.h"
 #include "netmodel/NetStore.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class INetFile;
@@ -63,6 +65,9 @@ public:
     // Signals made in the store and signals of the heap, each destroyed as it was made.
     using SignalList = std::vector<std::unique_ptr<NetSignal, NetSignalDelete>>;
     const SignalList& GetSignals() const { return signals_; }
+    // The LIN schedule tables the network's source gives, in its order.
+    const std::vector<NetScheduleTable>& GetScheduleTables() const { return scheduleTables_; }
+    void AddScheduleTable(NetScheduleTable table) { scheduleTables_.push_back(std::move(table)); }
     // Room for count elements of each kind, ahead of adding them.
     void ReserveEcus(size_t count) { ecus_.reserve(count); }
     void ReserveMessages(size_t count) { messages_.reserve(count); }
@@ -115,6 +120,7 @@ private:
     std::vector<std::unique_ptr<NetEcu>> ecus_;
     std::vector<std::unique_ptr<NetMessage>> messages_;
     SignalList signals_;
+    std::vector<NetScheduleTable> scheduleTables_;
     std::map<NetFileType, FileForm> forms_;
     const NetFileFormats* formats_; // not owned
     std::string* log_ = nullptr;    // not owned

@@ -228,6 +228,18 @@ inline bool EndsWith(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// Takes the UTF-8 byte-order mark off the start of the text (the first line
+// of a file); true when there was one.
+inline bool SkipUtf8ByteOrderMark(std::string_view& text)
+{
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (!StartsWith(text, kMark)) {
+        return false;
+    }
+    text.remove_prefix(kMark.size());
+    return true;
+}
+
 // ---- Trimming and whitespace ----------------------------------------------------
 
 // ASCII whitespace at the left end, the right end (in place).

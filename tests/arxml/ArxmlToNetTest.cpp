@@ -578,7 +578,7 @@ TEST(ArxmlToNet, LinNetworkFromAFileBecomesAnLdfFile)
     EXPECT_STREQ(ldf->GetProtocolVersion(), "2.1");
     ASSERT_NE(ldf->GetMasterNodeObject(), nullptr);
     EXPECT_STREQ(ldf->GetMasterNodeObject()->GetName(), "M");
-    EXPECT_DOUBLE_EQ(ldf->GetMasterNodeObject()->GetTimeBase(), 5.0);
+    EXPECT_DOUBLE_EQ(ldf->GetMasterNodeObject()->GetTimeBase(), 5000.0) << "TIME-BASE 5 is in seconds";
     const LdfUnconditionalFrame* frame = ldf->LookupUnconditionalFrame("P");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetId(), 0x3C);

@@ -715,4 +715,30 @@ TEST(DbcReaderDriverTest, NetworkNameFromDbNameOrPath)
     EXPECT_STREQ(named->GetNetworkName(), "Body");
 }
 
+TEST(DbcReader, ByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::string body = "VERSION \"1.0\"\r\n\r\nBU_: A B\r\n\r\nBO_ 100 M: 8 A\r\n"
+                             " SG_ S : 0|8@1+ (1,0) [0|255] \"\" B\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool result;
+        DbcLoadStatus status;
+        std::string version;
+        size_t messages;
+    } cases[] = {
+        {"no mark", body, true, DbcLoadStatus::Loaded, "1.0", 1},
+        {"mark before the first statement", "\xEF\xBB\xBF" + body, true, DbcLoadStatus::Loaded, "1.0", 1},
+        {"mark before a blank first line", "\xEF\xBB\xBF\r\n" + body, true, DbcLoadStatus::Loaded, "1.0", 1},
+        {"mark in a later line", body + "\xEF\xBB\xBF" + "BU_: C\r\n", false, DbcLoadStatus::UndefinedTag, "1.0", 1},
+    };
+    for (const auto& c : cases) {
+        Loaded loaded(c.text);
+        EXPECT_EQ(loaded.result, c.result) << c.name << "\n" << loaded->GetLog();
+        EXPECT_EQ(loaded->GetStatus(), c.status) << c.name;
+        EXPECT_STREQ(loaded->GetDbcVersion(), c.version.c_str()) << c.name;
+        EXPECT_EQ(loaded->GetMessagesCount(), c.messages) << c.name;
+    }
+}
+
 } // namespace

@@ -78,7 +78,7 @@ TEST(LdfNodesReader, Sections)
     const NodesCase cases[] = {
         {"master and slaves", Lines({"Nodes {", "  Master: M, 5 ms, 0.1 ms;", "  Slaves: A, B;", "}"}), true, 0, "",
             {"M", "A", "B"}},
-        {"empty section", Lines({"Nodes {", "}"}), true, 0, "", {}},
+        {"empty section", Lines({"Nodes {", "}"}), false, 17, "Malformed Nodes section from : Line(2) }.\r\n", {}},
         {"master of three pieces", Lines({"Nodes {", "  Master: M, 5 ms;", "}"}), false, 17,
             "Malformed Nodes section from : Line(2) Master: M, 5 ms;.\r\n", {}},
         {"master of seven pieces", Lines({"Nodes {", "  Master: M, 5 ms, 1 ms, 2, 3, 4;", "}"}), false, 17,
@@ -108,7 +108,10 @@ TEST(LdfNodesReader, Sections)
             {"M", "S1"}},
         {"entries after the keyword line's brace", Lines({"Nodes { Slaves: S0;", "  Slaves: S1;", "}"}), true, 0, "",
             {"S0", "S1"}},
-        {"empty braces on the keyword line", Lines({"Nodes { }"}), true, 0, "", {}},
+        {"empty braces on the keyword line", Lines({"Nodes { }"}), false, 17,
+            "Malformed Nodes section from : Line(1) }.\r\n", {}},
+        {"empty braces after other statements", Lines({"LIN_speed = 19.2 kbps;", "", "Nodes {   }"}), false, 17,
+            "Malformed Nodes section from : Line(3) }.\r\n", {}},
         {"indented keyword line", Lines({"   Nodes {", "  Slaves: A;", "   }"}), true, 0, "", {"A"}},
     };
     for (const NodesCase& c : cases) {

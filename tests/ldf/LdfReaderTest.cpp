@@ -93,12 +93,15 @@ TEST(LdfReader, LineKindsAndTheDriversOwnStatements)
             LdfSection::DescriptionFile},
         {"keyword inside a block comment begun earlier", Lines({"/* open", "Foo = 1;", "LIN_speed = fast;", "*/"}),
             true, "", LdfSection::Comment},
-        {"line comment alone", Lines({"// Foo = 1;"}), true, "", LdfSection::None},
+        {"line comment alone", Lines({"// Foo = 1;"}), true, "", LdfSection::Comment},
+        {"line comment after a statement", Lines({"LIN_description_file;", "// Foo = 1;"}), true, "",
+            LdfSection::DescriptionFile},
         {"end-of-file mark", Lines({"LIN_description_file;", "\x1A"}), true, "", LdfSection::DescriptionFile},
-        {"comment before a keyword", Lines({"/* c */ Nodes {", "}"}), true, "", LdfSection::Nodes},
+        {"comment before a keyword", Lines({"/* c */ Nodes {", "  Slaves: S1;", "}"}), true, "",
+            LdfSection::Nodes},
         {"keyword with further letters", Lines({"Signals_x {", "  S1: 8, 0, M;", "}"}), true, "",
             LdfSection::Signals},
-        {"last line without line end", Lines({"LIN_description_file;", "Nodes { }"}) + "Foo", false,
+        {"last line without line end", Lines({"LIN_description_file;", "Nodes { Slaves: S1; }"}) + "Foo", false,
             "Possible undefined tag, check this line: Line(2) Foo\r\n", LdfSection::UndefinedTag},
         {"only line without line end", "Foo", false, "Possible undefined tag, check this line: Line(0) Foo\r\n",
             LdfSection::UndefinedTag},
@@ -165,17 +168,18 @@ TEST(LdfReader, StatementsJoinedOverLines)
 TEST(LdfReader, CommentsAndTheNetworkName)
 {
     NetConfigLdfFile file;
-    ASSERT_TRUE(file.LoadText(Lines({"/* Network: BodyLin */", "// not kept", "/* first", " * second",
-        "   end */", "/* Network: Later */"})));
-    ASSERT_EQ(file.GetCommentsCount(), 5u);
+    ASSERT_TRUE(file.LoadText(Lines({"/* Network: BodyLin */", "// kept: before the first statement", "/* first",
+        " * second", "   end */", "/* Network: Later */", "LIN_description_file;", "// not kept"})));
+    ASSERT_EQ(file.GetCommentsCount(), 6u);
     EXPECT_STREQ(file.GetComment(0), "/* Network: BodyLin */");
-    EXPECT_STREQ(file.GetComment(1), "/* first\r\n");
-    EXPECT_STREQ(file.GetComment(2), " * second\r\n") << "a line of a comment keeps its indentation";
-    EXPECT_STREQ(file.GetComment(3), "   end */");
-    EXPECT_STREQ(file.GetComment(4), "/* Network: Later */");
-    EXPECT_EQ(file.GetComment(5), nullptr);
+    EXPECT_STREQ(file.GetComment(1), "// kept: before the first statement");
+    EXPECT_STREQ(file.GetComment(2), "/* first\r\n");
+    EXPECT_STREQ(file.GetComment(3), " * second\r\n") << "a line of a comment keeps its indentation";
+    EXPECT_STREQ(file.GetComment(4), "   end */");
+    EXPECT_STREQ(file.GetComment(5), "/* Network: Later */");
+    EXPECT_EQ(file.GetComment(6), nullptr);
     EXPECT_STREQ(file.GetNetworkName(), "Later") << "a later Network: comment names the network";
-    EXPECT_EQ(file.GetSection(), LdfSection::Comment);
+    EXPECT_EQ(file.GetSection(), LdfSection::DescriptionFile);
 
     NetConfigLdfFile one;
     ASSERT_TRUE(one.LoadText(Lines({"/* Network: BodyLin */"})));
@@ -354,7 +358,8 @@ TEST(LdfReader, ReadsTheFixtureThroughBothPaths)
     ASSERT_EQ(file.GetConfigurationsCount(), 1u);
     EXPECT_EQ(file.GetConfiguration(0)->GetCompositeNodeGroup(0)->GetLogicalNodesCount(), 2u);
     EXPECT_EQ(file.GetSection(), LdfSection::SignalRepresentation);
-    EXPECT_EQ(file.GetCommentsCount(), 1u);
+    ASSERT_EQ(file.GetCommentsCount(), 2u) << "the block and the line comment of the header";
+    EXPECT_STREQ(file.GetComment(1), "// Door and seat modules of the body LIN bus");
 
     NetConfigLdfFile wide;
     ASSERT_TRUE(wide.Load(ToWideString(path).c_str()));

@@ -341,7 +341,13 @@ TEST(NetToLdf, SlavesOfALin2NetworkGetTheAttributesTheGrammarRequires)
     const auto* second = dynamic_cast<const LdfSlaveNode*>(file->LookupNode("S2"));
     ASSERT_NE(second, nullptr);
     EXPECT_STREQ(second->GetLinProtocol(), "\"2.0\"") << "its own";
-    EXPECT_EQ(second->GetConfiguredNad(), 0);
+    EXPECT_EQ(second->GetConfiguredNad(), 1) << "the first NAD no slave has";
+    EXPECT_STREQ(file->GetLog(),
+        "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.\r\n"
+        "WARNING. The network gives slave S2 no NAD: configured_NAD 0x01 is written.\r\n"
+        "WARNING. The network gives slave S2 no product id: product_id 0x0000, 0x0000 is written.\r\n"
+        "WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, is "
+        "written.\r\n");
     const std::string text = WriteLdfText(*file);
     EXPECT_NE(text.find(ldftest::Lines({"Node_attributes {", "\tS {", "\t\tLIN_protocol = \"2.1\";",
                   "\t\tconfigured_NAD=0x05;", "\t\tproduct_id=0x0000, 0x0000;", "\t}"})),

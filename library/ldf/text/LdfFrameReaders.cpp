@@ -203,8 +203,9 @@ private:
                 LogLdfLine(file_, "WARNING. Missing signal definition: " + tokens_[0] + ". Line(", lines_, line_);
                 continue;
             }
-            signal->SetOffset(static_cast<uint16_t>(ParseLdfUnsigned(tokens_[1])));
-            frame.AddSignal(signal);
+            const auto offset = static_cast<uint16_t>(ParseLdfUnsigned(tokens_[1]));
+            signal->SetOffset(offset);
+            frame.AddSignal(signal, offset);
             signal->SetFrame(&frame);
             for (LdfNode* subscriber : signal->GetSubscriberList()) {
                 subscriber->AddSubscribedFrame(&frame);
@@ -292,13 +293,14 @@ bool ReadLdfEventTriggeredFrames(NetConfigLdfFile& file, std::string& line, LdfL
         const std::string_view word = std::string_view(line).substr(0, line.find(' '));
         for (const LdfUnconditionalFrame* associated : added->GetFrameList()) {
             for (const LdfStandardSignal* signal : associated->GetSignalList()) {
-                if (signal->GetOffset() != 0) {
+                if (associated->GetOffsetOf(signal) != 0) {
                     continue;
                 }
                 LogLdfLine(file,
                     "WARNING. Unconditional frame, which depends on event triggered frame, has not reserved data in "
                     "the first byte of signal - it must be reserved! " +
-                        signal->GetNameText() + ": " + std::to_string(signal->GetOffset()) + ". Warning for line(",
+                        signal->GetNameText() + ": " + std::to_string(associated->GetOffsetOf(signal)) +
+                        ". Warning for line(",
                     lines, word);
             }
         }

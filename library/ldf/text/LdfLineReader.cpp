@@ -228,6 +228,9 @@ bool LdfLineReader::ReadLine(std::string& raw, std::string& code, bool trim)
     }
     beganInside_ = wasInside;
     code.swap(parts_.first);
+    if (reader_.GetLineNumber() == 1) {
+        TakeOutByteOrderMark(raw, code, trim);
+    }
     if (trim && wasInside) {
         Trim(raw);
         TrimBoth(code);
@@ -266,6 +269,23 @@ const std::string& LdfLineReader::GetCommentPart() const
 {
     static const std::string none;
     return nextPiece_ <= 1 ? parts_.second : none;
+}
+
+void LdfLineReader::TakeOutByteOrderMark(std::string& raw, std::string& code, bool trim)
+{
+    std::string_view rawView = raw;
+    if (!SkipUtf8ByteOrderMark(rawView)) {
+        return;
+    }
+    raw.erase(0, raw.size() - rawView.size());
+    std::string_view codeView = code;
+    if (SkipUtf8ByteOrderMark(codeView)) {
+        code.erase(0, code.size() - codeView.size());
+    }
+    if (trim) {
+        Trim(raw);
+        TrimBoth(code);
+    }
 }
 
 void LdfLineReader::TakeOutStrayCommentEnds(std::string& raw, std::string& code, bool trim)

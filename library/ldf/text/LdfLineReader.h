@@ -90,6 +90,9 @@ public:
 private:
     // True when no line follows the one read last.
     bool AtEnd();
+    // Takes the UTF-8 byte-order mark (Windows editors begin a file with
+    // one) off the first line.
+    void TakeOutByteOrderMark(std::string& raw, std::string& code, bool trim);
     // Takes the "*/" marks out of the code part of the line just read.
     void TakeOutStrayCommentEnds(std::string& raw, std::string& code, bool trim);
 

@@ -86,10 +86,8 @@ bool ReadLdfNodes(NetConfigLdfFile& file, std::string& line, LdfLineReader& line
     if (!lines.ReadLine(line, statement)) {
         return false;
     }
-    if (!statement.empty() && statement[0] == '}') {
-        // A section without a master and without slaves.
-        return true;
-    }
+    // A section closed before any entry has no master: its "}" is read as an
+    // entry and refused with its line.
     StringList pieces;
     for (;;) {
         if (!ReadLdfStatement(line, statement, lines)) {

@@ -28,7 +28,8 @@ void ComputeFrameSize(LdfUnconditionalFrame& frame)
     if (last == nullptr) {
         return;
     }
-    const uint32_t endBit = uint32_t{last->GetOffset()} + last->GetSize();
+    const uint32_t endBit =
+        uint32_t{frame.GetSignalOffset(frame.GetSignalList().size() - 1)} + last->GetSize();
     frame.SetSize(static_cast<uint8_t>((endBit + 7) / 8));
 }
 
@@ -47,9 +48,10 @@ bool SetUndeclaredFrameSize(LdfUnconditionalFrame& frame)
 {
     const uint8_t byId = LdfFrameSizeOfId(frame.GetId());
     uint32_t endBit = 0;
-    for (const LdfStandardSignal* signal : frame.GetSignalList()) {
-        if (signal != nullptr) {
-            endBit = std::max(endBit, uint32_t{signal->GetOffset()} + signal->GetSize());
+    const auto& signals = frame.GetSignalList();
+    for (size_t i = 0; i < signals.size(); ++i) {
+        if (signals[i] != nullptr) {
+            endBit = std::max(endBit, uint32_t{frame.GetSignalOffset(i)} + signals[i]->GetSize());
         }
     }
     if (byId != 0 && endBit <= 8u * byId) {

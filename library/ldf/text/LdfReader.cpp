@@ -31,6 +31,11 @@ void NoteDiagnosticSignals(NetConfigLdfFile& file)
     file.SetDiagnosticSignalsSeen();
 }
 
+bool IsBeforeFirstStatement(const NetConfigLdfFile& file)
+{
+    return file.GetSection() == LdfSection::None || file.GetSection() == LdfSection::Comment;
+}
+
 void AppendLineNumber(NetConfigLdfFile& file, const LdfLineReader& lines)
 {
     char digits[24];
@@ -154,7 +159,13 @@ bool ReadLdfStatements(NetConfigLdfFile& file, LdfLineReader& lines)
             raw = line;
         }
         if (line.empty()) {
-            // A line comment alone, or a line inside a block comment.
+            // A line comment alone, or a line inside a block comment. Line
+            // comments before the first statement belong to the header as
+            // block comments do.
+            if (StartsWith(raw, "//") && IsBeforeFirstStatement(file)) {
+                file.SetSection(LdfSection::Comment);
+                ReadLdfComment(file, raw);
+            }
             continue;
         }
         if (raw[0] == '\x1A') {

@@ -1,5 +1,6 @@
 // The writers of the Nodes, composite, Diagnostic_addresses, signal and frame
 // sections; the mirror of the node, composite, signal and frame readers.
+#include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/text/LdfWriter.h"
 #include "ldf/text/LdfWriterLines.h"
@@ -204,8 +205,8 @@ void WriteLdfDiagnosticSignals(const NetConfigLdfFile& file, std::string& out)
 void WriteLdfFrames(const NetConfigLdfFile& file, std::string& out)
 {
     AppendLdfLine(out, "Frames {");
-    for (size_t i = 0; i < file.GetUnconditionalFramesCount(); ++i) {
-        const ILdfUnconditionalFrame* frame = file.GetUnconditionalFrame(i);
+    for (const auto& owned : file.GetUnconditionalFrameList()) {
+        const LdfUnconditionalFrame* frame = owned.get();
         if (frame == nullptr) {
             continue;
         }
@@ -214,10 +215,13 @@ void WriteLdfFrames(const NetConfigLdfFile& file, std::string& out)
         AppendLdfLine(out, std::string("\t") + frame->GetName() + ": " + Decimal(frame->GetId()) + ", " +
                                (publisher != nullptr ? publisher->GetName() : kLdfNoPublisher) + ", " +
                                Decimal(frame->GetSize()) + " {");
+        // Each signal at its place in this frame: one signal mapped into two
+        // frames may stand at another offset in each.
         const size_t count = frame->GetSignalsCount();
         for (size_t s = 0; s < count; ++s) {
             if (const ILdfStandardSignal* signal = frame->GetSignal(s)) {
-                AppendLdfLine(out, std::string("\t\t") + signal->GetName() + ", " + Decimal(signal->GetOffset()) + ";");
+                AppendLdfLine(out,
+                    std::string("\t\t") + signal->GetName() + ", " + Decimal(frame->GetSignalOffset(s)) + ";");
             }
         }
         AppendLdfLine(out, "\t}");
