@@ -24,6 +24,12 @@
 //                                     services each into FOLDER (chain.odx-d),
 //                                     each variant inheriting from the one
 //                                     before, for --load-once
+//   bench_odx --write-fan V N P FOLDER
+//                                     writes a base variant of N services
+//                                     (request and response of P parameters
+//                                     each) and V ECU variants
+//                                     that inherit them into FOLDER
+//                                     (fan.odx-d), for --load-once
 //   bench_odx --load-once FOLDER      loads the set in FOLDER: every file with
 //                                     LoadOdxFile, the last one with build;
 //                                     prints its seconds and the peak RSS
@@ -320,6 +326,81 @@ std::string ChainDocument(int layers, int services)
     }
     out += "</ECU-VARIANTS>\n</DIAG-LAYER-CONTAINER>\n</ODX>\n";
     return out;
+}
+
+// A request (tag REQUEST, ID prefix "RQ") or positive response
+// ("POS-RESPONSE", "PR") of a service id and values of the layer's data
+// object: params parameters in all.
+std::string FanMessage(const std::string& tag, const std::string& prefix, const std::string& layer,
+                       const std::string& n, int params, int serviceId)
+{
+    std::string out = "<" + tag + " ID=\"" + layer + "." + prefix + "." + n + "\"><SHORT-NAME>" + prefix + "_" + n +
+                      "</SHORT-NAME><PARAMS><PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>sid"
+                      "</SHORT-NAME><BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>" + std::to_string(serviceId) +
+                      "</CODED-VALUE>" BYTE_CODED_TYPE "</PARAM>";
+    for (int p = 1; p < params; ++p) {
+        out += "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>v" + std::to_string(p) + "</SHORT-NAME><BYTE-POSITION>" +
+               std::to_string(p) + "</BYTE-POSITION><DOP-REF ID-REF=\"" + layer + ".DOP\"/></PARAM>";
+    }
+    return out + "</PARAMS></" + tag + ">\n";
+}
+
+// The services of a layer, their requests and its one data object, up to
+// the layer's parent references.
+std::string FanLayerBody(const std::string& layer, int services, int params)
+{
+    std::string out = "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS><DATA-OBJECT-PROP ID=\"" + layer +
+                      ".DOP\"><SHORT-NAME>value</SHORT-NAME><COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY>"
+                      "</COMPU-METHOD>" BYTE_CODED_TYPE "<PHYSICAL-TYPE BASE-DATA-TYPE=\"A_UINT32\"/>"
+                      "</DATA-OBJECT-PROP></DATA-OBJECT-PROPS></DIAG-DATA-DICTIONARY-SPEC>\n<DIAG-COMMS>\n";
+    for (int i = 0; i < services; ++i) {
+        const std::string n = std::to_string(i);
+        out += "<DIAG-SERVICE ID=\"" + layer + ".S." + n + "\"><SHORT-NAME>" + layer + "_svc_" + n +
+               "</SHORT-NAME><REQUEST-REF ID-REF=\"" + layer + ".RQ." + n +
+               "\"/><POS-RESPONSE-REFS><POS-RESPONSE-REF ID-REF=\"" + layer + ".PR." + n +
+               "\"/></POS-RESPONSE-REFS></DIAG-SERVICE>\n";
+    }
+    out += "</DIAG-COMMS>\n<REQUESTS>\n";
+    for (int i = 0; i < services; ++i) {
+        out += FanMessage("REQUEST", "RQ", layer, std::to_string(i), params, 0x22);
+    }
+    out += "</REQUESTS>\n<POS-RESPONSES>\n";
+    for (int i = 0; i < services; ++i) {
+        out += FanMessage("POS-RESPONSE", "PR", layer, std::to_string(i), params, 0x62);
+    }
+    return out + "</POS-RESPONSES>\n";
+}
+
+// A fan: one base variant of services services whose request and positive
+// response have params parameters each,
+// and variants ECU variants that inherit all of them (a PARENT-REF each) and
+// add one service of their own, as large real ECUs are described.
+std::string FanDocument(int variants, int services, int params)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX " ODX_ROOT_ATTRIBUTES ">\n"
+                      "<DIAG-LAYER-CONTAINER ID=\"DLC.fan\"><SHORT-NAME>fan</SHORT-NAME>\n<BASE-VARIANTS>\n"
+                      "<BASE-VARIANT ID=\"BV\"><SHORT-NAME>BV</SHORT-NAME>\n" +
+                      FanLayerBody("BV", services, params) + "</BASE-VARIANT>\n</BASE-VARIANTS>\n<ECU-VARIANTS>\n";
+    for (int k = 0; k < variants; ++k) {
+        const std::string layer = "EV" + std::to_string(k);
+        out += "<ECU-VARIANT ID=\"" + layer + "\"><SHORT-NAME>" + layer + "</SHORT-NAME>\n" +
+               FanLayerBody(layer, 1, params) +
+               "<PARENT-REFS><PARENT-REF ID-REF=\"BV\" DOCREF=\"BV\" DOCTYPE=\"LAYER\" "
+               "xsi:type=\"BASE-VARIANT-REF\"/></PARENT-REFS>\n</ECU-VARIANT>\n";
+    }
+    return out + "</ECU-VARIANTS>\n</DIAG-LAYER-CONTAINER>\n</ODX>\n";
+}
+
+// Writes the fan into folder as fan.odx-d; the bytes written, 0 on a failure.
+size_t WriteFan(int variants, int services, int params, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string text = FanDocument(variants, services, params);
+    std::ofstream out(folder / "fan.odx-d", std::ios::binary);
+    out << text;
+    out.close();
+    return out ? text.size() : 0;
 }
 
 // Writes the chain into folder as chain.odx-d; the bytes written, 0 on a failure.
@@ -821,6 +902,15 @@ int main(int argc, char** argv)
         const int services = std::atoi(argv[3]);
         const size_t bytes = layers > 0 && services > 0 ? WriteChain(layers, services, argv[4]) : 0;
         std::printf("%zu bytes in %s\n", bytes, argv[4]);
+        return bytes > 0 ? 0 : 1;
+    }
+    if (argc == 6 && std::strcmp(argv[1], "--write-fan") == 0) {
+        const int variants = std::atoi(argv[2]);
+        const int services = std::atoi(argv[3]);
+        const int params = std::atoi(argv[4]);
+        const size_t bytes =
+            variants > 0 && services > 0 && params > 0 ? WriteFan(variants, services, params, argv[5]) : 0;
+        std::printf("%zu bytes in %s\n", bytes, argv[5]);
         return bytes > 0 ? 0 : 1;
     }
     if (argc >= 2 && std::strcmp(argv[1], "--load-rows") == 0) {

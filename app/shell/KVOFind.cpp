@@ -344,17 +344,6 @@ void KVO::SetCaseBoldFromParamKey(IParam* p, IUDSFunction* udsf, QTreeWidget* tr
     if (p == nullptr || !p->IsKey()) {
         return;
     }
-    // The entry whose range holds the key's value: start <= value <= end.
-    const uint32_t value = p->GetValue(0);
-    size_t caseIndex = 0;
-    for (size_t i = 0; i < p->GetVTabValueCount(); ++i) {
-        const IVTabValue* entry = p->GetVTabValue(i);
-        if (entry != nullptr && entry->GetRangeStart() <= value && value <= entry->GetRangeEnd()) {
-            caseIndex = i;
-            break;
-        }
-    }
-
     IParam* selected = nullptr;
     if (IParam* parent = p->GetParent()) {
         IParam* conditional = nullptr;
@@ -364,11 +353,23 @@ void KVO::SetCaseBoldFromParamKey(IParam* p, IUDSFunction* udsf, QTreeWidget* tr
                 conditional = child;
             }
         }
-        if (conditional == nullptr || conditional->GetCaseCount() <= caseIndex) {
+        // The case that the library encodes, by its own rule.
+        const size_t encoded = conditional != nullptr ? conditional->SelectedCaseIndex() : 0;
+        if (conditional == nullptr || conditional->GetCaseCount() <= encoded) {
             return;
         }
-        selected = conditional->SelectCase(caseIndex);
+        selected = conditional->SelectCase(encoded);
     } else {
+        // The entry whose range holds the key's value: start <= value <= end.
+        const uint32_t value = p->GetValue(0);
+        size_t caseIndex = 0;
+        for (size_t i = 0; i < p->GetVTabValueCount(); ++i) {
+            const IVTabValue* entry = p->GetVTabValue(i);
+            if (entry != nullptr && entry->GetRangeStart() <= value && value <= entry->GetRangeEnd()) {
+                caseIndex = i;
+                break;
+            }
+        }
         if (udsf == nullptr || udsf->GetParamCount() < 2) {
             return;
         }

@@ -73,38 +73,6 @@ std::string IntegerHexText(uint64_t number, bool negative, uint32_t bitLength)
     return ToHexByteText64(number);
 }
 
-// The index of the case that a conditional parameter encodes: the first
-// entry of the first key among its parent's children whose range holds the
-// key's value; a value that no entry holds takes the case after the last
-// entry's (a multiplexer's default case) when there is one; else 0, also
-// when there is no such key or value.
-size_t SelectedCaseIndex(IParam* param)
-{
-    IParam* parent = param->GetParent();
-    if (parent == nullptr) {
-        return 0;
-    }
-    IParam* key = nullptr;
-    for (size_t i = 0; i < parent->GetChildCount() && key == nullptr; ++i) {
-        IParam* child = parent->GetChild(i);
-        if (child != nullptr && child->IsKey()) {
-            key = child;
-        }
-    }
-    if (key == nullptr || Text(key->GetValueStr()).empty()) {
-        return 0;
-    }
-    const uint32_t value = key->GetValue(0);
-    const size_t entries = key->GetVTabValueCount();
-    for (size_t i = 0; i < entries; ++i) {
-        const IVTabValue* entry = key->GetVTabValue(i);
-        if (entry != nullptr && entry->GetRangeStart() <= value && value <= entry->GetRangeEnd()) {
-            return i;
-        }
-    }
-    return entries > 0 && param->GetCaseCount() > entries ? entries : 0;
-}
-
 // Selecting a case gives a conditional parameter that case's bit length.
 // Showing the cases must not change what the next refresh shows, so the
 // length goes back to what it was.
@@ -293,7 +261,7 @@ std::string ParamTreeRows::GetParamValueHex(IParam* param)
     IParam* encoded = param;
     // A key that is conditional selects itself, and selecting would set its value.
     if (param->IsConditional() && !param->IsKey()) {
-        IParam* selected = param->SelectCase(SelectedCaseIndex(param));
+        IParam* selected = param->SelectCase(param->SelectedCaseIndex());
         if (selected != nullptr) {
             encoded = selected;
         }

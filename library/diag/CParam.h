@@ -67,6 +67,10 @@ enum class ParamFieldKind : uint8_t {
     // follows the items where the message goes on, but what comes next
     // starts on it: it ends the field without being part of it.
     EndMarked = 7,
+    // The children are the members of one item, written the minimum array
+    // size times: unlike a structure's array, a field that may hold no item
+    // sends none for 0.
+    Items = 8,
 };
 
 // How a whole number lies in the bits of its field: in binary, a negative
@@ -260,6 +264,17 @@ public:
     static void SetLengthKeys(const ParamList& params);
     // A parameter of type kLengthKeyType with an ID that fields can name.
     bool IsLengthKey() const { return type.view() == kLengthKeyType && !dtrefId.empty(); }
+    // The holder of an ODX multiplexer: a key "MuxSwitchKey" and a
+    // conditional parameter of the cases, the key written first wherever it
+    // lies. Its byte position is that of the cases in the multiplexer.
+    bool IsMuxHolder() const;
+    // A conditional parameter: the index of the case that the first key
+    // among its siblings selects (the first value-table entry that holds the
+    // key's value; a value that no entry holds selects the case after the
+    // last entry's, a multiplexer's default case, when there is one, else
+    // the first case); a conditional parameter of a message: the case that
+    // the message's keys choose. 0 for any other parameter.
+    size_t SelectedCaseIndex() const override;
     // The fields of keyed length and the length keys among the parameters
     // and below them, at most MaxParamNesting deep, in message order.
     static void CollectLengthKeys(const ParamList& params, std::vector<CParam*>& fields, std::vector<CParam*>& keys);

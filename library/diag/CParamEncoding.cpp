@@ -140,50 +140,6 @@ void WriteSegments(MessageWriter& writer, const FieldBits& bits, uint64_t bitLen
     }
 }
 
-// The multiplexer holder of an ODX MUX: a key "MuxSwitchKey" and a
-// conditional parameter of the cases. Its byte position is that of the
-// cases in the multiplexer, not its own.
-bool IsMuxHolder(const CParam& param)
-{
-    const auto& children = param.GetChildren();
-    if (children.size() != 2) {
-        return false;
-    }
-    for (size_t i = 0; i < 2; ++i) {
-        const CParam& key = *children[i];
-        const CParam& cases = *children[1 - i];
-        if (key.isKey && key.name == "MuxSwitchKey" && cases.isConditional && !cases.isKey) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The case that the first key among the siblings of a conditional parameter
-// selects: the first value-table entry that holds the key's value; a value
-// that no entry holds selects the case after the last entry's (a
-// multiplexer's default case) when there is one, else the first case.
-size_t SelectedCaseIndex(const CParam::ParamList& siblings, const CParam& conditional)
-{
-    for (const auto& sibling : siblings) {
-        if (!sibling->isKey || sibling.get() == &conditional) {
-            continue;
-        }
-        const auto& entries = sibling->GetVTab();
-        if (entries.empty()) {
-            return 0;
-        }
-        const uint32_t value = sibling->GetValue(0);
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i]->Holds(value)) {
-                return i;
-            }
-        }
-        return conditional.GetCases().size() > entries.size() ? entries.size() : 0;
-    }
-    return 0;
-}
-
 // Puts the writer where a member of a structure starting at start belongs,
 // as at the top level; a negative offset names no byte.
 void MoveToMember(MessageWriter& writer, size_t start, int64_t offset, const CParam& member)
@@ -255,6 +211,51 @@ std::string SentValueBytes(const CParam& param)
 
 } // namespace
 
+bool CParam::IsMuxHolder() const
+{
+    const auto& children = GetChildren();
+    if (children.size() != 2) {
+        return false;
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        const CParam& key = *children[i];
+        const CParam& cases = *children[1 - i];
+        if (key.isKey && key.name == "MuxSwitchKey" && cases.isConditional && !cases.isKey) {
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t CParam::SelectedCaseIndex() const
+{
+    if (!isConditional || isKey) {
+        return 0;
+    }
+    const CParam* parent = GetParentParam();
+    if (parent == nullptr) {
+        const CUDSFunction* owner = GetOwner();
+        return owner != nullptr ? CUDSFunction::ChooseCaseIndex(owner->GetParams()) : 0;
+    }
+    for (const auto& sibling : parent->GetChildren()) {
+        if (!sibling->isKey || sibling.get() == this) {
+            continue;
+        }
+        const auto& entries = sibling->GetVTab();
+        if (entries.empty()) {
+            return 0;
+        }
+        const uint32_t value = sibling->GetValue(0);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i]->Holds(value)) {
+                return i;
+            }
+        }
+        return GetCases().size() > entries.size() ? entries.size() : 0;
+    }
+    return 0;
+}
+
 uint64_t CParam::MinimumBits() const
 {
     switch (fieldKind) {
@@ -268,6 +269,8 @@ uint64_t CParam::MinimumBits() const
     case ParamFieldKind::KeyedLength:
     case ParamFieldKind::EndMarked:
         return 0;
+    case ParamFieldKind::Items:
+        return uint64_t(bitLength) * std::min(arraySizeMin, diag_limits::MaxArraySize);
     case ParamFieldKind::Fixed:
         break;
     }
@@ -485,6 +488,9 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
             return;
         }
         break;
+    case ParamFieldKind::Items:
+        repeats = std::min(arraySizeMin, diag_limits::MaxArraySize);
+        break;
     case ParamFieldKind::Fixed:
         break;
     }
@@ -509,7 +515,7 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
 bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, bool endsMessage)
 {
     const auto& children = GetChildren();
-    const bool holder = IsMuxHolder(*this);
+    const bool holder = IsMuxHolder();
     for (size_t k = 0; k < children.size(); ++k) {
         if (!writer.TakeStep()) {
             return false;
@@ -518,12 +524,12 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
         CParam* written = child;
         int64_t offset = child->bytePosition;
         if (child->isConditional && !child->isKey && !child->GetCases().empty()) {
-            written = static_cast<CParam*>(child->SelectCase(SelectedCaseIndex(children, *child)));
+            written = static_cast<CParam*>(child->SelectCase(child->SelectedCaseIndex()));
             if (holder) {
                 offset = bytePosition; // where the multiplexer's cases start
             }
         }
-        if (IsMuxHolder(*child)) {
+        if (child->IsMuxHolder()) {
             offset = 0;
         }
         MoveToMember(writer, start, offset, *written);

@@ -10,12 +10,13 @@
 #include <cstring>
 #include <utility>
 
-namespace {
+// A large ODX load holds over 40,000 messages, each taking its size in block
+// storage: a guard that the message does not grow unnoticed.
+static_assert(sizeof(CUDSFunction) <= 104, "a message takes 104 bytes");
 
-// The case index that the key parameters choose: for each key with a value
-// table, in order, its first entry that holds its value; a later key with
-// such an entry overrides an earlier one. 0 when none has one.
-size_t ChooseCaseIndex(const CParam::ParamList& params)
+CUDSFunction::CUDSFunction(CUDSService* owner) : owner_(owner) {}
+
+size_t CUDSFunction::ChooseCaseIndex(const CParam::ParamList& params)
 {
     size_t caseIndex = 0;
     for (const auto& param : params) {
@@ -33,14 +34,6 @@ size_t ChooseCaseIndex(const CParam::ParamList& params)
     }
     return caseIndex;
 }
-
-} // namespace
-
-// A large ODX load holds over 40,000 messages, each taking its size in block
-// storage: a guard that the message does not grow unnoticed.
-static_assert(sizeof(CUDSFunction) <= 104, "a message takes 104 bytes");
-
-CUDSFunction::CUDSFunction(CUDSService* owner) : owner_(owner) {}
 
 CUDSFunction::~CUDSFunction() = default;
 

@@ -45,7 +45,9 @@ void SortBelow(const CParam::ParamList& params, uint32_t depth)
         if (!param->HasLists()) {
             continue;
         }
-        if (!param->GetChildren().empty()) {
+        // A multiplexer's key goes first, also where it lies after the
+        // start of the cases.
+        if (!param->GetChildren().empty() && !param->IsMuxHolder()) {
             SortByPosition(param->Children());
         }
         if (!param->GetCases().empty()) {

@@ -139,6 +139,7 @@ void ReadChildParams(CParam& param, const NanoXML& source, const CandelaLabel& w
         read->PlaceAfter(previous, context.IsDataTypeMode());
         previous = param.AddChild(std::move(read));
     }
+    KeepCandelaHighLowRuns(param.GetChildren());
 }
 
 // ReadChildParams of an element that references lead back to: an element
@@ -371,6 +372,39 @@ void ReadFaultMemoryRecords(CParam& param, const NanoXML& element)
 }
 
 } // namespace
+
+void KeepCandelaHighLowRuns(const std::vector<std::unique_ptr<CParam>>& members)
+{
+    const auto startBit = [](const CParam& member) {
+        return int64_t(member.bytePosition) * 8 + int64_t(member.bitPosition);
+    };
+    for (size_t i = 0; i < members.size(); ++i) {
+        CParam& member = *members[i];
+        // A structure of one such member is written as its member.
+        const auto& children = member.GetChildren();
+        const bool whole = children.empty() || (children.size() == 1 && !children.front()->isBitStream &&
+                                                children.front()->bitLength == member.bitLength);
+        const bool shape = member.isBitStream && member.byteOrder == static_cast<uint32_t>(ParamByteOrder::HighLow) &&
+                           whole && member.fieldKind == ParamFieldKind::Fixed &&
+                           diag_limits::ArrayFactor(member.arraySizeMin) == 1 && member.bytePosition >= 0 &&
+                           member.bitPosition == 0 && member.bitLength > 8 && member.bitLength % 8 != 0;
+        if (!shape) {
+            continue;
+        }
+        // The bits of its last byte: from lastByte up to byteEnd.
+        const int64_t end = startBit(member) + member.bitLength;
+        const int64_t lastByte = (end - 1) / 8 * 8;
+        const int64_t byteEnd = lastByte + 8;
+        bool shared = false;
+        for (size_t k = 0; k < members.size() && !shared; ++k) {
+            const int64_t start = startBit(*members[k]);
+            shared = k != i && start >= lastByte && start < byteEnd;
+        }
+        if (!shared) {
+            member.isBitStream = false;
+        }
+    }
+}
 
 std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam* parent, const NanoXML* element)
 {

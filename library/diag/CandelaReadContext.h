@@ -209,3 +209,10 @@ using CandelaDataProxyList = std::vector<std::pair<const NanoXML*, CParam*>>;
 // The param that a "SIMPLECOMPCONT" fills, through the "SHPROXY" of the
 // templates its "shproxyref" names; null when it names none of the list.
 CParam* ResolveCandelaShProxy(const NanoXML* simpleCompCont, const CandelaDataProxyList& dataProxies);
+
+// Members placed one after the other: a high-low member that starts on a
+// byte, does not fill whole bytes and shares its last byte with no later
+// member is written as one unbroken run of bits, most significant first and
+// right-aligned in its bytes (a lone 12-bit 0xABC is 0A BC), as ODX lays a
+// high-low field; the other members keep the bits of their low-high twins.
+void KeepCandelaHighLowRuns(const std::vector<std::unique_ptr<CParam>>& members);

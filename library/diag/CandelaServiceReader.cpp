@@ -344,5 +344,6 @@ std::unique_ptr<CUDSFunction> CUDSFunction::ReadCandelaTemplate(CUDSService* ser
         param->PlaceAfter(previous, context.IsDataTypeMode());
         previous = param.get();
     }
+    KeepCandelaHighLowRuns(function->GetParams());
     return function;
 }

@@ -532,7 +532,7 @@ void CParam::ReadCodingXml(const NanoXML& element)
     }
     defaultValueStr = ReadText(element, "defaultValueStr");
     const uint32_t kind = ReadUnsigned32Or(element, "fieldKind", 0);
-    fieldKind = kind <= static_cast<uint32_t>(ParamFieldKind::EndMarked) ? static_cast<ParamFieldKind>(kind)
+    fieldKind = kind <= static_cast<uint32_t>(ParamFieldKind::Items) ? static_cast<ParamFieldKind>(kind)
                                                                          : ParamFieldKind::Fixed;
     const uint32_t numbers = ReadUnsigned32Or(element, "numberCoding", 0);
     numberCoding = numbers <= static_cast<uint32_t>(ParamNumberCoding::SignMagnitude)

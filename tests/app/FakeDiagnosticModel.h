@@ -108,6 +108,32 @@ public:
         }
         return this;
     }
+    // As the library: the first entry of the first key among the siblings
+    // that holds the key's value; a value that no entry holds takes the
+    // case after the last entry's when there is one; else 0.
+    size_t SelectedCaseIndex() const override
+    {
+        if (!conditional_ || key_ || parent_ == nullptr) {
+            return 0;
+        }
+        for (const auto& sibling : parent_->children_) {
+            if (!sibling->key_ || sibling.get() == this) {
+                continue;
+            }
+            if (sibling->vtab_.empty() || sibling->value_.empty()) {
+                return 0;
+            }
+            const uint32_t value = static_cast<uint32_t>(std::strtoul(sibling->value_.c_str(), nullptr, 0));
+            for (size_t i = 0; i < sibling->vtab_.size(); ++i) {
+                const FakeVTabValue& entry = *sibling->vtab_[i];
+                if (entry.GetRangeStart() <= value && value <= entry.GetRangeEnd()) {
+                    return i;
+                }
+            }
+            return cases_.size() > sibling->vtab_.size() ? sibling->vtab_.size() : 0;
+        }
+        return 0;
+    }
     const char* GetName() const override { return name_.c_str(); }
     const char* GetSemantic() const override { return ""; }
     uint32_t GetBytePosition() const override { return bytePosition_; }

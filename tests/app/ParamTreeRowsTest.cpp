@@ -105,6 +105,7 @@ private slots:
     void typedValue();
     void valuesOfTheLibrary();
     void bytesOfFieldsOfVaryingLength();
+    void textKeyShowsItsCaseByText();
     void editorStartText();
     void kindOfDataType();
 };
@@ -702,6 +703,77 @@ void ParamTreeRowsTest::bytesOfFieldsOfVaryingLength()
     QCOMPARE(ParamTreeRows(true, true).ValueText(param("Length")), std::string("0x18"));
     param("Number")->SetValueStr("0");
     QCOMPARE(ParamTreeRows::GetParamValueHex(param("Number")), std::string());
+}
+
+// A multiplexer whose key has a TEXTTABLE: the key's entries are its cases,
+// named by the texts of their limits, and the bytes shown are those of the
+// case that the library encodes for the key's value, also of the default case.
+void ParamTreeRowsTest::textKeyShowsItsCaseByText()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("mux.odx-d"));
+    const auto scale = [](const QByteArray& value, const QByteArray& text) {
+        return "<COMPU-SCALE><LOWER-LIMIT>" + value + "</LOWER-LIMIT><UPPER-LIMIT>" + value +
+               "</UPPER-LIMIT><COMPU-CONST><VT>" + text + "</VT></COMPU-CONST></COMPU-SCALE>";
+    };
+    const QByteArray dataObjects =
+        OdxIdenticalDataObject("U8", "A_UINT32", 8) +
+        "<DATA-OBJECT-PROP ID=\"Switch\"><SHORT-NAME>Switch</SHORT-NAME><COMPU-METHOD><CATEGORY>TEXTTABLE"
+        "</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
+        scale("0", "Off") + scale("1", "One") + scale("2", "Two") +
+        "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD><DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
+        "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE><PHYSICAL-TYPE "
+        "BASE-DATA-TYPE=\"A_UNICODE2STRING\"/></DATA-OBJECT-PROP>";
+    const auto structure = [](const QByteArray& id, const QByteArray& value) {
+        return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" +
+               OdxValueParam("v", 0, value, "U8") + "</PARAMS></STRUCTURE>";
+    };
+    const auto muxCase = [](const QByteArray& name, const QByteArray& structureId, const QByteArray& limit) {
+        return "<CASE><SHORT-NAME>" + name + "</SHORT-NAME><STRUCTURE-REF ID-REF=\"" + structureId +
+               "\"/><LOWER-LIMIT>" + limit + "</LOWER-LIMIT><UPPER-LIMIT>" + limit + "</UPPER-LIMIT></CASE>";
+    };
+    const QByteArray dictionary =
+        "<STRUCTURES>" + structure("First", "193") + structure("Second", "34") + structure("Other", "221") +
+        "</STRUCTURES><MUXS><MUX ID=\"M\"><SHORT-NAME>M</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION><SWITCH-KEY>"
+        "<BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"Switch\"/></SWITCH-KEY><DEFAULT-CASE>"
+        "<SHORT-NAME>rest</SHORT-NAME><STRUCTURE-REF ID-REF=\"Other\"/></DEFAULT-CASE><CASES>" +
+        muxCase("first", "First", "One") + muxCase("second", "Second", "Two") + "</CASES></MUX></MUXS>";
+    QVERIFY(WriteTestFile(path, OdxWithRequestParams(OdxValueParam("Mux", 1, "", "M"), dataObjects, dictionary)));
+    KvoSession session(nullptr);
+    QVERIFY(session.Bind());
+    session.SetReadRunner([](const std::function<void()>& read) { std::thread(read).join(); });
+    QVERIFY(session.LoadFile(path.toStdString(), 1, 1, true, nullptr).loaded);
+    IUDSFunction* request = session.GetDiagnoseLib()->GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
+    QVERIFY(request != nullptr);
+    IParam* mux = request->FindParamByName("Mux");
+    QVERIFY(mux != nullptr && mux->GetChildCount() == 1);
+    IParam* holder = mux->GetChild(0);
+    QVERIFY(holder->GetChildCount() == 2);
+    IParam* key = holder->GetChild(0);
+    IParam* cases = holder->GetChild(1);
+    QVERIFY(key->IsKey() && cases->IsConditional());
+
+    // The key's entries name the cases by the key's texts.
+    std::vector<std::string> entries;
+    for (const ParamTreeRow& row : ParamTreeRows(false, true).Rows(key)) {
+        if (row.kind == ParamTreeRow::Kind::Entry) {
+            entries.push_back(row.columns[ParamName] + " = " + row.columns[ParamValue]);
+        }
+    }
+    QCOMPARE(entries, (std::vector<std::string>{"One = 1", "Two = 2"}));
+
+    // As loaded the key takes the first case's text; the entry "Two" (as
+    // a double click on it sets) its case; a value of no case the default.
+    QCOMPARE(std::string(key->GetValueStr()), std::string("1"));
+    QCOMPARE(ParamTreeRows::GetParamValueHex(cases), std::string("C1"));
+    QCOMPARE(key->FindVTabText(key->GetValue(0), nullptr), std::string("One"));
+    key->SetValueStr(std::to_string(key->GetVTabValue(1)->GetRangeStart()).c_str());
+    QCOMPARE(cases->SelectedCaseIndex(), size_t(1));
+    QCOMPARE(ParamTreeRows::GetParamValueHex(cases), std::string("22"));
+    key->SetValueStr("0");
+    QCOMPARE(cases->SelectedCaseIndex(), size_t(2));
+    QCOMPARE(ParamTreeRows::GetParamValueHex(cases), std::string("DD"));
 }
 
 void ParamTreeRowsTest::editorStartText()

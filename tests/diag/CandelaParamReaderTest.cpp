@@ -539,8 +539,11 @@ TEST(CandelaComponent, MemberAfterAnArrayFollowsTheWholeArray)
 
 // Members follow each other bit by bit, low bit first in each byte. A
 // high-low member takes the bits of its low-high twin, its more significant
-// bits in the earlier byte, also where it starts inside a byte; the elements
-// of a field follow each other the same way. The low-high bytes are those
+// bits in the earlier byte, also where it starts inside a byte; one that
+// starts on a byte, does not fill whole bytes and shares its last byte with
+// no later member is one run right-aligned in its bytes, as odxtools lays the
+// same field (cantools gives AB C0 for a lone 12-bit 0xABC). The elements
+// of a field follow each other bit by bit. The low-high bytes are those
 // that cantools 43 encodes for the same members of a data identifier; its
 // high-low members overlap each other wherever one starts inside a byte, so
 // it gives no bytes to compare those with.
@@ -548,7 +551,7 @@ struct BitStreamCase {
     const char* name;
     const char* members; // DATAOBJs of the types n4, b8, w12, b72 and f4x3
     const char* highLow;
-    const char* lowHigh;
+    const char* lowHigh; // "": the members are not read low-high
 };
 
 TEST(CandelaComponent, MembersFollowEachOtherBitByBit)
@@ -567,11 +570,15 @@ TEST(CandelaComponent, MembersFollowEachOtherBitByBit)
          "0A 10 20 30 40 50 60 70 80 B9", "9A 80 70 60 50 40 30 20 10 B0"},
         {"a field of three 4-bit elements, then 8 bits", "<DATAOBJ dtref='f4x3' def='10'/><DATAOBJ dtref='b8' def='34'/>",
          "AA 2A 02", "AA 2A 02"},
-        {"12 bits from a byte's start: their first 8 bits fill it", "<DATAOBJ dtref='b8' def='1'/>"
-         "<DATAOBJ dtref='w12' def='0xABC'/>", "01 AB 0C", "01 BC 0A"},
+        {"12 bits from a byte's start, alone in their bytes: one run, right-aligned", "<DATAOBJ dtref='b8' def='1'/>"
+         "<DATAOBJ dtref='w12' def='0xABC'/>", "01 0A BC", "01 BC 0A"},
+        {"a lone 12-bit member", "<DATAOBJ dtref='w12' def='0xABC'/>", "0A BC", ""},
     };
     for (const BitStreamCase& c : cases) {
         for (const char* order : {"21", "12"}) {
+            if (std::string(order) == "12" && c.lowHigh[0] == '\0') {
+                continue;
+            }
             const std::string bo = std::string(" bo='") + order + "'";
             const std::string types = "<IDENT id='n4'><CVALUETYPE bl='4'" + bo + "/></IDENT><IDENT id='b8'><CVALUETYPE "
                                       "bl='8'" + bo + "/></IDENT><IDENT id='w12'><CVALUETYPE bl='12'" + bo +
@@ -582,6 +589,8 @@ TEST(CandelaComponent, MembersFollowEachOtherBitByBit)
             ASSERT_NE(read.param, nullptr) << c.name;
             CUDSFunction function(nullptr);
             function.AddParam(CParam::Copy(*read.param));
+            // As the service reader does with the parameters of a message.
+            KeepCandelaHighLowRuns(function.GetParams());
             EXPECT_EQ(EncodedBytes(function), std::string(order) == "21" ? c.highLow : c.lowHigh)
                 << c.name << ", byte order " << order;
 

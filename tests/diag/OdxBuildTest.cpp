@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -621,6 +622,68 @@ TEST(OdxVariantReader, ChainInheritanceFailsWithALineWithinALimitedAddressSpace)
         "ODX Warning: the inherited services make more than 10000 parameters, value-table entries and services; "
         "from layer \"L10\" on, variants inherit no more services\r\n",
         40);
+}
+
+// A fan as large ECUs are described: one base variant of 2,000 services,
+// each with a request and a positive response of 10 parameters, and 40 ECU
+// variants that inherit them all beside a service of their own. Within the
+// standard bounds every variant holds all its services.
+TEST(OdxVariantReader, FanOfVariantsInheritsEveryService)
+{
+    const int services = 2000;
+    const int variants = 40;
+    const auto message = [](const std::string& tag, const std::string& id) {
+        std::string params;
+        for (int p = 0; p < 10; ++p) {
+            params += "<PARAM xsi:type=\"CODED-CONST\"><SHORT-NAME>p" + std::to_string(p) +
+                      "</SHORT-NAME><BYTE-POSITION>" + std::to_string(p) +
+                      "</BYTE-POSITION><CODED-VALUE>1</CODED-VALUE><DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
+                      "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE></PARAM>";
+        }
+        return "<" + tag + " ID=\"" + id + "\"><SHORT-NAME>m</SHORT-NAME><PARAMS>" + params + "</PARAMS></" + tag +
+               ">";
+    };
+    const auto layerBody = [&](const std::string& layer, int count) {
+        std::string comms;
+        std::string requests;
+        std::string responses;
+        for (int i = 0; i < count; ++i) {
+            const std::string n = layer + "." + std::to_string(i);
+            comms += Service("s" + n, "RQ." + n,
+                             "<POS-RESPONSE-REFS><POS-RESPONSE-REF ID-REF=\"PR." + n + "\"/></POS-RESPONSE-REFS>");
+            requests += message("REQUEST", "RQ." + n);
+            responses += message("POS-RESPONSE", "PR." + n);
+        }
+        return "<DIAG-COMMS>" + comms + "</DIAG-COMMS><REQUESTS>" + requests + "</REQUESTS><POS-RESPONSES>" +
+               responses + "</POS-RESPONSES>";
+    };
+    std::string ecuVariants;
+    for (int k = 0; k < variants; ++k) {
+        ecuVariants += Layer("ECU-VARIANT", "EV" + std::to_string(k),
+                             layerBody("EV" + std::to_string(k), 1) + "<PARENT-REFS>" +
+                                 ParentRef("BV", "BASE-VARIANT-REF") + "</PARENT-REFS>");
+    }
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    LoadAll(library, folder,
+            {OdxDocument("<BASE-VARIANTS>" + Layer("BASE-VARIANT", "BV", layerBody("BV", services)) +
+                         "</BASE-VARIANTS><ECU-VARIANTS>" + ecuVariants + "</ECU-VARIANTS>")});
+    std::vector<size_t> expected(size_t(variants) + 1, size_t(services) + 1);
+    expected.front() = size_t(services);
+    EXPECT_EQ(ServiceCounts(library), expected);
+    EXPECT_TRUE(LinesBeginning(library.GetLog(), "ODX Warning: the ").empty()) << library.GetLog();
+    // The last variant's copy of the base's last service keeps its messages.
+    const std::vector<const CUDSService*> last = ServicesOf(*library.GetEcus().back());
+    ASSERT_FALSE(last.empty());
+    const auto inherited = std::find_if(last.begin(), last.end(), [](const CUDSService* service) {
+        return service->name == "sBV.1999";
+    });
+    ASSERT_NE(inherited, last.end());
+    ASSERT_EQ((*inherited)->GetRequests().size(), 1u);
+    EXPECT_EQ((*inherited)->GetRequests()[0]->GetParams().size(), 10u);
+    ASSERT_EQ((*inherited)->GetPositiveResponses().size(), 1u);
+    EXPECT_EQ((*inherited)->GetPositiveResponses()[0]->GetParams().size(), 10u);
+    NanoXML::TakeLog();
 }
 
 TEST(OdxVariantReader, TextsAndLocations)

@@ -97,11 +97,15 @@ std::string Case(const std::string& name, const std::string& structure, const st
            "\"/><LOWER-LIMIT>" + lower + "</LOWER-LIMIT><UPPER-LIMIT>" + upper + "</UPPER-LIMIT></CASE>";
 }
 
+// A MUX whose SWITCH-KEY at byte 0 (and bit keyBit when given) is of the
+// data object keyDop.
 std::string Mux(const std::string& id, const std::string& casesAt, const std::string& cases,
-                const std::string& defaultCase = "")
+                const std::string& defaultCase = "", const std::string& keyDop = "u8", const std::string& keyBit = "")
 {
     return "<MUX ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME>" + Position(casesAt) +
-           "<SWITCH-KEY>" + Position("0") + "<DATA-OBJECT-PROP-REF ID-REF=\"u8\"/></SWITCH-KEY>" +
+           "<SWITCH-KEY>" + Position("0") +
+           (keyBit.empty() ? "" : "<BIT-POSITION>" + keyBit + "</BIT-POSITION>") +
+           "<DATA-OBJECT-PROP-REF ID-REF=\"" + keyDop + "\"/></SWITCH-KEY>" +
            (defaultCase.empty() ? ""
                                 : "<DEFAULT-CASE><SHORT-NAME>dflt</SHORT-NAME><STRUCTURE-REF ID-REF=\"" +
                                       defaultCase + "\"/></DEFAULT-CASE>") +
@@ -185,10 +189,13 @@ std::string EndMarkerField(const std::string& id, const std::string& structure, 
            "\"><TERMINATION-VALUE>" + termination + "</TERMINATION-VALUE></DYN-END-DOP-REF></DYNAMIC-ENDMARKER-FIELD>";
 }
 
+// An END-OF-PDU-FIELD; without a minimum when minimum is empty.
 std::string EndOfPduField(const std::string& id, const std::string& structure, const std::string& minimum)
 {
     return "<END-OF-PDU-FIELD ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><BASIC-STRUCTURE-REF ID-REF=\"" +
-           structure + "\"/><MIN-NUMBER-OF-ITEMS>" + minimum + "</MIN-NUMBER-OF-ITEMS></END-OF-PDU-FIELD>";
+           structure + "\"/>" +
+           (minimum.empty() ? "" : "<MIN-NUMBER-OF-ITEMS>" + minimum + "</MIN-NUMBER-OF-ITEMS>") +
+           "</END-OF-PDU-FIELD>";
 }
 
 // The dictionary that every case shares; the data objects whose length a
@@ -236,7 +243,12 @@ std::string Dictionary(bool lengthKeys)
         Leading("lead2", "A_ASCIISTRING", "2", "A_UNICODE2STRING") + Number("u64", "A_UINT32", "64") +
         Number("u64lh", "A_UINT32", "64", " IS-HIGHLOW-BYTE-ORDER=\"false\"") + Number("i64", "A_INT32", "64") +
         Number("n64", "A_UINT64", "64") + Number("n16", "A_UINT32", "16") + Number("f64", "A_FLOAT64", "64") +
-        Number("s5", "A_INT32", "5") +
+        Number("s5", "A_INT32", "5") + Number("nib", "A_UINT32", "4") +
+        Dop("ttKey", "<COMPU-METHOD><CATEGORY>TEXTTABLE</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
+                         InverseScale("0", "0", "Off") + InverseScale("1", "1", "One") +
+                         InverseScale("2", "2", "Two") +
+                         "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" + Dct("A_UINT32", "8") +
+                         Physical("A_UNICODE2STRING")) +
         Dop("tt", "<COMPU-METHOD><CATEGORY>TEXTTABLE</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
                       InverseScale("0", "0", "off") + InverseScale("5", "9", "mid", "7") +
                       InverseScale("10", "20", "high") + "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" +
@@ -252,10 +264,11 @@ std::string Dictionary(bool lengthKeys)
         Structure("SE", Default("a", "119", "u8") + Default("b", "136", "u8")) +
         Structure("NIBBLES", Default("h", "160", "high", "0") + Default("l", "5", "low", "0"));
     const std::string fields = "<STATIC-FIELDS>" + StaticField("F3", "S3", "3", "3") +
-                               StaticField("F4", "S3", "2", "4") + "</STATIC-FIELDS><DYNAMIC-LENGTH-FIELDS>" +
+                               StaticField("F4", "S3", "2", "4") + StaticField("F0", "S3", "0", "3") + "</STATIC-FIELDS><DYNAMIC-LENGTH-FIELDS>" +
                                DynamicField("D", "S3", "1", "u8") + DynamicField("D16", "S3", "2", "u16") +
                                DynamicField("DAT", "S3", "2", "u8", "1") +
-                               "</DYNAMIC-LENGTH-FIELDS><END-OF-PDU-FIELDS>" + EndOfPduField("P2", "SE", "2") +
+                               "</DYNAMIC-LENGTH-FIELDS><END-OF-PDU-FIELDS>" + EndOfPduField("P2", "SE", "2") + EndOfPduField("P0", "SE", "0") +
+                               EndOfPduField("PN", "SE", "") +
                                "</END-OF-PDU-FIELDS><DYNAMIC-ENDMARKER-FIELDS>" +
                                EndMarkerField("E", "SE", "u8", "255") + EndMarkerField("E16", "SE", "u16", "65535") +
                                EndMarkerField("EB", "SE", "bf16", "FFFE") + EndMarkerField("EL", "SE", "twice", "100") +
@@ -263,7 +276,11 @@ std::string Dictionary(bool lengthKeys)
     const std::string muxs = "<MUXS>" +
                              Mux("M", "1", Case("c1", "S1", "1", "1") + Case("c2", "S2", "2", "5"), "SD") +
                              Mux("MNODEF", "1", Case("c1", "S1", "1", "1")) +
-                             Mux("MGAP", "2", Case("c1", "S1", "1", "1"), "SD") + "</MUXS>";
+                             Mux("MGAP", "2", Case("c1", "S1", "1", "1"), "SD") +
+                             Mux("MTT", "1", Case("c1", "S1", "One", "One") + Case("c2", "S2", "Two", "Two"), "SD",
+                                 "ttKey") +
+                             Mux("MLIN", "1", Case("c1", "S1", "2", "2") + Case("c2", "S2", "4", "4"), "SD", "twice") +
+                             Mux("MBIT", "1", Case("c1", "S1", "5", "5"), "SD", "nib", "4") + "</MUXS>";
     return "<DATA-OBJECT-PROPS>" + dops + "</DATA-OBJECT-PROPS><STRUCTURES>" + structures + "</STRUCTURES>" +
            fields + muxs;
 }
@@ -278,7 +295,8 @@ struct DataObjectCase {
     // What odxtools 11.4 sends for the same document in strict mode, after
     // "departs: " where it departs from ODX 2.2, after "unsettled: " where
     // this project notes the case instead of coding it; or why it sends
-    // nothing; empty for a value set in the window, which it cannot see.
+    // nothing; for a value set in the window, what it sends for the case or
+    // items so chosen, else empty.
     const char* odxtools;
     const char* notes;    // the reader notes of the build
 };
@@ -345,6 +363,22 @@ const DataObjectCase kCases[] = {
      "2E 00 DD EE", "2E 00 DD EE", ""},
     {"the cases start at the multiplexer's byte position", kSid2E + Refer("m", "MGAP", "1") + kEnd, "",
      "2E 01 00 C1 C1 EE", "2E 01 00 C1 C1 EE", ""},
+    {"a TEXTTABLE key: the first case as loaded, its limit a text of the key",
+     kSid2E + Refer("m", "MTT", "1") + kEnd, "", "2E 01 C1 C1 EE", "2E 01 C1 C1 EE", ""},
+    {"a TEXTTABLE key: the case of the text Two", kSid2E + Refer("m", "MTT", "1") + kEnd, "m|???|MuxSwitchKey=2",
+     "2E 02 22 33 EE", "2E 02 22 33 EE", ""},
+    {"a TEXTTABLE key: the text Off selects the default case", kSid2E + Refer("m", "MTT", "1") + kEnd,
+     "m|???|MuxSwitchKey=0", "2E 00 DD EE", "", ""},
+    {"a TEXTTABLE key: a coded value of no text selects the default case", kSid2E + Refer("m", "MTT", "1") + kEnd,
+     "m|???|MuxSwitchKey=5", "2E 05 DD EE", "", ""},
+    {"a LINEAR key: the case at physical 2 is coded 1", kSid2E + Refer("m", "MLIN", "1") + kEnd, "",
+     "2E 01 C1 C1 EE", "2E 01 C1 C1 EE", ""},
+    {"a LINEAR key: physical 4 is coded 2", kSid2E + Refer("m", "MLIN", "1") + kEnd, "m|???|MuxSwitchKey=2",
+     "2E 02 22 33 EE", "2E 02 22 33 EE", ""},
+    {"a key at bit 4 of the multiplexer's first byte", kSid2E + Refer("m", "MBIT", "1"), "", "2E 50 C1 C1",
+     "2E 50 C1 C1", ""},
+    {"a key at bit 4 selects the default case", kSid2E + Refer("m", "MBIT", "1"), "m|???|MuxSwitchKey=9", "2E 90 DD",
+     "", ""},
     {"without a default case a key value in no case takes the first", kSid2E + Refer("m", "MNODEF", "1"),
      "m|???|MuxSwitchKey=0", "2E 00 C1 C1", "refused: no case for the key", ""},
 
@@ -361,6 +395,7 @@ const DataObjectCase kCases[] = {
     // ---- STATIC-FIELD and DYNAMIC-LENGTH-FIELD -----------------------------------------------
     {"a static field of three items", kSid2E + Refer("f", "F3", "1") + kEnd, "",
      "2E 77 88 99 77 88 99 77 88 99 EE", "2E 77 88 99 77 88 99 77 88 99 EE", ""},
+    {"a static field of no item sends none", kSid2E + Refer("f", "F0", "1") + kEnd, "", "2E EE", "2E EE", ""},
     {"a static field pads each item to its byte size", kSid2E + Refer("f", "F4", "1") + kEnd, "",
      "2E 77 88 99 00 77 88 99 00 EE", "2E 77 88 99 00 77 88 99 00 EE", ""},
     {"a dynamic-length field of two items", kSid2E + Refer("f", "D", "1"), "f|NumberOfItems=2",
@@ -432,6 +467,10 @@ const DataObjectCase kCases[] = {
      ""},
     {"an END-OF-PDU-FIELD sends its minimum number of items", kSid2E + Refer("f", "P2", "1"), "",
      "2E 77 88 77 88", "2E 77 88 77 88", ""},
+    {"an END-OF-PDU-FIELD of minimum 0 sends no item", kSid2E + Refer("f", "P0", "1"), "", "2E", "2E", ""},
+    {"an END-OF-PDU-FIELD without minimum sends no item", kSid2E + Refer("f", "PN", "1"), "", "2E", "2E", ""},
+    {"items set in an END-OF-PDU-FIELD of minimum 0", kSid2E + Refer("f", "P0", "1"), "items:f=1", "2E 77 88",
+     "2E 77 88", ""},
 
     // ---- Coded values of text and byte fields, character encodings --------------------------
     {"a CODED-CONST text is its characters", kSid2E + CodedAt1("AB", "A_ASCIISTRING", "16") + kEnd, "",

@@ -73,6 +73,8 @@ void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& contex
     if (!expansion.IsEntered()) {
         return;
     }
+    // Without a minimum the field may hold no item.
+    arraySizeMin = 0;
     for (const NanoXML* child : element->GetChildren()) {
         const NanoXmlString& tag = child->GetName();
         if (tag.empty() || tag == "SHORT-NAME" || tag == "LONG-NAME" || tag == "DESC") {
@@ -89,6 +91,9 @@ void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& contex
         } else {
             context.Note("ODX Warning: unresolved END-OF-PDU-FIELD entry: \"" + tag + "\"\r\n");
         }
+    }
+    if (arraySizeMin == 0) {
+        fieldKind = ParamFieldKind::Items;
     }
 }
 
@@ -114,6 +119,9 @@ void CParam::ReadOdxStaticField(const NanoXML* element, OdxReadContext& context)
     }
     if (const NanoXML* structure = BasicStructure(reference, context)) {
         ReadOdxParamsInto(structure, context);
+    }
+    if (arraySizeMin == 0) {
+        fieldKind = ParamFieldKind::Items;
     }
 }
 

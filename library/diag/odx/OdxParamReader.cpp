@@ -15,6 +15,7 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -1110,6 +1111,77 @@ void CParam::ReadCompuMethodElement(const NanoXML* method, OdxReadContext& conte
     }
 }
 
+namespace {
+
+// The data object of a multiplexer's SWITCH-KEY; null without a resolved one.
+const NanoXML* SwitchKeyDop(const NanoXML* switchKey)
+{
+    const NanoXML* reference = FindOdxChild(switchKey, "DATA-OBJECT-PROP-REF");
+    return reference != nullptr ? reference->GetLink() : nullptr;
+}
+
+// A coded key value clamped to what a value-table range holds.
+uint32_t ClampedKeyValue(double coded)
+{
+    return coded <= 0 ? 0 : coded >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(coded);
+}
+
+// The coded range of the key values that a CASE selects. Its limits are
+// physical values of the key's data object: a text of the key's TEXTTABLE
+// stands for the coded values of its range, a number of a LINEAR method for
+// the coded values whose physical value lies between the limits; any other
+// limit is the coded value itself. The texts of limits of the table ("One",
+// "One - Two"); empty for limits of numbers.
+std::string CaseKeyRange(const NanoXML* caseElement, const CParam::VTabList& texts, const NanoXML* keyDop,
+                  uint32_t& start, uint32_t& end)
+{
+    std::string lowerScratch;
+    std::string upperScratch;
+    const NanoXML* lowerElement = FindOdxChild(caseElement, "LOWER-LIMIT");
+    const NanoXML* upperElement = FindOdxChild(caseElement, "UPPER-LIMIT");
+    const std::string_view lower = TrimmedView(OdxTextView(lowerElement, lowerScratch));
+    const std::string_view upper =
+        upperElement != nullptr ? TrimmedView(OdxTextView(upperElement, upperScratch)) : lower;
+    const auto text = [&](std::string_view limit) -> const CVTabValue* {
+        for (const auto& entry : texts) {
+            if (entry->text == limit) {
+                return entry.get();
+            }
+        }
+        return nullptr;
+    };
+    const CVTabValue* lowerText = text(lower);
+    const CVTabValue* upperText = text(upper);
+    if (lowerText != nullptr || upperText != nullptr) {
+        start = lowerText != nullptr ? lowerText->rangeStart : ParseCUnsigned32InBase(lower, 10);
+        end = upperText != nullptr ? upperText->rangeEnd : ParseCUnsigned32InBase(upper, 10);
+        return lower == upper ? std::string(lower) : std::string(lower) + " - " + std::string(upper);
+    }
+    start = lowerElement != nullptr ? ParseCUnsigned32InBase(lower, 10) : 0;
+    end = upperElement != nullptr ? ParseCUnsigned32InBase(upper, 10) : start;
+    double factor = 1;
+    double divisor = 1;
+    double offset = 0;
+    std::string category;
+    double lowerPhysical = 0;
+    double upperPhysical = 0;
+    if (keyDop == nullptr || !ReadOdxLinearMethod(keyDop, factor, divisor, offset, category) ||
+        category != "LINEAR" || (factor == 1 && divisor == 1 && offset == 0) ||
+        !ParseFloating(lower, &lowerPhysical) || !ParseFloating(upper, &upperPhysical)) {
+        return std::string();
+    }
+    // physical = coded * factor / divisor + offset; a small tolerance keeps
+    // a limit that a coded value meets exactly from rounding past it.
+    const double lowerCoded = (lowerPhysical - offset) * divisor / factor;
+    const double upperCoded = (upperPhysical - offset) * divisor / factor;
+    const double tolerance = 1e-9;
+    start = ClampedKeyValue(std::ceil(std::min(lowerCoded, upperCoded) - tolerance));
+    end = ClampedKeyValue(std::floor(std::max(lowerCoded, upperCoded) + tolerance));
+    return std::string();
+}
+
+} // namespace
+
 void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
 {
     if (element == nullptr) {
@@ -1141,6 +1213,9 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
         return true;
     };
     const NanoXML* defaultCase = nullptr;
+    const NanoXML* keyDop = nullptr;
+    const NanoXML* caseList = nullptr;
+    VTabList texts;
     for (const NanoXML* child : element->GetChildren()) {
         const NanoXmlString& tag = child->GetName();
         if (tag == "DEFAULT-CASE") {
@@ -1151,24 +1226,35 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
             bytePosition = ParseCSigned32(child->GetText());
         } else if (tag == "SWITCH-KEY") {
             key->ReadOdxParam(child, context);
+            keyDop = SwitchKeyDop(child);
+            // The key's entries are the cases; the texts of its data object
+            // give the coded values of their limits.
+            texts = std::move(key->VTabValues());
+            key->VTabValues().clear();
         } else if (tag == "CASES") {
-            uint32_t number = 0;
-            for (const NanoXML* caseElement : child->GetChildren()) {
-                if (caseElement->GetName().empty()) {
-                    continue;
-                }
-                if (!addCase(caseElement)) {
-                    break;
-                }
-                const NanoXML* lower = FindOdxChild(caseElement, "LOWER-LIMIT");
-                const NanoXML* upper = FindOdxChild(caseElement, "UPPER-LIMIT");
-                const uint32_t start = lower != nullptr ? ParseCUnsigned32InBase(lower->GetText(), 10) : 0;
-                const uint32_t end = upper != nullptr ? ParseCUnsigned32InBase(upper->GetText(), 10) : start;
-                if (!AddEntry(*key, context, "Case " + std::to_string(number), start, end)) {
-                    break;
-                }
-                ++number;
+            caseList = child;
+        }
+    }
+    if (caseList != nullptr) {
+        uint32_t number = 0;
+        for (const NanoXML* caseElement : caseList->GetChildren()) {
+            if (caseElement->GetName().empty()) {
+                continue;
             }
+            if (!addCase(caseElement)) {
+                break;
+            }
+            uint32_t start = 0;
+            uint32_t end = 0;
+            // A case of the key's texts shows as its texts.
+            std::string caseName = CaseKeyRange(caseElement, texts, keyDop, start, end);
+            if (caseName.empty()) {
+                caseName = "Case " + std::to_string(number);
+            }
+            if (!AddEntry(*key, context, std::move(caseName), start, end)) {
+                break;
+            }
+            ++number;
         }
     }
     // The default case follows the others: a key value that no case holds

@@ -63,8 +63,12 @@ struct OdxReadLimits {
     // Each variant of a chain inherits the services of every layer above it,
     // so a document of n layers describes n * n / 2 layers of services; a
     // reference allows eight objects per element, an inherited copy only one,
-    // which keeps the copies within a few times the documents.
-    uint64_t inheritedBaseObjects = 1000000;
+    // which keeps the copies within a few times the documents. The base part
+    // holds the copies of a valid large ECU whole: 40 variants that inherit
+    // 2,000 services of 20 parameters from their base variant make about
+    // 1.9 million objects (some 350 MB), while a hostile chain of 63 layers
+    // of 2,000 services stops at about 1.3 GB.
+    uint64_t inheritedBaseObjects = 2500000;
     uint64_t inheritedObjectsPerElement = 1;
 };
 
