@@ -11,7 +11,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -306,12 +305,8 @@ bool UnloadLibrary(LibraryHandle library)
 
 namespace {
 
-// The C library's own top pad, which the last holder gives back.
-constexpr int kDefaultTopPad = 128 * 1024;
-
 struct HeapAdvice {
     std::mutex lock;
-    int holders = 0;
     std::uintptr_t advisedEnd = 0; // the heap's end at the last request; 0 before the first
 };
 
@@ -379,11 +374,6 @@ HeapHugePages::HeapHugePages()
     }
     HeapAdvice& state = HeapAdviceState();
     std::lock_guard<std::mutex> guard(state.lock);
-    if (state.holders++ == 0) {
-        // Large steps leave most of each step unwritten until Advise asks
-        // for huge pages behind it.
-        ::mallopt(M_TOP_PAD, static_cast<int>(HeapGrowthStep));
-    }
     // What the heap held before was mostly written already; its growth counts.
     AdviseUpTo(state, HeapEnd());
 }
@@ -396,9 +386,6 @@ HeapHugePages::~HeapHugePages()
     HeapAdvice& state = HeapAdviceState();
     std::lock_guard<std::mutex> guard(state.lock);
     AdviseUpTo(state, HeapEnd());
-    if (--state.holders == 0) {
-        ::mallopt(M_TOP_PAD, kDefaultTopPad);
-    }
 }
 
 void HeapHugePages::Advise()
