@@ -247,9 +247,9 @@ long MinorFaults()
 // than mapped afresh (a page fault for each of its pages) every time.
 TEST(PlatformHeapHugePages, LeavesTheAllocatorsSettings)
 {
-#if QUARVEL_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the sanitizer's allocator maps large blocks its own way";
-#else
+    if (QUARVEL_ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "the sanitizer's allocator maps large blocks its own way";
+    }
     {
         platform::HeapHugePages hugePages;
         hugePages.Advise();
@@ -269,7 +269,6 @@ TEST(PlatformHeapHugePages, LeavesTheAllocatorsSettings)
     }
     // Mapped afresh every round, the loop takes kRounds * pagesPerBlock faults.
     EXPECT_LT(MinorFaults() - before, 4 * pagesPerBlock);
-#endif
 }
 
 TEST(PlatformLibrary, LoadLookUpUnload)
