@@ -340,6 +340,29 @@ void AdviseUpTo(HeapAdvice& state, std::uintptr_t end)
     state.advisedEnd = end;
 }
 
+// A block this large comes from the heap once the C library has raised its
+// mapping threshold by itself (after the first such block is freed), and its
+// top keeps it when it is freed (below the trim threshold raised with it).
+constexpr std::size_t kHeapReserve = (std::size_t(32) << 20) - (std::size_t(1) << 20);
+
+// Grows the heap by a reserve that nothing has written yet, asks for huge
+// pages behind it and gives it back to the heap's top, from which the next
+// small objects are taken: their pages then come as huge pages when they are
+// first written. Only blocks are taken and freed, no setting is changed: the
+// first block, mapped apart, raises the threshold as any freed block of its
+// size does, and the second comes from the heap.
+void ReserveAndAdvise(HeapAdvice& state)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        void* block = std::malloc(kHeapReserve);
+        if (block == nullptr) {
+            return;
+        }
+        AdviseUpTo(state, HeapEnd());
+        std::free(block);
+    }
+}
+
 } // namespace
 
 bool HeapHugePages::OfferedOnRequest()
@@ -376,6 +399,7 @@ HeapHugePages::HeapHugePages()
     std::lock_guard<std::mutex> guard(state.lock);
     // What the heap held before was mostly written already; its growth counts.
     AdviseUpTo(state, HeapEnd());
+    ReserveAndAdvise(state);
 }
 
 HeapHugePages::~HeapHugePages()
@@ -395,7 +419,12 @@ void HeapHugePages::Advise()
     }
     HeapAdvice& state = HeapAdviceState();
     std::lock_guard<std::mutex> guard(state.lock);
+    const std::uintptr_t advised = state.advisedEnd;
     AdviseUpTo(state, HeapEnd());
+    // The heap grew: the reserve is used up.
+    if (state.advisedEnd > advised) {
+        ReserveAndAdvise(state);
+    }
 }
 
 // ---- Large memory blocks -----------------------------------------------------------

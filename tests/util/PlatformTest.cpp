@@ -205,8 +205,8 @@ std::uintptr_t HeapEnd()
     return reinterpret_cast<std::uintptr_t>(sbrk(0));
 }
 
-// Advise marks what the heap grew by while a holder lives for huge pages
-// ("hg"); what was allocated stays as it was.
+// A holder lays a reserve at the heap's top marked for huge pages ("hg"), and
+// Advise marks what the heap grew by; what was allocated stays as it was.
 TEST(PlatformHeapHugePages, MarksTheHeapsGrowth)
 {
     if (!platform::HeapHugePages::OfferedOnRequest()) {
@@ -217,8 +217,11 @@ TEST(PlatformHeapHugePages, MarksTheHeapsGrowth)
     std::vector<std::unique_ptr<char[]>> blocks;
     {
         platform::HeapHugePages hugePages;
+        // A reserve at the heap's top, asked for huge pages before anything
+        // writes it.
+        EXPECT_NE(MappingFlags(HeapEnd() - 1).find(" hg"), std::string::npos) << MappingFlags(HeapEnd() - 1);
         // Small blocks come from the heap of this (the first) thread: taken
-        // until the heap grows once.
+        // until the reserve is used up and the heap grows once.
         const std::uintptr_t before = HeapEnd();
         while (HeapEnd() == before && blocks.size() < kMostBlocks) {
             blocks.push_back(std::make_unique<char[]>(kBlock));
