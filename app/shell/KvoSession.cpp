@@ -145,6 +145,13 @@ LoadOutcome LoadArxml(KvoSession& session, const std::string& path, const std::v
     return LoadNetworkFile(session, path, ReadArxml);
 }
 
+// The last part of a path: what follows its last "/".
+std::string FileNameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace
 
 std::vector<std::string> AddedLogLines(const std::string& before, const std::string& after)
@@ -460,13 +467,13 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
 
     if (!outcome.loaded) {
         logger.LogError("ERROR: Not possible to load file: " + path);
-        PassOnLibraryLines(logBefore);
+        PassOnLibraryLines(logBefore, path);
         // Not left registered: a second try after mending the file works, and
         // the recent files only list what loaded.
         ForgetFailedFile(path);
         return outcome;
     }
-    PassOnLibraryLines(logBefore);
+    PassOnLibraryLines(logBefore, path);
     RecordDocument(path, loader->kind, exclusions);
     if (configuration_ != nullptr) {
         configuration_->AddFile(path, true);
@@ -478,30 +485,44 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
     return outcome;
 }
 
-void KvoSession::PassOnLibraryLines(const std::string& before)
+void KvoSession::PassOnLibraryLines(const std::string& before, const std::string& path)
 {
     if (diagnoseLib_ == nullptr) {
         return;
     }
+    // Of each text, the occurrences past those the earlier loads brought are
+    // this load's own; the rest repeat the earlier files' lines.
+    std::vector<std::string> order;
+    std::unordered_map<std::string, size_t> counts;
+    for (std::string& line : AddedLogLines(before, diagnoseLib_->GetLog())) {
+        if (LevelOfLibraryLine(line) == LibraryLineLevel::Other) {
+            continue;
+        }
+        if (counts[line]++ == 0) {
+            order.push_back(std::move(line));
+        }
+    }
+    const std::string mark = " (in " + FileNameOf(path) + ")";
     NanoLogger& logger = NanoLogger::Instance();
     size_t passed = 0;
     size_t withheld = 0;
-    for (std::string& line : AddedLogLines(before, diagnoseLib_->GetLog())) {
-        const LibraryLineLevel level = LevelOfLibraryLine(line);
-        if (level == LibraryLineLevel::Other || passedOnLines_.count(line) != 0) {
+    for (const std::string& line : order) {
+        size_t& earlier = libraryLineCounts_[line];
+        const size_t now = counts[line];
+        if (now <= earlier) {
             continue;
         }
-        // A line held back is counted once as well: the next build repeats it.
+        earlier = now;
+        // A line held back is counted as well: the next build repeats it.
         if (passed == MaxLibraryLinesPerLoad) {
             ++withheld;
-        } else if (level == LibraryLineLevel::Error) {
+        } else if (LevelOfLibraryLine(line) == LibraryLineLevel::Error) {
             ++passed;
-            logger.LogError(line);
+            logger.LogError(line + mark);
         } else {
             ++passed;
-            logger.LogWarning(line);
+            logger.LogWarning(line + mark);
         }
-        passedOnLines_.insert(std::move(line));
     }
     if (withheld != 0) {
         logger.LogWarning("Warning: " + std::to_string(withheld) + " more warning and error lines of the library");
@@ -543,7 +564,7 @@ void KvoSession::Clear()
     }
     loadedFiles_.clear();
     workspacePath_.clear();
-    passedOnLines_.clear();
+    libraryLineCounts_.clear();
     if (configuration_ != nullptr) {
         configuration_->ClearFiles();
     }

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 class ConfigurationFile;
@@ -151,8 +151,10 @@ public:
     // listed already, no row reads it or the library refused it; a file that
     // failed is not left registered. After the load, whether it succeeded or
     // not, the warning and error lines it added to the diagnostic library's
-    // log are passed on, each line once until Clear: a build reads every
-    // document again and repeats the lines of the files loaded before.
+    // log are passed on, each once and marked with the file's name: a build
+    // reads every document again and repeats the lines of the files loaded
+    // before, which are left out (a file whose lines have the same texts as
+    // an earlier file's still shows them).
     LoadOutcome LoadFile(const std::string& path, size_t number, size_t count, bool load,
                          const std::vector<std::string>* exclusions);
 
@@ -218,10 +220,12 @@ public:
 
 private:
     // Logs the warning and error lines that the diagnostic library's log
-    // gained since it held before and that were not passed on yet: at most
-    // MaxLibraryLinesPerLoad of them, then one warning with the count of the
-    // rest ("Warning: 12 more warning and error lines of the library").
-    void PassOnLibraryLines(const std::string& before);
+    // gained since it held before, other than the repeats of the lines of
+    // the loads before, each text once with " (in " and the name of the
+    // file at path and ")" after it: at most MaxLibraryLinesPerLoad of them,
+    // then one warning with the count of the rest ("Warning: 12 more warning
+    // and error lines of the library").
+    void PassOnLibraryLines(const std::string& before, const std::string& path);
     // Takes a file that failed to load out of the loaded-files list.
     void ForgetFailedFile(const std::string& path);
     // Records the archive's entries in the configuration (excluded ones not in use).
@@ -246,6 +250,7 @@ private:
     std::function<void()> beforeRead_;
     ReadRunner readRunner_;
     std::unique_ptr<XmlDocumentRoot> documentRoot_;
-    // The library's lines passed on since the last Clear.
-    std::unordered_set<std::string> passedOnLines_;
+    // Of each text of the library's lines since the last Clear, how often
+    // the loads brought it (a build repeats them all).
+    std::unordered_map<std::string, size_t> libraryLineCounts_;
 };

@@ -6,6 +6,7 @@
 #include "KVO.h"
 
 #include "LibraryText.h"
+#include "views/ParamTreeRows.h"
 #include "views/ParamValueEdit.h"
 
 #include "quarvel/IDiagnoseLib.h"
@@ -317,6 +318,17 @@ void KVO::CommitParamEdit()
         item->setText(1, edit.savedText);
         logger.LogWarning("Warning: value not changed, " + checked.reason);
         return;
+    }
+    // The number the parameter holds already, typed in another form ("0"
+    // over "0x00"), changes nothing.
+    if (record.vtabValue == nullptr && kind != ParamValueEdit::Kind::Float) {
+        const bool negative = kind == ParamValueEdit::Kind::Signed && checked.integer < 0;
+        const std::string typedHex =
+            ParamTreeRows::IntegerHexText(static_cast<uint64_t>(checked.integer), negative, bits);
+        if (typedHex == ParamTreeRows(true, false).ValueText(record.param)) {
+            item->setText(1, edit.savedText);
+            return;
+        }
     }
     const std::string& value = checked.value;
     if (record.vtabValue == nullptr) {

@@ -2,6 +2,7 @@
 
 #include "views/ParamValueEdit.h"
 
+#include "quarvel/DiagTypes.h"
 #include "quarvel/IParam.h"
 #include "quarvel/IVTabValue.h"
 
@@ -61,16 +62,11 @@ std::optional<uint64_t> HexLiteralValue(std::string_view text)
     return value;
 }
 
-// "0x" and the number's upper-case hex digits, at least two. A negative
-// number shows its two's complement in 32 bits, or in 64 when the parameter
-// is longer than 32 bits or the number needs them.
-std::string IntegerHexText(uint64_t number, bool negative, uint32_t bitLength)
+// An integer data type of 8 to 64 bits, signed or not.
+bool IsWholeNumberType(uint32_t dataTypeCode)
 {
-    constexpr uint64_t smallest32 = uint64_t(0) - (uint64_t(1) << 31);
-    if (negative && bitLength <= 32 && number >= smallest32) {
-        number &= 0xFFFFFFFFu;
-    }
-    return ToHexByteText64(number);
+    return dataTypeCode >= static_cast<uint32_t>(ParamDataType::Uint8) &&
+           dataTypeCode <= static_cast<uint32_t>(ParamDataType::Int64);
 }
 
 // Selecting a case gives a conditional parameter that case's bit length.
@@ -129,6 +125,17 @@ std::string ParamTreeRows::ValueText(IParam* param) const
     if (ParamValueEdit::KindOf(param->GetDataTypeCode()) == ParamValueEdit::Kind::Float) {
         return GetParamValueHex(param);
     }
+    // A whole number without a value shows in the form of one with a value
+    // when its bytes say 0.
+    const uint32_t bitLength = param->GetBitLength();
+    if (value.empty() && IsWholeNumberType(param->GetDataTypeCode()) && bitLength >= 1 && bitLength <= 64 &&
+        param->GetArraySizeMin() <= 1 && !param->IsConditional() && param->GetChildCount() == 0) {
+        const std::string bytes = GetParamValueHex(param);
+        if (!bytes.empty() && bytes.find_first_not_of('0') == std::string::npos) {
+            return IntegerHexText(0, false, bitLength);
+        }
+        return bytes;
+    }
     // A number shows in one form however it was written: "1", "0x1" and
     // "0x0001" all give "0x01".
     if (IsDecimalNumber(value)) {
@@ -140,6 +147,18 @@ std::string ParamTreeRows::ValueText(IParam* param) const
         return IntegerHexText(*number, false, param->GetBitLength());
     }
     return GetParamValueHex(param);
+}
+
+std::string ParamTreeRows::IntegerHexText(uint64_t number, bool negative, uint32_t bitLength)
+{
+    const uint32_t bits = bitLength == 0 ? 32 : std::min<uint32_t>(bitLength, 64);
+    if (negative && bits < 64) {
+        const uint64_t smallest = uint64_t(0) - (uint64_t(1) << (bits - 1));
+        if (number >= smallest) {
+            number &= (uint64_t(1) << bits) - 1;
+        }
+    }
+    return ToHexByteText64(number);
 }
 
 std::string ParamTreeRows::EntryValueText(const IVTabValue* entry) const

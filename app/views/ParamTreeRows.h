@@ -68,10 +68,19 @@ public:
     // bytes; a whole number, decimal (optional "-", digits, C suffix; a lone
     // "-" is 0) or a hex literal ("0x" and digits), shows as "0x" and all its
     // upper-case hex digits, at least two, whichever way it was written (a
-    // negative number as its two's complement in 32 bits, or in 64 for a
-    // parameter longer than 32 bits or a number below the 32-bit range); any
-    // other text, and a number beyond 64 bits, as the encoded bytes.
+    // negative number as the bits the parameter holds, IntegerHexText); a
+    // parameter of an integer type, 1 to 64 bits and no value, whose bytes are
+    // all 0, as "0x00"; any other text, and a number beyond 64 bits, as the
+    // encoded bytes.
     std::string ValueText(IParam* param) const;
+
+    // A whole number as the value column shows it in hex for a parameter of
+    // bitLength bits: "0x" and its upper-case hex digits, at least two. A
+    // negative number shows as the two's complement in the parameter's bits
+    // ("0xFFF" for -1 in 12 bits); a length of 0 counts as 32 bits, one past
+    // 64 as 64; a number below the signed range of those bits shows its
+    // 64-bit pattern.
+    static std::string IntegerHexText(uint64_t number, bool negative, uint32_t bitLength);
 
     // The entry's range start in decimal, " - " and the end when they differ;
     // with values in hex a single value as ToHexByteText. Empty for null.

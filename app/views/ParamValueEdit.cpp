@@ -169,24 +169,28 @@ ParamValueEdit::Result ParamValueEdit::Check(std::string_view typed, Kind kind, 
     if (negative && kind == Kind::Unsigned) {
         return Refused(Quoted(typed) + " is negative and the parameter is unsigned");
     }
+    const uint32_t bits = ValueBits(bitLength);
+    const uint64_t all = bits >= 64 ? std::numeric_limits<uint64_t>::max() : (uint64_t(1) << bits) - 1;
+    const uint64_t largest = all >> 1;
+    const int64_t smallest = -static_cast<int64_t>(largest) - 1;
+    const std::string range =
+        kind == Kind::Unsigned ? "0 to " + std::to_string(all) : std::to_string(smallest) + " to " + std::to_string(largest);
+    const std::string held =
+        kind == Kind::Signed ? "signed " + std::to_string(bits) + "-bit values" : std::to_string(bits) + " bits";
+    const std::string refusedRange = Quoted(typed) + ": the parameter holds " + held + " (" + range + ")";
+    // A number beyond 64 bits lies past every parameter's range.
     uint64_t magnitude = 0;
     const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, hex ? 16 : 10);
     (void)stop;
     if (error != std::errc()) {
-        return Refused(Quoted(typed) + ": a parameter value has at most 64 bits");
+        return Refused(refusedRange);
     }
-    const uint32_t bits = ValueBits(bitLength);
-    const uint64_t all = bits >= 64 ? std::numeric_limits<uint64_t>::max() : (uint64_t(1) << bits) - 1;
     bool fits = true;
     int64_t integer = 0;
-    std::string range;
     if (kind == Kind::Unsigned) {
         fits = magnitude <= all;
         integer = static_cast<int64_t>(magnitude);
-        range = "0 to " + std::to_string(all);
     } else {
-        const uint64_t largest = all >> 1;
-        const int64_t smallest = -static_cast<int64_t>(largest) - 1;
         if (negative) {
             // The smallest number has no positive counterpart to negate.
             fits = magnitude <= largest + 1;
@@ -196,12 +200,9 @@ ParamValueEdit::Result ParamValueEdit::Check(std::string_view typed, Kind kind, 
             fits = hex ? magnitude <= all : magnitude <= largest;
             integer = static_cast<int64_t>(magnitude);
         }
-        range = std::to_string(smallest) + " to " + std::to_string(largest);
     }
     if (!fits) {
-        const std::string held =
-            kind == Kind::Signed ? "signed " + std::to_string(bits) + "-bit values" : std::to_string(bits) + " bits";
-        return Refused(Quoted(typed) + ": the parameter holds " + held + " (" + range + ")");
+        return Refused(refusedRange);
     }
     Result result;
     result.integer = integer;

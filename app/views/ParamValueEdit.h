@@ -52,7 +52,8 @@ public:
     // with a point and an optional exponent, finite, and within the range of
     // a 32-bit float for a parameter of at most 32 bits. Anything else is
     // refused: no character is dropped, no sign ignored, nothing cut; a
-    // number beyond 64 bits is refused whatever the parameter's length.
+    // number beyond 64 bits is refused whatever the parameter's length, with
+    // the parameter's range as for any other number past it.
     static Result Check(std::string_view typed, Kind kind, uint32_t bitLength, bool valuesInHex);
 
     // The bits a value of a parameter of bitLength bits may take: the length,

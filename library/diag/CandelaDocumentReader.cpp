@@ -26,6 +26,7 @@ bool CDiagnoseLib::ProcessCandelaDocuments()
         }
         result = true;
         start = platform::GetTickCount();
+        state.StartDocument();
         SetSourceFormatVersion("CANDELA_" + document->GetAttribute("dtdvers"));
         for (const NanoXML* ecuDocument : document->GetChildren()) {
             if (ecuDocument->GetName() != "ECUDOC") {

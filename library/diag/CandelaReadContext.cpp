@@ -29,6 +29,12 @@ void CandelaBuildState::NoteNotRead(const NanoXML& element)
             "; others of this kind are not named\r\n";
 }
 
+void CandelaBuildState::StartDocument()
+{
+    written_.clear();
+    kindsNotRead_.clear();
+}
+
 bool CandelaBuildState::TakeObject()
 {
     if (objects_.Take()) {

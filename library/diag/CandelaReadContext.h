@@ -41,11 +41,15 @@ public:
     // elements: the number of elements of the documents the build reads.
     explicit CandelaBuildState(CandelaReadLimits limits = CandelaReadLimits(), uint64_t elements = 0);
 
-    // Appends the line to the log unless the same line was written before.
+    // Appends the line to the log unless the same line was written before
+    // for the same document.
     void Warn(const std::string& line);
-    // One line for the first element of each kind that is not read, naming
-    // its kind and where it stands.
+    // One line for the first element of each kind that is not read in a
+    // document, naming its kind and where it stands.
     void NoteNotRead(const NanoXML& element);
+    // Starts the lines of the next document: each file's own lines show,
+    // also where an earlier file had the same.
+    void StartDocument();
     // Counts one object; false, with one error line, once the limit is reached.
     bool TakeObject();
     bool IsExhausted() const { return exhausted_; }

@@ -205,6 +205,12 @@ NetLoadResult NetConfig::LoadAndConvert(NetFileType type, const Path* path)
     const bool loaded = file->Load(OrEmpty(path));
     if (format->keptAfterLoad) {
         files_.back().loaded = loaded;
+        // The budget counts what is loaded: a broken file must not block
+        // every later load of the configuration.
+        if (!loaded) {
+            files_.back().budgetBytes = 0;
+            loadBudget_->GiveBack(taken);
+        }
     }
     log_ = file->GetLog();
     if (!loaded) {

@@ -11,7 +11,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -306,12 +305,8 @@ bool UnloadLibrary(LibraryHandle library)
 
 namespace {
 
-// The C library's own top pad, which the last holder gives back.
-constexpr int kDefaultTopPad = 128 * 1024;
-
 struct HeapAdvice {
     std::mutex lock;
-    int holders = 0;
     std::uintptr_t advisedEnd = 0; // the heap's end at the last request; 0 before the first
 };
 
@@ -343,6 +338,29 @@ void AdviseUpTo(HeapAdvice& state, std::uintptr_t end)
 #endif
     }
     state.advisedEnd = end;
+}
+
+// A block this large comes from the heap once the C library has raised its
+// mapping threshold by itself (after the first such block is freed), and its
+// top keeps it when it is freed (below the trim threshold raised with it).
+constexpr std::size_t kHeapReserve = (std::size_t(32) << 20) - (std::size_t(1) << 20);
+
+// Grows the heap by a reserve that nothing has written yet, asks for huge
+// pages behind it and gives it back to the heap's top, from which the next
+// small objects are taken: their pages then come as huge pages when they are
+// first written. Only blocks are taken and freed, no setting is changed: the
+// first block, mapped apart, raises the threshold as any freed block of its
+// size does, and the second comes from the heap.
+void ReserveAndAdvise(HeapAdvice& state)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        void* block = std::malloc(kHeapReserve);
+        if (block == nullptr) {
+            return;
+        }
+        AdviseUpTo(state, HeapEnd());
+        std::free(block);
+    }
 }
 
 } // namespace
@@ -379,13 +397,9 @@ HeapHugePages::HeapHugePages()
     }
     HeapAdvice& state = HeapAdviceState();
     std::lock_guard<std::mutex> guard(state.lock);
-    if (state.holders++ == 0) {
-        // Large steps leave most of each step unwritten until Advise asks
-        // for huge pages behind it.
-        ::mallopt(M_TOP_PAD, static_cast<int>(HeapGrowthStep));
-    }
     // What the heap held before was mostly written already; its growth counts.
     AdviseUpTo(state, HeapEnd());
+    ReserveAndAdvise(state);
 }
 
 HeapHugePages::~HeapHugePages()
@@ -396,9 +410,6 @@ HeapHugePages::~HeapHugePages()
     HeapAdvice& state = HeapAdviceState();
     std::lock_guard<std::mutex> guard(state.lock);
     AdviseUpTo(state, HeapEnd());
-    if (--state.holders == 0) {
-        ::mallopt(M_TOP_PAD, kDefaultTopPad);
-    }
 }
 
 void HeapHugePages::Advise()
@@ -408,7 +419,12 @@ void HeapHugePages::Advise()
     }
     HeapAdvice& state = HeapAdviceState();
     std::lock_guard<std::mutex> guard(state.lock);
+    const std::uintptr_t advised = state.advisedEnd;
     AdviseUpTo(state, HeapEnd());
+    // The heap grew: the reserve is used up.
+    if (state.advisedEnd > advised) {
+        ReserveAndAdvise(state);
+    }
 }
 
 // ---- Large memory blocks -----------------------------------------------------------

@@ -99,20 +99,23 @@ std::string GetExecutableFolder();
 // ---- Huge pages behind the heap ------------------------------------------------
 
 // While one lives, the C library's main heap (the heap of the program's first
-// thread) grows in steps of HeapGrowthStep bytes, and Advise asks the system
-// to back what it grew by since the last call with transparent huge pages,
-// where the system offers them only on request: a builder of millions of
-// small objects then takes a page fault per 2 MiB rather than per 4 KiB when
-// it first writes them. The builder holds one while it builds and calls
-// Advise every few thousand objects: a 2 MiB range written before the request
-// stays in small pages. Without such pages on request (or under the address
-// sanitizer, whose allocator has no such heap) nothing changes. For the
-// program's own thread only; the request outlives the holder, the large
-// steps end with the last holder.
+// thread) keeps a reserve of about 31 MiB at its top that nothing has written
+// yet, and Advise asks the system to back what the heap grew by since the
+// last call with transparent huge pages, where the system offers them only on
+// request: a builder of millions of small objects then takes a page fault per
+// 2 MiB rather than per 4 KiB when it first writes them. The builder holds
+// one while it builds and calls Advise every few thousand objects, which
+// lays a new reserve once the heap had to grow: a 2 MiB range written before
+// the request stays in small pages. The reserve is a block taken and freed,
+// no setting of the allocator is changed (a setting such as the heap's top
+// pad would turn off the C library's own adjustment of the size from which
+// blocks are mapped apart for the rest of the process, and every large
+// block would then be a fresh mapping). Without such pages on request (or
+// under the address sanitizer, whose allocator has no such heap) nothing
+// changes. For the program's own thread only; the request outlives the
+// holder.
 class HeapHugePages {
 public:
-    static constexpr std::size_t HeapGrowthStep = std::size_t(256) << 20;
-
     HeapHugePages();
     ~HeapHugePages();
     HeapHugePages(const HeapHugePages&) = delete;

@@ -315,9 +315,13 @@ void ConverterTest::warningsOfTheLoadsArePrintedOnce()
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     const QString warning = QStringLiteral("ODX Warning: no base or ECU variant in ");
-    QCOMPARE(LogTexts(run.log).filter(warning), (QStringList{warning + paths[0], warning + paths[1], warning + paths[2]}));
+    QStringList marked;
     for (const QString& path : paths) {
-        QVERIFY(HasLogEntry(run.log, "WRN", warning + path));
+        marked << warning + path + " (in " + QFileInfo(path).fileName() + ")";
+    }
+    QCOMPARE(LogTexts(run.log).filter(warning), marked);
+    for (const QString& path : paths) {
+        QVERIFY(HasLogEntry(run.log, "WRN", warning + path + " (in " + QFileInfo(path).fileName() + ")"));
         QCOMPARE(run.console.count(warning + path), 1);
     }
     QVERIFY(QFile::exists(out));

@@ -51,6 +51,7 @@ private slots:
     void editedValueKeepsItsForm();
     void valueEditorStartsFromZero_data();
     void valueEditorStartsFromZero();
+    void hexShowsTheBitsHeld();
     void validationTouchesOnlyTheEditedCell();
     void secondEditorRestoresTheFirst();
     void valuesInHexChangeDropsTheValueEdit();
@@ -437,6 +438,55 @@ void DiagEditTest::valueEditorStartsFromZero()
     window.CommitItemEdit();
     QCOMPARE(item->text(1), cell);
     QVERIFY(log.lines.filter(QStringLiteral("changed to: ")).isEmpty());
+    QVERIFY(!TitleMarked(window));
+}
+
+void DiagEditTest::hexShowsTheBitsHeld()
+{
+    FakeParam* untyped = nullptr;
+    const auto shown = ShowReadVin(
+        [&untyped](GatewayModel& model) {
+            const struct {
+                const char* name;
+                uint32_t bits;
+                ParamDataType type;
+            } negatives[] = {
+                {"S8", 8, ParamDataType::Int8},
+                {"S12", 12, ParamDataType::Int16},
+                {"S16", 16, ParamDataType::Int16},
+            };
+            for (const auto& negative : negatives) {
+                model.positive->AddParam(negative.name, negative.bits, "-1")
+                    ->SetDataTypeCode(static_cast<uint32_t>(negative.type));
+            }
+            untyped = model.positive->AddParam("Untyped", 16, "");
+            untyped->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Uint16));
+        },
+        true);
+    TestWindow& window = *shown->window;
+    QTreeWidget* tree = KvoTestAccess::Form(window).treeWidget_Pos;
+    const QStringList names{"S8", "S12", "S16", "Untyped"};
+    const QStringList texts{"0xFF", "0xFFF", "0xFFFF", "0x00"};
+    for (int i = 0; i < names.size(); ++i) {
+        QTreeWidgetItem* item = ItemAt(tree, {names[i]});
+        QVERIFY(item != nullptr);
+        QCOMPARE(item->text(1), texts[i]);
+    }
+
+    // The number held, typed in another form, changes nothing.
+    QTreeWidgetItem* item = ItemAt(tree, {"Untyped"});
+    tree->setCurrentItem(item);
+    KvoTestAccess::EditParam(window, tree, shown->model.positive, 1);
+    QLineEdit* editor = Editor(item, 1);
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), QStringLiteral("0x00"));
+    TestLogCapture log;
+    editor->setText(QStringLiteral("0"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(Editor(item, 1) == nullptr);
+    QCOMPARE(item->text(1), QStringLiteral("0x00"));
+    QVERIFY(log.lines.filter(QStringLiteral("changed to: ")).isEmpty());
+    QCOMPARE(QString::fromLatin1(untyped->GetValueStr()), QString());
     QVERIFY(!TitleMarked(window));
 }
 

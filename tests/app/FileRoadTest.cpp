@@ -74,6 +74,9 @@ private slots:
     void progressMovesAsTheFilesAreRead();
     void saveUsesTheWorkspacePath();
     void aWarningOfALoadReachesTheLogWindowOnce();
+    void equalWarningsOfTwoFilesEachShow();
+    void corpusFilesOfEqualWarningsEachShow_data();
+    void corpusFilesOfEqualWarningsEachShow();
     void aWorkspaceOpensOntoTheTabOfItsContent();
 };
 
@@ -691,7 +694,76 @@ void FileRoadTest::aWarningOfALoadReachesTheLogWindowOnce()
 
     const QString warning = QStringLiteral("ODX Warning: no base or ECU variant in ");
     const QStringList shown = form.textBrowser_Log->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(shown.filter(warning), (QStringList{warning + first, warning + second}));
+    QCOMPARE(shown.filter(warning),
+             (QStringList{warning + first + " (in first.odx-cs)", warning + second + " (in second.odx-cs)"}));
+}
+
+namespace {
+
+// The lines of the log window marked with the file name.
+QStringList LinesOfFile(const Ui::KVOClass& form, const QString& name)
+{
+    return form.textBrowser_Log->toPlainText().split(QLatin1Char('\n')).filter(" (in " + name + ")");
+}
+
+} // namespace
+
+void FileRoadTest::equalWarningsOfTwoFilesEachShow()
+{
+    // Shown, the window reads on a thread of its own: what the readers keep
+    // per thread ends with it, and the library can be unloaded afterwards.
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    // The same parameter without its data object in both: warnings of equal texts.
+    const QByteArray odx = OdxWithRequestParams(OdxValueParam("p", 1, "", "missing"), QByteArray());
+    const QString first = Path("first.odx-d");
+    const QString second = Path("second.odx-d");
+    QVERIFY(WriteTestFile(first, odx));
+    QVERIFY(WriteTestFile(second, odx));
+    window->OpenFileList({first, second});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(2));
+
+    const QStringList ofFirst = LinesOfFile(form, "first.odx-d");
+    QVERIFY(!ofFirst.isEmpty());
+    QStringList expected;
+    for (QString line : ofFirst) {
+        expected << line.replace(QStringLiteral(" (in first.odx-d)"), QStringLiteral(" (in second.odx-d)"));
+    }
+    QCOMPARE(LinesOfFile(form, "second.odx-d"), expected);
+}
+
+void FileRoadTest::corpusFilesOfEqualWarningsEachShow_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("firstLines");
+    QTest::addColumn<int>("secondLines");
+    const QString corpus = QStringLiteral(QUARVEL_CORPUS_DIR);
+    const QString cdd = corpus + "/cdd/cantools/tests/files/cdd/";
+    const QString odx = corpus + "/odx/classic-diagnostic-adapter/testcontainer/odx/base/";
+    QTest::newRow("CANdela") << cdd + "example.cdd" << cdd + "le-example.cdd" << 3 << 3;
+    QTest::newRow("ODX") << odx + "DMC_DoIP.odx-d" << odx + "UDS_Ethernet_DoIP.odx-d" << 4 << 4;
+}
+
+void FileRoadTest::corpusFilesOfEqualWarningsEachShow()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, firstLines);
+    QFETCH(int, secondLines);
+    if (!QFileInfo::exists(first) || !QFileInfo::exists(second)) {
+        QSKIP("the corpus files are absent");
+    }
+    // Shown, the window reads on a thread of its own: what the readers keep
+    // per thread ends with it, and the library can be unloaded afterwards.
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    window->OpenFileList({first, second});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(2));
+    QCOMPARE(LinesOfFile(form, QFileInfo(first).fileName()).size(), firstLines);
+    QCOMPARE(LinesOfFile(form, QFileInfo(second).fileName()).size(), secondLines);
 }
 
 void FileRoadTest::aWorkspaceOpensOntoTheTabOfItsContent()

@@ -390,12 +390,14 @@ void KvoSessionTest::libraryWarningsArePassedOnOnce()
         QVERIFY(session.LoadFile(Bytes(paths[i]), size_t(i) + 1, 3, true, nullptr).loaded);
     }
     const QString warning = QStringLiteral("ODX Warning: no base or ECU variant in ");
-    QCOMPARE(log.lines.filter(warning),
-        (QStringList{warning + paths[0], warning + paths[1], warning + paths[2]}));
+    QStringList marked;
+    for (int i = 0; i < paths.size(); ++i) {
+        marked << warning + paths[i] + " (in " + QFileInfo(paths[i]).fileName() + ")";
+    }
+    QCOMPARE(log.lines.filter(warning), marked);
     // Each after the line that ends its own file's load.
-    QVERIFY(log.InOrder({"Loading file 1 of 3: ", "File processing time: ", warning + paths[0],
-        "Loading file 2 of 3: ", "File processing time: ", warning + paths[1], "Loading file 3 of 3: ",
-        "File processing time: ", warning + paths[2]}));
+    QVERIFY(log.InOrder({"Loading file 1 of 3: ", "File processing time: ", marked[0], "Loading file 2 of 3: ",
+        "File processing time: ", marked[1], "Loading file 3 of 3: ", "File processing time: ", marked[2]}));
     for (int i = 0; i < log.lines.size(); ++i) {
         if (log.lines[i].startsWith(warning)) {
             QCOMPARE(log.levels[i], NanoLogger::Warning);
@@ -408,7 +410,7 @@ void KvoSessionTest::libraryWarningsArePassedOnOnce()
     session.Clear();
     log.Clear();
     QVERIFY(session.LoadFile(Bytes(paths[1]), 1, 1, true, nullptr).loaded);
-    QCOMPARE(log.lines.filter(warning), QStringList{warning + paths[1]});
+    QCOMPARE(log.lines.filter(warning), QStringList{marked[1]});
 }
 
 void KvoSessionTest::aFailedLoadPassesOnItsOwnLines()
@@ -468,7 +470,8 @@ void KvoSessionTest::aFloodOfLibraryLinesIsCut()
     log.Clear();
     QVERIFY(session.LoadFile(Bytes(quiet), 2, 2, true, nullptr).loaded);
     const int secondTime = log.Find(QStringLiteral("File processing time: "));
-    QCOMPARE(log.lines.mid(secondTime + 1), QStringList{"ODX Warning: no base or ECU variant in " + quiet});
+    QCOMPARE(log.lines.mid(secondTime + 1),
+        QStringList{"ODX Warning: no base or ECU variant in " + quiet + " (in quiet.odx-cs)"});
 }
 
 void KvoSessionTest::workspaceAsksForTheViewOfItsContent()

@@ -84,6 +84,8 @@ class ParamTreeRowsTest : public QObject {
 private slots:
     void valueText_data();
     void valueText();
+    void untypedWholeNumber_data();
+    void untypedWholeNumber();
     void floatValueText_data();
     void floatValueText();
     void columns();
@@ -121,7 +123,7 @@ void ParamTreeRowsTest::valueText_data()
     const QByteArray none;
     const QByteArray abc("abc");
     QTest::newRow("empty, decimal") << "" << false << 16u << none << "0";
-    QTest::newRow("empty, hex: zero bytes of its length") << "" << true << 16u << none << "0000";
+    QTest::newRow("empty, no integer type, hex: zero bytes of its length") << "" << true << 16u << none << "0000";
     QTest::newRow("empty, hex, length 0") << "" << true << 0u << none << "";
     QTest::newRow("decimal shown as written") << "300" << false << 16u << none << "300";
     QTest::newRow("5 in hex") << "5" << true << 8u << none << "0x05";
@@ -129,7 +131,13 @@ void ParamTreeRowsTest::valueText_data()
     // The whole number, not its low 32 bits, which would show another one.
     QTest::newRow("above 32 bits: the whole number") << "4294967296" << true << 32u << none << "0x100000000";
     QTest::newRow("-1") << "-1" << true << 32u << none << "0xFFFFFFFF";
-    QTest::newRow("-1 in 8 bits: 32-bit pattern") << "-1" << true << 8u << none << "0xFFFFFFFF";
+    // A negative number shows as the bits the parameter holds.
+    QTest::newRow("-1 in 8 bits") << "-1" << true << 8u << none << "0xFF";
+    QTest::newRow("-1 in 12 bits") << "-1" << true << 12u << none << "0xFFF";
+    QTest::newRow("-1 in 16 bits") << "-1" << true << 16u << none << "0xFFFF";
+    QTest::newRow("smallest 8-bit number") << "-128" << true << 8u << none << "0x80";
+    QTest::newRow("-1, length 0: 32 bits") << "-1" << true << 0u << none << "0xFFFFFFFF";
+    QTest::newRow("below the 8-bit range: 64-bit pattern") << "-129" << true << 8u << none << "0xFFFFFFFFFFFFFF7F";
     QTest::newRow("smallest 32-bit number") << "-2147483648" << true << 32u << none << "0x80000000";
     QTest::newRow("below the 32-bit range: 64-bit pattern")
         << "-2147483649" << true << 32u << none << "0xFFFFFFFF7FFFFFFF";
@@ -171,6 +179,42 @@ void ParamTreeRowsTest::valueText()
     QFETCH(QString, expected);
 
     FakeParam param("P", bitLength, value.toStdString());
+    param.SetEncoding(std::vector<unsigned char>(encoding.begin(), encoding.end()));
+    QCOMPARE(QString::fromStdString(ParamTreeRows(hex, true).ValueText(&param)), expected);
+}
+
+void ParamTreeRowsTest::untypedWholeNumber_data()
+{
+    QTest::addColumn<uint32_t>("dataType");
+    QTest::addColumn<uint32_t>("bitLength");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QString>("expected");
+
+    const auto u16 = static_cast<uint32_t>(ParamDataType::Uint16);
+    const auto s8 = static_cast<uint32_t>(ParamDataType::Int8);
+    const auto ascii = static_cast<uint32_t>(ParamDataType::Ascii);
+    const QByteArray none;
+    // Without a value a whole number shows in the form of one with a value.
+    QTest::newRow("u16, hex") << u16 << 16u << none << true << "0x00";
+    QTest::newRow("s8, hex") << s8 << 8u << none << true << "0x00";
+    QTest::newRow("u16, decimal") << u16 << 16u << none << false << "0";
+    // Bytes other than 0 (a value the library keeps elsewhere) show as bytes.
+    QTest::newRow("u16, bytes not 0") << u16 << 16u << QByteArray("\x12\x34") << true << "1234";
+    QTest::newRow("u16, length 0") << u16 << 0u << none << true << "";
+    QTest::newRow("text: its bytes") << ascii << 16u << none << true << "0000";
+}
+
+void ParamTreeRowsTest::untypedWholeNumber()
+{
+    QFETCH(uint32_t, dataType);
+    QFETCH(uint32_t, bitLength);
+    QFETCH(QByteArray, encoding);
+    QFETCH(bool, hex);
+    QFETCH(QString, expected);
+
+    FakeParam param("P", bitLength, "");
+    param.SetDataTypeCode(dataType);
     param.SetEncoding(std::vector<unsigned char>(encoding.begin(), encoding.end()));
     QCOMPARE(QString::fromStdString(ParamTreeRows(hex, true).ValueText(&param)), expected);
 }
@@ -487,16 +531,17 @@ void ParamTreeRowsTest::typedValue_data()
         {"u32 dec: beyond 32 bits", "4294967296", u, 32, false, "",
             ": the parameter holds 32 bits (0 to 4294967295)"},
         {"u32 dec: far beyond", "99999999999999999999999", u, 32, false, "",
-            ": a parameter value has at most 64 bits"},
+            ": the parameter holds 32 bits (0 to 4294967295)"},
         {"length 0: any 32-bit value", "4294967295", u, 0, false, "4294967295", {}},
         {"length 0: beyond 32 bits", "4294967296", u, 0, false, "", ": the parameter holds 32 bits (0 to 4294967295)"},
         // Unsigned, 64 bits: the whole range.
         {"u64 dec: one above 32 bits", "4294967296", u, 64, false, "4294967296", {}},
         {"u64 dec: largest", "18446744073709551615", u, 64, false, "18446744073709551615", {}},
-        {"u64 dec: one above", "18446744073709551616", u, 64, false, "", ": a parameter value has at most 64 bits"},
+        {"u64 dec: one above", "18446744073709551616", u, 64, false, "",
+            ": the parameter holds 64 bits (0 to 18446744073709551615)"},
         {"u64 hex: largest", "FFFFFFFFFFFFFFFF", u, 64, true, "0xFFFFFFFFFFFFFFFF", {}},
         {"u64 hex: beyond 64 bits", "0x10000000000000000", u, 64, false, "",
-            ": a parameter value has at most 64 bits"},
+            ": the parameter holds 64 bits (0 to 18446744073709551615)"},
         {"u64 dec: minus one", "-1", u, 64, false, "", unsignedOnly},
         {"u40 dec: largest", "1099511627775", u, 40, false, "1099511627775", {}},
         {"u40 dec: one above", "1099511627776", u, 40, false, "", ": the parameter holds 40 bits (0 to 1099511627775)"},
@@ -531,7 +576,8 @@ void ParamTreeRowsTest::typedValue_data()
             ": the parameter holds signed 64-bit values (-9223372036854775808 to 9223372036854775807)"},
         {"s64 hex: raw pattern of -1", "0xFFFFFFFFFFFFFFFF", s, 64, false, "0xFFFFFFFFFFFFFFFF", {}},
         {"s64 hex: negative in hex", "-80000001", s, 64, true, "-2147483649", {}},
-        {"s64 dec: far below", "-99999999999999999999", s, 64, false, "", ": a parameter value has at most 64 bits"},
+        {"s64 dec: far below", "-99999999999999999999", s, 64, false, "",
+            ": the parameter holds signed 64-bit values (-9223372036854775808 to 9223372036854775807)"},
         // Floating point.
         {"f32: fraction", "1.5", f, 32, false, "1.5", {}},
         {"f32 hex on: fraction", "1.5", f, 32, true, "1.5", {}},

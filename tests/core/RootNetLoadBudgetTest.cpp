@@ -1,6 +1,7 @@
 // The one load budget of the network configurations of a root: a DBC or LDF
 // load takes its file's size from it before the file is read, a file that
-// does not fit is refused with a line, and a clear or a deletion gives back.
+// does not fit is refused with a line, and a failed load, a clear or a
+// deletion gives back.
 #include "core/Quarvel.h"
 
 #include "netmodel/NetConfig.h"
@@ -73,17 +74,47 @@ TEST(RootNetLoadBudget, ConfigurationsOfOneRootShareIt)
     EXPECT_NE(&alone.GetLoadBudget(), &root.GetNetLoadBudget());
 }
 
-// A failed load keeps its file object and what its load took, until the clear.
-TEST(RootNetLoadBudget, FailedLoadsHoldTheirBytesUntilTheClear)
+// A failed load keeps its file object but gives back what its load took: a
+// valid file then loads where the broken one and it would not fit together.
+TEST(RootNetLoadBudget, FailedLoadsGiveBackTheirBytes)
 {
-    TempFolder folder;
-    const std::string broken = folder.Write("broken.dbc", std::string(kDbc) + "BO_ x\n");
-    Quarvel root;
-    INetConfig* config = root.CreateNetConfig();
-    EXPECT_NE(config->LoadDbc(broken.c_str()), NetLoadResult::Ok);
-    EXPECT_EQ(root.GetNetLoadBudget().GetTaken(), std::filesystem::file_size(broken));
-    config->Clear();
-    EXPECT_EQ(root.GetNetLoadBudget().GetTaken(), 0u);
+    struct Case {
+        const char* name;
+        const char* valid;
+        const char* brokenTail;
+        NetLoadResult (INetConfig::*load)(const char*);
+        size_t (INetConfig::*count)() const;
+    };
+    const Case cases[] = {
+        {"a.dbc", kDbc, "BO_ x\n", &INetConfig::LoadDbc, &INetConfig::GetDbcFileCount},
+        {"a.ldf", kLdf, "Frames {\n", &INetConfig::LoadLdf, &INetConfig::GetLdfFileCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string broken = folder.Write(std::string("broken-") + c.name, std::string(c.valid) + c.brokenTail);
+        const std::string valid = folder.Write(c.name, c.valid);
+        const uint64_t brokenBytes = std::filesystem::file_size(broken);
+        const uint64_t validBytes = std::filesystem::file_size(valid);
+        Quarvel root;
+        LoadBudget& budget = root.GetNetLoadBudget();
+        budget.SetLimit(brokenBytes + validBytes - 1);
+        INetConfig* config = root.CreateNetConfig();
+        EXPECT_NE((config->*c.load)(broken.c_str()), NetLoadResult::Ok);
+        EXPECT_EQ((config->*c.count)(), 1u);
+        EXPECT_EQ(budget.GetTaken(), 0u);
+        EXPECT_EQ((config->*c.load)(valid.c_str()), NetLoadResult::Ok) << config->GetLog();
+        EXPECT_EQ(budget.GetTaken(), validBytes);
+        EXPECT_EQ(config->GetDataBaseCount(), 1u);
+        // The refusal counts only what is loaded.
+        budget.SetLimit(validBytes + validBytes - 1);
+        EXPECT_EQ((config->*c.load)(valid.c_str()), NetLoadResult::Failed);
+        EXPECT_NE(std::string(config->GetLog()).find("and the " + std::to_string(validBytes) + " bytes loaded before"),
+                  std::string::npos)
+            << config->GetLog();
+        config->Clear();
+        EXPECT_EQ(budget.GetTaken(), 0u);
+    }
 }
 
 } // namespace

@@ -785,4 +785,27 @@ TEST(CandelaComponent, NullElementGivesNothing)
     EXPECT_EQ(param.name, "p");
 }
 
+// The first element of each kind not read is named once per document, and a
+// warning line once per document: a second file with the same faults shows
+// its own lines.
+TEST(CandelaBuildState, NamesOncePerDocument)
+{
+    NanoXML element;
+    element.name = "SPECDATAOBJ";
+    CandelaBuildState state{CandelaReadLimits()};
+    const std::string named =
+        "CANDELA Warning: component not read: \"SPECDATAOBJ\" at /SPECDATAOBJ; others of this kind are not named\r\n";
+    const std::string warning = "CANDELA Warning: w\r\n";
+    state.StartDocument();
+    state.NoteNotRead(element);
+    state.NoteNotRead(element);
+    state.Warn(warning);
+    state.Warn(warning);
+    EXPECT_EQ(state.Log(), named + warning);
+    state.StartDocument();
+    state.NoteNotRead(element);
+    state.Warn(warning);
+    EXPECT_EQ(state.Log(), named + warning + named + warning);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -204,8 +205,8 @@ std::uintptr_t HeapEnd()
     return reinterpret_cast<std::uintptr_t>(sbrk(0));
 }
 
-// While a holder lives the heap grows in large steps, and Advise marks what it
-// grew by for huge pages ("hg"); what was allocated stays as it was.
+// A holder lays a reserve at the heap's top marked for huge pages ("hg"), and
+// Advise marks what the heap grew by; what was allocated stays as it was.
 TEST(PlatformHeapHugePages, MarksTheHeapsGrowth)
 {
     if (!platform::HeapHugePages::OfferedOnRequest()) {
@@ -216,8 +217,11 @@ TEST(PlatformHeapHugePages, MarksTheHeapsGrowth)
     std::vector<std::unique_ptr<char[]>> blocks;
     {
         platform::HeapHugePages hugePages;
+        // A reserve at the heap's top, asked for huge pages before anything
+        // writes it.
+        EXPECT_NE(MappingFlags(HeapEnd() - 1).find(" hg"), std::string::npos) << MappingFlags(HeapEnd() - 1);
         // Small blocks come from the heap of this (the first) thread: taken
-        // until the heap grows once.
+        // until the reserve is used up and the heap grows once.
         const std::uintptr_t before = HeapEnd();
         while (HeapEnd() == before && blocks.size() < kMostBlocks) {
             blocks.push_back(std::make_unique<char[]>(kBlock));
@@ -225,7 +229,6 @@ TEST(PlatformHeapHugePages, MarksTheHeapsGrowth)
         }
         const std::uintptr_t grown = HeapEnd();
         ASSERT_GT(grown, before);
-        EXPECT_GE(grown - before, platform::HeapHugePages::HeapGrowthStep);
         EXPECT_EQ(MappingFlags(grown - 1).find(" hg"), std::string::npos);
         hugePages.Advise();
         EXPECT_NE(MappingFlags(grown - 1).find(" hg"), std::string::npos) << MappingFlags(grown - 1);
@@ -233,6 +236,42 @@ TEST(PlatformHeapHugePages, MarksTheHeapsGrowth)
     for (size_t i = 0; i < blocks.size(); ++i) {
         ASSERT_EQ(blocks[i][kBlock - 1], static_cast<char>(i + 1));
     }
+}
+
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// After a holder the allocator works as before it: a large block written and
+// freed is taken again from the heap, whose pages are written already, rather
+// than mapped afresh (a page fault for each of its pages) every time.
+TEST(PlatformHeapHugePages, LeavesTheAllocatorsSettings)
+{
+    if (QUARVEL_ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "the sanitizer's allocator maps large blocks its own way";
+    }
+    {
+        platform::HeapHugePages hugePages;
+        hugePages.Advise();
+    }
+    constexpr size_t kBlock = size_t(4) << 20;
+    constexpr int kRounds = 20;
+    const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const long pagesPerBlock = static_cast<long>(kBlock / pageSize);
+    const long before = MinorFaults();
+    for (int round = 0; round < kRounds; ++round) {
+        auto* block = static_cast<volatile char*>(std::malloc(kBlock));
+        ASSERT_NE(block, nullptr);
+        for (size_t at = 0; at < kBlock; at += pageSize) {
+            block[at] = static_cast<char>(round);
+        }
+        std::free(const_cast<char*>(block));
+    }
+    // Mapped afresh every round, the loop takes kRounds * pagesPerBlock faults.
+    EXPECT_LT(MinorFaults() - before, 4 * pagesPerBlock);
 }
 
 TEST(PlatformLibrary, LoadLookUpUnload)
