@@ -8,7 +8,6 @@
 
 #include "quarvel/IParam.h"
 #include "quarvel/IUDSFunction.h"
-#include "quarvel/IVTabValue.h"
 
 #include <QMessageBox>
 #include <QStatusBar>
@@ -360,23 +359,18 @@ void KVO::SetCaseBoldFromParamKey(IParam* p, IUDSFunction* udsf, QTreeWidget* tr
         }
         selected = conditional->SelectCase(encoded);
     } else {
-        // The entry whose range holds the key's value: start <= value <= end.
-        const uint32_t value = p->GetValue(0);
-        size_t caseIndex = 0;
-        for (size_t i = 0; i < p->GetVTabValueCount(); ++i) {
-            const IVTabValue* entry = p->GetVTabValue(i);
-            if (entry != nullptr && entry->GetRangeStart() <= value && value <= entry->GetRangeEnd()) {
-                caseIndex = i;
-                break;
-            }
-        }
         if (udsf == nullptr || udsf->GetParamCount() < 2) {
             return;
         }
+        // The case that the message's keys choose, by the library's rule.
         for (size_t i = 1; i < udsf->GetParamCount(); ++i) {
             IParam* param = udsf->GetParam(i);
-            if (param != nullptr && param->IsConditional() && param->GetCaseCount() > caseIndex) {
-                selected = param->SelectCase(caseIndex);
+            if (param == nullptr || !param->IsConditional() || param->IsKey()) {
+                continue;
+            }
+            const size_t encoded = param->SelectedCaseIndex();
+            if (param->GetCaseCount() > encoded) {
+                selected = param->SelectCase(encoded);
             }
         }
     }

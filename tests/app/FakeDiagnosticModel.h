@@ -113,8 +113,11 @@ public:
     // case after the last entry's when there is one; else 0.
     size_t SelectedCaseIndex() const override
     {
-        if (!conditional_ || key_ || parent_ == nullptr) {
+        if (!conditional_ || key_) {
             return 0;
+        }
+        if (parent_ == nullptr) {
+            return messageParams_ != nullptr ? MessageCaseIndex(*messageParams_) : 0;
         }
         for (const auto& sibling : parent_->children_) {
             if (!sibling->key_ || sibling.get() == this) {
@@ -199,7 +202,32 @@ public:
     void SetName(const char* name) override { name_ = name; }
     void SetValueStr(const char* text) override { value_ = text; }
 
+    // A top-level parameter of a message: the message's parameters, whose
+    // keys choose its case.
+    void SetMessageParams(const std::vector<std::unique_ptr<FakeParam>>* params) { messageParams_ = params; }
+
 private:
+    // The case that a message's keys choose, as the library's message does:
+    // for each key with entries, in order, its first entry that holds its
+    // value; a later key's overrides an earlier one's; 0 when none holds.
+    static size_t MessageCaseIndex(const std::vector<std::unique_ptr<FakeParam>>& params)
+    {
+        size_t caseIndex = 0;
+        for (const auto& param : params) {
+            if (!param->key_ || param->vtab_.empty()) {
+                continue;
+            }
+            const uint32_t value = static_cast<uint32_t>(std::strtoul(param->value_.c_str(), nullptr, 0));
+            for (size_t i = 0; i < param->vtab_.size(); ++i) {
+                if (param->vtab_[i]->GetRangeStart() <= value && value <= param->vtab_[i]->GetRangeEnd()) {
+                    caseIndex = i;
+                    break;
+                }
+            }
+        }
+        return caseIndex;
+    }
+
     std::string name_;
     uint32_t bitLength_;
     std::string value_;
@@ -216,6 +244,7 @@ private:
     uint32_t dataTypeCode_ = 0;
     std::vector<unsigned char> encoding_;
     std::vector<std::string>* valueReads_ = nullptr; // not owned
+    const std::vector<std::unique_ptr<FakeParam>>* messageParams_ = nullptr; // not owned
     std::vector<std::unique_ptr<FakeParam>> children_;
     std::vector<std::unique_ptr<FakeParam>> cases_;
     std::vector<std::unique_ptr<FakeVTabValue>> vtab_;
@@ -231,6 +260,7 @@ public:
 
     FakeParam* AddParam(std::unique_ptr<FakeParam> param)
     {
+        param->SetMessageParams(&params_);
         params_.push_back(std::move(param));
         return params_.back().get();
     }

@@ -1133,7 +1133,7 @@ uint32_t ClampedKeyValue(double coded)
 // limit is the coded value itself. The texts of limits of the table ("One",
 // "One - Two"); empty for limits of numbers.
 std::string CaseKeyRange(const NanoXML* caseElement, const CParam::VTabList& texts, const NanoXML* keyDop,
-                  uint32_t& start, uint32_t& end)
+                         uint32_t& start, uint32_t& end)
 {
     std::string lowerScratch;
     std::string upperScratch;
