@@ -5,6 +5,7 @@
 #include "arxml/ArxmlPdu.h"
 #include "arxml/ArxmlSignal.h"
 #include "arxml/NetConfigArxmlFile.h"
+#include "netmodel/NetCanFd.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetNumberText.h"
 #include "quarvel/IArxmlCluster.h"
@@ -29,13 +30,6 @@ constexpr uint64_t kExtendedFlag = 0x80000000u;
 // The key that the generic value table leaves out.
 constexpr uint64_t kSkippedKey = 0xFFFFFFFF;
 constexpr uint8_t kUnmarkedEntry = 255;
-// The message attribute and values by which DBC files mark CAN FD frames,
-// and the network attribute that names the bus.
-constexpr const char* kFrameFormat = "VFrameFormat";
-constexpr const char* kStandardFd = "14";
-constexpr const char* kExtendedFd = "15";
-constexpr const char* kBusType = "BusType";
-constexpr const char* kCanFdBus = "CAN FD";
 
 NetProtocol ProtocolOf(ArxmlClusterType type)
 {
@@ -241,7 +235,8 @@ std::unique_ptr<NetMessage> NewMessage(const char* name, const ArxmlFrameData& f
     properties.Append("Size", std::to_string(frame.length));
     if (frame.canFd && type == ArxmlClusterType::Can) {
         // As DBC files mark CAN FD frames.
-        message->Attributes().Append(kFrameFormat, frame.extendedAddressing ? kExtendedFd : kStandardFd);
+        message->Attributes().Append(kNetFrameFormatAttribute,
+                                      frame.extendedAddressing ? kNetExtendedCanFd : kNetStandardCanFd);
     }
     return message;
 }
@@ -448,8 +443,8 @@ void MarkCanFdBus(NetDataBase& database)
         return;
     }
     for (const auto& message : database.GetMessages()) {
-        if (message != nullptr && message->FindAttributeByName(kFrameFormat) != nullptr) {
-            database.Attributes().Append(kBusType, kCanFdBus);
+        if (message != nullptr && message->FindAttributeByName(kNetFrameFormatAttribute) != nullptr) {
+            database.Attributes().Append(kNetBusTypeAttribute, kNetCanFdBus);
             return;
         }
     }

@@ -17,6 +17,7 @@
 #include "dbc/DbcSignal.h"
 #include "dbc/DbcTokens.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "netmodel/NetCanFd.h"
 #include "netmodel/NetDataBase.h"
 #include "util/TextUtil.h"
 
@@ -41,9 +42,7 @@ constexpr uint32_t kMultiplexedSignal = 2;
 constexpr int32_t kMessageObject = 2;
 constexpr int32_t kStringValueType = 3;
 constexpr int32_t kEnumValueType = 4;
-// The message attribute by which DBC tools tell CAN FD frames, with its
-// enumerators as those tools define it.
-constexpr const char* kFrameFormat = "VFrameFormat";
+// The enumerators of the frame format attribute as DBC tools define it.
 constexpr const char* kFrameFormats[] = {"StandardCAN", "ExtendedCAN",    "reserved",      "reserved", "reserved",
                                          "reserved",    "reserved",       "reserved",      "reserved", "reserved",
                                          "reserved",    "reserved",       "reserved",      "reserved", "StandardCAN_FD",
@@ -147,7 +146,7 @@ DbcAttributeDefinition* NetToDbcConverter::DefinitionFor(const std::string& name
         auto made = std::make_unique<DbcAttributeDefinition>();
         made->SetName(name);
         made->SetObjectType(objectType);
-        if (objectType == kMessageObject && name == kFrameFormat) {
+        if (objectType == kMessageObject && name == kNetFrameFormatAttribute) {
             made->SetValueType(kEnumValueType);
             for (const char* format : kFrameFormats) {
                 made->AddDefinitionValue(format);
