@@ -352,6 +352,28 @@ const char* CDiagnoseLib::GetServiceName(uint8_t serviceId) const
     return FindUdsServiceName(serviceId, name) ? name.data() : nullptr;
 }
 
+size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size)
+{
+    return CallWithoutThrow(
+        size_t(0),
+        [&]() -> size_t {
+            auto* own = dynamic_cast<CUDSFunction*>(function);
+            if (own == nullptr) {
+                return function != nullptr ? function->Encode(buffer, size) : 0;
+            }
+            std::string notes;
+            const size_t length = own->Encode(buffer, size, &notes);
+            // A caller that encodes one message again and again adds its lines once.
+            const bool repeated = log_.size() >= notes.size() &&
+                                  log_.compare(log_.size() - notes.size(), notes.size(), notes) == 0;
+            if (!repeated) {
+                log_ += notes;
+            }
+            return length;
+        },
+        FailureLine(log_, "encoding a message", kNoPath));
+}
+
 bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes)
 {
     loadedBytes_ += takenBytes;

@@ -99,6 +99,8 @@ public:
     IExtDocument* GetExtDocument(size_t index) const override;
 
     const char* GetServiceName(uint8_t serviceId) const override;
+    // 0 for null; a message of another model is encoded without lines.
+    size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) override;
 
     // ---- Documents of the model ----------------------------------------------------------
     // A new DiagnoseLib document of the whole model, owned by the caller.

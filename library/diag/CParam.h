@@ -278,6 +278,10 @@ public:
     // The fields of keyed length and the length keys among the parameters
     // and below them, at most MaxParamNesting deep, in message order.
     static void CollectLengthKeys(const ParamList& params, std::vector<CParam*>& fields, std::vector<CParam*>& keys);
+    // The warning line that says the value of a text or byte field goes out
+    // as its first bytes only, the encoders sending no more than the field
+    // holds; empty when it goes out whole or the parameter is no such field.
+    std::string CutValueNote() const;
 
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
     // A new "Param" element: "ValueTable", the children, then

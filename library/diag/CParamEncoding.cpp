@@ -198,6 +198,60 @@ bool WriteBytes(MessageWriter& writer, std::string_view bytes)
     return true;
 }
 
+// The most bytes of its value that a field ended by a mark or by the
+// message sends; 0 when it has no maximum.
+uint64_t BoundedMaximum(const CParam& param)
+{
+    return std::min(param.arraySizeMax, diag_limits::MaxArraySize);
+}
+
+// The most bytes of its value that a field after its byte count sends.
+uint64_t CountableBytes(const CParam& param)
+{
+    return std::min<uint64_t>(LowBitsMask(param.bitLength), diag_limits::MaxEncodedMessageBytes);
+}
+
+// The line that says a text or byte field's value of size bytes goes out as
+// its first bytes only, naming the parameter by its path from the message
+// down; empty when the value goes out whole.
+std::string CutValueLine(const CParam& param, size_t size)
+{
+    uint64_t sent = 0;
+    std::string limit;
+    switch (param.fieldKind) {
+    case ParamFieldKind::ZeroTerminated:
+    case ParamFieldKind::HexFFTerminated:
+    case ParamFieldKind::EndOfPdu:
+        sent = BoundedMaximum(param);
+        if (sent == 0 || size <= sent) {
+            return std::string();
+        }
+        limit = "more than its maximum of " + std::to_string(sent);
+        break;
+    case ParamFieldKind::LeadingLength:
+        sent = CountableBytes(param);
+        if (size <= sent) {
+            return std::string();
+        }
+        limit = LowBitsMask(param.bitLength) <= diag_limits::MaxEncodedMessageBytes
+                    ? "more than its " + std::to_string(param.bitLength) + "-bit byte count can count"
+                    : std::string("more than a message holds");
+        break;
+    default:
+        return std::string();
+    }
+    std::string path = param.name.str();
+    for (const CParam* up = param.GetParentParam(); up != nullptr; up = up->GetParentParam()) {
+        path = up->name.str() + "." + path;
+    }
+    const CUDSFunction* message = param.GetOwner();
+    const std::string where = message != nullptr && !message->name.empty()
+                                  ? " in message \"" + EscapeControlBytes(message->name.view()) + "\""
+                                  : std::string();
+    return "Warning: the value of \"" + EscapeControlBytes(path) + "\"" + where + " takes " + std::to_string(size) +
+           " bytes, " + limit + "; only its first " + std::to_string(sent) + " are sent\r\n";
+}
+
 // The bytes of a string or byte field's value text in the order they are
 // sent: a low-high field sends its last byte first.
 std::string SentValueBytes(const CParam& param)
@@ -210,6 +264,19 @@ std::string SentValueBytes(const CParam& param)
 }
 
 } // namespace
+
+std::string CParam::CutValueNote() const
+{
+    switch (fieldKind) {
+    case ParamFieldKind::ZeroTerminated:
+    case ParamFieldKind::HexFFTerminated:
+    case ParamFieldKind::EndOfPdu:
+    case ParamFieldKind::LeadingLength:
+        return CutValueLine(*this, SentValueBytes(*this).size());
+    default:
+        return std::string();
+    }
+}
 
 bool CParam::IsMuxHolder() const
 {
@@ -543,8 +610,11 @@ void CParam::WriteBoundedBytes(MessageWriter& writer, bool endsMessage)
 {
     RefreshValueText();
     std::string bytes = SentValueBytes(*this);
-    const uint64_t maximum = std::min(arraySizeMax, diag_limits::MaxArraySize);
+    const uint64_t maximum = BoundedMaximum(*this);
     if (maximum != 0 && bytes.size() > maximum) {
+        if (writer.TakesNotes()) {
+            writer.Note(CutValueLine(*this, bytes.size()));
+        }
         bytes.resize(static_cast<size_t>(maximum));
     }
     const uint32_t minimum = std::min(arraySizeMin, diag_limits::MaxArraySize);
@@ -570,8 +640,11 @@ void CParam::WriteCountedBytes(MessageWriter& writer)
 {
     RefreshValueText();
     std::string bytes = SentValueBytes(*this);
-    const uint64_t countable = std::min<uint64_t>(LowBitsMask(bitLength), diag_limits::MaxEncodedMessageBytes);
+    const uint64_t countable = CountableBytes(*this);
     if (bytes.size() > countable) {
+        if (writer.TakesNotes()) {
+            writer.Note(CutValueLine(*this, bytes.size()));
+        }
         bytes.resize(static_cast<size_t>(countable));
     }
     if (!writer.TakeStep()) {

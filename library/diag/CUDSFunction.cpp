@@ -153,7 +153,7 @@ void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const s
 
 } // namespace
 
-size_t CUDSFunction::Encode(unsigned char* buffer, size_t size)
+size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, std::string* notes)
 {
     if (params_.empty()) {
         return 0;
@@ -193,7 +193,9 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size)
         totalBits += param->MinimumBits();
         totalBits = std::min(totalBits, diag_limits::MaxMessageBits + 8);
     }
+    // Every call measures, so the lines come from the measuring pass alone.
     MessageWriter measure(nullptr, 0, diag_limits::MaxEncodedMessageBytes, 0);
+    measure.SetNotes(notes);
     PlaceParams(measure, params_, effective);
     const size_t length = static_cast<size_t>(std::min<uint64_t>(
         std::max((totalBits + 7) / 8, measure.GetExtent()), diag_limits::MaxEncodedMessageBytes));

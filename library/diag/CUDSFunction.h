@@ -43,7 +43,10 @@ public:
     // with a buffer also the bytes, never more than size (or the length when
     // size is 0) and never past the length. Refreshes value texts and selects
     // the case of every conditional parameter.
-    size_t Encode(unsigned char* buffer, size_t size) override;
+    size_t Encode(unsigned char* buffer, size_t size) override { return Encode(buffer, size, nullptr); }
+    // Encode that also appends to notes, when given, a line for each value
+    // that goes out other than as set (a text longer than its field holds).
+    size_t Encode(unsigned char* buffer, size_t size, std::string* notes);
     const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
 
     // ---- Parameters ---------------------------------------------------------------------

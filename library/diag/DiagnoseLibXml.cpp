@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace diaglibxml;
 
@@ -164,16 +166,59 @@ bool AddDiagnoseLibStatistics(const CDiagnoseLib& library, NanoXML* root)
     return true;
 }
 
+namespace {
+
+// The most lines a read of DiagnoseLib documents writes about values cut to
+// their fields, so that a model of many such values keeps its log short.
+constexpr size_t kMaxCutValueLines = 16;
+
+// Adds to lines the line of each value among params, their children and
+// cases, that goes out as its first bytes only, until lines holds one more
+// than kMaxCutValueLines. A document written by hand or by a program may hold
+// a value longer than its field, which the readers of other formats refuse.
+void CollectCutValues(const CParam::ParamList& params, uint32_t depth, std::vector<std::string>& lines)
+{
+    if (depth >= diag_limits::MaxParamNesting) {
+        return;
+    }
+    for (const auto& param : params) {
+        if (lines.size() > kMaxCutValueLines) {
+            return;
+        }
+        std::string line = param->CutValueNote();
+        if (!line.empty()) {
+            lines.push_back(std::move(line));
+        }
+        CollectCutValues(param->GetChildren(), depth + 1, lines);
+        CollectCutValues(param->GetCases(), depth + 1, lines);
+    }
+}
+
+void CollectCutValues(const CECU& ecu, std::vector<std::string>& lines)
+{
+    for (const auto& functionalClass : ecu.GetClassesAsRead()) {
+        for (const auto& service : functionalClass->GetServices()) {
+            service->ForEachFunction([&](const CUDSFunction& function) {
+                CollectCutValues(function.GetParams(), 0, lines);
+            });
+        }
+    }
+}
+
+} // namespace
+
 bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element)
 {
     if (!IsNamed(element, "DiagnoseLib") || element->GetChildCount() == 0) {
         return false;
     }
     bool read = false;
+    std::vector<std::string> cutValues;
     for (const NanoXML* child : element->GetChildren()) {
         if (child->GetName() == "ECU") {
             auto ecu = std::make_unique<CECU>(ReadText(*child, "shortName"));
             if (ecu->ReadXml(child)) {
+                CollectCutValues(*ecu, cutValues);
                 library.AppendEcu(std::move(ecu));
                 read = true;
             }
@@ -183,6 +228,13 @@ bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element)
                 library.AppendExtDocument(std::move(document));
             }
         }
+    }
+    for (size_t i = 0; i < cutValues.size() && i < kMaxCutValueLines; ++i) {
+        library.AppendLog(cutValues[i]);
+    }
+    if (cutValues.size() > kMaxCutValueLines) {
+        library.AppendLog("Warning: more values did not fit; only the first " + std::to_string(kMaxCutValueLines) +
+                          " are listed\r\n");
     }
     return read;
 }

@@ -553,6 +553,10 @@ public:
         default: return nullptr;
         }
     }
+    size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) override
+    {
+        return function != nullptr ? function->Encode(buffer, size) : 0;
+    }
 
 private:
     bool Save(const char* path)

@@ -158,6 +158,7 @@ public:
         const auto found = names_.find(serviceId);
         return found != names_.end() ? found->second.c_str() : nullptr;
     }
+    size_t EncodeFunction(IUDSFunction*, unsigned char*, size_t) override { return 0; }
 
 private:
     std::map<uint8_t, std::string> names_;

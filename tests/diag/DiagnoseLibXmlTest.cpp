@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -622,6 +623,66 @@ TEST(DiagnoseLibXml, DeepNestingIsCut)
     EXPECT_EQ(levels, diag_limits::MaxParamNesting);
     std::unique_ptr<NanoXML> written = library.CreateDiagnoseLibXml();
     EXPECT_NE(written, nullptr);
+}
+
+// The lines of a log that start "Warning: ", each with its CR LF.
+std::string WarningLines(const std::string& log)
+{
+    std::string lines;
+    for (size_t start = 0; start < log.size();) {
+        size_t end = log.find("\r\n", start);
+        end = end == std::string::npos ? log.size() : end + 2;
+        if (log.compare(start, 9, "Warning: ") == 0) {
+            lines += log.substr(start, end - start);
+        }
+        start = end;
+    }
+    return lines;
+}
+
+// A document that holds a text longer than its field (written by a program
+// that set it, or by hand) is read whole; the log says it goes out cut.
+TEST(DiagnoseLibXml, ValuesLongerThanTheirFieldsAreNamed)
+{
+    CDiagnoseLib library;
+    CFunctionalClass* functionalClass =
+        OneEcu(library).AddFunctionalClass(std::make_unique<CFunctionalClass>("C"));
+    CUDSFunction* request = functionalClass->AddService(std::make_unique<CUDSService>("svc"))
+                                ->AddRequest(std::make_unique<CUDSFunction>(nullptr));
+    request->name = "rq";
+    for (int i = 0; i < 18; ++i) {
+        auto param = std::make_unique<CParam>(nullptr, nullptr, "s" + std::to_string(i));
+        param->bitLength = 8;
+        param->fieldKind = ParamFieldKind::ZeroTerminated;
+        param->arraySizeMax = 2;
+        param->valueStr = i < 2 ? "0x414243" : "0x4142";
+        request->AddParam(std::move(param));
+    }
+    std::unique_ptr<NanoXML> document = library.CreateDiagnoseLibXml();
+    CDiagnoseLib restored;
+    restored.AdoptDiagnoseLibElement(document.get());
+    ASSERT_TRUE(restored.Build());
+    const std::string cut = "Warning: the value of \"s0\" in message \"rq\" takes 3 bytes, more than its maximum of 2; "
+                            "only its first 2 are sent\r\n"
+                            "Warning: the value of \"s1\" in message \"rq\" takes 3 bytes, more than its maximum of 2; "
+                            "only its first 2 are sent\r\n";
+    EXPECT_EQ(WarningLines(restored.GetLog()), cut);
+    EXPECT_EQ(restored.GetEcus().at(0)->GetClassesAsRead().at(0)->GetServices().at(0)->GetRequests().front()
+                  ->GetParams().front()->valueStr, "0x414243");
+
+    // Many such values: the first 16 lines and one that says there are more.
+    for (const auto& param : request->GetParams()) {
+        param->valueStr = "0x414243";
+    }
+    document = library.CreateDiagnoseLibXml();
+    CDiagnoseLib many;
+    many.AdoptDiagnoseLibElement(document.get());
+    ASSERT_TRUE(many.Build());
+    const std::string log = WarningLines(many.GetLog());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 17);
+    EXPECT_NE(log.find("\"s15\""), std::string::npos);
+    EXPECT_EQ(log.find("\"s16\""), std::string::npos);
+    EXPECT_NE(log.find("Warning: more values did not fit; only the first 16 are listed\r\n"), std::string::npos);
 }
 
 } // namespace

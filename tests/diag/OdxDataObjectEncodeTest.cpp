@@ -332,8 +332,10 @@ const DataObjectCase kCases[] = {
      "ODX Warning: physical value \"A\" of \"s\" takes 1 byte, fewer than its MIN-LENGTH of 2; it is sent as 0\r\n"},
     {"a value set in the window: padded to the minimum, then the end mark", kSid2E + Default("s", "AB", "zero", "1") + kEnd,
      "s=0x41", "2E 41 00 00 EE", "", ""}, // edits in the window have no peer
-    {"a value set in the window beyond the maximum: its first bytes", kSid2E + Default("s", "AB", "zero", "1") + kEnd,
-     "s=0x414243444546474849", "2E 41 42 43 44 45 46 47 48 EE", "", ""},
+    {"a value set beyond the maximum: its first bytes, with a line", kSid2E + Default("s", "AB", "zero", "1") + kEnd,
+     "s=0x414243444546474849", "2E 41 42 43 44 45 46 47 48 EE", "", // edits have no peer
+     "Warning: the value of \"s\" in message \"rq\" takes 9 bytes, more than its maximum of 8; only its first 8 "
+     "are sent\r\n"},
     {"a field after a string with a byte position of its own",
      kSid2E + Default("s", "AB", "zero", "1") + Default("x", "7", "u8", "4"), "", "2E 41 42 00 07", "2E 41 42 00 07",
      ""},
@@ -635,6 +637,24 @@ bool Apply(CUDSFunction& request, std::string setting)
     return true;
 }
 
+// The bytes of request as EncodedHex gives them, encoded through the
+// library so that its log holds the lines of the encoding.
+std::string EncodedThroughLibrary(CDiagnoseLib& library, CUDSFunction& request)
+{
+    std::string bytes(library.EncodeFunction(&request, nullptr, 0), '\0');
+    library.EncodeFunction(&request, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char byte : bytes) {
+        if (!hex.empty()) {
+            hex += ' ';
+        }
+        hex += digits[static_cast<unsigned char>(byte) >> 4];
+        hex += digits[static_cast<unsigned char>(byte) & 15];
+    }
+    return hex;
+}
+
 // Builds the one document of the params and the dictionary into library and
 // points request at its first request, asserting one ECU and a request (the
 // messages name the case). Call it through ASSERT_NO_FATAL_FAILURE.
@@ -657,7 +677,7 @@ TEST(OdxDataObjectEncode, RequestBytes)
         CUDSFunction* request = nullptr;
         ASSERT_NO_FATAL_FAILURE(BuildRequest(library, c.params, keyed ? withLengthKeys : dictionary, c.name, request));
         ASSERT_TRUE(Apply(*request, c.setValue)) << c.name << ": " << c.setValue;
-        EXPECT_EQ(EncodedHex(request), c.bytes) << c.name;
+        EXPECT_EQ(EncodedThroughLibrary(library, *request), c.bytes) << c.name;
         EXPECT_EQ(ReaderNotes(library.GetLog()), c.notes) << c.name;
     }
 }

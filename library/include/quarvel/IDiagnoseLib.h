@@ -8,6 +8,7 @@
 class IECU;
 class IExtDocument;
 class IFunctionalClass;
+class IUDSFunction;
 class IUDSService;
 
 class IDiagnoseLib {
@@ -60,4 +61,10 @@ public:
 
     // ISO 14229 name of a service identifier; null when it has none.
     virtual const char* GetServiceName(uint8_t serviceId) const = 0;
+
+    // Encodes the message as IUDSFunction::Encode does and appends to the log
+    // a line for each value that goes out other than as set: a text or byte
+    // field longer than its field holds is sent as its first bytes. The
+    // lines of a call that repeats the one before are not appended again.
+    virtual size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) = 0;
 };
