@@ -502,6 +502,8 @@ TEST(CDiagnoseLib, BuildResolvesProxiesOfRequestsAndLaysOutParameters)
     EXPECT_EQ(built.GetPositiveResponses()[0]->GetParams()[1]->GetStartBit(), 8u);
 }
 
+using diagtest::EncodedThroughLibrary;
+using diagtest::HexPairs;
 
 // A text field: its value sent as its bytes, then 0x00, at most maximum bytes.
 std::unique_ptr<CParam> TextField(const std::string& name, uint32_t maximum, const char* value)
@@ -510,24 +512,6 @@ std::unique_ptr<CParam> TextField(const std::string& name, uint32_t maximum, con
     param->fieldKind = ParamFieldKind::ZeroTerminated;
     param->arraySizeMax = maximum;
     return param;
-}
-
-std::string Hex(unsigned char byte)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    return {digits[byte >> 4], digits[byte & 15]};
-}
-
-// The bytes of function encoded through library, as hex pairs without blanks.
-std::string Encoded(CDiagnoseLib& library, CUDSFunction& function)
-{
-    std::string bytes(library.EncodeFunction(&function, nullptr, 0), '\0');
-    library.EncodeFunction(&function, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
-    std::string hex;
-    for (const char byte : bytes) {
-        hex += Hex(static_cast<unsigned char>(byte));
-    }
-    return hex;
 }
 
 TEST(CDiagnoseLib, EncodingSaysWhichValuesAreCut)
@@ -542,28 +526,30 @@ TEST(CDiagnoseLib, EncodingSaysWhichValuesAreCut)
     // A byte field after its 8-bit byte count, of 256 bytes 0x00, 0x01, ...
     std::string bytes;
     for (int i = 0; i < 256; ++i) {
-        bytes += Hex(static_cast<unsigned char>(i));
+        bytes += static_cast<char>(i);
     }
     CParam* counted = request->AddParam(diagtest::MakeParam({"n", 8, 3, 0, 1, ""}));
     counted->fieldKind = ParamFieldKind::LeadingLength;
-    counted->SetValueStr(("0x" + bytes).c_str());
+    std::string hex = HexPairs(bytes);
+    hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
+    counted->SetValueStr(("0x" + hex).c_str());
 
     // Both values are cut, each with its line; the same call again adds none.
-    EXPECT_EQ(Encoded(library, *request), "2E4142" "FF" + bytes.substr(0, 2 * 255));
+    EXPECT_EQ(EncodedThroughLibrary(library, *request), "2E 41 42 FF " + HexPairs(bytes.substr(0, 255)));
     const std::string lines =
         "Warning: the value of \"Record.s\" in message \"rq\" takes 3 bytes, more than its maximum of 2; only its "
         "first 2 are sent\r\n"
         "Warning: the value of \"n\" in message \"rq\" takes 256 bytes, more than its 8-bit byte count can count; "
         "only its first 255 are sent\r\n";
     EXPECT_EQ(library.GetLog(), lines);
-    Encoded(library, *request);
+    EncodedThroughLibrary(library, *request);
     EXPECT_EQ(library.GetLog(), lines);
 
     // The message's own Encode writes no line; a value that fits has none.
     request->Encode(nullptr, 0);
     text->SetValueStr("0x41");
     counted->SetValueStr("0x01");
-    EXPECT_EQ(Encoded(library, *request), "2E4100" "0101");
+    EXPECT_EQ(EncodedThroughLibrary(library, *request), "2E 41 00 01 01");
     EXPECT_EQ(library.GetLog(), lines);
     EXPECT_EQ(library.EncodeFunction(nullptr, nullptr, 0), 0u);
 
@@ -573,7 +559,7 @@ TEST(CDiagnoseLib, EncodingSaysWhichValuesAreCut)
         wide.AddParam(TextField("t" + std::to_string(i), 1, "0x4142"));
     }
     library.Clear();
-    Encoded(library, wide);
+    EncodedThroughLibrary(library, wide);
     const std::string log = library.GetLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 17);
     EXPECT_NE(log.find("\"t15\""), std::string::npos);

@@ -2,6 +2,7 @@
 // and its encoders.
 #pragma once
 
+#include "diag/CDiagnoseLib.h"
 #include "diag/CECU.h"
 #include "diag/CParam.h"
 #include "diag/CUDSFunction.h"
@@ -54,16 +55,13 @@ inline std::unique_ptr<CUDSService> MakeServiceWithRequest(const std::string& na
     return service;
 }
 
-// The bytes a function encodes to, as upper-case hex pairs separated by blanks.
-inline std::string EncodedHex(CUDSFunction& function, size_t bufferSize = 0)
+// Bytes as upper-case hex pairs separated by blanks.
+inline std::string HexPairs(const std::string& bytes)
 {
-    const size_t length = function.Encode(nullptr, 0);
-    std::string buffer(bufferSize != 0 ? bufferSize : length, '\xAA');
-    function.Encode(reinterpret_cast<unsigned char*>(buffer.data()), bufferSize);
     static const char digits[] = "0123456789ABCDEF";
     std::string text;
-    for (size_t i = 0; i < buffer.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(buffer[i]);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
         if (i != 0) {
             text += ' ';
         }
@@ -71,6 +69,24 @@ inline std::string EncodedHex(CUDSFunction& function, size_t bufferSize = 0)
         text += digits[byte & 15];
     }
     return text;
+}
+
+// The bytes a function encodes to, as upper-case hex pairs separated by blanks.
+inline std::string EncodedHex(CUDSFunction& function, size_t bufferSize = 0)
+{
+    const size_t length = function.Encode(nullptr, 0);
+    std::string buffer(bufferSize != 0 ? bufferSize : length, '\xAA');
+    function.Encode(reinterpret_cast<unsigned char*>(buffer.data()), bufferSize);
+    return HexPairs(buffer);
+}
+
+// The bytes of function encoded through library, as EncodedHex gives them;
+// the library's log then holds the lines of the encoding.
+inline std::string EncodedThroughLibrary(CDiagnoseLib& library, CUDSFunction& function)
+{
+    std::string bytes(library.EncodeFunction(&function, nullptr, 0), '\0');
+    library.EncodeFunction(&function, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    return HexPairs(bytes);
 }
 
 } // namespace diagtest

@@ -637,24 +637,6 @@ bool Apply(CUDSFunction& request, std::string setting)
     return true;
 }
 
-// The bytes of request as EncodedHex gives them, encoded through the
-// library so that its log holds the lines of the encoding.
-std::string EncodedThroughLibrary(CDiagnoseLib& library, CUDSFunction& request)
-{
-    std::string bytes(library.EncodeFunction(&request, nullptr, 0), '\0');
-    library.EncodeFunction(&request, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const char byte : bytes) {
-        if (!hex.empty()) {
-            hex += ' ';
-        }
-        hex += digits[static_cast<unsigned char>(byte) >> 4];
-        hex += digits[static_cast<unsigned char>(byte) & 15];
-    }
-    return hex;
-}
-
 // Builds the one document of the params and the dictionary into library and
 // points request at its first request, asserting one ECU and a request (the
 // messages name the case). Call it through ASSERT_NO_FATAL_FAILURE.
@@ -677,7 +659,7 @@ TEST(OdxDataObjectEncode, RequestBytes)
         CUDSFunction* request = nullptr;
         ASSERT_NO_FATAL_FAILURE(BuildRequest(library, c.params, keyed ? withLengthKeys : dictionary, c.name, request));
         ASSERT_TRUE(Apply(*request, c.setValue)) << c.name << ": " << c.setValue;
-        EXPECT_EQ(EncodedThroughLibrary(library, *request), c.bytes) << c.name;
+        EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *request), c.bytes) << c.name;
         EXPECT_EQ(ReaderNotes(library.GetLog()), c.notes) << c.name;
     }
 }
