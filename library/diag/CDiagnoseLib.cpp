@@ -1,5 +1,6 @@
 #include "diag/CDiagnoseLib.h"
 
+#include "diag/DiagNotes.h"
 #include "diag/DiagnoseLibXml.h"
 #include "util/BuildInfo.h"
 #include "util/Platform.h"
@@ -361,13 +362,14 @@ size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffe
             if (own == nullptr) {
                 return function != nullptr ? function->Encode(buffer, size) : 0;
             }
-            std::string notes;
+            DiagNotes notes;
             const size_t length = own->Encode(buffer, size, &notes);
             // A caller that encodes one message again and again adds its lines once.
-            const bool repeated = log_.size() >= notes.size() &&
-                                  log_.compare(log_.size() - notes.size(), notes.size(), notes) == 0;
+            const std::string& lines = notes.Text();
+            const bool repeated = log_.size() >= lines.size() &&
+                                  log_.compare(log_.size() - lines.size(), lines.size(), lines) == 0;
             if (!repeated) {
-                log_ += notes;
+                log_ += lines;
             }
             return length;
         },

@@ -6,6 +6,7 @@
 
 #include "diag/CUDSFunction.h"
 #include "diag/DiagLimits.h"
+#include "diag/DiagNotes.h"
 #include "diag/MessageWriter.h"
 #include "quarvel/DiagTypes.h"
 #include "util/TextUtil.h"
@@ -612,8 +613,8 @@ void CParam::WriteBoundedBytes(MessageWriter& writer, bool endsMessage)
     std::string bytes = SentValueBytes(*this);
     const uint64_t maximum = BoundedMaximum(*this);
     if (maximum != 0 && bytes.size() > maximum) {
-        if (writer.TakesNotes()) {
-            writer.Note(CutValueLine(*this, bytes.size()));
+        if (DiagNotes* notes = writer.GetNotes(); notes != nullptr && notes->TakesMore()) {
+            notes->Add(CutValueLine(*this, bytes.size()));
         }
         bytes.resize(static_cast<size_t>(maximum));
     }
@@ -642,8 +643,8 @@ void CParam::WriteCountedBytes(MessageWriter& writer)
     std::string bytes = SentValueBytes(*this);
     const uint64_t countable = CountableBytes(*this);
     if (bytes.size() > countable) {
-        if (writer.TakesNotes()) {
-            writer.Note(CutValueLine(*this, bytes.size()));
+        if (DiagNotes* notes = writer.GetNotes(); notes != nullptr && notes->TakesMore()) {
+            notes->Add(CutValueLine(*this, bytes.size()));
         }
         bytes.resize(static_cast<size_t>(countable));
     }

@@ -153,7 +153,7 @@ void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const s
 
 } // namespace
 
-size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, std::string* notes)
+size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes)
 {
     if (params_.empty()) {
         return 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CUDSService;
+class DiagNotes;
 class NanoXML;
 struct OdxReadContext;
 
@@ -46,7 +47,7 @@ public:
     size_t Encode(unsigned char* buffer, size_t size) override { return Encode(buffer, size, nullptr); }
     // Encode that also appends to notes, when given, a line for each value
     // that goes out other than as set (a text longer than its field holds).
-    size_t Encode(unsigned char* buffer, size_t size, std::string* notes);
+    size_t Encode(unsigned char* buffer, size_t size, DiagNotes* notes);
     const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
 
     // ---- Parameters ---------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "diag/CUDSService.h"
 #include "diag/CVTabValue.h"
 #include "diag/DiagLimits.h"
+#include "diag/DiagNotes.h"
 #include "quarvel/DiagTypes.h"
 #include "util/NumberParsing.h"
 #include "util/TextUtil.h"
@@ -21,8 +22,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <string>
-#include <vector>
 
 using namespace diaglibxml;
 
@@ -168,38 +167,31 @@ bool AddDiagnoseLibStatistics(const CDiagnoseLib& library, NanoXML* root)
 
 namespace {
 
-// The most lines a read of DiagnoseLib documents writes about values cut to
-// their fields, so that a model of many such values keeps its log short.
-constexpr size_t kMaxCutValueLines = 16;
-
-// Adds to lines the line of each value among params, their children and
-// cases, that goes out as its first bytes only, until lines holds one more
-// than kMaxCutValueLines. A document written by hand or by a program may hold
-// a value longer than its field, which the readers of other formats refuse.
-void CollectCutValues(const CParam::ParamList& params, uint32_t depth, std::vector<std::string>& lines)
+// Adds to notes the line of each value among params, their children and
+// cases, that goes out as its first bytes only. A document written by hand or
+// by a program may hold a value longer than its field, which the readers of
+// other formats refuse.
+void CollectCutValues(const CParam::ParamList& params, uint32_t depth, DiagNotes& notes)
 {
     if (depth >= diag_limits::MaxParamNesting) {
         return;
     }
     for (const auto& param : params) {
-        if (lines.size() > kMaxCutValueLines) {
+        if (!notes.TakesMore()) {
             return;
         }
-        std::string line = param->CutValueNote();
-        if (!line.empty()) {
-            lines.push_back(std::move(line));
-        }
-        CollectCutValues(param->GetChildren(), depth + 1, lines);
-        CollectCutValues(param->GetCases(), depth + 1, lines);
+        notes.Add(param->CutValueNote());
+        CollectCutValues(param->GetChildren(), depth + 1, notes);
+        CollectCutValues(param->GetCases(), depth + 1, notes);
     }
 }
 
-void CollectCutValues(const CECU& ecu, std::vector<std::string>& lines)
+void CollectCutValues(const CECU& ecu, DiagNotes& notes)
 {
     for (const auto& functionalClass : ecu.GetClassesAsRead()) {
         for (const auto& service : functionalClass->GetServices()) {
             service->ForEachFunction([&](const CUDSFunction& function) {
-                CollectCutValues(function.GetParams(), 0, lines);
+                CollectCutValues(function.GetParams(), 0, notes);
             });
         }
     }
@@ -213,7 +205,7 @@ bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element)
         return false;
     }
     bool read = false;
-    std::vector<std::string> cutValues;
+    DiagNotes cutValues;
     for (const NanoXML* child : element->GetChildren()) {
         if (child->GetName() == "ECU") {
             auto ecu = std::make_unique<CECU>(ReadText(*child, "shortName"));
@@ -229,13 +221,7 @@ bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element)
             }
         }
     }
-    for (size_t i = 0; i < cutValues.size() && i < kMaxCutValueLines; ++i) {
-        library.AppendLog(cutValues[i]);
-    }
-    if (cutValues.size() > kMaxCutValueLines) {
-        library.AppendLog("Warning: more values did not fit; only the first " + std::to_string(kMaxCutValueLines) +
-                          " are listed\r\n");
-    }
+    library.AppendLog(cutValues.Text());
     return read;
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
 
 namespace {
 
@@ -63,19 +62,6 @@ bool MessageWriter::TakeStep()
     }
     --stepsLeft_;
     return true;
-}
-
-void MessageWriter::Note(std::string_view line)
-{
-    if (!TakesNotes() || notes_->find(line) != std::string::npos) {
-        return;
-    }
-    if (notesTaken_++ < kMaxNotes) {
-        notes_->append(line);
-    } else {
-        notes_->append("Warning: more values did not fit; only the first " + std::to_string(kMaxNotes) +
-                       " are listed\r\n");
-    }
 }
 
 void MessageWriter::Advance(uint64_t bytes)

@@ -22,9 +22,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
+
+class DiagNotes;
 
 class MessageWriter {
 public:
@@ -72,16 +72,10 @@ public:
     // index reached the limit, when nothing more could be written.
     bool TakeStep();
 
-    // Where Note appends its lines; null, as at the start, drops them.
-    void SetNotes(std::string* notes) { notes_ = notes; }
-    // False when Note would drop a line: no notes, or the line that more
-    // were left out is there.
-    bool TakesNotes() const { return notes_ != nullptr && notesTaken_ <= kMaxNotes; }
-    // Appends a line about a value that its field could not hold as set,
-    // unless the same line is there already (a field sent once per item);
-    // the line after kMaxNotes others says that more were left out, and
-    // nothing is appended after it.
-    void Note(std::string_view line);
+    // The lines about values that fields could not hold as set go to notes;
+    // null, as at the start, when no one asks for them.
+    void SetNotes(DiagNotes* notes) { notes_ = notes; }
+    DiagNotes* GetNotes() const { return notes_; }
 
     size_t GetIndex() const { return index_; }
     // One past the last byte that a field reached, at most the limit.
@@ -90,9 +84,6 @@ public:
     // The longest field that Seek places behind the index, in bytes: a
     // 64-bit value at bit position 7.
     static constexpr uint64_t kMaxSharedBytes = 9;
-    // The most lines Note appends for one writer, so that a message of many
-    // fields that are all too long keeps its lines few.
-    static constexpr size_t kMaxNotes = 16;
     // Every bit of a field is its own.
     static constexpr uint64_t AllBits = ~uint64_t(0);
 
@@ -108,8 +99,7 @@ private:
     bool resume_ = false;
     uint64_t extent_ = 0;
     uint64_t stepsLeft_;
-    std::string* notes_ = nullptr; // not owned
-    size_t notesTaken_ = 0;
+    DiagNotes* notes_ = nullptr; // not owned
     std::vector<uint8_t> taken_; // the bits of each byte that fields hold, up to the furthest byte reached
 };
 
