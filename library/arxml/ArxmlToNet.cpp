@@ -8,13 +8,13 @@
 #include "netmodel/NetCanFd.h"
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetNumberText.h"
+#include "netmodel/NetScheduleTable.h"
 #include "quarvel/IArxmlCluster.h"
 #include "quarvel/IArxmlEcu.h"
 #include "quarvel/IArxmlPdu.h"
 #include "quarvel/IArxmlSignal.h"
 #include "util/TextUtil.h"
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -450,13 +450,6 @@ void MarkCanFdBus(NetDataBase& database)
     }
 }
 
-// AUTOSAR gives times in seconds; the network keeps milliseconds, to the
-// microsecond.
-double SecondsToMilliseconds(double seconds)
-{
-    return std::round(seconds * 1e6) / 1e3;
-}
-
 // The cluster's LIN schedule tables: an entry sends the message made of its
 // frame's PDU, or the message made of a frame sent without a PDU. An entry
 // whose frame made no message is left out.
@@ -475,7 +468,7 @@ void AddScheduleTables(const ClusterNetwork& network, const ArxmlCluster& cluste
             } else {
                 continue;
             }
-            table.entries.push_back({std::move(message), SecondsToMilliseconds(entry.delaySeconds)});
+            table.entries.push_back({std::move(message), NetSecondsToMilliseconds(entry.delaySeconds)});
         }
         network.database->AddScheduleTable(std::move(table));
     }

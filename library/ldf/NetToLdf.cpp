@@ -18,6 +18,7 @@
 #include "ldf/text/LdfPasses.h"
 #include "ldf/text/LdfWriter.h"
 #include "netmodel/NetDataBase.h"
+#include "netmodel/NetScheduleTable.h"
 #include "util/NumberParsing.h"
 
 #include <algorithm>
@@ -300,7 +301,7 @@ bool ReadMasterTime(const NetEcu& ecu, const char* name, bool inSeconds, double*
     if (!ReadDouble(ValueOf(ecu.FindAttributeByName(name)), &value)) {
         return false;
     }
-    *milliseconds = inSeconds ? std::round(value * 1e6) / 1e3 : value;
+    *milliseconds = inSeconds ? NetSecondsToMilliseconds(value) : value;
     return true;
 }
 
