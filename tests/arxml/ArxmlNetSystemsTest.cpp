@@ -107,6 +107,29 @@ std::vector<std::string> CanMessages(const NetConfig& config)
     return messages;
 }
 
+// An ARXML system written as DBC and read back: the save's log and the file.
+struct DbcExport {
+    testsupport::TemporaryFolder folder;
+    std::string path;
+    std::string saveLog;
+    NetConfigDbcFile dbc;
+};
+
+// Loads the ARXML text, writes its network as DBC and reads that back into
+// out. Call it through ASSERT_NO_FATAL_FAILURE.
+void ExportAsDbc(const std::string& text, DbcExport& out)
+{
+    static const NetFileFormats formats{DbcFileFormat(), ArxmlFileFormat()};
+    NetConfig config(&formats);
+    ASSERT_EQ(config.LoadArxml(out.folder.Write("system.arxml", text).c_str()), NetLoadResult::Ok);
+    NanoXML::TakeLog();
+    out.path = out.folder.File("system.dbc");
+    ASSERT_TRUE(config.SaveDataBaseAsDbc(out.path.c_str(), 0)) << config.GetLog();
+    out.saveLog = config.GetLog();
+    ASSERT_TRUE(out.dbc.Load(out.path.c_str())) << out.dbc.GetLog();
+    EXPECT_EQ(out.dbc.GetStatus(), DbcLoadStatus::Loaded) << out.dbc.GetLog();
+}
+
 // Each case: the CAN messages cantools 43 reads from the system (its
 // message names are those of the frames, ours those of the PDUs, so names of
 // messages are left out) and the lines our load logs.
@@ -281,17 +304,11 @@ TEST(ArxmlNetSystems, AnEcuSendsBothPdusOfOneName)
 // is written as P_ext_2, and the save says so.
 TEST(ArxmlNetSystems, TwoPdusOfOneNameWrittenAsDbc)
 {
-    static const NetFileFormats formats{DbcFileFormat(), ArxmlFileFormat()};
-    NetConfig config(&formats);
-    testsupport::TemporaryFolder folder;
-    ASSERT_EQ(config.LoadArxml(folder.Write("system.arxml", TwoPdusOfOneName()).c_str()), NetLoadResult::Ok);
-    NanoXML::TakeLog();
-    const std::string path = folder.File("system.dbc");
-    ASSERT_TRUE(config.SaveDataBaseAsDbc(path.c_str(), 0)) << config.GetLog();
-    EXPECT_EQ(std::string(config.GetLog()),
-              "Warning: " + path + ": the message name \"P_ext\" is taken: written as \"P_ext_2\"\n");
-    NetConfigDbcFile dbc;
-    ASSERT_TRUE(dbc.Load(path.c_str())) << dbc.GetLog();
+    DbcExport written;
+    ASSERT_NO_FATAL_FAILURE(ExportAsDbc(TwoPdusOfOneName(), written));
+    EXPECT_EQ(written.saveLog,
+              "Warning: " + written.path + ": the message name \"P_ext\" is taken: written as \"P_ext_2\"\n");
+    const NetConfigDbcFile& dbc = written.dbc;
     ASSERT_EQ(dbc.GetMessagesCount(), 2u);
     EXPECT_STREQ(dbc.FindMessageById(0x18DAF110u | 0x80000000u)->GetName(), "P_ext");
     EXPECT_STREQ(dbc.FindMessageById(0x222)->GetName(), "P_ext_2");
@@ -447,16 +464,9 @@ TEST(ArxmlNetSystems, CanFdFramesWrittenAsDbc)
     const Case cases[] = {{"standard", false, 0x200, "14"}, {"extended", true, 0x18DAF200u | 0x80000000u, "15"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        static const NetFileFormats formats{DbcFileFormat(), ArxmlFileFormat()};
-        NetConfig config(&formats);
-        testsupport::TemporaryFolder folder;
-        ASSERT_EQ(config.LoadArxml(folder.Write("fd.arxml", CanFdFrame(c.extended)).c_str()), NetLoadResult::Ok);
-        NanoXML::TakeLog();
-        const std::string path = folder.File("fd.dbc");
-        ASSERT_TRUE(config.SaveDataBaseAsDbc(path.c_str(), 0)) << config.GetLog();
-        NetConfigDbcFile dbc;
-        ASSERT_TRUE(dbc.Load(path.c_str())) << dbc.GetLog();
-        EXPECT_EQ(dbc.GetStatus(), DbcLoadStatus::Loaded) << dbc.GetLog();
+        DbcExport written;
+        ASSERT_NO_FATAL_FAILURE(ExportAsDbc(CanFdFrame(c.extended), written));
+        const NetConfigDbcFile& dbc = written.dbc;
         const IDbcAttributeDefinition* definition = dbc.FindAttributeDefinitionByName("VFrameFormat");
         ASSERT_NE(definition, nullptr);
         EXPECT_EQ(definition->GetValueType(), 4);
@@ -500,16 +510,9 @@ TEST(ArxmlNetSystems, MultiplexedPduWrittenAsDbc)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        static const NetFileFormats formats{DbcFileFormat(), ArxmlFileFormat()};
-        NetConfig config(&formats);
-        testsupport::TemporaryFolder folder;
-        ASSERT_EQ(config.LoadArxml(folder.Write("mux.arxml", c.text).c_str()), NetLoadResult::Ok);
-        NanoXML::TakeLog();
-        const std::string path = folder.File("mux.dbc");
-        ASSERT_TRUE(config.SaveDataBaseAsDbc(path.c_str(), 0)) << config.GetLog();
-        NetConfigDbcFile dbc;
-        ASSERT_TRUE(dbc.Load(path.c_str())) << dbc.GetLog();
-        EXPECT_EQ(dbc.GetStatus(), DbcLoadStatus::Loaded) << dbc.GetLog();
+        DbcExport written;
+        ASSERT_NO_FATAL_FAILURE(ExportAsDbc(c.text, written));
+        const NetConfigDbcFile& dbc = written.dbc;
         const IDbcMessage* message = dbc.FindMessageById(0x40);
         ASSERT_NE(message, nullptr);
         std::vector<std::string> signals;

@@ -58,6 +58,22 @@ std::vector<std::string> Names(size_t count, const std::function<const char*(siz
     return names;
 }
 
+// A DBC text read as a file and converted into a network; the file outlives
+// the network, which refers to it.
+struct Converted {
+    NetConfigDbcFile file;
+    NetConfig config{&StandardNetFileFormats()};
+};
+
+// Reads text into out.file and converts it into out.config's one network.
+// Call it through ASSERT_NO_FATAL_FAILURE.
+void ConvertText(Converted& out, const char* text)
+{
+    ASSERT_TRUE(out.file.LoadText(text)) << out.file.GetLog();
+    ConvertDbcToNet(&out.config, &out.file);
+    ASSERT_EQ(out.config.GetDataBaseCount(), 1u);
+}
+
 class DbcToNetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -224,18 +240,15 @@ TEST_F(DbcToNetTest, ValueTableKeepsEveryEntry)
 // received: the ECU lists every one of them, not the first of the name.
 TEST(DbcToNet, SignalsOfOneNameInSeveralMessagesAreEachReceived)
 {
-    NetConfigDbcFile file;
-    ASSERT_TRUE(file.LoadText("BU_: Tx Rx\n"
-                              "BO_ 1 A: 8 Tx\n"
-                              " SG_ Crc : 0|8@1+ (1,0) [0|255] \"\" Rx\n"
-                              " SG_ Speed : 8|8@1+ (1,0) [0|255] \"\" Rx\n"
-                              "BO_ 2 B: 8 Tx\n"
-                              " SG_ Crc : 0|8@1+ (1,0) [0|255] \"\" Rx\n"
-                              " SG_ Other : 8|8@1+ (1,0) [0|255] \"\" Tx\n"))
-        << file.GetLog();
-    NetConfig config{&StandardNetFileFormats()};
-    ConvertDbcToNet(&config, &file);
-    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    Converted converted;
+    ASSERT_NO_FATAL_FAILURE(ConvertText(converted, "BU_: Tx Rx\n"
+                                                   "BO_ 1 A: 8 Tx\n"
+                                                   " SG_ Crc : 0|8@1+ (1,0) [0|255] \"\" Rx\n"
+                                                   " SG_ Speed : 8|8@1+ (1,0) [0|255] \"\" Rx\n"
+                                                   "BO_ 2 B: 8 Tx\n"
+                                                   " SG_ Crc : 0|8@1+ (1,0) [0|255] \"\" Rx\n"
+                                                   " SG_ Other : 8|8@1+ (1,0) [0|255] \"\" Tx\n"));
+    const NetConfig& config = converted.config;
     const INetEcu* rx = config.GetNetDataBase(0)->FindEcuByName("Rx");
     ASSERT_NE(rx, nullptr);
     ASSERT_EQ(rx->GetRxSignalCount(), 3u);
@@ -252,19 +265,16 @@ TEST(DbcToNet, SignalsOfOneNameInSeveralMessagesAreEachReceived)
 // BU_ is one ECU (before: BAR sent nothing, and a second empty ECU C).
 TEST(DbcToNet, TransmittersAndRepeatedNodes)
 {
-    NetConfigDbcFile file;
-    ASSERT_TRUE(file.LoadText("BU_: FOO BAR C C\n"
-                              "BO_ 1 Bar: 4 FOO\n"
-                              " SG_ S : 0|8@1+ (1,0) [0|255] \"\" C\n"
-                              "BO_ 2 Own: 1 C\n"
-                              "BO_ 3 Twin: 1 FOO\n"
-                              "BO_ 4 Twin: 1 C\n"
-                              " SG_ T : 0|8@1+ (1,0) [0|255] \"\" BAR\n"
-                              "BO_TX_BU_ 1 : FOO,BAR;\n"))
-        << file.GetLog();
-    NetConfig config{&StandardNetFileFormats()};
-    ConvertDbcToNet(&config, &file);
-    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    Converted converted;
+    ASSERT_NO_FATAL_FAILURE(ConvertText(converted, "BU_: FOO BAR C C\n"
+                                                   "BO_ 1 Bar: 4 FOO\n"
+                                                   " SG_ S : 0|8@1+ (1,0) [0|255] \"\" C\n"
+                                                   "BO_ 2 Own: 1 C\n"
+                                                   "BO_ 3 Twin: 1 FOO\n"
+                                                   "BO_ 4 Twin: 1 C\n"
+                                                   " SG_ T : 0|8@1+ (1,0) [0|255] \"\" BAR\n"
+                                                   "BO_TX_BU_ 1 : FOO,BAR;\n"));
+    const NetConfig& config = converted.config;
     const NetDataBase& network = *config.GetNetDataBase(0);
     EXPECT_EQ(Names(network.GetEcuCount(), [&](size_t i) { return network.GetEcu(i)->GetName(); }),
               (std::vector<std::string>{"FOO", "BAR", "C"}));
@@ -304,8 +314,9 @@ TEST(DbcToNet, TransmittersAndRepeatedNodes)
 // the network's BusType.
 TEST(DbcToNet, CanFdMarksConvertBack)
 {
-    NetConfigDbcFile file;
-    ASSERT_TRUE(file.LoadText(
+    Converted converted;
+    ASSERT_NO_FATAL_FAILURE(ConvertText(
+        converted,
         "BU_: N\n"
         "BO_ 1 Fd: 64 N\n"
         " SG_ S : 0|8@1+ (1,0) [0|255] \"\" Vector__XXX\n"
@@ -316,11 +327,8 @@ TEST(DbcToNet, CanFdMarksConvertBack)
         "\"reserved\",\"StandardCAN_FD\",\"ExtendedCAN_FD\";\n"
         "BA_ \"BusType\" \"CAN FD\";\n"
         "BA_ \"VFrameFormat\" BO_ 1 14;\n"
-        "BA_ \"VFrameFormat\" BO_ 2 0;\n"))
-        << file.GetLog();
-    NetConfig config{&StandardNetFileFormats()};
-    ConvertDbcToNet(&config, &file);
-    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+        "BA_ \"VFrameFormat\" BO_ 2 0;\n"));
+    const NetConfig& config = converted.config;
     const std::unique_ptr<NetConfigDbcFile> back = ConvertNetToDbc(config.GetNetDataBase(0));
     ASSERT_NE(back, nullptr);
     const std::string text = WriteDbcText(*back);
@@ -338,17 +346,14 @@ TEST(DbcToNet, CanFdMarksConvertBack)
 // DBC text with its marks: the switch M and the multiplexed values mN.
 TEST(DbcToNet, MultiplexingConvertsBack)
 {
-    NetConfigDbcFile file;
-    ASSERT_TRUE(file.LoadText("BU_: N\n"
-                              "BO_ 4 Mux: 2 N\n"
-                              " SG_ Static : 0|3@1+ (1,0) [0|7] \"\" Vector__XXX\n"
-                              " SG_ Hello m0 : 3|3@1+ (1,0) [0|7] \"\" Vector__XXX\n"
-                              " SG_ World m1 : 3|2@1+ (1,0) [0|3] \"\" Vector__XXX\n"
-                              " SG_ Selector M : 6|2@1+ (1,0) [0|3] \"\" Vector__XXX\n"))
-        << file.GetLog();
-    NetConfig config{&StandardNetFileFormats()};
-    ConvertDbcToNet(&config, &file);
-    ASSERT_EQ(config.GetDataBaseCount(), 1u);
+    Converted converted;
+    ASSERT_NO_FATAL_FAILURE(ConvertText(converted, "BU_: N\n"
+                                                   "BO_ 4 Mux: 2 N\n"
+                                                   " SG_ Static : 0|3@1+ (1,0) [0|7] \"\" Vector__XXX\n"
+                                                   " SG_ Hello m0 : 3|3@1+ (1,0) [0|7] \"\" Vector__XXX\n"
+                                                   " SG_ World m1 : 3|2@1+ (1,0) [0|3] \"\" Vector__XXX\n"
+                                                   " SG_ Selector M : 6|2@1+ (1,0) [0|3] \"\" Vector__XXX\n"));
+    const NetConfig& config = converted.config;
     struct Case {
         const char* signal;
         NetMultiplexRole role;
