@@ -84,10 +84,10 @@ class ParamTreeRowsTest : public QObject {
 private slots:
     void valueText_data();
     void valueText();
-    void untypedWholeNumber_data();
-    void untypedWholeNumber();
-    void floatValueText_data();
-    void floatValueText();
+    // A value shown by its parameter's data type: a whole number without a
+    // value, a floating-point value as its bytes.
+    void typedValueText_data();
+    void typedValueText();
     void columns();
     void byteOrderText_data();
     void byteOrderText();
@@ -183,77 +183,54 @@ void ParamTreeRowsTest::valueText()
     QCOMPARE(QString::fromStdString(ParamTreeRows(hex, true).ValueText(&param)), expected);
 }
 
-void ParamTreeRowsTest::untypedWholeNumber_data()
+void ParamTreeRowsTest::typedValueText_data()
 {
+    QTest::addColumn<QString>("value");
     QTest::addColumn<uint32_t>("dataType");
     QTest::addColumn<uint32_t>("bitLength");
-    QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<bool>("hex");
+    QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<QString>("expected");
 
     const auto u16 = static_cast<uint32_t>(ParamDataType::Uint16);
     const auto s8 = static_cast<uint32_t>(ParamDataType::Int8);
     const auto ascii = static_cast<uint32_t>(ParamDataType::Ascii);
-    const QByteArray none;
-    // Without a value a whole number shows in the form of one with a value.
-    QTest::newRow("u16, hex") << u16 << 16u << none << true << "0x00";
-    QTest::newRow("s8, hex") << s8 << 8u << none << true << "0x00";
-    QTest::newRow("u16, decimal") << u16 << 16u << none << false << "0";
-    // Bytes other than 0 (a value the library keeps elsewhere) show as bytes.
-    QTest::newRow("u16, bytes not 0") << u16 << 16u << QByteArray("\x12\x34") << true << "1234";
-    QTest::newRow("u16, length 0") << u16 << 0u << none << true << "";
-    QTest::newRow("text: its bytes") << ascii << 16u << none << true << "0000";
-}
-
-void ParamTreeRowsTest::untypedWholeNumber()
-{
-    QFETCH(uint32_t, dataType);
-    QFETCH(uint32_t, bitLength);
-    QFETCH(QByteArray, encoding);
-    QFETCH(bool, hex);
-    QFETCH(QString, expected);
-
-    FakeParam param("P", bitLength, "");
-    param.SetDataTypeCode(dataType);
-    param.SetEncoding(std::vector<unsigned char>(encoding.begin(), encoding.end()));
-    QCOMPARE(QString::fromStdString(ParamTreeRows(hex, true).ValueText(&param)), expected);
-}
-
-void ParamTreeRowsTest::floatValueText_data()
-{
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<uint32_t>("dataType");
-    QTest::addColumn<bool>("hex");
-    QTest::addColumn<QByteArray>("encoding");
-    QTest::addColumn<QString>("expected");
-
     const auto f32 = static_cast<uint32_t>(ParamDataType::Float32);
     const auto f64 = static_cast<uint32_t>(ParamDataType::Float64);
     const auto u32 = static_cast<uint32_t>(ParamDataType::Uint32);
+    const QByteArray none;
+    // Without a value a whole number shows in the form of one with a value.
+    QTest::newRow("u16, hex") << "" << u16 << 16u << true << none << "0x00";
+    QTest::newRow("s8, hex") << "" << s8 << 8u << true << none << "0x00";
+    QTest::newRow("u16, decimal") << "" << u16 << 16u << false << none << "0";
+    // Bytes other than 0 (a value the library keeps elsewhere) show as bytes.
+    QTest::newRow("u16, bytes not 0") << "" << u16 << 16u << true << QByteArray("\x12\x34") << "1234";
+    QTest::newRow("u16, length 0") << "" << u16 << 0u << true << none << "";
+    QTest::newRow("text: its bytes") << "" << ascii << 16u << true << none << "0000";
     // In hex a floating-point value always shows its bytes, whole or not.
-    QTest::newRow("f32 7") << "7" << f32 << true << QByteArray("\x40\xE0\x00\x00", 4) << "40E00000";
-    QTest::newRow("f32 -1") << "-1" << f32 << true << QByteArray("\xBF\x80\x00\x00", 4) << "BF800000";
-    QTest::newRow("f32 1.5") << "1.5" << f32 << true << QByteArray("\x3F\xC0\x00\x00", 4) << "3FC00000";
-    QTest::newRow("f32 0") << "0" << f32 << true << QByteArray("\x00\x00\x00\x00", 4) << "00000000";
-    QTest::newRow("f32 given as its bits") << "0x40E00000" << f32 << true << QByteArray("\x40\xE0\x00\x00", 4)
-                                           << "40E00000";
-    QTest::newRow("f64 7") << "7" << f64 << true << QByteArray("\x40\x1C\x00\x00\x00\x00\x00\x00", 8)
+    QTest::newRow("f32 7") << "7" << f32 << 32u << true << QByteArray("\x40\xE0\x00\x00", 4) << "40E00000";
+    QTest::newRow("f32 -1") << "-1" << f32 << 32u << true << QByteArray("\xBF\x80\x00\x00", 4) << "BF800000";
+    QTest::newRow("f32 1.5") << "1.5" << f32 << 32u << true << QByteArray("\x3F\xC0\x00\x00", 4) << "3FC00000";
+    QTest::newRow("f32 0") << "0" << f32 << 32u << true << QByteArray("\x00\x00\x00\x00", 4) << "00000000";
+    QTest::newRow("f32 given as its bits") << "0x40E00000" << f32 << 32u << true
+                                           << QByteArray("\x40\xE0\x00\x00", 4) << "40E00000";
+    QTest::newRow("f64 7") << "7" << f64 << 64u << true << QByteArray("\x40\x1C\x00\x00\x00\x00\x00\x00", 8)
                            << "401C000000000000";
-    QTest::newRow("f32 7, decimal") << "7" << f32 << false << QByteArray() << "7";
-    QTest::newRow("f32 empty, decimal") << "" << f32 << false << QByteArray() << "0";
-    QTest::newRow("u32 7: the number") << "7" << u32 << true << QByteArray("\x00\x00\x00\x07", 4) << "0x07";
+    QTest::newRow("f32 7, decimal") << "7" << f32 << 32u << false << none << "7";
+    QTest::newRow("f32 empty, decimal") << "" << f32 << 32u << false << none << "0";
+    QTest::newRow("u32 7: the number") << "7" << u32 << 32u << true << QByteArray("\x00\x00\x00\x07", 4) << "0x07";
 }
 
-void ParamTreeRowsTest::floatValueText()
+void ParamTreeRowsTest::typedValueText()
 {
     QFETCH(QString, value);
     QFETCH(uint32_t, dataType);
+    QFETCH(uint32_t, bitLength);
     QFETCH(bool, hex);
     QFETCH(QByteArray, encoding);
     QFETCH(QString, expected);
 
-    const uint32_t bits = dataType == static_cast<uint32_t>(ParamDataType::Float64) ? 64 : 32;
-    FakeParam param("P", bits, value.toStdString());
+    FakeParam param("P", bitLength, value.toStdString());
     param.SetDataTypeCode(dataType);
     param.SetEncoding(std::vector<unsigned char>(encoding.begin(), encoding.end()));
     QCOMPARE(QString::fromStdString(ParamTreeRows(hex, true).ValueText(&param)), expected);
