@@ -39,6 +39,26 @@ std::vector<std::string> Describe(const std::vector<ParamTreeRow>& rows)
     return texts;
 }
 
+// The first request of the ODX file at path, loaded by session as the
+// window loads it: on a thread of its own, so that what the readers keep per
+// thread ends with it and the library can be unloaded afterwards. Null when
+// the load fails or the file holds no request.
+IUDSFunction* LoadFirstRequest(KvoSession& session, const QString& path)
+{
+    if (!session.Bind()) {
+        return nullptr;
+    }
+    session.SetReadRunner([](const std::function<void()>& read) { std::thread(read).join(); });
+    if (!session.LoadFile(path.toStdString(), 1, 1, true, nullptr).loaded) {
+        return nullptr;
+    }
+    IDiagnoseLib* library = session.GetDiagnoseLib();
+    IECU* ecu = library != nullptr ? library->GetEcu(0) : nullptr;
+    IFunctionalClass* functionalClass = ecu != nullptr ? ecu->GetFunctionalClass(0) : nullptr;
+    IUDSService* service = functionalClass != nullptr ? functionalClass->GetService(0) : nullptr;
+    return service != nullptr ? service->GetRequest(0) : nullptr;
+}
+
 QStringList ToQt(const std::vector<std::string>& texts)
 {
     QStringList list;
@@ -610,15 +630,9 @@ void ParamTreeRowsTest::valuesOfTheLibrary()
                               OdxValueParam("Wide", 13, "-2147483649", "S64");
     QVERIFY(WriteTestFile(path, OdxWithRequestParams(params, dataObjects)));
     KvoSession session(nullptr);
-    QVERIFY(session.Bind());
-    // On a thread of its own, as in the window: what the readers keep per
-    // thread ends with it, and the library can be unloaded afterwards.
-    session.SetReadRunner([](const std::function<void()>& read) { std::thread(read).join(); });
-    QVERIFY(session.LoadFile(path.toStdString(), 1, 1, true, nullptr).loaded);
-    IDiagnoseLib* library = session.GetDiagnoseLib();
-    QCOMPARE(library->GetEcuCount(), size_t(1));
-    IUDSFunction* request = library->GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
+    IUDSFunction* request = LoadFirstRequest(session, path);
     QVERIFY(request != nullptr);
+    QCOMPARE(session.GetDiagnoseLib()->GetEcuCount(), size_t(1));
     QCOMPARE(request->GetParamCount(), size_t(4));
     IParam* gain = request->GetParam(1);
     IParam* big = request->GetParam(2);
@@ -698,10 +712,7 @@ void ParamTreeRowsTest::bytesOfFieldsOfVaryingLength()
         OdxValueParam("Rest", 15, "", "Rest");
     QVERIFY(WriteTestFile(path, OdxWithRequestParams(params, dataObjects, dictionary)));
     KvoSession session(nullptr);
-    QVERIFY(session.Bind());
-    session.SetReadRunner([](const std::function<void()>& read) { std::thread(read).join(); });
-    QVERIFY(session.LoadFile(path.toStdString(), 1, 1, true, nullptr).loaded);
-    IUDSFunction* request = session.GetDiagnoseLib()->GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
+    IUDSFunction* request = LoadFirstRequest(session, path);
     QVERIFY(request != nullptr);
     const auto param = [&](const char* name) { return request->FindParamByName(name); };
     QVERIFY(param("Name") && param("Counted") && param("Length") && param("Number") && param("Items") &&
@@ -764,10 +775,7 @@ void ParamTreeRowsTest::textKeyShowsItsCaseByText()
         muxCase("first", "First", "One") + muxCase("second", "Second", "Two") + "</CASES></MUX></MUXS>";
     QVERIFY(WriteTestFile(path, OdxWithRequestParams(OdxValueParam("Mux", 1, "", "M"), dataObjects, dictionary)));
     KvoSession session(nullptr);
-    QVERIFY(session.Bind());
-    session.SetReadRunner([](const std::function<void()>& read) { std::thread(read).join(); });
-    QVERIFY(session.LoadFile(path.toStdString(), 1, 1, true, nullptr).loaded);
-    IUDSFunction* request = session.GetDiagnoseLib()->GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
+    IUDSFunction* request = LoadFirstRequest(session, path);
     QVERIFY(request != nullptr);
     IParam* mux = request->FindParamByName("Mux");
     QVERIFY(mux != nullptr && mux->GetChildCount() == 1);
