@@ -145,13 +145,6 @@ LoadOutcome LoadArxml(KvoSession& session, const std::string& path, const std::v
     return LoadNetworkFile(session, path, ReadArxml);
 }
 
-// The last part of a path: what follows its last "/".
-std::string FileNameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 std::vector<std::string> AddedLogLines(const std::string& before, const std::string& after)
@@ -502,7 +495,7 @@ void KvoSession::PassOnLibraryLines(const std::string& before, const std::string
             order.push_back(std::move(line));
         }
     }
-    const std::string mark = " (in " + FileNameOf(path) + ")";
+    const std::string mark = " (in " + GetTextAfterLastSlash(path) + ")";
     NanoLogger& logger = NanoLogger::Instance();
     size_t passed = 0;
     size_t withheld = 0;
