@@ -28,9 +28,6 @@ public:
     // conditional parameter gives case index. Otherwise, and out of range,
     // the parameter itself.
     virtual IParam* SelectCase(size_t index) = 0;
-    // A conditional parameter: the index of the case that its key's value
-    // selects, the one that Encode writes. 0 for any other parameter.
-    virtual size_t SelectedCaseIndex() const = 0;
     virtual const char* GetName() const = 0;
     virtual const char* GetSemantic() const = 0;
     virtual uint32_t GetBytePosition() const = 0;
@@ -77,4 +74,8 @@ public:
     virtual void SetName(const char* name) = 0;
     // Replaces the value text.
     virtual void SetValueStr(const char* text) = 0;
+
+    // A conditional parameter: the index of the case that its key's value
+    // selects, the one that Encode writes. 0 for any other parameter.
+    virtual size_t SelectedCaseIndex() const = 0;
 };
