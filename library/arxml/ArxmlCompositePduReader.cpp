@@ -32,20 +32,28 @@ bool HasSignal(const ArxmlPdu& pdu, const ArxmlSignal& signal)
     return false;
 }
 
-void CopySignals(ArxmlPdu& into, const ArxmlPdu* from)
+// Copies the signals of from that into lacks and that keep (a predicate on
+// const ArxmlSignal&) lets through.
+template <class Keep>
+void CopySignals(ArxmlPdu& into, const ArxmlPdu* from, Keep&& keep)
 {
     if (from == nullptr || from == &into) {
         return;
     }
     for (size_t i = 0; i < from->GetSignalCount(); ++i) {
         const ArxmlSignal& signal = *from->GetArxmlSignal(i);
-        if (HasSignal(into, signal)) {
+        if (HasSignal(into, signal) || !keep(signal)) {
             continue;
         }
         std::unique_ptr<ArxmlSignal> copy = signal.Copy();
         copy->SetPdu(&into);
         into.AddSignal(std::move(copy));
     }
+}
+
+void CopySignals(ArxmlPdu& into, const ArxmlPdu* from)
+{
+    CopySignals(into, from, [](const ArxmlSignal&) { return true; });
 }
 
 bool IsWithinTag(const NanoXML* element, const NanoXML* top, std::string_view tag)
@@ -70,44 +78,77 @@ int64_t SelectorCodeOf(const NanoXML* reference)
     return code != nullptr ? static_cast<int64_t>(arxml::ParseUnsigned32(code->GetText())) : -1;
 }
 
-// The selector field of a multiplexed PDU whose dynamic parts brought
-// signals: the signal that fills it exactly, else a new signal named after
-// the PDU.
-void MarkSelector(ArxmlPdu& pdu, const NanoXML* element)
+// The selector field of a multiplexed PDU: its start bit, size and byte order.
+struct SelectorField {
+    uint16_t startBit = 0;
+    uint16_t bits = 0;
+    char order = '1';
+
+    bool IsFilledBy(const ArxmlSignal& signal) const
+    {
+        return signal.GetStartBit() == startBit && signal.GetBitSize() == bits;
+    }
+};
+
+// False when the element gives no usable selector field.
+bool ReadSelectorField(const NanoXML* element, SelectorField& field)
 {
     const NanoXML* start = FirstChild(element, "SELECTOR-FIELD-START-POSITION");
     const NanoXML* length = FirstChild(element, "SELECTOR-FIELD-LENGTH");
     if (start == nullptr || length == nullptr) {
-        return;
+        return false;
     }
     const uint32_t startBit = arxml::ParseUnsigned32(start->GetText());
     const uint32_t bits = arxml::ParseUnsigned32(length->GetText());
     if (bits == 0 || bits > 64 || startBit > UINT16_MAX) {
-        return;
+        return false;
     }
-    const char order = arxml::TextOf(FirstChild(element, "SELECTOR-FIELD-BYTE-ORDER")) == "MOST-SIGNIFICANT-BYTE-FIRST"
-                           ? '0'
-                           : '1';
+    field.startBit = static_cast<uint16_t>(startBit);
+    field.bits = static_cast<uint16_t>(bits);
+    field.order = arxml::TextOf(FirstChild(element, "SELECTOR-FIELD-BYTE-ORDER")) == "MOST-SIGNIFICANT-BYTE-FIRST"
+                      ? '0'
+                      : '1';
+    return true;
+}
+
+// The first signal of the PDU that fills the selector field; null when none does.
+ArxmlSignal* FirstSelectorSignal(const ArxmlPdu& pdu, const SelectorField& field)
+{
     for (size_t i = 0; i < pdu.GetSignalCount(); ++i) {
-        ArxmlSignal& signal = *pdu.GetArxmlSignal(i);
-        if (signal.GetStartBit() == startBit && signal.GetBitSize() == bits) {
-            signal.SetSelector();
-            return;
+        ArxmlSignal* signal = pdu.GetArxmlSignal(i);
+        if (field.IsFilledBy(*signal)) {
+            return signal;
         }
+    }
+    return nullptr;
+}
+
+// The selector field of a multiplexed PDU whose dynamic parts brought
+// signals: the signal that fills it exactly, else a new signal named after
+// the PDU.
+void MarkSelector(ArxmlPdu& pdu, const SelectorField& field)
+{
+    if (ArxmlSignal* signal = FirstSelectorSignal(pdu, field)) {
+        signal->SetSelector();
+        return;
     }
     auto selector = std::make_unique<ArxmlSignal>();
     selector->SetName(std::string(pdu.GetName()) + "_selector");
-    selector->SetStartBit(static_cast<uint16_t>(startBit));
-    selector->SetBitSize(static_cast<uint16_t>(bits));
-    selector->SetByteOrder(order);
+    selector->SetStartBit(field.startBit);
+    selector->SetBitSize(field.bits);
+    selector->SetByteOrder(field.order);
     selector->SetSelector();
     selector->SetPdu(&pdu);
     pdu.AddSignal(std::move(selector));
 }
 
 // The static part first, then the alternatives of the dynamic part; the
-// signals of an alternative are marked with its selector code.
-void ReadMultiplexedPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
+// signals of an alternative are marked with its selector code. Each
+// alternative may map a selector signal of its own over the selector field;
+// the field is one switch, the first of them, and a further signal over the
+// same bits is left out with a line (as a multiplexed signal it would
+// overlap its own switch).
+void ReadMultiplexedPdu(NetConfigArxmlFile& file, ArxmlPdu& pdu, const NanoXML* element)
 {
     static const std::string refTag = "I-PDU-REF";
     static const std::string none;
@@ -116,20 +157,35 @@ void ReadMultiplexedPdu(const NetConfigArxmlFile& file, ArxmlPdu& pdu, const Nan
     std::stable_partition(references.begin(), references.end(), [element](const NanoXML* reference) {
         return IsWithinTag(reference, element, "STATIC-PART");
     });
+    SelectorField field;
+    const bool hasField = ReadSelectorField(element, field);
     bool dynamicSignals = false;
     for (const NanoXML* reference : references) {
         const ArxmlPdu* part = file.FindReferencedPdu(reference);
         const size_t first = pdu.GetSignalCount();
-        CopySignals(pdu, part);
         const int64_t code = SelectorCodeOf(reference);
+        CopySignals(pdu, part, [&](const ArxmlSignal& signal) {
+            if (code < 0 || !hasField || !field.IsFilledBy(signal)) {
+                return true;
+            }
+            const ArxmlSignal* selector = FirstSelectorSignal(pdu, field);
+            if (selector == nullptr || selector->GetByteOrder() != signal.GetByteOrder()) {
+                return true;
+            }
+            file.AppendLog("Pdu: " + std::string(pdu.GetName()) + ": the selector signal " + signal.GetName() +
+                           " of " + part->GetName() + " is left out: the selector field is one switch, " +
+                           selector->GetName() + ".\r\n");
+            dynamicSignals = true;
+            return false;
+        });
         for (size_t i = first; code >= 0 && i < pdu.GetSignalCount(); ++i) {
             pdu.GetArxmlSignal(i)->SetSelectorCode(code);
             dynamicSignals = true;
         }
         pdu.AddPart(part);
     }
-    if (dynamicSignals) {
-        MarkSelector(pdu, element);
+    if (dynamicSignals && hasField) {
+        MarkSelector(pdu, field);
     }
 }
 

@@ -26,8 +26,11 @@ bool IsCompositePduTag(std::string_view tag);
 // Gives each composite PDU its parts and, but for a container, the signals
 // of the PDUs it is made of (copies, each signal of a name, start bit and
 // size once, after the PDU's own).
-// Parts the file does not list add nothing. A secured PDU without header
-// gets two signals behind its payload, most significant bit first: the
-// freshness value ("<PDU>_Freshness", FRESHNESS-VALUE-TX-LENGTH bits) and the
-// authenticator ("<PDU>_Authenticator", AUTH-INFO-TX-LENGTH bits).
+// Parts the file does not list add nothing. Of the signals that dynamic
+// parts map over a multiplexed PDU's selector field, the first is its switch;
+// one more over the same bits is left out, with a line in the file's log.
+// A secured PDU without header gets two signals behind its payload, most
+// significant bit first: the freshness value ("<PDU>_Freshness",
+// FRESHNESS-VALUE-TX-LENGTH bits) and the authenticator
+// ("<PDU>_Authenticator", AUTH-INFO-TX-LENGTH bits).
 void ReadCompositePdus(NetConfigArxmlFile& file, const std::vector<ArxmlCompositePdu>& composites);

@@ -30,6 +30,7 @@ void DbcMessage::Clear()
     dbc::DestroyInOrder(signals_);
     attributes_.Clear(this);
     transmitters_.clear();
+    undeclaredTransmitters_.reset();
     dbc::DestroyInOrder(signalGroups_);
 }
 
@@ -140,6 +141,26 @@ void DbcMessage::AddTransmitter(DbcNode* node)
     if (node) {
         transmitters_.push_back(node);
     }
+}
+
+void DbcMessage::ClearTransmitters()
+{
+    transmitters_.clear();
+    undeclaredTransmitters_.reset();
+}
+
+void DbcMessage::AddUndeclaredTransmitter(std::string name)
+{
+    if (!undeclaredTransmitters_) {
+        undeclaredTransmitters_ = std::make_unique<std::vector<UndeclaredTransmitter>>();
+    }
+    undeclaredTransmitters_->push_back(UndeclaredTransmitter{transmitters_.size(), std::move(name)});
+}
+
+const std::vector<DbcMessage::UndeclaredTransmitter>& DbcMessage::GetUndeclaredTransmitterList() const
+{
+    static const std::vector<UndeclaredTransmitter> none;
+    return undeclaredTransmitters_ ? *undeclaredTransmitters_ : none;
 }
 
 DbcAttribute* DbcMessage::AddAttribute(dbc::Owned<DbcAttribute> attribute)

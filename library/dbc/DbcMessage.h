@@ -4,14 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbc/DbcAttributeList.h"
 #include "dbc/DbcModelLookup.h"
+#include "dbc/DbcNode.h"
 #include "quarvel/IDbcMessage.h"
 
 class DbcAttribute;
-class DbcNode;
 class DbcSignal;
 class DbcSignalGroup;
 class NetConfigDbcFile;
@@ -47,7 +48,8 @@ public:
 
     size_t GetTransmittersCount() const override { return transmitters_.size(); }
     IDbcNode* GetTransmitter(size_t index) const override;
-    void ClearTransmitters() override { transmitters_.clear(); }
+    // Also forgets the transmitters that BU_ does not declare.
+    void ClearTransmitters() override;
 
     size_t GetSignalGroupsCount() const override { return signalGroups_.size(); }
     IDbcSignalGroup* GetSignalGroup(size_t index) const override;
@@ -87,6 +89,34 @@ public:
     void ListAttribute(DbcAttribute* attribute) { attributes_.AddListed(attribute); }
     // Appends a non-null node; null is ignored.
     void AddTransmitter(DbcNode* node);
+    // A transmitter that BO_TX_BU_ names but BU_ does not declare: no node,
+    // but kept by name and written back before the declared transmitter at
+    // index `before` (after the last one when `before` is past the end).
+    struct UndeclaredTransmitter {
+        size_t before;
+        std::string name;
+    };
+    // Appends such a name behind the transmitters given so far.
+    void AddUndeclaredTransmitter(std::string name);
+    const std::vector<UndeclaredTransmitter>& GetUndeclaredTransmitterList() const;
+    // Calls visit(name, declared) for every transmitter in written order: the
+    // declared ones with the undeclared names at their places. An undeclared
+    // sender is no transmitter of this list.
+    template <class Visit>
+    void ForEachTransmitterName(Visit visit) const
+    {
+        const std::vector<UndeclaredTransmitter>& undeclared = GetUndeclaredTransmitterList();
+        size_t next = 0;
+        for (size_t i = 0; i < transmitters_.size(); ++i) {
+            for (; next < undeclared.size() && undeclared[next].before <= i; ++next) {
+                visit(std::string_view(undeclared[next].name), false);
+            }
+            visit(std::string_view(transmitters_[i]->GetNameText()), true);
+        }
+        for (; next < undeclared.size(); ++next) {
+            visit(std::string_view(undeclared[next].name), false);
+        }
+    }
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
     bool RemoveAttribute(const DbcAttribute* attribute) { return attributes_.Remove(attribute); }
 
@@ -118,4 +148,6 @@ private:
     std::vector<dbc::Owned<DbcSignalGroup>> signalGroups_;
     NetConfigDbcFile* file_ = nullptr;           // not owned
     std::string undeclaredSender_;
+    // Made on the first one: few messages have any.
+    std::unique_ptr<std::vector<UndeclaredTransmitter>> undeclaredTransmitters_;
 };

@@ -8,6 +8,7 @@
 #include "dbc/DbcReader.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "util/TextFile.h"
 #include "util/TextUtil.h"
 
 using dbc::CharSet;
@@ -261,22 +262,29 @@ bool DbcReader::ReadDbcMessageTransmitters(std::string_view statement)
     }
     DbcMessage* message = FindMessage(dbc::ParseUnsigned32(tokens_[1]));
     if (!message) {
+        // Kept as written, as statements about other missing objects are.
         LogMissing("Missing message definition: ", tokens_[1], statement);
+        KeepUnresolved(statement, "BO_TX_BU_", lines_.GetLineCount());
         return true;
     }
+    // Every name is kept: also beside a sender that BU_ does not declare or
+    // that BO_ leaves out, and the names BU_ does not declare.
     const DbcNode* sender = message->GetSenderNode();
-    if (!sender) {
-        return true;
-    }
+    const std::string_view senderName =
+        sender != nullptr ? std::string_view(sender->GetNameText()) : std::string_view(message->GetUndeclaredSender());
     for (size_t i = 2; i < tokens_.size(); ++i) {
         const std::string_view name = tokens_[i];
-        if (name == sender->GetNameText() || name == kNoNode) {
+        if ((!senderName.empty() && name == senderName) || name == kNoNode) {
             continue;
         }
         if (DbcNode* node = FindNode(name)) {
             message->AddTransmitter(node);
+        } else if (!dbc::IsNodeNameToken(name)) {
+            // No statement could name it again: it is left out.
+            LogMissing("Malformed node name: ", name, statement);
         } else {
             LogMissing("Missing node definition: ", name, statement);
+            message->AddUndeclaredTransmitter(std::string(name));
         }
     }
     return true;

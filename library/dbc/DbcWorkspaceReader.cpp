@@ -717,7 +717,13 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
     const bool transmittersListed =
         ForEachEntry(fields[Field::Transmitters], "Transmitter", place, [&](const NanoXML& transmitter) {
             const std::string_view nodeName = Fields::Text(transmitter, scratch);
-            if (DbcNode* node = FindNode(nodeName)) {
+            if (IsUndeclared(transmitter)) {
+                if (dbc::IsNodeNameToken(nodeName)) {
+                    message.AddUndeclaredTransmitter(std::string(nodeName));
+                } else {
+                    Drop(place, "the undeclared transmitter \"" + std::string(nodeName) + "\" is no name");
+                }
+            } else if (DbcNode* node = FindNode(nodeName)) {
                 message.AddTransmitter(node);
             } else {
                 Drop(place, "the transmitter \"" + std::string(nodeName) + "\" names no node");

@@ -397,12 +397,22 @@ void WriteMessage(Output& out, const DbcMessage& message)
     }
     out.Close();
 
-    // The transmitters of BO_TX_BU_, when they are more than the sender alone.
+    // The transmitters of BO_TX_BU_, when they are more than the sender
+    // alone; a name that BU_ does not declare stands at its place, marked.
     const std::vector<DbcNode*>& transmitters = message.GetTransmitterList();
-    const bool onlySender = sender != nullptr ? transmitters.size() == 1 && transmitters.front() == sender
-                                              : transmitters.empty();
+    const bool onlySender = message.GetUndeclaredTransmitterList().empty() &&
+                            (sender != nullptr ? transmitters.size() == 1 && transmitters.front() == sender
+                                               : transmitters.empty());
     if (!onlySender) {
-        WriteTextList(out, "Transmitters", "Transmitter", transmitters);
+        out.Open("Transmitters");
+        message.ForEachTransmitterName([&](std::string_view name, bool declared) {
+            FieldAttributes mark;
+            if (!declared) {
+                mark.Add("Declared", "false");
+            }
+            out.Text("Transmitter", name, mark);
+        });
+        out.Close();
     }
     WriteOwnedAttributes(out, message.GetAttributeList(), false);
     out.Close();
@@ -584,6 +594,12 @@ std::string DbcWorkspace::ReadBackProblem(const NetConfigDbcFile& file)
         if (message->GetSenderNode() == nullptr && !sender.empty() && !dbc::IsNodeNameToken(sender)) {
             return "message \"" + message->GetNameText() + "\": the undeclared transmitter \"" + sender +
                    "\" is no name";
+        }
+        for (const DbcMessage::UndeclaredTransmitter& transmitter : message->GetUndeclaredTransmitterList()) {
+            if (!dbc::IsNodeNameToken(transmitter.name)) {
+                return "message \"" + message->GetNameText() + "\": the undeclared transmitter \"" +
+                       transmitter.name + "\" is no name";
+            }
         }
         for (const DbcSignal* signal : message->GetSignalList()) {
             for (const DbcSignal::UndeclaredReceiver& receiver : signal->GetUndeclaredReceiverList()) {

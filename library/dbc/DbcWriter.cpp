@@ -131,6 +131,15 @@ int DbcWriterSectionOfKeyword(std::string_view keyword)
     return SignalGroupsSection;
 }
 
+// True when a message has transmitters beside the sender that BO_ names.
+bool HasFurtherTransmitters(const DbcMessage& message)
+{
+    const std::vector<DbcNode*>& transmitters = message.GetTransmitterList();
+    const DbcNode* sender = message.GetSenderNode();
+    const size_t senderListed = sender != nullptr && !transmitters.empty() && transmitters.front() == sender ? 1 : 0;
+    return transmitters.size() - senderListed + message.GetUndeclaredTransmitterList().size() > 0;
+}
+
 } // namespace
 
 void WriteDbcFile(const NetConfigDbcFile& file, TextFile& textFile)
@@ -529,17 +538,31 @@ void DbcWriter::WriteDbcMessageTransmitters()
 {
     BeginSection(TransmittersSection);
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (message->GetTransmitterList().size() < 2) {
+        if (!HasFurtherTransmitters(*message)) {
             continue;
         }
         StartLine();
         Append("BO_TX_BU_ ");
         AppendUnsigned(message->GetId());
         Append(" :");
-        AppendNodeNames(message->GetTransmitterList(), ",");
+        // A sender that BU_ does not declare leads, as a declared sender leads
+        // the transmitters; undeclared names stay out of BU_.
+        bool first = true;
+        const auto appendName = [&](std::string_view name) {
+            if (!first) {
+                Append(',');
+            }
+            Append(name);
+            first = false;
+        };
+        if (message->GetSenderNode() == nullptr && !message->GetUndeclaredSender().empty()) {
+            appendName(message->GetUndeclaredSender());
+        }
+        message->ForEachTransmitterName([&](std::string_view name, bool) { appendName(name); });
         Append(';');
         EndLine();
     }
+    WriteUnresolvedUpTo(TransmittersSection);
     BlankLine();
 }
 

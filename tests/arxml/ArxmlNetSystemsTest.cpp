@@ -486,6 +486,77 @@ TEST(ArxmlNetSystems, CanFdFramesWrittenAsDbc)
     }
 }
 
+// Each alternative of a dynamic part may map a selector signal of its own
+// over the selector field. The field is one switch, the first of them; a
+// further signal over the same bits is left out with a line (before, it was
+// written as a multiplexed signal over its own switch, "SelB m1", and
+// cantools refused the export: "The signals SelB and SelA are overlapping").
+// cantools (strict) reads the exports as listed. A selector signal over
+// other bits is a signal of its alternative; one of another length over the
+// field is no selector signal of the field. Both are written as before
+// (cantools refuses both ARXML texts, an alternative without a selector
+// signal of the field's position and length; of the exports it reads the
+// first and refuses the second, "overlapping").
+TEST(ArxmlNetSystems, SelectorSignalsOfTheAlternativesAreOneSwitch)
+{
+    struct Case {
+        const char* name;
+        std::vector<SelectorSignal> selectors;
+        std::vector<std::string> signals; // name, DBC multiplex indicator, start bit and size
+        std::string lines;
+    };
+    const auto leftOut = [](const char* signal, const char* part, const char* selector) {
+        return std::string("Pdu: Mux: the selector signal ") + signal + " of " + part +
+               " is left out: the selector field is one switch, " + selector + ".\r\n";
+    };
+    const Case cases[] = {
+        {"one selector signal mapped by each alternative",
+         {{"Selector"}, {"Selector"}},
+         {"Static - 0|3", "Selector M 6|2", "Part0 m0 3|2", "Part1 m1 3|2"},
+         ""},
+        {"two over the same bits",
+         {{"SelA"}, {"SelB"}},
+         {"Static - 0|3", "SelA M 6|2", "Part0 m0 3|2", "Part1 m1 3|2"},
+         leftOut("SelB", "Mux_1", "SelA")},
+        {"three over the same bits",
+         {{"SelA"}, {"SelB"}, {"SelC"}},
+         {"Static - 0|3", "SelA M 6|2", "Part0 m0 3|2", "Part1 m1 3|2", "Part2 m2 3|2"},
+         leftOut("SelB", "Mux_1", "SelA") + leftOut("SelC", "Mux_2", "SelA")},
+        {"one of them mapped twice",
+         {{"Selector"}, {"SelB"}, {"Selector"}},
+         {"Static - 0|3", "Selector M 6|2", "Part0 m0 3|2", "Part1 m1 3|2", "Part2 m2 3|2"},
+         leftOut("SelB", "Mux_1", "Selector")},
+        {"the second over other bits",
+         {{"SelA"}, {"SelB", "8"}},
+         {"Static - 0|3", "SelA M 6|2", "Part0 m0 3|2", "SelB m1 8|2", "Part1 m1 3|2"},
+         ""},
+        {"the second of another length",
+         {{"SelA"}, {"SelB", "6", "3"}},
+         {"Static - 0|3", "SelA M 6|2", "Part0 m0 3|2", "SelB m1 6|3", "Part1 m1 3|2"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = MultiplexedPduWithSelectors(c.selectors);
+        const Loaded loaded(text);
+        EXPECT_EQ(loaded.log, c.lines);
+        DbcExport written;
+        ASSERT_NO_FATAL_FAILURE(ExportAsDbc(text, written));
+        const IDbcMessage* message = written.dbc.FindMessageById(0x40);
+        ASSERT_NE(message, nullptr);
+        std::vector<std::string> signals;
+        for (size_t i = 0; i < message->GetSignalsCount(); ++i) {
+            const IDbcSignal& signal = *message->GetSignal(i);
+            signals.push_back(std::string(signal.GetName()) + " " +
+                              (signal.IsMultiplexerSwitch()   ? std::string("M")
+                               : signal.IsMultiplexedSignal() ? "m" + std::to_string(signal.GetMultiplexValue())
+                                                              : std::string("-")) +
+                              " " + std::to_string(signal.GetStartBit()) + "|" + std::to_string(signal.GetBitSize()));
+        }
+        EXPECT_EQ(signals, c.signals);
+    }
+}
+
 // A multiplexed PDU written as DBC keeps its multiplexing: the selector
 // field is the switch, each dynamic part's signals are multiplexed by its
 // SELECTOR-FIELD-CODE (cantools reads the ARXML so: Hello [0], World [1],

@@ -303,6 +303,71 @@ inline std::string MultiplexedPduWithTriggeredParts()
                             PduTriggering("PT1", "/Pdu/Mux_1"))));
 }
 
+// A selector signal that an alternative of MultiplexedPduWithSelectors maps:
+// its name, START-POSITION and LENGTH in bits. Alternatives that name the
+// same signal map the one I-SIGNAL of that name.
+struct SelectorSignal {
+    std::string name;
+    std::string start = "6";
+    std::string length = "2";
+};
+
+// The multiplexed PDU /Pdu/Mux (2 bytes, selector field of 2 bits at bit 6)
+// on frame 0x40: static part Mux_static (Static, 3 bits at 0) and, for each
+// selector signal i given, the alternative Mux_<i> of SELECTOR-FIELD-CODE i
+// mapping that selector signal and Part<i> (2 bits at 3).
+inline std::string MultiplexedPduWithSelectors(const std::vector<SelectorSignal>& selectors)
+{
+    std::string alternatives;
+    std::string parts;
+    std::string triggerings = PduTriggering("PTMux", "/Pdu/Mux", "MULTIPLEXED-I-PDU") +
+                              PduTriggering("PTStatic", "/Pdu/Mux_static");
+    std::string signals = ISignal("Static", "3", "/SystemSignals/Static");
+    std::string systemSignals = SystemSignal("Static");
+    std::vector<std::string> declared;
+    for (size_t i = 0; i < selectors.size(); ++i) {
+        const SelectorSignal& selector = selectors[i];
+        const std::string code = std::to_string(i);
+        const std::string part = "Part" + code;
+        alternatives += "<DYNAMIC-PART-ALTERNATIVE>" + Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/Pdu/Mux_" + code) +
+                        "<INITIAL-DYNAMIC-PART>" + (i == 0 ? "true" : "false") +
+                        "</INITIAL-DYNAMIC-PART><SELECTOR-FIELD-CODE>" + code +
+                        "</SELECTOR-FIELD-CODE></DYNAMIC-PART-ALTERNATIVE>";
+        parts += SignalPdu("Mux_" + code, "2",
+                           SignalMapping("MS", "/Signals/" + selector.name, selector.start) +
+                               SignalMapping("M", "/Signals/" + part, "3"));
+        triggerings += PduTriggering("PT" + code, "/Pdu/Mux_" + code);
+        signals += ISignal(part, "2", "/SystemSignals/" + part);
+        systemSignals += SystemSignal(part);
+        bool known = false;
+        for (const std::string& name : declared) {
+            known = known || name == selector.name;
+        }
+        if (!known) {
+            declared.push_back(selector.name);
+            signals += ISignal(selector.name, selector.length, "/SystemSignals/" + selector.name);
+            systemSignals += SystemSignal(selector.name);
+        }
+    }
+    const std::string mux =
+        Named("MULTIPLEXED-I-PDU", "Mux",
+              "<LENGTH>2</LENGTH><DYNAMIC-PARTS><DYNAMIC-PART><SEGMENT-POSITIONS><SEGMENT-POSITION>"
+              "<SEGMENT-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</SEGMENT-BYTE-ORDER><SEGMENT-LENGTH>8</SEGMENT-LENGTH>"
+              "<SEGMENT-POSITION>0</SEGMENT-POSITION></SEGMENT-POSITION></SEGMENT-POSITIONS>"
+              "<DYNAMIC-PART-ALTERNATIVES>" +
+                  alternatives +
+                  "</DYNAMIC-PART-ALTERNATIVES></DYNAMIC-PART></DYNAMIC-PARTS>"
+                  "<SELECTOR-FIELD-LENGTH>2</SELECTOR-FIELD-LENGTH>"
+                  "<SELECTOR-FIELD-START-POSITION>6</SELECTOR-FIELD-START-POSITION><STATIC-PARTS><STATIC-PART>" +
+                  Ref("I-PDU-REF", "I-SIGNAL-I-PDU", "/Pdu/Mux_static") + "</STATIC-PART></STATIC-PARTS>");
+    return Autosar4(
+        Package("Pdu", mux + SignalPdu("Mux_static", "2", SignalMapping("M", "/Signals/Static", "0")) + parts) +
+        Package("Signals", signals) + Package("SystemSignals", systemSignals) +
+        Package("Frames", CanFrame("FMux", "2", {{"/Pdu/Mux", "MULTIPLEXED-I-PDU"}})) +
+        Package("Cluster", Cluster("CAN", "Can", {}, CanFrameTriggering("TMux", "/Frames/FMux", "0x40", "STANDARD"),
+                                   triggerings)));
+}
+
 // The container PDU /Pdu/Cont (16 bytes, short headers) on frame 0x50,
 // holding C1 (4 bytes, header id 1, signal A of 8 bits) and C2 (2 bytes,
 // header id 2, signal B of 16 bits) through their own PDU triggerings.

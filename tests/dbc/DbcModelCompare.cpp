@@ -92,6 +92,17 @@ std::string ReceiverNames(const DbcSignal& signal)
     return text;
 }
 
+// The undeclared transmitters with the declared one they stand before
+// ("?X@1"); the declared ones are compared by position.
+std::string UndeclaredTransmitters(const DbcMessage& message)
+{
+    std::string text;
+    for (const DbcMessage::UndeclaredTransmitter& transmitter : message.GetUndeclaredTransmitterList()) {
+        text += "?" + transmitter.name + "@" + std::to_string(transmitter.before) + ",";
+    }
+    return text;
+}
+
 // Everything an attribute value holds, its links as positions in its file.
 std::string Describe(const NetConfigDbcFile& file, const DbcAttribute& attribute)
 {
@@ -339,6 +350,7 @@ private:
         SameText(where + " comment", a.GetCommentText(), b.GetCommentText());
         SameText(where + " transmitters", Positions(a_.GetNodeList(), a.GetTransmitterList()),
                  Positions(b_.GetNodeList(), b.GetTransmitterList()));
+        SameText(where + " undeclared transmitters", UndeclaredTransmitters(a), UndeclaredTransmitters(b));
         CompareTargetAttributes(where, a.GetAttributeList(), b.GetAttributeList());
         Same(where + " signal count", a.GetSignalList().size(), b.GetSignalList().size());
         for (size_t i = 0; i < a.GetSignalList().size() && i < b.GetSignalList().size(); ++i) {

@@ -678,6 +678,9 @@ TEST(DbcReaderSignalTest, HugeNumbersReadAsInfinity)
     EXPECT_STREQ(loaded->GetSignal(0)->GetMaximumText(), "4.4E+481");
 }
 
+// A message without sender keeps the transmitters BO_TX_BU_ names (cantools
+// 43: senders Vector__XXX and B); a statement about a missing message is
+// kept as written.
 TEST(DbcReaderMessageTest, Transmitters)
 {
     Loaded loaded(WithNodes("A B C", "BO_ 1 M: 8 A\nBO_ 2 N: 8 Vector__XXX\n"
@@ -692,7 +695,11 @@ TEST(DbcReaderMessageTest, Transmitters)
     EXPECT_STREQ(m->GetTransmitter(0)->GetName(), "A");
     EXPECT_STREQ(m->GetTransmitter(1)->GetName(), "B");
     EXPECT_STREQ(m->GetTransmitter(2)->GetName(), "C");
-    EXPECT_EQ(loaded->GetMessage(1)->GetTransmittersCount(), 0u);
+    ASSERT_EQ(loaded->GetMessage(1)->GetTransmittersCount(), 1u);
+    EXPECT_STREQ(loaded->GetMessage(1)->GetTransmitter(0)->GetName(), "B");
+    ASSERT_EQ(loaded->GetKeptStatements().size(), 1u);
+    EXPECT_EQ(loaded->GetKeptStatements()[0].text, "BO_TX_BU_ 3 : B;");
+    EXPECT_TRUE(loaded->GetKeptStatements()[0].unresolved);
 }
 
 TEST(DbcReaderDriverTest, NetworkNameFromDbNameOrPath)

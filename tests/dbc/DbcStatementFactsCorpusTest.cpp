@@ -1,6 +1,6 @@
 // Every DBC file of the corpus, read, written and read again, still says
-// everything it said about senders, receivers, comments and value
-// descriptions, also where these name nodes, messages, signals or variables
+// everything it said about senders, further transmitters (BO_TX_BU_),
+// receivers, comments and value descriptions, also where these name nodes, messages, signals or variables
 // that the file does not declare. What a text says is taken from the text by
 // a scanner of this test, not by the reader under test.
 #include <gtest/gtest.h>
@@ -22,6 +22,9 @@ namespace {
 // What a DBC text says, in comparable form.
 struct StatementFacts {
     std::vector<std::string> senders;   // "id sender" of each BO_, in file order
+    // Message id to the nodes that send it, as DBC tools list them: the BO_
+    // sender, then each further name of its BO_TX_BU_ statements once.
+    std::map<std::string, std::vector<std::string>> transmitters;
     std::vector<std::string> receivers; // "id signal: receiver,..." of each SG_, in file order
     // Target ("BO_ 100", "SG_ 100 S", "" for the network ...) to text; a later
     // comment of the same target replaces an earlier one, as in the model.
@@ -170,6 +173,18 @@ StatementFacts ScanFacts(std::string_view text)
             if (tokens.size() >= 5) {
                 messageId = NumberText(tokens[1]);
                 facts.senders.push_back(messageId + " " + tokens[4]);
+                if (tokens[4] != "Vector__XXX") {
+                    facts.transmitters[messageId].insert(facts.transmitters[messageId].begin(), tokens[4]);
+                }
+            }
+        } else if (StartsWith(line, "BO_TX_BU_ ")) {
+            size_t at = 0;
+            const std::vector<std::string> tokens = StatementTokens(line, at);
+            for (size_t i = 2; i < tokens.size(); ++i) {
+                std::vector<std::string>& names = facts.transmitters[tokens.size() > 1 ? NumberText(tokens[1]) : ""];
+                if (tokens[i] != "Vector__XXX" && std::find(names.begin(), names.end(), tokens[i]) == names.end()) {
+                    names.push_back(tokens[i]);
+                }
             }
         } else if (StartsWith(line, "SG_ ")) {
             // The receivers stand behind the quoted unit.
@@ -270,6 +285,15 @@ std::string Describe(const std::pair<const std::string, std::string>& entry)
     return entry.first + " \"" + entry.second + "\"";
 }
 
+std::string Describe(const std::pair<const std::string, std::vector<std::string>>& entry)
+{
+    std::string text = entry.first + ":";
+    for (const std::string& name : entry.second) {
+        text += " " + name;
+    }
+    return text;
+}
+
 std::string Describe(const std::pair<const std::string, std::map<uint64_t, std::string>>& entry)
 {
     std::string text = entry.first;
@@ -281,7 +305,7 @@ std::string Describe(const std::pair<const std::string, std::map<uint64_t, std::
 
 class DbcStatementFactsCorpus : public dbctest::DbcCorpusFileTest {};
 
-TEST_P(DbcStatementFactsCorpus, SendersReceiversCommentsAndValuesComeBack)
+TEST_P(DbcStatementFactsCorpus, SendersTransmittersReceiversCommentsAndValuesComeBack)
 {
     const std::string original = dbctest::ReadBytes(GetParam());
     NetConfigDbcFile first;
@@ -297,6 +321,7 @@ TEST_P(DbcStatementFactsCorpus, SendersReceiversCommentsAndValuesComeBack)
     const StatementFacts actual = ScanFacts(written);
     auto describe = [](const auto& item) { return Describe(item); };
     std::string differences = Differences("sender", expected.senders, actual.senders, describe);
+    differences += Differences("transmitters", expected.transmitters, actual.transmitters, describe);
     differences += Differences("receivers", expected.receivers, actual.receivers, describe);
     differences += Differences("comment", expected.comments, actual.comments, describe);
     differences += Differences("value descriptions", expected.values, actual.values, describe);

@@ -4,7 +4,9 @@
 // generic network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DbcModelCompare.h"
@@ -217,6 +219,163 @@ TEST(DbcUndeclaredTest, SaveSideNamesWhatTheWorkspaceReaderWouldRefuse)
     EXPECT_FALSE(DbcWorkspace::ReadXml(restored, *DbcWorkspace::WriteXml(*loaded.file)));
     EXPECT_NE(std::string(restored.GetLog()).find(DbcWorkspace::ReadBackProblem(*loaded.file)), std::string::npos)
         << restored.GetLog();
+}
+
+// The message M (1) with the sender and the statements after it.
+std::string TransmitterCase(const std::string& nodes, const std::string& sender, const std::string& statements)
+{
+    return "BU_: " + nodes + "\nBO_ 1 M: 8 " + sender + "\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" Vector__XXX\n" +
+           statements + "\n";
+}
+
+// The lines of the text that begin with the keyword, each ended by a LF.
+std::string LinesOf(const std::string& text, const std::string& keyword)
+{
+    std::string lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        if (text.compare(at, keyword.size(), keyword) == 0) {
+            const size_t length = end - at - (end > at && text[end - 1] == '\r' ? 1 : 0);
+            lines += text.substr(at, length) + "\n";
+        }
+        at = end + 1;
+    }
+    return lines;
+}
+
+// M's senders as DBC tools list them: the sender of BO_ (Vector__XXX for
+// none), then each further name of BO_TX_BU_ once.
+std::vector<std::string> SendersOf(const DbcMessage& message)
+{
+    std::vector<std::string> senders;
+    if (message.GetSenderNode() != nullptr) {
+        senders.push_back(message.GetSenderNode()->GetNameText());
+    } else {
+        senders.push_back(message.GetUndeclaredSender().empty() ? "Vector__XXX" : message.GetUndeclaredSender());
+    }
+    message.ForEachTransmitterName([&senders](std::string_view name, bool) {
+        if (std::find(senders.begin(), senders.end(), name) == senders.end()) {
+            senders.emplace_back(name);
+        }
+    });
+    return senders;
+}
+
+// BO_TX_BU_ names nodes that send a message beside its BO_ sender. Every
+// name is kept, also one that BU_ does not declare, also beside a sender
+// that BU_ does not declare or that BO_ leaves out; it is written back in
+// BO_TX_BU_ only, never into BU_ (before, only declared names beside a
+// declared sender were kept). "senders" is what cantools 43 (strict) reads
+// from the case and from the text written, with two departures in the
+// cases: it takes the placeholder Vector__XXX in a BO_TX_BU_ list, which
+// names no node, for a sender (A, Vector__XXX, X), and it refuses a quoted
+// name (invalid syntax). The generic network's ECUs that send M are the
+// declared nodes among the senders.
+TEST(DbcUndeclaredTest, EveryTransmitterNameIsKept)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string written; // the BO_TX_BU_ statements written
+        std::string log;
+        std::vector<std::string> senders;
+        std::vector<std::string> sendingEcus;
+    };
+    const std::string missingEcu = "Missing node definition: ECU. Line(2) BO_ 1 M: 8 ECU.\n";
+    const auto missing = [](const char* name, const char* line, const char* statement) {
+        return std::string("Missing node definition: ") + name + ". Line(" + line + ") " + statement + ".\n";
+    };
+    const Case cases[] = {
+        {"all declared", TransmitterCase("A B", "A", "BO_TX_BU_ 1 : A,B;"), "BO_TX_BU_ 1 :A,B;\n", "",
+         {"A", "B"}, {"A", "B"}},
+        {"an undeclared sender alone", TransmitterCase("", "ECU", "BO_TX_BU_ 1 : ECU;"), "", missingEcu,
+         {"ECU"}, {}},
+        {"an undeclared node beside a declared sender", TransmitterCase("A", "A", "BO_TX_BU_ 1 : A,X;"),
+         "BO_TX_BU_ 1 :A,X;\n", missing("X", "4", "BO_TX_BU_ 1 : A,X;"), {"A", "X"}, {"A"}},
+        {"an undeclared node beside an undeclared sender",
+         TransmitterCase("", "ECU", "BO_TX_BU_ 1 : ECU,Peripherals;"), "BO_TX_BU_ 1 :ECU,Peripherals;\n",
+         missingEcu + missing("Peripherals", "4", "BO_TX_BU_ 1 : ECU,Peripherals;"), {"ECU", "Peripherals"}, {}},
+        {"a declared and an undeclared node beside an undeclared sender",
+         TransmitterCase("P", "ECU", "BO_TX_BU_ 1 : ECU,P,X;"), "BO_TX_BU_ 1 :ECU,P,X;\n",
+         missingEcu + missing("X", "4", "BO_TX_BU_ 1 : ECU,P,X;"), {"ECU", "P", "X"}, {"P"}},
+        {"nodes beside no sender", TransmitterCase("A B", "Vector__XXX", "BO_TX_BU_ 1 : A,B;"),
+         "BO_TX_BU_ 1 :A,B;\n", "", {"Vector__XXX", "A", "B"}, {"A", "B"}},
+        {"the same names twice", TransmitterCase("A B", "A", "BO_TX_BU_ 1 : A,B,B,X,X;"),
+         "BO_TX_BU_ 1 :A,B,B,X,X;\n",
+         missing("X", "4", "BO_TX_BU_ 1 : A,B,B,X,X;") + missing("X", "4", "BO_TX_BU_ 1 : A,B,B,X,X;"),
+         {"A", "B", "X"}, {"A", "B"}},
+        {"the sender named after an undeclared node", TransmitterCase("A", "A", "BO_TX_BU_ 1 : X,A;"),
+         "BO_TX_BU_ 1 :A,X;\n", missing("X", "4", "BO_TX_BU_ 1 : X,A;"), {"A", "X"}, {"A"}},
+        {"two statements", TransmitterCase("A B", "A", "BO_TX_BU_ 1 : A,B;\nBO_TX_BU_ 1 : A,X;"),
+         "BO_TX_BU_ 1 :A,B,X;\n", missing("X", "5", "BO_TX_BU_ 1 : A,X;"), {"A", "B", "X"}, {"A", "B"}},
+        {"the placeholder among them", TransmitterCase("A", "A", "BO_TX_BU_ 1 : A,Vector__XXX,X;"),
+         "BO_TX_BU_ 1 :A,X;\n", missing("X", "4", "BO_TX_BU_ 1 : A,Vector__XXX,X;"), {"A", "X"}, {"A"}},
+        {"a quoted name, which no statement could name again",
+         TransmitterCase("A", "A", "BO_TX_BU_ 1 : A,\"x y\",X;"), "BO_TX_BU_ 1 :A,X;\n",
+         "Malformed node name: \"x y\". Line(4) BO_TX_BU_ 1 : A,\"x y\",X;.\n" +
+             missing("X", "4", "BO_TX_BU_ 1 : A,\"x y\",X;"),
+         {"A", "X"}, {"A"}},
+        {"a message that does not exist", TransmitterCase("A B", "A", "BO_TX_BU_ 2 : A,B;"),
+         "BO_TX_BU_ 2 : A,B;\n", "Missing message definition: 2. Line(4) BO_TX_BU_ 2 : A,B;.\n", {"A"}, {"A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded(c.text);
+        ASSERT_TRUE(loaded.result);
+        EXPECT_EQ(loaded.Log(), c.log);
+        EXPECT_EQ(loaded.Status(), c.log.empty() ? DbcLoadStatus::Loaded : DbcLoadStatus::UnresolvedReference);
+        const DbcMessage& message = *loaded->GetMessageList().at(0);
+        EXPECT_EQ(SendersOf(message), c.senders);
+
+        const std::string text = WriteDbcText(*loaded.file);
+        EXPECT_EQ(LinesOf(text, "BO_TX_BU_"), c.written);
+        EXPECT_EQ(LinesOf(text, "BU_:"), LinesOf(c.text, "BU_:")) << "BU_ holds the declared nodes alone";
+        Loaded reread(text);
+        EXPECT_EQ(reread.Status(), loaded.Status());
+        EXPECT_EQ(DbcModelDifferences(*loaded.file, *reread.file, DbcTrip::DbcText), "");
+        EXPECT_EQ(WriteDbcText(*reread.file), text);
+
+        TempFolder folder;
+        dbctest::ElementTrip trip(*loaded.file, folder.File("transmitters.xml"));
+        ASSERT_TRUE(trip.read) << trip.restored->GetLog();
+        EXPECT_TRUE(trip.streamedAsSaved);
+        EXPECT_EQ(DbcModelDifferences(*loaded.file, *trip.restored), "");
+        EXPECT_EQ(WriteDbcText(*trip.restored), text);
+
+        NetConfig config(&StandardNetFileFormats());
+        ConvertDbcToNet(&config, loaded.file.get());
+        const INetDataBase* network = config.GetDataBase(0);
+        std::vector<std::string> sending;
+        for (size_t i = 0; i < network->GetEcuCount(); ++i) {
+            const INetEcu* ecu = network->GetEcu(i);
+            for (size_t k = 0; k < ecu->GetTxMessageCount(); ++k) {
+                if (std::string_view(ecu->GetTxMessage(k)->GetName()) == "M") {
+                    sending.emplace_back(ecu->GetName());
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(sending, c.sendingEcus);
+    }
+}
+
+TEST(DbcUndeclaredTest, WorkspaceRefusesAnUndeclaredTransmitterThatIsNoName)
+{
+    Loaded loaded(TransmitterCase("A", "A", "BO_TX_BU_ 1 : A,X;"));
+    DbcMessage& message = *loaded->GetMessageList().at(0);
+    EXPECT_EQ(DbcWorkspace::ReadBackProblem(*loaded.file), "");
+    message.AddUndeclaredTransmitter("two words");
+    EXPECT_EQ(DbcWorkspace::ReadBackProblem(*loaded.file),
+              "message \"M\": the undeclared transmitter \"two words\" is no name");
+
+    NetConfigDbcFile restored;
+    EXPECT_FALSE(DbcWorkspace::ReadXml(restored, *DbcWorkspace::WriteXml(*loaded.file)));
+    EXPECT_STREQ(restored.GetLog(), "ERROR: Workspace element \"DBC\": message \"M\": the undeclared transmitter "
+                                    "\"two words\" is no name; it was left out.\n");
+    std::vector<std::string> names;
+    restored.GetMessageList().at(0)->ForEachTransmitterName(
+        [&names](std::string_view name, bool declared) { names.push_back((declared ? "" : "?") + std::string(name)); });
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "?X"}));
 }
 
 TEST(DbcUndeclaredTest, GenericNetworkHoldsDeclaredNodesOnly)
