@@ -45,7 +45,7 @@
 //                                     the reading; with --ecus also each
 //                                     ECU's services and parameters
 //   bench_odx --fan-rows [RUNS]       the fans of large valid ECUs (2,000 and
-//                                     4,000 services, 40 to 100 variants, 10
+//                                     4,000 services, 40 to 130 variants, 10
 //                                     and 20 parameters) and
 //   bench_odx --hostile-rows [RUNS]   the hostile chains (63 layers of 1,000
 //                                     and 2,000 services; of 540 and 475 with
@@ -912,7 +912,7 @@ const std::vector<InheritanceRow>& FanRows()
     using Shape = InheritanceRow::Shape;
     static const std::vector<InheritanceRow> rows = {
         {Shape::Fan, 40, 2000, 10}, {Shape::Fan, 60, 2000, 10}, {Shape::Fan, 40, 4000, 10},
-        {Shape::Fan, 40, 2000, 20}, {Shape::Fan, 100, 2000, 10}};
+        {Shape::Fan, 40, 2000, 20}, {Shape::Fan, 130, 2000, 10}};
     return rows;
 }
 
