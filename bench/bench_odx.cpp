@@ -19,20 +19,43 @@
 //                                     (callgrind, when valgrind is installed)
 //   bench_odx --write-set N FOLDER    writes the set of N services into FOLDER
 //                                     (main.odx-d and lib.odx-d)
-//   bench_odx --write-chain L N FOLDER
+//   bench_odx --write-chain L N FOLDER [NAME_LENGTH]
 //                                     writes a chain of L ECU variants of N
 //                                     services each into FOLDER (chain.odx-d),
 //                                     each variant inheriting from the one
-//                                     before, for --load-once
+//                                     before, for --load-once; each service's
+//                                     value parameter has a name of
+//                                     NAME_LENGTH characters when given
+//   bench_odx --write-wide V N FOLDER
+//                                     writes a base variant of N services
+//                                     without parameters and V ECU variants
+//                                     that inherit them into FOLDER
+//                                     (wide.odx-d), for --load-once
 //   bench_odx --write-fan V N P FOLDER
 //                                     writes a base variant of N services
 //                                     (request and response of P parameters
 //                                     each) and V ECU variants
 //                                     that inherit them into FOLDER
 //                                     (fan.odx-d), for --load-once
-//   bench_odx --load-once FOLDER      loads the set in FOLDER: every file with
+//   bench_odx --load-once FOLDER [--ecus]
+//                                     loads the set in FOLDER: every file with
 //                                     LoadOdxFile, the last one with build;
-//                                     prints its seconds and the peak RSS
+//                                     prints its seconds, the peak RSS and
+//                                     the lines of the bounds that stopped
+//                                     the reading; with --ecus also each
+//                                     ECU's services and parameters
+//   bench_odx --fan-rows [RUNS]       the fans of large valid ECUs (2,000 and
+//                                     4,000 services, 40 to 130 variants, 10
+//                                     and 20 parameters) and
+//   bench_odx --hostile-rows [RUNS]   the hostile chains (63 layers of 1,000
+//                                     and 2,000 services; of 540 and 475 with
+//                                     2,000- and 4,000-character parameter
+//                                     names) and the wide fan (2,000 variants
+//                                     inheriting 2,000 services), each loaded
+//                                     in cold processes (default 1 run):
+//                                     size, load time, peak RSS, how many
+//                                     variants hold every service they
+//                                     define and inherit, and the bound's line
 //   bench_odx --save-workspace FOLDER FILE
 //                                     loads the set in FOLDER into a root's
 //                                     diagnostic library and saves the root
@@ -60,6 +83,7 @@
 
 #include "BenchFigures.h"
 #include "BenchProcess.h"
+#include "OdxInheritanceGenerator.h"
 
 #include "core/Quarvel.h"
 #include "diag/CDiagnoseLib.h"
@@ -98,13 +122,8 @@ constexpr int kLocalDops = 50;
 constexpr int kLibraryDops = 1000;
 constexpr int kFunctClasses = 20;
 
-// The attributes of each document's root; the namespace declaration makes
-// the "xsi:type" attributes valid.
-#define ODX_ROOT_ATTRIBUTES "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" MODEL-VERSION=\"2.2.0\""
-// The coded type of the one-byte constants and data objects.
-#define BYTE_CODED_TYPE                                                                                          \
-    "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH>" \
-    "</DIAG-CODED-TYPE>"
+#define ODX_ROOT_ATTRIBUTES BENCHGEN_ODX_ROOT
+#define BYTE_CODED_TYPE BENCHGEN_BYTE_CODED_TYPE
 
 int DefaultServices()
 {
@@ -287,116 +306,12 @@ private:
     int misses_ = 0;
 };
 
-// A chain of ECU variants: each inherits every service of the variant before
-// it (a PARENT-REF), so the last of n variants holds n times the services of
-// one. Each service has a request with a coded service id and a value of the
-// layer's one data object.
-std::string ChainDocument(int layers, int services)
-{
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX " ODX_ROOT_ATTRIBUTES ">\n"
-                      "<DIAG-LAYER-CONTAINER ID=\"DLC.chain\"><SHORT-NAME>chain</SHORT-NAME>\n<ECU-VARIANTS>\n";
-    for (int k = 0; k < layers; ++k) {
-        const std::string layer = "L" + std::to_string(k);
-        out += "<ECU-VARIANT ID=\"" + layer + "\"><SHORT-NAME>" + layer +
-               "</SHORT-NAME>\n<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS><DATA-OBJECT-PROP ID=\"" + layer +
-               ".DOP\"><SHORT-NAME>value</SHORT-NAME><COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD>"
-               BYTE_CODED_TYPE "<PHYSICAL-TYPE BASE-DATA-TYPE=\"A_UINT32\"/></DATA-OBJECT-PROP></DATA-OBJECT-PROPS>"
-               "</DIAG-DATA-DICTIONARY-SPEC>\n<DIAG-COMMS>\n";
-        for (int i = 0; i < services; ++i) {
-            const std::string n = std::to_string(i);
-            out += "<DIAG-SERVICE ID=\"" + layer + ".S." + n + "\"><SHORT-NAME>" + layer + "_svc_" + n +
-                   "</SHORT-NAME><REQUEST-REF ID-REF=\"" + layer + ".RQ." + n + "\"/></DIAG-SERVICE>\n";
-        }
-        out += "</DIAG-COMMS>\n<REQUESTS>\n";
-        for (int i = 0; i < services; ++i) {
-            const std::string n = std::to_string(i);
-            out += "<REQUEST ID=\"" + layer + ".RQ." + n + "\"><SHORT-NAME>rq_" + n +
-                   "</SHORT-NAME><PARAMS><PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>sid"
-                   "</SHORT-NAME><BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>" BYTE_CODED_TYPE
-                   "</PARAM><PARAM xsi:type=\"VALUE\"><SHORT-NAME>value</SHORT-NAME><BYTE-POSITION>1"
-                   "</BYTE-POSITION><DOP-REF ID-REF=\"" + layer + ".DOP\"/></PARAM></PARAMS></REQUEST>\n";
-        }
-        out += "</REQUESTS>\n";
-        if (k > 0) {
-            const std::string parent = "L" + std::to_string(k - 1);
-            out += "<PARENT-REFS><PARENT-REF ID-REF=\"" + parent + "\" DOCREF=\"" + parent +
-                   "\" DOCTYPE=\"LAYER\" xsi:type=\"ECU-VARIANT-REF\"/></PARENT-REFS>\n";
-        }
-        out += "</ECU-VARIANT>\n";
-    }
-    out += "</ECU-VARIANTS>\n</DIAG-LAYER-CONTAINER>\n</ODX>\n";
-    return out;
-}
-
-// A request (tag REQUEST, ID prefix "RQ") or positive response
-// ("POS-RESPONSE", "PR") of a service id and values of the layer's data
-// object: params parameters in all.
-std::string FanMessage(const std::string& tag, const std::string& prefix, const std::string& layer,
-                       const std::string& n, int params, int serviceId)
-{
-    std::string out = "<" + tag + " ID=\"" + layer + "." + prefix + "." + n + "\"><SHORT-NAME>" + prefix + "_" + n +
-                      "</SHORT-NAME><PARAMS><PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>sid"
-                      "</SHORT-NAME><BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>" + std::to_string(serviceId) +
-                      "</CODED-VALUE>" BYTE_CODED_TYPE "</PARAM>";
-    for (int p = 1; p < params; ++p) {
-        out += "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>v" + std::to_string(p) + "</SHORT-NAME><BYTE-POSITION>" +
-               std::to_string(p) + "</BYTE-POSITION><DOP-REF ID-REF=\"" + layer + ".DOP\"/></PARAM>";
-    }
-    return out + "</PARAMS></" + tag + ">\n";
-}
-
-// The services of a layer, their requests and its one data object, up to
-// the layer's parent references.
-std::string FanLayerBody(const std::string& layer, int services, int params)
-{
-    std::string out = "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS><DATA-OBJECT-PROP ID=\"" + layer +
-                      ".DOP\"><SHORT-NAME>value</SHORT-NAME><COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY>"
-                      "</COMPU-METHOD>" BYTE_CODED_TYPE "<PHYSICAL-TYPE BASE-DATA-TYPE=\"A_UINT32\"/>"
-                      "</DATA-OBJECT-PROP></DATA-OBJECT-PROPS></DIAG-DATA-DICTIONARY-SPEC>\n<DIAG-COMMS>\n";
-    for (int i = 0; i < services; ++i) {
-        const std::string n = std::to_string(i);
-        out += "<DIAG-SERVICE ID=\"" + layer + ".S." + n + "\"><SHORT-NAME>" + layer + "_svc_" + n +
-               "</SHORT-NAME><REQUEST-REF ID-REF=\"" + layer + ".RQ." + n +
-               "\"/><POS-RESPONSE-REFS><POS-RESPONSE-REF ID-REF=\"" + layer + ".PR." + n +
-               "\"/></POS-RESPONSE-REFS></DIAG-SERVICE>\n";
-    }
-    out += "</DIAG-COMMS>\n<REQUESTS>\n";
-    for (int i = 0; i < services; ++i) {
-        out += FanMessage("REQUEST", "RQ", layer, std::to_string(i), params, 0x22);
-    }
-    out += "</REQUESTS>\n<POS-RESPONSES>\n";
-    for (int i = 0; i < services; ++i) {
-        out += FanMessage("POS-RESPONSE", "PR", layer, std::to_string(i), params, 0x62);
-    }
-    return out + "</POS-RESPONSES>\n";
-}
-
-// A fan: one base variant of services services whose request and positive
-// response have params parameters each,
-// and variants ECU variants that inherit all of them (a PARENT-REF each) and
-// add one service of their own, as large real ECUs are described.
-std::string FanDocument(int variants, int services, int params)
-{
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX " ODX_ROOT_ATTRIBUTES ">\n"
-                      "<DIAG-LAYER-CONTAINER ID=\"DLC.fan\"><SHORT-NAME>fan</SHORT-NAME>\n<BASE-VARIANTS>\n"
-                      "<BASE-VARIANT ID=\"BV\"><SHORT-NAME>BV</SHORT-NAME>\n" +
-                      FanLayerBody("BV", services, params) + "</BASE-VARIANT>\n</BASE-VARIANTS>\n<ECU-VARIANTS>\n";
-    for (int k = 0; k < variants; ++k) {
-        const std::string layer = "EV" + std::to_string(k);
-        out += "<ECU-VARIANT ID=\"" + layer + "\"><SHORT-NAME>" + layer + "</SHORT-NAME>\n" +
-               FanLayerBody(layer, 1, params) +
-               "<PARENT-REFS><PARENT-REF ID-REF=\"BV\" DOCREF=\"BV\" DOCTYPE=\"LAYER\" "
-               "xsi:type=\"BASE-VARIANT-REF\"/></PARENT-REFS>\n</ECU-VARIANT>\n";
-    }
-    return out + "</ECU-VARIANTS>\n</DIAG-LAYER-CONTAINER>\n</ODX>\n";
-}
-
 // Writes the fan into folder as fan.odx-d; the bytes written, 0 on a failure.
 size_t WriteFan(int variants, int services, int params, const std::filesystem::path& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::string text = FanDocument(variants, services, params);
+    const std::string text = benchgen::OdxFanDocument(variants, services, params);
     std::ofstream out(folder / "fan.odx-d", std::ios::binary);
     out << text;
     out.close();
@@ -404,12 +319,24 @@ size_t WriteFan(int variants, int services, int params, const std::filesystem::p
 }
 
 // Writes the chain into folder as chain.odx-d; the bytes written, 0 on a failure.
-size_t WriteChain(int layers, int services, const std::filesystem::path& folder)
+size_t WriteChain(int layers, int services, size_t nameLength, const std::filesystem::path& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::string text = ChainDocument(layers, services);
+    const std::string text = benchgen::OdxChainDocument(layers, services, nameLength);
     std::ofstream out(folder / "chain.odx-d", std::ios::binary);
+    out << text;
+    out.close();
+    return out ? text.size() : 0;
+}
+
+// Writes the wide fan into folder as wide.odx-d; the bytes written, 0 on a failure.
+size_t WriteWide(int variants, int services, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string text = benchgen::OdxWideDocument(variants, services);
+    std::ofstream out(folder / "wide.odx-d", std::ios::binary);
     out << text;
     out.close();
     return out ? text.size() : 0;
@@ -619,9 +546,49 @@ constexpr const char* kEarlierLoad =
 constexpr int kLoadRowServices[] = {1000, 10000, 30000};
 
 
+// The lines of the log where a bound of the build stopped the reading.
+std::vector<std::string> BoundLines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < log.size();) {
+        size_t end = log.find("\r\n", start);
+        end = end == std::string::npos ? log.size() : end;
+        const std::string line = log.substr(start, end - start);
+        if (line.rfind("ODX Warning: the ", 0) == 0 && line.rfind("ODX Warning: the parent layers", 0) != 0) {
+            lines.push_back(line);
+        }
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The top-level parameters of every request and response of the ECU's services.
+size_t ParamsOf(const IECU& ecu)
+{
+    size_t params = 0;
+    for (size_t c = 0; c < ecu.GetFunctionalClassCount(); ++c) {
+        const IFunctionalClass* functionalClass = ecu.GetFunctionalClass(c);
+        for (size_t s = 0; s < functionalClass->GetServiceCount(); ++s) {
+            IUDSService* service = functionalClass->GetService(s);
+            for (size_t i = 0; i < service->GetRequestCount(); ++i) {
+                params += service->GetRequest(i)->GetParamCount();
+            }
+            for (size_t i = 0; i < service->GetPositiveResponseCount(); ++i) {
+                params += service->GetPositiveResponse(i)->GetParamCount();
+            }
+            for (size_t i = 0; i < service->GetNegativeResponseCount(); ++i) {
+                params += service->GetNegativeResponse(i)->GetParamCount();
+            }
+        }
+    }
+    return params;
+}
+
 // One whole load, as the program loads a set: the files one after the
-// other, the last one with build.
-int LoadOnce(const std::filesystem::path& folder)
+// other, the last one with build. Prints the lines of the bounds that
+// stopped the reading, and with perEcu each ECU's services and parameters
+// ("ecu NAME services S params P").
+int LoadOnce(const std::filesystem::path& folder, bool perEcu)
 {
     const std::vector<std::string> files = SetFiles(folder);
     if (files.empty()) {
@@ -636,17 +603,29 @@ int LoadOnce(const std::filesystem::path& folder)
         for (size_t i = 0; i < files.size(); ++i) {
             done = library.LoadOdxFile(files[i].c_str(), i + 1 == files.size()) && done;
         }
+        std::string ecuLines;
         for (size_t e = 0; e < library.GetEcuCount(); ++e) {
             const IECU* ecu = library.GetEcu(e);
+            size_t own = 0;
             for (size_t c = 0; c < ecu->GetFunctionalClassCount(); ++c) {
-                services += ecu->GetFunctionalClass(c)->GetServiceCount();
+                own += ecu->GetFunctionalClass(c)->GetServiceCount();
+            }
+            services += own;
+            if (perEcu) {
+                ecuLines += "ecu " + std::string(ecu->GetName()) + " services " + std::to_string(own) + " params " +
+                            std::to_string(ParamsOf(*ecu)) + "\n";
             }
         }
         std::printf("load: %s, %zu ECUs, %zu services, step seconds %.6f, ", done ? "done" : "failed",
                     library.GetEcuCount(), services, SecondsSince(start));
+        const std::vector<std::string> lines = BoundLines(library.GetLog());
+        NanoXML::TakeLog();
+        std::printf("peak RSS kB %ld\n", static_cast<long>(PeakResidentMegabytes() * 1024.0));
+        for (const std::string& line : lines) {
+            std::printf("bound: %s\n", line.c_str());
+        }
+        std::fputs(ecuLines.c_str(), stdout);
     }
-    NanoXML::TakeLog();
-    std::printf("peak RSS kB %ld\n", static_cast<long>(PeakResidentMegabytes() * 1024.0));
     return done && services > 0 ? 0 : 1;
 }
 
@@ -812,6 +791,142 @@ void ShowLoadRows(int runs)
     std::filesystem::remove_all(root, error);
 }
 
+// ---- Inheritance: fans and hostile shapes in cold processes ---------------------------------------
+
+// One generated input of the inheritance rows and what each of its ECUs
+// holds when it loads whole.
+struct InheritanceRow {
+    enum class Shape { Fan, Chain, Wide };
+    Shape shape;
+    // Fan: variants, services, parameters; chain: layers, services, name
+    // length; wide: variants, services.
+    int a;
+    int b;
+    int c;
+
+    std::string Name() const
+    {
+        switch (shape) {
+        case Shape::Fan:
+            return "fan " + std::to_string(b) + "x" + std::to_string(a) + "x" + std::to_string(c);
+        case Shape::Chain:
+            return "chain " + std::to_string(a) + "x" + std::to_string(b) +
+                   (c > 5 ? ", names of " + std::to_string(c) : std::string());
+        case Shape::Wide:
+            break;
+        }
+        return "wide " + std::to_string(a) + "x" + std::to_string(b);
+    }
+    size_t Write(const std::filesystem::path& folder) const
+    {
+        switch (shape) {
+        case Shape::Fan:
+            return WriteFan(a, b, c, folder);
+        case Shape::Chain:
+            return WriteChain(a, b, static_cast<size_t>(c), folder);
+        case Shape::Wide:
+            break;
+        }
+        return WriteWide(a, b, folder);
+    }
+    // The services and top-level parameters ECU index holds when whole.
+    std::pair<size_t, size_t> Whole(size_t index) const
+    {
+        const size_t services = static_cast<size_t>(b);
+        switch (shape) {
+        case Shape::Fan:
+            return index == 0 ? std::make_pair(services, services * 2 * size_t(c))
+                              : std::make_pair(services + 1, (services + 1) * 2 * size_t(c));
+        case Shape::Chain:
+            return {(index + 1) * services, (index + 1) * services * 2};
+        case Shape::Wide:
+            break;
+        }
+        return {services, 0};
+    }
+    size_t Ecus() const { return static_cast<size_t>(shape == Shape::Chain ? a : a + 1); }
+};
+
+// The ECUs of a --load-once --ecus output that hold every service and
+// parameter of the row's shape.
+size_t WholeEcus(const InheritanceRow& row, const std::string& output)
+{
+    size_t whole = 0;
+    size_t index = 0;
+    for (size_t start = 0; start < output.size();) {
+        size_t end = output.find('\n', start);
+        end = end == std::string::npos ? output.size() : end;
+        const std::string line = output.substr(start, end - start);
+        if (line.rfind("ecu ", 0) == 0) {
+            const auto held = std::make_pair(static_cast<size_t>(NumberAfter(line, " services ")),
+                                             static_cast<size_t>(NumberAfter(line, " params ")));
+            whole += held == row.Whole(index++) ? 1 : 0;
+        }
+        start = end + 1;
+    }
+    return whole;
+}
+
+// Loads each row's input in cold processes: file size, median load time and
+// peak RSS, how many variants hold every service they define and inherit,
+// and the line of the bound that stopped the reading, if one did.
+void ShowInheritanceRows(const char* title, const std::vector<InheritanceRow>& rows, int runs)
+{
+    const std::filesystem::path root = BenchFolder() / "inheritance";
+    std::printf("%s, cold processes, median of %d runs:\n", title, runs);
+    std::printf("  %-26s %9s %9s %12s  %s\n", "input", "file MB", "load s", "peak RSS MB", "variants whole");
+    for (const InheritanceRow& row : rows) {
+        const size_t bytes = row.Write(root);
+        if (bytes == 0) {
+            std::printf("  %-26s could not be written to %s\n", row.Name().c_str(), root.string().c_str());
+            continue;
+        }
+        std::vector<double> step;
+        std::vector<double> peak;
+        std::string last;
+        for (int run = 0; run < runs; ++run) {
+            const Spawned child = SpawnAndWait(
+                "/proc/self/exe", {"/proc/self/exe", "--load-once", root.string(), "--ecus"}, false);
+            if (child.output.find("load: ") == std::string::npos) {
+                continue;
+            }
+            step.push_back(NumberAfter(child.output, "step seconds "));
+            peak.push_back(static_cast<double>(child.usage.ru_maxrss) * 1024.0 / 1e6);
+            last = child.output;
+        }
+        const size_t whole = WholeEcus(row, last);
+        std::printf("  %-26s %9.1f %9.3f %12.1f  %zu of %zu%s\n", row.Name().c_str(), static_cast<double>(bytes) / 1e6,
+                    Median(step), Median(peak), whole, row.Ecus(),
+                    last.empty() ? " (no run finished)" : whole == row.Ecus() ? ": every variant whole" : "");
+        for (size_t at = last.find("bound: "); at != std::string::npos; at = last.find("bound: ", at + 1)) {
+            std::printf("  %-26s %s\n", "", last.substr(at + 7, last.find('\n', at) - at - 7).c_str());
+        }
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+}
+
+// The fans of large valid ECUs: services x variants x parameters.
+const std::vector<InheritanceRow>& FanRows()
+{
+    using Shape = InheritanceRow::Shape;
+    static const std::vector<InheritanceRow> rows = {
+        {Shape::Fan, 40, 2000, 10}, {Shape::Fan, 60, 2000, 10}, {Shape::Fan, 40, 4000, 10},
+        {Shape::Fan, 40, 2000, 20}, {Shape::Fan, 130, 2000, 10}};
+    return rows;
+}
+
+// Hostile shapes: chains of 63 layers (with short and with long parameter
+// names) and a wide fan of tiny services.
+const std::vector<InheritanceRow>& HostileRows()
+{
+    using Shape = InheritanceRow::Shape;
+    static const std::vector<InheritanceRow> rows = {{Shape::Chain, 63, 1000, 0},   {Shape::Chain, 63, 2000, 0},
+                                                     {Shape::Chain, 63, 540, 2000}, {Shape::Chain, 63, 475, 4000},
+                                                     {Shape::Wide, 2000, 2000, 0}};
+    return rows;
+}
+
 int Runs(int argc, char** argv)
 {
     if (argc >= 3) {
@@ -879,8 +994,9 @@ BENCHMARK(BM_OdxBuild)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) {
-        return LoadOnce(argv[2]);
+    if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "--ecus") == 0)) &&
+        std::strcmp(argv[1], "--load-once") == 0) {
+        return LoadOnce(argv[2], argc == 4);
     }
     if (argc == 4 && std::strcmp(argv[1], "--write-set") == 0) {
         const int services = std::atoi(argv[2]);
@@ -897,10 +1013,20 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--libraries-once") == 0) {
         return LoadLibrariesOnce(std::max(1, std::atoi(argv[2])), argv[3]);
     }
-    if (argc == 5 && std::strcmp(argv[1], "--write-chain") == 0) {
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--write-chain") == 0) {
         const int layers = std::atoi(argv[2]);
         const int services = std::atoi(argv[3]);
-        const size_t bytes = layers > 0 && services > 0 ? WriteChain(layers, services, argv[4]) : 0;
+        const int nameLength = argc == 6 ? std::atoi(argv[5]) : 0;
+        const size_t bytes = layers > 0 && services > 0 && nameLength >= 0
+                                 ? WriteChain(layers, services, static_cast<size_t>(nameLength), argv[4])
+                                 : 0;
+        std::printf("%zu bytes in %s\n", bytes, argv[4]);
+        return bytes > 0 ? 0 : 1;
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--write-wide") == 0) {
+        const int variants = std::atoi(argv[2]);
+        const int services = std::atoi(argv[3]);
+        const size_t bytes = variants > 0 && services > 0 ? WriteWide(variants, services, argv[4]) : 0;
         std::printf("%zu bytes in %s\n", bytes, argv[4]);
         return bytes > 0 ? 0 : 1;
     }
@@ -912,6 +1038,15 @@ int main(int argc, char** argv)
             variants > 0 && services > 0 && params > 0 ? WriteFan(variants, services, params, argv[5]) : 0;
         std::printf("%zu bytes in %s\n", bytes, argv[5]);
         return bytes > 0 ? 0 : 1;
+    }
+    if (argc >= 2 && (std::strcmp(argv[1], "--fan-rows") == 0 || std::strcmp(argv[1], "--hostile-rows") == 0)) {
+        const bool fans = std::strcmp(argv[1], "--fan-rows") == 0;
+        ShowInheritanceRows(fans ? "Fans of variants (services x variants x parameters)"
+                                 : "Hostile inheritance (layers x services, variants x services)",
+                            fans ? FanRows() : HostileRows(), argc >= 3 ? std::max(1, std::atoi(argv[2])) : 1);
+        std::error_code error;
+        std::filesystem::remove_all(BenchFolder(), error);
+        return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "--load-rows") == 0) {
         ShowLoadRows(Runs(argc, argv));

@@ -19,12 +19,3 @@ bool DiagObjectBudget::Take()
     --left_;
     return true;
 }
-
-bool DiagObjectBudget::TakeBelowBound(uint64_t count)
-{
-    if (count >= left_) {
-        return false;
-    }
-    left_ -= count;
-    return true;
-}

@@ -13,10 +13,6 @@ public:
 
     // Counts one object; false, counting nothing, once the bound is reached.
     bool Take();
-    // Counts count objects at once when that leaves the bound unreached (as
-    // count calls of Take of which none reaches it); false, counting
-    // nothing, otherwise.
-    bool TakeBelowBound(uint64_t count);
     // The objects that may still be counted.
     uint64_t GetLeft() const { return left_; }
     // True once the bound has been reached.

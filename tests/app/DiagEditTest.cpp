@@ -2,8 +2,10 @@
 // written through the model, kept unique, logged and marked as unsaved; an
 // edit whose item goes ends without writing anything; new ECUs.
 #include "GatewayModel.h"
+#include "TestOdxFiles.h"
 
 #include "quarvel/DiagTypes.h"
+#include "quarvel/IDiagnoseLib.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -29,6 +31,16 @@ QStringList LinesWith(const TestLogCapture& log, const QString& text)
 bool TitleMarked(const KVO& window)
 {
     return window.windowTitle().endsWith(QLatin1Char('*'));
+}
+
+// The name and value of each top-level parameter row, joined by " | ".
+QStringList NamesAndValues(const QTreeWidget* tree)
+{
+    QStringList rows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        rows << tree->topLevelItem(i)->text(0) + QStringLiteral(" | ") + tree->topLevelItem(i)->text(1);
+    }
+    return rows;
 }
 
 } // namespace
@@ -63,6 +75,7 @@ private slots:
     void editModeAction();
     void createEcu_data();
     void createEcu();
+    void inheritedServiceEditStaysInItsVariant();
 };
 
 void DiagEditTest::init()
@@ -743,6 +756,82 @@ void DiagEditTest::createEcu()
     if (!logLine.isEmpty()) {
         // The trees were rebuilt with the new ECU.
         QVERIFY(ItemAt(KvoTestAccess::Form(window).treeWidget_Main, {ecus.back()}) != nullptr);
+    }
+}
+
+// An ECU variant's inherited service, loaded from a file through the bound
+// library: shown, edited (a value and the service's name) and saved with
+// its ECU, while the base variant and the other ECU variant keep what they
+// inherited, as shown and as saved.
+void DiagEditTest::inheritedServiceEditStaysInItsVariant()
+{
+    SetDisplay("ValuesInHex", "0");
+    const QString path = Path(QStringLiteral("variants.odx-d"));
+    QVERIFY(WriteTestFile(path, OdxWithInheritingVariants()));
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    window->OpenFileList({path});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QTreeWidget* tree = form.treeWidget_Main;
+    QCOMPARE(Lines(tree), (QStringList{"Base (Base variant)", "  Others", "    22  ReadLevel", "Front", "  Others",
+                                       "    22  ReadLevel", "Rear", "  Others", "    22  ReadLevel"}));
+
+    QTreeWidgetItem* service = ItemAt(tree, {"Front", "Others", "22  ReadLevel"});
+    QVERIFY(service != nullptr);
+    tree->setCurrentItem(service);
+    QCOMPARE(NamesAndValues(form.treeWidget_Req), (QStringList{"SID | 34", "Level | 5"}));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 05 "));
+
+    QTreeWidgetItem* level = ItemAt(form.treeWidget_Req, {"Level"});
+    QVERIFY(level != nullptr);
+    form.treeWidget_Req->setCurrentItem(level);
+    KvoTestAccess::EditParam(*window, form.treeWidget_Req, KvoTestAccess::ShownRequest(*window), 1);
+    QLineEdit* editor = Editor(level, 1);
+    QVERIFY(editor != nullptr);
+    editor->setText(QStringLiteral("9"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 09 "));
+
+    tree->setCurrentItem(service);
+    KvoTestAccess::EditName(*window);
+    editor = Editor(service, 0);
+    QVERIFY(editor != nullptr);
+    editor->setText(QStringLiteral("ReadFront"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(service->text(0), QStringLiteral("22  ReadFront"));
+    QVERIFY(TitleMarked(*window));
+
+    // The other variants show what they inherited.
+    for (const QString& ecu : {QStringLiteral("Base (Base variant)"), QStringLiteral("Rear")}) {
+        QTreeWidgetItem* other = ItemAt(tree, {ecu, "Others", "22  ReadLevel"});
+        QVERIFY2(other != nullptr, qPrintable(ecu));
+        tree->setCurrentItem(other);
+        QCOMPARE(NamesAndValues(form.treeWidget_Req), (QStringList{"SID | 34", "Level | 5"}));
+        QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 05 "));
+    }
+
+    // Saved, each ECU holds its own.
+    IDiagnoseLib* library = window->GetDiagnoseLib();
+    QVERIFY(library != nullptr && library->GetEcuCount() == 3);
+    const QStringList names{QStringLiteral("base.xzel"), QStringLiteral("front.xzel"), QStringLiteral("rear.xzel")};
+    QStringList saved;
+    for (int e = 0; e < 3; ++e) {
+        window->saveFileNames.enqueue(Path(names[e]));
+        KvoTestAccess::SaveObject(*window, library->GetEcu(size_t(e)));
+        QFile file(Path(names[e]));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(names[e]));
+        saved << QString::fromUtf8(file.readAll());
+    }
+    const auto savedLevel = [](const char* value) {
+        return QRegularExpression(QStringLiteral("name=\"Level\"[^>]* valueStr=\"") + value + "\"");
+    };
+    QVERIFY(saved[1].contains(QStringLiteral("\"ReadFront\"")));
+    QVERIFY(!saved[1].contains(QStringLiteral("\"ReadLevel\"")));
+    QVERIFY(saved[1].contains(savedLevel("9")));
+    for (int e : {0, 2}) {
+        QVERIFY(saved[e].contains(QStringLiteral("\"ReadLevel\"")));
+        QVERIFY(!saved[e].contains(QStringLiteral("ReadFront")));
+        QVERIFY(saved[e].contains(savedLevel("5")));
     }
 }
 

@@ -64,3 +64,27 @@ inline QByteArray OdxValueParam(const QByteArray& name, int bytePosition, const 
            QByteArray::number(bytePosition) + "</BYTE-POSITION>" + defaultValue + "<DOP-REF ID-REF=\"" + dataObject +
            "\"/></PARAM>";
 }
+
+// A base variant "Base" whose service "ReadLevel" sends the service id 0x22
+// and a parameter "Level" of 8 bits (5 by default), and two ECU variants,
+// "Front" and "Rear", that inherit it.
+inline QByteArray OdxWithInheritingVariants()
+{
+    const QByteArray parentRef = "<PARENT-REFS><PARENT-REF ID-REF=\"BV\" xsi:type=\"BASE-VARIANT-REF\"/></PARENT-REFS>";
+    return "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"DLC\">"
+           "<SHORT-NAME>C</SHORT-NAME><BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>Base</SHORT-NAME>"
+           "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>" +
+           OdxIdenticalDataObject("DOP.Level", "A_UINT32", 8) +
+           "</DATA-OBJECT-PROPS></DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS><DIAG-SERVICE ID=\"S\">"
+           "<SHORT-NAME>ReadLevel</SHORT-NAME><REQUEST-REF ID-REF=\"RQ\"/></DIAG-SERVICE></DIAG-COMMS><REQUESTS>"
+           "<REQUEST ID=\"RQ\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>"
+           "<PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>SID</SHORT-NAME>"
+           "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>"
+           "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH>"
+           "</DIAG-CODED-TYPE></PARAM>" +
+           OdxValueParam("Level", 1, "5", "DOP.Level") +
+           "</PARAMS></REQUEST></REQUESTS></BASE-VARIANT></BASE-VARIANTS><ECU-VARIANTS>"
+           "<ECU-VARIANT ID=\"EV.Front\"><SHORT-NAME>Front</SHORT-NAME>" +
+           parentRef + "</ECU-VARIANT><ECU-VARIANT ID=\"EV.Rear\"><SHORT-NAME>Rear</SHORT-NAME>" + parentRef +
+           "</ECU-VARIANT></ECU-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
+}

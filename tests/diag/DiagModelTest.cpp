@@ -5,6 +5,7 @@
 #include "diag/CECU.h"
 #include "diag/CExtDocument.h"
 #include "diag/CFunctionalClass.h"
+#include "diag/DiagModelBytes.h"
 #include "diag/RemoveFromList.h"
 #include "xml/NanoXML.h"
 
@@ -435,6 +436,39 @@ TEST(DiagModel, ByteOrderOfAClassReachesEveryFunction)
     EXPECT_EQ(service->GetPositiveResponse(0)->GetParam(0)->GetStartBit(), 0u) << "low-high layout";
     functionalClass.SetByteOrder(1);
     EXPECT_EQ(service->GetNegativeResponse(0)->GetParam(0)->GetStartBit(), 8u) << "high-low layout";
+}
+
+// The bytes the model counts: texts beyond their place with their length,
+// texts kept in place or taken from the constant set with none, lists with
+// their members; a copy counts as its source.
+TEST(DiagModel, ModelBytesCountWhatTheObjectsHold)
+{
+    using diag_model_bytes::Of;
+    const auto named = [](size_t length) { return MakeParam({std::string(length, 'n').c_str(), 8, 0, 0, 1, ""}); };
+    const uint64_t inPlace = Of(*named(15));
+    EXPECT_EQ(Of(*named(1)), inPlace);
+    for (const size_t length : {size_t(16), size_t(2000), size_t(4000), size_t(50000)}) {
+        const uint64_t bytes = Of(*named(length));
+        EXPECT_GE(bytes, inPlace + length) << length;
+        EXPECT_LE(bytes, inPlace + length + 32) << length;
+    }
+
+    auto param = named(4);
+    param->baseDataType = "A_UINT32";
+    EXPECT_EQ(Of(*param), inPlace);
+    param->unit = std::string(100, 'u');
+    EXPECT_GE(Of(*param), inPlace + 100);
+
+    auto structure = named(4);
+    CParam* child = structure->AddChild(named(3000));
+    structure->AddVTabValue(std::make_unique<CVTabValue>(std::string(500, 'v'), 1, 1));
+    EXPECT_GE(Of(*structure), inPlace + Of(*child) + 500);
+
+    const std::unique_ptr<CUDSService> service = MakeServiceWithRequest(std::string(64, 's'), "0x22");
+    service->GetRequests()[0]->AddParam(std::move(structure));
+    const uint64_t serviceBytes = Of(*service);
+    EXPECT_GE(serviceBytes, Of(*service->GetRequests()[0]) + 64);
+    EXPECT_EQ(Of(*CUDSService::Copy(*service)), serviceBytes);
 }
 
 } // namespace

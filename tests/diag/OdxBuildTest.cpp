@@ -4,6 +4,7 @@
 // table of small documents built through the library object.
 #include "diag/CDiagnoseLib.h"
 #include "diag/DiagLimits.h"
+#include "diag/DiagModelBytes.h"
 #include "diag/DiagXmlLocation.h"
 #include "diag/odx/OdxReadContext.h"
 
@@ -305,9 +306,51 @@ TEST(OdxVariantReader, CutInheritanceIsLogged)
     NanoXML::TakeLog();
 }
 
-// Services inherited by many variants count against the object bound of the
-// build: reading stops with one line naming the layer.
-TEST(OdxVariantReader, WideInheritanceEndsAtTheObjectBound)
+// The services of an ECU, in the order read.
+std::vector<const CUDSService*> ServicesOf(const CECU& ecu)
+{
+    std::vector<const CUDSService*> services;
+    for (const auto& functionalClass : ecu.GetClassesAsRead()) {
+        for (const auto& service : functionalClass->GetServices()) {
+            services.push_back(service.get());
+        }
+    }
+    return services;
+}
+
+std::vector<size_t> ServiceCounts(const CDiagnoseLib& library)
+{
+    std::vector<size_t> counts;
+    for (const auto& ecu : library.GetEcus()) {
+        counts.push_back(ServicesOf(*ecu).size());
+    }
+    return counts;
+}
+
+// The model memory the services take.
+uint64_t BytesOf(const std::vector<const CUDSService*>& services)
+{
+    uint64_t bytes = 0;
+    for (const CUDSService* service : services) {
+        bytes += diag_model_bytes::Of(*service);
+    }
+    return bytes;
+}
+
+// Limits whose model bound is bytes; reading is bound by that alone.
+OdxReadLimits ModelBound(uint64_t bytes)
+{
+    OdxReadLimits limits;
+    limits.modelBytes = bytes;
+    return limits;
+}
+
+// Services inherited by many variants count against the model bound of the
+// build by their bytes. Every variant reads its own services first; then a
+// variant inherits all its services or, once they would pass the bound,
+// none, and so do the variants after it, keeping their own. One line names
+// the first variant left out.
+TEST(OdxVariantReader, WideInheritanceEndsAtTheModelBound)
 {
     std::string services;
     for (int i = 0; i < 40; ++i) {
@@ -315,8 +358,11 @@ TEST(OdxVariantReader, WideInheritanceEndsAtTheObjectBound)
     }
     std::string variants;
     for (int i = 0; i < 40; ++i) {
-        variants += Layer("ECU-VARIANT", "E" + std::to_string(i),
-                          "<PARENT-REFS>" + ParentRef("BV", "BASE-VARIANT-REF") + "</PARENT-REFS>");
+        const std::string n = std::to_string(i);
+        variants += Layer("ECU-VARIANT", "E" + n,
+                          "<REQUESTS>" + Request("RQ.e" + n, "own") + "</REQUESTS><DIAG-COMMS>" +
+                              Service("own" + n, "RQ.e" + n) + "</DIAG-COMMS><PARENT-REFS>" +
+                              ParentRef("BV", "BASE-VARIANT-REF") + "</PARENT-REFS>");
     }
     const std::string document = OdxDocument(
         "<BASE-VARIANTS>" +
@@ -324,20 +370,26 @@ TEST(OdxVariantReader, WideInheritanceEndsAtTheObjectBound)
               "<REQUESTS>" + Request("RQ", "r") + "</REQUESTS><DIAG-COMMS>" + services + "</DIAG-COMMS>") +
         "</BASE-VARIANTS><ECU-VARIANTS>" + variants + "</ECU-VARIANTS>");
     TemporaryFolder folder;
+    CDiagnoseLib whole;
+    LoadAll(whole, folder, {document});
+    std::vector<size_t> expected(41, 41);
+    expected.front() = 40;
+    ASSERT_EQ(ServiceCounts(whole), expected);
+    // What the base variant's services take, and each variant's own one.
+    const uint64_t base = BytesOf(ServicesOf(*whole.GetEcus()[0]));
+    const uint64_t own = BytesOf({ServicesOf(*whole.GetEcus()[1]).front()});
+
+    // Room for what every variant defines and for two variants' copies.
+    const uint64_t bound = base + 40 * own + 2 * base + base / 2;
     CDiagnoseLib library;
-    odxtest::BoundOdxObjects(library, 100);
+    library.SetOdxLimits(ModelBound(bound));
     LoadAll(library, folder, {document});
-    ASSERT_EQ(library.GetEcus().size(), 41u);
-    size_t made = 0;
-    for (const auto& ecu : library.GetEcus()) {
-        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
-            made += functionalClass->GetServices().size();
-        }
-    }
-    EXPECT_EQ(made, 100u);
-    EXPECT_EQ(LinesBeginning(library.GetLog(), "ODX Warning: the descriptions make more than"),
-              (std::vector<std::string>{"ODX Warning: the descriptions make more than 100 parameters, value-table "
-                                        "entries and services; reading stopped in layer \"E1\"\r\n"}))
+    std::fill(expected.begin() + 3, expected.end(), size_t(1));
+    EXPECT_EQ(ServiceCounts(library), expected);
+    EXPECT_EQ(ServicesOf(*library.GetEcus()[40]).front()->name, "own39");
+    EXPECT_EQ(LinesBeginning(library.GetLog(), "ODX Warning: the "),
+              (std::vector<std::string>{"ODX Warning: the model would take more than " + std::to_string(bound) +
+                                        " bytes; from layer \"E2\" on, variants inherit no services\r\n"}))
         << library.GetLog();
     NanoXML::TakeLog();
 }
@@ -370,9 +422,9 @@ void ExpectLoadWithinAddressSpace(uint64_t extraBytes, const std::string& path,
 }
 
 // 400 variants that each inherit the 400 services of their base variant,
-// within a limited address space: the object bound of the build (here at a
-// smaller scale than the standard one) ends the reading with its line, where
-// all 160,000 services needed more than the address space allows.
+// within a limited address space: the model bound of the build (here at a
+// smaller scale than the standard one) ends the inheriting with its line,
+// where all 160,000 services needed more than the address space allows.
 TEST(OdxVariantReader, WideInheritanceFailsWithALineWithinALimitedAddressSpace)
 {
     std::string services;
@@ -391,9 +443,8 @@ TEST(OdxVariantReader, WideInheritanceFailsWithALineWithinALimitedAddressSpace)
                                   "</BASE-VARIANTS><ECU-VARIANTS>" + variants + "</ECU-VARIANTS>"));
     // Without the bound the load needs between 96 and 200 MB.
     ExpectLoadWithinAddressSpace(
-        uint64_t(32) << 20, path, [](CDiagnoseLib& library) { odxtest::BoundOdxObjects(library, 4000); },
-        "ODX Warning: the descriptions make more than 4000 parameters, value-table entries and services; reading "
-        "stopped in layer \"E8\"\r\n");
+        uint64_t(32) << 20, path, [](CDiagnoseLib& library) { library.SetOdxLimits(ModelBound(4 << 20)); },
+        "ODX Warning: the model would take more than 4194304 bytes; from layer \"E", 401);
 }
 
 // A base variant whose one service has parameters of every kind that
@@ -441,18 +492,6 @@ std::string InheritedServiceDocument()
         "</BASE-VARIANTS><ECU-VARIANTS>" + variants + "</ECU-VARIANTS>");
 }
 
-// The services of an ECU, in the order read.
-std::vector<const CUDSService*> ServicesOf(const CECU& ecu)
-{
-    std::vector<const CUDSService*> services;
-    for (const auto& functionalClass : ecu.GetClassesAsRead()) {
-        for (const auto& service : functionalClass->GetServices()) {
-            services.push_back(service.get());
-        }
-    }
-    return services;
-}
-
 // Each variant that inherits a service has a model of it of its own, equal
 // in every field to the one the base variant read; the notes of reading it
 // come once per variant, as when each variant reads it.
@@ -497,35 +536,74 @@ TEST(OdxVariantReader, InheritedServicesEqualWhatTheBaseVariantRead)
     NanoXML::TakeLog();
 }
 
-// The object bound falls inside the inherited service: the variant where it
-// does reads the service up to the bound, as without any copies.
-TEST(OdxVariantReader, InheritedServicesEndAtTheObjectBound)
+// Each variant holds its own copy of what it inherits: a rename, a text
+// edit, a value, a value-table entry and a byte-order switch in one variant
+// leave the base variant and the other variants as they were read.
+TEST(OdxVariantReader, EditsOfAnInheritedServiceStayInItsVariant)
 {
-    // Each reading of the service counts it, its 5 parameters, the
-    // structure's 1 and the 2 value-table entries: 9 objects; the own service
-    // of EV1 counts 1. Of 22 objects, EV1 has 2 left for the parameters of
-    // the service it inherits: the second spends the bound.
     TemporaryFolder folder;
+    CDiagnoseLib read;
+    LoadAll(read, folder, {InheritedServiceDocument()});
     CDiagnoseLib library;
-    odxtest::BoundOdxObjects(library, 22);
     LoadAll(library, folder, {InheritedServiceDocument()});
-    ASSERT_EQ(library.GetEcus().size(), 4u);
-    const std::vector<const CUDSService*> ev1 = ServicesOf(*library.GetEcus()[2]);
-    ASSERT_EQ(ev1.size(), 2u);
-    ASSERT_EQ(ev1[1]->GetRequests().size(), 1u);
-    EXPECT_EQ(ev1[1]->GetRequests()[0]->GetParams().size(), 2u);
-    EXPECT_TRUE(ServicesOf(*library.GetEcus()[3]).empty());
-    EXPECT_EQ(LinesBeginning(library.GetLog(), "ODX Warning: the descriptions make more than"),
-              (std::vector<std::string>{"ODX Warning: the descriptions make more than 22 parameters, value-table "
-                                        "entries and services; reading stopped in layer \"EV1\"\r\n"}))
+    ASSERT_EQ(ServiceCounts(library), (std::vector<size_t>{1, 1, 2, 1}));
+
+    CECU& edited = *library.GetEcus()[1];
+    CUDSService& service = *edited.GetClassesAsRead().front()->Services().front();
+    service.SetName("renamed");
+    service.description = "edited";
+    CParam& byName = *service.GetRequests()[0]->GetParams()[2];
+    byName.SetName("p");
+    byName.SetValueStr("3");
+    byName.GetVTab()[0]->SetText("lowest");
+    byName.GetVTab()[0]->SetRange(7, 8);
+    service.GetRequests()[0]->GetParams()[3]->GetChildren()[0]->SetName("inner2");
+    edited.SetByteOrder(2);
+    ASSERT_EQ(byName.GetByteOrder(), 2u);
+
+    for (const size_t e : {size_t(0), size_t(2), size_t(3)}) {
+        SCOPED_TRACE(e);
+        diagtest::ModelDiff diff;
+        diff.Ecu("ECU[" + std::to_string(e) + "]", *read.GetEcus()[e], *library.GetEcus()[e]);
+        EXPECT_TRUE(diff.Lines().empty()) << diff.Text();
+    }
+    diagtest::ModelDiff diff;
+    diff.Ecu("ECU[1]", *read.GetEcus()[1], edited);
+    EXPECT_FALSE(diff.Lines().empty());
+    NanoXML::TakeLog();
+}
+
+// The model bound falls inside the services a variant inherits: that
+// variant keeps its own service and inherits nothing, the variant before it
+// keeps all it inherits, and the one after it inherits nothing either.
+TEST(OdxVariantReader, InheritedServicesEndAtTheModelBound)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib whole;
+    LoadAll(whole, folder, {InheritedServiceDocument()});
+    ASSERT_EQ(ServiceCounts(whole), (std::vector<size_t>{1, 1, 2, 1}));
+    const uint64_t inherited = BytesOf(ServicesOf(*whole.GetEcus()[0]));
+    const uint64_t own = BytesOf({ServicesOf(*whole.GetEcus()[2]).front()});
+
+    CDiagnoseLib library;
+    const uint64_t bound = 2 * inherited + own + inherited / 2;
+    library.SetOdxLimits(ModelBound(bound));
+    LoadAll(library, folder, {InheritedServiceDocument()});
+    ASSERT_EQ(ServiceCounts(library), (std::vector<size_t>{1, 1, 1, 0}));
+    EXPECT_EQ(ServicesOf(*library.GetEcus()[1]).front()->name, "svc");
+    EXPECT_EQ(ServicesOf(*library.GetEcus()[2]).front()->name, "mine");
+    EXPECT_EQ(LinesBeginning(library.GetLog(), "ODX Warning: the "),
+              (std::vector<std::string>{"ODX Warning: the model would take more than " + std::to_string(bound) +
+                                        " bytes; from layer \"EV1\" on, variants inherit no services\r\n"}))
         << library.GetLog();
     NanoXML::TakeLog();
 }
 
 // A chain of ECU variants L0 <- L1 <- ... (each inherits from the one
 // before it) with services of their own, each with a request of one
-// parameter: the last of n variants holds n times the services of one.
-std::string ChainDocument(int layers, int services)
+// parameter (named by nameLength characters, "p" for 1): the last of n
+// variants holds n times the services of one.
+std::string ChainDocument(int layers, int services, size_t nameLength = 1)
 {
     std::string chain;
     for (int k = 0; k < layers; ++k) {
@@ -535,8 +613,8 @@ std::string ChainDocument(int layers, int services)
         for (int i = 0; i < services; ++i) {
             const std::string n = layer + "." + std::to_string(i);
             comms += Service("s" + n, "RQ." + n);
-            requests += "<REQUEST ID=\"RQ." + n + "\"><SHORT-NAME>r</SHORT-NAME><PARAMS><PARAM><SHORT-NAME>p"
-                        "</SHORT-NAME></PARAM></PARAMS></REQUEST>";
+            requests += "<REQUEST ID=\"RQ." + n + "\"><SHORT-NAME>r</SHORT-NAME><PARAMS><PARAM><SHORT-NAME>" +
+                        std::string(nameLength, 'p') + "</SHORT-NAME></PARAM></PARAMS></REQUEST>";
         }
         chain += Layer("ECU-VARIANT", layer,
                        "<REQUESTS>" + requests + "</REQUESTS><DIAG-COMMS>" + comms + "</DIAG-COMMS>" +
@@ -547,20 +625,22 @@ std::string ChainDocument(int layers, int services)
     return OdxDocument("<ECU-VARIANTS>" + chain + "</ECU-VARIANTS>");
 }
 
-std::vector<size_t> ServiceCounts(const CDiagnoseLib& library)
+// What one service of a chain of that name length takes (they all take
+// the same), from a load of a small chain written into folder.
+uint64_t ChainServiceBytes(const TemporaryFolder& folder, size_t nameLength)
 {
-    std::vector<size_t> counts;
-    for (const auto& ecu : library.GetEcus()) {
-        counts.push_back(ServicesOf(*ecu).size());
-    }
-    return counts;
+    CDiagnoseLib library;
+    LoadAll(library, folder, {ChainDocument(1, 1, nameLength)});
+    NanoXML::TakeLog();
+    return library.GetEcus().size() == 1 ? BytesOf(ServicesOf(*library.GetEcus()[0])) : 0;
 }
 
-// The services that a chain of variants inherits (each counted with its
-// parameter, whether read or copied) have their own part of the object
-// bound: once it is spent, one line names the variant, and that variant and
-// the ones after it keep their own services but inherit no more.
-TEST(OdxVariantReader, ChainInheritanceEndsAtTheInheritedBound)
+// A chain whose copies pass the model bound keeps every variant's own
+// services, and every variant before the line inherits all of them; a
+// chain whose own services pass the reading bound stops reading there, and
+// then no variant inherits, so that none keeps inherited services while
+// another lost its own.
+TEST(OdxVariantReader, ChainInheritanceEndsAtItsBounds)
 {
     TemporaryFolder folder;
     const std::string document = ChainDocument(6, 5);
@@ -568,60 +648,108 @@ TEST(OdxVariantReader, ChainInheritanceEndsAtTheInheritedBound)
     LoadAll(whole, folder, {document});
     EXPECT_EQ(ServiceCounts(whole), (std::vector<size_t>{5, 10, 15, 20, 25, 30}));
     EXPECT_TRUE(LinesBeginning(whole.GetLog(), "ODX Warning: the ").empty()) << whole.GetLog();
+    const uint64_t service = ChainServiceBytes(folder, 1);
+    ASSERT_GT(service, 0u);
 
-    // 20 inherited objects: L1 inherits 5 services (10 objects), L2 the
-    // next 5 of its 10; the parameter of the fifth spends the part.
+    // The 30 services of the layers, then copies of 5 for L1 and 10 for L2;
+    // the 15 of L3 would pass the bound.
     CDiagnoseLib library;
-    OdxReadLimits limits;
-    limits.inheritedBaseObjects = 20;
-    limits.inheritedObjectsPerElement = 0;
-    library.SetOdxLimits(limits);
+    library.SetOdxLimits(ModelBound(50 * service));
     LoadAll(library, folder, {document});
-    EXPECT_EQ(ServiceCounts(library), (std::vector<size_t>{5, 10, 10, 5, 5, 5}));
+    EXPECT_EQ(ServiceCounts(library), (std::vector<size_t>{5, 10, 15, 5, 5, 5}));
     const std::vector<const CUDSService*> l3 = ServicesOf(*library.GetEcus()[3]);
     ASSERT_EQ(l3.size(), 5u);
     EXPECT_EQ(l3.front()->name, "sL3.0");
     EXPECT_EQ(l3.back()->GetRequests()[0]->GetParams().size(), 1u);
     EXPECT_EQ(LinesBeginning(library.GetLog(), "ODX Warning: the "),
-              (std::vector<std::string>{"ODX Warning: the inherited services make more than 20 parameters, "
-                                        "value-table entries and services; from layer \"L2\" on, variants inherit "
-                                        "no more services\r\n"}))
+              (std::vector<std::string>{"ODX Warning: the model would take more than " +
+                                        std::to_string(50 * service) +
+                                        " bytes; from layer \"L3\" on, variants inherit no services\r\n"}))
         << library.GetLog();
 
-    // The bound of the whole build still ends everything first when it is
-    // the smaller one.
+    // Reading 12 and a half services' worth: L2 keeps the two it read whole.
     CDiagnoseLib bounded;
-    limits.baseObjects = 12;
-    limits.objectsPerElement = 0;
-    bounded.SetOdxLimits(limits);
+    odxtest::BoundOdxReading(bounded, 12 * service + service / 2);
     LoadAll(bounded, folder, {document});
-    EXPECT_EQ(ServiceCounts(bounded), (std::vector<size_t>{5, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(ServiceCounts(bounded), (std::vector<size_t>{5, 5, 2, 0, 0, 0}));
     EXPECT_EQ(LinesBeginning(bounded.GetLog(), "ODX Warning: the "),
-              (std::vector<std::string>{"ODX Warning: the descriptions make more than 12 parameters, value-table "
-                                        "entries and services; reading stopped in layer \"L1\"\r\n"}))
+              (std::vector<std::string>{"ODX Warning: the descriptions would make more than " +
+                                        std::to_string(12 * service + service / 2) +
+                                        " bytes of model memory; reading stopped in layer \"L2\", and no variant "
+                                        "inherits services\r\n"}))
         << bounded.GetLog();
+    NanoXML::TakeLog();
+}
+
+// Every document's variants read their own services before any variant
+// inherits: a bound that ends the inheriting in the first document leaves
+// the variants of the second their own services.
+TEST(OdxVariantReader, OwnServicesOfEveryDocumentComeFirst)
+{
+    std::string inheriting;
+    for (int i = 0; i < 4; ++i) {
+        inheriting += Layer("ECU-VARIANT", "E" + std::to_string(i),
+                            "<PARENT-REFS>" + ParentRef("P", "ECU-VARIANT-REF") + "</PARENT-REFS>");
+    }
+    const std::string first = OdxDocument("<ECU-VARIANTS>" +
+                                          Layer("ECU-VARIANT", "P",
+                                                "<REQUESTS>" + Request("RQ", "r") + "</REQUESTS><DIAG-COMMS>" +
+                                                    Service("a", "RQ") + Service("b", "RQ") + "</DIAG-COMMS>") +
+                                          inheriting + "</ECU-VARIANTS>");
+    const std::string second = ChainDocument(1, 3);
+    TemporaryFolder folder;
+    CDiagnoseLib whole;
+    LoadAll(whole, folder, {first, second});
+    ASSERT_EQ(ServiceCounts(whole), (std::vector<size_t>{2, 2, 2, 2, 2, 3}));
+    const uint64_t pair = BytesOf(ServicesOf(*whole.GetEcus()[0]));
+    const uint64_t own = pair + BytesOf(ServicesOf(*whole.GetEcus()[5]));
+
+    CDiagnoseLib library;
+    library.SetOdxLimits(ModelBound(own + pair + pair / 2));
+    LoadAll(library, folder, {first, second});
+    EXPECT_EQ(ServiceCounts(library), (std::vector<size_t>{2, 2, 0, 0, 0, 3}));
+    EXPECT_EQ(LinesBeginning(library.GetLog(), "ODX Warning: the "),
+              (std::vector<std::string>{"ODX Warning: the model would take more than " +
+                                        std::to_string(own + pair + pair / 2) +
+                                        " bytes; from layer \"E1\" on, variants inherit no services\r\n"}))
+        << library.GetLog();
     NanoXML::TakeLog();
 }
 
 // A chain of 40 variants of 100 services each within a limited address
 // space: without a bound the 82,000 services the variants hold need more
-// than it allows; the part of the object bound for inherited services (here
-// at a smaller scale than the standard one) ends the inheriting with its line.
+// than it allows; the model bound (here at a smaller scale than the standard
+// one) ends the inheriting with its line.
 TEST(OdxVariantReader, ChainInheritanceFailsWithALineWithinALimitedAddressSpace)
 {
     TemporaryFolder folder;
     const std::string path = folder.Write("chain.odx-d", ChainDocument(40, 100));
+    // The 4,000 services of the layers and the copies of L1 to L10.
+    const uint64_t bound = (4000 + 5500 + 50) * ChainServiceBytes(folder, 1);
     ExpectLoadWithinAddressSpace(
-        uint64_t(48) << 20, path,
-        [](CDiagnoseLib& library) {
-            OdxReadLimits limits;
-            limits.inheritedBaseObjects = 10000;
-            limits.inheritedObjectsPerElement = 0;
-            library.SetOdxLimits(limits);
-        },
-        "ODX Warning: the inherited services make more than 10000 parameters, value-table entries and services; "
-        "from layer \"L10\" on, variants inherit no more services\r\n",
+        uint64_t(48) << 20, path, [bound](CDiagnoseLib& library) { library.SetOdxLimits(ModelBound(bound)); },
+        "ODX Warning: the model would take more than " + std::to_string(bound) +
+            " bytes; from layer \"L11\" on, variants inherit no services\r\n",
         40);
+}
+
+// A chain whose parameters have long names: each copy of a parameter copies
+// its name, so 20 layers of 10 services with names of 50,000 characters
+// (10 MB of XML) need some 100 MB for their copies. The model bound counts
+// the names and ends the inheriting with its line within a limited address
+// space.
+TEST(OdxVariantReader, ChainOfLongNamesFailsWithALineWithinALimitedAddressSpace)
+{
+    constexpr size_t kNameLength = 50000;
+    TemporaryFolder folder;
+    const std::string path = folder.Write("chain.odx-d", ChainDocument(20, 10, kNameLength));
+    // The 200 services of the layers and the copies of L1 to L4.
+    const uint64_t bound = (200 + 100 + 5) * ChainServiceBytes(folder, kNameLength);
+    ExpectLoadWithinAddressSpace(
+        uint64_t(64) << 20, path, [bound](CDiagnoseLib& library) { library.SetOdxLimits(ModelBound(bound)); },
+        "ODX Warning: the model would take more than " + std::to_string(bound) +
+            " bytes; from layer \"L5\" on, variants inherit no services\r\n",
+        20);
 }
 
 // A fan as large ECUs are described: one base variant of 2,000 services,

@@ -15,13 +15,13 @@
 
 namespace odxtest {
 
-// Builds of library stop after that many parameters and value-table
-// entries, whatever the size of the documents read.
-inline void BoundOdxObjects(CDiagnoseLib& library, uint64_t objects)
+// Builds of library stop once reading the documents would make more than
+// that many bytes of model memory, whatever the size of the documents read.
+inline void BoundOdxReading(CDiagnoseLib& library, uint64_t bytes)
 {
     OdxReadLimits limits;
-    limits.baseObjects = objects;
-    limits.objectsPerElement = 0;
+    limits.readingBytes = bytes;
+    limits.readingBytesPerElement = 0;
     library.SetOdxLimits(limits);
 }
 

@@ -430,8 +430,9 @@ TEST(OdxParamReader, FileNestedTenThousandLevelsStopsAtTheParserDepth)
 }
 
 // Every structure holds two PARAMs of the next: without a bound the last
-// level alone would hold 2^30 parameters.
-TEST(OdxParamReader, WideExpansionEndsAtTheObjectBound)
+// level alone would hold 2^30 parameters. The reading ends at the bound, and
+// the service it cut is left out rather than kept in part.
+TEST(OdxParamReader, WideExpansionEndsAtTheReadingBound)
 {
     std::string structures;
     for (int i = 0; i < 30; ++i) {
@@ -440,13 +441,14 @@ TEST(OdxParamReader, WideExpansionEndsAtTheObjectBound)
     }
     structures += Structure("W30", Param("VALUE", "leaf", ""));
     CDiagnoseLib library;
-    odxtest::BoundOdxObjects(library, 1000);
+    odxtest::BoundOdxReading(library, 200000);
     BuildDocuments(library, {ParamDocument(Param("VALUE", "top", "<DOP-REF ID-REF=\"W0\"/>"),
                                            "<STRUCTURES>" + structures + "</STRUCTURES>")});
     EXPECT_EQ(ReaderNotes(library.GetLog()),
-              "ODX Warning: the descriptions make more than 1000 parameters, value-table entries and services; "
-              "reading stopped in layer \"BV\"\r\n");
-    ASSERT_NE(FirstRequest(*library.GetEcus()[0]), nullptr);
+              "ODX Warning: the descriptions would make more than 200000 bytes of model memory; reading stopped in "
+              "layer \"BV\", and no variant inherits services\r\n");
+    ASSERT_EQ(library.GetEcus().size(), 1u);
+    EXPECT_EQ(FirstRequest(*library.GetEcus()[0]), nullptr);
 }
 
 // PHYS-CONST and physical default values go into the request through their

@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CDiagnoseLib library;
     // A small bound keeps every run short; the bound itself is what is tested.
     OdxReadLimits limits;
-    limits.baseObjects = 5000;
-    limits.objectsPerElement = 4;
+    limits.readingBytes = uint64_t(1) << 20;
+    limits.readingBytesPerElement = 1024;
+    limits.modelBytes = uint64_t(8) << 20;
     library.SetOdxLimits(limits);
     library.GetSourceElement().AddChild(document.release());
     library.Build();

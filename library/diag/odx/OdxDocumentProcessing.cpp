@@ -4,9 +4,11 @@
 #include "diag/CDiagnoseLib.h"
 #include "diag/odx/OdxReadContext.h"
 #include "diag/odx/OdxRefIndex.h"
+#include "diag/odx/OdxVariantReader.h"
 #include "util/Platform.h"
 #include "xml/NanoXML.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -146,9 +148,21 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         }
     }
 
-    DiagObjectBudget budget(odxLimits_.baseObjects, odxLimits_.objectsPerElement, elements);
-    DiagObjectBudget inheritedBudget(odxLimits_.inheritedBaseObjects, odxLimits_.inheritedObjectsPerElement, elements);
+    // Reading grows with the documents up to the bound of the whole model.
+    const uint64_t perElement = odxLimits_.readingBytesPerElement;
+    const uint64_t forElements =
+        perElement != 0 && elements > UINT64_MAX / perElement ? UINT64_MAX : elements * perElement;
+    OdxModelBudget budget(forElements > UINT64_MAX - odxLimits_.readingBytes ? UINT64_MAX
+                                                                              : odxLimits_.readingBytes + forElements,
+                          odxLimits_.modelBytes);
 
+    // Every variant of every document reads its own services before any
+    // inherits, so that the budget, once stopped, leaves no variant without
+    // its own services while another keeps inherited ones.
+    OdxVariantReader reader;
+    std::vector<std::unique_ptr<OdxLayerSet>> parentLayers;
+    std::vector<std::unique_ptr<OdxReadContext>> contexts;
+    std::vector<std::unique_ptr<CECU>> ecus;
     uint32_t lastStart = resolveStart;
     for (size_t i = 0; i < roots.size(); ++i) {
         const NanoXML* root = roots[i];
@@ -165,23 +179,26 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         lastStart = platform::GetTickCount();
         sourceFormat_ = "ODX_" + root->GetAttribute("MODEL-VERSION");
         const std::vector<NanoXML*>& variants = variantsOf[i];
-        const OdxLayerSet parentLayers = CollectOdxParentLayers(variants);
-        OdxReadContext context;
-        context.parentLayers = &parentLayers;
+        parentLayers.push_back(std::make_unique<OdxLayerSet>(CollectOdxParentLayers(variants)));
+        contexts.push_back(std::make_unique<OdxReadContext>());
+        OdxReadContext& context = *contexts.back();
+        context.parentLayers = parentLayers.back().get();
         context.containerId = container->GetAttribute("ID");
         context.dops = &dops;
         context.notes = &notes;
         context.limits = odxLimits_;
         context.budget = &budget;
-        context.inheritedBudget = &inheritedBudget;
         context.dtcLists = &dtcLists;
         for (const NanoXML* variant : variants) {
-            auto ecu = std::make_unique<CECU>(variant->GetName().str());
-            ecu->ReadOdxVariant(variant, context);
-            AppendEcu(std::move(ecu));
+            ecus.push_back(std::make_unique<CECU>(variant->GetName().str()));
+            reader.ReadOwnServices(*ecus.back(), variant, context);
         }
         log_ += resolvedLine;
         log_ += NanoXmlLog::Take();
+    }
+    reader.Complete();
+    for (auto& ecu : ecus) {
+        AppendEcu(std::move(ecu));
     }
     timeOdx_ += platform::GetTickCount() - lastStart;
     log_ += notes.GetText();

@@ -1,6 +1,8 @@
 // The guards and lookups that the ODX parameter and DTC readers share.
 #include "diag/odx/OdxReadContext.h"
 
+#include "diag/CParam.h"
+#include "diag/DiagModelBytes.h"
 #include "xml/NanoXML.h"
 
 #include <cstring>
@@ -144,42 +146,7 @@ const std::vector<const NanoXML*>* OdxReadContext::DtcListsOf(const NanoXML* var
 
 bool OdxReadContext::TakeObject()
 {
-    DiagObjectBudget* inherited = readingInherited ? inheritedBudget : nullptr;
-    if (inherited != nullptr && inherited->IsSpent()) {
-        return false;
-    }
-    if (budget != nullptr) {
-        if (!budget->Take()) {
-            return false;
-        }
-        if (budget->IsSpent()) {
-            Note("ODX Warning: the descriptions make more than " + std::to_string(budget->GetBound()) +
-                 " parameters, value-table entries and services; reading stopped in layer \"" + layer + "\"\r\n");
-        }
-    }
-    if (inherited != nullptr && inherited->Take() && inherited->IsSpent()) {
-        Note("ODX Warning: the inherited services make more than " + std::to_string(inherited->GetBound()) +
-             " parameters, value-table entries and services; from layer \"" + layer +
-             "\" on, variants inherit no more services\r\n");
-    }
-    return true;
-}
-
-bool OdxReadContext::TakeObjectsBelowBound(uint64_t count)
-{
-    DiagObjectBudget* inherited = readingInherited ? inheritedBudget : nullptr;
-    if (inherited != nullptr && count >= inherited->GetLeft()) {
-        return false;
-    }
-    if (budget != nullptr && !budget->TakeBelowBound(count)) {
-        return false;
-    }
-    return inherited == nullptr || inherited->TakeBelowBound(count);
-}
-
-uint64_t OdxReadContext::ObjectsLeft() const
-{
-    return budget != nullptr ? budget->GetLeft() : UINT64_MAX;
+    return budget == nullptr || budget->TakeReading(diag_model_bytes::InBlocks(sizeof(CParam)));
 }
 
 OdxNestedRead::OdxNestedRead(OdxReadContext& context)

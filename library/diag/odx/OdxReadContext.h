@@ -3,7 +3,7 @@
 // nested expansions.
 #pragma once
 
-#include "diag/DiagObjectBudget.h"
+#include "diag/odx/OdxModelBudget.h"
 
 #include <cstdint>
 #include <map>
@@ -17,7 +17,7 @@
 class CParam;
 class NanoXML;
 struct OdxDopMemo; // the parameter reader's record of the data objects (OdxParamReader.cpp)
-struct OdxServiceMemo; // the variant reader's record of inherited services (OdxVariantReader.cpp)
+struct OdxServiceMemo; // the variant reader's record of services read for inheriting (OdxVariantReader.cpp)
 
 // Layers that variants inherit from.
 using OdxLayerSet = std::unordered_set<const NanoXML*>;
@@ -46,30 +46,25 @@ private:
     std::string text_;
 };
 
-// Bounds of the ODX parameter reader.
+// Bounds of the ODX readers.
 struct OdxReadLimits {
     // Structures, table rows, tables, multiplexers and end-of-PDU fields
     // expanded inside one another below one parameter.
     uint32_t maxNesting = 32;
-    // Parameters and value-table entries one build makes at most:
-    // baseObjects, and objectsPerElement for every element of the documents
-    // read. References let a small document describe far more parameters
-    // than it holds.
-    uint64_t baseObjects = 200000;
-    uint64_t objectsPerElement = 8;
-    // Of these, the objects of the services that variants take from other
-    // layers (inherited, with their parameters and value-table entries):
-    // inheritedBaseObjects, and inheritedObjectsPerElement for every element.
-    // Each variant of a chain inherits the services of every layer above it,
-    // so a document of n layers describes n * n / 2 layers of services; a
-    // reference allows eight objects per element, an inherited copy only one,
-    // which keeps the copies within a few times the documents. The base part
-    // holds the copies of a valid large ECU whole: 40 variants that inherit
-    // 2,000 services of 20 parameters from their base variant make about
-    // 1.9 million objects (some 350 MB), while a hostile chain of 63 layers
-    // of 2,000 services stops at about 1.3 GB.
-    uint64_t inheritedBaseObjects = 2500000;
-    uint64_t inheritedObjectsPerElement = 1;
+    // Bytes of model memory (services, requests and responses, parameters
+    // and value-table entries with their texts; diag_model_bytes) that
+    // reading the documents of one build makes at most: readingBytes, and
+    // readingBytesPerElement for every element of the documents read.
+    // References let a small document describe far more parameters than it
+    // holds; a valid description makes a few dozen bytes per element.
+    uint64_t readingBytes = uint64_t(48) << 20;
+    uint64_t readingBytesPerElement = 2048;
+    // Bytes of model memory one build makes at most, with the copies of the
+    // services that variants inherit: each variant holds its own, so 60
+    // variants that inherit 2,000 services, each with a request and a
+    // response of 10 parameters, make some 480 MB, and a chain of n layers
+    // copies n * n / 2 layers of services.
+    uint64_t modelBytes = uint64_t(1) << 30;
 };
 
 struct OdxReadContext {
@@ -77,12 +72,7 @@ struct OdxReadContext {
     const OdxDopMap* dops = nullptr; // not owned; null reads as an empty map
     OdxLogText* notes = nullptr;     // not owned; null drops the notes
     OdxReadLimits limits;
-    DiagObjectBudget* budget = nullptr;    // not owned; null: no bound
-    // The part of budget that inherited services may take (not owned; null:
-    // no bound of their own), and whether the service being read is one.
-    DiagObjectBudget* inheritedBudget = nullptr;
-    bool readingInherited = false;
-    std::string layer;                     // short name of the layer being read, for the notes
+    OdxModelBudget* budget = nullptr; // not owned; null: no bound
     // The "DTCS" elements below each variant in document order, at most
     // OdxMaxDtcsDepth levels below it (not owned); null: the DTC reader
     // looks for them below each variant itself.
@@ -93,11 +83,11 @@ struct OdxReadContext {
     std::shared_ptr<OdxDopMemo> dopMemo;
     // The layers that the variants being read inherit from (not owned; see
     // CollectOdxParentLayers). The variant reader keeps each service of such
-    // a layer as it read it, and the next variant that inherits the service
-    // takes a copy instead of reading it again. Null: every variant reads
-    // every service itself.
+    // a layer as it read it, and a variant that inherits the service takes a
+    // copy instead of reading it again. Null: only services read for
+    // inheriting are kept.
     const OdxLayerSet* parentLayers = nullptr;
-    std::shared_ptr<OdxServiceMemo> serviceMemo; // made on first use
+    std::shared_ptr<OdxServiceMemo> serviceMemo; // made on first use; one document's
 
     void Note(std::string_view line)
     {
@@ -105,22 +95,12 @@ struct OdxReadContext {
             notes->Append(line);
         }
     }
-    // Counts one parameter, value-table entry or service, while an inherited
-    // service is read also against inheritedBudget; false, with one note for
-    // the build naming the layer, once the budget (or that part) is spent.
+    // Counts one parameter, value-table entry or service being read against
+    // the budget, as a parameter's bytes (what it makes is counted exactly
+    // once its service is read); false once the budget is stopped.
     bool TakeObject();
-    // Counts count objects at once, as count calls of TakeObject would, when
-    // none of them would spend the budget; false, counting nothing, otherwise.
-    bool TakeObjectsBelowBound(uint64_t count);
-    // The objects the budget still allows; the most there are without one.
-    uint64_t ObjectsLeft() const;
-    // True once the budget is spent, or while an inherited service is read
-    // once its part is spent.
-    bool IsExhausted() const
-    {
-        return (budget != nullptr && budget->IsSpent()) ||
-               (readingInherited && inheritedBudget != nullptr && inheritedBudget->IsSpent());
-    }
+    // True once the budget is stopped.
+    bool IsExhausted() const { return budget != nullptr && budget->IsStopped(); }
     // The DTCS elements of a BASE-VARIANT or ECU-VARIANT from dtcLists; null
     // without dtcLists or for another element.
     const std::vector<const NanoXML*>* DtcListsOf(const NanoXML* variant) const;

@@ -1,13 +1,18 @@
-// The ODX variant reader: one BASE-VARIANT or ECU-VARIANT becomes one ECU
+// The ODX variant reader: each BASE-VARIANT or ECU-VARIANT becomes one ECU
 // with the services of the variant and its parent layers in their
 // functional classes.
+#include "diag/odx/OdxVariantReader.h"
+
 #include "diag/CECU.h"
+#include "diag/DiagModelBytes.h"
 #include "diag/odx/OdxReadContext.h"
 #include "diag/odx/OdxRefIndex.h"
 #include "util/Platform.h"
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -74,13 +79,9 @@ struct ParentWalk {
     }
 };
 
-void CollectServicesOf(std::vector<const NanoXML*>& services, const NanoXML* layer, ParentWalk& walk)
+// Appends the DIAG-SERVICEs of the layer's own DIAG-COMMS.
+void AppendLayerServices(std::vector<const NanoXML*>& services, const NanoXML* layer)
 {
-    walk.chain.push_back(layer);
-    struct Leave {
-        ParentWalk& walk;
-        ~Leave() { walk.chain.pop_back(); }
-    } leave{walk};
     if (const NanoXML* comms = FindOdxChild(layer, "DIAG-COMMS")) {
         for (const NanoXML* comm : comms->GetChildren()) {
             const NanoXML* end = comm->GetLinkEnd();
@@ -89,6 +90,16 @@ void CollectServicesOf(std::vector<const NanoXML*>& services, const NanoXML* lay
             }
         }
     }
+}
+
+void CollectServicesOf(std::vector<const NanoXML*>& services, const NanoXML* layer, ParentWalk& walk)
+{
+    walk.chain.push_back(layer);
+    struct Leave {
+        ParentWalk& walk;
+        ~Leave() { walk.chain.pop_back(); }
+    } leave{walk};
+    AppendLayerServices(services, layer);
     const NanoXML* parents = FindOdxChild(layer, "PARENT-REFS");
     if (parents == nullptr) {
         return;
@@ -135,34 +146,24 @@ const NanoXML* FirstLinkedFunctClass(const NanoXML* refs)
     return nullptr;
 }
 
-std::string ElapsedText(uint32_t start)
-{
-    return std::to_string(static_cast<int32_t>(platform::GetTickCount() - start)) + "ms";
-}
-
 } // namespace
 
-// The services of inherited layers as the variant reader read them, for the
-// next variant that inherits them: reading a service depends only on its
-// element, the container being read and its data objects, so a copy of what
-// one variant read is what the next would read. A service counts here with
-// the objects its reading counted and the notes it wrote; one whose reading
-// reached the object bound, or that had no request, is not kept.
+// The services read for inheriting, by element, for the variants of one
+// document: reading a service depends only on its element, the container
+// being read and its data objects, so a copy of what was read once is what
+// each variant would read. A service counts here with its bytes and the notes
+// its reading wrote; one whose reading the budget cut is not kept.
 struct OdxServiceMemo {
     struct Read {
-        const CUDSService* service = nullptr; // in the model being built (not owned)
-        uint64_t objects = 0;
+        // The service as read: in the model, or owned here until the first
+        // variant that inherits it takes it.
+        const CUDSService* service = nullptr;
+        std::unique_ptr<CUDSService> owned;
+        uint64_t bytes = 0;
         std::string notes;
+        bool requestSeen = false;
     };
-    std::string containerId; // of the context the services were read in
-    const OdxDopMap* dops = nullptr;
     std::unordered_map<const NanoXML*, Read> services;
-
-    // Whether what was read in this memo holds for the context.
-    bool Serves(const OdxReadContext& context) const
-    {
-        return context.dops == dops && context.containerId == containerId;
-    }
 };
 
 OdxLayerSet CollectOdxParentLayers(const std::vector<NanoXML*>& variants)
@@ -220,87 +221,275 @@ void CECU::CollectOdxServices(std::vector<const NanoXML*>& services, const NanoX
 
 namespace {
 
-// A new service read from the element, or a copy of the one read before
-// for another variant (see OdxServiceMemo).
-std::unique_ptr<CUDSService> ReadServiceOnce(const NanoXML* element, OdxReadContext& context)
+// Reads the service of the element, with its notes into notes, and counts its
+// bytes; null when the budget stopped before the service was whole.
+std::unique_ptr<CUDSService> ReadCountedService(const NanoXML* element, OdxReadContext& context, std::string& notes)
 {
-    OdxServiceMemo* memo = context.serviceMemo.get();
-    if (memo != nullptr && memo->Serves(context)) {
-        const auto found = memo->services.find(element);
-        if (found != memo->services.end() && context.TakeObjectsBelowBound(found->second.objects)) {
-            context.Note(found->second.notes);
-            return CUDSService::Copy(*found->second.service);
-        }
-    }
-    const bool keep = context.parentLayers != nullptr && context.parentLayers->count(EnclosingOdxLayer(element)) != 0;
-    const uint64_t left = context.ObjectsLeft();
-    const size_t noted = context.notes != nullptr ? context.notes->GetText().size() : 0;
+    OdxModelBudget* budget = context.budget;
+    const uint64_t before = budget != nullptr ? budget->GetModelBytes() : 0;
+    OdxLogText read;
+    OdxLogText* documentNotes = context.notes;
+    context.notes = &read;
     auto service = std::make_unique<CUDSService>("new service");
     service->ReadOdxService(element, context);
-    if (!keep || !service->requestSeen || context.IsExhausted()) {
+    context.notes = documentNotes;
+    notes += read.GetText();
+    if (budget == nullptr) {
         return service;
     }
-    if (memo == nullptr || !memo->Serves(context)) {
-        context.serviceMemo = std::make_shared<OdxServiceMemo>();
-        memo = context.serviceMemo.get();
-        memo->containerId = context.containerId;
-        memo->dops = context.dops;
+    if (budget->IsStopped()) {
+        return nullptr;
     }
-    OdxServiceMemo::Read& read = memo->services[element];
-    read.service = service.get();
-    read.objects = left - context.ObjectsLeft();
-    if (context.notes != nullptr && context.notes->GetText().size() > noted) {
-        read.notes = context.notes->GetText().substr(noted);
+    // The objects were counted as parameters while they were read; now
+    // what the service takes is known.
+    const uint64_t counted = budget->GetModelBytes() - before;
+    const uint64_t bytes = diag_model_bytes::Of(*service);
+    if (bytes < counted) {
+        budget->GiveReading(counted - bytes);
+    } else if (!budget->TakeReading(bytes - counted)) {
+        return nullptr;
     }
     return service;
 }
 
+// The memo of the context's document, made on first use.
+OdxServiceMemo& MemoOf(OdxReadContext& context)
+{
+    if (!context.serviceMemo) {
+        context.serviceMemo = std::make_shared<OdxServiceMemo>();
+    }
+    return *context.serviceMemo;
+}
+
+// The memo's service read from the element, read now when it has none;
+// null when the budget stopped before it was whole.
+OdxServiceMemo::Read* ReadForInheriting(const NanoXML* element, OdxReadContext& context)
+{
+    OdxServiceMemo& memo = MemoOf(context);
+    const auto found = memo.services.find(element);
+    if (found != memo.services.end()) {
+        return &found->second;
+    }
+    std::string notes;
+    auto service = ReadCountedService(element, context, notes);
+    if (service == nullptr) {
+        return nullptr;
+    }
+    OdxServiceMemo::Read& read = memo.services[element];
+    read.service = service.get();
+    read.bytes = diag_model_bytes::Of(*service);
+    read.notes = std::move(notes);
+    read.requestSeen = service->requestSeen;
+    read.owned = std::move(service);
+    return &read;
+}
+
+// The service a variant takes from what was read for inheriting: the one
+// read when no variant took it yet, else a copy (whose bytes the caller
+// counted); null when the service has no request.
+std::unique_ptr<CUDSService> TakeRead(OdxServiceMemo::Read& read)
+{
+    if (!read.requestSeen) {
+        return nullptr;
+    }
+    if (read.owned) {
+        return std::move(read.owned);
+    }
+    return CUDSService::Copy(*read.service);
+}
+
+// A service of the variant's own list: a copy of the one read before for
+// inheriting, else read now (and kept for inheriting when its layer is a
+// parent of some variant). Null when it has no request or the budget
+// stopped; notes receives the notes of its reading.
+std::unique_ptr<CUDSService> ReadOwnService(const NanoXML* element, OdxReadContext& context, std::string& notes)
+{
+    if (context.serviceMemo) {
+        const auto found = context.serviceMemo->services.find(element);
+        if (found != context.serviceMemo->services.end()) {
+            OdxServiceMemo::Read& read = found->second;
+            notes += read.notes;
+            const bool counted = read.owned != nullptr || !read.requestSeen || context.budget == nullptr ||
+                                 context.budget->TakeCopies(read.bytes);
+            return counted ? TakeRead(read) : nullptr;
+        }
+    }
+    const size_t noted = notes.size();
+    auto service = ReadCountedService(element, context, notes);
+    const bool keep = context.parentLayers != nullptr && context.parentLayers->count(EnclosingOdxLayer(element)) != 0;
+    if (service != nullptr && keep) {
+        OdxServiceMemo::Read& read = MemoOf(context).services[element];
+        read.service = service.get();
+        read.bytes = diag_model_bytes::Of(*service);
+        read.notes = notes.substr(noted);
+        read.requestSeen = service->requestSeen;
+    }
+    return service;
+}
+
+// The line of a stop of the budget, with its consequence.
+std::string StopLine(const OdxModelBudget& budget, const std::string& consequence)
+{
+    const std::string bound = std::to_string(budget.GetPassedBytes());
+    return "ODX Warning: " +
+           (budget.GetPassed() == OdxModelBudget::Bound::Reading
+                ? "the descriptions would make more than " + bound + " bytes of model memory"
+                : "the model would take more than " + bound + " bytes") +
+           "; " + consequence + "\r\n";
+}
+
 } // namespace
 
-void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
+// One service of a variant's list, in list order.
+struct OdxVariantReader::Slot {
+    const NanoXML* element = nullptr;
+    std::unique_ptr<CUDSService> service;
+    std::string notes; // of reading it (or of the reading copied), and a stop
+};
+
+struct OdxVariantReader::Variant {
+    CECU* ecu = nullptr;
+    const NanoXML* element = nullptr;
+    OdxReadContext* context = nullptr;
+    std::string layer; // the short name as read, for the lines
+    // The services of the variant's own DIAG-COMMS, read in the first pass;
+    // the inherited ones follow in the second.
+    std::vector<Slot> slots;
+    size_t ownEntries = 0; // of its DIAG-COMMS, before those with repeated names went
+    OdxLogText notes;      // of collecting the services (cuts of the parent walk)
+    uint32_t ticks = 0;    // spent on the services so far
+};
+
+OdxVariantReader::OdxVariantReader() = default;
+OdxVariantReader::~OdxVariantReader() = default;
+
+void OdxVariantReader::ReadOwnServices(CECU& ecu, const NanoXML* variant, OdxReadContext& context)
 {
-    if (variant != nullptr) {
-        isBaseVariant = variant->GetName() == "BASE-VARIANT";
-        xmlLocation.SetElement(variant, "ID");
-        for (const NanoXML* child : variant->GetChildren()) {
-            if (child->GetName() == "SHORT-NAME") {
-                shortName = child->GetText();
-            } else if (child->GetName() == "LONG-NAME") {
-                longName = child->GetText();
-            }
+    variants_.push_back(std::make_unique<Variant>());
+    Variant& read = *variants_.back();
+    read.ecu = &ecu;
+    read.element = variant;
+    read.context = &context;
+    if (variant == nullptr) {
+        return;
+    }
+    ecu.isBaseVariant = variant->GetName() == "BASE-VARIANT";
+    ecu.xmlLocation.SetElement(variant, "ID");
+    for (const NanoXML* child : variant->GetChildren()) {
+        if (child->GetName() == "SHORT-NAME") {
+            ecu.shortName = child->GetText();
+        } else if (child->GetName() == "LONG-NAME") {
+            ecu.longName = child->GetText();
         }
+    }
+    read.layer = ecu.shortName;
 
-        context.layer = shortName;
-        // Once the bound of the build is reached, no variant reads services.
-        std::vector<const NanoXML*> services;
-        if (!context.IsExhausted()) {
-            CollectOdxServices(services, variant, &context);
+    // Once the budget is stopped, no variant reads services.
+    if (context.IsExhausted()) {
+        return;
+    }
+    // The layer's own services come first in its list, and of those of one
+    // short name the first stays.
+    std::vector<const NanoXML*> own;
+    AppendLayerServices(own, variant);
+    read.ownEntries = own.size();
+    std::unordered_set<std::string> seen;
+    const uint32_t start = platform::GetTickCount();
+    for (const NanoXML* element : own) {
+        if (!seen.insert(GetOdxShortName(element)).second) {
+            continue;
         }
-        // The first service of a short name stays: the layer's own before
-        // inherited ones, nearer parents before farther ones.
-        std::unordered_set<std::string> seen;
-        services.erase(std::remove_if(services.begin(), services.end(),
-                                      [&seen](const NanoXML* service) {
-                                          return !seen.insert(GetOdxShortName(service)).second;
-                                      }),
-                       services.end());
+        read.slots.emplace_back();
+        Slot& slot = read.slots.back();
+        slot.element = element;
+        slot.service = ReadOwnService(element, context, slot.notes);
+        if (context.IsExhausted()) {
+            slot.notes += StopLine(*context.budget, "reading stopped in layer \"" + read.layer +
+                                                        "\", and no variant inherits services");
+            break;
+        }
+    }
+    read.ticks += platform::GetTickCount() - start;
+}
 
+void OdxVariantReader::Complete()
+{
+    for (const auto& variant : variants_) {
+        Inherit(*variant);
+        Finish(*variant);
+    }
+    variants_.clear();
+}
+
+void OdxVariantReader::Inherit(Variant& variant)
+{
+    OdxReadContext& context = *variant.context;
+    if (variant.element == nullptr || context.IsExhausted()) {
+        return;
+    }
+    // The whole list again, for the inherited services after the own ones:
+    // the first service of a short name stays, the layer's own before
+    // inherited ones, nearer parents before farther ones.
+    std::vector<const NanoXML*> services;
+    OdxLogText* documentNotes = context.notes;
+    context.notes = &variant.notes;
+    CECU::CollectOdxServices(services, variant.element, &context);
+    context.notes = documentNotes;
+    std::unordered_set<std::string> seen;
+    const size_t ownSlots = variant.slots.size();
+    for (size_t i = 0; i < services.size(); ++i) {
+        if (seen.insert(GetOdxShortName(services[i])).second && i >= variant.ownEntries) {
+            variant.slots.emplace_back();
+            variant.slots.back().element = services[i];
+        }
+    }
+    if (variant.slots.size() == ownSlots) {
+        return;
+    }
+
+    const uint32_t start = platform::GetTickCount();
+    // A variant inherits all its services or none: first each is read once
+    // for all variants, then the copies are counted together.
+    std::vector<OdxServiceMemo::Read*> reads;
+    uint64_t copies = 0;
+    for (size_t i = ownSlots; i < variant.slots.size(); ++i) {
+        OdxServiceMemo::Read* read = ReadForInheriting(variant.slots[i].element, context);
+        if (read == nullptr) {
+            break;
+        }
+        copies += read->requestSeen && !read->owned ? read->bytes : 0;
+        reads.push_back(read);
+    }
+    Slot& firstInherited = variant.slots[ownSlots];
+    if (context.IsExhausted() || (context.budget != nullptr && !context.budget->TakeCopies(copies))) {
+        variant.slots.resize(ownSlots + 1);
+        firstInherited.notes =
+            StopLine(*context.budget, "from layer \"" + variant.layer + "\" on, variants inherit no services");
+    } else {
+        for (size_t i = 0; i < reads.size(); ++i) {
+            Slot& slot = variant.slots[ownSlots + i];
+            slot.notes = reads[i]->notes;
+            slot.service = TakeRead(*reads[i]);
+        }
+    }
+    variant.ticks += platform::GetTickCount() - start;
+}
+
+void OdxVariantReader::Finish(Variant& variant)
+{
+    CECU& ecu = *variant.ecu;
+    if (variant.element != nullptr) {
+        OdxReadContext& context = *variant.context;
         const uint32_t start = platform::GetTickCount();
-        for (const NanoXML* element : services) {
-            // Each service counts against the bound, inherited ones also
-            // against their part of it. Once that part is spent, the
-            // inherited services are left out and the own ones still read.
-            context.readingInherited = EnclosingOdxLayer(element) != variant;
-            if (!context.TakeObject()) {
-                context.readingInherited = false;
-                if (context.IsExhausted()) {
-                    break;
-                }
+        context.Note(variant.notes.GetText());
+        for (Slot& slot : variant.slots) {
+            context.Note(slot.notes);
+            if (slot.service == nullptr || !slot.service->requestSeen) {
                 continue;
             }
             std::string className = "Others";
             const NanoXML* functClass = nullptr;
-            if (const NanoXML* refs = FindOdxChild(element, "FUNCT-CLASS-REFS")) {
+            if (const NanoXML* refs = FindOdxChild(slot.element, "FUNCT-CLASS-REFS")) {
                 if ((functClass = FirstLinkedFunctClass(refs)) != nullptr) {
                     if (const NanoXML* longNameElement = FindOdxChild(functClass, "LONG-NAME")) {
                         className = longNameElement->GetText();
@@ -309,28 +498,32 @@ void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
                     }
                 }
             }
-            auto service = ReadServiceOnce(element, context);
-            context.readingInherited = false;
-            if (!service->requestSeen) {
-                continue;
-            }
-            CFunctionalClass* target = FindOrAddFunctionalClass(className);
+            CFunctionalClass* target = ecu.FindOrAddFunctionalClass(className);
             if (target->odxId.empty() && functClass != nullptr) {
                 target->ReadOdxFunctClass(functClass, context);
             }
-            target->AddService(std::move(service));
+            target->AddService(std::move(slot.service));
         }
+        variant.slots.clear();
 
-        ClassList& classes = ClassesAsRead();
+        CECU::ClassList& classes = ecu.ClassesAsRead();
         const auto others = std::find_if(classes.begin(), classes.end(),
                                          [](const auto& functionalClass) { return functionalClass->name == "Others"; });
         if (others != classes.end()) {
             std::rotate(others, others + 1, classes.end());
         }
-        context.Note("Services collection time: " + ElapsedText(start) + "\r\n");
-        ReadOdxDtcs(variant, context.DtcListsOf(variant));
+        variant.ticks += platform::GetTickCount() - start;
+        context.Note("Services collection time: " + std::to_string(static_cast<int32_t>(variant.ticks)) + "ms\r\n");
+        ecu.ReadOdxDtcs(variant.element, context.DtcListsOf(variant.element));
     }
-    if (shortName.empty()) {
-        shortName = longName;
+    if (ecu.shortName.empty()) {
+        ecu.shortName = ecu.longName;
     }
+}
+
+void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
+{
+    OdxVariantReader reader;
+    reader.ReadOwnServices(*this, variant, context);
+    reader.Complete();
 }
