@@ -122,12 +122,13 @@ const ComponentCase kComponentCases[] = {
     {"structure data type", "<STRUCTDT id='s'><CONSTCOMP id='a' bl='8'/><DATAOBJ id='b' dtref='u8'/></STRUCTDT>"
                             "<IDENT id='u8'><CVALUETYPE bl='8'/></IDENT>",
      "<DATAOBJ id='d' dtref='s'/>", true, 16, "", 1, 1, 2, "UINT16", ""},
+    // The value of an iteration is its number of items, which starts at its minimum.
     {"end-of-stream iteration", "",
-     "<EOSITERCOMP id='e' minNumOfItems='2'><CONSTCOMP id='c' bl='8' v='1'/></EOSITERCOMP>", true, 8, "", 2, 65535,
+     "<EOSITERCOMP id='e' minNumOfItems='2'><CONSTCOMP id='c' bl='8' v='1'/></EOSITERCOMP>", true, 8, "2", 2, 65535,
      1, "UINT8[65535]", ""},
     {"iteration counted by another field", "",
      "<NUMITERCOMP id='n' selref='x'><CONSTCOMP id='a' bl='8'/><CONSTCOMP id='b' bl='4'/></NUMITERCOMP>", true, 12,
-     "", 1, 65535, 2, "UINT16[65535]", ""},
+     "1", 1, 65535, 2, "UINT16[65535]", ""},
     {"proxy of domain data", "", "<DOMAINDATAPROXYCOMP id='p' dest='srn' minbl='8' v='3'/>", true, 8, "3", 1, 1, 0,
      "UINT8", ""},
     {"descriptions are passed over without a word", "",

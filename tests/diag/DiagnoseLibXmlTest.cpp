@@ -238,7 +238,7 @@ TEST(DiagnoseLibXml, CodingAttributesOnlyWhereTheyDifferFromTheDefault)
     plain.name = "Param";
     plain.SetAttribute("byteOrder", "x");
     plain.SetAttribute("factor", "");
-    plain.SetAttribute("fieldKind", "9");
+    plain.SetAttribute("fieldKind", "10");
     plain.SetAttribute("numberCoding", "5");
     ASSERT_TRUE(read.ReadXml(&plain));
     EXPECT_EQ(read.fieldKind, ParamFieldKind::Fixed) << "a kind this reader does not know is a fixed field";
