@@ -348,9 +348,16 @@ std::string CParam::ValueNote() const
 
 void CParam::NoteValue(MessageWriter& writer) const
 {
-    if (DiagNotes* notes = writer.GetNotes(); notes != nullptr && notes->TakesMore()) {
-        notes->Add(ValueNote(), valueStr.view());
+    DiagNotes* notes = writer.GetNotes();
+    if (notes == nullptr || !notes->TakesMore()) {
+        return;
     }
+    // A structure of one member that is written as a value of its own
+    // writes its member's value, under the member's name.
+    const auto& children = GetChildren();
+    const bool counted = fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
+    const CParam& noted = children.size() == 1 && !counted ? *children.front() : *this;
+    notes->Add(noted.ValueNote(), noted.valueStr.view());
 }
 
 uint64_t CParam::ItemsToSend() const
