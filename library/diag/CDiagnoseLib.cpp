@@ -64,6 +64,7 @@ void CDiagnoseLib::Clear()
     }
     ResetSourceElement();
     log_.clear();
+    loggedValues_.clear();
     scannedFiles_.clear();
     timeOdx_ = 0;
     timeCdd_ = 0;
@@ -364,12 +365,12 @@ size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffe
             }
             DiagNotes notes;
             const size_t length = own->Encode(buffer, size, &notes);
-            // A caller that encodes one message again and again adds its lines once.
-            const std::string& lines = notes.Text();
-            const bool repeated = log_.size() >= lines.size() &&
-                                  log_.compare(log_.size() - lines.size(), lines.size(), lines) == 0;
-            if (!repeated) {
-                log_ += lines;
+            // A caller that encodes messages again and again, in any order,
+            // adds the line of each value once, until the value changes.
+            for (const DiagNotes::Line& line : notes.Lines()) {
+                if (loggedValues_.insert(line.text + '\n' + std::to_string(line.valueDigest)).second) {
+                    log_ += line.text;
+                }
             }
             return length;
         },

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CDiagnoseLib final : public IDiagnoseLib {
@@ -214,6 +215,9 @@ private:
     std::unique_ptr<NanoXML> WrapInDocument(std::unique_ptr<NanoXML> element);
 
     std::string log_;
+    // The lines EncodeFunction logged, each with the digest of its value
+    // text, so that it logs each once however often a message is encoded.
+    std::unordered_set<std::string> loggedValues_;
     std::string sourceFormat_;
     StringList scannedFiles_;
     std::string pdxEntryName_;

@@ -397,7 +397,9 @@ const char* CParam::FindVTabText(uint32_t value, bool* found)
 
 void CParam::RefreshValueText()
 {
-    if (GetChildren().size() == 1 && GetChildren().front().get() != this) {
+    // The value of a field of items is their count, not its item's value.
+    const bool counted = fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
+    if (!counted && GetChildren().size() == 1 && GetChildren().front().get() != this) {
         valueStr = GetChildren().front()->valueStr;
     }
     if (valueStr.empty() && !GetVTab().empty()) {
@@ -479,7 +481,7 @@ bool CParam::GetRangeLimits(uint32_t* lower, uint32_t* upper) const
 
 uint64_t ParseParamValueText(std::string_view text)
 {
-    int base = 0;
+    uint64_t base = 0;
     if (IsHexLiteral(text)) {
         text.remove_prefix(2);
         base = 16;
@@ -492,11 +494,15 @@ uint64_t ParseParamValueText(std::string_view text)
     if (negative) {
         text.remove_prefix(1);
     }
+    // Unsigned arithmetic wraps: a longer number leaves its low 64 bits. The
+    // digits end at a suffix such as "UL".
     uint64_t number = 0;
-    // The digits end at a suffix such as "UL".
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), number, base);
-    if (result.ec != std::errc()) {
-        return 0;
+    for (const char c : text) {
+        const int digit = base == 16 ? HexDigitValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        if (digit < 0) {
+            break;
+        }
+        number = number * base + static_cast<uint64_t>(digit);
     }
     return negative ? uint64_t(0) - number : number;
 }
@@ -514,7 +520,12 @@ uint64_t ParamCodedNumber(std::string_view text, uint32_t dataTypeCode)
         return ParseParamValueText(text);
     }
     if (type == ParamDataType::Float32) {
-        const float single = static_cast<float>(value);
+        // Beyond the largest float the value is an infinity, as IEEE 754
+        // rounds it; the conversion itself is not defined for it.
+        constexpr float kInfinity = std::numeric_limits<float>::infinity();
+        const float single = std::fabs(value) <= double(std::numeric_limits<float>::max()) ? static_cast<float>(value)
+                             : value > 0                                                    ? kInfinity
+                                                                                            : -kInfinity;
         uint32_t bits = 0;
         std::memcpy(&bits, &single, sizeof bits);
         return bits;

@@ -62,15 +62,21 @@ enum class ParamFieldKind : uint8_t {
     // the same dtrefId. A number takes the fewest bytes that hold it (with a
     // sign bit when signed; none for 0), a float its 4 or 8.
     KeyedLength = 6,
-    // Items until an end mark: the first child is one item, written the
-    // minimum array size times; the second child is the end mark. The mark
-    // follows the items where the message goes on, but what comes next
-    // starts on it: it ends the field without being part of it.
+    // Items until an end mark: the first child is one item, written as
+    // often as the field's value text says (a count the user sets; the
+    // minimum array size while it is empty); the second child is the end
+    // mark. The mark follows the items where the message goes on, but what
+    // comes next starts on it: it ends the field without being part of it.
     EndMarked = 7,
     // The children are the members of one item, written the minimum array
     // size times: unlike a structure's array, a field that may hold no item
     // sends none for 0.
     Items = 8,
+    // The children are the members of one item, written as often as the
+    // field's value text says: a count the user sets, which starts at the
+    // minimum array size (the minimum while the text is empty). The count
+    // itself is not sent: the message's end ends the items.
+    SetCountItems = 9,
 };
 
 // How a whole number lies in the bits of its field: in binary, a negative
@@ -255,6 +261,8 @@ public:
     uint64_t MinimumBits() const;
     // The bytes a field of keyed length sends, in message order.
     std::string KeyedLengthBytes();
+    // The same in the order of its value, of the value text as it stands.
+    std::string KeyedValueBytes() const;
     // The coded value of a length key for a field of bits bits: the bits
     // taken back through the key's linear scaling, when it has one.
     uint64_t LengthKeyValue(uint64_t bits) const;
@@ -278,10 +286,27 @@ public:
     // The fields of keyed length and the length keys among the parameters
     // and below them, at most MaxParamNesting deep, in message order.
     static void CollectLengthKeys(const ParamList& params, std::vector<CParam*>& fields, std::vector<CParam*>& keys);
-    // The warning line that says the value of a text or byte field goes out
-    // as its first bytes only, the encoders sending no more than the field
-    // holds; empty when it goes out whole or the parameter is no such field.
-    std::string CutValueNote() const;
+    // The warning line that says the value goes out other than as set, as
+    // the encoders send it: a text or byte value longer than its field holds
+    // as its first bytes, a number its field's bits cannot hold as its low
+    // bits, a text that is no number as 0, a count of items as the items
+    // sent. Empty when the value goes out as set, is empty, or belongs to a
+    // structure, whose members have lines of their own.
+    std::string ValueNote() const;
+    // The number of items a field of end-marked items or of items of a set
+    // count sends: its value text (at most diag_limits::MaxArraySize; none
+    // for a text that is no count), or the minimum array size while the text
+    // is empty.
+    uint64_t ItemsToSend() const;
+    // The length key that names this field of keyed length among the
+    // parameters of its message; null when there is none.
+    const CParam* FindLengthKey() const;
+    // The most bytes of a field that this length key can count: the largest
+    // number whose bits, through the key's scaling, fit the key's bits.
+    uint64_t LengthKeyCapacity() const;
+    // The bytes a field of keyed length sends: KeyedLengthBytes, of which a
+    // value longer than its key (when given) can count keeps its first bytes.
+    std::string SentKeyedLengthBytes(const CParam* key);
 
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
     // A new "Param" element: "ValueTable", the children, then
@@ -403,6 +428,15 @@ private:
     // follows to write over; false without an item.
     bool WriteEndMarkedItems(MessageWriter& writer, uint32_t depth, bool endsMessage);
 
+    // The first bytes of a text or byte value that needs more bytes than its
+    // field of whole bytes has, as many as the field has; empty when the
+    // value fits or is a number.
+    std::string FirstValueBytes() const;
+    // WriteValue with FirstValueBytes worked out before.
+    void WriteValue(MessageWriter& writer, uint32_t value, uint32_t bitPosition, const std::string& first) const;
+    // Adds ValueNote to the writer's notes, when it takes them.
+    void NoteValue(MessageWriter& writer) const;
+
     // The coding attributes of a "Param" element beyond the specified ones.
     void WriteCodingXml(NanoXML& element) const;
     void ReadCodingXml(const NanoXML& element);
@@ -506,7 +540,8 @@ inline uint32_t ApplyParamDataTypeRule(CParam& param, const ParamDataTypeRule& r
 
 // The number of a value text before any mask: decimal digits with an
 // optional "-" and integer suffix, or "0x" and hex digits. A "-" negates
-// modulo 2^64. 0 for any other text and for a number beyond 64 bits.
+// modulo 2^64, and a number beyond 64 bits gives its low 64 bits. 0 for any
+// other text.
 uint64_t ParseParamValueText(std::string_view text);
 
 // The coded number of a value text: a hex literal or an integer as it

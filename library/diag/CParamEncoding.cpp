@@ -8,6 +8,7 @@
 #include "diag/DiagLimits.h"
 #include "diag/DiagNotes.h"
 #include "diag/MessageWriter.h"
+#include "diag/ParamValueBytes.h"
 #include "quarvel/DiagTypes.h"
 #include "util/TextUtil.h"
 
@@ -21,50 +22,6 @@ namespace {
 bool IsLowHigh(const CParam& param)
 {
     return param.byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh);
-}
-
-// A hex digit's value; 0 for any other character.
-int HexDigitOrZero(char c)
-{
-    return std::max(0, HexDigitValue(c));
-}
-
-// The bytes of a hex literal, most significant first (an odd digit count
-// has a leading 0).
-std::string HexLiteralBytes(std::string_view text)
-{
-    text.remove_prefix(2);
-    std::string bytes;
-    size_t at = 0;
-    if (text.size() % 2 != 0) {
-        bytes += static_cast<char>(HexDigitOrZero(text[0]));
-        at = 1;
-    }
-    bytes.reserve(bytes.size() + text.size() / 2);
-    for (; at + 1 < text.size(); at += 2) {
-        bytes += static_cast<char>(HexDigitOrZero(text[at]) * 16 + HexDigitOrZero(text[at + 1]));
-    }
-    return bytes;
-}
-
-// The bytes of a string or byte field's value text: those of a hex literal,
-// those of any other number (most significant first, as few as hold it), and
-// none for an empty text.
-std::string ValueBytes(std::string_view text)
-{
-    if (text.empty()) {
-        return std::string();
-    }
-    if (IsHexLiteral(text)) {
-        return HexLiteralBytes(text);
-    }
-    uint64_t number = ParseParamValueText(text);
-    std::string bytes;
-    do {
-        bytes.insert(bytes.begin(), static_cast<char>(number & 0xFF));
-        number >>= 8;
-    } while (number != 0);
-    return bytes;
 }
 
 // The value of a field as a source of bits: a number of up to 64 bits, or
@@ -150,23 +107,6 @@ void MoveToMember(MessageWriter& writer, size_t start, int64_t offset, const CPa
     }
 }
 
-// A field whose value is a run of bytes (text or a byte field) rather
-// than a number.
-bool IsByteRun(const CParam& param)
-{
-    switch (static_cast<ParamDataType>(param.dataTypeCode)) {
-    case ParamDataType::Ascii:
-    case ParamDataType::Utf8String:
-    case ParamDataType::Utf16String:
-    case ParamDataType::ByteField:
-        return true;
-    default:
-        break;
-    }
-    const std::string_view base = param.baseDataType.view();
-    return base.find("STRING") != std::string_view::npos || base.find("BYTEFIELD") != std::string_view::npos;
-}
-
 // Walks CollectLengthKeys' parameters, depth levels below the message.
 void CollectLengthKeysAt(const CParam::ParamList& params, uint32_t depth, std::vector<CParam*>& fields,
                          std::vector<CParam*>& keys)
@@ -199,85 +139,7 @@ bool WriteBytes(MessageWriter& writer, std::string_view bytes)
     return true;
 }
 
-// The most bytes of its value that a field ended by a mark or by the
-// message sends; 0 when it has no maximum.
-uint64_t BoundedMaximum(const CParam& param)
-{
-    return std::min(param.arraySizeMax, diag_limits::MaxArraySize);
-}
-
-// The most bytes of its value that a field after its byte count sends.
-uint64_t CountableBytes(const CParam& param)
-{
-    return std::min<uint64_t>(LowBitsMask(param.bitLength), diag_limits::MaxEncodedMessageBytes);
-}
-
-// The line that says a text or byte field's value of size bytes goes out as
-// its first bytes only, naming the parameter by its path from the message
-// down; empty when the value goes out whole.
-std::string CutValueLine(const CParam& param, size_t size)
-{
-    uint64_t sent = 0;
-    std::string limit;
-    switch (param.fieldKind) {
-    case ParamFieldKind::ZeroTerminated:
-    case ParamFieldKind::HexFFTerminated:
-    case ParamFieldKind::EndOfPdu:
-        sent = BoundedMaximum(param);
-        if (sent == 0 || size <= sent) {
-            return std::string();
-        }
-        limit = "more than its maximum of " + std::to_string(sent);
-        break;
-    case ParamFieldKind::LeadingLength:
-        sent = CountableBytes(param);
-        if (size <= sent) {
-            return std::string();
-        }
-        limit = LowBitsMask(param.bitLength) <= diag_limits::MaxEncodedMessageBytes
-                    ? "more than its " + std::to_string(param.bitLength) + "-bit byte count can count"
-                    : std::string("more than a message holds");
-        break;
-    default:
-        return std::string();
-    }
-    std::string path = param.name.str();
-    for (const CParam* up = param.GetParentParam(); up != nullptr; up = up->GetParentParam()) {
-        path = up->name.str() + "." + path;
-    }
-    const CUDSFunction* message = param.GetOwner();
-    const std::string where = message != nullptr && !message->name.empty()
-                                  ? " in message \"" + EscapeControlBytes(message->name.view()) + "\""
-                                  : std::string();
-    return "Warning: the value of \"" + EscapeControlBytes(path) + "\"" + where + " takes " + std::to_string(size) +
-           " bytes, " + limit + "; only its first " + std::to_string(sent) + " are sent\r\n";
-}
-
-// The bytes of a string or byte field's value text in the order they are
-// sent: a low-high field sends its last byte first.
-std::string SentValueBytes(const CParam& param)
-{
-    std::string bytes = ValueBytes(param.valueStr.view());
-    if (IsLowHigh(param)) {
-        bytes.assign(bytes.rbegin(), bytes.rend());
-    }
-    return bytes;
-}
-
 } // namespace
-
-std::string CParam::CutValueNote() const
-{
-    switch (fieldKind) {
-    case ParamFieldKind::ZeroTerminated:
-    case ParamFieldKind::HexFFTerminated:
-    case ParamFieldKind::EndOfPdu:
-    case ParamFieldKind::LeadingLength:
-        return CutValueLine(*this, SentValueBytes(*this).size());
-    default:
-        return std::string();
-    }
-}
 
 bool CParam::IsMuxHolder() const
 {
@@ -339,6 +201,8 @@ uint64_t CParam::MinimumBits() const
         return 0;
     case ParamFieldKind::Items:
         return uint64_t(bitLength) * std::min(arraySizeMin, diag_limits::MaxArraySize);
+    case ParamFieldKind::SetCountItems:
+        return uint64_t(bitLength) * ItemsToSend();
     case ParamFieldKind::Fixed:
         break;
     }
@@ -348,10 +212,59 @@ uint64_t CParam::MinimumBits() const
 std::string CParam::KeyedLengthBytes()
 {
     RefreshValueText();
+    std::string bytes = KeyedValueBytes();
+    if (IsLowHigh(*this)) {
+        bytes.assign(bytes.rbegin(), bytes.rend());
+    }
+    return bytes;
+}
+
+std::string CParam::SentKeyedLengthBytes(const CParam* key)
+{
+    RefreshValueText();
+    std::string bytes = KeyedValueBytes();
+    const uint64_t capacity = key != nullptr ? key->LengthKeyCapacity() : bytes.size();
+    if (bytes.size() > capacity) {
+        // A text or byte value keeps its first bytes, a number its low ones.
+        if (IsParamByteRun(*this)) {
+            bytes.resize(static_cast<size_t>(capacity));
+        } else {
+            bytes.erase(0, static_cast<size_t>(bytes.size() - capacity));
+        }
+    }
+    if (IsLowHigh(*this)) {
+        bytes.assign(bytes.rbegin(), bytes.rend());
+    }
+    return bytes;
+}
+
+uint64_t CParam::LengthKeyCapacity() const
+{
+    if (bitLength >= 64) {
+        return diag_limits::MaxEncodedMessageBytes;
+    }
+    // The key's value grows with the field's length: the largest count of
+    // bytes whose value still fits is found by halving.
+    const uint64_t largest = LowBitsMask(bitLength);
+    uint64_t fits = 0;
+    uint64_t beyond = diag_limits::MaxEncodedMessageBytes + 1;
+    while (beyond - fits > 1) {
+        const uint64_t middle = fits + (beyond - fits) / 2;
+        if (LengthKeyValue(8 * middle) <= largest) {
+            fits = middle;
+        } else {
+            beyond = middle;
+        }
+    }
+    return fits;
+}
+
+std::string CParam::KeyedValueBytes() const
+{
     const std::string_view text = valueStr.view();
     std::string bytes;
-    if (IsByteRun(*this)) {
-        bytes = ValueBytes(text);
+    if (IsParamByteRun(*this)) {
+        bytes = ParamValueBytes(text);
         if (bytes.size() > diag_limits::MaxEncodedMessageBytes) {
             bytes.resize(diag_limits::MaxEncodedMessageBytes);
         }
@@ -378,9 +291,6 @@ std::string CParam::KeyedLengthBytes()
         for (uint64_t k = count; k > 0; --k) {
             bytes += static_cast<char>(ShiftRight(number, 8 * (k - 1)) & 0xFF);
         }
-    }
-    if (IsLowHigh(*this)) {
-        bytes.assign(bytes.rbegin(), bytes.rend());
     }
     return bytes;
 }
@@ -412,7 +322,7 @@ void CParam::SetLengthKeys(const ParamList& params)
         if (field == fields.end()) {
             continue;
         }
-        const uint64_t bits = uint64_t(8) * (*field)->KeyedLengthBytes().size();
+        const uint64_t bits = uint64_t(8) * (*field)->SentKeyedLengthBytes(key).size();
         key->valueStr = std::to_string(key->LengthKeyValue(bits));
     }
 }
@@ -440,8 +350,9 @@ uint64_t CParam::CodedBits(uint64_t number) const
     if (numberCoding == ParamNumberCoding::Binary || bits == 0) {
         return number;
     }
-    number &= LowBitsMask(bits);
     if (numberCoding == ParamNumberCoding::PackedBcd || numberCoding == ParamNumberCoding::UnpackedBcd) {
+        // All digits are coded: the field keeps the low ones of a number
+        // that has more, as it keeps the low bits of any number.
         const uint64_t digitBits = numberCoding == ParamNumberCoding::PackedBcd ? 4 : 8;
         uint64_t coded = 0;
         for (uint64_t shift = 0; number != 0 && shift < 64; shift += digitBits) {
@@ -450,6 +361,7 @@ uint64_t CParam::CodedBits(uint64_t number) const
         }
         return coded;
     }
+    number &= LowBitsMask(bits);
     const uint64_t sign = uint64_t(1) << (bits - 1);
     if ((number & sign) == 0) {
         return number;
@@ -459,37 +371,62 @@ uint64_t CParam::CodedBits(uint64_t number) const
                                                              : (sign | magnitude) & LowBitsMask(bits);
 }
 
+std::string CParam::FirstValueBytes() const
+{
+    if (bitLength % 8 != 0 || !IsParamByteRun(*this)) {
+        return std::string();
+    }
+    const std::string bytes = ParamValueBytes(valueStr.view());
+    const std::string_view significant = ParamSignificantBytes(bytes);
+    return significant.size() > bitLength / 8 ? std::string(significant.substr(0, bitLength / 8)) : std::string();
+}
+
 void CParam::WriteValue(MessageWriter& writer, uint32_t value, uint32_t position) const
+{
+    WriteValue(writer, value, position, FirstValueBytes());
+}
+
+void CParam::WriteValue(MessageWriter& writer, uint32_t value, uint32_t position, const std::string& first) const
 {
     const bool lowHigh = IsLowHigh(*this);
     const std::string_view text = valueStr.view();
+    const bool cut = !first.empty();
     // A field beyond 32 bits takes its whole value text (a 32-bit mask has no
     // say): up to 64 bits as a number, beyond that a hex literal.
-    const bool wideHex = bitLength > 64 && IsHexLiteral(text) && text.size() > 18;
+    const bool wideHex = bitLength > 64 && (cut || (IsHexLiteral(text) && text.size() > 18));
+    const bool bcd =
+        numberCoding == ParamNumberCoding::PackedBcd || numberCoding == ParamNumberCoding::UnpackedBcd;
+    uint64_t number = 0;
+    if (cut && !wideHex) {
+        for (const char byte : first) {
+            number = (number << 8) | static_cast<unsigned char>(byte);
+        }
+        number &= bitLength <= 32 ? GetBitMask() : ~uint64_t(0);
+    } else if (bcd) {
+        number = ParseParamValueText(text);
+    } else if (bitLength <= 32) {
+        number = GetBitMask() & value;
+    } else {
+        number = ParamCodedNumber(text, dataTypeCode) & LowBitsMask(bitLength);
+    }
     const bool streamHighLow = isBitStream && !lowHigh && position % 8 + uint64_t(bitLength) > 8;
     if (streamHighLow || (wideHex && position % 8 != 0)) {
-        const FieldBits bits =
-            bitLength <= 32 ? FieldBits(CodedBits(GetBitMask() & value))
-            : wideHex       ? FieldBits(HexLiteralBytes(text))
-                            : FieldBits(CodedBits(ParamCodedNumber(text, dataTypeCode) & LowBitsMask(bitLength)));
+        const FieldBits bits = wideHex ? FieldBits(cut ? first : ParamHexLiteralBytes(text))
+                                       : FieldBits(CodedBits(number));
         const Segments order = lowHigh          ? Segments::LowFirst
                                : isBitStream    ? Segments::HighFirst
                                                 : Segments::HighRightAligned;
         WriteSegments(writer, bits, bitLength, position, order);
         return;
     }
-    if (bitLength <= 32) {
-        writer.WriteField(CodedBits(GetBitMask() & value), bitLength, position, lowHigh, UsedBits());
-        return;
-    }
     if (!wideHex) {
-        writer.WriteField(CodedBits(ParamCodedNumber(text, dataTypeCode) & LowBitsMask(bitLength)), bitLength,
-                          position, lowHigh);
+        writer.WriteField(CodedBits(number), bitLength, position, lowHigh, UsedBits());
         return;
     }
-    // A hex literal byte by byte, its last byte in the field's last byte.
+    // A hex literal byte by byte, its last byte in the field's last byte; a
+    // number longer than the field keeps its low bytes.
     const uint64_t fieldBytes = (uint64_t(bitLength) + 7) / 8;
-    std::string bytes = HexLiteralBytes(text);
+    std::string bytes = cut ? first : ParamHexLiteralBytes(text);
     if (bytes.size() > fieldBytes) {
         bytes.erase(0, static_cast<size_t>(bytes.size() - fieldBytes));
     }
@@ -513,6 +450,10 @@ void CParam::PutElements(MessageWriter& writer, uint32_t value, uint64_t repeats
     const size_t base = writer.GetIndex();
     // The room of a field of the stream is that of its low-high twin.
     const bool roomLowHigh = IsLowHigh(*this) || isBitStream;
+    const std::string first = write ? FirstValueBytes() : std::string();
+    if (write) {
+        NoteValue(writer);
+    }
     for (uint64_t i = 0; i < repeats && writer.TakeStep(); ++i) {
         uint32_t at = position;
         if (isBitStream && i > 0) {
@@ -522,7 +463,7 @@ void CParam::PutElements(MessageWriter& writer, uint32_t value, uint64_t repeats
             at = static_cast<uint32_t>(bit % 8);
         }
         if (write) {
-            WriteValue(writer, value, at);
+            WriteValue(writer, value, at, first);
         } else {
             writer.SkipField(bitLength, at, roomLowHigh, UsedBits());
         }
@@ -549,7 +490,8 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
         }
         break;
     case ParamFieldKind::KeyedLength:
-        WriteBytes(writer, KeyedLengthBytes());
+        NoteValue(writer);
+        WriteBytes(writer, SentKeyedLengthBytes(FindLengthKey()));
         return;
     case ParamFieldKind::EndMarked:
         if (WriteEndMarkedItems(writer, depth, endsMessage)) {
@@ -558,6 +500,15 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
         break;
     case ParamFieldKind::Items:
         repeats = std::min(arraySizeMin, diag_limits::MaxArraySize);
+        break;
+    case ParamFieldKind::SetCountItems:
+        NoteValue(writer);
+        repeats = ItemsToSend();
+        if (GetChildren().empty()) {
+            // Its value is the count: an item of no members only keeps its room.
+            PutElements(writer, 0, repeats, false);
+            return;
+        }
         break;
     case ParamFieldKind::Fixed:
         break;
@@ -610,12 +561,10 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
 void CParam::WriteBoundedBytes(MessageWriter& writer, bool endsMessage)
 {
     RefreshValueText();
-    std::string bytes = SentValueBytes(*this);
-    const uint64_t maximum = BoundedMaximum(*this);
+    std::string bytes = ParamSentValueBytes(*this);
+    const uint64_t maximum = ParamBoundedMaximum(*this);
     if (maximum != 0 && bytes.size() > maximum) {
-        if (DiagNotes* notes = writer.GetNotes(); notes != nullptr && notes->TakesMore()) {
-            notes->Add(CutValueLine(*this, bytes.size()));
-        }
+        NoteValue(writer);
         bytes.resize(static_cast<size_t>(maximum));
     }
     const uint32_t minimum = std::min(arraySizeMin, diag_limits::MaxArraySize);
@@ -640,12 +589,10 @@ void CParam::WriteBoundedBytes(MessageWriter& writer, bool endsMessage)
 void CParam::WriteCountedBytes(MessageWriter& writer)
 {
     RefreshValueText();
-    std::string bytes = SentValueBytes(*this);
-    const uint64_t countable = CountableBytes(*this);
+    std::string bytes = ParamSentValueBytes(*this);
+    const uint64_t countable = ParamCountableBytes(*this);
     if (bytes.size() > countable) {
-        if (DiagNotes* notes = writer.GetNotes(); notes != nullptr && notes->TakesMore()) {
-            notes->Add(CutValueLine(*this, bytes.size()));
-        }
+        NoteValue(writer);
         bytes.resize(static_cast<size_t>(countable));
     }
     if (!writer.TakeStep()) {
@@ -683,7 +630,8 @@ bool CParam::WriteEndMarkedItems(MessageWriter& writer, uint32_t depth, bool end
     CParam& item = *children[0];
     CParam* mark = children.size() > 1 ? children[1].get() : nullptr;
     // Unlike an array, a field of end-marked items may hold none.
-    const uint64_t items = std::min(arraySizeMin, diag_limits::MaxArraySize);
+    NoteValue(writer);
+    const uint64_t items = ItemsToSend();
     for (uint64_t i = 0; i < items && writer.TakeStep(); ++i) {
         item.EncodeRepeated(writer, 1, depth + 1, endsMessage && i + 1 == items);
     }

@@ -460,6 +460,9 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
             param->arraySizeMax = 65535;
         }
         ReadChildParams(*param, *element, label);
+        // The number of items is the user's to set; it starts at the minimum.
+        param->fieldKind = ParamFieldKind::SetCountItems;
+        param->valueStr = std::to_string(param->arraySizeMin);
     } else if (kind == "CONTENTCOMP") {
         const NanoXML* content = element->FindChild(std::string_view("SIMPLECOMPCONT"));
         ReadChildParams(*param, content != nullptr ? *content : *element, label);

@@ -5,33 +5,49 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class DiagNotes {
 public:
     static constexpr size_t kMaxLines = 16;
 
+    // One line with a digest of the value text it is about (0 for none), so
+    // that a caller can log a line once for each value.
+    struct Line {
+        std::string text;
+        uint64_t valueDigest = 0;
+    };
+
     // False once the line that more were left out is there: Add then adds nothing.
     bool TakesMore() const { return taken_ <= kMaxLines; }
-    // Appends the line unless it is empty or there already (a field sent
-    // once per item).
-    void Add(std::string_view line)
+    // Appends the line, about the value text value, unless it is empty or
+    // there already (a field sent once per item).
+    void Add(std::string_view line, std::string_view value = std::string_view())
     {
         if (line.empty() || !TakesMore() || text_.find(line) != std::string::npos) {
             return;
         }
         if (taken_++ < kMaxLines) {
             text_.append(line);
+            lines_.push_back({std::string(line), value.empty() ? 0 : std::hash<std::string_view>()(value) | 1});
         } else {
-            text_ += "Warning: more values did not fit; only the first " + std::to_string(kMaxLines) +
-                     " are listed\r\n";
+            const std::string more = "Warning: more values did not fit; only the first " +
+                                     std::to_string(kMaxLines) + " are listed\r\n";
+            text_ += more;
+            lines_.push_back({more, 0});
         }
     }
     // The lines, each with its CR LF.
     const std::string& Text() const { return text_; }
+    // The same lines one by one.
+    const std::vector<Line>& Lines() const { return lines_; }
 
 private:
     std::string text_;
+    std::vector<Line> lines_;
     size_t taken_ = 0;
 };

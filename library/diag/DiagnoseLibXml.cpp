@@ -168,9 +168,9 @@ bool AddDiagnoseLibStatistics(const CDiagnoseLib& library, NanoXML* root)
 namespace {
 
 // Adds to notes the line of each value among params, their children and
-// cases, that goes out as its first bytes only. A document written by hand or
-// by a program may hold a value longer than its field, which the readers of
-// other formats refuse.
+// cases, that goes out other than as set. A document written by hand or by a
+// program may hold a value its field cannot hold, which the readers of other
+// formats refuse.
 void CollectCutValues(const CParam::ParamList& params, uint32_t depth, DiagNotes& notes)
 {
     if (depth >= diag_limits::MaxParamNesting) {
@@ -180,7 +180,7 @@ void CollectCutValues(const CParam::ParamList& params, uint32_t depth, DiagNotes
         if (!notes.TakesMore()) {
             return;
         }
-        notes.Add(param->CutValueNote());
+        notes.Add(param->ValueNote());
         CollectCutValues(param->GetChildren(), depth + 1, notes);
         CollectCutValues(param->GetCases(), depth + 1, notes);
     }
@@ -570,7 +570,7 @@ void CParam::ReadCodingXml(const NanoXML& element)
     }
     defaultValueStr = ReadText(element, "defaultValueStr");
     const uint32_t kind = ReadUnsigned32Or(element, "fieldKind", 0);
-    fieldKind = kind <= static_cast<uint32_t>(ParamFieldKind::Items) ? static_cast<ParamFieldKind>(kind)
+    fieldKind = kind <= static_cast<uint32_t>(ParamFieldKind::SetCountItems) ? static_cast<ParamFieldKind>(kind)
                                                                          : ParamFieldKind::Fixed;
     const uint32_t numbers = ReadUnsigned32Or(element, "numberCoding", 0);
     numberCoding = numbers <= static_cast<uint32_t>(ParamNumberCoding::SignMagnitude)

@@ -723,7 +723,12 @@ void ParamTreeRowsTest::bytesOfFieldsOfVaryingLength()
     QCOMPARE(ParamTreeRows::GetParamValueHex(param("Name")), std::string("41424300"));
     QCOMPARE(ParamTreeRows::GetParamValueHex(param("Counted")), std::string("03414243"));
     QCOMPARE(ParamTreeRows::GetParamValueHex(param("Number")), std::string("1234"));
-    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Items")), std::string("7788FF"));
+    // End-marked items: their value is their number, 0 as loaded, which
+    // leaves the end mark alone; as many items go out as it says.
+    QCOMPARE(ParamTreeRows(false, true).ValueText(param("Items")), std::string("0"));
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Items")), std::string("FF"));
+    param("Items")->SetValueStr("2");
+    QCOMPARE(ParamTreeRows::GetParamValueHex(param("Items")), std::string("77887788FF"));
     QCOMPARE(ParamTreeRows::GetParamValueHex(param("Rest")), std::string());
     // The length key shows the bit length of its field.
     QCOMPARE(ParamTreeRows(false, true).ValueText(param("Length")), std::string("16"));

@@ -567,4 +567,42 @@ TEST(CDiagnoseLib, EncodingSaysWhichValuesAreCut)
     EXPECT_NE(log.find("Warning: more values did not fit; only the first 16 are listed\r\n"), std::string::npos);
 }
 
+// A request and its response encoded in turn log the line of each value
+// once, however often; a changed value has its line, a value set back has
+// it already.
+TEST(CDiagnoseLib, AlternatingMessagesLogEachValueOnce)
+{
+    CDiagnoseLib library;
+    auto service = std::make_unique<CUDSService>("svc");
+    CUDSFunction* request = service->AddRequest(std::make_unique<CUDSFunction>(nullptr));
+    request->name = "rq";
+    request->AddParam(diagtest::MakeParam({"SID", 8, 0, 0, 1, "0x2E"}));
+    CParam* number = request->AddParam(diagtest::MakeParam({"n", 8, 1, 0, 1, "300"}));
+    CUDSFunction* response = service->AddPositiveResponse(std::make_unique<CUDSFunction>(nullptr));
+    response->name = "pr";
+    response->AddParam(diagtest::MakeParam({"SID", 8, 0, 0, 1, "0x6E"}));
+    response->AddParam(TextField("s", 2, "0x414243"));
+
+    const std::string lines =
+        "Warning: the value \"300\" of \"n\" in message \"rq\" does not fit its 8 bits (0 to 255); only its low 8 "
+        "bits are sent\r\n"
+        "Warning: the value of \"s\" in message \"pr\" takes 3 bytes, more than its maximum of 2; only its first 2 "
+        "are sent\r\n";
+    for (int round = 0; round < 50; ++round) {
+        EXPECT_EQ(EncodedThroughLibrary(library, *request), "2E 2C");
+        EXPECT_EQ(EncodedThroughLibrary(library, *response), "6E 41 42");
+    }
+    EXPECT_EQ(library.GetLog(), lines);
+
+    number->SetValueStr("-1");
+    EncodedThroughLibrary(library, *request);
+    const std::string changed = "Warning: the value \"-1\" of \"n\" in message \"rq\" does not fit its 8 bits (0 to "
+                                "255); only its low 8 bits are sent\r\n";
+    EXPECT_EQ(library.GetLog(), lines + changed);
+    number->SetValueStr("300");
+    EncodedThroughLibrary(library, *request);
+    EncodedThroughLibrary(library, *response);
+    EXPECT_EQ(library.GetLog(), lines + changed);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "quarvel/DiagTypes.h"
 
 #include "CandelaFixture.h"
+#include "DiagTestModel.h"
 
 #include <gtest/gtest.h>
 
@@ -122,12 +123,13 @@ const ComponentCase kComponentCases[] = {
     {"structure data type", "<STRUCTDT id='s'><CONSTCOMP id='a' bl='8'/><DATAOBJ id='b' dtref='u8'/></STRUCTDT>"
                             "<IDENT id='u8'><CVALUETYPE bl='8'/></IDENT>",
      "<DATAOBJ id='d' dtref='s'/>", true, 16, "", 1, 1, 2, "UINT16", ""},
+    // The value of an iteration is its number of items, which starts at its minimum.
     {"end-of-stream iteration", "",
-     "<EOSITERCOMP id='e' minNumOfItems='2'><CONSTCOMP id='c' bl='8' v='1'/></EOSITERCOMP>", true, 8, "", 2, 65535,
+     "<EOSITERCOMP id='e' minNumOfItems='2'><CONSTCOMP id='c' bl='8' v='1'/></EOSITERCOMP>", true, 8, "2", 2, 65535,
      1, "UINT8[65535]", ""},
     {"iteration counted by another field", "",
      "<NUMITERCOMP id='n' selref='x'><CONSTCOMP id='a' bl='8'/><CONSTCOMP id='b' bl='4'/></NUMITERCOMP>", true, 12,
-     "", 1, 65535, 2, "UINT16[65535]", ""},
+     "1", 1, 65535, 2, "UINT16[65535]", ""},
     {"proxy of domain data", "", "<DOMAINDATAPROXYCOMP id='p' dest='srn' minbl='8' v='3'/>", true, 8, "3", 1, 1, 0,
      "UINT8", ""},
     {"descriptions are passed over without a word", "",
@@ -806,6 +808,119 @@ TEST(CandelaBuildState, NamesOncePerDocument)
     state.NoteNotRead(element);
     state.Warn(warning);
     EXPECT_EQ(state.Log(), named + warning + named + warning);
+}
+
+} // namespace
+
+namespace {
+
+// A request of a service id 0x22 and the components given, read one by one
+// and placed after each other as the reader places them, named "rq".
+struct CandelaValueCase {
+    const char* name;
+    std::vector<std::string> components;
+    std::string settings; // "name|child=value", several joined by ";"
+    std::string bytes;
+    std::string lines;    // the lines of the library's encoding
+};
+
+const char* const kValueTypes =
+    "<IDENT id='a4'><CVALUETYPE bl='32' enc='asc'/></IDENT><IDENT id='u8'><CVALUETYPE bl='8'/></IDENT>"
+    "<IDENT id='s8'><CVALUETYPE bl='8' sig='1'/></IDENT><IDENT id='n4'><CVALUETYPE bl='4'/></IDENT>";
+
+std::string Component(const std::string& kind, const std::string& name, const std::string& attributes,
+                      const std::string& inside = "")
+{
+    return "<" + kind + " " + attributes + ">" + diagtest::CandelaName(name) + inside + "</" + kind + ">";
+}
+
+std::string ValueLine(const std::string& value, const std::string& path, const std::string& ending)
+{
+    return "Warning: the value \"" + value + "\" of \"" + path + "\" in message \"rq\" " + ending + "\r\n";
+}
+
+// Sets "path|of|names=value" settings joined by ";"; false when a path names
+// no parameter.
+bool ApplySettings(CUDSFunction& function, const std::string& settings)
+{
+    for (size_t start = 0; start < settings.size();) {
+        const size_t end = std::min(settings.find(';', start), settings.size());
+        const std::string setting = settings.substr(start, end - start);
+        const size_t equals = setting.find('=');
+        const std::string path = setting.substr(0, equals);
+        const CParam::ParamList* list = &function.GetParams();
+        CParam* found = nullptr;
+        for (size_t at = 0; at <= path.size();) {
+            const size_t stop = std::min(path.find('|', at), path.size());
+            const std::string name = path.substr(at, stop - at);
+            const auto named = std::find_if(list->begin(), list->end(),
+                                            [&](const auto& param) { return param->name == name; });
+            if (named == list->end()) {
+                return false;
+            }
+            found = named->get();
+            list = &found->GetChildren();
+            at = stop + 1;
+        }
+        found->SetValueStr(setting.substr(equals + 1).c_str());
+        start = end + 1;
+    }
+    return true;
+}
+
+// The rule of the encoder holds for CANdela as for ODX: texts keep their
+// first bytes, numbers their low bits, a text that is no number goes out as
+// 0, each with its line; an iteration sends the number of items set, which
+// starts at its minimum (1 when it names none).
+TEST(CandelaComponent, ValuesGoOutByTheEncodersRule)
+{
+    const std::string text = Component("DATAOBJ", "t", "dtref='a4'");
+    const std::string number = Component("DATAOBJ", "v", "dtref='u8'");
+    const std::string signedNumber = Component("DATAOBJ", "v", "dtref='s8'");
+    const std::string item = Component("DATAOBJ", "a", "dtref='u8' def='7'");
+    const std::string endOfStream = Component("EOSITERCOMP", "f", "minNumOfItems='0'", item);
+    const std::string counted = Component("NUMITERCOMP", "f", "selref='x'", item);
+    const std::string fixedBytes = " bytes, more than its fixed length of 4; only its first 4 are sent\r\n";
+    const CandelaValueCase cases[] = {
+        {"a 4-byte text set to 4 bytes", {text}, "t=0x41424344", "22 41 42 43 44", ""},
+        {"a 4-byte text set to 5 bytes sends its first 4", {text}, "t=0x4142434445", "22 41 42 43 44",
+         "Warning: the value of \"t\" in message \"rq\" takes 5" + fixedBytes},
+        {"a 4-byte text set to 40 bytes", {text}, "t=0x" + std::string(80, '5'), "22 55 55 55 55",
+         "Warning: the value of \"t\" in message \"rq\" takes 40" + fixedBytes},
+        {"an 8-bit number set to 255", {number}, "v=255", "22 FF", ""},
+        {"an 8-bit number set to 300", {number}, "v=300", "22 2C",
+         ValueLine("300", "v", "does not fit its 8 bits (0 to 255); only its low 8 bits are sent")},
+        {"a text that is no number", {number}, "v=abc", "22 00", ValueLine("abc", "v", "is no number; 0 is sent")},
+        {"a signed -1 in 8 bits", {signedNumber}, "v=-1", "22 FF", ""},
+        {"a signed 128 in 8 bits", {signedNumber}, "v=128", "22 80",
+         ValueLine("128", "v", "does not fit its 8 bits (-128 to 127); only its low 8 bits are sent")},
+        {"a number at bit 4", {Component("DATAOBJ", "l", "dtref='n4'"), Component("DATAOBJ", "h", "dtref='n4'")},
+         "l=1;h=31", "22 F1", ValueLine("31", "h", "does not fit its 4 bits (0 to 15); only its low 4 bits are sent")},
+        {"a member of a structure", {Component("STRUCT", "s", "", number)}, "s|v=300", "22 2C",
+         ValueLine("300", "s.v", "does not fit its 8 bits (0 to 255); only its low 8 bits are sent")},
+        {"an end-of-stream iteration of minimum 0 sends no item", {endOfStream}, "", "22", ""},
+        {"two items set", {endOfStream}, "f=2", "22 07 07", ""},
+        {"a member of its items: one line", {endOfStream}, "f=2;f|a=300", "22 2C 2C",
+         ValueLine("300", "f.a", "does not fit its 8 bits (0 to 255); only its low 8 bits are sent")},
+        {"a counted iteration without minimum sends one item", {counted}, "", "22 07", ""},
+        {"three items set", {counted}, "f=3", "22 07 07 07", ""},
+    };
+    for (const CandelaValueCase& c : cases) {
+        CUDSFunction function(nullptr);
+        function.name = "rq";
+        CParam* previous = function.AddParam(diagtest::MakeParam({"sid", 8, 0, 0, 1, "0x22"}));
+        for (const std::string& component : c.components) {
+            const ReadResult read = ReadComponent(kValueTypes, component);
+            ASSERT_NE(read.param, nullptr) << c.name;
+            CParam* param = function.AddParam(CParam::Copy(*read.param));
+            param->PlaceAfter(previous, true);
+            previous = param;
+        }
+        ASSERT_TRUE(ApplySettings(function, c.settings)) << c.name;
+        CDiagnoseLib library;
+        EXPECT_EQ(diagtest::EncodedThroughLibrary(library, function), c.bytes) << c.name;
+        EXPECT_EQ(library.GetLog(), c.lines) << c.name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // attributes, the sort, the readers' rules and a full round trip.
 #include "diag/CDiagnoseLib.h"
 #include "diag/DiagnoseLibXml.h"
+#include "quarvel/DiagTypes.h"
 
 #include "DiagModelCompare.h"
 #include "DiagSampleModel.h"
@@ -238,7 +239,7 @@ TEST(DiagnoseLibXml, CodingAttributesOnlyWhereTheyDifferFromTheDefault)
     plain.name = "Param";
     plain.SetAttribute("byteOrder", "x");
     plain.SetAttribute("factor", "");
-    plain.SetAttribute("fieldKind", "9");
+    plain.SetAttribute("fieldKind", "10");
     plain.SetAttribute("numberCoding", "5");
     ASSERT_TRUE(read.ReadXml(&plain));
     EXPECT_EQ(read.fieldKind, ParamFieldKind::Fixed) << "a kind this reader does not know is a fixed field";
@@ -683,6 +684,57 @@ TEST(DiagnoseLibXml, ValuesLongerThanTheirFieldsAreNamed)
     EXPECT_NE(log.find("\"s15\""), std::string::npos);
     EXPECT_EQ(log.find("\"s16\""), std::string::npos);
     EXPECT_NE(log.find("Warning: more values did not fit; only the first 16 are listed\r\n"), std::string::npos);
+}
+
+// Each value that goes out other than as set is named when its document is
+// read, in the words of the encoder; the number of items set in a field
+// survives the document.
+TEST(DiagnoseLibXml, ValuesThatGoOutOtherThanAsSetAreNamed)
+{
+    CDiagnoseLib library;
+    CFunctionalClass* functionalClass =
+        OneEcu(library).AddFunctionalClass(std::make_unique<CFunctionalClass>("C"));
+    CUDSFunction* request = functionalClass->AddService(std::make_unique<CUDSService>("svc"))
+                                ->AddRequest(std::make_unique<CUDSFunction>(nullptr));
+    request->name = "rq";
+    const auto add = [&](const char* name, uint32_t bits, uint32_t type, const char* value) {
+        auto param = std::make_unique<CParam>(nullptr, nullptr, name);
+        param->bitLength = bits;
+        param->dataTypeCode = type;
+        param->valueStr = value;
+        return request->AddParam(std::move(param));
+    };
+    const auto ascii = static_cast<uint32_t>(ParamDataType::Ascii);
+    const auto int8 = static_cast<uint32_t>(ParamDataType::Int8);
+    add("text", 32, ascii, "0x4142434445");
+    add("fits", 32, ascii, "0x41424344");
+    add("number", 8, 0, "300");
+    add("signed", 8, int8, "-1");
+    add("word", 8, 0, "abc");
+    CParam* items = add("items", 8, 0, "3");
+    items->fieldKind = ParamFieldKind::SetCountItems;
+    items->AddChild(std::make_unique<CParam>(nullptr, nullptr, "item"))->bitLength = 8;
+    CParam* many = add("many", 8, 0, "70000");
+    many->fieldKind = ParamFieldKind::SetCountItems;
+    many->AddChild(std::make_unique<CParam>(nullptr, nullptr, "item"))->bitLength = 8;
+
+    std::unique_ptr<NanoXML> document = library.CreateDiagnoseLibXml();
+    CDiagnoseLib restored;
+    restored.AdoptDiagnoseLibElement(document.get());
+    ASSERT_TRUE(restored.Build());
+    EXPECT_EQ(WarningLines(restored.GetLog()),
+              "Warning: the value of \"text\" in message \"rq\" takes 5 bytes, more than its fixed length of 4; only "
+              "its first 4 are sent\r\n"
+              "Warning: the value \"300\" of \"number\" in message \"rq\" does not fit its 8 bits (0 to 255); only its "
+              "low 8 bits are sent\r\n"
+              "Warning: the value \"abc\" of \"word\" in message \"rq\" is no number; 0 is sent\r\n"
+              "Warning: the number of items \"70000\" of \"many\" in message \"rq\" is more than 65535; only 65535 are "
+              "sent\r\n");
+    const CParam& read = *restored.GetEcus().at(0)->GetClassesAsRead().at(0)->GetServices().at(0)->GetRequests().front()
+                              ->GetParams().at(5);
+    EXPECT_EQ(read.fieldKind, ParamFieldKind::SetCountItems);
+    EXPECT_EQ(read.valueStr, "3");
+    EXPECT_EQ(read.ItemsToSend(), 3u);
 }
 
 } // namespace

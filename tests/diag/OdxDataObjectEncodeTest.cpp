@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,9 @@ std::string Dictionary(bool lengthKeys)
         Masked("high", "F0") + Masked("low", "0F") + Masked("squeezed", "F0", " IS-CONDENSED=\"true\"") +
         Times("bytes8", "8") + Times("twice", "2") +
         Dop("bf16", Identical() + Dct("A_BYTEFIELD", "16") + Physical("A_BYTEFIELD")) +
+        Dop("a4", Identical() + Dct("A_ASCIISTRING", "32") + Physical("A_UNICODE2STRING")) +
+        Dop("vin", Identical() + Dct("A_ASCIISTRING", "136") + Physical("A_UNICODE2STRING")) +
+        Number("i8", "A_INT32", "8") + Number("f32", "A_FLOAT32", "32") +
         Number("u8", "A_UINT32", "8") + Number("u16", "A_UINT32", "16") +
         MinMax("zero", "A_ASCIISTRING", "ZERO", "2", "8", "A_UNICODE2STRING") +
         MinMax("zeroNoMax", "A_ASCIISTRING", "ZERO", "2", "", "A_UNICODE2STRING") +
@@ -262,6 +266,7 @@ std::string Dictionary(bool lengthKeys)
         Structure("GAP", Default("p", "1", "u8") + Default("q", "2", "u8", "2")) +
         Structure("LEAD", Default("g", "5", "u8", "2")) +
         Structure("SE", Default("a", "119", "u8") + Default("b", "136", "u8")) +
+        Structure("SV", Default("v", "1", "u8") + Default("w", "2", "u8")) +
         Structure("NIBBLES", Default("h", "160", "high", "0") + Default("l", "5", "low", "0"));
     const std::string fields = "<STATIC-FIELDS>" + StaticField("F3", "S3", "3", "3") +
                                StaticField("F4", "S3", "2", "4") + StaticField("F0", "S3", "0", "3") + "</STATIC-FIELDS><DYNAMIC-LENGTH-FIELDS>" +
@@ -288,18 +293,42 @@ std::string Dictionary(bool lengthKeys)
 struct DataObjectCase {
     const char* name;
     std::string params;   // after the service id
-    // "path|of|names=text" set before encoding, "items:path=n" the number of
-    // items of a field; or "".
-    const char* setValue;
-    const char* bytes;    // what this project sends
+    // "path|of|names=text" set before encoding, several joined by ";" (a
+    // field's value is its number of items); or "".
+    std::string setValue;
+    std::string bytes;    // what this project sends
     // What odxtools 11.4 sends for the same document in strict mode, after
     // "departs: " where it departs from ODX 2.2, after "unsettled: " where
     // this project notes the case instead of coding it; or why it sends
     // nothing; for a value set in the window, what it sends for the case or
     // items so chosen, else empty.
-    const char* odxtools;
-    const char* notes;    // the reader notes of the build
+    std::string odxtools;
+    std::string notes;    // the reader notes of the build
 };
+
+// A text as the value text of a text or byte field: "0x" and its bytes in hex.
+std::string HexOf(const std::string& text)
+{
+    std::string hex = diagtest::HexPairs(text);
+    hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
+    return "0x" + hex;
+}
+
+// The line of a value that takes size bytes and keeps its first sent ones.
+std::string FirstBytesLine(const std::string& path, const std::string& size, const std::string& limit,
+                           const std::string& sent)
+{
+    return "Warning: the value of \"" + path + "\" in message \"rq\" takes " + size + " bytes, " + limit +
+           "; only its first " + sent + " are sent\r\n";
+}
+
+// The line of a number that its field of bits bits cannot hold.
+std::string LowBitsLine(const std::string& value, const std::string& path, const std::string& bits,
+                        const std::string& range)
+{
+    return "Warning: the value \"" + value + "\" of \"" + path + "\" in message \"rq\" does not fit its " + bits +
+           " bits (" + range + "); only its low " + bits + " bits are sent\r\n";
+}
 
 const std::string kSid2E = Constant("sid", "46", "0");
 const std::string kSid22 = Constant("sid", "34", "0");
@@ -448,31 +477,42 @@ const DataObjectCase kCases[] = {
      "ODX Warning: unresolved LENGTH-KEY-REF of \"s\" : with ID=\"NOPE\"; its length is sent by no parameter\r\n"},
 
     // ---- DYNAMIC-ENDMARKER-FIELD and END-OF-PDU-FIELD -----------------------------------------
-    {"end-marked items that end the message need no end mark", kSid2E + Refer("f", "E", "1"), "items:f=2",
+    {"end-marked items that end the message need no end mark", kSid2E + Refer("f", "E", "1"), "f=2",
      "2E 77 88 77 88", "2E 77 88 77 88", ""},
-    {"one item unless set", kSid2E + Refer("f", "E", "1"), "", "2E 77 88", "2E 77 88", ""},
-    {"a parameter after the items starts on their end mark", kSid2E + Refer("f", "E", "1") + kEnd, "items:f=2",
+    {"no item until their number is set", kSid2E + Refer("f", "E", "1"), "", "2E", "2E", ""},
+    {"one item set", kSid2E + Refer("f", "E", "1"), "f=1", "2E 77 88", "2E 77 88", ""},
+    {"a parameter after the items starts on their end mark", kSid2E + Refer("f", "E", "1") + kEnd, "f=2",
      "2E 77 88 77 88 EE", "2E 77 88 77 88 EE", ""},
     {"the end mark stays before a parameter at a later byte", kSid2E + Refer("f", "E", "1") + Constant("end", "238", "6"),
-     "items:f=2", "2E 77 88 77 88 FF EE", "2E 77 88 77 88 FF EE", ""},
+     "f=2", "2E 77 88 77 88 FF EE", "2E 77 88 77 88 FF EE", ""},
     {"a CODED-CONST of the end mark after the items: one end mark",
-     kSid2E + Refer("f", "E", "1") + Constant("term", "255") + kEnd, "items:f=2", "2E 77 88 77 88 FF EE",
+     kSid2E + Refer("f", "E", "1") + Constant("term", "255") + kEnd, "f=2", "2E 77 88 77 88 FF EE",
      "2E 77 88 77 88 FF EE", ""},
-    {"no item: the end mark alone", kSid2E + Refer("f", "E", "1") + Constant("end", "238", "2"), "items:f=0",
+    {"no item: the end mark alone", kSid2E + Refer("f", "E", "1") + Constant("end", "238", "2"), "f=0",
      "2E FF EE", "2E FF EE", ""},
-    {"a 16-bit end mark", kSid2E + Refer("f", "E16", "1") + Constant("end", "238", "7"), "items:f=2",
+    {"a 16-bit end mark", kSid2E + Refer("f", "E16", "1") + Constant("end", "238", "7"), "f=2",
      "2E 77 88 77 88 FF FF EE", "2E 77 88 77 88 FF FF EE", ""},
-    {"a byte-field end mark", kSid2E + Refer("f", "EB", "1") + Constant("end", "238", "5"), "",
+    {"a byte-field end mark", kSid2E + Refer("f", "EB", "1") + Constant("end", "238", "5"), "f=1",
      "2E 77 88 FF FE EE", "2E 77 88 FF FE EE", ""},
     {"the TERMINATION-VALUE is a coded value (odxtools takes it through the data object's method)",
-     kSid2E + Refer("f", "EL", "1") + Constant("end", "238", "4"), "", "2E 77 88 64 EE", "departs: 2E 77 88 32 EE",
+     kSid2E + Refer("f", "EL", "1") + Constant("end", "238", "4"), "f=1", "2E 77 88 64 EE", "departs: 2E 77 88 32 EE",
      ""},
     {"an END-OF-PDU-FIELD sends its minimum number of items", kSid2E + Refer("f", "P2", "1"), "",
      "2E 77 88 77 88", "2E 77 88 77 88", ""},
     {"an END-OF-PDU-FIELD of minimum 0 sends no item", kSid2E + Refer("f", "P0", "1"), "", "2E", "2E", ""},
     {"an END-OF-PDU-FIELD without minimum sends no item", kSid2E + Refer("f", "PN", "1"), "", "2E", "2E", ""},
-    {"items set in an END-OF-PDU-FIELD of minimum 0", kSid2E + Refer("f", "P0", "1"), "items:f=1", "2E 77 88",
+    {"items set in an END-OF-PDU-FIELD of minimum 0", kSid2E + Refer("f", "P0", "1"), "f=1", "2E 77 88",
      "2E 77 88", ""},
+    {"an END-OF-PDU-FIELD without minimum sends the items set, each with the item's values",
+     kSid2E + Refer("f", "PN", "1"), "f=1;f|a=1;f|b=2", "2E 01 02", "2E 01 02", ""},
+    {"three items set", kSid2E + Refer("f", "PN", "1"), "f=3", "2E 77 88 77 88 77 88", "2E 77 88 77 88 77 88", ""},
+    {"fewer items set than the minimum", kSid2E + Refer("f", "P2", "1"), "f=1", "2E 77 88",
+     "2E 77 88", ""},
+    {"a number of items that is no number sends none, with a line", kSid2E + Refer("f", "P2", "1"), "f=two", "2E",
+     "", "Warning: the number of items \"two\" of \"f\" in message \"rq\" is no number; no item is sent\r\n"},
+    {"end-marked items: a number of items that is no number", kSid2E + Refer("f", "E", "1") + kEnd, "f=-1",
+     "2E EE", "",
+     "Warning: the number of items \"-1\" of \"f\" in message \"rq\" is no number; no item is sent\r\n"},
 
     // ---- Coded values of text and byte fields, character encodings --------------------------
     {"a CODED-CONST text is its characters", kSid2E + CodedAt1("AB", "A_ASCIISTRING", "16") + kEnd, "",
@@ -584,6 +624,102 @@ const DataObjectCase kCases[] = {
      kSid22 + Default("v", "16", "s5", "1"), "", "22 00", "departs: 22 10",
      "ODX Warning: physical value \"16\" of \"v\" gives 16, outside the 5-bit range of A_INT32; it is sent as 0\r\n"},
     {"-16 fits a 5-bit signed field", kSid22 + Default("v", "-16", "s5", "1"), "", "22 10", "22 10", ""},
+
+    // ---- Values that go out other than as set: texts and bytes keep their first bytes, numbers
+    // their low bits, a text that is no number goes out as 0; each with a line -------------------
+    {"a 4-byte text set to 4 bytes", kSid2E + Default("s", "WXYZ", "a4", "1") + kEnd, "s=" + HexOf("ABCD"), "2E 41 42 43 44 EE", "2E 41 42 43 44 EE", ""},
+    {"a 4-byte text set to 5 bytes sends its first 4", kSid2E + Default("s", "WXYZ", "a4", "1") + kEnd,
+     "s=" + HexOf("ABCDE"), "2E 41 42 43 44 EE", "refused: too long (non-strict: 2E 41 42 43 44 EE)",
+     FirstBytesLine("s", "5", "more than its fixed length of 4", "4")},
+    {"a 4-byte text set to 9 bytes", kSid2E + Default("s", "WXYZ", "a4", "1") + kEnd, "s=" + HexOf("ABCDEFGHI"),
+     "2E 41 42 43 44 EE", "refused: too long (non-strict: 2E 41 42 43 44 EE)",
+     FirstBytesLine("s", "9", "more than its fixed length of 4", "4")},
+    {"a 4-byte text set to 40 bytes", kSid2E + Default("s", "WXYZ", "a4", "1") + kEnd,
+     "s=" + HexOf(std::string(40, 'Q')), "2E 51 51 51 51 EE", "refused: too long (non-strict: 2E 51 51 51 51 EE)",
+     FirstBytesLine("s", "40", "more than its fixed length of 4", "4")},
+    {"a shorter text is a number: its bytes end the field", kSid2E + Default("s", "WXYZ", "a4", "1") + kEnd,
+     "s=" + HexOf("AB"), "2E 00 00 41 42 EE", "refused: short raw data (also non-strict)", ""},
+    {"a 17-character text of 18 characters keeps its first 17",
+     kSid22 + Default("v", "WVWZZZ1JZXW000001", "vin", "1"), "v=" + HexOf("WVWZZZ1JZXW0000012"),
+     "22 57 56 57 5A 5A 5A 31 4A 5A 58 57 30 30 30 30 30 31",
+     "refused: too long (non-strict: 22 57 56 57 5A 5A 5A 31 4A 5A 58 57 30 30 30 30 30 31)",
+     FirstBytesLine("v", "18", "more than its fixed length of 17", "17")},
+    {"a 17-character text of 17 characters", kSid22 + Default("v", "WVWZZZ1JZXW000001", "vin", "1"), "",
+     "22 57 56 57 5A 5A 5A 31 4A 5A 58 57 30 30 30 30 30 31", "22 57 56 57 5A 5A 5A 31 4A 5A 58 57 30 30 30 30 30 31",
+     ""},
+    {"a 16-bit byte field set to 01 02 03 keeps 01 02", kSid2E + Default("s", "0A0B", "bf16", "1") + kEnd,
+     "s=0x010203", "2E 01 02 EE", "refused: too long (non-strict: 2E 01 02 EE)",
+     FirstBytesLine("s", "3", "more than its fixed length of 2", "2")},
+    {"leading zero bytes of a byte field are its padding", kSid2E + Default("s", "0A0B", "bf16", "1") + kEnd,
+     "s=0x000102", "2E 01 02 EE", "refused: 3 bytes of data (non-strict: 2E 00 01 EE)", ""},
+    {"an 8-bit number set to 255", kSid2E + Default("v", "1", "u8", "1") + kEnd, "v=255", "2E FF EE", "2E FF EE", ""},
+    {"an 8-bit number set to 256 sends its low bits", kSid2E + Default("v", "1", "u8", "1") + kEnd, "v=256",
+     "2E 00 EE", "refused: too large (non-strict: 2E 00 EE)", LowBitsLine("256", "v", "8", "0 to 255")},
+    {"an 8-bit number set to 300", kSid2E + Default("v", "1", "u8", "1") + kEnd, "v=300", "2E 2C EE",
+     "refused: too large (non-strict: 2E 2C EE)", LowBitsLine("300", "v", "8", "0 to 255")},
+    {"an 8-bit number set to 3000", kSid2E + Default("v", "1", "u8", "1") + kEnd, "v=3000", "2E B8 EE",
+     "refused: too large (non-strict: 2E B8 EE)", LowBitsLine("3000", "v", "8", "0 to 255")},
+    {"-1 in an unsigned field is its two's complement (odxtools takes its magnitude)",
+     kSid2E + Default("v", "1", "u8", "1") + kEnd, "v=-1", "2E FF EE",
+     "refused: negative for an unsigned type (non-strict: 2E 01 EE)", LowBitsLine("-1", "v", "8", "0 to 255")},
+    {"a 72-bit hex literal in 16 bits keeps its low bits", kSid2E + Default("v", "1", "n16", "1") + kEnd,
+     "v=0x010000000000001234", "2E 12 34 EE", "refused: too large (non-strict: 2E 12 34 EE)",
+     "Warning: the value \"0x010000000000001234\" of \"v\" in message \"rq\" does not fit its 16 bits (0x00 to 0xFFFF); "
+     "only its low 16 bits are sent\r\n"},
+    {"2^64 + 1 in 16 bits keeps its low bits", kSid2E + Default("v", "1", "n16", "1") + kEnd,
+     "v=18446744073709551617", "2E 00 01 EE", "refused: too large (non-strict: 2E 00 01 EE)",
+     LowBitsLine("18446744073709551617", "v", "16", "0 to 65535")},
+    {"a text that is no number goes out as 0", kSid2E + Default("v", "1", "u8", "1") + kEnd, "v=abc", "2E 00 EE",
+     "refused: not a valid value (also non-strict)",
+     "Warning: the value \"abc\" of \"v\" in message \"rq\" is no number; 0 is sent\r\n"},
+    {"a signed -1 in 8 bits is as set", kSid2E + Default("v", "1", "i8", "1") + kEnd, "v=-1", "2E FF EE", "2E FF EE",
+     ""},
+    {"a signed -128 in 8 bits", kSid2E + Default("v", "1", "i8", "1") + kEnd, "v=-128", "2E 80 EE", "2E 80 EE", ""},
+    {"a signed 128 does not fit 8 bits", kSid2E + Default("v", "1", "i8", "1") + kEnd, "v=128", "2E 80 EE",
+     "2E 80 EE", LowBitsLine("128", "v", "8", "-128 to 127")},
+    {"a signed -129 does not fit 8 bits", kSid2E + Default("v", "1", "i8", "1") + kEnd, "v=-129", "2E 7F EE",
+     "2E 7F EE", LowBitsLine("-129", "v", "8", "-128 to 127")},
+    {"a hex literal in a signed field is its bit pattern", kSid2E + Default("v", "1", "i8", "1") + kEnd, "v=0xFF",
+     "2E FF EE", "2E FF EE", ""},
+    {"a number at bit 4 of its byte", kSid2E + Param("VALUE", "n", Position("1") + "<BIT-POSITION>4</BIT-POSITION>"
+     "<DOP-REF ID-REF=\"nib\"/>") + kEnd, "n=31", "2E F0 EE", "refused: too large (non-strict: 2E F0 EE)",
+     LowBitsLine("31", "n", "4", "0 to 15")},
+    {"a member of a structure", kSid2E + Refer("st", "SV", "1") + kEnd, "st|v=300", "2E 2C 02 EE",
+     "refused: too large (non-strict: 2E 2C 02 EE)", LowBitsLine("300", "st.v", "8", "0 to 255")},
+    {"a member of a field's item: one line for all items", kSid2E + Refer("f", "P2", "1"), "f|a=300",
+     "2E 2C 88 2C 88", "refused: too large (non-strict: 2E 2C 88 2C 88)", LowBitsLine("300", "f.a", "8", "0 to 255")},
+    {"BCD-P keeps its low digits", kSid2E + Default("s", "1234", "bcd", "1") + kEnd, "s=12345", "2E 23 45 EE",
+     "refused: too large (non-strict: 2E 23 45 EE)",
+     "Warning: the value \"12345\" of \"s\" in message \"rq\" does not fit its 16 bits of decimal digits (0 to 9999); "
+     "only its low 4 digits are sent\r\n"},
+    {"BCD-P of 70000", kSid2E + Default("s", "1234", "bcd", "1") + kEnd, "s=70000", "2E 00 00 EE",
+     "refused: too large (non-strict: 2E 00 00 EE)",
+     "Warning: the value \"70000\" of \"s\" in message \"rq\" does not fit its 16 bits of decimal digits (0 to 9999); "
+     "only its low 4 digits are sent\r\n"},
+    {"a float beyond the 32-bit range is infinity", kSid2E + Default("s", "1.5", "f32", "1") + kEnd, "s=1e39",
+     "2E 7F 80 00 00 EE", "2E 7F 80 00 00 EE",
+     "Warning: the value \"1e39\" of \"s\" in message \"rq\" is beyond the range of a 32-bit floating-point number; "
+     "infinity is sent\r\n"},
+    {"a dynamic-length field's count keeps its low bits, and so many items go out", kSid2E + Refer("f", "D", "1"),
+     "f|NumberOfItems=257", "2E 01 77 88 99", "refused: 257 does not fit 8 bits (non-strict: 2E 01 and 257 items)",
+     LowBitsLine("257", "f.NumberOfItems", "8", "0 to 255")},
+    {"31 bytes after an 8-bit key of their bits", kSid2E + LengthKey("u8", "1") + Default("s", "ABC", "pl", "2") + kEnd,
+     "s=" + HexOf(std::string(31, 'Q')), "2E F8 " + diagtest::HexPairs(std::string(31, 'Q')) + " EE",
+     "2E F8 " + diagtest::HexPairs(std::string(31, 'Q')) + " EE", ""},
+    {"32 bytes after an 8-bit key of their bits keep their first 31",
+     kSid2E + LengthKey("u8", "1") + Default("s", "ABC", "pl", "2") + kEnd, "s=" + HexOf(std::string(32, 'Q')),
+     "2E F8 " + diagtest::HexPairs(std::string(31, 'Q')) + " EE",
+     "refused: 256 cannot be encoded using 8 bits (non-strict: 2E 00 and the 32 bytes)",
+     FirstBytesLine("s", "32", "more than its 8-bit LENGTH-KEY \"len\" can count", "31")},
+    {"40 bytes after an 8-bit key of their bits keep their first 31",
+     kSid2E + LengthKey("u8", "1") + Default("s", "ABC", "pl", "2") + kEnd, "s=" + HexOf(std::string(40, 'Q')),
+     "2E F8 " + diagtest::HexPairs(std::string(31, 'Q')) + " EE",
+     "refused: 320 cannot be encoded using 8 bits (non-strict: 2E 40 and the 40 bytes)",
+     FirstBytesLine("s", "40", "more than its 8-bit LENGTH-KEY \"len\" can count", "31")},
+    {"a number of keyed length keeps its low bytes", kSid2E + LengthKey("u4", "1") + Default("s", "1", "pln", "2") +
+     kEnd, "s=4660", "2E 08 34 EE", "refused: 16 cannot be encoded using 4 bits (non-strict: 2E 00 12 34 EE)",
+     "Warning: the value of \"s\" in message \"rq\" takes 2 bytes, more than its 4-bit LENGTH-KEY \"len\" can count; "
+     "only its low 1 are sent\r\n"},
 };
 
 // The parameter at a path of names ("a|b|c") from the request's parameters.
@@ -611,28 +747,21 @@ CParam* FindPath(const CUDSFunction& request, const std::string& path)
     return found;
 }
 
-// Sets what setting names ("path|of|names=text" a value, "items:path=n" the
-// number of items of a field; nothing for ""); false when the path names
-// no parameter.
-bool Apply(CUDSFunction& request, std::string setting)
+// Sets what settings name ("path|of|names=text" a value, several joined by
+// ";"; nothing for ""); false when a path names no parameter.
+bool Apply(CUDSFunction& request, const std::string& settings)
 {
-    const std::string items = "items:";
-    const bool setItems = setting.rfind(items, 0) == 0;
-    if (setItems) {
-        setting.erase(0, items.size());
-    }
-    if (setting.empty()) {
-        return true;
-    }
-    const size_t equals = setting.find('=');
-    CParam* param = FindPath(request, setting.substr(0, equals));
-    if (param == nullptr) {
-        return false;
-    }
-    if (setItems) {
-        param->arraySizeMin = static_cast<uint32_t>(std::stoul(setting.substr(equals + 1)));
-    } else {
+    size_t start = 0;
+    while (start < settings.size()) {
+        const size_t end = std::min(settings.find(';', start), settings.size());
+        const std::string setting = settings.substr(start, end - start);
+        const size_t equals = setting.find('=');
+        CParam* param = FindPath(request, setting.substr(0, equals));
+        if (param == nullptr) {
+            return false;
+        }
         param->SetValueStr(setting.substr(equals + 1).c_str());
+        start = end + 1;
     }
     return true;
 }
@@ -671,7 +800,7 @@ TEST(OdxDataObjectEncode, SavedAndCopiedRequestsSendTheSame)
     const std::string dictionary = Dictionary(false);
     const std::string withLengthKeys = Dictionary(true);
     for (const DataObjectCase& c : kCases) {
-        if (c.setValue[0] != '\0') {
+        if (!c.setValue.empty()) {
             continue;
         }
         CDiagnoseLib library;
@@ -742,8 +871,8 @@ TEST(OdxDataObjectEncode, HostileSizesStayBounded)
         {"a string of at least 65535 bytes", kSid2E + Default("s", "", "huge", "1"), ""},
         {"a byte count of 32 bits", kSid2E + Default("s", "", "lead32", "1"), "s=0x01"},
         {"a dynamic-length field whose item holds it again", kSid2E + Refer("f", "DSELF", "1"), "f|NumberOfItems=255"},
-        {"65535 end-marked items", kSid2E + Refer("f", "EM", "1") + Refer("g", "EM"), "items:f=65535"},
-        {"end-marked items that hold their field again", kSid2E + Refer("f", "ESF", "1"), "items:f=65535"},
+        {"65535 end-marked items", kSid2E + Refer("f", "EM", "1") + Refer("g", "EM"), "f=65535"},
+        {"end-marked items that hold their field again", kSid2E + Refer("f", "ESF", "1"), "f=65535"},
         {"300000 bytes of keyed length",
          kSid2E + LengthKey("u8", "1") + Default("s", "AB", "keyedBytes", "2"), longValue.c_str()},
     };

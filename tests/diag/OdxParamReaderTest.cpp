@@ -170,7 +170,8 @@ const ParamCase kParamCases[] = {
      "ODX Warning: BIT-LENGTH \"99999999999\" of \"big\" is beyond 0..8388608 and taken as 8388608\r\n"
      "ODX Warning: MIN-LENGTH \"70000\" of \"big\" is beyond 0..65535 and taken as 65535\r\n"
      "ODX Warning: MAX-LENGTH \"-1\" of \"big\" is beyond 0..65535 and taken as 65535\r\n"},
-    {"an END-OF-PDU-FIELD repeats its structure; unknown entries are named",
+    {"an END-OF-PDU-FIELD repeats its structure as often as its value, which starts at its minimum; unknown "
+     "entries are named",
      Param("VALUE", "e", "<BYTE-POSITION>1</BYTE-POSITION><DOP-REF ID-REF=\"EP\"/>"),
      "<DATA-OBJECT-PROPS>" + kU8 + "</DATA-OBJECT-PROPS><STRUCTURES>" +
          Structure("SE", Param("VALUE", "item", "<BYTE-POSITION>0</BYTE-POSITION><DOP-REF ID-REF=\"DOP.u8\"/>")) +
@@ -178,7 +179,7 @@ const ParamCase kParamCases[] = {
          "<BASIC-STRUCTURE-REF ID-REF=\"SE\"/><MIN-NUMBER-OF-ITEMS>0x2</MIN-NUMBER-OF-ITEMS>"
          "<MAX-NUMBER-OF-ITEMS>010</MAX-NUMBER-OF-ITEMS><IS-VISIBLE>true</IS-VISIBLE>"
          "<BASIC-STRUCTURE-SNREF SHORT-NAME=\"gone\"/></END-OF-PDU-FIELD></END-OF-PDU-FIELDS>",
-     "e @1.0/8 UINT8:1 [2:8] (item @0.0/8 A_UINT32:5 [0:0])",
+     "e @1.0/8 UINT8:1 [2:8] =2 (item @0.0/8 A_UINT32:5 [0:0])",
      "ODX Warning: unresolved END-OF-PDU-FIELD entry: \"IS-VISIBLE\"\r\n"
      "ODX Warning: unresolved BASIC-STRUCTURE-SNREF: \"gone\"\r\n"},
     {"numbers as files write them: leading zeros, blanks, signs, ten digits, nine letters; names with references",

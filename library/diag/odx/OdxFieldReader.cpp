@@ -92,9 +92,9 @@ void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& contex
             context.Note("ODX Warning: unresolved END-OF-PDU-FIELD entry: \"" + tag + "\"\r\n");
         }
     }
-    if (arraySizeMin == 0) {
-        fieldKind = ParamFieldKind::Items;
-    }
+    // The number of items is the user's to set; it starts at the minimum.
+    fieldKind = ParamFieldKind::SetCountItems;
+    valueStr = std::to_string(arraySizeMin);
 }
 
 void CParam::ReadOdxStaticField(const NanoXML* element, OdxReadContext& context)
@@ -197,6 +197,9 @@ void CParam::ReadOdxEndMarkerField(const NanoXML* element, OdxReadContext& conte
     OdxNestedRead nested(context);
     ReadFieldItem(*item, structure, context);
     fieldKind = ParamFieldKind::EndMarked;
+    // The field has no minimum: the number of items the user sets starts at 0.
+    arraySizeMin = 0;
+    valueStr = "0";
     AddChild(std::move(item));
     const std::string fieldName = GetOdxShortName(element);
     const NanoXML* endDop = endReference != nullptr ? endReference->GetLink() : nullptr;

@@ -64,7 +64,9 @@ public:
 
     // Encodes the message as IUDSFunction::Encode does and appends to the log
     // a line for each value that goes out other than as set: a text or byte
-    // field longer than its field holds is sent as its first bytes. The
-    // lines of a call that repeats the one before are not appended again.
+    // value longer than its field holds is sent as its first bytes, a number
+    // its bits cannot hold as its low bits, a text that is no number as 0.
+    // Each line is appended once for each value, however often and in
+    // whatever order messages are encoded, until Clear.
     virtual size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) = 0;
 };
