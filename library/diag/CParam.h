@@ -265,7 +265,7 @@ public:
     // A parameter of type kLengthKeyType with an ID that fields can name.
     bool IsLengthKey() const { return type.view() == kLengthKeyType && !dtrefId.empty(); }
     // The holder of an ODX multiplexer: a key "MuxSwitchKey" and a
-    // conditional parameter of the cases, the key written first wherever it
+    // conditional parameter of the cases, the key listed first wherever it
     // lies. Its byte position is that of the cases in the multiplexer.
     bool IsMuxHolder() const;
     // A conditional parameter: the index of the case that the first key

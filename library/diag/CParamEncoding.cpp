@@ -584,6 +584,16 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
 {
     const auto& children = GetChildren();
     const bool holder = IsMuxHolder();
+    // A multiplexer's key and its case each stand at their own position:
+    // the key may lie before, inside or after the bytes of the case, and
+    // the multiplexer ends where the later of the two ends.
+    size_t keyEnd = 0;
+    bool keyAfterCases = false;
+    if (holder) {
+        for (const auto& child : children) {
+            keyAfterCases = keyAfterCases || (child->isKey && child->bytePosition > bytePosition);
+        }
+    }
     for (size_t k = 0; k < children.size(); ++k) {
         if (!writer.TakeStep()) {
             return false;
@@ -591,6 +601,12 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
         CParam* child = children[k].get();
         CParam* written = child;
         int64_t offset = child->bytePosition;
+        if (holder && child->isKey) {
+            const MessageWriter::Detour detour = writer.StepAside(uint64_t(start) + uint64_t(std::max<int64_t>(offset, 0)));
+            child->EncodeRepeated(writer, diag_limits::ArrayFactor(child->arraySizeMin), depth + 1);
+            keyEnd = writer.StepBack(detour);
+            continue;
+        }
         if (child->isConditional && !child->isKey && !child->GetCases().empty()) {
             written = static_cast<CParam*>(child->SelectCase(child->SelectedCaseIndex()));
             if (holder) {
@@ -602,7 +618,10 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
         }
         MoveToMember(writer, start, offset, *written);
         written->EncodeRepeated(writer, diag_limits::ArrayFactor(written->arraySizeMin), depth + 1,
-                                endsMessage && k + 1 == children.size());
+                                endsMessage && k + 1 == children.size() && !keyAfterCases);
+    }
+    if (holder) {
+        writer.MoveTo(keyEnd);
     }
     return true;
 }

@@ -102,20 +102,6 @@ bool CUDSFunction::FindVTabRangeByText(const std::string& text, uint32_t& start,
 
 namespace {
 
-// A structure whose one member is shorter than the structure itself, stands
-// after its start or is no field of fixed length: its member is written at
-// its place, not its value over the whole structure.
-bool FillsWithMember(const CParam& param)
-{
-    const auto& children = param.GetChildren();
-    if (children.size() != 1) {
-        return false;
-    }
-    const CParam& member = *children.front();
-    return uint64_t(member.bitLength) * diag_limits::ArrayFactor(member.arraySizeMin) < param.bitLength ||
-           member.bytePosition > 0 || member.bitPosition > 0 || member.fieldKind != ParamFieldKind::Fixed;
-}
-
 // Places the parameters one after the other: each at its byte position when
 // that lies ahead (a gap stays empty), or behind the index where its bits are
 // still free (a field sharing the bytes of an earlier one), else where the
@@ -143,7 +129,9 @@ void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const s
             continue;
         }
         const uint32_t value = param->GetValue(0);
-        if ((value == 0 && param->GetValueStr()[0] == '\0') || FillsWithMember(*param)) {
+        // A structure is its members, each with its own byte order, coding
+        // and place, also where it has only one.
+        if ((value == 0 && param->GetValueStr()[0] == '\0') || !param->GetChildren().empty()) {
             param->EncodeRepeated(writer, repeats, 0, last);
             continue;
         }
