@@ -295,33 +295,43 @@ bool CParam::IsMuxHolder() const
     return false;
 }
 
+size_t CParam::ChooseCaseIndex(const ParamList& params, size_t caseCount)
+{
+    size_t caseIndex = 0;
+    bool chosen = false;
+    const CParam* firstKey = nullptr;
+    for (const auto& param : params) {
+        const auto& entries = param->GetVTab();
+        if (!param->isKey || entries.empty()) {
+            continue;
+        }
+        firstKey = firstKey != nullptr ? firstKey : param.get();
+        const uint32_t value = param->GetValue(0);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i]->Holds(value)) {
+                caseIndex = i;
+                chosen = true;
+                break;
+            }
+        }
+    }
+    if (!chosen && firstKey != nullptr && caseCount > firstKey->GetVTab().size()) {
+        return firstKey->GetVTab().size();
+    }
+    return caseIndex;
+}
+
 size_t CParam::SelectedCaseIndex() const
 {
     if (!isConditional || isKey) {
         return 0;
     }
     const CParam* parent = GetParentParam();
-    if (parent == nullptr) {
-        const CUDSFunction* owner = GetOwner();
-        return owner != nullptr ? CUDSFunction::ChooseCaseIndex(owner->GetParams()) : 0;
+    if (parent != nullptr) {
+        return ChooseCaseIndex(parent->GetChildren(), GetCases().size());
     }
-    for (const auto& sibling : parent->GetChildren()) {
-        if (!sibling->isKey || sibling.get() == this) {
-            continue;
-        }
-        const auto& entries = sibling->GetVTab();
-        if (entries.empty()) {
-            return 0;
-        }
-        const uint32_t value = sibling->GetValue(0);
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i]->Holds(value)) {
-                return i;
-            }
-        }
-        return GetCases().size() > entries.size() ? entries.size() : 0;
-    }
-    return 0;
+    const CUDSFunction* owner = GetOwner();
+    return owner != nullptr ? ChooseCaseIndex(owner->GetParams(), GetCases().size()) : 0;
 }
 
 uint64_t CParam::MinimumBits() const

@@ -16,25 +16,6 @@ static_assert(sizeof(CUDSFunction) <= 104, "a message takes 104 bytes");
 
 CUDSFunction::CUDSFunction(CUDSService* owner) : owner_(owner) {}
 
-size_t CUDSFunction::ChooseCaseIndex(const CParam::ParamList& params)
-{
-    size_t caseIndex = 0;
-    for (const auto& param : params) {
-        if (!param->isKey || param->GetVTab().empty()) {
-            continue;
-        }
-        const uint32_t value = param->GetValue(0);
-        const auto& vtab = param->GetVTab();
-        for (size_t i = 0; i < vtab.size(); ++i) {
-            if (vtab[i]->Holds(value)) {
-                caseIndex = i;
-                break;
-            }
-        }
-    }
-    return caseIndex;
-}
-
 CUDSFunction::~CUDSFunction() = default;
 
 std::unique_ptr<CUDSFunction> CUDSFunction::Copy(CUDSService* owner, const CUDSFunction& source)
@@ -148,12 +129,12 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes
     }
     // A length key sends the length of the field that names it.
     CParam::SetLengthKeys(params_);
-    const size_t caseIndex = ChooseCaseIndex(params_);
     std::vector<CParam*> effective;
     effective.reserve(params_.size());
     for (const auto& param : params_) {
         if (param->isConditional) {
             // SelectCase returns the case itself or, out of range, the parameter.
+            const size_t caseIndex = CParam::ChooseCaseIndex(params_, param->GetCases().size());
             effective.push_back(static_cast<CParam*>(param->SelectCase(caseIndex)));
         } else {
             effective.push_back(param.get());
