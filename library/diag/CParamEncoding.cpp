@@ -612,7 +612,8 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
         CParam* written = child;
         int64_t offset = child->bytePosition;
         if (holder && child->isKey) {
-            const MessageWriter::Detour detour = writer.StepAside(uint64_t(start) + uint64_t(std::max<int64_t>(offset, 0)));
+            const uint64_t at = uint64_t(start) + uint64_t(std::max<int64_t>(offset, 0));
+            const MessageWriter::Detour detour = writer.StepAside(at);
             child->EncodeRepeated(writer, diag_limits::ArrayFactor(child->arraySizeMin), depth + 1);
             keyEnd = writer.StepBack(detour);
             continue;

@@ -253,7 +253,8 @@ TEST(DiagEncode, OneCaseRuleAtTheTopAndInsideAStructure)
         const std::string keyBytes = byteOf(c.first) + (c.second != nullptr ? " " + byteOf(c.second) : "");
 
         CUDSFunction top(nullptr);
-        const CParam* topData = addKeys([&top](std::unique_ptr<CParam> param) { return top.AddParam(std::move(param)); });
+        const CParam* topData =
+            addKeys([&top](std::unique_ptr<CParam> param) { return top.AddParam(std::move(param)); });
         EXPECT_EQ(topData->SelectedCaseIndex(), c.selected) << c.name << ", top level";
         EXPECT_EQ(EncodedHex(top), keyBytes + " " + c.caseByte) << c.name << ", top level";
 

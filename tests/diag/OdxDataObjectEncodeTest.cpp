@@ -292,7 +292,8 @@ std::string Dictionary(bool lengthKeys)
         Number("lh20", "A_UINT32", "20", " IS-HIGHLOW-BYTE-ORDER=\"false\"") + Number("hl12", "A_UINT32", "12");
     const std::string layoutStructures =
         Structure("GAPMUX", Default("x", "17", "u8", "0") + Refer("m", "MAFTER", "1") + Default("y", "153", "u8")) +
-        Structure("GAPMUX5", Default("x", "17", "u8", "0") + Refer("m", "MAFTER", "1") + Default("y", "153", "u8", "5")) +
+        Structure("GAPMUX5",
+                  Default("x", "17", "u8", "0") + Refer("m", "MAFTER", "1") + Default("y", "153", "u8", "5")) +
         Structure("L16", Default("v", "43981", "lh16")) + Structure("L12", Default("v", "2748", "lh12")) +
         Structure("L20", Default("v", "703710", "lh20")) + Structure("H12", Default("v", "2748", "hl12")) +
         Structure("L16AT1", Default("v", "43981", "lh16", "1")) + Structure("NL16", Refer("t", "L16")) +
