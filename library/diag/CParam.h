@@ -273,16 +273,22 @@ public:
     // A parameter of type kLengthKeyType with an ID that fields can name.
     bool IsLengthKey() const { return type.view() == kLengthKeyType && !dtrefId.empty(); }
     // The holder of an ODX multiplexer: a key "MuxSwitchKey" and a
-    // conditional parameter of the cases, the key written first wherever it
+    // conditional parameter of the cases, the key listed first wherever it
     // lies. Its byte position is that of the cases in the multiplexer.
     bool IsMuxHolder() const;
-    // A conditional parameter: the index of the case that the first key
-    // among its siblings selects (the first value-table entry that holds the
-    // key's value; a value that no entry holds selects the case after the
-    // last entry's, a multiplexer's default case, when there is one, else
-    // the first case); a conditional parameter of a message: the case that
-    // the message's keys choose. 0 for any other parameter.
+    // A conditional parameter: the index of the case that the keys among
+    // its siblings (the parameters of its structure, or of its message)
+    // choose, by ChooseCaseIndex; the case that Encode writes. 0 for any
+    // other parameter.
     size_t SelectedCaseIndex() const override;
+    // The case rule: the index of the case that the keys among params
+    // choose for a conditional parameter of caseCount cases. For each key
+    // with a value table, in order, its first entry whose range holds the
+    // key's value; a later key with such an entry overrides an earlier one.
+    // A value that no entry holds selects the case after the first key's
+    // last entry's, a multiplexer's default case, when there is one; else,
+    // and without a key, the first case.
+    static size_t ChooseCaseIndex(const ParamList& params, size_t caseCount);
     // The fields of keyed length and the length keys among the parameters
     // and below them, at most MaxParamNesting deep, in message order.
     static void CollectLengthKeys(const ParamList& params, std::vector<CParam*>& fields, std::vector<CParam*>& keys);

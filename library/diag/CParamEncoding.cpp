@@ -157,33 +157,43 @@ bool CParam::IsMuxHolder() const
     return false;
 }
 
+size_t CParam::ChooseCaseIndex(const ParamList& params, size_t caseCount)
+{
+    size_t caseIndex = 0;
+    bool chosen = false;
+    const CParam* firstKey = nullptr;
+    for (const auto& param : params) {
+        const auto& entries = param->GetVTab();
+        if (!param->isKey || entries.empty()) {
+            continue;
+        }
+        firstKey = firstKey != nullptr ? firstKey : param.get();
+        const uint32_t value = param->GetValue(0);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i]->Holds(value)) {
+                caseIndex = i;
+                chosen = true;
+                break;
+            }
+        }
+    }
+    if (!chosen && firstKey != nullptr && caseCount > firstKey->GetVTab().size()) {
+        return firstKey->GetVTab().size();
+    }
+    return caseIndex;
+}
+
 size_t CParam::SelectedCaseIndex() const
 {
     if (!isConditional || isKey) {
         return 0;
     }
     const CParam* parent = GetParentParam();
-    if (parent == nullptr) {
-        const CUDSFunction* owner = GetOwner();
-        return owner != nullptr ? CUDSFunction::ChooseCaseIndex(owner->GetParams()) : 0;
+    if (parent != nullptr) {
+        return ChooseCaseIndex(parent->GetChildren(), GetCases().size());
     }
-    for (const auto& sibling : parent->GetChildren()) {
-        if (!sibling->isKey || sibling.get() == this) {
-            continue;
-        }
-        const auto& entries = sibling->GetVTab();
-        if (entries.empty()) {
-            return 0;
-        }
-        const uint32_t value = sibling->GetValue(0);
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i]->Holds(value)) {
-                return i;
-            }
-        }
-        return GetCases().size() > entries.size() ? entries.size() : 0;
-    }
-    return 0;
+    const CUDSFunction* owner = GetOwner();
+    return owner != nullptr ? ChooseCaseIndex(owner->GetParams(), GetCases().size()) : 0;
 }
 
 uint64_t CParam::MinimumBits() const
@@ -535,6 +545,16 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
 {
     const auto& children = GetChildren();
     const bool holder = IsMuxHolder();
+    // A multiplexer's key and its case each stand at their own position:
+    // the key may lie before, inside or after the bytes of the case, and
+    // the multiplexer ends where the later of the two ends.
+    size_t keyEnd = 0;
+    bool keyAfterCases = false;
+    if (holder) {
+        for (const auto& child : children) {
+            keyAfterCases = keyAfterCases || (child->isKey && child->bytePosition > bytePosition);
+        }
+    }
     for (size_t k = 0; k < children.size(); ++k) {
         if (!writer.TakeStep()) {
             return false;
@@ -542,6 +562,13 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
         CParam* child = children[k].get();
         CParam* written = child;
         int64_t offset = child->bytePosition;
+        if (holder && child->isKey) {
+            const uint64_t at = uint64_t(start) + uint64_t(std::max<int64_t>(offset, 0));
+            const MessageWriter::Detour detour = writer.StepAside(at);
+            child->EncodeRepeated(writer, diag_limits::ArrayFactor(child->arraySizeMin), depth + 1);
+            keyEnd = writer.StepBack(detour);
+            continue;
+        }
         if (child->isConditional && !child->isKey && !child->GetCases().empty()) {
             written = static_cast<CParam*>(child->SelectCase(child->SelectedCaseIndex()));
             if (holder) {
@@ -553,7 +580,10 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
         }
         MoveToMember(writer, start, offset, *written);
         written->EncodeRepeated(writer, diag_limits::ArrayFactor(written->arraySizeMin), depth + 1,
-                                endsMessage && k + 1 == children.size());
+                                endsMessage && k + 1 == children.size() && !keyAfterCases);
+    }
+    if (holder) {
+        writer.MoveTo(keyEnd);
     }
     return true;
 }

@@ -16,25 +16,6 @@ static_assert(sizeof(CUDSFunction) <= 104, "a message takes 104 bytes");
 
 CUDSFunction::CUDSFunction(CUDSService* owner) : owner_(owner) {}
 
-size_t CUDSFunction::ChooseCaseIndex(const CParam::ParamList& params)
-{
-    size_t caseIndex = 0;
-    for (const auto& param : params) {
-        if (!param->isKey || param->GetVTab().empty()) {
-            continue;
-        }
-        const uint32_t value = param->GetValue(0);
-        const auto& vtab = param->GetVTab();
-        for (size_t i = 0; i < vtab.size(); ++i) {
-            if (vtab[i]->Holds(value)) {
-                caseIndex = i;
-                break;
-            }
-        }
-    }
-    return caseIndex;
-}
-
 CUDSFunction::~CUDSFunction() = default;
 
 std::unique_ptr<CUDSFunction> CUDSFunction::Copy(CUDSService* owner, const CUDSFunction& source)
@@ -102,20 +83,6 @@ bool CUDSFunction::FindVTabRangeByText(const std::string& text, uint32_t& start,
 
 namespace {
 
-// A structure whose one member is shorter than the structure itself, stands
-// after its start or is no field of fixed length: its member is written at
-// its place, not its value over the whole structure.
-bool FillsWithMember(const CParam& param)
-{
-    const auto& children = param.GetChildren();
-    if (children.size() != 1) {
-        return false;
-    }
-    const CParam& member = *children.front();
-    return uint64_t(member.bitLength) * diag_limits::ArrayFactor(member.arraySizeMin) < param.bitLength ||
-           member.bytePosition > 0 || member.bitPosition > 0 || member.fieldKind != ParamFieldKind::Fixed;
-}
-
 // Places the parameters one after the other: each at its byte position when
 // that lies ahead (a gap stays empty), or behind the index where its bits are
 // still free (a field sharing the bytes of an earlier one), else where the
@@ -143,7 +110,9 @@ void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const s
             continue;
         }
         const uint32_t value = param->GetValue(0);
-        if ((value == 0 && param->GetValueStr()[0] == '\0') || FillsWithMember(*param)) {
+        // A structure is its members, each with its own byte order, coding
+        // and place, also where it has only one.
+        if ((value == 0 && param->GetValueStr()[0] == '\0') || !param->GetChildren().empty()) {
             param->EncodeRepeated(writer, repeats, 0, last);
             continue;
         }
@@ -160,12 +129,12 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes
     }
     // A length key sends the length of the field that names it.
     CParam::SetLengthKeys(params_);
-    const size_t caseIndex = ChooseCaseIndex(params_);
     std::vector<CParam*> effective;
     effective.reserve(params_.size());
     for (const auto& param : params_) {
         if (param->isConditional) {
             // SelectCase returns the case itself or, out of range, the parameter.
+            const size_t caseIndex = CParam::ChooseCaseIndex(params_, param->GetCases().size());
             effective.push_back(static_cast<CParam*>(param->SelectCase(caseIndex)));
         } else {
             effective.push_back(param.get());

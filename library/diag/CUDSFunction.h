@@ -55,11 +55,6 @@ public:
     // ignored (null returned).
     CParam* AddParam(std::unique_ptr<CParam> param);
     const CParam::ParamList& GetParams() const { return params_; }
-    // The case index that the key parameters of a message choose for its
-    // conditional parameters: for each key with a value table, in order,
-    // its first entry that holds its value; a later key with such an entry
-    // overrides an earlier one. 0 when none has one.
-    static size_t ChooseCaseIndex(const CParam::ParamList& params);
     CParam::ParamList& Params() { return params_; }
     CUDSService* GetOwner() const { return owner_; }
     void SetOwner(CUDSService* owner) { owner_ = owner; }

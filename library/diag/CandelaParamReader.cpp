@@ -9,7 +9,9 @@
 #include "xml/NanoXML.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -139,7 +141,6 @@ void ReadChildParams(CParam& param, const NanoXML& source, const CandelaLabel& w
         read->PlaceAfter(previous, context.IsDataTypeMode());
         previous = param.AddChild(std::move(read));
     }
-    KeepCandelaHighLowRuns(param.GetChildren());
 }
 
 // ReadChildParams of an element that references lead back to: an element
@@ -373,34 +374,84 @@ void ReadFaultMemoryRecords(CParam& param, const NanoXML& element)
 
 } // namespace
 
-void KeepCandelaHighLowRuns(const std::vector<std::unique_ptr<CParam>>& members)
+namespace {
+
+// A field of the message's stream and the bit it starts at, counted from the
+// message's first bit.
+struct StreamField {
+    CParam* param;
+    int64_t start;
+};
+
+// Collects the fields of params, whose byte positions count from byte
+// startByte of the message, and of the structures among them, each
+// structure's members moved on by the structure's bit position.
+void CollectStream(const CParam::ParamList& params, int64_t startByte, uint32_t depth,
+                   std::vector<StreamField>& fields)
 {
-    const auto startBit = [](const CParam& member) {
-        return int64_t(member.bytePosition) * 8 + int64_t(member.bitPosition);
-    };
-    for (size_t i = 0; i < members.size(); ++i) {
-        CParam& member = *members[i];
-        // A structure of one such member is written as its member.
-        const auto& children = member.GetChildren();
-        const bool whole = children.empty() || (children.size() == 1 && !children.front()->isBitStream &&
-                                                children.front()->bitLength == member.bitLength);
-        const bool shape = member.isBitStream && member.byteOrder == static_cast<uint32_t>(ParamByteOrder::HighLow) &&
-                           whole && member.fieldKind == ParamFieldKind::Fixed &&
-                           diag_limits::ArrayFactor(member.arraySizeMin) == 1 && member.bytePosition >= 0 &&
-                           member.bitPosition == 0 && member.bitLength > 8 && member.bitLength % 8 != 0;
+    if (depth >= diag_limits::MaxParamNesting) {
+        return;
+    }
+    for (const auto& param : params) {
+        if (param->bytePosition < 0 || param->bitPosition < 0) {
+            continue;
+        }
+        const int64_t byte = startByte + param->bytePosition;
+        fields.push_back({param.get(), byte * 8 + param->bitPosition});
+        if (param->GetChildren().empty() || param->isConditional) {
+            continue;
+        }
+        for (const auto& member : param->GetChildren()) {
+            if (param->bitPosition == 0 || member->bytePosition < 0 || member->bitPosition < 0) {
+                continue;
+            }
+            const int64_t bit = int64_t(member->bitPosition) + param->bitPosition;
+            constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+            member->bytePosition = static_cast<int32_t>(std::min(member->bytePosition + bit / 8, kMax));
+            member->bitPosition = static_cast<int32_t>(bit % 8);
+        }
+        CollectStream(param->GetChildren(), byte, depth + 1, fields);
+    }
+}
+
+// A field of one value (no structure or case) whose bits lie in the stream.
+bool IsStreamLeaf(const CParam& param)
+{
+    return param.GetChildren().empty() && param.GetCases().empty();
+}
+
+} // namespace
+
+void KeepCandelaHighLowRuns(const std::vector<std::unique_ptr<CParam>>& params)
+{
+    std::vector<StreamField> fields;
+    CollectStream(params, 0, 0, fields);
+    // Where each field of one value starts, in order, for the fields that
+    // share a byte with the end of another.
+    std::vector<int64_t> starts;
+    starts.reserve(fields.size());
+    for (const StreamField& field : fields) {
+        if (IsStreamLeaf(*field.param) || field.param->isConditional) {
+            starts.push_back(field.start);
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    for (const StreamField& field : fields) {
+        CParam& member = *field.param;
+        const bool shape = IsStreamLeaf(member) && member.isBitStream &&
+                           member.byteOrder == static_cast<uint32_t>(ParamByteOrder::HighLow) &&
+                           member.fieldKind == ParamFieldKind::Fixed &&
+                           diag_limits::ArrayFactor(member.arraySizeMin) == 1 && field.start % 8 == 0 &&
+                           member.bitLength > 8 && member.bitLength % 8 != 0;
         if (!shape) {
             continue;
         }
-        // The bits of its last byte: from lastByte up to byteEnd.
-        const int64_t end = startBit(member) + member.bitLength;
-        const int64_t lastByte = (end - 1) / 8 * 8;
+        // The bits of its last byte: from lastByte up to byteEnd; the field
+        // itself starts a byte or more before.
+        const int64_t lastByte = (field.start + member.bitLength - 1) / 8 * 8;
         const int64_t byteEnd = lastByte + 8;
-        bool shared = false;
-        for (size_t k = 0; k < members.size() && !shared; ++k) {
-            const int64_t start = startBit(*members[k]);
-            shared = k != i && start >= lastByte && start < byteEnd;
-        }
-        if (!shared) {
+        const auto next = std::lower_bound(starts.begin(), starts.end(), lastByte);
+        if (next == starts.end() || *next >= byteEnd) {
             member.isBitStream = false;
         }
     }

@@ -214,9 +214,14 @@ using CandelaDataProxyList = std::vector<std::pair<const NanoXML*, CParam*>>;
 // templates its "shproxyref" names; null when it names none of the list.
 CParam* ResolveCandelaShProxy(const NanoXML* simpleCompCont, const CandelaDataProxyList& dataProxies);
 
-// Members placed one after the other: a high-low member that starts on a
-// byte, does not fill whole bytes and shares its last byte with no later
-// member is written as one unbroken run of bits, most significant first and
-// right-aligned in its bytes (a lone 12-bit 0xABC is 0A BC), as ODX lays a
-// high-low field; the other members keep the bits of their low-high twins.
-void KeepCandelaHighLowRuns(const std::vector<std::unique_ptr<CParam>>& members);
+// The parameters of a message, placed one after the other, as one stream of
+// bits. A structure stands for its members at the same bits: the positions
+// of its members, counted from its first bit while they are read, are
+// counted from its first byte, as the encoder places them. A high-low field
+// that starts on a byte, does not fill whole bytes and shares its last byte
+// with no later field of the message, at whatever depth, is written as one
+// unbroken run of bits, most significant first and right-aligned in its
+// bytes (a lone 12-bit 0xABC is 0A BC), as ODX lays a high-low field; the
+// other fields keep the bits of their low-high twins. Runs once per message,
+// after its parameters are placed.
+void KeepCandelaHighLowRuns(const std::vector<std::unique_ptr<CParam>>& params);

@@ -92,6 +92,23 @@ void MessageWriter::Rewind(const Position& position)
     taken_.insert(taken_.end(), position.taken.begin(), position.taken.end());
 }
 
+MessageWriter::Detour MessageWriter::StepAside(uint64_t byteIndex)
+{
+    const Detour detour{index_, resumeAt_, resume_};
+    resume_ = false;
+    index_ = static_cast<size_t>(std::min<uint64_t>(byteIndex, limit_));
+    return detour;
+}
+
+size_t MessageWriter::StepBack(const Detour& detour)
+{
+    const size_t reached = index_;
+    index_ = detour.index;
+    resumeAt_ = detour.resumeAt;
+    resume_ = detour.resume;
+    return reached;
+}
+
 void MessageWriter::MoveTo(uint64_t byteIndex)
 {
     if (byteIndex <= index_) {

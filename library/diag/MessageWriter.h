@@ -54,6 +54,18 @@ public:
     // otherwise the index.
     void Seek(uint64_t byteIndex, uint64_t bitLength, uint32_t bitPosition, bool lowHigh, uint64_t used = AllBits);
 
+    // A detour for a field that stands at a position of its own, ahead of or
+    // behind the index, as a multiplexer's key does beside its cases:
+    // StepAside puts the index on byteIndex without passing over a byte, and
+    // StepBack returns it to where it stood, giving the index the field left.
+    struct Detour {
+        size_t index = 0;
+        size_t resumeAt = 0;
+        bool resume = false;
+    };
+    Detour StepAside(uint64_t byteIndex);
+    size_t StepBack(const Detour& detour);
+
     // Where the writer stands: its index and the bits that fields hold from
     // there on.
     struct Position {

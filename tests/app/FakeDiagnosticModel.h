@@ -83,6 +83,8 @@ public:
     void SetDataTypeCode(uint32_t code) { dataTypeCode_ = code; }
     // The bytes that Encode writes at the running index (as many as fit).
     void SetEncoding(std::vector<unsigned char> bytes) { encoding_ = std::move(bytes); }
+    // The case that SelectedCaseIndex reports, as the library would choose it.
+    void SetSelectedCase(size_t index) { selectedCase_ = index; }
     // When set, every read of the value text appends the parameter's name.
     void SetValueReadLog(std::vector<std::string>* log) { valueReads_ = log; }
 
@@ -108,35 +110,10 @@ public:
         }
         return this;
     }
-    // As the library: the first entry of the first key among the siblings
-    // that holds the key's value; a value that no entry holds takes the
-    // case after the last entry's when there is one; else 0.
-    size_t SelectedCaseIndex() const override
-    {
-        if (!conditional_ || key_) {
-            return 0;
-        }
-        if (parent_ == nullptr) {
-            return messageParams_ != nullptr ? MessageCaseIndex(*messageParams_) : 0;
-        }
-        for (const auto& sibling : parent_->children_) {
-            if (!sibling->key_ || sibling.get() == this) {
-                continue;
-            }
-            if (sibling->vtab_.empty() || sibling->value_.empty()) {
-                return 0;
-            }
-            const uint32_t value = static_cast<uint32_t>(std::strtoul(sibling->value_.c_str(), nullptr, 0));
-            for (size_t i = 0; i < sibling->vtab_.size(); ++i) {
-                const FakeVTabValue& entry = *sibling->vtab_[i];
-                if (entry.GetRangeStart() <= value && value <= entry.GetRangeEnd()) {
-                    return i;
-                }
-            }
-            return cases_.size() > sibling->vtab_.size() ? sibling->vtab_.size() : 0;
-        }
-        return 0;
-    }
+    // The case index the test set (SetSelectedCase), for a conditional
+    // parameter that is no key; 0 for any other. The rule that chooses it
+    // is the library's.
+    size_t SelectedCaseIndex() const override { return conditional_ && !key_ ? selectedCase_ : 0; }
     const char* GetName() const override { return name_.c_str(); }
     const char* GetSemantic() const override { return ""; }
     uint32_t GetBytePosition() const override { return bytePosition_; }
@@ -202,32 +179,7 @@ public:
     void SetName(const char* name) override { name_ = name; }
     void SetValueStr(const char* text) override { value_ = text; }
 
-    // A top-level parameter of a message: the message's parameters, whose
-    // keys choose its case.
-    void SetMessageParams(const std::vector<std::unique_ptr<FakeParam>>* params) { messageParams_ = params; }
-
 private:
-    // The case that a message's keys choose, as the library's message does:
-    // for each key with entries, in order, its first entry that holds its
-    // value; a later key's overrides an earlier one's; 0 when none holds.
-    static size_t MessageCaseIndex(const std::vector<std::unique_ptr<FakeParam>>& params)
-    {
-        size_t caseIndex = 0;
-        for (const auto& param : params) {
-            if (!param->key_ || param->vtab_.empty()) {
-                continue;
-            }
-            const uint32_t value = static_cast<uint32_t>(std::strtoul(param->value_.c_str(), nullptr, 0));
-            for (size_t i = 0; i < param->vtab_.size(); ++i) {
-                if (param->vtab_[i]->GetRangeStart() <= value && value <= param->vtab_[i]->GetRangeEnd()) {
-                    caseIndex = i;
-                    break;
-                }
-            }
-        }
-        return caseIndex;
-    }
-
     std::string name_;
     uint32_t bitLength_;
     std::string value_;
@@ -244,7 +196,7 @@ private:
     uint32_t dataTypeCode_ = 0;
     std::vector<unsigned char> encoding_;
     std::vector<std::string>* valueReads_ = nullptr; // not owned
-    const std::vector<std::unique_ptr<FakeParam>>* messageParams_ = nullptr; // not owned
+    size_t selectedCase_ = 0;
     std::vector<std::unique_ptr<FakeParam>> children_;
     std::vector<std::unique_ptr<FakeParam>> cases_;
     std::vector<std::unique_ptr<FakeVTabValue>> vtab_;
@@ -260,7 +212,6 @@ public:
 
     FakeParam* AddParam(std::unique_ptr<FakeParam> param)
     {
-        param->SetMessageParams(&params_);
         params_.push_back(std::move(param));
         return params_.back().get();
     }

@@ -501,22 +501,21 @@ void FindTest::boldValueTableEntryAfterRawMatch()
 void FindTest::caseOfKeyParameter_data()
 {
     QTest::addColumn<bool>("withParent");
-    QTest::addColumn<QString>("keyValue");
-    QTest::addColumn<int>("boldCase"); // -1: no case is touched
-    // Entries: 0 -> case 0, 1 -> case 1, 2..5 -> case 2.
-    QTest::newRow("single value") << false << "1" << 1;
-    QTest::newRow("range start") << false << "2" << 2;
-    QTest::newRow("inside a range") << false << "3" << 2;
-    QTest::newRow("range end") << false << "5" << 2;
-    QTest::newRow("no entry: first case") << false << "9" << 0;
-    QTest::newRow("under a structure") << true << "4" << 2;
-    QTest::newRow("under a structure, single value") << true << "1" << 1;
+    QTest::addColumn<int>("selectedCase"); // as the library reports it
+    QTest::addColumn<int>("boldCase");     // -1: no case is touched
+    QTest::newRow("case 1") << false << 1 << 1;
+    QTest::newRow("case 2") << false << 2 << 2;
+    QTest::newRow("case 0") << false << 0 << 0;
+    QTest::newRow("no such case") << false << 3 << -1;
+    QTest::newRow("under a structure") << true << 2 << 2;
+    QTest::newRow("under a structure, case 1") << true << 1 << 1;
+    QTest::newRow("under a structure, no such case") << true << 3 << -1;
 }
 
 void FindTest::caseOfKeyParameter()
 {
     QFETCH(bool, withParent);
-    QFETCH(QString, keyValue);
+    QFETCH(int, selectedCase);
     QFETCH(int, boldCase);
 
     auto window = ShownWindow();
@@ -524,7 +523,7 @@ void FindTest::caseOfKeyParameter()
     FakeFunction function({0x31, 0x01});
     function.AddParam("Sid", 8, "0x31");
     FakeParam* owner = withParent ? function.AddParam("Record", 16, "") : nullptr;
-    auto keyParam = std::make_unique<FakeParam>("Key", 8, keyValue.toStdString());
+    auto keyParam = std::make_unique<FakeParam>("Key", 8, "3");
     keyParam->SetKey(true);
     keyParam->AddVTabValue("Zero", 0, 0);
     keyParam->AddVTabValue("One", 1, 1);
@@ -534,6 +533,7 @@ void FindTest::caseOfKeyParameter()
     for (int i = 0; i < 3; ++i) {
         cases << muxParam->AddCase(std::make_unique<FakeParam>("Case" + std::to_string(i), 8, ""));
     }
+    muxParam->SetSelectedCase(static_cast<size_t>(selectedCase));
     FakeParam* key = owner != nullptr ? owner->AddChild(std::move(keyParam)) : function.AddParam(std::move(keyParam));
     FakeParam* mux = owner != nullptr ? owner->AddChild(std::move(muxParam)) : function.AddParam(std::move(muxParam));
 
@@ -549,9 +549,10 @@ void FindTest::caseOfKeyParameter()
         SetWeight(caseItems.back(), 75);
     }
 
+    // The case the library reports is bold; the others are not.
     KvoTestAccess::SetCaseBoldFromParamKey(*window, key, &function, tree);
     for (int i = 0; i < caseItems.size(); ++i) {
-        QCOMPARE(Weight(caseItems[i]), i == boldCase ? 75 : 50);
+        QCOMPARE(Weight(caseItems[i]), boldCase < 0 || i == boldCase ? 75 : 50);
     }
 
     // Not a key: nothing changes.

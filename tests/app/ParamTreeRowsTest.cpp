@@ -69,7 +69,8 @@ QStringList ToQt(const std::vector<std::string>& texts)
 }
 
 // A structure: a key "Mode" with entries 1, 2, 3 and a conditional "Data"
-// whose cases A, B, C encode 0xA0, 0xB0, 0xC0 with lengths 8, 16, 24.
+// whose cases A, B, C encode 0xA0, 0xB0, 0xC0 with lengths 8, 16, 24; the
+// library reports the case selectedCase as the one its key selects.
 struct Multiplexer {
     std::unique_ptr<FakeParam> structure = std::make_unique<FakeParam>("Record", 0, "");
     FakeParam* key = nullptr;
@@ -77,7 +78,7 @@ struct Multiplexer {
 
     // withDefault: a fourth case "D" after those of the key's entries, as
     // the default case of a multiplexer.
-    explicit Multiplexer(const std::string& keyValue, bool withDefault = false)
+    Multiplexer(const std::string& keyValue, size_t selectedCase, bool withDefault = false)
     {
         key = structure->AddChild(std::make_unique<FakeParam>("Mode", 8, keyValue));
         key->SetKey(true);
@@ -93,6 +94,7 @@ struct Multiplexer {
         if (withDefault) {
             data->AddCase(std::make_unique<FakeParam>("D", 8, ""))->SetEncoding({0xD0});
         }
+        data->SetSelectedCase(selectedCase);
     }
 };
 
@@ -362,31 +364,33 @@ void ParamTreeRowsTest::valueHex()
 
 void ParamTreeRowsTest::conditionalEncodesTheCaseItsKeySelects_data()
 {
-    QTest::addColumn<QString>("keyValue");
+    QTest::addColumn<int>("selectedCase");
     QTest::addColumn<bool>("withDefault");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("key 2: second entry, case 1") << "2" << false << "B0";
-    QTest::newRow("key 3: case 2") << "3" << false << "C0";
-    QTest::newRow("key without value: case 0") << "" << false << "A0";
-    QTest::newRow("value of no entry: case 0") << "9" << false << "A0";
-    QTest::newRow("value of no entry: the default case") << "9" << true << "D0";
-    QTest::newRow("key 2 with a default case: case 1") << "2" << true << "B0";
+    QTest::newRow("case 1") << 1 << false << "B0";
+    QTest::newRow("case 2") << 2 << false << "C0";
+    QTest::newRow("case 0") << 0 << false << "A0";
+    QTest::newRow("the default case") << 3 << true << "D0";
+    QTest::newRow("case 1 beside a default case") << 1 << true << "B0";
+    // No such case: the conditional parameter itself, of no value.
+    QTest::newRow("no such case") << 3 << false << "00";
 }
 
+// The value shown is that of the case the library says it encodes.
 void ParamTreeRowsTest::conditionalEncodesTheCaseItsKeySelects()
 {
-    QFETCH(QString, keyValue);
+    QFETCH(int, selectedCase);
     QFETCH(bool, withDefault);
     QFETCH(QString, expected);
-    Multiplexer mux(keyValue.toStdString(), withDefault);
+    Multiplexer mux("2", static_cast<size_t>(selectedCase), withDefault);
     QCOMPARE(QString::fromStdString(ParamTreeRows::GetParamValueHex(mux.data)), expected);
     // Reading the key changes nothing of it.
-    QCOMPARE(QString::fromLatin1(mux.key->GetValueStr()), keyValue);
+    QCOMPARE(QString::fromLatin1(mux.key->GetValueStr()), QStringLiteral("2"));
 }
 
 void ParamTreeRowsTest::rowsInBuildOrder()
 {
-    Multiplexer mux("2");
+    Multiplexer mux("2", 1);
     mux.key->AddChild(std::make_unique<FakeParam>("Low", 4, "1"));
     const std::vector<std::string> expected{
         "Record = 0 [param|param]",
@@ -410,7 +414,7 @@ void ParamTreeRowsTest::rowsInBuildOrder()
 
 void ParamTreeRowsTest::iconsFollowTheSetting()
 {
-    Multiplexer mux("1");
+    Multiplexer mux("1", 0);
     std::vector<std::string> icons;
     for (const ParamTreeRow& row : ParamTreeRows(false, false).Rows(mux.structure.get())) {
         icons.push_back(row.iconKey);
@@ -424,7 +428,7 @@ void ParamTreeRowsTest::refreshShowsTheSame()
     // Walking the cases and encoding the selected one leave the conditional
     // parameter's own length, so a second build (a refresh) shows the same.
     for (const bool hex : {false, true}) {
-        Multiplexer mux("3");
+        Multiplexer mux("3", 2);
         const ParamTreeRows rows(hex, true);
         const std::vector<ParamTreeRow> built = rows.Rows(mux.structure.get());
         const std::vector<ParamTreeRow> refreshed = rows.Rows(mux.structure.get());

@@ -206,14 +206,19 @@ void ParamTreesTest::entryDoubleClickSelectsItsValue()
 void ParamTreesTest::keyDoubleClickMarksItsCase()
 {
     const auto shown = ShowReadVin();
+    GatewayModel& model = shown->model;
     TestWindow* window = shown->window.get();
     QTreeWidget* tree = KvoTestAccess::Form(*window).treeWidget_Req;
-    // Value 3 is the third entry: case C of the conditional parameter.
+    // The case marked is the one the library reports for the key's new
+    // value: value 3, the third entry, selects case C.
+    model.data->SetSelectedCase(2);
     emit tree->itemDoubleClicked(ItemAt(tree, {"Mode", "Three"}), 0);
+    QCOMPARE(QString::fromLatin1(model.mode->GetValueStr()), QStringLiteral("3"));
     QCOMPARE(Weight(ItemAt(tree, {"Data", "C"})), 75);
     for (const char* other : {"A", "B", "D"}) {
         QCOMPARE(Weight(ItemAt(tree, {"Data", other})), 50);
     }
+    model.data->SetSelectedCase(0);
     emit tree->itemDoubleClicked(ItemAt(tree, {"Mode", "One"}), 0);
     QCOMPARE(Weight(ItemAt(tree, {"Data", "A"})), 75);
     QCOMPARE(Weight(ItemAt(tree, {"Data", "C"})), 50);

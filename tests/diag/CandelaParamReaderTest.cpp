@@ -575,6 +575,22 @@ TEST(CandelaComponent, MembersFollowEachOtherBitByBit)
         {"12 bits from a byte's start, alone in their bytes: one run, right-aligned", "<DATAOBJ dtref='b8' def='1'/>"
          "<DATAOBJ dtref='w12' def='0xABC'/>", "01 0A BC", "01 BC 0A"},
         {"a lone 12-bit member", "<DATAOBJ dtref='w12' def='0xABC'/>", "0A BC", ""},
+        // A structure is its members at the same bits.
+        {"a structure of a lone 12-bit member", "<DATAOBJ dtref='tx'/>", "0A BC", "BC 0A"},
+        {"12 bits, then 8 bits", "<DATAOBJ dtref='w12' def='0xABC'/><DATAOBJ dtref='b8' def='0x12'/>", "AB 1C 02",
+         "BC 2A 01"},
+        {"a structure of 12 bits, then 8 bits", "<DATAOBJ dtref='tx'/><DATAOBJ dtref='b8' def='0x12'/>", "AB 1C 02",
+         "BC 2A 01"},
+        {"4 bits, then 12 bits", "<DATAOBJ dtref='n4' def='5'/><DATAOBJ dtref='w12' def='0xABC'/>", "A5 BC", "C5 AB"},
+        {"4 bits, then a structure of 12 bits", "<DATAOBJ dtref='n4' def='5'/><DATAOBJ dtref='tx'/>", "A5 BC",
+         "C5 AB"},
+        {"12 bits, then 12 bits", "<DATAOBJ dtref='w12' def='0xABC'/><DATAOBJ dtref='w12' def='0x123'/>", "AB 1C 23",
+         "BC 3A 12"},
+        {"two structures of 12 bits", "<DATAOBJ dtref='tx'/><DATAOBJ dtref='ty'/>", "AB 1C 23", "BC 3A 12"},
+        {"4 bits, then a structure of 12 and 4 bits", "<DATAOBJ dtref='n4' def='5'/><DATAOBJ dtref='txn'/>",
+         "A5 BC 0D", "C5 AB 0D"},
+        {"4 bits, then a structure holding a structure of 12 bits, then 4 bits",
+         "<DATAOBJ dtref='n4' def='5'/><DATAOBJ dtref='ttx'/><DATAOBJ dtref='n4' def='13'/>", "A5 BC 0D", "C5 AB 0D"},
     };
     for (const BitStreamCase& c : cases) {
         for (const char* order : {"21", "12"}) {
@@ -586,7 +602,11 @@ TEST(CandelaComponent, MembersFollowEachOtherBitByBit)
                                       "bl='8'" + bo + "/></IDENT><IDENT id='w12'><CVALUETYPE bl='12'" + bo +
                                       "/></IDENT><IDENT id='b72'><CVALUETYPE bl='72'" + bo +
                                       "/></IDENT><IDENT id='f4x3'><CVALUETYPE bl='4' qty='field' minsz='3' maxsz='3'" +
-                                      bo + "/></IDENT><STRUCTDT id='s'>" + c.members + "</STRUCTDT>";
+                                      bo + "/></IDENT><STRUCTDT id='tx'><DATAOBJ dtref='w12' def='0xABC'/></STRUCTDT>"
+                                      "<STRUCTDT id='ty'><DATAOBJ dtref='w12' def='0x123'/></STRUCTDT>"
+                                      "<STRUCTDT id='txn'><DATAOBJ dtref='w12' def='0xABC'/><DATAOBJ dtref='n4' "
+                                      "def='13'/></STRUCTDT><STRUCTDT id='ttx'><DATAOBJ dtref='tx'/></STRUCTDT>"
+                                      "<STRUCTDT id='s'>" + c.members + "</STRUCTDT>";
             const ReadResult read = ReadComponent(types, "<DATAOBJ id='d' dtref='s'/>");
             ASSERT_NE(read.param, nullptr) << c.name;
             CUDSFunction function(nullptr);
@@ -606,6 +626,7 @@ TEST(CandelaComponent, MembersFollowEachOtherBitByBit)
                 added->PlaceAfter(previous, true);
                 previous = added;
             }
+            KeepCandelaHighLowRuns(request.GetParams());
             EXPECT_EQ(EncodedBytes(request), std::string(order) == "21" ? c.highLow : c.lowHigh)
                 << c.name << ", byte order " << order << ", top level";
         }

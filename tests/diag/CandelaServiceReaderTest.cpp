@@ -336,6 +336,37 @@ TEST(CandelaService, InstanceFillsStaticValueAndDataProxy)
     EXPECT_EQ(EncodedRequest(service), "22 02 00 00 00 00 00 ");
 }
 
+// The message is one stream of bits: a structure that the instance puts
+// inside a byte is its members at the same bits, and its lone high-low
+// member shares its last byte with what follows it.
+TEST(CandelaService, AStructureOfTheInstanceIsItsMembersAtTheSameBits)
+{
+    const struct {
+        const char* name;
+        const char* content;
+        const char* bytes;
+    } cases[] = {
+        {"4 bits, then 12 bits, then 8 bits",
+         "<DATAOBJ dtref='n4' def='5'/><DATAOBJ dtref='w12' def='0xABC'/><DATAOBJ dtref='u8' def='0x12'/>",
+         "22 00 A5 BC 12 00 "},
+        {"4 bits, then a structure of 12 bits, then 8 bits",
+         "<DATAOBJ dtref='n4' def='5'/><DATAOBJ dtref='tx'/><DATAOBJ dtref='u8' def='0x12'/>", "22 00 A5 BC 12 00 "},
+        {"a structure of 12 bits, then 4 bits", "<DATAOBJ dtref='tx'/><DATAOBJ dtref='n4' def='13'/>",
+         "22 00 AB DC 00 "},
+        // The next proxy starts in the last byte of the 12 bits.
+        {"a structure of 12 bits alone in the proxy", "<DATAOBJ dtref='tx'/>", "22 00 AB 0C 00 "},
+    };
+    for (const auto& c : cases) {
+        CandelaSections sections = ServiceSections(
+            "<VAR><DIAGINST id='i'>" + CandelaName("A") + "<SERVICE tmplref='tm'/><SIMPLECOMPCONT shproxyref='shp'>" +
+            c.content + "</SIMPLECOMPCONT></DIAGINST></VAR>");
+        sections.dataTypes += "<IDENT id='n4'><CVALUETYPE bl='4'/></IDENT><IDENT id='w12'><CVALUETYPE bl='12'/></IDENT>"
+                              "<STRUCTDT id='tx'><DATAOBJ dtref='w12' def='0xABC'/></STRUCTDT>";
+        const VariantRead read = ReadVariant(sections);
+        EXPECT_EQ(EncodedRequest(FirstService(*read.ecu)), c.bytes) << c.name;
+    }
+}
+
 TEST(CandelaService, InstanceContentThatFillsNothingIsNamedOncePerKind)
 {
     // The proxy "shp" takes the first content; the others fill nothing: their

@@ -198,6 +198,75 @@ TEST(DiagEncode, MembersAreWrittenAsTheCaseTheirKeySelects)
     EXPECT_EQ(EncodedHex(*build("", false)), "AA 00");
 }
 
+// One case rule for the conditional parameters of a message and of a
+// structure: for each key with entries, in order, its first entry that holds
+// its value, a later key's overriding an earlier one's; a value that no
+// entry holds selects the case after the first key's last entry's (a
+// default case) when there is one, else the first case. The case the
+// parameter reports is the one written, at either depth.
+TEST(DiagEncode, OneCaseRuleAtTheTopAndInsideAStructure)
+{
+    const struct {
+        const char* name;
+        const char* first;  // value of the key with entries 1 and 2..9
+        const char* second; // value of a second key with entries 20 and 30, or null
+        bool withDefault;
+        size_t selected;
+        const char* caseByte;
+    } cases[] = {
+        {"the first entry", "1", nullptr, false, 0, "AA"},
+        {"a value inside a range", "5", nullptr, false, 1, "BB"},
+        {"a value of no entry: the first case", "0", nullptr, false, 0, "AA"},
+        {"a value of no entry: the default case", "0", nullptr, true, 2, "DD"},
+        {"an entry beside a default case", "5", nullptr, true, 1, "BB"},
+        {"a later key's entry overrides", "5", "20", false, 0, "AA"},
+        {"a later key of no entry leaves the earlier one's", "5", "25", true, 1, "BB"},
+        {"no key's entry: the default case after the first key's entries", "0", "25", true, 2, "DD"},
+    };
+    for (const auto& c : cases) {
+        const auto addKeys = [&c](const std::function<CParam*(std::unique_ptr<CParam>)>& add) {
+            CParam* key = add(MakeParam({"Key", 8, 0, 0, kHighLow, c.first}));
+            key->isKey = true;
+            key->AddVTabValue(std::make_unique<CVTabValue>("one", 1, 1));
+            key->AddVTabValue(std::make_unique<CVTabValue>("two", 2, 9));
+            if (c.second != nullptr) {
+                CParam* other = add(MakeParam({"Other", 8, 1, 0, kHighLow, c.second}));
+                other->isKey = true;
+                other->AddVTabValue(std::make_unique<CVTabValue>("a", 20, 20));
+                other->AddVTabValue(std::make_unique<CVTabValue>("b", 30, 30));
+            }
+            const int32_t at = c.second != nullptr ? 2 : 1;
+            CParam* data = add(MakeParam({"Data", 8, at, 0, kHighLow, ""}));
+            data->isConditional = true;
+            data->AddCase(MakeParam({"A", 8, at, 0, kHighLow, "0xAA"}));
+            data->AddCase(MakeParam({"B", 8, at, 0, kHighLow, "0xBB"}));
+            if (c.withDefault) {
+                data->AddCase(MakeParam({"Default", 8, at, 0, kHighLow, "0xDD"}));
+            }
+            return data;
+        };
+        const auto byteOf = [](const char* value) {
+            CUDSFunction key(nullptr);
+            key.AddParam(MakeParam({"Key", 8, 0, 0, kHighLow, value}));
+            return EncodedHex(key);
+        };
+        const std::string keyBytes = byteOf(c.first) + (c.second != nullptr ? " " + byteOf(c.second) : "");
+
+        CUDSFunction top(nullptr);
+        const CParam* topData =
+            addKeys([&top](std::unique_ptr<CParam> param) { return top.AddParam(std::move(param)); });
+        EXPECT_EQ(topData->SelectedCaseIndex(), c.selected) << c.name << ", top level";
+        EXPECT_EQ(EncodedHex(top), keyBytes + " " + c.caseByte) << c.name << ", top level";
+
+        CUDSFunction nested(nullptr);
+        CParam* record = nested.AddParam(MakeParam({"Record", 0, 0, 0, kHighLow, ""}));
+        const CParam* nestedData =
+            addKeys([record](std::unique_ptr<CParam> param) { return record->AddChild(std::move(param)); });
+        EXPECT_EQ(nestedData->SelectedCaseIndex(), c.selected) << c.name << ", in a structure";
+        EXPECT_EQ(EncodedHex(nested), keyBytes + " " + c.caseByte) << c.name << ", in a structure";
+    }
+}
+
 // A case from a table row has no byte position of its own: it follows the
 // parameter before, even where an earlier byte has room for it.
 TEST(DiagEncode, ASelectedCaseFollowsTheParameterBefore)

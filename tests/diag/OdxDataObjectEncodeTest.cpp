@@ -98,13 +98,14 @@ std::string Case(const std::string& name, const std::string& structure, const st
            "\"/><LOWER-LIMIT>" + lower + "</LOWER-LIMIT><UPPER-LIMIT>" + upper + "</UPPER-LIMIT></CASE>";
 }
 
-// A MUX whose SWITCH-KEY at byte 0 (and bit keyBit when given) is of the
-// data object keyDop.
+// A MUX whose SWITCH-KEY at byte keyAt (and bit keyBit when given) is of
+// the data object keyDop.
 std::string Mux(const std::string& id, const std::string& casesAt, const std::string& cases,
-                const std::string& defaultCase = "", const std::string& keyDop = "u8", const std::string& keyBit = "")
+                const std::string& defaultCase = "", const std::string& keyDop = "u8", const std::string& keyBit = "",
+                const std::string& keyAt = "0")
 {
     return "<MUX ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME>" + Position(casesAt) +
-           "<SWITCH-KEY>" + Position("0") +
+           "<SWITCH-KEY>" + Position(keyAt) +
            (keyBit.empty() ? "" : "<BIT-POSITION>" + keyBit + "</BIT-POSITION>") +
            "<DATA-OBJECT-PROP-REF ID-REF=\"" + keyDop + "\"/></SWITCH-KEY>" +
            (defaultCase.empty() ? ""
@@ -157,6 +158,35 @@ std::string Times(const std::string& id, const std::string& factor)
                        "</V></COMPU-NUMERATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE></COMPU-SCALES>"
                        "</COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" +
                        Dct("A_UINT32", "8") + Physical("A_UINT32"));
+}
+
+// An 8-bit number whose physical value is (offset + coded * factor) /
+// denominator.
+std::string Rational(const std::string& id, const std::string& offset, const std::string& factor,
+                     const std::string& denominator)
+{
+    return Dop(id, "<COMPU-METHOD><CATEGORY>LINEAR</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE>"
+                   "<COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>" +
+                       offset + "</V><V>" + factor + "</V></COMPU-NUMERATOR><COMPU-DENOMINATOR><V>" + denominator +
+                       "</V></COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE></COMPU-SCALES>"
+                       "</COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" +
+                       Dct("A_UINT32", "8") + Physical("A_UINT32"));
+}
+
+// An 8-bit number of a SCALE-LINEAR method: the physical value is the coded
+// one up to 10, then 80 + 2 * coded (coded 12 is 104).
+std::string ScaleLinear(const std::string& id)
+{
+    const auto scale = [](const std::string& lower, const std::string& upper, const std::string& offset,
+                          const std::string& factor) {
+        return "<COMPU-SCALE><LOWER-LIMIT>" + lower + "</LOWER-LIMIT><UPPER-LIMIT>" + upper +
+               "</UPPER-LIMIT><COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>" + offset + "</V><V>" + factor +
+               "</V></COMPU-NUMERATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE>";
+    };
+    return Dop(id, "<COMPU-METHOD><CATEGORY>SCALE-LINEAR</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
+                       scale("0", "10", "0", "1") + scale("10", "255", "80", "2") +
+                       "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" + Dct("A_UINT32", "8") +
+                       Physical("A_UINT32"));
 }
 
 // An 8-bit number of which the bits of mask (hex) are the field's own.
@@ -257,8 +287,24 @@ std::string Dictionary(bool lengthKeys)
                       InverseScale("0", "0", "off") + InverseScale("5", "9", "mid", "7") +
                       InverseScale("10", "20", "high") + "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" +
                       Dct("A_UINT32", "8") + Physical("A_UNICODE2STRING"));
+    // Keys of every method a case's limits go through, and members alone in
+    // their structure.
+    const std::string layoutDops =
+        ScaleLinear("sl") + Rational("half", "10", "1", "2") + Number("i8", "A_INT32", "8") +
+        Number("lh16", "A_UINT32", "16", " IS-HIGHLOW-BYTE-ORDER=\"false\"") +
+        Number("lh12", "A_UINT32", "12", " IS-HIGHLOW-BYTE-ORDER=\"false\"") +
+        Number("lh20", "A_UINT32", "20", " IS-HIGHLOW-BYTE-ORDER=\"false\"") + Number("hl12", "A_UINT32", "12");
+    const std::string layoutStructures =
+        Structure("GAPMUX", Default("x", "17", "u8", "0") + Refer("m", "MAFTER", "1") + Default("y", "153", "u8")) +
+        Structure("GAPMUX5",
+                  Default("x", "17", "u8", "0") + Refer("m", "MAFTER", "1") + Default("y", "153", "u8", "5")) +
+        Structure("L16", Default("v", "43981", "lh16")) + Structure("L12", Default("v", "2748", "lh12")) +
+        Structure("L20", Default("v", "703710", "lh20")) + Structure("H12", Default("v", "2748", "hl12")) +
+        Structure("L16AT1", Default("v", "43981", "lh16", "1")) + Structure("NL16", Refer("t", "L16")) +
+        Structure("L16B", Default("v", "43981", "lh16") + Default("w", "18", "u8")) +
+        Structure("BCD1", Default("v", "1234", "bcd"));
     const std::string structures =
-        Structure("S1", Default("a", "49601", "u16")) +
+        layoutStructures + Structure("S1", Default("a", "49601", "u16")) +
         Structure("S2", Default("b", "34", "u8") + Default("c", "51", "u8")) +
         Structure("SD", Default("d", "221", "u8")) +
         Structure("S3", Default("a", "119", "u8") + Default("b", "136", "u8") + Default("c", "153", "u8")) +
@@ -285,9 +331,25 @@ std::string Dictionary(bool lengthKeys)
                              Mux("MTT", "1", Case("c1", "S1", "One", "One") + Case("c2", "S2", "Two", "Two"), "SD",
                                  "ttKey") +
                              Mux("MLIN", "1", Case("c1", "S1", "2", "2") + Case("c2", "S2", "4", "4"), "SD", "twice") +
-                             Mux("MBIT", "1", Case("c1", "S1", "5", "5"), "SD", "nib", "4") + "</MUXS>";
-    return "<DATA-OBJECT-PROPS>" + dops + "</DATA-OBJECT-PROPS><STRUCTURES>" + structures + "</STRUCTURES>" +
-           fields + muxs;
+                             Mux("MBIT", "1", Case("c1", "S1", "5", "5"), "SD", "nib", "4") +
+                             // The key after the cases, in a gap of a case, before them with gaps.
+                             Mux("MAFTER", "0", Case("c1", "S1", "5", "5") + Case("c2", "S2", "6", "7"), "SD", "u8", "",
+                                 "2") +
+                             Mux("MAFTERBIT", "0", Case("c1", "S1", "5", "5"), "SD", "nib", "4", "2") +
+                             Mux("MBETWEEN", "0", Case("c1", "GAP", "5", "5"), "SD", "u8", "", "1") +
+                             Mux("MKEY1C3", "3", Case("c1", "S1", "5", "5"), "SD", "u8", "", "1") +
+                             Mux("MKEY4C1", "1", Case("c1", "S1", "5", "5"), "SD", "u8", "", "4") +
+                             // Limits through the key's method.
+                             Mux("MSL", "1", Case("c1", "S2", "104", "104") + Case("c2", "S1", "5", "5"), "SD", "sl") +
+                             Mux("MTTN", "1", Case("c1", "S1", "One", "One") + Case("c2", "S2", "Nine", "Nine"), "SD",
+                                 "ttKey") +
+                             Mux("MLINR", "1", Case("c1", "S1", "3", "9"), "SD", "twice") +
+                             Mux("MHALF", "1", Case("c1", "S1", "8", "8"), "SD", "half") +
+                             Mux("MSIGNED", "1", Case("c1", "S1", "-1", "-1") + Case("c2", "S2", "-3", "-2"), "SD",
+                                 "i8") +
+                             Mux("MNAN", "1", Case("c1", "S1", "x", "x"), "SD") + "</MUXS>";
+    return "<DATA-OBJECT-PROPS>" + dops + layoutDops + "</DATA-OBJECT-PROPS><STRUCTURES>" + structures +
+           "</STRUCTURES>" + fields + muxs;
 }
 
 struct DataObjectCase {
@@ -412,6 +474,66 @@ const DataObjectCase kCases[] = {
      "", ""},
     {"without a default case a key value in no case takes the first", kSid2E + Refer("m", "MNODEF", "1"),
      "m|???|MuxSwitchKey=0", "2E 00 C1 C1", "refused: no case for the key", ""},
+    {"a key after its cases: each at its own byte", kSid2E + Refer("m", "MAFTER", "1"), "m|???|MuxSwitchKey=5",
+     "2E C1 C1 05", "2E C1 C1 05", ""},
+    {"a key after its cases selects the second case", kSid2E + Refer("m", "MAFTER", "1"), "m|???|MuxSwitchKey=6",
+     "2E 22 33 06", "2E 22 33 06", ""},
+    {"a key after its cases selects the default case, shorter than the gap to the key",
+     kSid2E + Refer("m", "MAFTER", "1"), "m|???|MuxSwitchKey=9", "2E DD 00 09", "2E DD 00 09", ""},
+    {"a parameter after a multiplexer whose key stands last follows the key (odxtools writes it over the key)",
+     kSid2E + Refer("m", "MAFTER", "1") + kEnd, "m|???|MuxSwitchKey=5", "2E C1 C1 05 EE", "departs: 2E C1 C1 EE", ""},
+    {"a parameter after a key that stands last behind the default case (odxtools fills the gap)",
+     kSid2E + Refer("m", "MAFTER", "1") + kEnd, "m|???|MuxSwitchKey=9", "2E DD 00 09 EE", "departs: 2E DD EE 09",
+     ""},
+    {"a 4-bit key at bit 4 after its cases", kSid2E + Refer("m", "MAFTERBIT", "1"), "m|???|MuxSwitchKey=5",
+     "2E C1 C1 50", "2E C1 C1 50", ""},
+    {"a 4-bit key at bit 4 after its cases selects the default case", kSid2E + Refer("m", "MAFTERBIT", "1"),
+     "m|???|MuxSwitchKey=9", "2E DD 00 90", "2E DD 00 90", ""},
+    {"a key in the gap between the members of its case", kSid2E + Refer("m", "MBETWEEN", "1") + kEnd,
+     "m|???|MuxSwitchKey=5", "2E 01 05 02 EE", "2E 01 05 02 EE", ""},
+    {"a key at byte 1 before cases at byte 3", kSid2E + Refer("m", "MKEY1C3", "1") + kEnd, "m|???|MuxSwitchKey=5",
+     "2E 00 05 00 C1 C1 EE", "2E 00 05 00 C1 C1 EE", ""},
+    {"a key at byte 1 before the default case at byte 3", kSid2E + Refer("m", "MKEY1C3", "1") + kEnd,
+     "m|???|MuxSwitchKey=9", "2E 00 09 00 DD EE", "2E 00 09 00 DD EE", ""},
+    {"a key at byte 4 after cases at byte 1", kSid2E + Refer("m", "MKEY4C1", "1") + kEnd, "m|???|MuxSwitchKey=5",
+     "2E 00 C1 C1 00 05 EE", "departs: 2E 00 C1 C1 EE 05", ""},
+    {"a key at byte 4 after the default case at byte 1", kSid2E + Refer("m", "MKEY4C1", "1") + kEnd,
+     "m|???|MuxSwitchKey=9", "2E 00 DD 00 00 09 EE", "departs: 2E 00 DD EE 00 09", ""},
+    {"a multiplexer whose key stands last, inside a structure", kSid2E + Refer("n", "GAPMUX", "1") + kEnd,
+     "n|m|???|MuxSwitchKey=5", "2E 11 C1 C1 05 99 EE", "departs: 2E 11 C1 C1 99 EE", ""},
+    {"the same multiplexer's default case inside a structure", kSid2E + Refer("n", "GAPMUX", "1") + kEnd,
+     "n|m|???|MuxSwitchKey=9", "2E 11 DD 00 09 99 EE", "departs: 2E 11 DD 99 EE", ""},
+    {"a member at its byte after a multiplexer in a structure", kSid2E + Refer("n", "GAPMUX5", "1") + kEnd,
+     "n|m|???|MuxSwitchKey=5", "2E 11 C1 C1 05 00 99 EE", "2E 11 C1 C1 05 00 99 EE", ""},
+    {"a SCALE-LINEAR key: the case at physical 104 is coded 12", kSid2E + Refer("m", "MSL", "1") + kEnd,
+     "m|???|MuxSwitchKey=12", "2E 0C 22 33 EE", "2E 0C 22 33 EE", ""},
+    {"a SCALE-LINEAR key: physical 5 in its first scale is coded 5", kSid2E + Refer("m", "MSL", "1") + kEnd,
+     "m|???|MuxSwitchKey=5", "2E 05 C1 C1 EE", "2E 05 C1 C1 EE", ""},
+    {"a SCALE-LINEAR key: coded 104 is physical 288, in no case", kSid2E + Refer("m", "MSL", "1") + kEnd,
+     "m|???|MuxSwitchKey=104", "2E 68 DD EE", "2E 68 DD EE", ""},
+    {"a TEXTTABLE key: a limit that is none of its texts selects nothing, Off the default case",
+     kSid2E + Refer("m", "MTTN", "1") + kEnd, "m|???|MuxSwitchKey=0", "2E 00 DD EE",
+     "refused: the default case's key value 0 is no text of the key (ODX 2.2: 2E 00 DD EE)", ""},
+    {"a TEXTTABLE key beside a limit that is none of its texts", kSid2E + Refer("m", "MTTN", "1") + kEnd,
+     "m|???|MuxSwitchKey=1", "2E 01 C1 C1 EE", "2E 01 C1 C1 EE", ""},
+    {"a LINEAR key: physical 3 to 9 are coded 2 to 4 (lowest)", kSid2E + Refer("m", "MLINR", "1") + kEnd,
+     "m|???|MuxSwitchKey=2", "2E 02 C1 C1 EE", "2E 02 C1 C1 EE", ""},
+    {"a LINEAR key: physical 3 to 9 are coded 2 to 4 (highest)", kSid2E + Refer("m", "MLINR", "1") + kEnd,
+     "m|???|MuxSwitchKey=4", "2E 04 C1 C1 EE", "2E 04 C1 C1 EE", ""},
+    {"a LINEAR key: coded 1 is physical 2, below the case", kSid2E + Refer("m", "MLINR", "1") + kEnd,
+     "m|???|MuxSwitchKey=1", "2E 01 DD EE", "2E 01 DD EE", ""},
+    {"a LINEAR key: coded 5 is physical 10, above the case", kSid2E + Refer("m", "MLINR", "1") + kEnd,
+     "m|???|MuxSwitchKey=5", "2E 05 DD EE", "2E 05 DD EE", ""},
+    {"a LINEAR key of an offset and a denominator: physical 8 is coded 6", kSid2E + Refer("m", "MHALF", "1") + kEnd,
+     "m|???|MuxSwitchKey=6", "2E 06 C1 C1 EE", "2E 06 C1 C1 EE", ""},
+    {"a signed IDENTICAL key: the case at -1 is coded FF", kSid2E + Refer("m", "MSIGNED", "1") + kEnd,
+     "m|???|MuxSwitchKey=-1", "2E FF C1 C1 EE", "2E FF C1 C1 EE", ""},
+    {"a signed IDENTICAL key: -3 to -2 are coded FD to FE", kSid2E + Refer("m", "MSIGNED", "1") + kEnd,
+     "m|???|MuxSwitchKey=-2", "2E FE 22 33 EE", "2E FE 22 33 EE", ""},
+    {"a signed IDENTICAL key: 1 is in no case", kSid2E + Refer("m", "MSIGNED", "1") + kEnd, "m|???|MuxSwitchKey=1",
+     "2E 01 DD EE", "2E 01 DD EE", ""},
+    {"an IDENTICAL key: a limit that is no number selects nothing", kSid2E + Refer("m", "MNAN", "1") + kEnd, "",
+     "2E 00 DD EE", "refused: 'x' is no number", ""},
 
     // ---- STRUCTURE -------------------------------------------------------------------------
     {"a structure of BYTE-SIZE 4 is four bytes (odxtools puts the next at byte 4, over its padding)",
@@ -422,6 +544,26 @@ const DataObjectCase kCases[] = {
      "2E 01 00 02 EE", ""},
     {"a first member at byte 2 of its structure", kSid2E + Refer("st", "LEAD", "1") + kEnd, "", "2E 00 00 05 EE",
      "2E 00 00 05 EE", ""},
+    {"a low-high 16-bit member alone in its structure", kSid2E + Refer("st", "L16", "1") + kEnd, "", "2E CD AB EE",
+     "2E CD AB EE", ""},
+    {"a low-high 12-bit member alone in its structure", kSid2E + Refer("st", "L12", "1") + kEnd, "", "2E BC 0A EE",
+     "2E BC 0A EE", ""},
+    {"a low-high 20-bit member alone in its structure", kSid2E + Refer("st", "L20", "1") + kEnd, "",
+     "2E DE BC 0A EE", "2E DE BC 0A EE", ""},
+    {"a low-high member alone in a structure that ends the message", kSid2E + Refer("st", "L16", "1"), "",
+     "2E CD AB", "2E CD AB", ""},
+    {"a low-high member with a second member", kSid2E + Refer("st", "L16B", "1") + kEnd, "", "2E CD AB 12 EE",
+     "2E CD AB 12 EE", ""},
+    {"a low-high member at the top level", kSid2E + Default("v", "43981", "lh16", "1") + kEnd, "", "2E CD AB EE",
+     "2E CD AB EE", ""},
+    {"a low-high member alone at byte 1 of its structure", kSid2E + Refer("st", "L16AT1", "1") + kEnd, "",
+     "2E 00 CD AB EE", "2E 00 CD AB EE", ""},
+    {"a structure alone in its structure, of a low-high member alone", kSid2E + Refer("st", "NL16", "1") + kEnd, "",
+     "2E CD AB EE", "2E CD AB EE", ""},
+    {"a high-low 12-bit member alone in its structure", kSid2E + Refer("st", "H12", "1") + kEnd, "", "2E 0A BC EE",
+     "2E 0A BC EE", ""},
+    {"a BCD-P member alone in its structure keeps its coding", kSid2E + Refer("st", "BCD1", "1") + kEnd, "",
+     "2E 12 34 EE", "2E 12 34 EE", ""},
 
     // ---- STATIC-FIELD and DYNAMIC-LENGTH-FIELD -----------------------------------------------
     {"a static field of three items", kSid2E + Refer("f", "F3", "1") + kEnd, "",

@@ -1120,20 +1120,57 @@ const NanoXML* SwitchKeyDop(const NanoXML* switchKey)
     return reference != nullptr ? reference->GetLink() : nullptr;
 }
 
-// A coded key value clamped to what a value-table range holds.
-uint32_t ClampedKeyValue(double coded)
+// Whether the key's values are signed numbers, kept in its bits as two's
+// complement.
+bool IsSignedKey(const CParam& key)
 {
-    return coded <= 0 ? 0 : coded >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(coded);
+    const auto code = static_cast<ParamDataType>(key.dataTypeCode);
+    return key.isSigned || code == ParamDataType::Int8 || code == ParamDataType::Int16 ||
+           code == ParamDataType::Int32 || code == ParamDataType::Int64;
+}
+
+// A range that holds no key value: a case that no key selects.
+void NoKeyValues(uint32_t& start, uint32_t& end)
+{
+    start = 1;
+    end = 0;
+}
+
+// The coded key values from the internal value lowest to highest: the whole
+// numbers between them that the key's bits hold, a negative one of a signed
+// key as its two's complement. A small tolerance keeps a limit that a coded
+// value meets exactly from rounding past it. A range of a signed key from a
+// negative to a positive value is not one range of coded values: such a
+// case, like one of no value, is selected by no key value.
+void CodedKeyRange(const CParam& key, double lowest, double highest, uint32_t& start, uint32_t& end)
+{
+    const double tolerance = 1e-9;
+    const uint32_t bits = std::clamp<uint32_t>(key.bitLength, 1, 32);
+    const bool isSigned = IsSignedKey(key);
+    const double bottom = isSigned ? -std::ldexp(1.0, int(bits) - 1) : 0.0;
+    const double top = std::ldexp(1.0, isSigned ? int(bits) - 1 : int(bits)) - 1;
+    const double first = std::max(std::ceil(lowest - tolerance), bottom);
+    const double last = std::min(std::floor(highest + tolerance), top);
+    if (!(first <= last) || (first < 0 && last >= 0)) {
+        NoKeyValues(start, end);
+        return;
+    }
+    const uint64_t mask = LowBitsMask(bits);
+    start = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(first)) & mask);
+    end = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(last)) & mask);
 }
 
 // The coded range of the key values that a CASE selects. Its limits are
-// physical values of the key's data object: a text of the key's TEXTTABLE
-// stands for the coded values of its range, a number of a LINEAR method for
-// the coded values whose physical value lies between the limits; any other
-// limit is the coded value itself. The texts of limits of the table ("One",
-// "One - Two"); empty for limits of numbers.
-std::string CaseKeyRange(const NanoXML* caseElement, const CParam::VTabList& texts, const NanoXML* keyDop,
-                         uint32_t& start, uint32_t& end)
+// physical values of the key's data object, taken back through its method:
+// a text of the key's TEXTTABLE stands for the coded values of its range,
+// and a limit that is none of its texts for no value; a number of an
+// IDENTICAL, LINEAR or SCALE-LINEAR method for the coded values whose
+// physical value lies between the limits, and a limit that is no number or
+// lies in no scale for no value. Under a method that is not coded here, and
+// without a data object, a limit is the coded value itself. The texts of
+// limits of the table ("One", "One - Two"); empty for limits of numbers.
+std::string CaseKeyRange(const NanoXML* caseElement, const CParam& key, const CParam::VTabList& texts,
+                         const NanoXML* keyDop, uint32_t& start, uint32_t& end)
 {
     std::string lowerScratch;
     std::string upperScratch;
@@ -1142,41 +1179,39 @@ std::string CaseKeyRange(const NanoXML* caseElement, const CParam::VTabList& tex
     const std::string_view lower = TrimmedView(OdxTextView(lowerElement, lowerScratch));
     const std::string_view upper =
         upperElement != nullptr ? TrimmedView(OdxTextView(upperElement, upperScratch)) : lower;
-    const auto text = [&](std::string_view limit) -> const CVTabValue* {
-        for (const auto& entry : texts) {
-            if (entry->text == limit) {
-                return entry.get();
+    if (!texts.empty()) {
+        const auto text = [&](std::string_view limit) -> const CVTabValue* {
+            for (const auto& entry : texts) {
+                if (entry->text == limit) {
+                    return entry.get();
+                }
             }
+            return nullptr;
+        };
+        const CVTabValue* lowerText = text(lower);
+        const CVTabValue* upperText = text(upper);
+        if (lowerText == nullptr || upperText == nullptr) {
+            NoKeyValues(start, end);
+            return std::string();
         }
-        return nullptr;
-    };
-    const CVTabValue* lowerText = text(lower);
-    const CVTabValue* upperText = text(upper);
-    if (lowerText != nullptr || upperText != nullptr) {
-        start = lowerText != nullptr ? lowerText->rangeStart : ParseCUnsigned32InBase(lower, 10);
-        end = upperText != nullptr ? upperText->rangeEnd : ParseCUnsigned32InBase(upper, 10);
+        start = lowerText->rangeStart;
+        end = upperText->rangeEnd;
         return lower == upper ? std::string(lower) : std::string(lower) + " - " + std::string(upper);
     }
-    start = lowerElement != nullptr ? ParseCUnsigned32InBase(lower, 10) : 0;
-    end = upperElement != nullptr ? ParseCUnsigned32InBase(upper, 10) : start;
-    double factor = 1;
-    double divisor = 1;
-    double offset = 0;
+    double lowerInternal = 0;
+    double upperInternal = 0;
     std::string category;
-    double lowerPhysical = 0;
-    double upperPhysical = 0;
-    if (keyDop == nullptr || !ReadOdxLinearMethod(keyDop, factor, divisor, offset, category) ||
-        category != "LINEAR" || (factor == 1 && divisor == 1 && offset == 0) ||
-        !ParseFloating(lower, &lowerPhysical) || !ParseFloating(upper, &upperPhysical)) {
-        return std::string();
+    if (keyDop != nullptr && OdxInternalOfPhysical(keyDop, lower, lowerInternal, category) &&
+        OdxInternalOfPhysical(keyDop, upper, upperInternal, category)) {
+        CodedKeyRange(key, std::min(lowerInternal, upperInternal), std::max(lowerInternal, upperInternal), start,
+                      end);
+    } else if (keyDop != nullptr &&
+               (category == "IDENTICAL" || category == "LINEAR" || category == "SCALE-LINEAR")) {
+        NoKeyValues(start, end);
+    } else {
+        start = lowerElement != nullptr ? ParseCUnsigned32InBase(lower, 10) : 0;
+        end = upperElement != nullptr ? ParseCUnsigned32InBase(upper, 10) : start;
     }
-    // physical = coded * factor / divisor + offset; a small tolerance keeps
-    // a limit that a coded value meets exactly from rounding past it.
-    const double lowerCoded = (lowerPhysical - offset) * divisor / factor;
-    const double upperCoded = (upperPhysical - offset) * divisor / factor;
-    const double tolerance = 1e-9;
-    start = ClampedKeyValue(std::ceil(std::min(lowerCoded, upperCoded) - tolerance));
-    end = ClampedKeyValue(std::floor(std::max(lowerCoded, upperCoded) + tolerance));
     return std::string();
 }
 
@@ -1247,7 +1282,7 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
             uint32_t start = 0;
             uint32_t end = 0;
             // A case of the key's texts shows as its texts.
-            std::string caseName = CaseKeyRange(caseElement, texts, keyDop, start, end);
+            std::string caseName = CaseKeyRange(caseElement, *key, texts, keyDop, start, end);
             if (caseName.empty()) {
                 caseName = "Case " + std::to_string(number);
             }
@@ -1267,8 +1302,22 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
     }
     key->isKey = true;
     cases->isConditional = true;
-    key->SelectCase(0);
-    cases->SelectCase(0);
+    // The first case that a key value selects, as loaded; where no case
+    // can be selected, the key's value is 0.
+    size_t first = 0;
+    const auto& entries = key->GetVTab();
+    while (first < entries.size() && entries[first]->rangeStart > entries[first]->rangeEnd) {
+        ++first;
+    }
+    if (first < entries.size()) {
+        key->SelectCase(first);
+        cases->SelectCase(first);
+    } else {
+        if (!entries.empty()) {
+            key->valueStr = "0";
+        }
+        cases->SelectCase(0);
+    }
     const CParam* addedKey = AddChild(std::move(key));
     AddChild(std::move(cases));
     if (bitLength == 0) {

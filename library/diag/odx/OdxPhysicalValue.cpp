@@ -605,6 +605,31 @@ bool ReadOdxLinearMethod(const NanoXML* dop, double& factor, double& divisor, do
     return true;
 }
 
+bool OdxInternalOfPhysical(const NanoXML* dop, std::string_view physical, double& internal, std::string& category)
+{
+    const NanoXML* method = Child(dop, "COMPU-METHOD");
+    category = MethodCategory(method);
+    Number number;
+    if ((category != "IDENTICAL" && category != "LINEAR" && category != "SCALE-LINEAR") ||
+        !ParseNumber(physical, number)) {
+        return false;
+    }
+    if (category == "IDENTICAL") {
+        internal = number.real;
+        return true;
+    }
+    const NanoXML* scales = Child(Child(method, "COMPU-INTERNAL-TO-PHYS"), "COMPU-SCALES");
+    if (category == "SCALE-LINEAR") {
+        return scales != nullptr && InverseOfScales(scales, number.real, internal);
+    }
+    Linear linear;
+    if (!ReadLinear(Child(scales, "COMPU-SCALE"), linear)) {
+        return false;
+    }
+    internal = Inverse(linear, number.real);
+    return true;
+}
+
 bool CodeOdxPhysicalValue(const NanoXML* dop, std::string_view physical, std::string& coded, std::string& problem)
 {
     coded.clear();

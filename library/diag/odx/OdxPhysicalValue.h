@@ -29,3 +29,11 @@ bool CodeOdxCodedValue(const NanoXML* owner, std::string_view text, std::string&
 // factor and a denominator other than 0; false for any other, with category
 // set to its category.
 bool ReadOdxLinearMethod(const NanoXML* dop, double& factor, double& divisor, double& offset, std::string& category);
+
+// The internal value that physical, a number, stands for through the
+// "COMPU-METHOD" of dop, unrounded: the number itself for an IDENTICAL
+// method (or none), its inverse through a LINEAR method or through the
+// first COMPU-SCALE of a SCALE-LINEAR method whose limits hold it. category
+// is set to the method's category. False for any other method, and for a
+// value that is no number, has no inverse or lies in no scale.
+bool OdxInternalOfPhysical(const NanoXML* dop, std::string_view physical, double& internal, std::string& category);
