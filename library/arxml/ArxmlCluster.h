@@ -4,6 +4,8 @@
 
 #include "quarvel/IArxmlCluster.h"
 
+#include "netmodel/NetScheduleTable.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,18 +41,31 @@ struct ArxmlFrameData {
     std::vector<ArxmlPduPlacement> more;
 };
 
-// A frame that a triggering of the cluster sends without any PDU in it.
+// A frame that a triggering of the cluster sends without any PDU in it. A
+// LIN event-triggered frame is one: it carries the responses of its
+// associated frames (here the first PDU of each) and may name the schedule
+// table that resolves their collisions.
 struct ArxmlBareFrame {
     std::string name; // of the frame
     ArxmlFrameData data;
+    bool eventTriggered = false;
+    std::vector<const ArxmlPdu*> associated; // not owned
+    std::string collisionTable;              // its name; empty: none
 };
 
-// An entry of a LIN schedule table that sends a frame: the frame of its
-// triggering, the first PDU that frame carries (null when none) and the delay
-// in seconds, as AUTOSAR gives times.
+// An entry of a LIN schedule table and the delay after it in seconds, as
+// AUTOSAR gives times. An entry that sends a frame, or assigns one to a
+// slave, names it by its triggering: the triggering's frame, the first PDU
+// that frame carries (null when none) and the triggering's identifier. A
+// configuration entry names the ECU of its slave (empty when it names none)
+// and its values (see NetScheduleEntry).
 struct ArxmlScheduleEntry {
+    NetScheduleCommand command = NetScheduleCommand::Frame;
     std::string frame;
     const ArxmlPdu* pdu = nullptr; // not owned
+    uint32_t id = 0xFFFFFFFFu;
+    std::string node;
+    std::vector<uint32_t> values;
     double delaySeconds = 0;
 };
 

@@ -387,6 +387,29 @@ std::vector<ArxmlPduPlacement> CarriedPdus(ClusterRead& read, const NanoXML* fra
     return carried;
 }
 
+// What a LIN event-triggered frame gives: the first PDU of each associated
+// frame (those the file has) and the name of its collision-resolving table.
+void ReadEventTriggeredFrame(ClusterRead& read, const NanoXML* frame, ArxmlBareFrame& bare)
+{
+    static const std::string pduRefTag = "PDU-REF";
+    bare.eventTriggered = true;
+    if (const NanoXML* table = FirstChild(frame, "COLLISION-RESOLVING-SCHEDULE-REF")) {
+        const NanoXML* target = LinkTarget(table);
+        bare.collisionTable = target != nullptr ? ShortNameOf(target) : arxml::LastPathSegment(table->GetText());
+    }
+    const NanoXML* frames = FirstChild(frame, "LIN-UNCONDITIONAL-FRAME-REFS");
+    if (frames == nullptr) {
+        return;
+    }
+    for (const NanoXML* reference : frames->children) {
+        const NanoXML* associated = arxml::IsText(reference) ? nullptr : LinkTarget(reference);
+        const NanoXML* pduRef = associated != nullptr ? FindLevelByLevel(associated, pduRefTag) : nullptr;
+        if (const ArxmlPdu* pdu = pduRef != nullptr ? read.file.FindReferencedPdu(pduRef) : nullptr) {
+            bare.associated.push_back(pdu);
+        }
+    }
+}
+
 void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
 {
     uint32_t id = 0xFFFFFFFF;
@@ -395,16 +418,22 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
     bool extended = false;
     std::vector<ArxmlPduPlacement> carried;
     const std::string name = ShortNameOf(triggering);
-    // A frame that maps no PDU at all is still sent.
-    std::string bareFrame;
+    // A frame that maps no PDU at all is still sent; so is an event-triggered
+    // frame, which carries the PDUs of other frames.
+    ArxmlBareFrame bare;
     if (const NanoXML* frame = LinkTarget(FirstChild(triggering, "FRAME-REF"))) {
         if (const NanoXML* length = FirstChild(frame, "FRAME-LENGTH")) {
             frameLength = arxml::ParseUnsigned32(length->GetText());
         }
-        bool referencesPdu = false;
-        carried = CarriedPdus(read, frame, name, referencesPdu);
-        if (!referencesPdu) {
-            bareFrame = ShortNameOf(frame);
+        if (read.cluster.GetClusterType() == ArxmlClusterType::Lin && frame->name == "LIN-EVENT-TRIGGERED-FRAME") {
+            bare.name = ShortNameOf(frame);
+            ReadEventTriggeredFrame(read, frame, bare);
+        } else {
+            bool referencesPdu = false;
+            carried = CarriedPdus(read, frame, name, referencesPdu);
+            if (!referencesPdu) {
+                bare.name = ShortNameOf(frame);
+            }
         }
     }
     // The frame's PDUs are sent and received together.
@@ -419,14 +448,13 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
     }
     const bool canFd = rxBehavior == "CAN-FD" || txBehavior == "CAN-FD";
     if (carried.empty()) {
-        if (!bareFrame.empty()) {
-            ArxmlFrameData data;
-            data.id = id;
-            data.length = static_cast<uint16_t>(frameLength);
-            data.standardAddressing = standard;
-            data.extendedAddressing = extended;
-            data.canFd = canFd;
-            read.cluster.AddBareFrame({bareFrame, data});
+        if (!bare.name.empty()) {
+            bare.data.id = id;
+            bare.data.length = static_cast<uint16_t>(frameLength);
+            bare.data.standardAddressing = standard;
+            bare.data.extendedAddressing = extended;
+            bare.data.canFd = canFd;
+            read.cluster.AddBareFrame(std::move(bare));
         }
         return;
     }

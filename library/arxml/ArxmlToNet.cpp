@@ -85,6 +85,8 @@ struct ClusterNetwork {
     std::unordered_map<const IArxmlPdu*, std::vector<NetMessage*>> messages;
     std::unordered_map<const IArxmlPdu*, std::vector<NetMessage*>> carriers;
     std::unordered_set<std::string> names; // of the messages
+    // The message made of each frame sent without a PDU, by the frame's name.
+    std::unordered_map<std::string, NetMessage*> bareFrames;
 };
 
 std::unique_ptr<NetDataBase> ConvertCluster(const NetConfig& config, const IArxmlCluster& cluster)
@@ -359,9 +361,12 @@ void AppendEcuAttributes(NetAttributeList& attributes, const IArxmlEcu& ecu)
         attributes.Append("CAN FD tx bit rate switch", BoolToString(ecu.IsCanFdTxBitRateSwitch()));
         break;
     case ArxmlClusterType::Lin:
+        // In milliseconds, as the LDF reader gives them: the ARXML file's
+        // seconds would change unit on the way through a workspace file,
+        // which stores the network's LDF form.
         attributes.Append("Protocol version", ecu.GetLinProtocolVersion());
-        attributes.Append("Time base", FormatFloat(ecu.GetLinTimeBase()));
-        attributes.Append("Jitter", FormatFloat(ecu.GetLinTimeBaseJitter()));
+        attributes.Append("Time base", FormatDouble(NetSecondsToMilliseconds(ecu.GetLinTimeBase())));
+        attributes.Append("Jitter", FormatDouble(NetSecondsToMilliseconds(ecu.GetLinTimeBaseJitter())));
         if (const auto* own = dynamic_cast<const ArxmlEcu*>(&ecu)) {
             AppendLinSlaveAttributes(attributes, own->GetLinSlaveIdentity());
         }
@@ -450,27 +455,74 @@ void MarkCanFdBus(NetDataBase& database)
     }
 }
 
+// The message a schedule entry's triggering sends: among the messages of its
+// frame's PDU the one of the triggering's identifier (else the first), else
+// the message of a frame sent without a PDU, else the first message of the
+// frame's name; null when its frame made no message.
+const NetMessage* MessageOfEntry(const ClusterNetwork& network, const ArxmlScheduleEntry& entry)
+{
+    const auto found = entry.pdu != nullptr ? network.messages.find(entry.pdu) : network.messages.end();
+    if (found != network.messages.end() && !found->second.empty()) {
+        for (const NetMessage* message : found->second) {
+            if (message->GetId() == entry.id) {
+                return message;
+            }
+        }
+        return found->second.front();
+    }
+    const auto bare = network.bareFrames.find(entry.frame);
+    if (bare != network.bareFrames.end()) {
+        return bare->second;
+    }
+    return network.names.count(entry.frame) != 0 ? network.database->FindNetMessageByName(entry.frame.c_str())
+                                                  : nullptr;
+}
+
 // The cluster's LIN schedule tables: an entry sends the message made of its
-// frame's PDU, or the message made of a frame sent without a PDU. An entry
-// whose frame made no message is left out.
+// frame (or assigns it), or is a configuration request. An entry whose frame
+// made no message is left out.
 void AddScheduleTables(const ClusterNetwork& network, const ArxmlCluster& cluster)
 {
     for (const ArxmlScheduleTable& source : cluster.GetScheduleTables()) {
         NetScheduleTable table;
         table.name = source.name;
         for (const ArxmlScheduleEntry& entry : source.entries) {
-            const auto found = entry.pdu != nullptr ? network.messages.find(entry.pdu) : network.messages.end();
-            std::string message;
-            if (found != network.messages.end() && !found->second.empty()) {
-                message = found->second.front()->GetName();
-            } else if (network.names.count(entry.frame) != 0) {
-                message = entry.frame;
-            } else {
-                continue;
+            NetScheduleEntry converted;
+            converted.command = entry.command;
+            if (!entry.frame.empty()) {
+                converted.message = MessageOfEntry(network, entry);
+                if (converted.message == nullptr) {
+                    continue;
+                }
             }
-            table.entries.push_back({std::move(message), NetSecondsToMilliseconds(entry.delaySeconds)});
+            converted.node = entry.node;
+            converted.values = entry.values;
+            converted.delayMilliseconds = NetSecondsToMilliseconds(entry.delaySeconds);
+            table.entries.push_back(std::move(converted));
         }
         network.database->AddScheduleTable(std::move(table));
+    }
+}
+
+// The cluster's LIN event-triggered frames, each with the first message of
+// every associated frame's PDU.
+void AddEventTriggeredFrames(const ClusterNetwork& network, const ArxmlCluster& cluster)
+{
+    for (const ArxmlBareFrame& source : cluster.GetBareFrames()) {
+        const auto made = network.bareFrames.find(source.name);
+        if (!source.eventTriggered || made == network.bareFrames.end()) {
+            continue;
+        }
+        NetEventTriggeredFrame frame;
+        frame.frame = made->second;
+        frame.collisionTable = source.collisionTable;
+        for (const ArxmlPdu* pdu : source.associated) {
+            const auto found = network.messages.find(pdu);
+            if (found != network.messages.end() && !found->second.empty()) {
+                frame.associated.push_back(found->second.front());
+            }
+        }
+        network.database->AddEventTriggeredFrame(std::move(frame));
     }
 }
 
@@ -545,7 +597,8 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
         ClusterNetwork& network = networks[networkOfCluster[i]];
         for (const ArxmlBareFrame& frame : cluster.GetBareFrames()) {
             if (network.names.insert(frame.name).second) {
-                network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
+                network.bareFrames[frame.name] =
+                    network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
             }
         }
     }
@@ -560,6 +613,7 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
     }
     for (size_t i = 0; i < clusterCount; ++i) {
         AddScheduleTables(networks[networkOfCluster[i]], *file.GetArxmlCluster(i));
+        AddEventTriggeredFrames(networks[networkOfCluster[i]], *file.GetArxmlCluster(i));
     }
     return 0;
 }

@@ -556,8 +556,9 @@ TEST(QuarvelWorkspace, ArxmlSystemOfFourBuses)
         networks.push_back(std::string(restored.GetDataBase(i)->GetName()) + " " +
                            std::to_string(restored.GetDataBase(i)->GetMessageCount()));
     }
-    // LIN networks are read first.
-    EXPECT_EQ(networks, (std::vector<std::string>{"Lin 1", "Body 1"}));
+    // LIN networks are read first. The LIN PDU, sent in no frame, with no
+    // signal and no sender, is no frame of the LDF form the workspace holds.
+    EXPECT_EQ(networks, (std::vector<std::string>{"Lin 0", "Body 1"}));
 }
 
 TEST(QuarvelWorkspace, CanNetworkFromArxmlIsSavedAsDbc)

@@ -215,8 +215,10 @@ TEST(NetToLdf, TheFormatRowConvertsAndKeepsTheResult)
     EXPECT_EQ(first->GetUnconditionalFramesCount(), 1u);
 }
 
-// The diagnostic addresses an LDF file gives its nodes come back after the
-// way through the generic network (which keeps them as ECU attributes).
+// The diagnostic addresses an LDF file gives its slaves come back after the
+// way through the generic network (which keeps them as ECU attributes); a
+// slave without one gets the first NAD no slave holds, which its diagnostic
+// address then names too; the master has none.
 TEST(NetToLdf, DiagnosticAddressesSurviveTheGenericNetwork)
 {
     NetConfigLdfFile read;
@@ -231,13 +233,16 @@ TEST(NetToLdf, DiagnosticAddressesSurviveTheGenericNetwork)
     struct Expected {
         const char* node;
         uint32_t address;
+        bool asRead;
     };
-    for (const Expected& expected : {Expected{"M", 0xFFFFFFFFu}, Expected{"S1", 0x10}, Expected{"S2", 0x7F},
-             Expected{"S3", 0xFFFFFFFFu}}) {
+    for (const Expected& expected : {Expected{"M", 0xFFFFFFFFu, true}, Expected{"S1", 0x10, true},
+             Expected{"S2", 0x7F, true}, Expected{"S3", 0x01, false}}) {
         const LdfNode* node = converted->LookupNode(expected.node);
         ASSERT_NE(node, nullptr) << expected.node;
-        EXPECT_EQ(node->GetDiagnosticAddress(), read.LookupNode(expected.node)->GetDiagnosticAddress())
-            << expected.node;
+        if (expected.asRead) {
+            EXPECT_EQ(node->GetDiagnosticAddress(), read.LookupNode(expected.node)->GetDiagnosticAddress())
+                << expected.node;
+        }
         EXPECT_EQ(node->GetDiagnosticAddress(), expected.address) << expected.node;
     }
     EXPECT_EQ(converted->GetSlaveNodesCount(), 3u);
@@ -256,7 +261,8 @@ TEST(NetToLdf, DiagnosticAddressPropertyBeforeAttribute)
         {"attribute (LDF)", nullptr, "6", 6},
         {"both", "5", "6", 5},
         {"unreadable property", "x", "6", 6},
-        {"neither", nullptr, nullptr, 0xFFFFFFFFu},
+        // The slave's NAD, the first free one, made up.
+        {"neither", nullptr, nullptr, 1},
     };
     for (const Case& c : cases) {
         NetDataBase database(&Formats());
@@ -342,12 +348,15 @@ TEST(NetToLdf, SlavesOfALin2NetworkGetTheAttributesTheGrammarRequires)
     ASSERT_NE(second, nullptr);
     EXPECT_STREQ(second->GetLinProtocol(), "\"2.0\"") << "its own";
     EXPECT_EQ(second->GetConfiguredNad(), 1) << "the first NAD no slave has";
-    EXPECT_STREQ(file->GetLog(),
-        "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.\r\n"
-        "WARNING. The network gives slave S2 no NAD: configured_NAD 0x01 is written.\r\n"
-        "WARNING. The network gives slave S2 no product id: product_id 0x0000, 0x0000 is written.\r\n"
-        "WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, is "
-        "written.\r\n");
+    // What is made up is told by each save of the file, not at once.
+    EXPECT_STREQ(file->GetLog(), "");
+    EXPECT_EQ(file->GetSaveNotes(),
+        (std::vector<std::string>{
+            "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.",
+            "WARNING. The network gives slave S2 no NAD: configured_NAD 0x01 is written.",
+            "WARNING. The network gives slave S2 no product id: product_id 0x0000, 0x0000 is written.",
+            "WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, is "
+            "written."}));
     const std::string text = WriteLdfText(*file);
     EXPECT_NE(text.find(ldftest::Lines({"Node_attributes {", "\tS {", "\t\tLIN_protocol = \"2.1\";",
                   "\t\tconfigured_NAD=0x05;", "\t\tproduct_id=0x0000, 0x0000;", "\t}"})),
@@ -379,7 +388,9 @@ TEST(NetToLdf, FramesOfTheDiagnosticIdsWithoutSignalsAreTheDiagnosticFrames)
     addMessage("Request", 0x3C);
     addMessage("Response", 0x3D);
     addMessage("Again", 0x3C);
-    addMessage("Empty", 0x12);
+    NetMessage* empty = addMessage("Empty", 0x12);
+    network.slave->AddTxMessage(empty);
+    empty->SetSender(network.slave);
     auto file = network.Convert();
     EXPECT_EQ(file->GetDiagnosticFramesCount(), 2u) << "one of each";
     for (const char* name : {"MasterReq", "SlaveResp"}) {
@@ -393,7 +404,8 @@ TEST(NetToLdf, FramesOfTheDiagnosticIdsWithoutSignalsAreTheDiagnosticFrames)
     EXPECT_EQ(file->FindDiagnosticFrameByName("SlaveResp")->GetId(), 0x3D);
     EXPECT_EQ(file->GetDiagnosticSignalsCount(), 16u);
     EXPECT_EQ(file->LookupUnconditionalFrame(std::string_view("Request")), nullptr);
-    ASSERT_NE(file->LookupUnconditionalFrame(std::string_view("Empty")), nullptr) << "other frames stay";
+    ASSERT_NE(file->LookupUnconditionalFrame(std::string_view("Empty")), nullptr)
+        << "other frames stay, those without signals too when they have a publisher";
     EXPECT_NE(file->LookupUnconditionalFrame(std::string_view("F")), nullptr) << "one with signals stays too";
 }
 
