@@ -127,7 +127,8 @@ std::unique_ptr<Task> NewTask(std::unique_ptr<ScheduleTableCommand> command, dou
 {
     auto task = std::make_unique<Task>();
     task->SetCommand(std::move(command));
-    task->SetDelayMilliseconds(milliseconds);
+    // A delay of -0 is none: "0", not "-0", is written.
+    task->SetDelayMilliseconds(milliseconds == 0.0 ? 0.0 : milliseconds);
     // The 8-bit delay as the reader keeps the written one: its whole
     // milliseconds, cut to 8 bits.
     const double whole = std::isfinite(milliseconds) ? std::clamp(std::floor(milliseconds), 0.0, 4294967295.0) : 0.0;

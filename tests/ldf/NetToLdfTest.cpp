@@ -16,6 +16,7 @@
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetDataBase.h"
 #include "netmodel/NetFileFormats.h"
+#include "netmodel/NetScheduleTable.h"
 #include "quarvel/IFrameCommand.h"
 #include "quarvel/ILdfDiagnosticFrame.h"
 #include "quarvel/ILdfDiagnosticSignal.h"
@@ -29,6 +30,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -451,6 +453,150 @@ TEST(NetToLdf, ScheduleTableOfEveryFrameInTheSlotItNeeds)
     NetDataBase empty(&Formats());
     empty.SetProtocol(NetProtocol::Lin);
     EXPECT_EQ(ConvertNetToLdf(empty)->GetScheduleTablesCount(), 0u) << "no frame, no table";
+}
+
+// The entries of a table that the file holds as the LIN version has them,
+// and what is left out or made up, each with its save note.
+TEST(NetToLdf, ScheduleEntriesAsTheFileCanHoldThem)
+{
+    struct Case {
+        const char* name;
+        NetScheduleCommand command;
+        const char* node;
+        bool namesFrame;
+        std::vector<uint32_t> values;
+        double delay;
+        const char* line; // the entry's line in table T; null: left out
+        const char* note; // null: none
+    };
+    const Case cases[] = {
+        {"ConditionalChangeNAD of the slave", NetScheduleCommand::ConditionalChangeNad, "S", false, {1, 2, 3, 4, 6},
+            10, "\t\tConditionalChangeNAD {5, 1, 2, 3, 4, 6} delay 10 ms;", nullptr},
+        {"ConditionalChangeNAD of no slave", NetScheduleCommand::ConditionalChangeNad, "", false, {1, 2, 3, 4, 6}, 10,
+            "\t\tConditionalChangeNAD {127, 1, 2, 3, 4, 6} delay 10 ms;",
+            "WARNING. Schedule table T: its ConditionalChangeNAD entry names no slave: it is written for NAD 0x7F, "
+            "which addresses every slave."},
+        {"AssignFrameIdRange without PIDs", NetScheduleCommand::AssignFrameIdRange, "S", false, {3}, 10,
+            "\t\tAssignFrameIdRange {S, 3} delay 10 ms;", nullptr},
+        {"AssignFrameIdRange with four PIDs", NetScheduleCommand::AssignFrameIdRange, "S", false, {3, 4, 5, 6, 0}, 10,
+            "\t\tAssignFrameIdRange {S, 3, 4, 5, 6, 0} delay 10 ms;", nullptr},
+        {"AssignFrameIdRange with five PIDs", NetScheduleCommand::AssignFrameIdRange, "S", false, {0, 1, 2, 3, 4, 5},
+            10, nullptr,
+            "WARNING. Schedule table T: its AssignFrameIdRange entry gives 5 PIDs where AssignFrameIdRange takes 4: "
+            "it is left out."},
+        {"DataDump of a node that is none", NetScheduleCommand::DataDump, "X", false, {1, 2, 3, 4, 5}, 10, nullptr,
+            "WARNING. Schedule table T: its DataDump entry names no slave of the network: it is left out."},
+        {"DataDump of the master", NetScheduleCommand::DataDump, "M", false, {1, 2, 3, 4, 5}, 10, nullptr,
+            "WARNING. Schedule table T: its DataDump entry names no slave of the network: it is left out."},
+        {"AssignFrameId of the frame", NetScheduleCommand::AssignFrameId, "S", true, {}, 10,
+            "\t\tAssignFrameId {S, F} delay 10 ms;", nullptr},
+        {"AssignFrameId of no frame", NetScheduleCommand::AssignFrameId, "S", false, {}, 10, nullptr,
+            "WARNING. Schedule table T: its AssignFrameId entry names no frame of the file: it is left out."},
+        {"SaveConfiguration, 1.25 ms after", NetScheduleCommand::SaveConfiguration, "S", false, {}, 1.25,
+            "\t\tSaveConfiguration {S} delay 1.25 ms;", nullptr},
+        {"SaveConfiguration, delay -0", NetScheduleCommand::SaveConfiguration, "S", false, {}, -0.0,
+            "\t\tSaveConfiguration {S} delay 0 ms;", nullptr},
+        {"frame, delay -1 ms", NetScheduleCommand::Frame, "", true, {}, -1, nullptr,
+            "WARNING. Schedule table T: the entry of frame F has the delay -1 ms, which is no delay: it is left "
+            "out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Network network;
+        network.database.Properties().Append("Protocol version", "2.1");
+        NetScheduleTable table;
+        table.name = "T";
+        table.entries.push_back({NetScheduleCommand::Frame, network.frame, "", {}, 5});
+        table.entries.push_back({c.command, c.namesFrame ? network.frame : nullptr, c.node, c.values, c.delay});
+        network.database.AddScheduleTable(std::move(table));
+        auto file = network.Convert();
+        const std::string text = WriteLdfText(*file);
+        const std::string head = "\r\n\tT {\r\n\t\tF delay 5 ms;\r\n";
+        EXPECT_NE(text.find(head + (c.line != nullptr ? std::string(c.line) + "\r\n" : "") + "\t}\r\n"),
+                  std::string::npos)
+            << text;
+        std::vector<std::string> notes;
+        for (const std::string& note : file->GetSaveNotes()) {
+            if (note.find("Schedule table") != std::string::npos) {
+                notes.push_back(note);
+            }
+        }
+        EXPECT_EQ(notes, c.note != nullptr ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+    }
+}
+
+// A LIN 2.1 event-triggered frame needs its collision-resolving table: one
+// whose table keeps no entry (it sends only a frame that is left out) is
+// left out, and so is the table that sends it, which then keeps none.
+TEST(NetToLdf, EventTriggeredFrameGoesWithItsCollisionTable)
+{
+    Network network;
+    network.database.Properties().Append("Protocol version", "2.1");
+    const auto addMessage = [&network](const char* name, uint64_t id) {
+        auto message = std::make_unique<NetMessage>();
+        message->SetName(name);
+        message->SetId(id);
+        message->SetSize(2);
+        return network.database.AddMessage(std::move(message));
+    };
+    const NetMessage* event = addMessage("E", 0x3A);
+    const NetMessage* bare = addMessage("X", 0x20);
+    network.database.AddEventTriggeredFrame({event, {network.frame}, "Col"});
+    network.database.AddScheduleTable({"Col", {{NetScheduleCommand::Frame, bare, "", {}, 10}}});
+    network.database.AddScheduleTable({"Main", {{NetScheduleCommand::Frame, event, "", {}, 10}}});
+    auto file = network.Convert();
+    EXPECT_EQ(file->GetEventTriggeredFramesCount(), 0u);
+    ASSERT_EQ(file->GetScheduleTablesCount(), 1u);
+    EXPECT_STREQ(file->GetScheduleTable(0)->GetName(), "Normal_Schedule");
+    EXPECT_EQ(file->GetSaveNotes(),
+        (std::vector<std::string>{
+            "WARNING. Frame X has neither signals nor publisher: it is left out, with its schedule entries.",
+            "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.",
+            "WARNING. Event-triggered frame E names the collision-resolving schedule table Col, which the file has "
+            "not: it is left out.",
+            "WARNING. Schedule table Col has no entry left: it is left out.",
+            "WARNING. Schedule table Main sends E, which is no frame of the file: the entry is left out.",
+            "WARNING. Schedule table Main has no entry left: it is left out.",
+            "WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, is "
+            "written."}));
+
+    // With a frame in its table, both are written; the table named by name.
+    network.database.AddScheduleTable({"Col", {{NetScheduleCommand::Frame, network.frame, "", {}, 10}}});
+    auto second = network.Convert();
+    ASSERT_EQ(second->GetEventTriggeredFramesCount(), 1u);
+    EXPECT_NE(WriteLdfText(*second).find("\r\nEvent_triggered_frames {\r\n\tE: Col, 0x3A, F;\r\n}\r\n"),
+              std::string::npos)
+        << WriteLdfText(*second);
+}
+
+// A signal of one name in two frames is one signal when size and sender are
+// the same (each frame carries it at its own offset), else a signal of its
+// own name.
+TEST(NetToLdf, SignalsOfOneNameInTwoFrames)
+{
+    for (const bool sameSize : {true, false}) {
+        SCOPED_TRACE(sameSize ? "same size" : "another size");
+        Network network;
+        auto message = std::make_unique<NetMessage>();
+        message->SetName("G");
+        message->SetId(0x11);
+        message->SetSize(2);
+        NetMessage* second = network.database.AddMessage(std::move(message));
+        NetSignal* again = network.AddSignal("A");
+        again->SetStartBit(8);
+        again->SetBitSize(sameSize ? 8 : 4);
+        second->AddSignal(again);
+        again->SetMessage(second);
+        network.slave->AddTxMessage(second);
+        second->SetSender(network.slave);
+        network.master->AddRxMessage(second);
+        auto file = network.Convert();
+        const std::string text = WriteLdfText(*file);
+        const std::string carried = sameSize ? "\tG: 17, S, 2 {\r\n\t\tA, 8;\r\n\t}" : "\tG: 17, S, 2 {\r\n\t\tA_2, 8;\r\n\t}";
+        EXPECT_NE(text.find(carried), std::string::npos) << text;
+        EXPECT_NE(text.find("\r\n\tA: 8, 0, S, M;\r\n"), std::string::npos) << "subscribed once\n" << text;
+        EXPECT_EQ(file->GetStandardSignalsCount(), sameSize ? 3u : 4u);
+    }
 }
 
 } // namespace
