@@ -26,10 +26,18 @@ struct ArxmlPduPlacement {
     bool placed = true;
 };
 
+// The ECUs whose frame ports on a LIN frame triggering send and receive its
+// frame. Kept for LIN clusters, where each triggering is a frame of its own,
+// published by its own sender.
+struct ArxmlFramePorts {
+    std::vector<const IArxmlEcu*> senders;   // not owned
+    std::vector<const IArxmlEcu*> receivers; // not owned
+};
+
 // What one frame triggering of a cluster gives a PDU it carries: its own
-// identifier, length, addressing and CAN FD flag. The PDU is the first one
-// its frame maps; the frame's further PDUs, which share its message, stand
-// in more.
+// identifier, length, addressing and CAN FD flag (on a LIN cluster also its
+// ports). The PDU is the first one its frame maps; the frame's further PDUs,
+// which share its message, stand in more.
 struct ArxmlFrameData {
     uint32_t id = 0xFFFFFFFFu;
     uint16_t length = 0;
@@ -39,12 +47,13 @@ struct ArxmlFrameData {
     uint16_t offsetBits = 0;
     bool placed = true;
     std::vector<ArxmlPduPlacement> more;
+    ArxmlFramePorts ports;
 };
 
-// A frame that a triggering of the cluster sends without any PDU in it. A
-// LIN event-triggered frame is one: it carries the responses of its
-// associated frames (here the first PDU of each) and may name the schedule
-// table that resolves their collisions.
+// A frame that a triggering of the cluster sends without any PDU in it, with
+// the ports of its triggering in data. A LIN event-triggered frame is one:
+// it carries the responses of its associated frames (here the first PDU of
+// each) and may name the schedule table that resolves their collisions.
 struct ArxmlBareFrame {
     std::string name; // of the frame
     ArxmlFrameData data;
@@ -125,6 +134,9 @@ public:
     // Where the last recorded frame of the PDU places it and the frame's
     // further PDUs; nothing for a PDU without frame data.
     void SetPlacements(const ArxmlPdu* pdu, const ArxmlPduPlacement& own, std::vector<ArxmlPduPlacement> more);
+    // The ports of the last recorded frame of the PDU; nothing for a PDU
+    // without frame data.
+    void SetFramePorts(const ArxmlPdu* pdu, ArxmlFramePorts ports);
     // True when a frame triggering of the cluster sends a frame, with or
     // without PDU.
     bool CarriesFrames() const { return !frames_.empty() || !bareFrames_.empty(); }

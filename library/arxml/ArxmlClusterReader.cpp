@@ -263,13 +263,16 @@ void ReadChannelPdus(ClusterRead& read, const NanoXML* channel)
 
 // Puts each PDU of the frame in the sent or received list of the ECU of
 // every frame port the triggering lists: PDU by PDU, each through the ports
-// in their order.
-void LinkFramePorts(const ClusterRead& read, const std::vector<ArxmlPduPlacement>& carried,
-                    const NanoXML* triggering)
+// in their order. On a LIN cluster, the ECUs of the ports, also of a frame
+// without PDU.
+ArxmlFramePorts LinkFramePorts(const ClusterRead& read, const std::vector<ArxmlPduPlacement>& carried,
+                               const NanoXML* triggering)
 {
+    ArxmlFramePorts ports;
+    const bool lin = read.cluster.GetClusterType() == ArxmlClusterType::Lin;
     const NanoXML* portRefs = FirstChild(triggering, "FRAME-PORT-REFS");
-    if (portRefs == nullptr || carried.empty()) {
-        return;
+    if (portRefs == nullptr || (carried.empty() && !lin)) {
+        return ports;
     }
     // The ECU of each port and whether it sends (true) or receives.
     std::vector<std::pair<ArxmlEcu*, bool>> ends;
@@ -294,6 +297,12 @@ void LinkFramePorts(const ClusterRead& read, const std::vector<ArxmlPduPlacement
             sends ? ecu->AddTxPdu(pdu) : ecu->AddRxPdu(pdu);
         }
     }
+    if (lin) {
+        for (const auto& [ecu, sends] : ends) {
+            (sends ? ports.senders : ports.receivers).push_back(ecu);
+        }
+    }
+    return ports;
 }
 
 // The cluster's PDU that a PDU-REF of a frame names, found by its path; null,
@@ -437,7 +446,7 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
         }
     }
     // The frame's PDUs are sent and received together.
-    LinkFramePorts(read, carried, triggering);
+    ArxmlFramePorts ports = LinkFramePorts(read, carried, triggering);
     const std::string mode = arxml::TextOf(FirstChild(triggering, "CAN-ADDRESSING-MODE"));
     standard = mode == "STANDARD";
     extended = mode == "EXTENDED";
@@ -454,6 +463,7 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
             bare.data.standardAddressing = standard;
             bare.data.extendedAddressing = extended;
             bare.data.canFd = canFd;
+            bare.data.ports = std::move(ports);
             read.cluster.AddBareFrame(std::move(bare));
         }
         return;
@@ -477,6 +487,9 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
     // cluster keeps those of each of its own, one message each in the
     // network made of it.
     read.cluster.AddFrameData(pdu, id, static_cast<uint16_t>(frameLength), standard, extended, canFd);
+    if (!ports.senders.empty() || !ports.receivers.empty()) {
+        read.cluster.SetFramePorts(pdu, std::move(ports));
+    }
     const ArxmlPduPlacement& own = carried.front();
     if (carried.size() > 1 || own.offsetBits != 0 || !own.placed) {
         read.cluster.SetPlacements(pdu, own, std::vector<ArxmlPduPlacement>(carried.begin() + 1, carried.end()));

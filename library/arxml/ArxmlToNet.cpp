@@ -15,6 +15,7 @@
 #include "quarvel/IArxmlSignal.h"
 #include "util/TextUtil.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,9 +86,32 @@ struct ClusterNetwork {
     std::unordered_map<const IArxmlPdu*, std::vector<NetMessage*>> messages;
     std::unordered_map<const IArxmlPdu*, std::vector<NetMessage*>> carriers;
     std::unordered_set<std::string> names; // of the messages
-    // The message made of each frame sent without a PDU, by the frame's name.
+    // The message made of each frame sent without a PDU, by the frame's name
+    // and in the order they were made.
     std::unordered_map<std::string, NetMessage*> bareFrames;
+    std::vector<NetMessage*> bareMessages;
+    // The ports of the LIN frame triggering each message was made of, where
+    // they name any ECU.
+    std::unordered_map<const NetMessage*, const ArxmlFramePorts*> ports;
 };
+
+bool HasPorts(const ArxmlFramePorts& ports)
+{
+    return !ports.senders.empty() || !ports.receivers.empty();
+}
+
+// False when the ports of the message's LIN frame triggering name who sends
+// (or receives) it and the ECU is not one of them: each triggering is a
+// frame of its own, with its own publisher.
+bool PortsAllow(const ClusterNetwork& network, const NetMessage* message, const IArxmlEcu* ecu, bool sends)
+{
+    const auto found = network.ports.find(message);
+    if (found == network.ports.end()) {
+        return true;
+    }
+    const std::vector<const IArxmlEcu*>& ends = sends ? found->second->senders : found->second->receivers;
+    return ends.empty() || std::find(ends.begin(), ends.end(), ecu) != ends.end();
+}
 
 std::unique_ptr<NetDataBase> ConvertCluster(const NetConfig& config, const IArxmlCluster& cluster)
 {
@@ -304,6 +328,9 @@ void AddMessage(ClusterNetwork& network, const ArxmlPdu& pdu, const ArxmlFrameDa
         }
     }
     NetMessage* added = database.AddMessage(std::move(message));
+    if (HasPorts(frame.ports)) {
+        network.ports[added] = &frame.ports;
+    }
     network.messages[&pdu].push_back(added);
     network.names.insert(added->GetName());
     AddCarrier(network, pdu, added, true);
@@ -414,19 +441,35 @@ void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
     std::vector<NetMessage*> sent;
     for (size_t i = 0; i < source.GetTxPduCount(); ++i) {
         ForEachMessageOf(network, source.GetTxPdu(i), [&](NetMessage* message) {
-            if (linked.insert(message).second) {
+            if (PortsAllow(network, message, &source, true) && linked.insert(message).second) {
                 sent.push_back(message);
                 message->SetSender(ecu);
             }
         });
     }
+    // A LIN frame sent without a PDU, by its triggering's ports.
+    const auto linkBare = [&](bool sends, const auto& link) {
+        for (NetMessage* message : network.bareMessages) {
+            const auto found = network.ports.find(message);
+            const std::vector<const IArxmlEcu*>* ends =
+                found != network.ports.end() ? (sends ? &found->second->senders : &found->second->receivers) : nullptr;
+            if (ends != nullptr && std::find(ends->begin(), ends->end(), &source) != ends->end() &&
+                linked.insert(message).second) {
+                link(message);
+            }
+        }
+    };
+    linkBare(true, [&](NetMessage* message) {
+        sent.push_back(message);
+        message->SetSender(ecu);
+    });
     ecu->AddTxMessages(std::move(sent));
     linked.clear();
     std::vector<NetMessage*> receivedMessages;
     std::vector<NetSignal*> received;
     for (size_t i = 0; i < source.GetRxPduCount(); ++i) {
         ForEachMessageOf(network, source.GetRxPdu(i), [&](NetMessage* message) {
-            if (!linked.insert(message).second) {
+            if (!PortsAllow(network, message, &source, false) || !linked.insert(message).second) {
                 return;
             }
             receivedMessages.push_back(message);
@@ -437,6 +480,10 @@ void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
             }
         });
     }
+    linkBare(false, [&](NetMessage* message) {
+        receivedMessages.push_back(message);
+        message->AddReceiver(ecu);
+    });
     ecu->AddRxMessages(std::move(receivedMessages));
     ecu->AddRxSignals(std::move(received));
 }
@@ -597,8 +644,13 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
         ClusterNetwork& network = networks[networkOfCluster[i]];
         for (const ArxmlBareFrame& frame : cluster.GetBareFrames()) {
             if (network.names.insert(frame.name).second) {
-                network.bareFrames[frame.name] =
+                NetMessage* message =
                     network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
+                network.bareFrames[frame.name] = message;
+                network.bareMessages.push_back(message);
+                if (HasPorts(frame.data.ports)) {
+                    network.ports[message] = &frame.data.ports;
+                }
             }
         }
     }

@@ -175,6 +175,18 @@ std::vector<FormCase> FormCases()
             "frame PduL 17 E2: SigL@0\n"
             "frame PduL_2 18 E2: SigL@0\n"
             "table Main: PduL 10; PduL_2 10"},
+        // Each frame is published by the sender its triggering names; the
+        // signal, of two publishers, is two signals.
+        {"frame triggered twice, by two slaves", TwiceTriggered(true),
+            "WARNING. The network gives a second signal of another size or sender the name SigL: SigL_2 is "
+            "written.\r\n"
+            "WARNING. The network gives a second frame the name PduL (id 0x12): PduL_2 is written.\r\n",
+            "master M 5 ms 0.1 ms\n"
+            "slave E2 NAD 2 initial 2 product 1,2,0\n"
+            "slave E3 NAD 3 initial 3 product 1,3,0\n"
+            "frame PduL 17 E2: SigL@0\n"
+            "frame PduL_2 18 E3: SigL_2@0\n"
+            "table Main: PduL 10; PduL_2 10"},
         {"event-triggered frame, LIN 2.1", EventTriggered("2.1", true),
             "WARNING. Frame FX has neither signals nor publisher: it is left out, with its schedule entries.\r\n"
             "WARNING. Schedule table Bare has no entry left: it is left out.\r\n",

@@ -190,20 +190,27 @@ inline std::string Text(const LinSystem& system)
 }
 
 // The slave E2 sends the PDU PduL (the 8-bit signal SigL) in the frame FL,
-// which two triggerings send: T1 with id 0x11 and T2 with id 0x12; the
-// master M receives it. The table Main sends T1, then T2, 10 ms each.
-inline std::string TwiceTriggered()
+// which two triggerings send: T1 with id 0x11 and T2 with id 0x12, the
+// latter by the slave E3 when bySecondSlave; the master M receives both. The
+// table Main sends T1, then T2, 10 ms each.
+inline std::string TwiceTriggered(bool bySecondSlave = false)
 {
     LinSystem system;
     system.ecus = {Master("M", "2.1", {{"In1", "IN"}, {"In2", "IN"}}),
                    Slave("E2", "<CONFIGURED-NAD>2</CONFIGURED-NAD>" + ProductId("1", "2"),
-                         {{"Out1", "OUT"}, {"Out2", "OUT"}})};
+                         bySecondSlave ? PortSpecs{{"Out1", "OUT"}} : PortSpecs{{"Out1", "OUT"}, {"Out2", "OUT"}})};
+    if (bySecondSlave) {
+        system.ecus.push_back(
+            Slave("E3", "<CONFIGURED-NAD>3</CONFIGURED-NAD>" + ProductId("1", "3"), {{"Out2", "OUT"}}));
+    }
     system.signals = Signal("SigL", "8");
     system.pdus = Pdu("PduL", "1", "SigL");
     system.triggeredPdus = {"PduL"};
     system.frames = Frame("FL", "1", "PduL");
-    system.triggerings = Triggering("T1", "LIN-UNCONDITIONAL-FRAME", "FL", "17", {"E2/Conn/Out1", "M/Conn/In1"}) +
-                         Triggering("T2", "LIN-UNCONDITIONAL-FRAME", "FL", "18", {"E2/Conn/Out2", "M/Conn/In2"});
+    system.triggerings =
+        Triggering("T1", "LIN-UNCONDITIONAL-FRAME", "FL", "17", {"E2/Conn/Out1", "M/Conn/In1"}) +
+        Triggering("T2", "LIN-UNCONDITIONAL-FRAME", "FL", "18",
+                   {bySecondSlave ? "E3/Conn/Out2" : "E2/Conn/Out2", "M/Conn/In2"});
     system.tables = ScheduleTable("Main", Send("0.01", "1", "T1") + Send("0.01", "2", "T2"));
     return Text(system);
 }
