@@ -449,6 +449,9 @@ void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
     }
     // A LIN frame sent without a PDU, by its triggering's ports.
     const auto linkBare = [&](bool sends, const auto& link) {
+        if (network.ports.empty()) {
+            return;
+        }
         for (NetMessage* message : network.bareMessages) {
             const auto found = network.ports.find(message);
             const std::vector<const IArxmlEcu*>* ends =
