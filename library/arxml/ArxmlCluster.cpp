@@ -112,6 +112,14 @@ void ArxmlCluster::SetPlacements(const ArxmlPdu* pdu, const ArxmlPduPlacement& o
     last.more = std::move(more);
 }
 
+void ArxmlCluster::SetFramePorts(const ArxmlPdu* pdu, ArxmlFramePorts ports)
+{
+    const auto found = frames_.find(pdu);
+    if (found != frames_.end() && !found->second.empty()) {
+        found->second.back().ports = std::move(ports);
+    }
+}
+
 std::unordered_set<const ArxmlPdu*> ArxmlCluster::CarriedInside(Containers containers) const
 {
     const auto opens = [containers](const ArxmlPdu& pdu) {

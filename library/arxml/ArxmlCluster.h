@@ -4,6 +4,8 @@
 
 #include "quarvel/IArxmlCluster.h"
 
+#include "netmodel/NetScheduleTable.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,10 +26,18 @@ struct ArxmlPduPlacement {
     bool placed = true;
 };
 
+// The ECUs whose frame ports on a LIN frame triggering send and receive its
+// frame. Kept for LIN clusters, where each triggering is a frame of its own,
+// published by its own sender.
+struct ArxmlFramePorts {
+    std::vector<const IArxmlEcu*> senders;   // not owned
+    std::vector<const IArxmlEcu*> receivers; // not owned
+};
+
 // What one frame triggering of a cluster gives a PDU it carries: its own
-// identifier, length, addressing and CAN FD flag. The PDU is the first one
-// its frame maps; the frame's further PDUs, which share its message, stand
-// in more.
+// identifier, length, addressing and CAN FD flag (on a LIN cluster also its
+// ports). The PDU is the first one its frame maps; the frame's further PDUs,
+// which share its message, stand in more.
 struct ArxmlFrameData {
     uint32_t id = 0xFFFFFFFFu;
     uint16_t length = 0;
@@ -37,20 +47,34 @@ struct ArxmlFrameData {
     uint16_t offsetBits = 0;
     bool placed = true;
     std::vector<ArxmlPduPlacement> more;
+    ArxmlFramePorts ports;
 };
 
-// A frame that a triggering of the cluster sends without any PDU in it.
+// A frame that a triggering of the cluster sends without any PDU in it, with
+// the ports of its triggering in data. A LIN event-triggered frame is one:
+// it carries the responses of its associated frames (here the first PDU of
+// each) and may name the schedule table that resolves their collisions.
 struct ArxmlBareFrame {
     std::string name; // of the frame
     ArxmlFrameData data;
+    bool eventTriggered = false;
+    std::vector<const ArxmlPdu*> associated; // not owned
+    std::string collisionTable;              // its name; empty: none
 };
 
-// An entry of a LIN schedule table that sends a frame: the frame of its
-// triggering, the first PDU that frame carries (null when none) and the delay
-// in seconds, as AUTOSAR gives times.
+// An entry of a LIN schedule table and the delay after it in seconds, as
+// AUTOSAR gives times. An entry that sends a frame, or assigns one to a
+// slave, names it by its triggering: the triggering's frame, the first PDU
+// that frame carries (null when none) and the triggering's identifier. A
+// configuration entry names the ECU of its slave (empty when it names none)
+// and its values (see NetScheduleEntry).
 struct ArxmlScheduleEntry {
+    NetScheduleCommand command = NetScheduleCommand::Frame;
     std::string frame;
     const ArxmlPdu* pdu = nullptr; // not owned
+    uint32_t id = 0xFFFFFFFFu;
+    std::string node;
+    std::vector<uint32_t> values;
     double delaySeconds = 0;
 };
 
@@ -110,6 +134,9 @@ public:
     // Where the last recorded frame of the PDU places it and the frame's
     // further PDUs; nothing for a PDU without frame data.
     void SetPlacements(const ArxmlPdu* pdu, const ArxmlPduPlacement& own, std::vector<ArxmlPduPlacement> more);
+    // The ports of the last recorded frame of the PDU; nothing for a PDU
+    // without frame data.
+    void SetFramePorts(const ArxmlPdu* pdu, ArxmlFramePorts ports);
     // True when a frame triggering of the cluster sends a frame, with or
     // without PDU.
     bool CarriesFrames() const { return !frames_.empty() || !bareFrames_.empty(); }

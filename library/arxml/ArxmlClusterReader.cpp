@@ -263,13 +263,16 @@ void ReadChannelPdus(ClusterRead& read, const NanoXML* channel)
 
 // Puts each PDU of the frame in the sent or received list of the ECU of
 // every frame port the triggering lists: PDU by PDU, each through the ports
-// in their order.
-void LinkFramePorts(const ClusterRead& read, const std::vector<ArxmlPduPlacement>& carried,
-                    const NanoXML* triggering)
+// in their order. On a LIN cluster, the ECUs of the ports, also of a frame
+// without PDU.
+ArxmlFramePorts LinkFramePorts(const ClusterRead& read, const std::vector<ArxmlPduPlacement>& carried,
+                               const NanoXML* triggering)
 {
+    ArxmlFramePorts ports;
+    const bool lin = read.cluster.GetClusterType() == ArxmlClusterType::Lin;
     const NanoXML* portRefs = FirstChild(triggering, "FRAME-PORT-REFS");
-    if (portRefs == nullptr || carried.empty()) {
-        return;
+    if (portRefs == nullptr || (carried.empty() && !lin)) {
+        return ports;
     }
     // The ECU of each port and whether it sends (true) or receives.
     std::vector<std::pair<ArxmlEcu*, bool>> ends;
@@ -294,6 +297,12 @@ void LinkFramePorts(const ClusterRead& read, const std::vector<ArxmlPduPlacement
             sends ? ecu->AddTxPdu(pdu) : ecu->AddRxPdu(pdu);
         }
     }
+    if (lin) {
+        for (const auto& [ecu, sends] : ends) {
+            (sends ? ports.senders : ports.receivers).push_back(ecu);
+        }
+    }
+    return ports;
 }
 
 // The cluster's PDU that a PDU-REF of a frame names, found by its path; null,
@@ -387,6 +396,29 @@ std::vector<ArxmlPduPlacement> CarriedPdus(ClusterRead& read, const NanoXML* fra
     return carried;
 }
 
+// What a LIN event-triggered frame gives: the first PDU of each associated
+// frame (those the file has) and the name of its collision-resolving table.
+void ReadEventTriggeredFrame(ClusterRead& read, const NanoXML* frame, ArxmlBareFrame& bare)
+{
+    static const std::string pduRefTag = "PDU-REF";
+    bare.eventTriggered = true;
+    if (const NanoXML* table = FirstChild(frame, "COLLISION-RESOLVING-SCHEDULE-REF")) {
+        const NanoXML* target = LinkTarget(table);
+        bare.collisionTable = target != nullptr ? ShortNameOf(target) : arxml::LastPathSegment(table->GetText());
+    }
+    const NanoXML* frames = FirstChild(frame, "LIN-UNCONDITIONAL-FRAME-REFS");
+    if (frames == nullptr) {
+        return;
+    }
+    for (const NanoXML* reference : frames->children) {
+        const NanoXML* associated = arxml::IsText(reference) ? nullptr : LinkTarget(reference);
+        const NanoXML* pduRef = associated != nullptr ? FindLevelByLevel(associated, pduRefTag) : nullptr;
+        if (const ArxmlPdu* pdu = pduRef != nullptr ? read.file.FindReferencedPdu(pduRef) : nullptr) {
+            bare.associated.push_back(pdu);
+        }
+    }
+}
+
 void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
 {
     uint32_t id = 0xFFFFFFFF;
@@ -395,20 +427,26 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
     bool extended = false;
     std::vector<ArxmlPduPlacement> carried;
     const std::string name = ShortNameOf(triggering);
-    // A frame that maps no PDU at all is still sent.
-    std::string bareFrame;
+    // A frame that maps no PDU at all is still sent; so is an event-triggered
+    // frame, which carries the PDUs of other frames.
+    ArxmlBareFrame bare;
     if (const NanoXML* frame = LinkTarget(FirstChild(triggering, "FRAME-REF"))) {
         if (const NanoXML* length = FirstChild(frame, "FRAME-LENGTH")) {
             frameLength = arxml::ParseUnsigned32(length->GetText());
         }
-        bool referencesPdu = false;
-        carried = CarriedPdus(read, frame, name, referencesPdu);
-        if (!referencesPdu) {
-            bareFrame = ShortNameOf(frame);
+        if (read.cluster.GetClusterType() == ArxmlClusterType::Lin && frame->name == "LIN-EVENT-TRIGGERED-FRAME") {
+            bare.name = ShortNameOf(frame);
+            ReadEventTriggeredFrame(read, frame, bare);
+        } else {
+            bool referencesPdu = false;
+            carried = CarriedPdus(read, frame, name, referencesPdu);
+            if (!referencesPdu) {
+                bare.name = ShortNameOf(frame);
+            }
         }
     }
     // The frame's PDUs are sent and received together.
-    LinkFramePorts(read, carried, triggering);
+    ArxmlFramePorts ports = LinkFramePorts(read, carried, triggering);
     const std::string mode = arxml::TextOf(FirstChild(triggering, "CAN-ADDRESSING-MODE"));
     standard = mode == "STANDARD";
     extended = mode == "EXTENDED";
@@ -419,14 +457,14 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
     }
     const bool canFd = rxBehavior == "CAN-FD" || txBehavior == "CAN-FD";
     if (carried.empty()) {
-        if (!bareFrame.empty()) {
-            ArxmlFrameData data;
-            data.id = id;
-            data.length = static_cast<uint16_t>(frameLength);
-            data.standardAddressing = standard;
-            data.extendedAddressing = extended;
-            data.canFd = canFd;
-            read.cluster.AddBareFrame({bareFrame, data});
+        if (!bare.name.empty()) {
+            bare.data.id = id;
+            bare.data.length = static_cast<uint16_t>(frameLength);
+            bare.data.standardAddressing = standard;
+            bare.data.extendedAddressing = extended;
+            bare.data.canFd = canFd;
+            bare.data.ports = std::move(ports);
+            read.cluster.AddBareFrame(std::move(bare));
         }
         return;
     }
@@ -449,6 +487,9 @@ void ReadFrameTriggering(ClusterRead& read, const NanoXML* triggering)
     // cluster keeps those of each of its own, one message each in the
     // network made of it.
     read.cluster.AddFrameData(pdu, id, static_cast<uint16_t>(frameLength), standard, extended, canFd);
+    if (!ports.senders.empty() || !ports.receivers.empty()) {
+        read.cluster.SetFramePorts(pdu, std::move(ports));
+    }
     const ArxmlPduPlacement& own = carried.front();
     if (carried.size() > 1 || own.offsetBits != 0 || !own.placed) {
         read.cluster.SetPlacements(pdu, own, std::vector<ArxmlPduPlacement>(carried.begin() + 1, carried.end()));

@@ -165,8 +165,9 @@ bool ReadLinMaster(NetConfigArxmlFile& file, ArxmlEcu* ecu, const NanoXML* contr
 }
 
 // The NADs and the product id of a LIN slave controller: the values of its
-// LIN-SLAVE-CONDITIONAL, else of the controller itself.
-void ReadLinSlave(ArxmlEcu& ecu, const NanoXML* controller)
+// LIN-SLAVE-CONDITIONAL, else of the controller itself. A value whose text
+// is no number (no digit first) is none, with a line.
+void ReadLinSlave(NetConfigArxmlFile& file, ArxmlEcu& ecu, const NanoXML* controller)
 {
     static const std::string slaveTag = "LIN-SLAVE-CONDITIONAL";
     static const std::pair<ArxmlLinSlaveIdentity::Value, std::string_view> kValues[] = {
@@ -181,10 +182,18 @@ void ReadLinSlave(ArxmlEcu& ecu, const NanoXML* controller)
         slave = controller;
     }
     for (const auto& [value, tag] : kValues) {
-        uint32_t number = 0;
-        if (ReadNumberOf(slave, tag, &number)) {
-            ecu.LinSlaveIdentity().Set(value, number);
+        const NanoXML* child = FirstChild(slave, tag);
+        if (child == nullptr) {
+            continue;
         }
+        const std::string text = child->GetText();
+        const size_t start = text.find_first_not_of(" \t\r\n");
+        if (start == std::string::npos || text[start] < '0' || text[start] > '9') {
+            file.AppendLog("Unknown value: " + text + " of " + std::string(tag) + " tag for ecu: " + ecu.GetName() +
+                           ".\r\n");
+            continue;
+        }
+        ecu.LinSlaveIdentity().Set(value, ParseCUnsigned32(text));
     }
 }
 
@@ -272,14 +281,14 @@ void ReadLinEcuR4(NetConfigArxmlFile& file, ArxmlEcu* ecu, const NanoXML* contro
     if (ReadLinMaster(file, ecu, controller)) {
         ecu->SetLinMaster();
     } else if (ecu != nullptr && controller != nullptr) {
-        ReadLinSlave(*ecu, controller);
+        ReadLinSlave(file, *ecu, controller);
     }
 }
 
 void ReadLinEcuR3(NetConfigArxmlFile& file, ArxmlEcu* ecu, const NanoXML* controller)
 {
     if (!ReadLinMaster(file, ecu, controller) && ecu != nullptr && controller != nullptr) {
-        ReadLinSlave(*ecu, controller);
+        ReadLinSlave(file, *ecu, controller);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "quarvel/IArxmlSignal.h"
 #include "util/TextUtil.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,7 +86,32 @@ struct ClusterNetwork {
     std::unordered_map<const IArxmlPdu*, std::vector<NetMessage*>> messages;
     std::unordered_map<const IArxmlPdu*, std::vector<NetMessage*>> carriers;
     std::unordered_set<std::string> names; // of the messages
+    // The message made of each frame sent without a PDU, by the frame's name
+    // and in the order they were made.
+    std::unordered_map<std::string, NetMessage*> bareFrames;
+    std::vector<NetMessage*> bareMessages;
+    // The ports of the LIN frame triggering each message was made of, where
+    // they name any ECU.
+    std::unordered_map<const NetMessage*, const ArxmlFramePorts*> ports;
 };
+
+bool HasPorts(const ArxmlFramePorts& ports)
+{
+    return !ports.senders.empty() || !ports.receivers.empty();
+}
+
+// False when the ports of the message's LIN frame triggering name who sends
+// (or receives) it and the ECU is not one of them: each triggering is a
+// frame of its own, with its own publisher.
+bool PortsAllow(const ClusterNetwork& network, const NetMessage* message, const IArxmlEcu* ecu, bool sends)
+{
+    const auto found = network.ports.find(message);
+    if (found == network.ports.end()) {
+        return true;
+    }
+    const std::vector<const IArxmlEcu*>& ends = sends ? found->second->senders : found->second->receivers;
+    return ends.empty() || std::find(ends.begin(), ends.end(), ecu) != ends.end();
+}
 
 std::unique_ptr<NetDataBase> ConvertCluster(const NetConfig& config, const IArxmlCluster& cluster)
 {
@@ -302,6 +328,9 @@ void AddMessage(ClusterNetwork& network, const ArxmlPdu& pdu, const ArxmlFrameDa
         }
     }
     NetMessage* added = database.AddMessage(std::move(message));
+    if (HasPorts(frame.ports)) {
+        network.ports[added] = &frame.ports;
+    }
     network.messages[&pdu].push_back(added);
     network.names.insert(added->GetName());
     AddCarrier(network, pdu, added, true);
@@ -359,9 +388,12 @@ void AppendEcuAttributes(NetAttributeList& attributes, const IArxmlEcu& ecu)
         attributes.Append("CAN FD tx bit rate switch", BoolToString(ecu.IsCanFdTxBitRateSwitch()));
         break;
     case ArxmlClusterType::Lin:
+        // In milliseconds, as the LDF reader gives them: the ARXML file's
+        // seconds would change unit on the way through a workspace file,
+        // which stores the network's LDF form.
         attributes.Append("Protocol version", ecu.GetLinProtocolVersion());
-        attributes.Append("Time base", FormatFloat(ecu.GetLinTimeBase()));
-        attributes.Append("Jitter", FormatFloat(ecu.GetLinTimeBaseJitter()));
+        attributes.Append("Time base", FormatDouble(NetSecondsToMilliseconds(ecu.GetLinTimeBase())));
+        attributes.Append("Jitter", FormatDouble(NetSecondsToMilliseconds(ecu.GetLinTimeBaseJitter())));
         if (const auto* own = dynamic_cast<const ArxmlEcu*>(&ecu)) {
             AppendLinSlaveAttributes(attributes, own->GetLinSlaveIdentity());
         }
@@ -409,19 +441,38 @@ void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
     std::vector<NetMessage*> sent;
     for (size_t i = 0; i < source.GetTxPduCount(); ++i) {
         ForEachMessageOf(network, source.GetTxPdu(i), [&](NetMessage* message) {
-            if (linked.insert(message).second) {
+            if (PortsAllow(network, message, &source, true) && linked.insert(message).second) {
                 sent.push_back(message);
                 message->SetSender(ecu);
             }
         });
     }
+    // A LIN frame sent without a PDU, by its triggering's ports.
+    const auto linkBare = [&](bool sends, const auto& link) {
+        if (network.ports.empty()) {
+            return;
+        }
+        for (NetMessage* message : network.bareMessages) {
+            const auto found = network.ports.find(message);
+            const std::vector<const IArxmlEcu*>* ends =
+                found != network.ports.end() ? (sends ? &found->second->senders : &found->second->receivers) : nullptr;
+            if (ends != nullptr && std::find(ends->begin(), ends->end(), &source) != ends->end() &&
+                linked.insert(message).second) {
+                link(message);
+            }
+        }
+    };
+    linkBare(true, [&](NetMessage* message) {
+        sent.push_back(message);
+        message->SetSender(ecu);
+    });
     ecu->AddTxMessages(std::move(sent));
     linked.clear();
     std::vector<NetMessage*> receivedMessages;
     std::vector<NetSignal*> received;
     for (size_t i = 0; i < source.GetRxPduCount(); ++i) {
         ForEachMessageOf(network, source.GetRxPdu(i), [&](NetMessage* message) {
-            if (!linked.insert(message).second) {
+            if (!PortsAllow(network, message, &source, false) || !linked.insert(message).second) {
                 return;
             }
             receivedMessages.push_back(message);
@@ -432,6 +483,10 @@ void AddEcu(ClusterNetwork& network, const IArxmlEcu& source)
             }
         });
     }
+    linkBare(false, [&](NetMessage* message) {
+        receivedMessages.push_back(message);
+        message->AddReceiver(ecu);
+    });
     ecu->AddRxMessages(std::move(receivedMessages));
     ecu->AddRxSignals(std::move(received));
 }
@@ -450,27 +505,74 @@ void MarkCanFdBus(NetDataBase& database)
     }
 }
 
+// The message a schedule entry's triggering sends: among the messages of its
+// frame's PDU the one of the triggering's identifier (else the first), else
+// the message of a frame sent without a PDU, else the first message of the
+// frame's name; null when its frame made no message.
+const NetMessage* MessageOfEntry(const ClusterNetwork& network, const ArxmlScheduleEntry& entry)
+{
+    const auto found = entry.pdu != nullptr ? network.messages.find(entry.pdu) : network.messages.end();
+    if (found != network.messages.end() && !found->second.empty()) {
+        for (const NetMessage* message : found->second) {
+            if (message->GetId() == entry.id) {
+                return message;
+            }
+        }
+        return found->second.front();
+    }
+    const auto bare = network.bareFrames.find(entry.frame);
+    if (bare != network.bareFrames.end()) {
+        return bare->second;
+    }
+    return network.names.count(entry.frame) != 0 ? network.database->FindNetMessageByName(entry.frame.c_str())
+                                                  : nullptr;
+}
+
 // The cluster's LIN schedule tables: an entry sends the message made of its
-// frame's PDU, or the message made of a frame sent without a PDU. An entry
-// whose frame made no message is left out.
+// frame (or assigns it), or is a configuration request. An entry whose frame
+// made no message is left out.
 void AddScheduleTables(const ClusterNetwork& network, const ArxmlCluster& cluster)
 {
     for (const ArxmlScheduleTable& source : cluster.GetScheduleTables()) {
         NetScheduleTable table;
         table.name = source.name;
         for (const ArxmlScheduleEntry& entry : source.entries) {
-            const auto found = entry.pdu != nullptr ? network.messages.find(entry.pdu) : network.messages.end();
-            std::string message;
-            if (found != network.messages.end() && !found->second.empty()) {
-                message = found->second.front()->GetName();
-            } else if (network.names.count(entry.frame) != 0) {
-                message = entry.frame;
-            } else {
-                continue;
+            NetScheduleEntry converted;
+            converted.command = entry.command;
+            if (!entry.frame.empty()) {
+                converted.message = MessageOfEntry(network, entry);
+                if (converted.message == nullptr) {
+                    continue;
+                }
             }
-            table.entries.push_back({std::move(message), NetSecondsToMilliseconds(entry.delaySeconds)});
+            converted.node = entry.node;
+            converted.values = entry.values;
+            converted.delayMilliseconds = NetSecondsToMilliseconds(entry.delaySeconds);
+            table.entries.push_back(std::move(converted));
         }
         network.database->AddScheduleTable(std::move(table));
+    }
+}
+
+// The cluster's LIN event-triggered frames, each with the first message of
+// every associated frame's PDU.
+void AddEventTriggeredFrames(const ClusterNetwork& network, const ArxmlCluster& cluster)
+{
+    for (const ArxmlBareFrame& source : cluster.GetBareFrames()) {
+        const auto made = network.bareFrames.find(source.name);
+        if (!source.eventTriggered || made == network.bareFrames.end()) {
+            continue;
+        }
+        NetEventTriggeredFrame frame;
+        frame.frame = made->second;
+        frame.collisionTable = source.collisionTable;
+        for (const ArxmlPdu* pdu : source.associated) {
+            const auto found = network.messages.find(pdu);
+            if (found != network.messages.end() && !found->second.empty()) {
+                frame.associated.push_back(found->second.front());
+            }
+        }
+        network.database->AddEventTriggeredFrame(std::move(frame));
     }
 }
 
@@ -545,7 +647,13 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
         ClusterNetwork& network = networks[networkOfCluster[i]];
         for (const ArxmlBareFrame& frame : cluster.GetBareFrames()) {
             if (network.names.insert(frame.name).second) {
-                network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
+                NetMessage* message =
+                    network.database->AddMessage(NewMessage(frame.name.c_str(), frame.data, cluster.GetClusterType()));
+                network.bareFrames[frame.name] = message;
+                network.bareMessages.push_back(message);
+                if (HasPorts(frame.data.ports)) {
+                    network.ports[message] = &frame.data.ports;
+                }
             }
         }
     }
@@ -560,6 +668,7 @@ uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file)
     }
     for (size_t i = 0; i < clusterCount; ++i) {
         AddScheduleTables(networks[networkOfCluster[i]], *file.GetArxmlCluster(i));
+        AddEventTriggeredFrames(networks[networkOfCluster[i]], *file.GetArxmlCluster(i));
     }
     return 0;
 }

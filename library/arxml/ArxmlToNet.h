@@ -19,8 +19,12 @@ class NetConfigArxmlFile;
 // PDU sends or receives the messages it travels in. On a CAN cluster that
 // sends frames, a PDU that no frame carries is no message. A signal's base
 // type gives its sign (signed for 2C, 1C and SM, unsigned for the other
-// integer codings) or its floating-point value type. Everything is copied,
-// so the file may go afterwards. Always 0.
+// integer codings) or its floating-point value type. A LIN master's time
+// base and jitter become attributes in milliseconds (the ECU keeps the
+// file's seconds); a LIN cluster's schedule tables and event-triggered
+// frames go with its network, naming the messages of their frames. A frame
+// sent without a PDU (an event-triggered frame is one) is a message without
+// signals. Everything is copied, so the file may go afterwards. Always 0.
 uint8_t ConvertArxmlToNet(NetConfig& config, const NetConfigArxmlFile& file);
 
 // The conversion of the format table: Ok after ConvertArxmlToNet, Failed for

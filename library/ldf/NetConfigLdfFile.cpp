@@ -95,6 +95,7 @@ void NetConfigLdfFile::Clear()
     signalRepresentations_.clear();
     networkName_.clear();
     comments_.clear();
+    saveNotes_.clear();
     protocolVersion_.clear();
     languageVersion_.clear();
     fileRevision_.clear();

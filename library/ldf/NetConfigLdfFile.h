@@ -283,6 +283,12 @@ public:
     void SetLanguageVersion(std::string version) { languageVersion_ = std::move(version); }
     void SetFileRevision(std::string revision) { fileRevision_ = std::move(revision); }
     void SetChannelName(std::string name) { channelName_ = std::move(name); }
+    // A line (without its line end) that every successful save appends to
+    // the log: what a conversion from another form made up or left out so
+    // that the file is valid LDF. Kept with the file, so that each save of it
+    // tells, however long ago the conversion ran.
+    void AddSaveNote(std::string line) { saveNotes_.push_back(std::move(line)); }
+    const std::vector<std::string>& GetSaveNotes() const { return saveNotes_; }
 
     // ---- State of a read, kept by the reader ----
     void AppendLog(std::string_view text) { log_.append(text); }
@@ -361,6 +367,7 @@ private:
     std::vector<LdfPendingSignal> pendingResponseErrorSignals_;
     std::vector<LdfPendingSignal> pendingFaultStateSignals_;
     std::vector<uint8_t> pendingDynamicFrames_;
+    std::vector<std::string> saveNotes_;
 
     // Indexes beside the lists (see LdfNameIndex.h); a look-up may rebuild one.
     mutable ldf::NameIndex<LdfSignal> signalsByName_;

@@ -93,6 +93,9 @@ bool NetConfigLdfFile::WriteFile(const wchar_t* path)
         log_ += "ERROR: LDF file not saved: " + textFile.GetError() + "\r\n";
         return false;
     }
+    for (const std::string& note : saveNotes_) {
+        log_ += note + "\r\n";
+    }
     return true;
 }
 

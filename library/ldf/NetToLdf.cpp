@@ -1,20 +1,18 @@
 #include "ldf/NetToLdf.h"
 
-#include "ldf/FrameCommand.h"
 #include "ldf/LdfDiagnosticFrame.h"
 #include "ldf/LdfDiagnosticSignal.h"
 #include "ldf/LdfLogicalValue.h"
 #include "ldf/LdfMasterNode.h"
 #include "ldf/LdfPhysicalValue.h"
-#include "ldf/LdfScheduleTable.h"
 #include "ldf/LdfSignalEncodingType.h"
 #include "ldf/LdfSignalRepresentation.h"
 #include "ldf/LdfSlaveNode.h"
 #include "ldf/LdfStandardSignal.h"
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
+#include "ldf/NetScheduleToLdf.h"
 #include "ldf/ProductId.h"
-#include "ldf/Task.h"
 #include "ldf/text/LdfPasses.h"
 #include "ldf/text/LdfWriter.h"
 #include "netmodel/NetDataBase.h"
@@ -30,6 +28,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -47,8 +47,10 @@ constexpr const char* kDefaultLinVersion = "2.1";
 // The identifiers of the master request and slave response frames.
 constexpr uint8_t kMasterRequestId = 0x3C;
 constexpr uint8_t kSlaveResponseId = 0x3D;
-// The speed of a LIN network that gives none, in kbit/s.
-constexpr double kDefaultSpeed = 19.2;
+// The NADs: the highest value a NAD has, and the highest one handed out to
+// a slave that has none (0x7E and 0x7F address groups of slaves).
+constexpr int32_t kLastNadValue = 0xFF;
+constexpr int32_t kLastFreeNad = 0x7D;
 
 const char* ValueOf(const INetAttribute* entry)
 {
@@ -224,11 +226,73 @@ void ConvertHeader(NetConfigLdfFile& file, const NetDataBase& database)
     }
 }
 
-void ConvertSignals(NetConfigLdfFile& file, NetDataBase& database)
+// The names of one scope, each handed out once: a name taken already gets
+// "_2", "_3" ... behind it, as the DBC conversion names a second message.
+class NameScope {
+public:
+    std::string Take(const std::string& wanted)
+    {
+        std::string name = wanted;
+        for (unsigned n = 2; !taken_.insert(name).second; ++n) {
+            name = wanted + "_" + std::to_string(n);
+        }
+        return name;
+    }
+
+private:
+    std::unordered_set<std::string> taken_;
+};
+
+// The NADs of a slave: configured (its own, else its diagnostic address,
+// else made up) and initial; -1 for none. lines are what the network gave
+// that is no NAD, and the NAD made up.
+struct SlaveNads {
+    int32_t configured = -1;
+    int32_t initial = -1;
+    std::vector<std::string> lines;
+};
+
+// What the conversion keeps while it runs.
+struct Conversion {
+    NetConfigLdfFile& file;
+    const NetDataBase& database;
+    std::unordered_map<const NetSignal*, LdfStandardSignal*> signals;
+    LdfFramesOfNet frames;
+    NameScope frameNames;
+    std::unordered_map<const NetEcu*, SlaveNads> nads;
+};
+
+// The ECU that sends the message that carries the signal; null when none.
+const INetEcu* SenderOf(const NetSignal& signal)
 {
+    const NetMessage* message = signal.GetNetMessage();
+    return message != nullptr ? message->GetSender() : nullptr;
+}
+
+// One LDF signal for each name: a second signal of a name, size and sender
+// (that of a PDU in a second frame) is the first one, which the frame then
+// carries at its own offset; one of another size or sender gets a name of
+// its own, with a line.
+void ConvertSignals(Conversion& conversion)
+{
+    NetConfigLdfFile& file = conversion.file;
     Encodings encodings;
-    for (const auto& source : database.GetSignals()) {
-        auto created = std::make_unique<LdfStandardSignal>(source->GetName());
+    NameScope names;
+    std::unordered_map<std::string, const NetSignal*> firstOfName;
+    for (const auto& source : conversion.database.GetSignals()) {
+        const std::string wanted = source->GetName();
+        const auto first = firstOfName.find(wanted);
+        if (first != firstOfName.end() && first->second->GetBitSize() == source->GetBitSize() &&
+            SenderOf(*first->second) == SenderOf(*source)) {
+            conversion.signals[source.get()] = conversion.signals[first->second];
+            continue;
+        }
+        const std::string name = names.Take(wanted);
+        if (name != wanted) {
+            file.AddSaveNote("WARNING. The network gives a second signal of another size or sender the name " +
+                             wanted + ": " + name + " is written.");
+        }
+        auto created = std::make_unique<LdfStandardSignal>(name);
         created->SetOffset(source->GetStartBit());
         created->SetSize(static_cast<uint8_t>(source->GetBitSize()));
         created->SetByteOrder(ByteOrderOf(source->GetByteOrder()));
@@ -239,16 +303,18 @@ void ConvertSignals(NetConfigLdfFile& file, NetDataBase& database)
         LdfStandardSignal* signal = file.AddStandardSignal(std::move(created));
         file.AddSignal(signal);
         Encode(file, encodings, *signal, *source);
+        firstOfName.emplace(wanted, source.get());
+        conversion.signals[source.get()] = signal;
     }
 }
 
 // A master request or slave response frame, named as LDF files name them,
 // with the default diagnostic signals of its kind; one of each.
-void AddDiagnosticFrame(NetConfigLdfFile& file, uint8_t id)
+LdfFrame* AddDiagnosticFrame(NetConfigLdfFile& file, uint8_t id)
 {
     const std::string name = id == kMasterRequestId ? "MasterReq" : "SlaveResp";
-    if (file.LookupFrame(name) != nullptr) {
-        return;
+    if (LdfFrame* made = file.LookupDiagnosticFrame(name)) {
+        return made;
     }
     if (file.GetDiagnosticSignalsCount() == 0) {
         AddDefaultDiagnosticSignals(file);
@@ -264,48 +330,85 @@ void AddDiagnosticFrame(NetConfigLdfFile& file, uint8_t id)
             signal->SetOffset(static_cast<uint16_t>(8 * byte));
         }
     }
+    return frame;
 }
 
-void ConvertMessages(NetConfigLdfFile& file, const NetDataBase& database)
+// The name of the message's frame, free among the file's frames; a second
+// frame of a name (a PDU the network sends in two frames) gets one of its
+// own, with a line.
+std::string FrameName(Conversion& conversion, const NetMessage& message)
 {
-    for (const auto& message : database.GetMessages()) {
+    const std::string wanted = message.GetName();
+    const std::string name = conversion.frameNames.Take(wanted);
+    if (name != wanted) {
+        conversion.file.AddSaveNote("WARNING. The network gives a second frame the name " + wanted + " (id " +
+                                    FormatHex(static_cast<uint32_t>(message.GetId()), 2) + "): " + name +
+                                    " is written.");
+    }
+    return name;
+}
+
+void ConvertMessages(Conversion& conversion)
+{
+    NetConfigLdfFile& file = conversion.file;
+    std::unordered_set<const NetMessage*> eventTriggered;
+    for (const NetEventTriggeredFrame& frame : conversion.database.GetEventTriggeredFrames()) {
+        eventTriggered.insert(frame.frame);
+    }
+    // The diagnostic frames keep their names.
+    conversion.frameNames.Take("MasterReq");
+    conversion.frameNames.Take("SlaveResp");
+    for (const auto& message : conversion.database.GetMessages()) {
+        if (eventTriggered.count(message.get()) != 0) {
+            conversion.frames.eventTriggeredNames[message.get()] = FrameName(conversion, *message);
+            continue;
+        }
         // A frame of the diagnostic identifiers that carries no signal of its
         // own (the transport protocol's) is the master request or the slave
         // response.
         const auto id = static_cast<uint8_t>(message->GetId());
         if (message->GetSignals().empty() && (id == kMasterRequestId || id == kSlaveResponseId)) {
-            AddDiagnosticFrame(file, id);
+            conversion.frames.frames[message.get()] = AddDiagnosticFrame(file, id);
+            continue;
+        }
+        // Such a frame is nothing LIN tools can read or send.
+        if (message->GetSignals().empty() && message->GetSender() == nullptr) {
+            file.AddSaveNote("WARNING. Frame " + std::string(message->GetName()) +
+                             " has neither signals nor publisher: it is left out, with its schedule entries.");
+            conversion.frames.leftOut.insert(message.get());
             continue;
         }
         auto created = std::make_unique<LdfUnconditionalFrame>();
-        created->SetName(message->GetName());
-        created->SetId(static_cast<uint8_t>(message->GetId()));
+        created->SetName(FrameName(conversion, *message));
+        created->SetId(id);
         created->SetSize(static_cast<uint8_t>(message->GetSize()));
         LdfUnconditionalFrame* frame = file.AddUnconditionalFrame(std::move(created));
         file.AddFrame(frame);
+        conversion.frames.frames[message.get()] = frame;
         for (const NetSignal* source : message->GetSignals()) {
-            LdfStandardSignal* signal = file.LookupStandardSignal(source->GetName());
-            if (signal != nullptr) {
+            const auto found = conversion.signals.find(source);
+            LdfStandardSignal* signal = found != conversion.signals.end() ? found->second : nullptr;
+            if (signal == nullptr) {
+                continue;
+            }
+            if (signal->GetFrameObject() == nullptr) {
                 frame->AddSignal(signal);
                 signal->SetFrame(frame);
+            } else if (std::find(frame->GetSignalList().begin(), frame->GetSignalList().end(), signal) ==
+                       frame->GetSignalList().end()) {
+                frame->AddSignal(signal, source->GetStartBit());
             }
         }
     }
 }
 
-// A time of the master's attributes in milliseconds: a network read from
-// ARXML keeps the times as AUTOSAR gives them, in seconds.
-bool ReadMasterTime(const NetEcu& ecu, const char* name, bool inSeconds, double* milliseconds)
+// A time of the master's attributes in milliseconds.
+bool ReadMasterTime(const NetEcu& ecu, const char* name, double* milliseconds)
 {
-    double value = 0;
-    if (!ReadDouble(ValueOf(ecu.FindAttributeByName(name)), &value)) {
-        return false;
-    }
-    *milliseconds = inSeconds ? NetSecondsToMilliseconds(value) : value;
-    return true;
+    return ReadDouble(ValueOf(ecu.FindAttributeByName(name)), milliseconds);
 }
 
-std::unique_ptr<LdfNode> MakeNode(const NetEcu& ecu, bool timesInSeconds)
+std::unique_ptr<LdfNode> MakeNode(const NetEcu& ecu)
 {
     if (!ecu.IsMaster()) {
         return std::make_unique<LdfSlaveNode>(ecu.GetName());
@@ -313,10 +416,10 @@ std::unique_ptr<LdfNode> MakeNode(const NetEcu& ecu, bool timesInSeconds)
     auto master = std::make_unique<LdfMasterNode>();
     master->SetName(ecu.GetName());
     double milliseconds = 0;
-    if (ReadMasterTime(ecu, "Time base", timesInSeconds, &milliseconds)) {
+    if (ReadMasterTime(ecu, "Time base", &milliseconds)) {
         master->SetTimeBase(milliseconds);
     }
-    if (ReadMasterTime(ecu, "Jitter", timesInSeconds, &milliseconds)) {
+    if (ReadMasterTime(ecu, "Jitter", &milliseconds)) {
         master->SetJitter(milliseconds);
     }
     int32_t number = 0;
@@ -335,29 +438,79 @@ bool ReadAttributeNumber(const NetEcu& ecu, const char* name, int32_t* value)
     return ReadInt32(ValueOf(ecu.FindAttributeByName(name)), value);
 }
 
-// The first NAD from 1 up that no slave of the file has; 0 when all are taken.
-uint8_t FreeNad(const NetConfigLdfFile& file)
+// A NAD the ECU gives by the entry's text: -1 when it gives none; -1, with
+// a line, when the text is no number from 0 to 255. what names the value in
+// the line.
+int32_t NadOf(const NetEcu& ecu, const INetAttribute* entry, const char* what, std::vector<std::string>& lines)
 {
-    constexpr uint8_t kLastNad = 0x7D;
-    for (uint8_t nad = 1; nad <= kLastNad; ++nad) {
-        bool taken = false;
-        for (const auto& node : file.GetNodeList()) {
-            const auto* other = dynamic_cast<const LdfSlaveNode*>(node.get());
-            taken = taken || (other != nullptr && other->GetConfiguredNad() == nad);
-        }
-        if (!taken) {
-            return nad;
-        }
+    const char* text = ValueOf(entry);
+    if (text == nullptr) {
+        return -1;
     }
-    return 0;
+    int32_t number = 0;
+    if (ReadInt32(text, &number) && number >= 0 && number <= kLastNadValue) {
+        return number;
+    }
+    lines.push_back("WARNING. The network gives slave " + std::string(ecu.GetName()) + " the " + what + " " + text +
+                    ", which is no NAD: it is left out.");
+    return -1;
+}
+
+// The NADs of every slave: its configured NAD (else its diagnostic address,
+// unless 0, which addresses all slaves to sleep and is what a network without
+// an address gives) and its initial NAD; a slave without a configured NAD
+// gets the lowest NAD from 0x01 to 0x7D that no slave holds, configured or
+// initial, whatever the order of the slaves.
+void DecideNads(Conversion& conversion)
+{
+    std::vector<const NetEcu*> slaves;
+    std::unordered_set<int32_t> taken;
+    for (const auto& ecu : conversion.database.GetEcus()) {
+        if (ecu->IsMaster()) {
+            continue;
+        }
+        SlaveNads& nads = conversion.nads[ecu.get()];
+        nads.configured = NadOf(*ecu, ecu->FindAttributeByName("Configured NAD"), "configured NAD", nads.lines);
+        // The ARXML conversion keeps the address among the properties, the
+        // LDF conversion among the attributes: the first that is a number.
+        const INetAttribute* property = ecu->FindPropertyByName("Diagnostic address");
+        const INetAttribute* attribute = ecu->FindAttributeByName("Diagnostic address");
+        int32_t number = 0;
+        const INetAttribute* address =
+            property != nullptr && (ReadInt32(property->GetValue(), &number) || attribute == nullptr) ? property
+                                                                                                       : attribute;
+        const int32_t addressNad = NadOf(*ecu, address, "diagnostic address", nads.lines);
+        if (nads.configured < 0 && addressNad > 0) {
+            nads.configured = addressNad;
+        }
+        nads.initial = NadOf(*ecu, ecu->FindAttributeByName("Initial NAD"), "initial NAD", nads.lines);
+        taken.insert(nads.configured);
+        taken.insert(nads.initial);
+        slaves.push_back(ecu.get());
+    }
+    const bool lin2 = IsLdfVersionTwoOrLater(conversion.file);
+    int32_t next = 1;
+    for (const NetEcu* ecu : slaves) {
+        SlaveNads& nads = conversion.nads[ecu];
+        if (nads.configured >= 0) {
+            continue;
+        }
+        while (next <= kLastFreeNad && taken.count(next) != 0) {
+            ++next;
+        }
+        nads.configured = next <= kLastFreeNad ? next : 0;
+        taken.insert(nads.configured);
+        nads.lines.push_back("WARNING. The network gives slave " + std::string(ecu->GetName()) + " no NAD: " +
+                             (lin2 ? "configured_NAD " : "diagnostic address ") +
+                             FormatHex(static_cast<uint32_t>(nads.configured), 2) + " is written.");
+    }
 }
 
 // The attributes that a slave of a LIN 2.0 or later file must have: its
-// protocol version (its own, else the network's), its configured NAD (the
-// network's, else its diagnostic address), its initial NAD when given, and
-// its product id. A NAD or product id the network does not give is made up,
-// with a line: the first free NAD, a product id of zeros.
-void SetSlaveAttributes(NetConfigLdfFile& file, const NetEcu& ecu, LdfSlaveNode& slave, const int32_t* address)
+// protocol version (its own, else the network's), its configured NAD, its
+// initial NAD when given, and its product id (a product id of zeros, with a
+// line, when the network gives none).
+void SetSlaveAttributes(NetConfigLdfFile& file, const NetEcu& ecu, LdfSlaveNode& slave, const SlaveNads& nads)
 {
     std::string protocol = TextOf(ecu.FindAttributeByName("Protocol version"));
     if (protocol.empty()) {
@@ -366,25 +519,14 @@ void SetSlaveAttributes(NetConfigLdfFile& file, const NetEcu& ecu, LdfSlaveNode&
     slave.SetHasAttributes();
     // As the reader keeps the value: with its quotes.
     slave.SetLinProtocol("\"" + protocol + "\"");
-    int32_t number = 0;
-    if (ReadAttributeNumber(ecu, "Configured NAD", &number)) {
-        slave.SetConfiguredNad(static_cast<uint8_t>(number));
-    } else if (address != nullptr && *address != 0) {
-        // 0 is no NAD of a slave (it addresses all to sleep): a network
-        // without an address gives it.
-        slave.SetConfiguredNad(static_cast<uint8_t>(*address));
-    } else {
-        const uint8_t nad = FreeNad(file);
-        slave.SetConfiguredNad(nad);
-        file.AppendLog("WARNING. The network gives slave " + std::string(ecu.GetName()) + " no NAD: configured_NAD " +
-                       FormatHex(nad, 2) + " is written.\r\n");
-    }
-    if (ReadAttributeNumber(ecu, "Initial NAD", &number)) {
+    slave.SetConfiguredNad(static_cast<uint8_t>(nads.configured));
+    if (nads.initial >= 0) {
         slave.SetHasInitialNad();
-        slave.SetInitialNad(static_cast<uint8_t>(number));
+        slave.SetInitialNad(static_cast<uint8_t>(nads.initial));
     }
     int32_t supplier = 0;
     int32_t function = 0;
+    int32_t number = 0;
     const bool hasSupplier = ReadAttributeNumber(ecu, "Supplier ID", &supplier);
     const bool hasFunction = ReadAttributeNumber(ecu, "Function ID", &function);
     auto productId = std::make_unique<ProductId>(static_cast<uint16_t>(supplier), static_cast<uint16_t>(function));
@@ -393,35 +535,61 @@ void SetSlaveAttributes(NetConfigLdfFile& file, const NetEcu& ecu, LdfSlaveNode&
         productId->SetVariant(static_cast<uint8_t>(number));
     }
     if (!hasSupplier || !hasFunction) {
-        file.AppendLog("WARNING. The network gives slave " + std::string(ecu.GetName()) +
-                       " no product id: product_id " + FormatHex(productId->GetSupplierId(), 4) + ", " +
-                       FormatHex(productId->GetFunctionId(), 4) + " is written.\r\n");
+        file.AddSaveNote("WARNING. The network gives slave " + std::string(ecu.GetName()) +
+                         " no product id: product_id " + FormatHex(productId->GetSupplierId(), 4) + ", " +
+                         FormatHex(productId->GetFunctionId(), 4) + " is written.");
     }
     slave.SetProductId(std::move(productId));
 }
 
-void ConvertEcu(NetConfigLdfFile& file, const NetEcu& ecu, bool timesInSeconds)
+// Lists the node as a subscriber of the signal, once.
+void Subscribe(LdfNode& node, LdfStandardSignal& signal)
 {
-    LdfNode* node = file.AddNode(MakeNode(ecu, timesInSeconds));
-    // The ARXML conversion keeps the address among the properties, the LDF
-    // conversion among the attributes.
-    int32_t address = 0;
-    const bool addressed = ReadInt32(ValueOf(ecu.FindPropertyByName("Diagnostic address")), &address) ||
-                           ReadInt32(ValueOf(ecu.FindAttributeByName("Diagnostic address")), &address);
-    if (addressed) {
-        node->SetDiagnosticAddress(static_cast<uint32_t>(address));
+    const std::vector<LdfNode*>& subscribers = signal.GetSubscriberList();
+    if (std::find(subscribers.begin(), subscribers.end(), &node) != subscribers.end()) {
+        return;
     }
-    if (auto* slave = dynamic_cast<LdfSlaveNode*>(node); slave != nullptr && IsLdfVersionTwoOrLater(file)) {
-        SetSlaveAttributes(file, ecu, *slave, addressed ? &address : nullptr);
+    node.AddSubscribedSignal(&signal);
+    signal.AddSubscriber(&node);
+}
+
+LdfUnconditionalFrame* UnconditionalFrameOf(const Conversion& conversion, const NetMessage* message)
+{
+    const auto found = conversion.frames.frames.find(message);
+    return found != conversion.frames.frames.end() ? dynamic_cast<LdfUnconditionalFrame*>(found->second) : nullptr;
+}
+
+LdfStandardSignal* SignalOf(const Conversion& conversion, const NetSignal* source)
+{
+    const auto found = conversion.signals.find(source);
+    return found != conversion.signals.end() ? found->second : nullptr;
+}
+
+// The node of the ECU with what it publishes and subscribes to. A slave's
+// diagnostic address is its NAD, the one place a LIN 1.x file has for it;
+// the master has none.
+void ConvertEcu(Conversion& conversion, const NetEcu& ecu)
+{
+    NetConfigLdfFile& file = conversion.file;
+    LdfNode* node = file.AddNode(MakeNode(ecu));
+    if (auto* slave = dynamic_cast<LdfSlaveNode*>(node)) {
+        const SlaveNads& nads = conversion.nads[&ecu];
+        for (const std::string& line : nads.lines) {
+            file.AddSaveNote(line);
+        }
+        node->SetDiagnosticAddress(static_cast<uint32_t>(nads.configured));
+        if (IsLdfVersionTwoOrLater(file)) {
+            SetSlaveAttributes(file, ecu, *slave, nads);
+        }
     }
     for (const NetMessage* message : ecu.GetTxMessages()) {
-        if (LdfUnconditionalFrame* frame = file.LookupUnconditionalFrame(message->GetName())) {
+        if (LdfUnconditionalFrame* frame = UnconditionalFrameOf(conversion, message)) {
             node->AddPublishedFrame(frame);
             frame->SetPublisher(node);
         }
     }
     for (const NetMessage* message : ecu.GetRxMessages()) {
-        LdfUnconditionalFrame* frame = file.LookupUnconditionalFrame(message->GetName());
+        LdfUnconditionalFrame* frame = UnconditionalFrameOf(conversion, message);
         if (frame == nullptr) {
             continue;
         }
@@ -430,101 +598,16 @@ void ConvertEcu(NetConfigLdfFile& file, const NetEcu& ecu, bool timesInSeconds)
             continue;
         }
         for (const NetSignal* source : message->GetSignals()) {
-            auto* signal = static_cast<LdfStandardSignal*>(frame->FindSignalByName(source->GetName()));
-            if (signal != nullptr) {
-                node->AddSubscribedSignal(signal);
-                signal->AddSubscriber(node);
+            if (LdfStandardSignal* signal = SignalOf(conversion, source)) {
+                Subscribe(*node, *signal);
             }
         }
     }
     for (const NetSignal* source : ecu.GetRxSignals()) {
-        if (LdfStandardSignal* signal = file.LookupStandardSignal(source->GetName())) {
-            node->AddSubscribedSignal(signal);
-            signal->AddSubscriber(node);
+        if (LdfStandardSignal* signal = SignalOf(conversion, source)) {
+            Subscribe(*node, *signal);
         }
     }
-}
-
-// The slot of a frame in milliseconds: the longest time its transfer may
-// take (1.4 times the nominal time of a header and a response of its length
-// at the network's speed) rounded up to the master's time base.
-double FrameSlot(const LdfUnconditionalFrame& frame, double speed, double timeBase)
-{
-    constexpr double kHeaderBits = 34.0;
-    constexpr double kBitsPerByte = 10.0;
-    constexpr double kTolerance = 1.4;
-    const double bits = kTolerance * (kHeaderBits + kBitsPerByte * (frame.GetSize() + 1));
-    const double milliseconds = bits / (std::isfinite(speed) && speed > 0 ? speed : kDefaultSpeed);
-    const double step = std::isfinite(timeBase) && timeBase > 0 ? timeBase : 1.0;
-    return std::ceil(milliseconds / step) * step;
-}
-
-// The task that sends the frame, with the delay after it in milliseconds.
-std::unique_ptr<Task> FrameTask(LdfFrame* frame, double milliseconds)
-{
-    auto task = std::make_unique<Task>();
-    task->SetCommand(std::make_unique<FrameCommand>(frame));
-    task->SetDelayMilliseconds(milliseconds);
-    // The 8-bit delay as the reader keeps the written one: its whole
-    // milliseconds, cut to 8 bits.
-    const double whole = std::isfinite(milliseconds) ? std::clamp(std::floor(milliseconds), 0.0, 4294967295.0) : 0.0;
-    task->SetDelay(static_cast<uint8_t>(static_cast<uint32_t>(whole)));
-    return task;
-}
-
-// The frame of the file that a schedule entry's message became: its
-// unconditional frame, or the master request or slave response frame that a
-// message of their identifier without signals became.
-LdfFrame* FrameOfMessage(NetConfigLdfFile& file, const NetDataBase& database, const std::string& name)
-{
-    if (LdfFrame* frame = file.LookupUnconditionalFrame(name)) {
-        return frame;
-    }
-    const NetMessage* message = database.FindNetMessageByName(name.c_str());
-    if (message == nullptr) {
-        return nullptr;
-    }
-    if (message->GetId() == kMasterRequestId) {
-        return file.LookupFrame("MasterReq");
-    }
-    return message->GetId() == kSlaveResponseId ? file.LookupFrame("SlaveResp") : nullptr;
-}
-
-// The schedule tables the network gives, each entry sending its message's frame.
-void ConvertScheduleTables(NetConfigLdfFile& file, const NetDataBase& database)
-{
-    for (const NetScheduleTable& source : database.GetScheduleTables()) {
-        auto table = std::make_unique<LdfScheduleTable>(source.name);
-        for (const NetScheduleEntry& entry : source.entries) {
-            LdfFrame* frame = FrameOfMessage(file, database, entry.message);
-            if (frame == nullptr) {
-                file.AppendLog("WARNING. Schedule table " + source.name + " sends " + entry.message +
-                               ", which is no frame of the file: the entry is left out.\r\n");
-                continue;
-            }
-            table->AddTask(FrameTask(frame, entry.delayMilliseconds));
-        }
-        file.AddScheduleTable(std::move(table));
-    }
-}
-
-// A network that gives no schedule table gets one that sends each of its
-// unconditional frames once, in their order, so that LIN tools, which need
-// a table, read the file and can run the bus.
-void AddFrameSchedule(NetConfigLdfFile& file)
-{
-    if (file.GetScheduleTablesCount() > 0 || file.GetUnconditionalFrameList().empty()) {
-        return;
-    }
-    file.AppendLog("WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, is "
-                   "written.\r\n");
-    const LdfMasterNode* master = file.GetMasterNodeObject();
-    const double timeBase = master != nullptr ? master->GetTimeBase() : 0.0;
-    auto table = std::make_unique<LdfScheduleTable>("Normal_Schedule");
-    for (const auto& frame : file.GetUnconditionalFrameList()) {
-        table->AddTask(FrameTask(frame.get(), FrameSlot(*frame, file.GetSpeed(), timeBase)));
-    }
-    file.AddScheduleTable(std::move(table));
 }
 
 } // namespace
@@ -532,11 +615,13 @@ void AddFrameSchedule(NetConfigLdfFile& file)
 std::unique_ptr<NetConfigLdfFile> ConvertNetToLdf(NetDataBase& database)
 {
     auto file = std::make_unique<NetConfigLdfFile>();
+    Conversion conversion{*file, database, {}, {}, {}, {}};
     ConvertHeader(*file, database);
-    ConvertSignals(*file, database);
-    ConvertMessages(*file, database);
+    ConvertSignals(conversion);
+    ConvertMessages(conversion);
+    DecideNads(conversion);
     for (const auto& ecu : database.GetEcus()) {
-        ConvertEcu(*file, *ecu, database.IsFromArxml());
+        ConvertEcu(conversion, *ecu);
     }
     // A signal takes the publisher of the frame that carries it.
     for (const auto& frame : file->GetUnconditionalFrameList()) {
@@ -546,8 +631,7 @@ std::unique_ptr<NetConfigLdfFile> ConvertNetToLdf(NetDataBase& database)
             }
         }
     }
-    ConvertScheduleTables(*file, database);
-    AddFrameSchedule(*file);
+    ConvertNetSchedules(*file, database, conversion.frames);
     return file;
 }
 

@@ -49,12 +49,14 @@ void NetDataBase::Clear()
     name_.clear();
     protocol_ = NetProtocol::None;
     fromArxml_ = 0;
+    // Schedule entries and event-triggered frames point to messages.
+    scheduleTables_.clear();
+    eventTriggeredFrames_.clear();
     // Signals and messages refer to ECUs and to each other; none of them
     // touches another while being destroyed.
     signals_.clear();
     messages_.clear();
     ecus_.clear();
-    scheduleTables_.clear();
     properties_.Clear();
     attributes_.Clear();
     forms_.clear();

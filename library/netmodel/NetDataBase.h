@@ -68,6 +68,9 @@ public:
     // The LIN schedule tables the network's source gives, in its order.
     const std::vector<NetScheduleTable>& GetScheduleTables() const { return scheduleTables_; }
     void AddScheduleTable(NetScheduleTable table) { scheduleTables_.push_back(std::move(table)); }
+    // The LIN event-triggered frames the network's source gives, in its order.
+    const std::vector<NetEventTriggeredFrame>& GetEventTriggeredFrames() const { return eventTriggeredFrames_; }
+    void AddEventTriggeredFrame(NetEventTriggeredFrame frame) { eventTriggeredFrames_.push_back(std::move(frame)); }
     // Room for count elements of each kind, ahead of adding them.
     void ReserveEcus(size_t count) { ecus_.reserve(count); }
     void ReserveMessages(size_t count) { messages_.reserve(count); }
@@ -121,6 +124,7 @@ private:
     std::vector<std::unique_ptr<NetMessage>> messages_;
     SignalList signals_;
     std::vector<NetScheduleTable> scheduleTables_;
+    std::vector<NetEventTriggeredFrame> eventTriggeredFrames_;
     std::map<NetFileType, FileForm> forms_;
     const NetFileFormats* formats_; // not owned
     std::string* log_ = nullptr;    // not owned

@@ -79,6 +79,7 @@ private slots:
     void sdfHoldsEveryNetwork();
     void failedSaveLogsTheLibrarysReason();
     void exportTellsOfNamesMadeValid();
+    void ldfExportTellsWhatItMakesUp();
 
     void dialogForm();
     void dialogLeavesArxmlNetworksOut();
@@ -358,6 +359,84 @@ void BusExportTest::exportTellsOfNamesMadeValid()
     QFile written(output);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().contains(" SG_ _1bit : 0|1@1+"));
+}
+
+// An ARXML LIN cluster whose slave gives no NAD and no product id, and
+// which has no schedule table: each LDF export tells what its file makes
+// up, also after a workspace save converted the network before it.
+void BusExportTest::ldfExportTellsWhatItMakesUp()
+{
+    const QByteArray arxml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-2-2.xsd\"><AR-PACKAGES>"
+        "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>"
+        "<I-SIGNAL-I-PDU><SHORT-NAME>Pdu</SHORT-NAME><LENGTH>1</LENGTH><I-SIGNAL-TO-PDU-MAPPINGS>"
+        "<I-SIGNAL-TO-I-PDU-MAPPING><SHORT-NAME>M</SHORT-NAME><I-SIGNAL-REF DEST=\"I-SIGNAL\">/P/Sig</I-SIGNAL-REF>"
+        "<START-POSITION>0</START-POSITION></I-SIGNAL-TO-I-PDU-MAPPING></I-SIGNAL-TO-PDU-MAPPINGS></I-SIGNAL-I-PDU>"
+        "<I-SIGNAL><SHORT-NAME>Sig</SHORT-NAME><LENGTH>8</LENGTH></I-SIGNAL>"
+        "<LIN-UNCONDITIONAL-FRAME><SHORT-NAME>F</SHORT-NAME><FRAME-LENGTH>1</FRAME-LENGTH><PDU-TO-FRAME-MAPPINGS>"
+        "<PDU-TO-FRAME-MAPPING><SHORT-NAME>FM</SHORT-NAME><PDU-REF DEST=\"I-SIGNAL-I-PDU\">/P/Pdu</PDU-REF>"
+        "</PDU-TO-FRAME-MAPPING></PDU-TO-FRAME-MAPPINGS></LIN-UNCONDITIONAL-FRAME>"
+        "<ECU-INSTANCE><SHORT-NAME>Master</SHORT-NAME><COMM-CONTROLLERS><LIN-MASTER><SHORT-NAME>C</SHORT-NAME>"
+        "<LIN-MASTER-VARIANTS><LIN-MASTER-CONDITIONAL><PROTOCOL-VERSION>2.1</PROTOCOL-VERSION>"
+        "<TIME-BASE>0.005</TIME-BASE><TIME-BASE-JITTER>0.0001</TIME-BASE-JITTER></LIN-MASTER-CONDITIONAL>"
+        "</LIN-MASTER-VARIANTS></LIN-MASTER></COMM-CONTROLLERS><CONNECTORS><LIN-COMMUNICATION-CONNECTOR>"
+        "<SHORT-NAME>Conn</SHORT-NAME><COMM-CONTROLLER-REF DEST=\"LIN-MASTER\">/P/Master/C</COMM-CONTROLLER-REF>"
+        "<ECU-COMM-PORT-INSTANCES><FRAME-PORT><SHORT-NAME>In</SHORT-NAME>"
+        "<COMMUNICATION-DIRECTION>IN</COMMUNICATION-DIRECTION></FRAME-PORT></ECU-COMM-PORT-INSTANCES>"
+        "</LIN-COMMUNICATION-CONNECTOR></CONNECTORS></ECU-INSTANCE>"
+        "<ECU-INSTANCE><SHORT-NAME>Slave</SHORT-NAME><COMM-CONTROLLERS><LIN-SLAVE><SHORT-NAME>C</SHORT-NAME>"
+        "</LIN-SLAVE></COMM-CONTROLLERS><CONNECTORS><LIN-COMMUNICATION-CONNECTOR><SHORT-NAME>Conn</SHORT-NAME>"
+        "<COMM-CONTROLLER-REF DEST=\"LIN-SLAVE\">/P/Slave/C</COMM-CONTROLLER-REF><ECU-COMM-PORT-INSTANCES>"
+        "<FRAME-PORT><SHORT-NAME>Out</SHORT-NAME><COMMUNICATION-DIRECTION>OUT</COMMUNICATION-DIRECTION>"
+        "</FRAME-PORT></ECU-COMM-PORT-INSTANCES></LIN-COMMUNICATION-CONNECTOR></CONNECTORS></ECU-INSTANCE>"
+        "<LIN-CLUSTER><SHORT-NAME>Lin</SHORT-NAME><LIN-CLUSTER-VARIANTS><LIN-CLUSTER-CONDITIONAL>"
+        "<BAUDRATE>19200</BAUDRATE><PROTOCOL-VERSION>2.1</PROTOCOL-VERSION><PHYSICAL-CHANNELS>"
+        "<LIN-PHYSICAL-CHANNEL><SHORT-NAME>Ch</SHORT-NAME><COMM-CONNECTORS>"
+        "<COMMUNICATION-CONNECTOR-REF-CONDITIONAL><COMMUNICATION-CONNECTOR-REF DEST=\"LIN-COMMUNICATION-CONNECTOR\">"
+        "/P/Master/Conn</COMMUNICATION-CONNECTOR-REF></COMMUNICATION-CONNECTOR-REF-CONDITIONAL>"
+        "<COMMUNICATION-CONNECTOR-REF-CONDITIONAL><COMMUNICATION-CONNECTOR-REF DEST=\"LIN-COMMUNICATION-CONNECTOR\">"
+        "/P/Slave/Conn</COMMUNICATION-CONNECTOR-REF></COMMUNICATION-CONNECTOR-REF-CONDITIONAL></COMM-CONNECTORS>"
+        "<FRAME-TRIGGERINGS><LIN-FRAME-TRIGGERING><SHORT-NAME>T</SHORT-NAME><FRAME-PORT-REFS>"
+        "<FRAME-PORT-REF DEST=\"FRAME-PORT\">/P/Slave/Conn/Out</FRAME-PORT-REF>"
+        "<FRAME-PORT-REF DEST=\"FRAME-PORT\">/P/Master/Conn/In</FRAME-PORT-REF></FRAME-PORT-REFS>"
+        "<FRAME-REF DEST=\"LIN-UNCONDITIONAL-FRAME\">/P/F</FRAME-REF><IDENTIFIER>16</IDENTIFIER>"
+        "</LIN-FRAME-TRIGGERING></FRAME-TRIGGERINGS><PDU-TRIGGERINGS><PDU-TRIGGERING><SHORT-NAME>PT</SHORT-NAME>"
+        "<I-PDU-REF DEST=\"I-SIGNAL-I-PDU\">/P/Pdu</I-PDU-REF></PDU-TRIGGERING></PDU-TRIGGERINGS>"
+        "</LIN-PHYSICAL-CHANNEL></PHYSICAL-CHANNELS></LIN-CLUSTER-CONDITIONAL></LIN-CLUSTER-VARIANTS>"
+        "</LIN-CLUSTER></ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+    const QString input = Path(QStringLiteral("lin.arxml"));
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(arxml), qint64(arxml.size()));
+    file.close();
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(Bytes(input), 1, 1, true, nullptr));
+    INetConfig* config = window->GetNetConfig();
+    QVERIFY(config != nullptr && config->GetDataBaseCount() == 1);
+    // The workspace holds the network's LDF form: the save converts it.
+    QVERIFY(window->ExportAll(Bytes(Path(QStringLiteral("lin.xzel")))));
+    const QStringList madeUp = {
+        QStringLiteral("WARNING. The network gives slave Slave no NAD: configured_NAD 0x01 is written."),
+        QStringLiteral("WARNING. The network gives slave Slave no product id: product_id 0x0000, 0x0000 is written."),
+        QStringLiteral("WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, "
+                       "is written."),
+    };
+    for (const QString& name : {QStringLiteral("first.ldf"), QStringLiteral("second.ldf")}) {
+        const QString output = Path(name);
+        window->saveFileNames.enqueue(output);
+        TestLogCapture log;
+        QVERIFY(window->ExportBusNetwork(config->GetDataBase(0)));
+        QCOMPARE(log.lines, madeUp);
+        QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Warning, NanoLogger::Warning,
+                                                           NanoLogger::Warning}));
+        QFile written(output);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QVERIFY(text.contains("\t\tconfigured_NAD=0x01;\r\n\t\tproduct_id=0x0000, 0x0000;\r\n"));
+        QVERIFY(text.contains("\tNormal_Schedule {\r\n\t\tPdu delay 5 ms;\r\n\t}\r\n"));
+    }
 }
 
 void BusExportTest::dialogForm()

@@ -458,7 +458,9 @@ TEST(ArxmlToNet, EcuPropertiesAndAttributesByClusterKind)
     ArxmlCluster& lin = model.AddCluster("Lin", ArxmlClusterType::Lin);
     ArxmlEcu& master = Model::AddEcu(lin, "Master");
     master.SetLinMaster();
-    master.SetLinTimeBase(5);
+    // Seconds, as AUTOSAR gives them.
+    master.SetLinTimeBase(0.005f);
+    master.SetLinTimeBaseJitter(0.0001f);
     master.SetLinProtocolVersion("2.1");
     ArxmlCluster& eth = model.AddCluster("Eth", ArxmlClusterType::Ethernet);
     Model::AddEcu(eth, "Host");
@@ -480,8 +482,9 @@ TEST(ArxmlToNet, EcuPropertiesAndAttributesByClusterKind)
     EXPECT_STREQ(fdEcu.GetAttribute(16)->GetName(), "CAN FD tx bit rate switch");
     const INetEcu& masterEcu = *model.config.GetNetDataBase(1)->GetEcu(0);
     EXPECT_TRUE(masterEcu.IsMaster());
+    // In milliseconds, as the LDF reader gives them.
     EXPECT_EQ(Attributes(masterEcu),
-              (std::vector<std::string>{"Protocol version=2.1", "Time base=5.000000", "Jitter=0.000000"}));
+              (std::vector<std::string>{"Protocol version=2.1", "Time base=5.000000", "Jitter=0.100000"}));
     const INetEcu& host = *model.config.GetNetDataBase(2)->GetEcu(0);
     EXPECT_EQ(host.GetPropertyCount(), 4u);
     EXPECT_EQ(host.GetAttributeCount(), 0u);

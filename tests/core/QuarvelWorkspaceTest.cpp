@@ -4,6 +4,7 @@
 #include "core/Quarvel.h"
 
 #include "arxml/ArxmlNetworkFixture.h"
+#include "ldf/LinArxmlFixtures.h"
 
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcSignal.h"
@@ -13,7 +14,9 @@
 #include "netmodel/NetMessage.h"
 #include "netmodel/NetSignal.h"
 #include "quarvel/IDbcSignal.h"
+#include "quarvel/INetAttribute.h"
 #include "quarvel/INetDataBase.h"
+#include "quarvel/INetEcu.h"
 #include "quarvel/INetMessage.h"
 #include "quarvel/IDiagnoseLib.h"
 #include "quarvel/INetConfigDbcFile.h"
@@ -556,8 +559,52 @@ TEST(QuarvelWorkspace, ArxmlSystemOfFourBuses)
         networks.push_back(std::string(restored.GetDataBase(i)->GetName()) + " " +
                            std::to_string(restored.GetDataBase(i)->GetMessageCount()));
     }
-    // LIN networks are read first.
-    EXPECT_EQ(networks, (std::vector<std::string>{"Lin 1", "Body 1"}));
+    // LIN networks are read first. The LIN PDU, sent in no frame, with no
+    // signal and no sender, is no frame of the LDF form the workspace holds.
+    EXPECT_EQ(networks, (std::vector<std::string>{"Lin 0", "Body 1"}));
+}
+
+// The LIN master of an ARXML cluster shows its time base and jitter in
+// milliseconds, as that of an LDF file does, so a workspace trip keeps them
+// (before: 0.005000 from the ARXML file, 5.000000 after the trip). A
+// workspace stored by a build that kept the ARXML seconds in the LDF form
+// loads as it stands: the LDF form's unit is the millisecond, and nothing
+// in the file tells that a value came from seconds.
+TEST(QuarvelWorkspace, LinMasterTimesKeepTheirUnit)
+{
+    const auto masterTimes = [](const NetConfig& config) {
+        const INetEcu* master = config.GetDataBase(config.GetDataBaseCount() - 1)->FindEcuByName("M");
+        if (master == nullptr) {
+            return std::string("no master");
+        }
+        return std::string(master->FindAttributeByName("Time base")->GetValue()) + " " +
+               master->FindAttributeByName("Jitter")->GetValue();
+    };
+    TempFolder folder;
+    Quarvel first;
+    NetConfig& config = NewConfig(first);
+    ASSERT_EQ(config.LoadArxml(folder.Write("lin.arxml", linfixture::TwiceTriggered()).c_str()), NetLoadResult::Ok)
+        << config.GetLog();
+    EXPECT_EQ(masterTimes(config), "5.000000 0.100000");
+    const std::string path = folder.File("lin.xzel");
+    ASSERT_TRUE(first.SaveWorkspace(path.c_str())) << first.GetLog();
+    std::string stored = xmltest::ReadFile(path);
+    ASSERT_TRUE(Contains(stored, "<Time-base>5.000000</Time-base>")) << stored;
+
+    Quarvel second;
+    NetConfig& restored = NewConfig(second);
+    ASSERT_TRUE(second.LoadWorkspace(path.c_str())) << second.GetLog();
+    EXPECT_EQ(masterTimes(restored), "5.000000 0.100000");
+
+    stored = std::regex_replace(stored, std::regex("<Time-base>5.000000"), "<Time-base>0.005000");
+    stored = std::regex_replace(stored, std::regex("<Jitter>0.100000"), "<Jitter>0.000100");
+    Quarvel third;
+    NetConfig& older = NewConfig(third);
+    ASSERT_TRUE(third.LoadWorkspace(folder.Write("older.xzel", stored).c_str())) << third.GetLog();
+    EXPECT_EQ(masterTimes(older), "0.005000 0.000100");
+    const std::string written = folder.File("older.ldf");
+    ASSERT_TRUE(older.SaveDataBaseAsLdf(written.c_str(), 0)) << older.GetLog();
+    EXPECT_TRUE(Contains(xmltest::ReadFile(written), "\r\n\tMaster: M, 0.005 ms, 0.0001 ms;\r\n"));
 }
 
 TEST(QuarvelWorkspace, CanNetworkFromArxmlIsSavedAsDbc)

@@ -238,14 +238,21 @@ TEST(LdfFromArxml, WhatTheClusterDoesNotGiveIsMadeUpWithALine)
     ASSERT_EQ(config.LoadArxml(folder.Write("lin.arxml", LinClusterWithSchedule("", false)).c_str()),
         NetLoadResult::Ok)
         << config.GetLog();
-    const std::string before = config.GetLog();
-    const std::string written = folder.File("lin.ldf");
-    ASSERT_TRUE(config.SaveDataBaseAsLdf(written.c_str(), 0)) << config.GetLog();
-    EXPECT_EQ(std::string(config.GetLog()).substr(before.size()),
+    const std::string madeUp =
         "WARNING. The network gives slave S no NAD: configured_NAD 0x01 is written.\r\n"
         "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.\r\n"
         "WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, is "
-        "written.\r\n");
+        "written.\r\n";
+    const std::string written = folder.File("lin.ldf");
+    // Every save tells, also those after the first, which converted the
+    // network, and the save of the network itself.
+    for (int save = 0; save < 3; ++save) {
+        const std::string before = config.GetLog();
+        ASSERT_TRUE(save < 2 ? config.SaveDataBaseAsLdf(written.c_str(), 0)
+                             : config.GetNetDataBase(0)->Save(written.c_str()))
+            << config.GetLog();
+        EXPECT_EQ(std::string(config.GetLog()).substr(before.size()), madeUp) << save;
+    }
     NetConfigLdfFile ldf;
     ASSERT_TRUE(ldf.Load(written.c_str())) << ldf.GetLog();
     ASSERT_EQ(ldf.GetScheduleTablesCount(), 1u);

@@ -16,6 +16,7 @@
 #include "netmodel/NetConfig.h"
 #include "netmodel/NetDataBase.h"
 #include "netmodel/NetFileFormats.h"
+#include "netmodel/NetScheduleTable.h"
 #include "quarvel/IFrameCommand.h"
 #include "quarvel/ILdfDiagnosticFrame.h"
 #include "quarvel/ILdfDiagnosticSignal.h"
@@ -29,6 +30,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -215,8 +217,10 @@ TEST(NetToLdf, TheFormatRowConvertsAndKeepsTheResult)
     EXPECT_EQ(first->GetUnconditionalFramesCount(), 1u);
 }
 
-// The diagnostic addresses an LDF file gives its nodes come back after the
-// way through the generic network (which keeps them as ECU attributes).
+// The diagnostic addresses an LDF file gives its slaves come back after the
+// way through the generic network (which keeps them as ECU attributes); a
+// slave without one gets the first NAD no slave holds, which its diagnostic
+// address then names too; the master has none.
 TEST(NetToLdf, DiagnosticAddressesSurviveTheGenericNetwork)
 {
     NetConfigLdfFile read;
@@ -231,13 +235,16 @@ TEST(NetToLdf, DiagnosticAddressesSurviveTheGenericNetwork)
     struct Expected {
         const char* node;
         uint32_t address;
+        bool asRead;
     };
-    for (const Expected& expected : {Expected{"M", 0xFFFFFFFFu}, Expected{"S1", 0x10}, Expected{"S2", 0x7F},
-             Expected{"S3", 0xFFFFFFFFu}}) {
+    for (const Expected& expected : {Expected{"M", 0xFFFFFFFFu, true}, Expected{"S1", 0x10, true},
+             Expected{"S2", 0x7F, true}, Expected{"S3", 0x01, false}}) {
         const LdfNode* node = converted->LookupNode(expected.node);
         ASSERT_NE(node, nullptr) << expected.node;
-        EXPECT_EQ(node->GetDiagnosticAddress(), read.LookupNode(expected.node)->GetDiagnosticAddress())
-            << expected.node;
+        if (expected.asRead) {
+            EXPECT_EQ(node->GetDiagnosticAddress(), read.LookupNode(expected.node)->GetDiagnosticAddress())
+                << expected.node;
+        }
         EXPECT_EQ(node->GetDiagnosticAddress(), expected.address) << expected.node;
     }
     EXPECT_EQ(converted->GetSlaveNodesCount(), 3u);
@@ -256,7 +263,8 @@ TEST(NetToLdf, DiagnosticAddressPropertyBeforeAttribute)
         {"attribute (LDF)", nullptr, "6", 6},
         {"both", "5", "6", 5},
         {"unreadable property", "x", "6", 6},
-        {"neither", nullptr, nullptr, 0xFFFFFFFFu},
+        // The slave's NAD, the first free one, made up.
+        {"neither", nullptr, nullptr, 1},
     };
     for (const Case& c : cases) {
         NetDataBase database(&Formats());
@@ -342,12 +350,15 @@ TEST(NetToLdf, SlavesOfALin2NetworkGetTheAttributesTheGrammarRequires)
     ASSERT_NE(second, nullptr);
     EXPECT_STREQ(second->GetLinProtocol(), "\"2.0\"") << "its own";
     EXPECT_EQ(second->GetConfiguredNad(), 1) << "the first NAD no slave has";
-    EXPECT_STREQ(file->GetLog(),
-        "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.\r\n"
-        "WARNING. The network gives slave S2 no NAD: configured_NAD 0x01 is written.\r\n"
-        "WARNING. The network gives slave S2 no product id: product_id 0x0000, 0x0000 is written.\r\n"
-        "WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, is "
-        "written.\r\n");
+    // What is made up is told by each save of the file, not at once.
+    EXPECT_STREQ(file->GetLog(), "");
+    EXPECT_EQ(file->GetSaveNotes(),
+        (std::vector<std::string>{
+            "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.",
+            "WARNING. The network gives slave S2 no NAD: configured_NAD 0x01 is written.",
+            "WARNING. The network gives slave S2 no product id: product_id 0x0000, 0x0000 is written.",
+            "WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, is "
+            "written."}));
     const std::string text = WriteLdfText(*file);
     EXPECT_NE(text.find(ldftest::Lines({"Node_attributes {", "\tS {", "\t\tLIN_protocol = \"2.1\";",
                   "\t\tconfigured_NAD=0x05;", "\t\tproduct_id=0x0000, 0x0000;", "\t}"})),
@@ -379,7 +390,9 @@ TEST(NetToLdf, FramesOfTheDiagnosticIdsWithoutSignalsAreTheDiagnosticFrames)
     addMessage("Request", 0x3C);
     addMessage("Response", 0x3D);
     addMessage("Again", 0x3C);
-    addMessage("Empty", 0x12);
+    NetMessage* empty = addMessage("Empty", 0x12);
+    network.slave->AddTxMessage(empty);
+    empty->SetSender(network.slave);
     auto file = network.Convert();
     EXPECT_EQ(file->GetDiagnosticFramesCount(), 2u) << "one of each";
     for (const char* name : {"MasterReq", "SlaveResp"}) {
@@ -393,7 +406,8 @@ TEST(NetToLdf, FramesOfTheDiagnosticIdsWithoutSignalsAreTheDiagnosticFrames)
     EXPECT_EQ(file->FindDiagnosticFrameByName("SlaveResp")->GetId(), 0x3D);
     EXPECT_EQ(file->GetDiagnosticSignalsCount(), 16u);
     EXPECT_EQ(file->LookupUnconditionalFrame(std::string_view("Request")), nullptr);
-    ASSERT_NE(file->LookupUnconditionalFrame(std::string_view("Empty")), nullptr) << "other frames stay";
+    ASSERT_NE(file->LookupUnconditionalFrame(std::string_view("Empty")), nullptr)
+        << "other frames stay, those without signals too when they have a publisher";
     EXPECT_NE(file->LookupUnconditionalFrame(std::string_view("F")), nullptr) << "one with signals stays too";
 }
 
@@ -439,6 +453,150 @@ TEST(NetToLdf, ScheduleTableOfEveryFrameInTheSlotItNeeds)
     NetDataBase empty(&Formats());
     empty.SetProtocol(NetProtocol::Lin);
     EXPECT_EQ(ConvertNetToLdf(empty)->GetScheduleTablesCount(), 0u) << "no frame, no table";
+}
+
+// The entries of a table that the file holds as the LIN version has them,
+// and what is left out or made up, each with its save note.
+TEST(NetToLdf, ScheduleEntriesAsTheFileCanHoldThem)
+{
+    struct Case {
+        const char* name;
+        NetScheduleCommand command;
+        const char* node;
+        bool namesFrame;
+        std::vector<uint32_t> values;
+        double delay;
+        const char* line; // the entry's line in table T; null: left out
+        const char* note; // null: none
+    };
+    const Case cases[] = {
+        {"ConditionalChangeNAD of the slave", NetScheduleCommand::ConditionalChangeNad, "S", false, {1, 2, 3, 4, 6},
+            10, "\t\tConditionalChangeNAD {5, 1, 2, 3, 4, 6} delay 10 ms;", nullptr},
+        {"ConditionalChangeNAD of no slave", NetScheduleCommand::ConditionalChangeNad, "", false, {1, 2, 3, 4, 6}, 10,
+            "\t\tConditionalChangeNAD {127, 1, 2, 3, 4, 6} delay 10 ms;",
+            "WARNING. Schedule table T: its ConditionalChangeNAD entry names no slave: it is written for NAD 0x7F, "
+            "which addresses every slave."},
+        {"AssignFrameIdRange without PIDs", NetScheduleCommand::AssignFrameIdRange, "S", false, {3}, 10,
+            "\t\tAssignFrameIdRange {S, 3} delay 10 ms;", nullptr},
+        {"AssignFrameIdRange with four PIDs", NetScheduleCommand::AssignFrameIdRange, "S", false, {3, 4, 5, 6, 0}, 10,
+            "\t\tAssignFrameIdRange {S, 3, 4, 5, 6, 0} delay 10 ms;", nullptr},
+        {"AssignFrameIdRange with five PIDs", NetScheduleCommand::AssignFrameIdRange, "S", false, {0, 1, 2, 3, 4, 5},
+            10, nullptr,
+            "WARNING. Schedule table T: its AssignFrameIdRange entry gives 5 PIDs where AssignFrameIdRange takes 4: "
+            "it is left out."},
+        {"DataDump of a node that is none", NetScheduleCommand::DataDump, "X", false, {1, 2, 3, 4, 5}, 10, nullptr,
+            "WARNING. Schedule table T: its DataDump entry names no slave of the network: it is left out."},
+        {"DataDump of the master", NetScheduleCommand::DataDump, "M", false, {1, 2, 3, 4, 5}, 10, nullptr,
+            "WARNING. Schedule table T: its DataDump entry names no slave of the network: it is left out."},
+        {"AssignFrameId of the frame", NetScheduleCommand::AssignFrameId, "S", true, {}, 10,
+            "\t\tAssignFrameId {S, F} delay 10 ms;", nullptr},
+        {"AssignFrameId of no frame", NetScheduleCommand::AssignFrameId, "S", false, {}, 10, nullptr,
+            "WARNING. Schedule table T: its AssignFrameId entry names no frame of the file: it is left out."},
+        {"SaveConfiguration, 1.25 ms after", NetScheduleCommand::SaveConfiguration, "S", false, {}, 1.25,
+            "\t\tSaveConfiguration {S} delay 1.25 ms;", nullptr},
+        {"SaveConfiguration, delay -0", NetScheduleCommand::SaveConfiguration, "S", false, {}, -0.0,
+            "\t\tSaveConfiguration {S} delay 0 ms;", nullptr},
+        {"frame, delay -1 ms", NetScheduleCommand::Frame, "", true, {}, -1, nullptr,
+            "WARNING. Schedule table T: the entry of frame F has the delay -1 ms, which is no delay: it is left "
+            "out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Network network;
+        network.database.Properties().Append("Protocol version", "2.1");
+        NetScheduleTable table;
+        table.name = "T";
+        table.entries.push_back({NetScheduleCommand::Frame, network.frame, "", {}, 5});
+        table.entries.push_back({c.command, c.namesFrame ? network.frame : nullptr, c.node, c.values, c.delay});
+        network.database.AddScheduleTable(std::move(table));
+        auto file = network.Convert();
+        const std::string text = WriteLdfText(*file);
+        const std::string head = "\r\n\tT {\r\n\t\tF delay 5 ms;\r\n";
+        EXPECT_NE(text.find(head + (c.line != nullptr ? std::string(c.line) + "\r\n" : "") + "\t}\r\n"),
+                  std::string::npos)
+            << text;
+        std::vector<std::string> notes;
+        for (const std::string& note : file->GetSaveNotes()) {
+            if (note.find("Schedule table") != std::string::npos) {
+                notes.push_back(note);
+            }
+        }
+        EXPECT_EQ(notes, c.note != nullptr ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+    }
+}
+
+// A LIN 2.1 event-triggered frame needs its collision-resolving table: one
+// whose table keeps no entry (it sends only a frame that is left out) is
+// left out, and so is the table that sends it, which then keeps none.
+TEST(NetToLdf, EventTriggeredFrameGoesWithItsCollisionTable)
+{
+    Network network;
+    network.database.Properties().Append("Protocol version", "2.1");
+    const auto addMessage = [&network](const char* name, uint64_t id) {
+        auto message = std::make_unique<NetMessage>();
+        message->SetName(name);
+        message->SetId(id);
+        message->SetSize(2);
+        return network.database.AddMessage(std::move(message));
+    };
+    const NetMessage* event = addMessage("E", 0x3A);
+    const NetMessage* bare = addMessage("X", 0x20);
+    network.database.AddEventTriggeredFrame({event, {network.frame}, "Col"});
+    network.database.AddScheduleTable({"Col", {{NetScheduleCommand::Frame, bare, "", {}, 10}}});
+    network.database.AddScheduleTable({"Main", {{NetScheduleCommand::Frame, event, "", {}, 10}}});
+    auto file = network.Convert();
+    EXPECT_EQ(file->GetEventTriggeredFramesCount(), 0u);
+    ASSERT_EQ(file->GetScheduleTablesCount(), 1u);
+    EXPECT_STREQ(file->GetScheduleTable(0)->GetName(), "Normal_Schedule");
+    EXPECT_EQ(file->GetSaveNotes(),
+        (std::vector<std::string>{
+            "WARNING. Frame X has neither signals nor publisher: it is left out, with its schedule entries.",
+            "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.",
+            "WARNING. Event-triggered frame E names the collision-resolving schedule table Col, which the file has "
+            "not: it is left out.",
+            "WARNING. Schedule table Col has no entry left: it is left out.",
+            "WARNING. Schedule table Main sends E, which is no frame of the file: the entry is left out.",
+            "WARNING. Schedule table Main has no entry left: it is left out.",
+            "WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, is "
+            "written."}));
+
+    // With a frame in its table, both are written; the table named by name.
+    network.database.AddScheduleTable({"Col", {{NetScheduleCommand::Frame, network.frame, "", {}, 10}}});
+    auto second = network.Convert();
+    ASSERT_EQ(second->GetEventTriggeredFramesCount(), 1u);
+    EXPECT_NE(WriteLdfText(*second).find("\r\nEvent_triggered_frames {\r\n\tE: Col, 0x3A, F;\r\n}\r\n"),
+              std::string::npos)
+        << WriteLdfText(*second);
+}
+
+// A signal of one name in two frames is one signal when size and sender are
+// the same (each frame carries it at its own offset), else a signal of its
+// own name.
+TEST(NetToLdf, SignalsOfOneNameInTwoFrames)
+{
+    for (const bool sameSize : {true, false}) {
+        SCOPED_TRACE(sameSize ? "same size" : "another size");
+        Network network;
+        auto message = std::make_unique<NetMessage>();
+        message->SetName("G");
+        message->SetId(0x11);
+        message->SetSize(2);
+        NetMessage* second = network.database.AddMessage(std::move(message));
+        NetSignal* again = network.AddSignal("A");
+        again->SetStartBit(8);
+        again->SetBitSize(sameSize ? 8 : 4);
+        second->AddSignal(again);
+        again->SetMessage(second);
+        network.slave->AddTxMessage(second);
+        second->SetSender(network.slave);
+        network.master->AddRxMessage(second);
+        auto file = network.Convert();
+        const std::string text = WriteLdfText(*file);
+        const std::string carried = sameSize ? "\tG: 17, S, 2 {\r\n\t\tA, 8;\r\n\t}" : "\tG: 17, S, 2 {\r\n\t\tA_2, 8;\r\n\t}";
+        EXPECT_NE(text.find(carried), std::string::npos) << text;
+        EXPECT_NE(text.find("\r\n\tA: 8, 0, S, M;\r\n"), std::string::npos) << "subscribed once\n" << text;
+        EXPECT_EQ(file->GetStandardSignalsCount(), sameSize ? 3u : 4u);
+    }
 }
 
 } // namespace

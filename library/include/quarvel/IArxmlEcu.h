@@ -62,7 +62,8 @@ public:
     virtual float GetCanMinSamplePoint() const = 0;
     virtual float GetCanMinSyncJumpWidth() const = 0;
 
-    // LIN master values of the controller.
+    // LIN master values of the controller; the times as the file gives them,
+    // in seconds.
     virtual const char* GetLinProtocolVersion() const = 0;
     virtual float GetLinTimeBase() const = 0;
     virtual float GetLinTimeBaseJitter() const = 0;
