@@ -191,12 +191,14 @@ void KVO::SelectValueTableEntry(QTreeWidgetItem* item, IUDSFunction* function, Q
         return;
     }
     const TwData record = paramTreeRecords_[index];
-    if (record.param == nullptr || record.vtabValue == nullptr) {
+    // An entry of no value (a case that no key value selects) sets nothing.
+    const std::string chosen = ParamTreeRows::EntryChoiceText(record.param, record.vtabValue);
+    if (chosen.empty()) {
         ShowFunctionRawData(function, lineEdit);
         RefreshParamTreeValues(function, tree);
         return;
     }
-    record.param->SetValueStr(std::to_string(record.vtabValue->GetRangeStart()).c_str());
+    record.param->SetValueStr(chosen.c_str());
     ShowFunctionRawData(function, lineEdit);
     if (QTreeWidgetItem* parent = item->parent()) {
         for (int i = 0; i < parent->childCount(); ++i) {
