@@ -290,6 +290,9 @@ public:
     // choose, by ChooseCaseIndex; the case that Encode writes. 0 for any
     // other parameter.
     size_t SelectedCaseIndex() const override;
+    // diag_limits::MaxArraySize for a field of end-marked items or of items
+    // of a set count; 0 for any other.
+    uint32_t GetMaxItemCount() const override;
     // The case rule: the index of the case that the keys among params
     // choose for a conditional parameter of caseCount cases. For each key
     // with a value table, in order, its first entry whose range holds the

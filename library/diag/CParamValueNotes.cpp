@@ -350,6 +350,12 @@ void CParam::NoteValue(MessageWriter& writer) const
     notes->Add(noted.ValueNote(), noted.valueStr.view());
 }
 
+uint32_t CParam::GetMaxItemCount() const
+{
+    const bool counted = fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
+    return counted ? diag_limits::MaxArraySize : 0;
+}
+
 uint64_t CParam::ItemsToSend() const
 {
     const std::string_view text = valueStr.view();

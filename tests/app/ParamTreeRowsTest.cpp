@@ -143,6 +143,8 @@ private slots:
     void entryValueText();
     void entryChoiceText_data();
     void entryChoiceText();
+    void typedItemCount_data();
+    void typedItemCount();
     void valueHex();
     void conditionalEncodesTheCaseItsKeySelects_data();
     void conditionalEncodesTheCaseItsKeySelects();
@@ -424,6 +426,38 @@ void ParamTreeRowsTest::entryChoiceText()
     if (param != nullptr) {
         QCOMPARE(QString::fromStdString(ParamTreeRows::EntryChoiceText(param.get(), nullptr)), QString());
     }
+}
+
+void ParamTreeRowsTest::typedItemCount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("three") << "3" << false << "3" << "";
+    QTest::newRow("more than 8 bits count") << "300" << false << "300" << "";
+    QTest::newRow("the most") << "65535" << false << "65535" << "";
+    QTest::newRow("none") << "0" << false << "0" << "";
+    QTest::newRow("hex digits") << "1f" << true << "0x1f" << "";
+    QTest::newRow("one past the most") << "65536" << false << ""
+                                       << "\"65536\": the field sends at most 65535 items";
+    QTest::newRow("one past the most in hex") << "0x10000" << false << ""
+                                              << "\"0x10000\": the field sends at most 65535 items";
+    QTest::newRow("negative") << "-1" << false << "" << "\"-1\" is negative and the parameter is unsigned";
+    QTest::newRow("no number") << "many" << false << "" << "\"many\" is not a number";
+}
+
+// A field's number of items is checked against the most items the field
+// sends, not against the bits of one item.
+void ParamTreeRowsTest::typedItemCount()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, hex);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    const ParamValueEdit::Result result = ParamValueEdit::CheckCount(typed.toStdString(), 65535, hex);
+    QCOMPARE(QString::fromStdString(result.value), value);
+    QCOMPARE(QString::fromStdString(result.reason), reason);
 }
 
 void ParamTreeRowsTest::valueHex()

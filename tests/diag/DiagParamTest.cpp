@@ -311,6 +311,25 @@ TEST(DiagParam, SignedEntriesHoldSignedNumbers)
     EXPECT_EQ(key.SignedValueBits(), 8u) << "signed by its flag";
 }
 
+// Only a field whose value is its number of items reports the most items
+// it sends; every other parameter's value is one of its bits.
+TEST(DiagParam, MaxItemCount)
+{
+    const struct {
+        ParamFieldKind kind;
+        uint32_t most;
+    } cases[] = {
+        {ParamFieldKind::SetCountItems, 65535}, {ParamFieldKind::EndMarked, 65535}, {ParamFieldKind::ItemCount, 0},
+        {ParamFieldKind::Items, 0},             {ParamFieldKind::EndOfPdu, 0},      {ParamFieldKind::Fixed, 0},
+    };
+    for (const auto& c : cases) {
+        CParam param(nullptr, nullptr, "F");
+        param.bitLength = 8;
+        param.fieldKind = c.kind;
+        EXPECT_EQ(param.GetMaxItemCount(), c.most) << static_cast<int>(c.kind);
+    }
+}
+
 TEST(DiagParam, SelectCase)
 {
     CParam key(nullptr, nullptr, "Key");

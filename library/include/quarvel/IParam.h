@@ -79,4 +79,10 @@ public:
     // A conditional parameter: the index of the case that its key's value
     // selects, the one that Encode writes. 0 for any other parameter.
     virtual size_t SelectedCaseIndex() const = 0;
+
+    // A field of items whose value text is the number of items it sends
+    // (END-OF-PDU and DYNAMIC-ENDMARKER fields, CANdela iterations): the most
+    // items it sends, 65535; a larger number sends that many, with a line.
+    // 0 for any other parameter, whose value is one of its bits.
+    virtual uint32_t GetMaxItemCount() const = 0;
 };
