@@ -287,7 +287,7 @@ void DiagEditTest::paramValues_data()
     // A value the parameter's 8 bits cannot hold is refused, not cut.
     QTest::newRow("hex: beyond the parameter's bits")
         << true << sid << "12a" << "0x22" << "22 01 00 00 "
-        << "Warning: value not changed, \"12a\": the parameter holds 8 bits (0 to 255)";
+        << "Warning: value not changed, \"12a\": the parameter holds 8 bits (0x00 to 0xFF); the digits are read as hex";
     QTest::newRow("decimal: beyond the parameter's bits")
         << false << sid << "256" << "34" << "22 01 00 00 "
         << "Warning: value not changed, \"256\": the parameter holds 8 bits (0 to 255)";
@@ -295,7 +295,8 @@ void DiagEditTest::paramValues_data()
                                                 << "Param value changed to: 0xff";
     QTest::newRow("hex: beyond 32 bits")
         << true << sid << "123456789" << "0x22" << "22 01 00 00 "
-        << "Warning: value not changed, \"123456789\": the parameter holds 8 bits (0 to 255)";
+        << "Warning: value not changed, \"123456789\": the parameter holds 8 bits (0x00 to 0xFF); the digits are read "
+           "as hex";
     QTest::newRow("child parameter") << false << QStringList{"Record", "Id"} << "8" << "8" << "22 01 00 00 "
                                      << "Param value changed to: 8";
     QTest::newRow("entry, hex") << true << QStringList{"Mode", "Two"} << "0x1f" << "0x1F" << "22 01 00 00 "
@@ -306,6 +307,10 @@ void DiagEditTest::paramValues_data()
                                           << "22 01 00 00 "
                                           << "Warning: value not changed, \"4294967296\": the parameter holds 32 "
                                              "bits (0 to 4294967295)";
+    QTest::newRow("entry beyond 32 bits, hex") << true << QStringList{"Mode", "Many"} << "100000000" << "4 - 9"
+                                               << "22 01 00 00 "
+                                               << "Warning: value not changed, \"100000000\": the parameter holds 32 "
+                                                  "bits (0x00 to 0xFFFFFFFF); the digits are read as hex";
 }
 
 void DiagEditTest::paramValues()
@@ -372,6 +377,19 @@ void DiagEditTest::valuesByParamType_data()
         << "Count" << false << "-1" << "0" << "Warning: value not changed, \"-1\" is negative and the parameter is unsigned";
     QTest::newRow("16-bit unsigned takes 65535") << "Count" << false << "65535" << "65535"
                                                   << "Param value changed to: 65535";
+    QTest::newRow("64-bit unsigned takes the largest number") << "Big" << false << "18446744073709551615"
+                                                             << "18446744073709551615"
+                                                             << "Param value changed to: 18446744073709551615";
+    // In hex the same digits are a number of 80 bits.
+    QTest::newRow("64-bit unsigned refuses its decimal digits in hex")
+        << "Big" << true << "18446744073709551615" << "0"
+        << "Warning: value not changed, \"18446744073709551615\": the parameter holds 64 bits (0x00 to "
+           "0xFFFFFFFFFFFFFFFF); the digits are read as hex";
+    QTest::newRow("64-bit signed refuses a pattern beyond its bits in hex")
+        << "Wide" << true << "10000000000000000" << "0"
+        << "Warning: value not changed, \"10000000000000000\": the parameter holds signed 64-bit values "
+           "(-0x8000000000000000 to 0x7FFFFFFFFFFFFFFF, as bits 0x00 to 0xFFFFFFFFFFFFFFFF); the digits are read as "
+           "hex";
 }
 
 void DiagEditTest::valuesByParamType()
@@ -382,7 +400,7 @@ void DiagEditTest::valuesByParamType()
     QFETCH(QString, modelValue);
     QFETCH(QString, logLine);
 
-    FakeParam* params[3] = {};
+    FakeParam* params[5] = {};
     const auto shown = ShowReadVin(
         [&params](GatewayModel& model) {
             params[0] = model.positive->AddParam("Offset", 8, "0");
@@ -391,6 +409,10 @@ void DiagEditTest::valuesByParamType()
             params[1]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Float32));
             params[2] = model.positive->AddParam("Count", 16, "0");
             params[2]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Uint16));
+            params[3] = model.positive->AddParam("Big", 64, "0");
+            params[3]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Uint64));
+            params[4] = model.positive->AddParam("Wide", 64, "0");
+            params[4]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Int64));
         },
         hex);
     TestWindow& window = *shown->window;
@@ -406,9 +428,9 @@ void DiagEditTest::valuesByParamType()
     editor->setText(typed);
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(log.lines.filter(QRegularExpression(QStringLiteral("changed to: |not changed"))), QStringList{logLine});
-    const FakeParam* edited = param == QLatin1String("Offset") ? params[0] : param == QLatin1String("Gain") ? params[1]
-                                                                                                            : params[2];
-    QCOMPARE(QString::fromLatin1(const_cast<FakeParam*>(edited)->GetValueStr()), modelValue);
+    const QStringList names{"Offset", "Gain", "Count", "Big", "Wide"};
+    FakeParam* edited = params[names.indexOf(param)];
+    QCOMPARE(QString::fromLatin1(edited->GetValueStr()), modelValue);
     QCOMPARE(TitleMarked(window), !logLine.startsWith(QStringLiteral("Warning")));
 }
 
