@@ -494,6 +494,8 @@ void ParamTreeRowsTest::typedValue_data()
     const QString notNumber = QStringLiteral(" is not a number");
     const QString notWhole = QStringLiteral(" is not a whole number");
     const QString unsignedOnly = QStringLiteral(" is negative and the parameter is unsigned");
+    // With values in hex, the range is quoted in hex.
+    const QString readAsHex = QStringLiteral("; the digits are read as hex");
     struct Row {
         const char* name;
         const char* typed;
@@ -520,27 +522,41 @@ void ParamTreeRowsTest::typedValue_data()
         {"u8 hex: upper-case prefix", "0X1F", u, 8, true, "0x1F", {}},
         {"u8 hex: no digits", "zz", u, 8, true, "", notNumber},
         {"u8 hex: prefix alone", "0x", u, 8, true, "", notNumber},
-        {"u8 hex: beyond the bits", "12a", u, 8, true, "", ": the parameter holds 8 bits (0 to 255)"},
+        {"u8 hex: beyond the bits", "12a", u, 8, true, "", ": the parameter holds 8 bits (0x00 to 0xFF)" + readAsHex},
         {"u8 dec: blanks around", " 7 ", u, 8, false, "7", {}},
         {"u8 dec: plus sign", "+7", u, 8, false, "", notNumber},
         {"u8 dec: non-ASCII", "4\xC2\xB0" "2", u, 8, false, "", notNumber},
         {"u8 dec: minus alone", "-", u, 8, false, "", notNumber},
         // Unsigned, 16 and 32 bits.
         {"u16 dec: largest", "65535", u, 16, false, "65535", {}},
-        {"u16 hex: one above", "10000", u, 16, true, "", ": the parameter holds 16 bits (0 to 65535)"},
+        {"u12 hex: largest", "FFF", u, 12, true, "0xFFF", {}},
+        {"u12 hex: one above", "1000", u, 12, true, "", ": the parameter holds 12 bits (0x00 to 0xFFF)" + readAsHex},
+        {"u12 dec: one above", "4096", u, 12, false, "", ": the parameter holds 12 bits (0 to 4095)"},
+        {"u16 hex: one above", "10000", u, 16, true, "", ": the parameter holds 16 bits (0x00 to 0xFFFF)" + readAsHex},
+        {"u16 hex: prefix typed", "0x10000", u, 16, true, "",
+            ": the parameter holds 16 bits (0x00 to 0xFFFF)" + readAsHex},
         {"u32 hex: largest", "0xFFFFFFFF", u, 32, false, "0xFFFFFFFF", {}},
+        {"u32 hex: one above", "100000000", u, 32, true, "",
+            ": the parameter holds 32 bits (0x00 to 0xFFFFFFFF)" + readAsHex},
         {"u32 dec: beyond 32 bits", "4294967296", u, 32, false, "",
             ": the parameter holds 32 bits (0 to 4294967295)"},
         {"u32 dec: far beyond", "99999999999999999999999", u, 32, false, "",
             ": the parameter holds 32 bits (0 to 4294967295)"},
         {"length 0: any 32-bit value", "4294967295", u, 0, false, "4294967295", {}},
         {"length 0: beyond 32 bits", "4294967296", u, 0, false, "", ": the parameter holds 32 bits (0 to 4294967295)"},
+        {"length 0 hex: beyond 32 bits", "100000000", u, 0, true, "",
+            ": the parameter holds 32 bits (0x00 to 0xFFFFFFFF)" + readAsHex},
         // Unsigned, 64 bits: the whole range.
         {"u64 dec: one above 32 bits", "4294967296", u, 64, false, "4294967296", {}},
         {"u64 dec: largest", "18446744073709551615", u, 64, false, "18446744073709551615", {}},
         {"u64 dec: one above", "18446744073709551616", u, 64, false, "",
             ": the parameter holds 64 bits (0 to 18446744073709551615)"},
         {"u64 hex: largest", "FFFFFFFFFFFFFFFF", u, 64, true, "0xFFFFFFFFFFFFFFFF", {}},
+        {"u64 hex: one above", "10000000000000000", u, 64, true, "",
+            ": the parameter holds 64 bits (0x00 to 0xFFFFFFFFFFFFFFFF)" + readAsHex},
+        // The decimal digits of the largest number, read as hex, are beyond 64 bits.
+        {"u64 hex: the largest decimal number", "18446744073709551615", u, 64, true, "",
+            ": the parameter holds 64 bits (0x00 to 0xFFFFFFFFFFFFFFFF)" + readAsHex},
         {"u64 hex: beyond 64 bits", "0x10000000000000000", u, 64, false, "",
             ": the parameter holds 64 bits (0 to 18446744073709551615)"},
         {"u64 dec: minus one", "-1", u, 64, false, "", unsignedOnly},
@@ -557,11 +573,20 @@ void ParamTreeRowsTest::typedValue_data()
         {"s8 dec: largest", "127", s, 8, false, "127", {}},
         {"s8 dec: above", "128", s, 8, false, "", ": the parameter holds signed 8-bit values (-128 to 127)"},
         {"s8 hex: raw pattern", "0xFF", s, 8, false, "0xFF", {}},
-        {"s8 hex: beyond the pattern", "1FF", s, 8, true, "", ": the parameter holds signed 8-bit values (-128 to 127)"},
+        {"s8 hex: largest pattern", "FF", s, 8, true, "0xFF", {}},
+        {"s8 hex: smallest", "-80", s, 8, true, "-128", {}},
+        {"s8 hex: beyond the pattern", "1FF", s, 8, true, "",
+            ": the parameter holds signed 8-bit values (-0x80 to 0x7F, as bits 0x00 to 0xFF)" + readAsHex},
+        {"s8 hex: below", "-81", s, 8, true, "",
+            ": the parameter holds signed 8-bit values (-0x80 to 0x7F, as bits 0x00 to 0xFF)" + readAsHex},
         {"s8 dec: fraction", "-1.5", s, 8, false, "", notWhole},
         {"s8 dec: double minus", "--1", s, 8, false, "", notNumber},
         {"s16 dec: smallest", "-32768", s, 16, false, "-32768", {}},
         {"s16 dec: above", "32768", s, 16, false, "", ": the parameter holds signed 16-bit values (-32768 to 32767)"},
+        {"s16 hex: beyond the pattern", "10000", s, 16, true, "",
+            ": the parameter holds signed 16-bit values (-0x8000 to 0x7FFF, as bits 0x00 to 0xFFFF)" + readAsHex},
+        {"s12 hex: beyond the pattern", "1000", s, 12, true, "",
+            ": the parameter holds signed 12-bit values (-0x800 to 0x7FF, as bits 0x00 to 0xFFF)" + readAsHex},
         {"s32 dec: smallest", "-2147483648", s, 32, false, "-2147483648", {}},
         {"s32 dec: below", "-2147483649", s, 32, false, "",
             ": the parameter holds signed 32-bit values (-2147483648 to 2147483647)"},
@@ -579,6 +604,12 @@ void ParamTreeRowsTest::typedValue_data()
         {"s64 hex: negative in hex", "-80000001", s, 64, true, "-2147483649", {}},
         {"s64 dec: far below", "-99999999999999999999", s, 64, false, "",
             ": the parameter holds signed 64-bit values (-9223372036854775808 to 9223372036854775807)"},
+        {"s64 hex: beyond the pattern", "10000000000000000", s, 64, true, "",
+            ": the parameter holds signed 64-bit values (-0x8000000000000000 to 0x7FFFFFFFFFFFFFFF, as bits 0x00 to "
+            "0xFFFFFFFFFFFFFFFF)" + readAsHex},
+        {"s64 hex: below", "-8000000000000001", s, 64, true, "",
+            ": the parameter holds signed 64-bit values (-0x8000000000000000 to 0x7FFFFFFFFFFFFFFF, as bits 0x00 to "
+            "0xFFFFFFFFFFFFFFFF)" + readAsHex},
         // Floating point.
         {"f32: fraction", "1.5", f, 32, false, "1.5", {}},
         {"f32 hex on: fraction", "1.5", f, 32, true, "1.5", {}},
