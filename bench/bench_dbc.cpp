@@ -25,6 +25,11 @@
 //   bench_dbc --workspace-once FILE    LoadWorkspace of FILE (a workspace file)
 //   bench_dbc --write-messages N FILE  writes a DBC of N messages of one
 //                                      signal each (about 60 bytes a message)
+//   bench_dbc --failed-loads N BROKEN [VALID]
+//                                      N LoadDbc of BROKEN into one network
+//                                      configuration, then one of VALID:
+//                                      files kept, networks, heap in use and
+//                                      peak RSS (see BenchFailedLoads.h)
 //
 // Each --*-once mode prints the seconds of its own step (for --save-once the
 // save alone) and the process's peak RSS; run it under valgrind
@@ -37,6 +42,7 @@
 // CPU time and the peak RSS, also as a multiple of the DBC file's size.
 #include <benchmark/benchmark.h>
 
+#include "BenchFailedLoads.h"
 #include "BenchInputs.h"
 #include "BenchFigures.h"
 #include "BenchProcess.h"
@@ -536,6 +542,10 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strncmp(argv[1], "--", 2) == 0 && std::strstr(argv[1], "-once")) {
         return RunOnce(argv[1], argv[2]);
+    }
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--failed-loads") == 0) {
+        return bench::RunFailedLoads(static_cast<bench::NetLoad>(&INetConfig::LoadDbc), &INetConfig::GetDbcFileCount,
+                                     std::atol(argv[2]), argv[3], argc == 5 ? argv[4] : nullptr);
     }
     if (argc == 4 && std::strcmp(argv[1], "--write-messages") == 0) {
         return WriteMessages(std::atol(argv[2]), argv[3]);
