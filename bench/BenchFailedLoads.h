@@ -34,10 +34,10 @@ inline std::string FirstLogLine(const char* log)
 
 // Loads broken count times into one configuration of one root, then valid
 // (when given) once more. Prints the result of the first failed load with
-// its first log line, the kept files, the networks and the heap in use
-// after the failed loads, then the valid load's result and log line, and the
-// process's peak RSS. Exit status 0 when every broken load failed and the
-// valid one (when given) loaded.
+// its first log line; the kept files, the networks, the heap in use and the
+// resident memory (now and at its peak) after the failed loads; then the
+// valid load's result and log line, and the process's peak RSS. Exit status
+// 0 when every broken load failed and the valid one (when given) loaded.
 inline int RunFailedLoads(NetLoad load, size_t (INetConfig::*countFiles)() const, long count, const char* broken,
                           const char* valid)
 {
@@ -54,9 +54,10 @@ inline int RunFailedLoads(NetLoad load, size_t (INetConfig::*countFiles)() const
                         FirstLogLine(config->GetLog()).c_str());
         }
     }
-    std::printf("%ld loads, %ld failed: %zu files kept, %zu networks, heap in use %.1f MB, peak RSS kB %ld\n", count,
-                failed, (config->*countFiles)(), config->GetDataBaseCount(),
-                static_cast<double>(mallinfo2().uordblks) / 1e6, PeakResidentKilobytes());
+    std::printf("%ld loads, %ld failed: %zu files kept, %zu networks, heap in use %.1f MB, RSS now kB %ld, "
+                "peak RSS kB %ld\n",
+                count, failed, (config->*countFiles)(), config->GetDataBaseCount(),
+                static_cast<double>(mallinfo2().uordblks) / 1e6, ResidentKilobytes(), PeakResidentKilobytes());
     bool validLoaded = true;
     if (valid != nullptr) {
         const NetLoadResult result = (config->*load)(valid);
