@@ -213,6 +213,7 @@ NetLoadResult NetConfig::LoadAndConvert(NetFileType type, const Path* path)
             loadBudget_->GiveBack(taken);
             if (format->releaseFailedLoad != nullptr) {
                 format->releaseFailedLoad(*file);
+                platform::ReturnFreedMemory();
             }
         }
     }
