@@ -132,10 +132,18 @@ BENCHMARK(BM_LoadDbcLargeCrOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // ---- One step in this process ----------------------------------------------------------------
 
 
+// LoadDbc of the file into a new configuration; when it fails, its result
+// and the first line of its log are printed.
 bool NetLoad(Quarvel& quarvel, const char* path)
 {
-    const NetLoadResult result = quarvel.CreateNetConfig()->LoadDbc(path);
-    return result == NetLoadResult::Ok || result == NetLoadResult::OkWithUnresolvedReferences;
+    INetConfig* config = quarvel.CreateNetConfig();
+    const NetLoadResult result = config->LoadDbc(path);
+    if (!bench::NetLoadSucceeded(result)) {
+        std::printf("LoadDbc: result %d, log: %s\n", static_cast<int>(result),
+                    bench::FirstLogLine(config->GetLog()).c_str());
+        return false;
+    }
+    return true;
 }
 
 // Bytes of the heap in use now.
