@@ -98,17 +98,30 @@ inline std::string WithCrLineEnds(const std::string& path)
     return error ? std::string() : copy.string();
 }
 
-// Peak resident memory of this process in kB (VmHWM), 0 when unknown.
-inline long PeakResidentKilobytes()
+// A memory figure of this process in kB from its status ("VmHWM:"), 0 when unknown.
+inline long StatusKilobytes(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::string name(field);
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind(name, 0) == 0) {
+            return std::strtol(line.c_str() + name.size(), nullptr, 10);
         }
     }
     return 0;
+}
+
+// Peak resident memory of this process in kB (VmHWM), 0 when unknown.
+inline long PeakResidentKilobytes()
+{
+    return StatusKilobytes("VmHWM:");
+}
+
+// Resident memory of this process now in kB (VmRSS), 0 when unknown.
+inline long ResidentKilobytes()
+{
+    return StatusKilobytes("VmRSS:");
 }
 
 // Starts a new peak at the current resident size.

@@ -25,6 +25,11 @@
 //   bench_dbc --workspace-once FILE    LoadWorkspace of FILE (a workspace file)
 //   bench_dbc --write-messages N FILE  writes a DBC of N messages of one
 //                                      signal each (about 60 bytes a message)
+//   bench_dbc --failed-loads N BROKEN [VALID]
+//                                      N LoadDbc of BROKEN into one network
+//                                      configuration, then one of VALID:
+//                                      files kept, networks, heap in use and
+//                                      peak RSS (see BenchFailedLoads.h)
 //
 // Each --*-once mode prints the seconds of its own step (for --save-once the
 // save alone) and the process's peak RSS; run it under valgrind
@@ -37,6 +42,7 @@
 // CPU time and the peak RSS, also as a multiple of the DBC file's size.
 #include <benchmark/benchmark.h>
 
+#include "BenchFailedLoads.h"
 #include "BenchInputs.h"
 #include "BenchFigures.h"
 #include "BenchProcess.h"
@@ -126,10 +132,18 @@ BENCHMARK(BM_LoadDbcLargeCrOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // ---- One step in this process ----------------------------------------------------------------
 
 
+// LoadDbc of the file into a new configuration; when it fails, its result
+// and the first line of its log are printed.
 bool NetLoad(Quarvel& quarvel, const char* path)
 {
-    const NetLoadResult result = quarvel.CreateNetConfig()->LoadDbc(path);
-    return result == NetLoadResult::Ok || result == NetLoadResult::OkWithUnresolvedReferences;
+    INetConfig* config = quarvel.CreateNetConfig();
+    const NetLoadResult result = config->LoadDbc(path);
+    if (!bench::NetLoadSucceeded(result)) {
+        std::printf("LoadDbc: result %d, log: %s\n", static_cast<int>(result),
+                    bench::FirstLogLine(config->GetLog()).c_str());
+        return false;
+    }
+    return true;
 }
 
 // Bytes of the heap in use now.
@@ -536,6 +550,10 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strncmp(argv[1], "--", 2) == 0 && std::strstr(argv[1], "-once")) {
         return RunOnce(argv[1], argv[2]);
+    }
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--failed-loads") == 0) {
+        return bench::RunFailedLoads(static_cast<bench::NetLoad>(&INetConfig::LoadDbc), &INetConfig::GetDbcFileCount,
+                                     std::atol(argv[2]), argv[3], argc == 5 ? argv[4] : nullptr);
     }
     if (argc == 4 && std::strcmp(argv[1], "--write-messages") == 0) {
         return WriteMessages(std::atol(argv[2]), argv[3]);

@@ -21,6 +21,11 @@
 //   bench_ldf --write-frames N PATH
 //                       writes an LDF of N frames of one signal each (about
 //                       65 bytes a frame; the identifiers wrap at 60)
+//   bench_ldf --failed-loads N BROKEN [VALID]
+//                       N INetConfig::LoadLdf of BROKEN into one network
+//                       configuration, then one of VALID: files kept,
+//                       networks, heap in use and peak RSS (see
+//                       BenchFailedLoads.h)
 //
 // Before timing, each file must load with true, error code 0 and the
 // generator's frame and signal counts. Per file it prints the size, the
@@ -28,6 +33,7 @@
 // resident memory of the loads of that file alone (the peak is reset before
 // them), also as a multiple of the file size; at the end the ratio of the
 // large files' medians.
+#include "BenchFailedLoads.h"
 #include "BenchInputs.h"
 
 #include <algorithm>
@@ -164,6 +170,10 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && std::string(argv[1]) == "--netload-once") {
         return NetLoadOnce(argv[2]);
+    }
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--failed-loads") {
+        return bench::RunFailedLoads(static_cast<bench::NetLoad>(&INetConfig::LoadLdf), &INetConfig::GetLdfFileCount,
+                                     std::atol(argv[2]), argv[3], argc == 5 ? argv[4] : nullptr);
     }
     if (argc == 4 && std::string(argv[1]) == "--write-frames") {
         return WriteFrames(std::atol(argv[2]), argv[3]);

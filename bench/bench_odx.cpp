@@ -68,7 +68,7 @@
 //                                     loading the set in FOLDER
 //
 // In-process part: the default of 100000 services gives about one million
-// queued references in about 100 MB of XML. Measured: building the index,
+// queued references in about 200 MB of XML. Measured: building the index,
 // Resolve with 1, 2, 4 and 7 workers (median of 5 repetitions each; counters
 // refs_per_s and unresolved, cpu_ms of all threads, and same_misses = 1 when
 // the unresolved list equals that of one worker), and the whole Build for N/2

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -38,6 +39,10 @@ bool IsExcluded(const std::vector<std::string>* exclusions, const std::string& n
 
 // ---- Loaders ---------------------------------------------------------------------------
 
+// The line with which the library ends the entries of an archive it read;
+// the build of what it took follows.
+constexpr std::string_view ArchiveCountLine = "ODX count in PDX file: ";
+
 LoadOutcome LoadPdx(KvoSession& session, const std::string& path, const std::vector<std::string>* exclusions)
 {
     std::vector<const char*> names;
@@ -47,27 +52,57 @@ LoadOutcome LoadPdx(KvoSession& session, const std::string& path, const std::vec
         }
     }
     IDiagnoseLib* library = session.GetDiagnoseLib();
-    bool loaded = false;
+    LoadOutcome outcome{false, FileView::Diagnostics};
     session.RunRead([&]() {
-        loaded = library != nullptr && library->LoadPdxFile(path.c_str(), true, names.data(), names.size());
+        if (library == nullptr) {
+            return;
+        }
+        // Archives are read and built in one call, which builds also when an
+        // entry is refused: the build's lines follow the archive's count.
+        const size_t start = std::strlen(library->GetLog());
+        outcome.loaded = library->LoadPdxFile(path.c_str(), true, names.data(), names.size());
+        // The first line after start that begins with the count: an entry's
+        // name is written with its control bytes escaped, so it cannot
+        // begin a line of its own.
+        const std::string_view log = library->GetLog();
+        for (size_t line = start; line < log.size();) {
+            const size_t end = log.find('\n', line);
+            const size_t next = end == std::string_view::npos ? log.size() : end + 1;
+            if (log.compare(line, ArchiveCountLine.size(), ArchiveCountLine) == 0) {
+                outcome.buildLogStart = next;
+                break;
+            }
+            line = next;
+        }
     });
-    return {loaded, FileView::Diagnostics};
+    return outcome;
+}
+
+// Reads a file into the library without building, then builds every
+// document parked so far, so that the file's own lines and the build's are
+// told apart.
+LoadOutcome ParkAndBuild(KvoSession& session, const std::function<bool(IDiagnoseLib&)>& park)
+{
+    IDiagnoseLib* library = session.GetDiagnoseLib();
+    LoadOutcome outcome{false, FileView::Diagnostics};
+    session.RunRead([&]() {
+        if (library == nullptr || !park(*library)) {
+            return;
+        }
+        outcome.buildLogStart = std::strlen(library->GetLog());
+        outcome.loaded = library->Build();
+    });
+    return outcome;
 }
 
 LoadOutcome LoadCandela(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
-    IDiagnoseLib* library = session.GetDiagnoseLib();
-    bool loaded = false;
-    session.RunRead([&]() { loaded = library != nullptr && library->LoadCandelaFile(path.c_str(), true); });
-    return {loaded, FileView::Diagnostics};
+    return ParkAndBuild(session, [&path](IDiagnoseLib& library) { return library.LoadCandelaFile(path.c_str(), false); });
 }
 
 LoadOutcome LoadOdx(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
-    IDiagnoseLib* library = session.GetDiagnoseLib();
-    bool loaded = false;
-    session.RunRead([&]() { loaded = library != nullptr && library->LoadOdxFile(path.c_str(), true); });
-    return {loaded, FileView::Diagnostics};
+    return ParkAndBuild(session, [&path](IDiagnoseLib& library) { return library.LoadOdxFile(path.c_str(), false); });
 }
 
 // A workspace shows what it held: its diagnostic model, else its networks.
@@ -78,16 +113,19 @@ LoadOutcome LoadWorkspace(KvoSession& session, const std::string& path, const st
     const IDiagnoseLib* library = session.GetDiagnoseLib();
     const size_t networksBefore = config != nullptr ? config->GetDataBaseCount() : 0;
     const size_t ecusBefore = library != nullptr ? library->GetEcuCount() : 0;
+    // The diagnostic part of a workspace is built as it is read, and later
+    // builds read it again: all its lines count as a build's.
+    const size_t logStart = library != nullptr ? std::strlen(library->GetLog()) : LoadOutcome::NoBuild;
     bool loaded = false;
     session.RunRead([&]() { loaded = root->LoadWorkspace(path.c_str()); });
     // The root reads into the objects it made last, which are the session's.
+    FileView view = FileView::None;
     if (library != nullptr && library->GetEcuCount() > ecusBefore) {
-        return {loaded, FileView::Diagnostics};
+        view = FileView::Diagnostics;
+    } else if (config != nullptr && config->GetDataBaseCount() > networksBefore) {
+        view = FileView::Network;
     }
-    if (config != nullptr && config->GetDataBaseCount() > networksBefore) {
-        return {loaded, FileView::Network};
-    }
-    return {loaded, FileView::None};
+    return {loaded, view, logStart};
 }
 
 // A network file through the container's reader of its kind: loaded when the
@@ -460,13 +498,13 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
 
     if (!outcome.loaded) {
         logger.LogError("ERROR: Not possible to load file: " + path);
-        PassOnLibraryLines(logBefore, path);
+        PassOnLibraryLines(logBefore, outcome.buildLogStart, path);
         // Not left registered: a second try after mending the file works, and
         // the recent files only list what loaded.
         ForgetFailedFile(path);
         return outcome;
     }
-    PassOnLibraryLines(logBefore, path);
+    PassOnLibraryLines(logBefore, outcome.buildLogStart, path);
     RecordDocument(path, loader->kind, exclusions);
     if (configuration_ != nullptr) {
         configuration_->AddFile(path, true);
@@ -478,35 +516,50 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
     return outcome;
 }
 
-void KvoSession::PassOnLibraryLines(const std::string& before, const std::string& path)
+void KvoSession::PassOnLibraryLines(const std::string& before, size_t buildStart, const std::string& path)
 {
     if (diagnoseLib_ == nullptr) {
         return;
     }
-    // Of each text, the occurrences past those the earlier loads brought are
-    // this load's own; the rest repeat the earlier files' lines.
+    const std::string log = diagnoseLib_->GetLog();
+    const size_t split = std::min(std::max(buildStart, before.size()), log.size());
+    const std::string read = log.substr(0, split);
+    // Each text once, in the order written: first the lines written before
+    // the build, which are all this load's own.
     std::vector<std::string> order;
-    std::unordered_map<std::string, size_t> counts;
-    for (std::string& line : AddedLogLines(before, diagnoseLib_->GetLog())) {
-        if (LevelOfLibraryLine(line) == LibraryLineLevel::Other) {
-            continue;
-        }
-        if (counts[line]++ == 0) {
+    std::unordered_set<std::string> listed;
+    for (std::string& line : AddedLogLines(before, read)) {
+        if (LevelOfLibraryLine(line) != LibraryLineLevel::Other && listed.insert(line).second) {
             order.push_back(std::move(line));
         }
     }
-    const std::string mark = " (in " + GetTextAfterLastSlash(path) + ")";
-    NanoLogger& logger = NanoLogger::Instance();
-    size_t passed = 0;
-    size_t withheld = 0;
-    for (const std::string& line : order) {
-        size_t& earlier = libraryLineCounts_[line];
+    // Of each text of the build, the occurrences past those the earlier
+    // builds brought are this load's own; the rest repeat the earlier files'
+    // lines. A line held back is counted as well: the next build repeats it.
+    std::vector<std::string> built;
+    std::unordered_map<std::string, size_t> counts;
+    for (std::string& line : AddedLogLines(read, log)) {
+        if (LevelOfLibraryLine(line) != LibraryLineLevel::Other && counts[line]++ == 0) {
+            built.push_back(std::move(line));
+        }
+    }
+    for (std::string& line : built) {
+        size_t& earlier = buildLineCounts_[line];
         const size_t now = counts[line];
         if (now <= earlier) {
             continue;
         }
         earlier = now;
-        // A line held back is counted as well: the next build repeats it.
+        if (listed.insert(line).second) {
+            order.push_back(std::move(line));
+        }
+    }
+
+    const std::string mark = " (in " + GetTextAfterLastSlash(path) + ")";
+    NanoLogger& logger = NanoLogger::Instance();
+    size_t passed = 0;
+    size_t withheld = 0;
+    for (const std::string& line : order) {
         if (passed == MaxLibraryLinesPerLoad) {
             ++withheld;
         } else if (LevelOfLibraryLine(line) == LibraryLineLevel::Error) {
@@ -557,7 +610,7 @@ void KvoSession::Clear()
     }
     loadedFiles_.clear();
     workspacePath_.clear();
-    libraryLineCounts_.clear();
+    buildLineCounts_.clear();
     if (configuration_ != nullptr) {
         configuration_->ClearFiles();
     }

@@ -70,8 +70,16 @@ enum class FileView { None, Diagnostics, Network };
 
 // What one load gave.
 struct LoadOutcome {
+    // The load built nothing.
+    static constexpr size_t NoBuild = static_cast<size_t>(-1);
+
     bool loaded = false;
     FileView view = FileView::None;
+    // Where the lines of the diagnostic library's build begin in its log:
+    // the log's length when the build started. A build reads every document
+    // parked so far again and repeats their lines; what the load wrote
+    // before it (reading the file, taking an archive's entries) is its own.
+    size_t buildLogStart = NoBuild;
 };
 
 // One row of the loader table: the files whose extension (the text after the
@@ -151,10 +159,11 @@ public:
     // listed already, no row reads it or the library refused it; a file that
     // failed is not left registered. After the load, whether it succeeded or
     // not, the warning and error lines it added to the diagnostic library's
-    // log are passed on, each once and marked with the file's name: a build
-    // reads every document again and repeats the lines of the files loaded
-    // before, which are left out (a file whose lines have the same texts as
-    // an earlier file's still shows them).
+    // log are passed on, each text once and marked with the file's name: the
+    // lines written before its build are all its own; a build reads every
+    // document again and repeats the lines of the files loaded before, which
+    // are left out (a file whose lines have the same texts as an earlier
+    // file's still shows them).
     LoadOutcome LoadFile(const std::string& path, size_t number, size_t count, bool load,
                          const std::vector<std::string>* exclusions);
 
@@ -220,12 +229,13 @@ public:
 
 private:
     // Logs the warning and error lines that the diagnostic library's log
-    // gained since it held before, other than the repeats of the lines of
-    // the loads before, each text once with " (in " and the name of the
-    // file at path and ")" after it: at most MaxLibraryLinesPerLoad of them,
-    // then one warning with the count of the rest ("Warning: 12 more warning
-    // and error lines of the library").
-    void PassOnLibraryLines(const std::string& before, const std::string& path);
+    // gained since it held before: those written before buildStart (the
+    // outcome's buildLogStart) all, those of the build as far as they are
+    // not the repeats of earlier builds' lines; each text once with " (in "
+    // and the name of the file at path and ")" after it: at most
+    // MaxLibraryLinesPerLoad of them, then one warning with the count of the
+    // rest ("Warning: 12 more warning and error lines of the library").
+    void PassOnLibraryLines(const std::string& before, size_t buildStart, const std::string& path);
     // Takes a file that failed to load out of the loaded-files list.
     void ForgetFailedFile(const std::string& path);
     // Records the archive's entries in the configuration (excluded ones not in use).
@@ -250,7 +260,7 @@ private:
     std::function<void()> beforeRead_;
     ReadRunner readRunner_;
     std::unique_ptr<XmlDocumentRoot> documentRoot_;
-    // Of each text of the library's lines since the last Clear, how often
-    // the loads brought it (a build repeats them all).
-    std::unordered_map<std::string, size_t> libraryLineCounts_;
+    // Of each text of the library's build lines since the last Clear, how
+    // often a build brought it (the next build repeats them all).
+    std::unordered_map<std::string, size_t> buildLineCounts_;
 };

@@ -198,7 +198,17 @@ void KVO::SelectValueTableEntry(QTreeWidgetItem* item, IUDSFunction* function, Q
         RefreshParamTreeValues(function, tree);
         return;
     }
+    // A choice is an edit like a typed value. The number held already,
+    // however it was written, changes nothing and keeps its text.
+    const ParamTreeRows held(true, false);
+    const std::string heldText = record.param->GetValueStr() != nullptr ? record.param->GetValueStr() : "";
+    const std::string heldNumber = held.ValueText(record.param);
     record.param->SetValueStr(chosen.c_str());
+    if (held.ValueText(record.param) == heldNumber) {
+        record.param->SetValueStr(heldText.c_str());
+    } else {
+        UpdateWindowTitle(true);
+    }
     ShowFunctionRawData(function, lineEdit);
     if (QTreeWidgetItem* parent = item->parent()) {
         for (int i = 0; i < parent->childCount(); ++i) {

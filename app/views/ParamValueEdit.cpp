@@ -2,6 +2,8 @@
 
 #include "quarvel/DiagTypes.h"
 
+#include "util/TextUtil.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -173,11 +175,23 @@ ParamValueEdit::Result ParamValueEdit::Check(std::string_view typed, Kind kind, 
     const uint64_t all = bits >= 64 ? std::numeric_limits<uint64_t>::max() : (uint64_t(1) << bits) - 1;
     const uint64_t largest = all >> 1;
     const int64_t smallest = -static_cast<int64_t>(largest) - 1;
-    const std::string range =
-        kind == Kind::Unsigned ? "0 to " + std::to_string(all) : std::to_string(smallest) + " to " + std::to_string(largest);
+    // With values in hex the range is quoted in the digits the user types,
+    // so that decimal digits read as a larger hex number are seen as such.
+    std::string range;
+    if (!valuesInHex) {
+        range = kind == Kind::Unsigned ? "0 to " + std::to_string(all)
+                                       : std::to_string(smallest) + " to " + std::to_string(largest);
+    } else if (kind == Kind::Unsigned) {
+        range = ToHexByteText64(0) + " to " + ToHexByteText64(all);
+    } else {
+        // A signed value is typed with a minus or as the bits it is held in.
+        range = "-" + ToHexByteText64(largest + 1) + " to " + ToHexByteText64(largest) + ", as bits " +
+                ToHexByteText64(0) + " to " + ToHexByteText64(all);
+    }
     const std::string held =
         kind == Kind::Signed ? "signed " + std::to_string(bits) + "-bit values" : std::to_string(bits) + " bits";
-    const std::string refusedRange = Quoted(typed) + ": the parameter holds " + held + " (" + range + ")";
+    const std::string refusedRange = Quoted(typed) + ": the parameter holds " + held + " (" + range + ")" +
+                                     (valuesInHex ? "; the digits are read as hex" : "");
     // A number beyond 64 bits lies past every parameter's range.
     uint64_t magnitude = 0;
     const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, hex ? 16 : 10);

@@ -53,7 +53,10 @@ public:
     // a 32-bit float for a parameter of at most 32 bits. Anything else is
     // refused: no character is dropped, no sign ignored, nothing cut; a
     // number beyond 64 bits is refused whatever the parameter's length, with
-    // the parameter's range as for any other number past it.
+    // the parameter's range as for any other number past it. With values in
+    // hex that range is quoted in hex ("(0x00 to 0xFF)"; a signed one also
+    // as the bits it may be typed as) and followed by "; the digits are
+    // read as hex".
     static Result Check(std::string_view typed, Kind kind, uint32_t bitLength, bool valuesInHex);
 
     // The bits a value of a parameter of bitLength bits may take: the length,

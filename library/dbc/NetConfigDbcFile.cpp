@@ -30,6 +30,13 @@ dbc::Owned<T> NewStored(BlockStore& store)
     return dbc::Owned<T>(object);
 }
 
+// Empties a container and gives its storage back.
+template <class Container>
+void ReleaseStorage(Container& container)
+{
+    Container().swap(container);
+}
+
 template <class Concrete, class List, class Interface>
 int32_t IndexOf(const List& list, Interface* item)
 {
@@ -78,6 +85,36 @@ void NetConfigDbcFile::Clear()
     keptStatements_.clear();
     // Every stored object is gone with the lists above.
     store_.Release();
+}
+
+void NetConfigDbcFile::ReleaseModel()
+{
+    std::string log = std::move(log_);
+    std::string networkName = std::move(networkName_);
+    std::wstring path = std::move(path_);
+    const DbcLoadStatus status = status_;
+    const bool lastLoadResult = lastLoadResult_;
+    Clear();
+    // Clear leaves the lists their room for the next load; this object has none.
+    ReleaseStorage(newSymbols_);
+    ReleaseStorage(saveNotes_);
+    ReleaseStorage(nodes_);
+    ReleaseStorage(valueTables_);
+    ReleaseStorage(messages_);
+    ReleaseStorage(environmentVariables_);
+    ReleaseStorage(attributeDefinitions_);
+    ReleaseStorage(attributes_);
+    ReleaseStorage(signals_);
+    ReleaseStorage(keptStatements_);
+    ReleaseStorage(comment_);
+    ReleaseStorage(dbcVersion_);
+    ReleaseStorage(dumpText_);
+    log_ = std::move(log);
+    log_.shrink_to_fit();
+    networkName_ = std::move(networkName);
+    path_ = std::move(path);
+    status_ = status;
+    lastLoadResult_ = lastLoadResult;
 }
 
 const char* NetConfigDbcFile::Dump()

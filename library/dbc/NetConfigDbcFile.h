@@ -176,6 +176,11 @@ public:
     const std::string& GetDbcVersionText() const { return dbcVersion_; }
     // Result of the last Load: false after an open failure or a stopping error.
     bool GetLastLoadResult() const { return lastLoadResult_; }
+    // Destroys the model and gives back every buffer, keeping only what
+    // tells of the last load: log, status, last-load result, path and
+    // network name. A network configuration keeps a failed load's object
+    // for these alone.
+    void ReleaseModel();
 
     // ---- Load state, set by the reader ----
     void AppendLog(std::string_view text) { log_.append(text); }

@@ -19,6 +19,7 @@
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetCanFd.h"
 #include "netmodel/NetDataBase.h"
+#include "netmodel/NetNames.h"
 #include "util/TextUtil.h"
 
 namespace {
@@ -77,24 +78,6 @@ std::string DbcNameOf(std::string_view name)
     }
     return valid;
 }
-
-// The names of one scope (the messages, the nodes, the signals of one
-// message), each handed out once: a name taken already gets "_2", "_3" ...
-// behind it.
-class NameScope {
-public:
-    std::string Take(const std::string& wanted)
-    {
-        std::string name = wanted;
-        for (unsigned n = 2; !taken_.insert(name).second; ++n) {
-            name = wanted + "_" + std::to_string(n);
-        }
-        return name;
-    }
-
-private:
-    std::unordered_set<std::string> taken_;
-};
 
 // Builds the DBC file. Every generic attribute gets a definition (a STRING
 // definition for its object type when the network brings none), since the

@@ -383,8 +383,10 @@ bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes
     if (element == nullptr || element->GetName() != "DiagnoseLib") {
         return true;
     }
+    ++loadCalls_;
     while (NanoXML* child = element->GetChild(0, false)) {
         element->RemoveChild(child);
+        rootSources_[child] = loadCalls_;
         source_.AddChild(child);
     }
     return true;

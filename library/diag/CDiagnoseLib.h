@@ -112,9 +112,9 @@ public:
     std::unique_ptr<NanoXML> CreateServiceXml(IUDSService* service);
 
     // Moves the children of a "DiagnoseLib" element, first child first, under
-    // the source element; its attributes are not taken. takenBytes: what the
-    // caller took of the load budget for them, which the library then holds
-    // as if it had loaded them. Always true.
+    // the source element, as one source (GetSourceOf); its attributes are not
+    // taken. takenBytes: what the caller took of the load budget for them,
+    // which the library then holds as if it had loaded them. Always true.
     bool AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes = 0);
     // The layout step that ends Build, on its own.
     void RecomputeParamLayouts();
@@ -152,8 +152,9 @@ public:
     uint32_t GetTimeXml() const { return timeXml_; }
     uint32_t GetTimeOdx() const { return timeOdx_; }
     uint32_t GetTimeCdd() const { return timeCdd_; }
-    // The load call that parked a document root (one file, or all entries of
-    // one archive, share a number); 0 for a root no load call parked.
+    // The load call that parked a document root (one file, all entries of
+    // one archive, or the children of one adopted "DiagnoseLib" element share
+    // a number); 0 for a root no load call parked.
     uint32_t GetSourceOf(const NanoXML* root) const;
     // Appends lines of a step or of a caller's operation that concerns this
     // library (the workspace load) to the log.

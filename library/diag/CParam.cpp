@@ -581,23 +581,30 @@ size_t DataTypeRuleOf(std::string_view text)
 }
 
 // DataTypeRuleOf for the last names asked for on this thread: a file uses a
-// handful of type names for all its parameters.
+// handful of type names for all its parameters. Plain data: a thread-local
+// object with a destructor would keep the shared library from being unloaded
+// once a thread that outlives it has read a description.
 size_t RememberedDataTypeRuleOf(std::string_view text)
 {
+    constexpr size_t kLongest = 64;
     struct Remembered {
-        std::string text;
-        size_t rule = 0;
+        char text[kLongest];
+        size_t size;
+        size_t rule;
     };
-    thread_local Remembered remembered[8];
+    thread_local Remembered remembered[8] = {};
     thread_local size_t next = 0;
     for (const Remembered& entry : remembered) {
-        if (entry.text.size() == text.size() && entry.text == text && !entry.text.empty()) {
+        if (entry.size != 0 && entry.size == text.size() && std::string_view(entry.text, entry.size) == text) {
             return entry.rule;
         }
     }
     const size_t rule = DataTypeRuleOf(text);
-    if (!text.empty() && text.size() <= 64) {
-        remembered[next] = {std::string(text), rule};
+    if (!text.empty() && text.size() <= kLongest) {
+        Remembered& entry = remembered[next];
+        std::copy(text.begin(), text.end(), entry.text);
+        entry.size = text.size();
+        entry.rule = rule;
         next = (next + 1) % std::size(remembered);
     }
     return rule;

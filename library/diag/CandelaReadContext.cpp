@@ -50,10 +50,24 @@ bool CandelaBuildState::TakeObject()
 
 // ---- Context ------------------------------------------------------------------------------
 
+namespace {
+
+// A plain pointer: a thread-local object with a destructor would keep the
+// shared library from being unloaded once a thread that outlives the library
+// has read a description.
+thread_local CandelaReadContext* currentContext = nullptr;
+
+} // namespace
+
 CandelaReadContext& CandelaReadContext::Current()
 {
-    thread_local CandelaReadContext context;
-    return context;
+    if (currentContext != nullptr) {
+        return *currentContext;
+    }
+    // Every read opens a scope; a lookup outside one finds no reference and
+    // has no build to write to, so the closed context is never changed.
+    static CandelaReadContext closed;
+    return closed;
 }
 
 void CandelaReadContext::Open(const NanoXML* root, CandelaBuildState& state)
@@ -215,18 +229,19 @@ bool CandelaReadContext::TakeObject() const
 }
 
 CandelaContextScope::CandelaContextScope(const NanoXML* root, CandelaBuildState* state)
-    : context_(CandelaReadContext::Current())
+    : previous_(currentContext)
 {
     if (state == nullptr) {
         ownState_ = std::make_unique<CandelaBuildState>();
         state = ownState_.get();
     }
     context_.Open(root, *state);
+    currentContext = &context_;
 }
 
 CandelaContextScope::~CandelaContextScope()
 {
-    context_.Clear();
+    currentContext = previous_;
 }
 
 // ---- Labels ------------------------------------------------------------------------------

@@ -85,7 +85,9 @@ struct CandelaReadContext {
     // DiagInst) that filled a component; the others are reported as not read.
     std::unordered_set<const NanoXML*> usedContents;
 
-    // The context of the calling thread: one build reads on one thread.
+    // The context of the innermost scope open on the calling thread: one
+    // build reads on one thread. Outside every scope, a closed context that
+    // holds no reference and writes no line.
     static CandelaReadContext& Current();
 
     // Sets the document references from the "CANDELA" root (none for null).
@@ -123,8 +125,9 @@ private:
     std::unordered_map<std::string_view, const NanoXML*> protocolServiceIndex_;
 };
 
-// Opens the calling thread's context for one variant and empties it on every
-// way out. Without a state the scope keeps one of its own.
+// Holds the context of one variant and makes it the calling thread's current
+// one until the scope ends, on every way out; the context that was current
+// before comes back. Without a state the scope keeps one of its own.
 class CandelaContextScope {
 public:
     CandelaContextScope(const NanoXML* root, CandelaBuildState* state);
@@ -135,8 +138,9 @@ public:
     CandelaReadContext& Context() { return context_; }
 
 private:
-    CandelaReadContext& context_;
     std::unique_ptr<CandelaBuildState> ownState_;
+    CandelaReadContext context_;
+    CandelaReadContext* previous_; // not owned
 };
 
 // Marks an element as expanding while its children are read.

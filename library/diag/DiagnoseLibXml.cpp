@@ -205,9 +205,17 @@ bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element)
         return false;
     }
     bool read = false;
+    // The cut values of each load's elements are named for that load, also
+    // where an earlier load's held the same.
     DiagNotes cutValues;
+    uint32_t source = 0;
     for (const NanoXML* child : element->GetChildren()) {
         if (child->GetName() == "ECU") {
+            if (library.GetSourceOf(child) != source) {
+                library.AppendLog(cutValues.Text());
+                cutValues = DiagNotes();
+                source = library.GetSourceOf(child);
+            }
             auto ecu = std::make_unique<CECU>(ReadText(*child, "shortName"));
             if (ecu->ReadXml(child)) {
                 CollectCutValues(*ecu, cutValues);

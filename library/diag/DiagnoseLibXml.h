@@ -26,7 +26,9 @@ bool AddDiagnoseLibStatistics(const CDiagnoseLib& library, NanoXML* root);
 
 // Makes an ECU of every "ECU" child of a "DiagnoseLib" element and an
 // external document of every "ExtDocument" child, appended to the library's
-// lists in document order. True when at least one ECU was read.
+// lists in document order. The values that go out cut are named in the
+// library's log, each line once per source (CDiagnoseLib::GetSourceOf) of
+// the ECUs. True when at least one ECU was read.
 bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element);
 
 namespace diaglibxml {

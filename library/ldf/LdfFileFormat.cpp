@@ -16,6 +16,13 @@ NetLoadResult FailedLoadResult(const INetFile& file)
     return NetLoadResult::Failed;
 }
 
+void ReleaseFailedLoad(INetFile& file)
+{
+    if (auto* ldf = AsFormatFile<NetConfigLdfFile>(file)) {
+        ldf->ReleaseModel();
+    }
+}
+
 std::unique_ptr<NanoXML> WriteXml(const INetFile& file)
 {
     const auto* ldf = AsFormatFile<NetConfigLdfFile>(file);
@@ -45,6 +52,7 @@ NetFileFormat LdfFileFormat()
     format.loadBudgeted = true;
     format.create = &CreateFormatFile<NetConfigLdfFile>;
     format.failedLoadResult = &FailedLoadResult;
+    format.releaseFailedLoad = &ReleaseFailedLoad;
     format.toNet = &ConvertLdfFileToNet;
     format.fromNet = &ConvertNetToLdfFile;
     format.writeXml = &WriteXml;

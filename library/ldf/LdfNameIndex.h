@@ -170,24 +170,33 @@ private:
     size_t count_ = 0;
 };
 
-// 8-bit frame id -> first frame with that id.
+// 8-bit frame id -> first frame with that id. Its slots exist only while it
+// holds a frame: a file object without frames (one kept after a failed
+// load) carries none of them.
 template <class T>
 class IdIndex {
 public:
     void Add(T* object)
     {
-        if (object != nullptr && slots_[object->GetId()] == nullptr) {
-            slots_[object->GetId()] = object;
+        if (object == nullptr) {
+            return;
+        }
+        if (slots_ == nullptr) {
+            slots_ = std::make_unique<Slots>();
+        }
+        T*& slot = (*slots_)[object->GetId()];
+        if (slot == nullptr) {
+            slot = object;
         }
     }
 
     template <class List>
     T* Find(uint8_t id, const List& list)
     {
-        T* hit = slots_[id];
+        T* hit = At(id);
         if (hit != nullptr && hit->GetId() != id) {
             Rebuild(list);
-            hit = slots_[id];
+            hit = At(id);
         }
         return hit;
     }
@@ -201,10 +210,15 @@ public:
         }
     }
 
-    void Clear() { slots_.fill(nullptr); }
+    // Empties the index and gives its memory back.
+    void Clear() { slots_.reset(); }
 
 private:
-    std::array<T*, 256> slots_{};
+    using Slots = std::array<T*, 256>;
+
+    T* At(uint8_t id) const { return slots_ != nullptr ? (*slots_)[id] : nullptr; }
+
+    std::unique_ptr<Slots> slots_; // value-initialised (all null) when made; null while empty
 };
 
 } // namespace ldf

@@ -55,6 +55,13 @@ size_t CountMapped(const List& list, bool mapped)
         [mapped](const auto& signal) { return (signal->GetFrame() != nullptr) == mapped; }));
 }
 
+// Empties a container and gives its storage back.
+template <class Container>
+void ReleaseStorage(Container& container)
+{
+    Container().swap(container);
+}
+
 template <class Signal>
 ILdfSignal* SignalInterface(Signal* signal)
 {
@@ -111,6 +118,44 @@ void NetConfigLdfFile::Clear()
     bigEndianSignals_ = 0;
     section_ = LdfSection::None;
     RebuildIndexes();
+}
+
+void NetConfigLdfFile::ReleaseModel()
+{
+    std::string log = std::move(log_);
+    std::string networkName = std::move(networkName_);
+    std::wstring path = std::move(path_);
+    const LdfReadError errorCode = errorCode_;
+    const uint8_t loaded = loaded_;
+    Clear();
+    // Clear leaves the lists their room for the next read; this object has none.
+    ReleaseStorage(comments_);
+    ReleaseStorage(signals_);
+    ReleaseStorage(standardSignals_);
+    ReleaseStorage(frames_);
+    ReleaseStorage(unconditionalFrames_);
+    ReleaseStorage(sporadicFrames_);
+    ReleaseStorage(eventTriggeredFrames_);
+    ReleaseStorage(diagnosticFrames_);
+    ReleaseStorage(diagnosticSignals_);
+    ReleaseStorage(nodes_);
+    ReleaseStorage(slaveNodes_);
+    ReleaseStorage(configurations_);
+    ReleaseStorage(scheduleTables_);
+    ReleaseStorage(signalGroups_);
+    ReleaseStorage(signalEncodingTypes_);
+    ReleaseStorage(signalRepresentations_);
+    ReleaseStorage(pendingConfigurableFrames_);
+    ReleaseStorage(pendingResponseErrorSignals_);
+    ReleaseStorage(pendingFaultStateSignals_);
+    ReleaseStorage(pendingDynamicFrames_);
+    ReleaseStorage(dumpText_);
+    log_ = std::move(log);
+    log_.shrink_to_fit();
+    networkName_ = std::move(networkName);
+    path_ = std::move(path);
+    errorCode_ = errorCode;
+    loaded_ = loaded;
 }
 
 bool NetConfigLdfFile::Load(const char* path)

@@ -276,6 +276,11 @@ public:
 
     // Result of the last read; true before any read.
     bool IsLoaded() const { return loaded_ != 0; }
+    // Deletes every object read and gives back every buffer (lists, views,
+    // indexes, pending references, the dump text), keeping only what tells
+    // of the last read: log, error code, loaded flag, path and network name.
+    // A network configuration keeps a failed load's object for these alone.
+    void ReleaseModel();
     void SetSpeed(double speed) { speed_ = speed; }
     void SetNetworkName(std::string name) { networkName_ = std::move(name); }
     void AddComment(std::string comment) { comments_.push_back(std::move(comment)); }

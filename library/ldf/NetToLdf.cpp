@@ -16,6 +16,7 @@
 #include "ldf/text/LdfPasses.h"
 #include "ldf/text/LdfWriter.h"
 #include "netmodel/NetDataBase.h"
+#include "netmodel/NetNames.h"
 #include "netmodel/NetScheduleTable.h"
 #include "util/NumberParsing.h"
 
@@ -225,23 +226,6 @@ void ConvertHeader(NetConfigLdfFile& file, const NetDataBase& database)
         file.SetChannelName(channel);
     }
 }
-
-// The names of one scope, each handed out once: a name taken already gets
-// "_2", "_3" ... behind it, as the DBC conversion names a second message.
-class NameScope {
-public:
-    std::string Take(const std::string& wanted)
-    {
-        std::string name = wanted;
-        for (unsigned n = 2; !taken_.insert(name).second; ++n) {
-            name = wanted + "_" + std::to_string(n);
-        }
-        return name;
-    }
-
-private:
-    std::unordered_set<std::string> taken_;
-};
 
 // The NADs of a slave: configured (its own, else its diagnostic address,
 // else made up) and initial; -1 for none. lines are what the network gave

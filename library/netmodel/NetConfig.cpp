@@ -206,10 +206,15 @@ NetLoadResult NetConfig::LoadAndConvert(NetFileType type, const Path* path)
     if (format->keptAfterLoad) {
         files_.back().loaded = loaded;
         // The budget counts what is loaded: a broken file must not block
-        // every later load of the configuration.
+        // every later load of the configuration, and what it read must not
+        // stay behind the budget's back.
         if (!loaded) {
             files_.back().budgetBytes = 0;
             loadBudget_->GiveBack(taken);
+            if (format->releaseFailedLoad != nullptr) {
+                format->releaseFailedLoad(*file);
+                platform::ReturnFreedMemory();
+            }
         }
     }
     log_ = file->GetLog();

@@ -42,6 +42,10 @@ struct NetFileFormat {
     // The load result of a file whose Load gave false, from the file's own
     // status; null: NetLoadResult::Failed.
     NetLoadResult (*failedLoadResult)(const INetFile& file) = nullptr;
+    // Frees everything a failed load put into a file object of the format
+    // but its log, status and path, for which alone the network
+    // configuration keeps it; null: the object is kept whole.
+    void (*releaseFailedLoad)(INetFile& file) = nullptr;
     // True when a successful load left references unresolved (the load then
     // gives NetLoadResult::OkWithUnresolvedReferences); null: never.
     bool (*leftUnresolvedReferences)(const INetFile& file) = nullptr;

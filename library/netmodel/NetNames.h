@@ -210,3 +210,22 @@ T* AppendOwned(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> element
     list.push_back(std::move(element));
     return list.back().get();
 }
+
+// The names of one scope (the messages of a file, the signals of a message,
+// the nodes), each handed out once: a name taken already gets "_2", "_3" ...
+// behind it, so a second frame or message of one name stays apart in the file
+// written.
+class NameScope {
+public:
+    std::string Take(const std::string& wanted)
+    {
+        std::string name = wanted;
+        for (unsigned n = 2; !taken_.insert(name).second; ++n) {
+            name = wanted + "_" + std::to_string(n);
+        }
+        return name;
+    }
+
+private:
+    std::unordered_set<std::string> taken_;
+};

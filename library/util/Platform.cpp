@@ -11,6 +11,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -425,6 +426,15 @@ void HeapHugePages::Advise()
     if (state.advisedEnd > advised) {
         ReserveAndAdvise(state);
     }
+}
+
+// ---- Freed memory ------------------------------------------------------------------
+
+void ReturnFreedMemory()
+{
+#if !QUARVEL_ADDRESS_SANITIZER
+    ::malloc_trim(0);
+#endif
 }
 
 // ---- Large memory blocks -----------------------------------------------------------

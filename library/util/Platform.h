@@ -141,6 +141,14 @@ private:
     uint64_t steps_ = 0;
 };
 
+// ---- Freed memory --------------------------------------------------------------
+
+// Gives the whole pages of memory that the program has freed back to the
+// system, where the C library's heap would keep them for later blocks (a few
+// small blocks made after a large model pin the freed pages below them).
+// Nothing under the address sanitizer, whose allocator has no such heap.
+void ReturnFreedMemory();
+
 // ---- Large memory blocks -----------------------------------------------------
 
 // A block of size bytes, zeroed and aligned to at least 4096 bytes, taken

@@ -9,6 +9,7 @@
 #include "CommandLineConverter.h"
 #include "ConverterProcess.h"
 #include "NanoLogger.h"
+#include "TestLoadLineFiles.h"
 #include "TestOdxFiles.h"
 
 #include <QtTest>
@@ -48,6 +49,7 @@ private slots:
     void failedSaveCarriesTheLibrarysReason();
     void refusedArchiveBombCarriesTheParsersLine();
     void warningsOfTheLoadsArePrintedOnce();
+    void cutValuesOfEachWorkspaceArePrinted();
     void folderWithoutWritePermission();
     void startsNoGuiApplication();
     void loadsNoQtLibrary();
@@ -325,6 +327,28 @@ void ConverterTest::warningsOfTheLoadsArePrintedOnce()
         QCOMPARE(run.console.count(warning + path), 1);
     }
     QVERIFY(QFile::exists(out));
+}
+
+void ConverterTest::cutValuesOfEachWorkspaceArePrinted()
+{
+    // Two workspaces holding the same value cut to its field: each load
+    // prints its own line, as in the window.
+    QStringList arguments;
+    QStringList marked;
+    for (const char* name : {"a.xzel", "b.xzel"}) {
+        QVERIFY(WriteTestFile(Path(name), WorkspaceWithACutValue({"E"})));
+        arguments << "-i" << Path(name);
+        marked << CutValueLine(name);
+    }
+    const QString out = Path("out.xzel");
+    arguments << "-o" << out;
+    const ConverterResult run = RunConverter(Program, arguments, folder_->path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(LogTexts(run.log).filter(QStringLiteral("takes 9 bytes")), marked);
+    for (const QString& line : marked) {
+        QCOMPARE(run.console.count(line), 1);
+    }
 }
 
 void ConverterTest::folderWithoutWritePermission()

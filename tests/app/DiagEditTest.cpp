@@ -43,6 +43,21 @@ QStringList NamesAndValues(const QTreeWidget* tree)
     return rows;
 }
 
+// The first item below parent, depth first, whose column-0 text ends with text.
+QTreeWidgetItem* FindItem(QTreeWidgetItem* parent, const QString& text)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QTreeWidgetItem* child = parent->child(i);
+        if (child->text(0).endsWith(text)) {
+            return child;
+        }
+        if (QTreeWidgetItem* found = FindItem(child, text)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class DiagEditTest : public QObject, public GatewayWindowTest {
@@ -77,6 +92,12 @@ private slots:
     void editModeAction();
     void createEcu_data();
     void createEcu();
+    void chosenEntryIsAnEdit_data();
+    void chosenEntryIsAnEdit();
+    // Before the tests whose windows read on the test's own thread: the
+    // library they bind stays in the process, and a later window binds none.
+    void chosenEntryOfALoadedFileIsAnEdit_data();
+    void chosenEntryOfALoadedFileIsAnEdit();
     void inheritedServiceEditStaysInItsVariant();
 };
 
@@ -234,7 +255,7 @@ void DiagEditTest::paramValues_data()
     // A value the parameter's 8 bits cannot hold is refused, not cut.
     QTest::newRow("hex: beyond the parameter's bits")
         << true << sid << "12a" << "0x22" << "22 01 00 00 "
-        << "Warning: value not changed, \"12a\": the parameter holds 8 bits (0 to 255)";
+        << "Warning: value not changed, \"12a\": the parameter holds 8 bits (0x00 to 0xFF); the digits are read as hex";
     QTest::newRow("decimal: beyond the parameter's bits")
         << false << sid << "256" << "34" << "22 01 00 00 "
         << "Warning: value not changed, \"256\": the parameter holds 8 bits (0 to 255)";
@@ -242,7 +263,8 @@ void DiagEditTest::paramValues_data()
                                                 << "Param value changed to: 0xff";
     QTest::newRow("hex: beyond 32 bits")
         << true << sid << "123456789" << "0x22" << "22 01 00 00 "
-        << "Warning: value not changed, \"123456789\": the parameter holds 8 bits (0 to 255)";
+        << "Warning: value not changed, \"123456789\": the parameter holds 8 bits (0x00 to 0xFF); the digits are read "
+           "as hex";
     QTest::newRow("child parameter") << false << QStringList{"Record", "Id"} << "8" << "8" << "22 01 00 00 "
                                      << "Param value changed to: 8";
     QTest::newRow("entry, hex") << true << QStringList{"Mode", "Two"} << "0x1f" << "0x1F" << "22 01 00 00 "
@@ -253,6 +275,10 @@ void DiagEditTest::paramValues_data()
                                           << "22 01 00 00 "
                                           << "Warning: value not changed, \"4294967296\": the parameter holds 32 "
                                              "bits (0 to 4294967295)";
+    QTest::newRow("entry beyond 32 bits, hex") << true << QStringList{"Mode", "Many"} << "100000000" << "4 - 9"
+                                               << "22 01 00 00 "
+                                               << "Warning: value not changed, \"100000000\": the parameter holds 32 "
+                                                  "bits (0x00 to 0xFFFFFFFF); the digits are read as hex";
 }
 
 void DiagEditTest::paramValues()
@@ -319,6 +345,19 @@ void DiagEditTest::valuesByParamType_data()
         << "Count" << false << "-1" << "0" << "Warning: value not changed, \"-1\" is negative and the parameter is unsigned";
     QTest::newRow("16-bit unsigned takes 65535") << "Count" << false << "65535" << "65535"
                                                   << "Param value changed to: 65535";
+    QTest::newRow("64-bit unsigned takes the largest number") << "Big" << false << "18446744073709551615"
+                                                             << "18446744073709551615"
+                                                             << "Param value changed to: 18446744073709551615";
+    // In hex the same digits are a number of 80 bits.
+    QTest::newRow("64-bit unsigned refuses its decimal digits in hex")
+        << "Big" << true << "18446744073709551615" << "0"
+        << "Warning: value not changed, \"18446744073709551615\": the parameter holds 64 bits (0x00 to "
+           "0xFFFFFFFFFFFFFFFF); the digits are read as hex";
+    QTest::newRow("64-bit signed refuses a pattern beyond its bits in hex")
+        << "Wide" << true << "10000000000000000" << "0"
+        << "Warning: value not changed, \"10000000000000000\": the parameter holds signed 64-bit values "
+           "(-0x8000000000000000 to 0x7FFFFFFFFFFFFFFF, as bits 0x00 to 0xFFFFFFFFFFFFFFFF); the digits are read as "
+           "hex";
 }
 
 void DiagEditTest::valuesByParamType()
@@ -329,7 +368,7 @@ void DiagEditTest::valuesByParamType()
     QFETCH(QString, modelValue);
     QFETCH(QString, logLine);
 
-    FakeParam* params[3] = {};
+    FakeParam* params[5] = {};
     const auto shown = ShowReadVin(
         [&params](GatewayModel& model) {
             params[0] = model.positive->AddParam("Offset", 8, "0");
@@ -338,6 +377,10 @@ void DiagEditTest::valuesByParamType()
             params[1]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Float32));
             params[2] = model.positive->AddParam("Count", 16, "0");
             params[2]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Uint16));
+            params[3] = model.positive->AddParam("Big", 64, "0");
+            params[3]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Uint64));
+            params[4] = model.positive->AddParam("Wide", 64, "0");
+            params[4]->SetDataTypeCode(static_cast<uint32_t>(ParamDataType::Int64));
         },
         hex);
     TestWindow& window = *shown->window;
@@ -353,9 +396,9 @@ void DiagEditTest::valuesByParamType()
     editor->setText(typed);
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(log.lines.filter(QRegularExpression(QStringLiteral("changed to: |not changed"))), QStringList{logLine});
-    const FakeParam* edited = param == QLatin1String("Offset") ? params[0] : param == QLatin1String("Gain") ? params[1]
-                                                                                                            : params[2];
-    QCOMPARE(QString::fromLatin1(const_cast<FakeParam*>(edited)->GetValueStr()), modelValue);
+    const QStringList names{"Offset", "Gain", "Count", "Big", "Wide"};
+    FakeParam* edited = params[names.indexOf(param)];
+    QCOMPARE(QString::fromLatin1(edited->GetValueStr()), modelValue);
     QCOMPARE(TitleMarked(window), !logLine.startsWith(QStringLiteral("Warning")));
 }
 
@@ -949,6 +992,135 @@ void DiagEditTest::inheritedServiceEditStaysInItsVariant()
         QVERIFY(!saved[e].contains(QStringLiteral("ReadFront")));
         QVERIFY(saved[e].contains(savedLevel("5")));
     }
+}
+
+void DiagEditTest::chosenEntryIsAnEdit_data()
+{
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<bool>("edited");
+
+    const QStringList three{"Mode", "Three"};
+    QTest::newRow("another entry") << false << "1" << three << "22 03 00 00 " << true;
+    QTest::newRow("another entry, hex") << true << "1" << three << "22 03 00 00 " << true;
+    QTest::newRow("the entry held") << false << "3" << three << "22 03 00 00 " << false;
+    QTest::newRow("the entry held, written in hex") << false << "0x03" << three << "22 03 00 00 " << false;
+    QTest::newRow("the entry held, hex") << true << "3" << three << "22 03 00 00 " << false;
+    QTest::newRow("a range's start") << false << "9" << QStringList{"Mode", "Many"} << "22 04 00 00 " << true;
+    QTest::newRow("a range whose start is held") << false << "4" << QStringList{"Mode", "Many"} << "22 04 00 00 "
+                                                 << false;
+}
+
+void DiagEditTest::chosenEntryIsAnEdit()
+{
+    QFETCH(bool, hex);
+    QFETCH(QString, held);
+    QFETCH(QStringList, path);
+    QFETCH(QString, bytes);
+    QFETCH(bool, edited);
+
+    const auto shown =
+        ShowReadVin([&held](GatewayModel& model) { model.mode->SetValueStr(held.toLatin1().constData()); }, hex);
+    TestWindow& window = *shown->window;
+    Ui::KVOClass& form = KvoTestAccess::Form(window);
+    QTreeWidget* tree = form.treeWidget_Req;
+    QTreeWidgetItem* entry = ItemAt(tree, path);
+    QVERIFY(entry != nullptr);
+    emit tree->itemDoubleClicked(entry, 0);
+    QCOMPARE(form.lineEdit_Req->text(), bytes);
+    QCOMPARE(entry->font(0).weight(), 75);
+    QCOMPARE(TitleMarked(window), edited);
+    // What was held stays as it was written.
+    if (!edited) {
+        QCOMPARE(QString::fromLatin1(shown->model.mode->GetValueStr()), held);
+    }
+
+    // File > Open asks about the choice as about a typed value; Cancel keeps it.
+    window.messageBoxAnswers.enqueue(QMessageBox::Cancel);
+    form.actionOpen->trigger();
+    QCOMPARE(window.shownMessageBoxes.size(), edited ? 1 : 0);
+    if (edited) {
+        QCOMPARE(window.shownMessageBoxes.front().title, QStringLiteral("UDS tree modified"));
+        QCOMPARE(window.shownMessageBoxes.front().text,
+                 QStringLiteral("UDS tree modified, you will lost all not exported changes"));
+        // So does File > New, and Cancel leaves the model shown.
+        window.messageBoxAnswers.enqueue(QMessageBox::Cancel);
+        form.actionNew->trigger();
+        QCOMPARE(window.shownMessageBoxes.size(), 2);
+        QCOMPARE(form.lineEdit_Req->text(), bytes);
+    }
+}
+
+void DiagEditTest::chosenEntryOfALoadedFileIsAnEdit_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("bytes");
+
+    const QString corpus = QStringLiteral(QUARVEL_CORPUS_DIR);
+    QTest::newRow("CANdela entry") << corpus + "/cdd/cantools/tests/files/cdd/example.cdd"
+                                   << "Fehlerspeicher Lesen (identifizierte Fehler)" << "Req"
+                                   << "Chassis ('C', 0x4000)" << "18 02 40 00 ";
+    QTest::newRow("ODX table key") << corpus + "/odx/odxtools/extracted-from-pdx/somersault.odx-d" << "report_status"
+                                   << "Pos" << "Backward Flips" << "62 00 00 0A FB 00 00 ";
+    // Empty: the file is written by the test.
+    QTest::newRow("multiplexer case by its text") << "" << "Read" << "Req" << "Two" << "22 02 22 ";
+}
+
+void DiagEditTest::chosenEntryOfALoadedFileIsAnEdit()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, service);
+    QFETCH(QString, tree);
+    QFETCH(QString, entry);
+    QFETCH(QString, bytes);
+
+    if (file.isEmpty()) {
+        file = Path(QStringLiteral("mux.odx-d"));
+        QVERIFY(WriteTestFile(file, OdxTextKeyMultiplexer()));
+    } else if (!QFileInfo::exists(file)) {
+        QSKIP("the corpus file is absent");
+    }
+    // Shown, the window reads on a thread of its own: what the readers keep
+    // per thread ends with it, and the library can be unloaded afterwards.
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->OpenFileList({file});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QTreeWidgetItem* serviceItem = FindItem(form.treeWidget_Main->invisibleRootItem(), service);
+    QVERIFY(serviceItem != nullptr);
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QTreeWidget* params = tree == QLatin1String("Req") ? form.treeWidget_Req : form.treeWidget_Pos;
+    QLineEdit* line = tree == QLatin1String("Req") ? form.lineEdit_Req : form.lineEdit_Pos;
+    QTreeWidgetItem* entryItem = FindItem(params->invisibleRootItem(), entry);
+    QVERIFY(entryItem != nullptr);
+
+    emit params->itemDoubleClicked(entryItem, 0);
+    QCOMPARE(line->text(), bytes);
+    QVERIFY(TitleMarked(*window));
+    window->messageBoxAnswers.enqueue(QMessageBox::Cancel);
+    form.actionNew->trigger();
+    QCOMPARE(window->shownMessageBoxes.size(), 1);
+    QCOMPARE(window->shownMessageBoxes.front().title, QStringLiteral("UDS tree modified"));
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+
+    // Saved, the choice is no longer an unsaved edit; the same choice again
+    // changes nothing, and New asks nothing.
+    QVERIFY(window->ExportAll(Bytes(Path(QStringLiteral("chosen.xzel")))));
+    QVERIFY(!TitleMarked(*window));
+    entryItem = FindItem(params->invisibleRootItem(), entry);
+    QVERIFY(entryItem != nullptr);
+    emit params->itemDoubleClicked(entryItem, 0);
+    QCOMPARE(line->text(), bytes);
+    QVERIFY(!TitleMarked(*window));
+    form.actionNew->trigger();
+    QCOMPARE(window->shownMessageBoxes.size(), 1);
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(0));
 }
 
 QTEST_MAIN(DiagEditTest)

@@ -2,6 +2,7 @@
 // the unsaved-edits question and the workspace export.
 #include "ConfigurationFile.h"
 #include "FakeDiagnosticModel.h"
+#include "TestLoadLineFiles.h"
 #include "TestOdxFiles.h"
 #include "TestWindow.h"
 
@@ -77,6 +78,7 @@ private slots:
     void equalWarningsOfTwoFilesEachShow();
     void corpusFilesOfEqualWarningsEachShow_data();
     void corpusFilesOfEqualWarningsEachShow();
+    void failingArchivesEachShowTheirReason();
     void aWorkspaceOpensOntoTheTabOfItsContent();
 };
 
@@ -764,6 +766,27 @@ void FileRoadTest::corpusFilesOfEqualWarningsEachShow()
     QCOMPARE(window->GetLoadedFiles().size(), size_t(2));
     QCOMPARE(LinesOfFile(form, QFileInfo(first).fileName()).size(), firstLines);
     QCOMPARE(LinesOfFile(form, QFileInfo(second).fileName()).size(), secondLines);
+}
+
+void FileRoadTest::failingArchivesEachShowTheirReason()
+{
+    // Shown, the window reads on a thread of its own: what the readers keep
+    // per thread ends with it, and the library can be unloaded afterwards.
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    // Two copies of one archive: the reason is written as each is read.
+    size_t badSize = 0;
+    QVERIFY(WriteArchiveWithABrokenEntry(Path("x.pdx"), &badSize));
+    QVERIFY(WriteArchiveWithABrokenEntry(Path("y.pdx"), &badSize));
+    window->OpenFileList({Path("x.pdx"), Path("y.pdx")});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(0));
+
+    const QStringList shown = form.textBrowser_Log->toPlainText().split(QLatin1Char('\n'));
+    for (const QString& name : {QStringLiteral("x.pdx"), QStringLiteral("y.pdx")}) {
+        QCOMPARE(shown.filter("ERROR: Not possible to load file: " + Path(name)).size(), 1);
+        QCOMPARE(LinesOfFile(form, name), QStringList{BrokenEntryLine(badSize, name)});
+    }
 }
 
 void FileRoadTest::aWorkspaceOpensOntoTheTabOfItsContent()

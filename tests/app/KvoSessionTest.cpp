@@ -6,6 +6,7 @@
 #include "KvoSession.h"
 #include "TestLogCapture.h"
 #include "TestOdxFiles.h"
+#include "TestLoadLineFiles.h"
 #include "TestWindow.h"
 
 #include "quarvel/IDiagnoseLib.h"
@@ -20,6 +21,27 @@
 namespace {
 
 const QString SampleDbc = QStringLiteral(KVO_SAMPLE_DBC);
+
+// Of each load logged, the lines marked with the name of its file, joined
+// by " | ".
+QStringList MarkedLinesOfEachLoad(const TestLogCapture& log)
+{
+    QList<QStringList> loads;
+    QString mark;
+    for (const QString& line : log.lines) {
+        if (line.startsWith(QStringLiteral("Loading file "))) {
+            mark = " (in " + QFileInfo(line.mid(line.indexOf(QStringLiteral(": ")) + 2)).fileName() + ")";
+            loads << QStringList();
+        } else if (!loads.isEmpty() && line.endsWith(mark)) {
+            loads.back() << line;
+        }
+    }
+    QStringList joined;
+    for (const QStringList& load : loads) {
+        joined << load.join(QStringLiteral(" | "));
+    }
+    return joined;
+}
 
 } // namespace
 
@@ -46,6 +68,8 @@ private slots:
     void libraryWarningsArePassedOnOnce();
     void aFailedLoadPassesOnItsOwnLines();
     void aFloodOfLibraryLinesIsCut();
+    void eachLoadShowsItsOwnLines_data();
+    void eachLoadShowsItsOwnLines();
     void workspaceAsksForTheViewOfItsContent();
 
 private:
@@ -472,6 +496,67 @@ void KvoSessionTest::aFloodOfLibraryLinesIsCut()
     const int secondTime = log.Find(QStringLiteral("File processing time: "));
     QCOMPARE(log.lines.mid(secondTime + 1),
         QStringList{"ODX Warning: no base or ECU variant in " + quiet + " (in quiet.odx-cs)"});
+}
+
+void KvoSessionTest::eachLoadShowsItsOwnLines_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("loaded");
+
+    // Each archive fails at an entry, the ODX file is cut short, each
+    // workspace holds a value cut to its field.
+    QTest::newRow("two archives with a broken entry") << QStringList{"x.pdx", "y.pdx"} << QStringList{};
+    QTest::newRow("three archives") << QStringList{"x.pdx", "y.pdx", "z.pdx"} << QStringList{};
+    QTest::newRow("the same archive twice") << QStringList{"x.pdx", "x.pdx"} << QStringList{};
+    QTest::newRow("the same broken ODX file twice") << QStringList{"broken.odx", "broken.odx"} << QStringList{};
+    QTest::newRow("two workspaces") << QStringList{"a.xzel", "b.xzel"} << QStringList{"a.xzel", "b.xzel"};
+    QTest::newRow("three workspaces") << QStringList{"a.xzel", "b.xzel", "c.xzel"}
+                                      << QStringList{"a.xzel", "b.xzel", "c.xzel"};
+    // The equal lines of one file show once.
+    QTest::newRow("a workspace with the value in two ECUs") << QStringList{"two.xzel"} << QStringList{"two.xzel"};
+    QTest::newRow("an archive between two workspaces")
+        << QStringList{"a.xzel", "x.pdx", "b.xzel"} << QStringList{"a.xzel", "b.xzel"};
+}
+
+void KvoSessionTest::eachLoadShowsItsOwnLines()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, loaded);
+
+    size_t badSize = 0;
+    for (const char* name : {"x.pdx", "y.pdx", "z.pdx"}) {
+        QVERIFY(WriteArchiveWithABrokenEntry(Path(name), &badSize));
+    }
+    for (const char* name : {"a.xzel", "b.xzel", "c.xzel"}) {
+        QVERIFY(WriteTestFile(Path(name), WorkspaceWithACutValue({"E"})));
+    }
+    QVERIFY(WriteTestFile(Path("two.xzel"), WorkspaceWithACutValue({"E", "F"})));
+    QVERIFY(WriteTestFile(Path("broken.odx"), "<ODX><DIAG-LAYER-CONTAINER>"));
+
+    KvoSession session(config_.get());
+    QVERIFY(session.Bind());
+    // The reads run on a thread of their own, as in the window: what the
+    // readers keep per thread then ends with it.
+    session.SetReadRunner([](const std::function<void()>& read) { std::thread(read).join(); });
+    TestLogCapture log;
+    QStringList kept;
+    for (int i = 0; i < files.size(); ++i) {
+        if (session.LoadFile(Bytes(Path(files[i])), size_t(i) + 1, size_t(files.size()), true, nullptr).loaded) {
+            kept << files[i];
+        }
+    }
+    QCOMPARE(kept, loaded);
+    QStringList expected;
+    for (const QString& file : files) {
+        if (file.endsWith(QLatin1String(".pdx"))) {
+            expected << BrokenEntryLine(badSize, file);
+        } else if (file.endsWith(QLatin1String(".odx"))) {
+            expected << "ERROR: malformed XML in file: \"" + Path(file) + "\" (in " + file + ")";
+        } else {
+            expected << CutValueLine(file);
+        }
+    }
+    QCOMPARE(MarkedLinesOfEachLoad(log), expected);
 }
 
 void KvoSessionTest::workspaceAsksForTheViewOfItsContent()

@@ -614,6 +614,8 @@ void ParamTreeRowsTest::typedValue_data()
     const QString notNumber = QStringLiteral(" is not a number");
     const QString notWhole = QStringLiteral(" is not a whole number");
     const QString unsignedOnly = QStringLiteral(" is negative and the parameter is unsigned");
+    // With values in hex, the range is quoted in hex.
+    const QString readAsHex = QStringLiteral("; the digits are read as hex");
     struct Row {
         const char* name;
         const char* typed;
@@ -640,27 +642,41 @@ void ParamTreeRowsTest::typedValue_data()
         {"u8 hex: upper-case prefix", "0X1F", u, 8, true, "0x1F", {}},
         {"u8 hex: no digits", "zz", u, 8, true, "", notNumber},
         {"u8 hex: prefix alone", "0x", u, 8, true, "", notNumber},
-        {"u8 hex: beyond the bits", "12a", u, 8, true, "", ": the parameter holds 8 bits (0 to 255)"},
+        {"u8 hex: beyond the bits", "12a", u, 8, true, "", ": the parameter holds 8 bits (0x00 to 0xFF)" + readAsHex},
         {"u8 dec: blanks around", " 7 ", u, 8, false, "7", {}},
         {"u8 dec: plus sign", "+7", u, 8, false, "", notNumber},
         {"u8 dec: non-ASCII", "4\xC2\xB0" "2", u, 8, false, "", notNumber},
         {"u8 dec: minus alone", "-", u, 8, false, "", notNumber},
         // Unsigned, 16 and 32 bits.
         {"u16 dec: largest", "65535", u, 16, false, "65535", {}},
-        {"u16 hex: one above", "10000", u, 16, true, "", ": the parameter holds 16 bits (0 to 65535)"},
+        {"u12 hex: largest", "FFF", u, 12, true, "0xFFF", {}},
+        {"u12 hex: one above", "1000", u, 12, true, "", ": the parameter holds 12 bits (0x00 to 0xFFF)" + readAsHex},
+        {"u12 dec: one above", "4096", u, 12, false, "", ": the parameter holds 12 bits (0 to 4095)"},
+        {"u16 hex: one above", "10000", u, 16, true, "", ": the parameter holds 16 bits (0x00 to 0xFFFF)" + readAsHex},
+        {"u16 hex: prefix typed", "0x10000", u, 16, true, "",
+            ": the parameter holds 16 bits (0x00 to 0xFFFF)" + readAsHex},
         {"u32 hex: largest", "0xFFFFFFFF", u, 32, false, "0xFFFFFFFF", {}},
+        {"u32 hex: one above", "100000000", u, 32, true, "",
+            ": the parameter holds 32 bits (0x00 to 0xFFFFFFFF)" + readAsHex},
         {"u32 dec: beyond 32 bits", "4294967296", u, 32, false, "",
             ": the parameter holds 32 bits (0 to 4294967295)"},
         {"u32 dec: far beyond", "99999999999999999999999", u, 32, false, "",
             ": the parameter holds 32 bits (0 to 4294967295)"},
         {"length 0: any 32-bit value", "4294967295", u, 0, false, "4294967295", {}},
         {"length 0: beyond 32 bits", "4294967296", u, 0, false, "", ": the parameter holds 32 bits (0 to 4294967295)"},
+        {"length 0 hex: beyond 32 bits", "100000000", u, 0, true, "",
+            ": the parameter holds 32 bits (0x00 to 0xFFFFFFFF)" + readAsHex},
         // Unsigned, 64 bits: the whole range.
         {"u64 dec: one above 32 bits", "4294967296", u, 64, false, "4294967296", {}},
         {"u64 dec: largest", "18446744073709551615", u, 64, false, "18446744073709551615", {}},
         {"u64 dec: one above", "18446744073709551616", u, 64, false, "",
             ": the parameter holds 64 bits (0 to 18446744073709551615)"},
         {"u64 hex: largest", "FFFFFFFFFFFFFFFF", u, 64, true, "0xFFFFFFFFFFFFFFFF", {}},
+        {"u64 hex: one above", "10000000000000000", u, 64, true, "",
+            ": the parameter holds 64 bits (0x00 to 0xFFFFFFFFFFFFFFFF)" + readAsHex},
+        // The decimal digits of the largest number, read as hex, are beyond 64 bits.
+        {"u64 hex: the largest decimal number", "18446744073709551615", u, 64, true, "",
+            ": the parameter holds 64 bits (0x00 to 0xFFFFFFFFFFFFFFFF)" + readAsHex},
         {"u64 hex: beyond 64 bits", "0x10000000000000000", u, 64, false, "",
             ": the parameter holds 64 bits (0 to 18446744073709551615)"},
         {"u64 dec: minus one", "-1", u, 64, false, "", unsignedOnly},
@@ -677,11 +693,20 @@ void ParamTreeRowsTest::typedValue_data()
         {"s8 dec: largest", "127", s, 8, false, "127", {}},
         {"s8 dec: above", "128", s, 8, false, "", ": the parameter holds signed 8-bit values (-128 to 127)"},
         {"s8 hex: raw pattern", "0xFF", s, 8, false, "0xFF", {}},
-        {"s8 hex: beyond the pattern", "1FF", s, 8, true, "", ": the parameter holds signed 8-bit values (-128 to 127)"},
+        {"s8 hex: largest pattern", "FF", s, 8, true, "0xFF", {}},
+        {"s8 hex: smallest", "-80", s, 8, true, "-128", {}},
+        {"s8 hex: beyond the pattern", "1FF", s, 8, true, "",
+            ": the parameter holds signed 8-bit values (-0x80 to 0x7F, as bits 0x00 to 0xFF)" + readAsHex},
+        {"s8 hex: below", "-81", s, 8, true, "",
+            ": the parameter holds signed 8-bit values (-0x80 to 0x7F, as bits 0x00 to 0xFF)" + readAsHex},
         {"s8 dec: fraction", "-1.5", s, 8, false, "", notWhole},
         {"s8 dec: double minus", "--1", s, 8, false, "", notNumber},
         {"s16 dec: smallest", "-32768", s, 16, false, "-32768", {}},
         {"s16 dec: above", "32768", s, 16, false, "", ": the parameter holds signed 16-bit values (-32768 to 32767)"},
+        {"s16 hex: beyond the pattern", "10000", s, 16, true, "",
+            ": the parameter holds signed 16-bit values (-0x8000 to 0x7FFF, as bits 0x00 to 0xFFFF)" + readAsHex},
+        {"s12 hex: beyond the pattern", "1000", s, 12, true, "",
+            ": the parameter holds signed 12-bit values (-0x800 to 0x7FF, as bits 0x00 to 0xFFF)" + readAsHex},
         {"s32 dec: smallest", "-2147483648", s, 32, false, "-2147483648", {}},
         {"s32 dec: below", "-2147483649", s, 32, false, "",
             ": the parameter holds signed 32-bit values (-2147483648 to 2147483647)"},
@@ -699,6 +724,12 @@ void ParamTreeRowsTest::typedValue_data()
         {"s64 hex: negative in hex", "-80000001", s, 64, true, "-2147483649", {}},
         {"s64 dec: far below", "-99999999999999999999", s, 64, false, "",
             ": the parameter holds signed 64-bit values (-9223372036854775808 to 9223372036854775807)"},
+        {"s64 hex: beyond the pattern", "10000000000000000", s, 64, true, "",
+            ": the parameter holds signed 64-bit values (-0x8000000000000000 to 0x7FFFFFFFFFFFFFFF, as bits 0x00 to "
+            "0xFFFFFFFFFFFFFFFF)" + readAsHex},
+        {"s64 hex: below", "-8000000000000001", s, 64, true, "",
+            ": the parameter holds signed 64-bit values (-0x8000000000000000 to 0x7FFFFFFFFFFFFFFF, as bits 0x00 to "
+            "0xFFFFFFFFFFFFFFFF)" + readAsHex},
         // Floating point.
         {"f32: fraction", "1.5", f, 32, false, "1.5", {}},
         {"f32 hex on: fraction", "1.5", f, 32, true, "1.5", {}},
@@ -876,33 +907,7 @@ void ParamTreeRowsTest::textKeyShowsItsCaseByText()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("mux.odx-d"));
-    const auto scale = [](const QByteArray& value, const QByteArray& text) {
-        return "<COMPU-SCALE><LOWER-LIMIT>" + value + "</LOWER-LIMIT><UPPER-LIMIT>" + value +
-               "</UPPER-LIMIT><COMPU-CONST><VT>" + text + "</VT></COMPU-CONST></COMPU-SCALE>";
-    };
-    const QByteArray dataObjects =
-        OdxIdenticalDataObject("U8", "A_UINT32", 8) +
-        "<DATA-OBJECT-PROP ID=\"Switch\"><SHORT-NAME>Switch</SHORT-NAME><COMPU-METHOD><CATEGORY>TEXTTABLE"
-        "</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
-        scale("0", "Off") + scale("1", "One") + scale("2", "Two") +
-        "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD><DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
-        "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE><PHYSICAL-TYPE "
-        "BASE-DATA-TYPE=\"A_UNICODE2STRING\"/></DATA-OBJECT-PROP>";
-    const auto structure = [](const QByteArray& id, const QByteArray& value) {
-        return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" +
-               OdxValueParam("v", 0, value, "U8") + "</PARAMS></STRUCTURE>";
-    };
-    const auto muxCase = [](const QByteArray& name, const QByteArray& structureId, const QByteArray& limit) {
-        return "<CASE><SHORT-NAME>" + name + "</SHORT-NAME><STRUCTURE-REF ID-REF=\"" + structureId +
-               "\"/><LOWER-LIMIT>" + limit + "</LOWER-LIMIT><UPPER-LIMIT>" + limit + "</UPPER-LIMIT></CASE>";
-    };
-    const QByteArray dictionary =
-        "<STRUCTURES>" + structure("First", "193") + structure("Second", "34") + structure("Other", "221") +
-        "</STRUCTURES><MUXS><MUX ID=\"M\"><SHORT-NAME>M</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION><SWITCH-KEY>"
-        "<BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"Switch\"/></SWITCH-KEY><DEFAULT-CASE>"
-        "<SHORT-NAME>rest</SHORT-NAME><STRUCTURE-REF ID-REF=\"Other\"/></DEFAULT-CASE><CASES>" +
-        muxCase("first", "First", "One") + muxCase("second", "Second", "Two") + "</CASES></MUX></MUXS>";
-    QVERIFY(WriteTestFile(path, OdxWithRequestParams(OdxValueParam("Mux", 1, "", "M"), dataObjects, dictionary)));
+    QVERIFY(WriteTestFile(path, OdxTextKeyMultiplexer()));
     KvoSession session(nullptr);
     IUDSFunction* request = LoadFirstRequest(session, path);
     QVERIFY(request != nullptr);

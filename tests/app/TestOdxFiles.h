@@ -65,6 +65,40 @@ inline QByteArray OdxValueParam(const QByteArray& name, int bytePosition, const 
            "\"/></PARAM>";
 }
 
+// A request "22" followed by a multiplexer whose key has a TEXTTABLE (0
+// "Off", 1 "One", 2 "Two"): the key's entries are its cases, "One" with the
+// byte C1 and "Two" with 22; any other key takes the default case, DD.
+inline QByteArray OdxTextKeyMultiplexer()
+{
+    const auto scale = [](const QByteArray& value, const QByteArray& text) {
+        return "<COMPU-SCALE><LOWER-LIMIT>" + value + "</LOWER-LIMIT><UPPER-LIMIT>" + value +
+               "</UPPER-LIMIT><COMPU-CONST><VT>" + text + "</VT></COMPU-CONST></COMPU-SCALE>";
+    };
+    const QByteArray dataObjects =
+        OdxIdenticalDataObject("U8", "A_UINT32", 8) +
+        "<DATA-OBJECT-PROP ID=\"Switch\"><SHORT-NAME>Switch</SHORT-NAME><COMPU-METHOD><CATEGORY>TEXTTABLE"
+        "</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
+        scale("0", "Off") + scale("1", "One") + scale("2", "Two") +
+        "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD><DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
+        "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE><PHYSICAL-TYPE "
+        "BASE-DATA-TYPE=\"A_UNICODE2STRING\"/></DATA-OBJECT-PROP>";
+    const auto structure = [](const QByteArray& id, const QByteArray& value) {
+        return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" +
+               OdxValueParam("v", 0, value, "U8") + "</PARAMS></STRUCTURE>";
+    };
+    const auto muxCase = [](const QByteArray& name, const QByteArray& structureId, const QByteArray& limit) {
+        return "<CASE><SHORT-NAME>" + name + "</SHORT-NAME><STRUCTURE-REF ID-REF=\"" + structureId +
+               "\"/><LOWER-LIMIT>" + limit + "</LOWER-LIMIT><UPPER-LIMIT>" + limit + "</UPPER-LIMIT></CASE>";
+    };
+    const QByteArray dictionary =
+        "<STRUCTURES>" + structure("First", "193") + structure("Second", "34") + structure("Other", "221") +
+        "</STRUCTURES><MUXS><MUX ID=\"M\"><SHORT-NAME>M</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION><SWITCH-KEY>"
+        "<BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"Switch\"/></SWITCH-KEY><DEFAULT-CASE>"
+        "<SHORT-NAME>rest</SHORT-NAME><STRUCTURE-REF ID-REF=\"Other\"/></DEFAULT-CASE><CASES>" +
+        muxCase("first", "First", "One") + muxCase("second", "Second", "Two") + "</CASES></MUX></MUXS>";
+    return OdxWithRequestParams(OdxValueParam("Mux", 1, "", "M"), dataObjects, dictionary);
+}
+
 // A base variant "Base" whose service "ReadLevel" sends the service id 0x22
 // and a parameter "Level" of 8 bits (5 by default), and two ECU variants,
 // "Front" and "Rear", that inherit it.

@@ -129,9 +129,9 @@ TEST(CandelaContext, IsEmptyOutsideAVariantAndOpensOnTheFirstDocument)
         "<CANDELA><ECUDOC><DATATYPES><IDENT id='a'/><IDENT id='a'/><IDENT id=''/></DATATYPES>"
         "<DCLTMPLS><DCLTMPL id='x' cls='other'/><DCLTMPL id='f' cls='ftm'/></DCLTMPLS><ECU/></ECUDOC>"
         "<ECUDOC><PROTOCOLSERVICES/></ECUDOC></CANDELA>");
-    const CandelaReadContext& context = CandelaReadContext::Current();
     {
         CandelaContextScope scope(root.get(), nullptr);
+        const CandelaReadContext& context = CandelaReadContext::Current();
         EXPECT_EQ(&scope.Context(), &context);
         EXPECT_NE(context.Ecu, nullptr);
         EXPECT_NE(context.Templates, nullptr);
@@ -145,6 +145,7 @@ TEST(CandelaContext, IsEmptyOutsideAVariantAndOpensOnTheFirstDocument)
         EXPECT_EQ(context.FindDataType("b"), nullptr);
         EXPECT_NE(context.build, nullptr);
     }
+    const CandelaReadContext& context = CandelaReadContext::Current();
     EXPECT_EQ(context.Ecu, nullptr);
     EXPECT_EQ(context.Templates, nullptr);
     EXPECT_EQ(context.FaultMemoryTemplate, nullptr);

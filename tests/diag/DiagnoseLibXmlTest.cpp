@@ -641,6 +641,42 @@ std::string WarningLines(const std::string& log)
     return lines;
 }
 
+// Each adopted document names its own cut values, also where one adopted
+// before held the same; within one document a line is written once.
+TEST(DiagnoseLibXml, EachAdoptedDocumentNamesItsCutValues)
+{
+    const auto document = [](std::initializer_list<const char*> ecus) {
+        std::string text = "<DiagnoseLib>";
+        for (const char* ecu : ecus) {
+            text += std::string("<ECU shortName=\"") + ecu +
+                    "\"><FunctionalClass name=\"C\"><Service name=\"svc\"><Requests><Function name=\"rq\">"
+                    "<Param name=\"s\" valueStr=\"0x414243\" bitLength=\"8\" arraySizeMax=\"2\" fieldKind=\"1\"/>"
+                    "</Function></Requests></Service></FunctionalClass></ECU>";
+        }
+        auto element = std::make_unique<NanoXML>();
+        const std::string whole = text + "</DiagnoseLib>";
+        NanoXmlParseResult result;
+        element->Parse(whole.c_str(), false, whole.size(), 0, 0, result);
+        EXPECT_TRUE(result.Complete()) << whole;
+        return element;
+    };
+    const std::string cut = "Warning: the value of \"s\" in message \"rq\" takes 3 bytes, more than its maximum of 2; "
+                            "only its first 2 are sent\r\n";
+    CDiagnoseLib library;
+    const std::unique_ptr<NanoXML> both = document({"E", "F"});
+    library.AdoptDiagnoseLibElement(both.get());
+    ASSERT_TRUE(library.Build());
+    EXPECT_EQ(WarningLines(library.GetLog()), cut);
+
+    // The next build reads both documents: a line for each.
+    const std::unique_ptr<NanoXML> second = document({"E"});
+    library.AdoptDiagnoseLibElement(second.get());
+    const std::string before = library.GetLog();
+    ASSERT_TRUE(library.Build());
+    EXPECT_EQ(WarningLines(std::string(library.GetLog()).substr(before.size())), cut + cut);
+    EXPECT_EQ(library.GetEcuCount(), 3u);
+}
+
 // A document that holds a text longer than its field (written by a program
 // that set it, or by hand) is read whole; the log says it goes out cut.
 TEST(DiagnoseLibXml, ValuesLongerThanTheirFieldsAreNamed)

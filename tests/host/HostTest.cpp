@@ -17,6 +17,8 @@
 
 #include "util/Platform.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -254,3 +256,41 @@ TEST_F(Host, LdfNodesReachTheirKindsByCasts)
 }
 
 } // namespace
+
+// A library that a thread has read descriptions on must still unload while
+// that thread goes on: nothing it keeps per thread may outlive the library.
+TEST_F(Host, DiagnosticReadsOnTheHostsThreadLeaveTheLibraryUnloadable)
+{
+    const testsupport::TemporaryFolder folder;
+    const std::string odx = folder.Write(
+        "read.odx-d",
+        "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"DLC\">"
+        "<SHORT-NAME>C</SHORT-NAME><BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>ECU</SHORT-NAME>"
+        "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS><DATA-OBJECT-PROP ID=\"U8\"><SHORT-NAME>U8</SHORT-NAME>"
+        "<COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD><DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
+        "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE>"
+        "<PHYSICAL-TYPE BASE-DATA-TYPE=\"A_UINT32\"/></DATA-OBJECT-PROP></DATA-OBJECT-PROPS>"
+        "</DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS><DIAG-SERVICE ID=\"S\"><SHORT-NAME>Read</SHORT-NAME>"
+        "<REQUEST-REF ID-REF=\"RQ\"/></DIAG-SERVICE></DIAG-COMMS><REQUESTS><REQUEST ID=\"RQ\"><SHORT-NAME>rq"
+        "</SHORT-NAME><PARAMS><PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>SID</SHORT-NAME>"
+        "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE><DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
+        "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE></PARAM>"
+        "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>Level</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION>"
+        "<PHYSICAL-DEFAULT-VALUE>5</PHYSICAL-DEFAULT-VALUE><DOP-REF ID-REF=\"U8\"/></PARAM></PARAMS></REQUEST>"
+        "</REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>");
+    const std::string candela =
+        folder.Write("read.cdd", "<CANDELA dtdvers='2.0.5'><ECUDOC><DATATYPES/><PROTOCOLSERVICES/><DCLTMPLS/>"
+                                 "<ECU id='ecu'><NAME><TUV xml:lang='de-DE'>Gateway</TUV></NAME>"
+                                 "<VAR id='v'><NAME><TUV xml:lang='de-DE'>Common</TUV></NAME><QUAL>Common</QUAL>"
+                                 "</VAR></ECU></ECUDOC></CANDELA>");
+
+    IQuarvel* root = create_();
+    ASSERT_NE(root, nullptr);
+    IDiagnoseLib* diagnostics = root->CreateDiagnoseLib();
+    ASSERT_NE(diagnostics, nullptr);
+    ASSERT_TRUE(diagnostics->LoadOdxFile(odx.c_str(), true)) << diagnostics->GetLog();
+    ASSERT_TRUE(diagnostics->LoadCandelaFile(candela.c_str(), true)) << diagnostics->GetLog();
+    EXPECT_EQ(diagnostics->GetEcuCount(), 2u);
+    EXPECT_TRUE(delete_(root));
+    // TearDown unloads the library and finds it gone.
+}

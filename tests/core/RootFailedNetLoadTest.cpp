@@ -1,0 +1,219 @@
+// A failed DBC or LDF load into a network configuration keeps its file
+// object, so that GetFile gives its log and status, but nothing the load
+// read: wherever in the file the reading stopped. Seen through the public
+// interfaces only, as the desktop program sees them.
+#include "core/Quarvel.h"
+
+#include "quarvel/INetConfig.h"
+#include "quarvel/INetConfigDbcFile.h"
+#include "quarvel/INetConfigLdfFile.h"
+#include "quarvel/IQuarvel.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every statement kind the file objects count, before the broken line.
+const std::vector<std::string> kDbcLines = {
+    "VERSION \"1.0\"",
+    "NS_ :",
+    "\tCM_",
+    "BS_:",
+    "BU_: Engine Gateway",
+    "VAL_TABLE_ Gears 1 \"First\" 0 \"Neutral\" ;",
+    "BO_ 100 EngineData: 8 Engine",
+    " SG_ Speed : 0|16@1+ (0.1,0) [0|6553.5] \"km/h\" Gateway",
+    " SG_ Gear : 16|8@1+ (1,0) [0|8] \"\" Gateway",
+    "EV_ Temp: 0 [0|100] \"C\" 0 1 DUMMY_NODE_VECTOR0 Vector__XXX;",
+    "CM_ \"A network\";",
+    "BA_DEF_ BO_  \"GenMsgCycleTime\" INT 0 1000;",
+    "BA_DEF_  \"DBName\" STRING ;",
+    "BA_DEF_DEF_  \"GenMsgCycleTime\" 100;",
+    "BA_DEF_DEF_  \"DBName\" \"\";",
+    "BA_ \"DBName\" \"Powertrain\";",
+    "BA_ \"GenMsgCycleTime\" BO_ 100 20;",
+    "VAL_ 100 Gear 1 \"First\" 0 \"Neutral\" ;",
+};
+
+const std::vector<std::string> kLdfLines = {
+    "LIN_description_file;",
+    "LIN_protocol_version = \"2.1\";",
+    "LIN_language_version = \"2.1\";",
+    "LIN_speed = 19.2 kbps;",
+    "Nodes { Master: M, 5 ms, 0.1 ms; Slaves: S1, S2; }",
+    "composite { configuration C { S1 { S2 } } }",
+    "Signals { A: 8, 0, S1, M, S2; B: 4, {1, 2}, M, S1; R: 1, 0, S1, M; }",
+    "Diagnostic_signals { MasterReqB0: 8, 0; SlaveRespB0: 8, 0; }",
+    "Frames { F1: 0x10, S1, 2 { A, 0; R, 8; } F2: 0x11, M, 1 { B, 0; } }",
+    "Sporadic_frames { SP: F2; }",
+    "Event_triggered_frames { ET: 0x3A, F1; }",
+    "Diagnostic_frames { MasterReq: 0x3C { MasterReqB0, 0; } SlaveResp: 0x3D { SlaveRespB0, 0; } }",
+    "Node_attributes { S1 { LIN_protocol = \"2.1\"; configured_NAD = 0x02; product_id = 0x1E, 0x01; "
+    "response_error = R; P2_min = 50 ms; configurable_frames { F1; F2; } } }",
+    "Schedule_tables { T { F1 delay 10 ms; AssignNAD { S1 } delay 20 ms; } }",
+    "Signal_groups { G: 16 { A, 0; } }",
+    "Signal_encoding_types { E { logical_value, 0, \"Off\"; physical_value, 1, 254, 0.5, 1, \"V\"; } }",
+    "Signal_representation { E: A; }",
+};
+
+// The lines with broken inserted before line index at (0: first; size: last).
+std::string WithLineAt(const std::vector<std::string>& lines, size_t at, const std::string& broken)
+{
+    std::string text;
+    for (size_t i = 0; i <= lines.size(); ++i) {
+        if (i == at) {
+            text += broken + "\n";
+        }
+        if (i < lines.size()) {
+            text += lines[i] + "\n";
+        }
+    }
+    return text;
+}
+
+// A log without the time its reader took, which it ends with.
+std::string WithoutTiming(const std::string& log, const char* timing)
+{
+    return log.substr(0, log.find(timing));
+}
+
+struct Place {
+    const char* name;
+    size_t dbcAt;
+    size_t ldfAt;
+    const char* dbcLog; // the reader's log without its timing
+    const char* ldfLog;
+    size_t dbcMessages; // what a file object of its own keeps of the load
+    size_t ldfFrames;
+};
+
+// The middle lies behind the messages (DBC) and the first frames (LDF), so
+// that their counts would show what a load kept.
+const Place kPlaces[] = {
+    {"first line", 0, 0, "Malformed message section. Line(1) BO_ x\n",
+     "Possible undefined tag, check this line: Line(1) garbage;\r\n", 0, 0},
+    {"middle", 9, 9, "Malformed message section. Line(10) BO_ x\n",
+     "Possible undefined tag, check this line: Line(10) garbage;\r\n", 1, 2},
+    {"last line", kDbcLines.size(), kLdfLines.size(), "Malformed message section. Line(19) BO_ x\n",
+     "WARNING. Unconditional frame, which depends on event triggered frame, has not reserved data in the first "
+     "byte of signal - it must be reserved! A: 0. Warning for line(11) ET:.\r\n"
+     "Possible undefined tag, check this line: Line(18) garbage;\r\n",
+     1, 6},
+};
+
+TEST(RootFailedNetLoad, ADbcFileKeepsItsLogAndStatusAndNothingItRead)
+{
+    for (const Place& place : kPlaces) {
+        SCOPED_TRACE(place.name);
+        testsupport::TemporaryFolder folder;
+        const std::string broken = folder.Write("broken.dbc", WithLineAt(kDbcLines, place.dbcAt, "BO_ x"));
+        Quarvel quarvel;
+        IQuarvel& root = quarvel;
+        // A file object of its own keeps what it read before the stop.
+        INetConfigDbcFile* alone = root.CreateNetConfigDbcFile();
+        EXPECT_FALSE(alone->Load(broken.c_str()));
+        EXPECT_EQ(alone->GetMessagesCount(), place.dbcMessages);
+
+        INetConfig* config = root.CreateNetConfig();
+        EXPECT_EQ(config->LoadDbc(broken.c_str()), NetLoadResult::Failed);
+        EXPECT_EQ(config->GetDataBaseCount(), 0u);
+        EXPECT_EQ(config->GetDbcFileCount(), 1u);
+        EXPECT_EQ(config->GetDbcFile(), nullptr);
+        ASSERT_NE(config->GetFile(0), nullptr);
+        auto* kept = dynamic_cast<INetConfigDbcFile*>(config->GetFile(0));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->GetStatus(), DbcLoadStatus::BadMessage);
+        EXPECT_EQ(WithoutTiming(kept->GetLog(), "Dbc parser measured time: "), place.dbcLog);
+        EXPECT_STREQ(kept->GetLog(), config->GetLog());
+        EXPECT_EQ(WithoutTiming(kept->GetLog(), "Dbc parser measured time: "),
+                  WithoutTiming(alone->GetLog(), "Dbc parser measured time: "));
+        EXPECT_STREQ(kept->GetPath(), alone->GetPath());
+        EXPECT_STREQ(kept->GetNetworkName(), alone->GetNetworkName());
+
+        EXPECT_EQ(kept->GetNodesCount(), 0u);
+        EXPECT_EQ(kept->GetValueTablesCount(), 0u);
+        EXPECT_EQ(kept->GetMessagesCount(), 0u);
+        EXPECT_EQ(kept->GetFirstMessage(), nullptr);
+        EXPECT_EQ(kept->FindMessageById(100), nullptr);
+        EXPECT_EQ(kept->GetSignalsCount(), 0u);
+        EXPECT_EQ(kept->GetSignalGroupsCount(), 0u);
+        EXPECT_EQ(kept->GetEnvironmentVariablesCount(), 0u);
+        EXPECT_EQ(kept->GetAttributeDefinitionsCount(), 0u);
+        EXPECT_EQ(kept->GetAttributesCount(), 0u);
+        EXPECT_EQ(kept->GetNewSymbolsCount(), 0u);
+        EXPECT_EQ(kept->GetBitTiming(), nullptr);
+        EXPECT_STREQ(kept->GetComment(), "");
+        EXPECT_STREQ(kept->GetDbcVersion(), "");
+
+        // The configuration goes on as after any failed load.
+        const std::string valid = folder.Write("valid.dbc", WithLineAt(kDbcLines, kDbcLines.size(), ""));
+        EXPECT_EQ(config->LoadDbc(valid.c_str()), NetLoadResult::Ok) << config->GetLog();
+        EXPECT_EQ(config->GetDbcFile(), config->GetFile(1));
+        EXPECT_EQ(config->GetDbcFile()->GetMessagesCount(), 1u);
+        config->Clear();
+        EXPECT_EQ(config->GetFile(0), nullptr);
+    }
+}
+
+TEST(RootFailedNetLoad, AnLdfFileKeepsItsLogAndStatusAndNothingItRead)
+{
+    for (const Place& place : kPlaces) {
+        SCOPED_TRACE(place.name);
+        testsupport::TemporaryFolder folder;
+        const std::string broken = folder.Write("broken.ldf", WithLineAt(kLdfLines, place.ldfAt, "garbage;"));
+        Quarvel quarvel;
+        IQuarvel& root = quarvel;
+        INetConfigLdfFile* alone = root.CreateNetConfigLdfFile();
+        EXPECT_FALSE(alone->Load(broken.c_str()));
+        EXPECT_EQ(alone->GetFramesCount(), place.ldfFrames);
+
+        INetConfig* config = root.CreateNetConfig();
+        EXPECT_EQ(config->LoadLdf(broken.c_str()), NetLoadResult::Failed);
+        EXPECT_EQ(config->GetDataBaseCount(), 0u);
+        EXPECT_EQ(config->GetLdfFileCount(), 1u);
+        EXPECT_EQ(config->GetLdfFile(), nullptr);
+        ASSERT_NE(config->GetFile(0), nullptr);
+        auto* kept = dynamic_cast<INetConfigLdfFile*>(config->GetFile(0));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->GetErrorCode(), alone->GetErrorCode());
+        EXPECT_EQ(WithoutTiming(kept->GetLog(), "Measure time: "), place.ldfLog);
+        EXPECT_STREQ(kept->GetLog(), config->GetLog());
+        EXPECT_EQ(WithoutTiming(kept->GetLog(), "Measure time: "), WithoutTiming(alone->GetLog(), "Measure time: "));
+        EXPECT_STREQ(kept->GetPath(), alone->GetPath());
+        EXPECT_STREQ(kept->GetNetworkName(), alone->GetNetworkName());
+
+        EXPECT_EQ(kept->GetSignalsCount(), 0u);
+        EXPECT_EQ(kept->GetStandardSignalsCount(), 0u);
+        EXPECT_EQ(kept->GetDiagnosticSignalsCount(), 0u);
+        EXPECT_EQ(kept->GetFramesCount(), 0u);
+        EXPECT_EQ(kept->GetUnconditionalFramesCount(), 0u);
+        EXPECT_EQ(kept->FindUnconditionalFrameById(0x10), nullptr);
+        EXPECT_EQ(kept->GetSporadicFramesCount(), 0u);
+        EXPECT_EQ(kept->GetEventTriggeredFramesCount(), 0u);
+        EXPECT_EQ(kept->GetDiagnosticFramesCount(), 0u);
+        EXPECT_EQ(kept->GetNodesCount(), 0u);
+        EXPECT_EQ(kept->GetMasterNode(), nullptr);
+        EXPECT_EQ(kept->GetSlaveNodesCount(), 0u);
+        EXPECT_EQ(kept->GetConfigurationsCount(), 0u);
+        EXPECT_EQ(kept->GetScheduleTablesCount(), 0u);
+        EXPECT_EQ(kept->GetSignalGroupsCount(), 0u);
+        EXPECT_EQ(kept->GetSignalEncodingTypesCount(), 0u);
+        EXPECT_EQ(kept->GetSignalRepresentationsCount(), 0u);
+        EXPECT_EQ(kept->GetCommentsCount(), 0u);
+        EXPECT_STREQ(kept->GetProtocolVersion(), "");
+        EXPECT_EQ(kept->GetSpeed(), 0.0);
+
+        const std::string valid = folder.Write("valid.ldf", WithLineAt(kLdfLines, kLdfLines.size(), ""));
+        EXPECT_EQ(config->LoadLdf(valid.c_str()), NetLoadResult::Ok) << config->GetLog();
+        EXPECT_EQ(config->GetLdfFile(), config->GetFile(1));
+        EXPECT_EQ(config->GetLdfFile()->GetFramesCount(), 6u);
+        config->Clear();
+        EXPECT_EQ(config->GetFile(0), nullptr);
+    }
+}
+
+} // namespace
