@@ -585,6 +585,14 @@ void ParamTreesTest::multiplexerKeyEntriesByTheKeysType()
     QCOMPARE(keyValue(signedKey), (QStringList{hex ? "0xFE" : "-2", "-2"}));
     QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 FE C1 C1 00 C1 C1 "));
 
+    // A case that no key value selects: nothing is set, nothing marked.
+    const auto marked = [&window]() { return window->windowTitle().endsWith(QLatin1Char('*')); };
+    choose(signedKey, "Case 2");
+    QCOMPARE(keyValue(signedKey), (QStringList{hex ? "0xFE" : "-2", "-2"}));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 FE C1 C1 00 C1 C1 "));
+    QVERIFY(!marked());
+    QCOMPARE(ItemAt(tree, signedKey + QStringList{"Case 2"})->font(0).weight(), 50);
+
     choose(signedKey, "Case 1");
     QCOMPARE(keyValue(signedKey), (QStringList{minusThree, "-3"}));
     QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 FD 22 22 00 C1 C1 "));
@@ -594,13 +602,12 @@ void ParamTreesTest::multiplexerKeyEntriesByTheKeysType()
     QCOMPARE(library->EncodeFunction(KvoTestAccess::ShownRequest(*window), bytes.data(), bytes.size()), size_t(7));
     QVERIFY2(!QString::fromUtf8(library->GetLog()).contains("does not fit"), library->GetLog());
 
-    // A case that no key value selects: nothing is set, nothing marked.
-    const bool marked = window->windowTitle().endsWith(QLatin1Char('*'));
+    // The value chosen is an edit; the case of no value still sets nothing.
+    QVERIFY(marked());
     choose(signedKey, "Case 2");
     QCOMPARE(keyValue(signedKey), (QStringList{minusThree, "-3"}));
     QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 FD 22 22 00 C1 C1 "));
-    QCOMPARE(window->windowTitle().endsWith(QLatin1Char('*')), marked);
-    QCOMPARE(ItemAt(tree, signedKey + QStringList{"Case 2"})->font(0).weight(), 50);
+    QCOMPARE(ItemAt(tree, signedKey + QStringList{"Case 1"})->font(0).weight(), 75);
 
     choose(signedKey, "Case 0");
     QCOMPARE(keyValue(signedKey), (QStringList{hex ? "0xFE" : "-2", "-2"}));
