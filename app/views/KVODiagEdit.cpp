@@ -313,7 +313,11 @@ void KVO::CommitParamEdit()
                                           ? ParamValueEdit::Kind::Unsigned
                                           : ParamValueEdit::KindOf(record.param->GetDataTypeCode());
     const uint32_t bits = record.vtabValue != nullptr ? 32 : record.param->GetBitLength();
-    const ParamValueEdit::Result checked = ParamValueEdit::Check(BytesFromText(typed), kind, bits, settings_.ValuesInHex);
+    // A field's number of items is no value of its item's bits.
+    const uint32_t maxItems = record.vtabValue != nullptr ? 0 : record.param->GetMaxItemCount();
+    const ParamValueEdit::Result checked =
+        maxItems != 0 ? ParamValueEdit::CheckCount(BytesFromText(typed), maxItems, settings_.ValuesInHex)
+                      : ParamValueEdit::Check(BytesFromText(typed), kind, bits, settings_.ValuesInHex);
     if (!checked.Accepted()) {
         item->setText(1, edit.savedText);
         logger.LogWarning("Warning: value not changed, " + checked.reason);

@@ -191,7 +191,9 @@ void KVO::SelectValueTableEntry(QTreeWidgetItem* item, IUDSFunction* function, Q
         return;
     }
     const TwData record = paramTreeRecords_[index];
-    if (record.param == nullptr || record.vtabValue == nullptr) {
+    // An entry of no value (a case that no key value selects) sets nothing.
+    const std::string chosen = ParamTreeRows::EntryChoiceText(record.param, record.vtabValue);
+    if (chosen.empty()) {
         ShowFunctionRawData(function, lineEdit);
         RefreshParamTreeValues(function, tree);
         return;
@@ -201,7 +203,7 @@ void KVO::SelectValueTableEntry(QTreeWidgetItem* item, IUDSFunction* function, Q
     const ParamTreeRows held(true, false);
     const std::string heldText = record.param->GetValueStr() != nullptr ? record.param->GetValueStr() : "";
     const std::string heldNumber = held.ValueText(record.param);
-    record.param->SetValueStr(std::to_string(record.vtabValue->GetRangeStart()).c_str());
+    record.param->SetValueStr(chosen.c_str());
     if (held.ValueText(record.param) == heldNumber) {
         record.param->SetValueStr(heldText.c_str());
     } else {

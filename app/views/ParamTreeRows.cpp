@@ -161,17 +161,46 @@ std::string ParamTreeRows::IntegerHexText(uint64_t number, bool negative, uint32
     return ToHexByteText64(number);
 }
 
-std::string ParamTreeRows::EntryValueText(const IVTabValue* entry) const
+std::string ParamTreeRows::EntryValueText(const IVTabValue* entry, const IParam* param) const
 {
     if (entry == nullptr) {
         return std::string();
     }
-    const uint32_t start = entry->GetRangeStart();
-    const uint32_t end = entry->GetRangeEnd();
+    const uint32_t signedBits = EntrySignedBits(param);
+    const int64_t start = VTabLimitNumber(entry->GetRangeStart(), signedBits);
+    const int64_t end = VTabLimitNumber(entry->GetRangeEnd(), signedBits);
+    if (end < start) {
+        return std::string();
+    }
     if (end != start) {
         return std::to_string(start) + " - " + std::to_string(end);
     }
-    return valuesInHex_ ? ToHexByteText(start) : std::to_string(start);
+    if (!valuesInHex_) {
+        return std::to_string(start);
+    }
+    return signedBits == 0 ? ToHexByteText(entry->GetRangeStart())
+                           : IntegerHexText(static_cast<uint64_t>(start), start < 0, param->GetBitLength());
+}
+
+uint32_t ParamTreeRows::EntrySignedBits(const IParam* param)
+{
+    if (param == nullptr || ParamValueEdit::KindOf(param->GetDataTypeCode()) != ParamValueEdit::Kind::Signed) {
+        return 0;
+    }
+    return std::min<uint32_t>(param->GetBitLength(), 32);
+}
+
+std::string ParamTreeRows::EntryChoiceText(const IParam* param, const IVTabValue* entry)
+{
+    if (param == nullptr || entry == nullptr) {
+        return std::string();
+    }
+    const uint32_t signedBits = EntrySignedBits(param);
+    const int64_t start = VTabLimitNumber(entry->GetRangeStart(), signedBits);
+    if (VTabLimitNumber(entry->GetRangeEnd(), signedBits) < start) {
+        return std::string();
+    }
+    return std::to_string(start);
 }
 
 std::string ParamTreeRows::IconKey(const IParam* param) const
@@ -218,7 +247,7 @@ void ParamTreeRows::AppendRows(IParam* param, uint32_t depth, std::vector<ParamT
         entryRow.depth = depth + 1;
         entryRow.kind = ParamTreeRow::Kind::Entry;
         entryRow.columns[ParamName] = Text(entry->GetText());
-        entryRow.columns[ParamValue] = EntryValueText(entry);
+        entryRow.columns[ParamValue] = EntryValueText(entry, param);
         entryRow.iconKey = "vtab-val";
         entryRow.record.param = param;
         entryRow.record.vtabValue = entry;

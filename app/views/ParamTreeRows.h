@@ -83,8 +83,24 @@ public:
     static std::string IntegerHexText(uint64_t number, bool negative, uint32_t bitLength);
 
     // The entry's range start in decimal, " - " and the end when they differ;
-    // with values in hex a single value as ToHexByteText. Empty for null.
-    std::string EntryValueText(const IVTabValue* entry) const;
+    // with values in hex a single value as ToHexByteText. The limits are
+    // numbers as VTabLimitNumber takes them for param, the entry's parameter
+    // (EntrySignedBits; unsigned without one): a signed parameter's shows
+    // "-2 - 3", and its single value in hex the bits it holds, as its value
+    // column does. Empty for null, and for an entry that holds no value (a
+    // case that no key value selects, stored as an end below its start).
+    std::string EntryValueText(const IVTabValue* entry, const IParam* param = nullptr) const;
+
+    // The bits in which the value-table limits of a parameter of a signed
+    // type are signed numbers: its bit length, at most 32; 0 for any other
+    // parameter, a length of 0 and null.
+    static uint32_t EntrySignedBits(const IParam* param);
+
+    // The value text that choosing the entry (a double click) sets for its
+    // parameter: the entry's first value in decimal as it is typed (a signed
+    // parameter's -1 as "-1"). Empty for null and for an entry that holds
+    // no value: choosing it sets nothing.
+    static std::string EntryChoiceText(const IParam* param, const IVTabValue* entry);
 
     // "key", "cond" or "param" when icons are shown, else empty; a key that is
     // conditional as well is a key.

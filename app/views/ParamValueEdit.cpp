@@ -229,3 +229,12 @@ ParamValueEdit::Result ParamValueEdit::Check(std::string_view typed, Kind kind, 
     }
     return result;
 }
+
+ParamValueEdit::Result ParamValueEdit::CheckCount(std::string_view typed, uint32_t maximum, bool valuesInHex)
+{
+    Result result = Check(typed, Kind::Unsigned, 64, valuesInHex);
+    if (result.Accepted() && static_cast<uint64_t>(result.integer) > maximum) {
+        return Refused(Quoted(typed) + ": the field sends at most " + std::to_string(maximum) + " items");
+    }
+    return result;
+}

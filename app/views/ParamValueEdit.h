@@ -64,4 +64,10 @@ public:
     // number, a longer one from a number of up to 64 bits); 32 for a length
     // of 0, which says nothing about the value.
     static uint32_t ValueBits(uint32_t bitLength);
+
+    // Reads typed as the number of items of a field whose value is that
+    // number (IParam::GetMaxItemCount): a whole number as Check reads an
+    // unsigned one, decimal or hex, of at most maximum items; a larger one is
+    // refused with that maximum, whatever the bits of one item.
+    static Result CheckCount(std::string_view typed, uint32_t maximum, bool valuesInHex);
 };

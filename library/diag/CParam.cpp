@@ -367,8 +367,9 @@ size_t CParam::GetCaseCount() const
 IParam* CParam::SelectCase(size_t index)
 {
     if (isKey) {
-        if (index < GetVTab().size()) {
-            valueStr = std::to_string(GetVTab()[index]->rangeStart);
+        const uint32_t signedBits = SignedValueBits();
+        if (index < GetVTab().size() && GetVTab()[index]->HoldsAnyValue(signedBits)) {
+            valueStr = std::to_string(CVTabValue::LimitNumber(GetVTab()[index]->rangeStart, signedBits));
         }
         return this;
     }
@@ -382,8 +383,9 @@ IParam* CParam::SelectCase(size_t index)
 const char* CParam::FindVTabText(uint32_t value, bool* found)
 {
     const char* text = nullptr;
+    const uint32_t signedBits = SignedValueBits();
     for (const auto& entry : GetVTab()) {
-        if (entry->Holds(value)) {
+        if (entry->Holds(value, signedBits)) {
             text = entry->text.c_str();
         }
     }
@@ -391,6 +393,19 @@ const char* CParam::FindVTabText(uint32_t value, bool* found)
         *found = text != nullptr;
     }
     return text;
+}
+
+bool CParam::IsSignedNumber() const
+{
+    const auto code = static_cast<ParamDataType>(dataTypeCode);
+    return isSigned || code == ParamDataType::Int8 || code == ParamDataType::Int16 || code == ParamDataType::Int32 ||
+           code == ParamDataType::Int64 || numberCoding == ParamNumberCoding::OnesComplement ||
+           numberCoding == ParamNumberCoding::SignMagnitude;
+}
+
+uint32_t CParam::SignedValueBits() const
+{
+    return IsSignedNumber() ? std::min<uint32_t>(bitLength, 32) : 0;
 }
 
 // ---- Values ----------------------------------------------------------------------------

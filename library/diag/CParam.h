@@ -119,10 +119,11 @@ public:
     bool IsKey() const override { return isKey; }
     bool IsConditional() const override { return isConditional; }
     size_t GetCaseCount() const override;
-    // A key: sets the value text to the start of value-table entry index and
-    // returns this parameter. A conditional parameter: takes the bit length of
-    // case index and returns that case. Otherwise, and for an index out of
-    // range, this parameter.
+    // A key: sets the value text to the first value of value-table entry
+    // index, as it is typed (a signed key's negative value with its "-"), and
+    // returns this parameter; an entry that holds no value sets nothing. A
+    // conditional parameter: takes the bit length of case index and returns
+    // that case. Otherwise, and for an index out of range, this parameter.
     IParam* SelectCase(size_t index) override;
     const char* GetName() const override { return name.c_str(); }
     const char* GetSemantic() const override { return semantic.c_str(); }
@@ -163,8 +164,9 @@ public:
     void SetBitLength(uint32_t length) override { bitLength = length; }
     size_t GetVTabValueCount() const override { return ReadLists().vtab.size(); }
     IVTabValue* GetVTabValue(size_t index) const override;
-    // The text of the last entry whose range holds value; null when none does.
-    // found, when given, tells whether one did.
+    // The text of the last entry whose range holds value (compared as signed
+    // numbers of SignedValueBits for a signed parameter); null when none
+    // does. found, when given, tells whether one did.
     const char* FindVTabText(uint32_t value, bool* found) override;
     const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
     void SetName(const char* newName) override;
@@ -215,6 +217,13 @@ public:
     void SetByteOrder(uint32_t code) { byteOrder = code; }
 
     // ---- Data types -----------------------------------------------------------------
+    // A number whose field gives its top bit a sign: signed by its flag, its
+    // type or its number coding.
+    bool IsSignedNumber() const;
+    // The bits in which a signed number's value and its value-table limits
+    // are compared: the bit length, at most 32 (the width of a value and a
+    // limit); 0 for an unsigned number and a length of 0.
+    uint32_t SignedValueBits() const;
     // Completes length, base type, type code and type text once children and
     // sizes are known.
     void CompleteDataType();
@@ -281,10 +290,15 @@ public:
     // choose, by ChooseCaseIndex; the case that Encode writes. 0 for any
     // other parameter.
     size_t SelectedCaseIndex() const override;
+    // diag_limits::MaxArraySize for a field of end-marked items or of items
+    // of a set count; 0 for any other.
+    uint32_t GetMaxItemCount() const override;
     // The case rule: the index of the case that the keys among params
     // choose for a conditional parameter of caseCount cases. For each key
     // with a value table, in order, its first entry whose range holds the
-    // key's value; a later key with such an entry overrides an earlier one.
+    // key's value (a signed key's value and limits compared as signed numbers
+    // of its SignedValueBits); a later key with such an entry overrides an
+    // earlier one.
     // A value that no entry holds selects the case after the first key's
     // last entry's, a multiplexer's default case, when there is one; else,
     // and without a key, the first case.

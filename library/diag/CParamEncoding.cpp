@@ -169,8 +169,9 @@ size_t CParam::ChooseCaseIndex(const ParamList& params, size_t caseCount)
         }
         firstKey = firstKey != nullptr ? firstKey : param.get();
         const uint32_t value = param->GetValue(0);
+        const uint32_t signedBits = param->SignedValueBits();
         for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i]->Holds(value)) {
+            if (entries[i]->Holds(value, signedBits)) {
                 caseIndex = i;
                 chosen = true;
                 break;

@@ -109,16 +109,6 @@ bool IsFloatType(const CParam& param)
            param.dataTypeCode == static_cast<uint32_t>(ParamDataType::Float64);
 }
 
-// A number whose field gives its top bit a sign.
-bool IsSignedNumber(const CParam& param)
-{
-    const auto code = static_cast<ParamDataType>(param.dataTypeCode);
-    return param.isSigned || code == ParamDataType::Int8 || code == ParamDataType::Int16 ||
-           code == ParamDataType::Int32 || code == ParamDataType::Int64 ||
-           param.numberCoding == ParamNumberCoding::OnesComplement ||
-           param.numberCoding == ParamNumberCoding::SignMagnitude;
-}
-
 // The line of a number in a field of bits bits (1 to 64) that it does not
 // fit, or "" when it fits: decimal digits by the field's coding, a hex
 // literal by the bits of its pattern.
@@ -155,7 +145,7 @@ std::string NumberLine(const CParam& param, std::string_view text, uint64_t bits
     }
     std::string range;
     bool fits = !value.beyond64;
-    if (IsSignedNumber(param)) {
+    if (param.IsSignedNumber()) {
         const uint64_t half = uint64_t(1) << (bits - 1);
         // Only two's complement has a negative number more than positive ones.
         const uint64_t lowest = param.numberCoding == ParamNumberCoding::Binary ? half : half - 1;
@@ -358,6 +348,12 @@ void CParam::NoteValue(MessageWriter& writer) const
     const bool counted = fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
     const CParam& noted = children.size() == 1 && !counted ? *children.front() : *this;
     notes->Add(noted.ValueNote(), noted.valueStr.view());
+}
+
+uint32_t CParam::GetMaxItemCount() const
+{
+    const bool counted = fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
+    return counted ? diag_limits::MaxArraySize : 0;
 }
 
 uint64_t CParam::ItemsToSend() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "diag/DiagXmlLocation.h"
+#include "quarvel/DiagTypes.h"
 #include "quarvel/IVTabValue.h"
 
 #include <cstdint>
@@ -31,6 +32,15 @@ public:
 
     // True when the range holds value (start at most, end at least the value).
     bool Holds(uint32_t value) const { return rangeStart <= value && value <= rangeEnd; }
+    // The same for the value of a signed number of signedBits bits (1 to 32;
+    // 0 compares as Holds(value)): the value and the limits are compared as
+    // the numbers LimitNumber gives.
+    bool Holds(uint32_t value, uint32_t signedBits) const;
+    // Whether any value lies in the range, compared as Holds does: a range
+    // whose end lies below its start holds none.
+    bool HoldsAnyValue(uint32_t signedBits) const;
+    // A limit or value as a number of signedBits bits (VTabLimitNumber).
+    static int64_t LimitNumber(uint32_t limit, uint32_t signedBits) { return VTabLimitNumber(limit, signedBits); }
 
     // A new "Value" element; the caller owns it.
     std::unique_ptr<NanoXML> WriteXml() const;

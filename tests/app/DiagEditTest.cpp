@@ -79,6 +79,8 @@ private slots:
     void valueEditorStartsFromZero_data();
     void valueEditorStartsFromZero();
     void hexShowsTheBitsHeld();
+    void fieldItemCountShownAndEdited_data();
+    void fieldItemCountShownAndEdited();
     void validationTouchesOnlyTheEditedCell();
     void secondEditorRestoresTheFirst();
     void valuesInHexChangeDropsTheValueEdit();
@@ -544,6 +546,120 @@ void DiagEditTest::hexShowsTheBitsHeld()
     QVERIFY(log.lines.filter(QStringLiteral("changed to: ")).isEmpty());
     QCOMPARE(QString::fromLatin1(untyped->GetValueStr()), QString());
     QVERIFY(!TitleMarked(window));
+}
+
+namespace {
+
+// A base variant "ECU" whose two services send the service id 0x22 and a
+// field "Items" of items: "ToTheEnd" an END-OF-PDU-FIELD of at least one
+// item of two bytes (0x77 0x88), "Marked" a DYNAMIC-ENDMARKER-FIELD ended by
+// 0xFF, whose items are one byte (0x99).
+QByteArray OdxWithFieldsOfItems()
+{
+    const auto service = [](const QByteArray& name) {
+        return "<DIAG-SERVICE ID=\"S." + name + "\"><SHORT-NAME>" + name + "</SHORT-NAME><REQUEST-REF ID-REF=\"RQ." +
+               name + "\"/></DIAG-SERVICE>";
+    };
+    const auto request = [](const QByteArray& name, const QByteArray& field) {
+        return "<REQUEST ID=\"RQ." + name + "\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>"
+               "<PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>SID</SHORT-NAME>"
+               "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE><DIAG-CODED-TYPE "
+               "BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH>"
+               "</DIAG-CODED-TYPE></PARAM>" +
+               OdxValueParam("Items", 1, "", field) + "</PARAMS></REQUEST>";
+    };
+    const auto structure = [](const QByteArray& id, const QByteArray& params) {
+        return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" + params +
+               "</PARAMS></STRUCTURE>";
+    };
+    return "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"DLC\">"
+           "<SHORT-NAME>C</SHORT-NAME><BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>ECU</SHORT-NAME>"
+           "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>" +
+           OdxIdenticalDataObject("U8", "A_UINT32", 8) + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+           structure("Pair", OdxValueParam("a", 0, "119", "U8") + OdxValueParam("b", 1, "136", "U8")) +
+           structure("One", OdxValueParam("v", 0, "153", "U8")) +
+           "</STRUCTURES><END-OF-PDU-FIELDS><END-OF-PDU-FIELD ID=\"P\"><SHORT-NAME>P</SHORT-NAME>"
+           "<BASIC-STRUCTURE-REF ID-REF=\"Pair\"/><MIN-NUMBER-OF-ITEMS>1</MIN-NUMBER-OF-ITEMS></END-OF-PDU-FIELD>"
+           "</END-OF-PDU-FIELDS><DYNAMIC-ENDMARKER-FIELDS><DYNAMIC-ENDMARKER-FIELD ID=\"E\"><SHORT-NAME>E"
+           "</SHORT-NAME><BASIC-STRUCTURE-REF ID-REF=\"One\"/><DYN-END-DOP-REF ID-REF=\"U8\"><TERMINATION-VALUE>"
+           "255</TERMINATION-VALUE></DYN-END-DOP-REF></DYNAMIC-ENDMARKER-FIELD></DYNAMIC-ENDMARKER-FIELDS>"
+           "</DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS>" +
+           service("ToTheEnd") + service("Marked") + "</DIAG-COMMS><REQUESTS>" + request("ToTheEnd", "P") +
+           request("Marked", "E") + "</REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
+}
+
+} // namespace
+
+void DiagEditTest::fieldItemCountShownAndEdited_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("item");
+    // odxtools 11.4 sends 22 77 88 77 88 77 88 and 22 99 99 99 for three items.
+    QTest::newRow("END-OF-PDU-FIELD") << "22  ToTheEnd" << "1" << "77 88 ";
+    QTest::newRow("DYNAMIC-ENDMARKER-FIELD") << "22  Marked" << "0" << "99 ";
+}
+
+// The number of items of an END-OF-PDU or DYNAMIC-ENDMARKER field is the
+// field row's value: it starts at the field's minimum, is edited in edit
+// mode, and that many items go out. The editor takes up to the 65535 items
+// the library sends, whatever the bits of one item.
+void DiagEditTest::fieldItemCountShownAndEdited()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, minimum);
+    QFETCH(QString, item);
+    SetDisplay("ValuesInHex", "0");
+    const QString path = Path(QStringLiteral("fields.odx-d"));
+    QVERIFY(WriteTestFile(path, OdxWithFieldsOfItems()));
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    window->OpenFileList({path});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QTreeWidgetItem* serviceItem = ItemAt(form.treeWidget_Main, {"ECU (Base variant)", "Others", service});
+    QVERIFY(serviceItem != nullptr);
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QTreeWidget* tree = form.treeWidget_Req;
+    QTreeWidgetItem* field = ItemAt(tree, {"Items"});
+    QVERIFY(field != nullptr);
+    IParam* param = window->ParamTreeRecords().at(KVO::GetItemDataValue(field)).param;
+    QCOMPARE(field->text(1), minimum);
+    QCOMPARE(QString::fromLatin1(param->GetValueStr()), minimum);
+    QCOMPARE(form.lineEdit_Req->text(), "22 " + item.repeated(minimum.toInt()));
+
+    const auto typeCount = [&](const QString& typed) {
+        tree->setCurrentItem(field);
+        KvoTestAccess::EditParam(*window, tree, KvoTestAccess::ShownRequest(*window), 1);
+        QLineEdit* editor = Editor(field, 1);
+        QVERIFY(editor != nullptr);
+        QCOMPARE(editor->text(), field->text(1));
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    TestLogCapture log;
+    typeCount("3");
+    QCOMPARE(field->text(1), QStringLiteral("3"));
+    QCOMPARE(form.lineEdit_Req->text(), "22 " + item.repeated(3));
+    QCOMPARE(LinesWith(log, QStringLiteral("changed to: ")), QStringList{"Param value changed to: 3"});
+    IDiagnoseLib* library = window->GetDiagnoseLib();
+    std::vector<unsigned char> bytes(16);
+    const size_t length = library->EncodeFunction(KvoTestAccess::ShownRequest(*window), bytes.data(), bytes.size());
+    QCOMPARE(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(length)).toHex(' ')),
+             ("22 " + item.repeated(3)).trimmed().toLower());
+    QVERIFY2(!QString::fromUtf8(library->GetLog()).contains("number of items"), library->GetLog());
+
+    // More items than one item's bits can count, up to the library's most.
+    log.Clear();
+    typeCount("300");
+    QCOMPARE(field->text(1), QStringLiteral("300"));
+    QCOMPARE(form.lineEdit_Req->text(), "22 " + item.repeated(300));
+    typeCount("65536");
+    QCOMPARE(field->text(1), QStringLiteral("300"));
+    QCOMPARE(LinesWith(log, QStringLiteral("value")),
+             (QStringList{"Param value changed to: 300",
+                          "Warning: value not changed, \"65536\": the field sends at most 65535 items"}));
+    QCOMPARE(QString::fromLatin1(param->GetValueStr()), QStringLiteral("300"));
 }
 
 void DiagEditTest::validationTouchesOnlyTheEditedCell()

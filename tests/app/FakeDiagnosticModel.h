@@ -85,6 +85,9 @@ public:
     void SetEncoding(std::vector<unsigned char> bytes) { encoding_ = std::move(bytes); }
     // The case that SelectedCaseIndex reports, as the library would choose it.
     void SetSelectedCase(size_t index) { selectedCase_ = index; }
+    // The most items that GetMaxItemCount reports: a field whose value is
+    // its number of items.
+    void SetMaxItemCount(uint32_t count) { maxItemCount_ = count; }
     // When set, every read of the value text appends the parameter's name.
     void SetValueReadLog(std::vector<std::string>* log) { valueReads_ = log; }
 
@@ -114,6 +117,7 @@ public:
     // parameter that is no key; 0 for any other. The rule that chooses it
     // is the library's.
     size_t SelectedCaseIndex() const override { return conditional_ && !key_ ? selectedCase_ : 0; }
+    uint32_t GetMaxItemCount() const override { return maxItemCount_; }
     const char* GetName() const override { return name_.c_str(); }
     const char* GetSemantic() const override { return ""; }
     uint32_t GetBytePosition() const override { return bytePosition_; }
@@ -197,6 +201,7 @@ private:
     std::vector<unsigned char> encoding_;
     std::vector<std::string>* valueReads_ = nullptr; // not owned
     size_t selectedCase_ = 0;
+    uint32_t maxItemCount_ = 0;
     std::vector<std::unique_ptr<FakeParam>> children_;
     std::vector<std::unique_ptr<FakeParam>> cases_;
     std::vector<std::unique_ptr<FakeVTabValue>> vtab_;

@@ -98,6 +98,30 @@ struct Multiplexer {
     }
 };
 
+// The columns of an entry's parameter: its data type and bit length; no
+// parameter for type None and 0 bits.
+void AddEntryParamColumns()
+{
+    QTest::addColumn<uint32_t>("type");
+    QTest::addColumn<uint32_t>("bits");
+}
+
+// The parameter of the row's columns, or null.
+std::unique_ptr<FakeParam> EntryParam(uint32_t type, uint32_t bits)
+{
+    if (type == static_cast<uint32_t>(ParamDataType::None) && bits == 0) {
+        return nullptr;
+    }
+    auto param = std::make_unique<FakeParam>("Key", bits, "");
+    param->SetKey(true);
+    param->SetDataTypeCode(type);
+    return param;
+}
+
+const uint32_t kNoType = static_cast<uint32_t>(ParamDataType::None);
+const uint32_t kUnsigned = static_cast<uint32_t>(ParamDataType::Uint32);
+const uint32_t kSigned = static_cast<uint32_t>(ParamDataType::Int32);
+
 } // namespace
 
 class ParamTreeRowsTest : public QObject {
@@ -117,6 +141,10 @@ private slots:
     void arrayText();
     void entryValueText_data();
     void entryValueText();
+    void entryChoiceText_data();
+    void entryChoiceText();
+    void typedItemCount_data();
+    void typedItemCount();
     void valueHex();
     void conditionalEncodesTheCaseItsKeySelects_data();
     void conditionalEncodesTheCaseItsKeySelects();
@@ -319,25 +347,117 @@ void ParamTreeRowsTest::arrayText()
 
 void ParamTreeRowsTest::entryValueText_data()
 {
+    AddEntryParamColumns();
     QTest::addColumn<uint32_t>("start");
     QTest::addColumn<uint32_t>("end");
     QTest::addColumn<bool>("hex");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("range, decimal") << 1u << 5u << false << "1 - 5";
-    QTest::newRow("range, hex stays decimal") << 1u << 5u << true << "1 - 5";
-    QTest::newRow("single, decimal") << 7u << 7u << false << "7";
-    QTest::newRow("single, hex") << 7u << 7u << true << "0x07";
-    QTest::newRow("largest, hex") << 0xFFFFFFFFu << 0xFFFFFFFFu << true << "0xFFFFFFFF";
+    QTest::newRow("range, decimal") << kNoType << 0u << 1u << 5u << false << "1 - 5";
+    QTest::newRow("range, hex stays decimal") << kNoType << 0u << 1u << 5u << true << "1 - 5";
+    QTest::newRow("single, decimal") << kNoType << 0u << 7u << 7u << false << "7";
+    QTest::newRow("single, hex") << kNoType << 0u << 7u << 7u << true << "0x07";
+    QTest::newRow("largest, hex") << kNoType << 0u << 0xFFFFFFFFu << 0xFFFFFFFFu << true << "0xFFFFFFFF";
+    // An end below the start holds no value: a case no key value selects.
+    QTest::newRow("no value") << kNoType << 0u << 1u << 0u << false << "";
+    QTest::newRow("no value, hex") << kNoType << 0u << 1u << 0u << true << "";
+    QTest::newRow("unsigned 8 bits, 255") << kUnsigned << 8u << 255u << 255u << false << "255";
+    QTest::newRow("unsigned 8 bits, 255 in hex") << kUnsigned << 8u << 255u << 255u << true << "0xFF";
+    QTest::newRow("unsigned 8 bits, 0xFE to 3 holds no value") << kUnsigned << 8u << 0xFEu << 3u << false << "";
+    QTest::newRow("signed 8 bits, -2 to 3") << kSigned << 8u << 0xFEu << 3u << false << "-2 - 3";
+    QTest::newRow("signed 8 bits, -2 to 3 in hex") << kSigned << 8u << 0xFEu << 3u << true << "-2 - 3";
+    QTest::newRow("signed 8 bits, -1") << kSigned << 8u << 0xFFu << 0xFFu << false << "-1";
+    QTest::newRow("signed 8 bits, -1 in hex") << kSigned << 8u << 0xFFu << 0xFFu << true << "0xFF";
+    QTest::newRow("signed 8 bits, -1 read as 32 bits") << kSigned << 8u << 0xFFFFFFFFu << 0xFFFFFFFFu << false << "-1";
+    QTest::newRow("signed 8 bits, -1 read as 32 bits in hex")
+        << kSigned << 8u << 0xFFFFFFFFu << 0xFFFFFFFFu << true << "0xFF";
+    QTest::newRow("signed 8 bits, 7 in hex") << kSigned << 8u << 7u << 7u << true << "0x07";
+    QTest::newRow("signed 8 bits, no value") << kSigned << 8u << 1u << 0u << false << "";
+    QTest::newRow("signed 16 bits, -2 in hex") << kSigned << 16u << 0xFFFEu << 0xFFFEu << true << "0xFFFE";
+    QTest::newRow("signed 32 bits, -70000 to 70000")
+        << kSigned << 32u << 0xFFFEEE90u << 70000u << false << "-70000 - 70000";
 }
 
 void ParamTreeRowsTest::entryValueText()
 {
+    QFETCH(uint32_t, type);
+    QFETCH(uint32_t, bits);
     QFETCH(uint32_t, start);
     QFETCH(uint32_t, end);
     QFETCH(bool, hex);
     QFETCH(QString, expected);
     const FakeVTabValue entry("E", start, end);
-    QCOMPARE(QString::fromStdString(ParamTreeRows(hex, true).EntryValueText(&entry)), expected);
+    const std::unique_ptr<FakeParam> param = EntryParam(type, bits);
+    QCOMPARE(QString::fromStdString(ParamTreeRows(hex, true).EntryValueText(&entry, param.get())), expected);
+    if (param == nullptr) {
+        QCOMPARE(QString::fromStdString(ParamTreeRows(hex, true).EntryValueText(&entry)), expected);
+    }
+}
+
+void ParamTreeRowsTest::entryChoiceText_data()
+{
+    AddEntryParamColumns();
+    QTest::addColumn<uint32_t>("start");
+    QTest::addColumn<uint32_t>("end");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unsigned 8 bits, 255") << kUnsigned << 8u << 255u << 255u << "255";
+    QTest::newRow("unsigned, a range") << kUnsigned << 8u << 4u << 9u << "4";
+    QTest::newRow("unsigned, 0xFE to 3 holds no value") << kUnsigned << 8u << 0xFEu << 3u << "";
+    QTest::newRow("unsigned, no value") << kUnsigned << 8u << 1u << 0u << "";
+    QTest::newRow("signed 8 bits, -1") << kSigned << 8u << 0xFFu << 0xFFu << "-1";
+    QTest::newRow("signed 8 bits, -1 read as 32 bits") << kSigned << 8u << 0xFFFFFFFFu << 0xFFFFFFFFu << "-1";
+    QTest::newRow("signed 8 bits, -2 to 3") << kSigned << 8u << 0xFEu << 3u << "-2";
+    QTest::newRow("signed 8 bits, 127") << kSigned << 8u << 127u << 127u << "127";
+    QTest::newRow("signed 8 bits, no value") << kSigned << 8u << 1u << 0u << "";
+    QTest::newRow("signed 16 bits, -1") << kSigned << 16u << 0xFFFFu << 0xFFFFu << "-1";
+    QTest::newRow("signed 32 bits, -1") << kSigned << 32u << 0xFFFFFFFFu << 0xFFFFFFFFu << "-1";
+    QTest::newRow("no parameter") << kNoType << 0u << 1u << 1u << "";
+}
+
+void ParamTreeRowsTest::entryChoiceText()
+{
+    QFETCH(uint32_t, type);
+    QFETCH(uint32_t, bits);
+    QFETCH(uint32_t, start);
+    QFETCH(uint32_t, end);
+    QFETCH(QString, expected);
+    const FakeVTabValue entry("E", start, end);
+    const std::unique_ptr<FakeParam> param = EntryParam(type, bits);
+    QCOMPARE(QString::fromStdString(ParamTreeRows::EntryChoiceText(param.get(), &entry)), expected);
+    if (param != nullptr) {
+        QCOMPARE(QString::fromStdString(ParamTreeRows::EntryChoiceText(param.get(), nullptr)), QString());
+    }
+}
+
+void ParamTreeRowsTest::typedItemCount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("three") << "3" << false << "3" << "";
+    QTest::newRow("more than 8 bits count") << "300" << false << "300" << "";
+    QTest::newRow("the most") << "65535" << false << "65535" << "";
+    QTest::newRow("none") << "0" << false << "0" << "";
+    QTest::newRow("hex digits") << "1f" << true << "0x1f" << "";
+    QTest::newRow("one past the most") << "65536" << false << ""
+                                       << "\"65536\": the field sends at most 65535 items";
+    QTest::newRow("one past the most in hex") << "0x10000" << false << ""
+                                              << "\"0x10000\": the field sends at most 65535 items";
+    QTest::newRow("negative") << "-1" << false << "" << "\"-1\" is negative and the parameter is unsigned";
+    QTest::newRow("no number") << "many" << false << "" << "\"many\" is not a number";
+}
+
+// A field's number of items is checked against the most items the field
+// sends, not against the bits of one item.
+void ParamTreeRowsTest::typedItemCount()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, hex);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    const ParamValueEdit::Result result = ParamValueEdit::CheckCount(typed.toStdString(), 65535, hex);
+    QCOMPARE(QString::fromStdString(result.value), value);
+    QCOMPARE(QString::fromStdString(result.reason), reason);
 }
 
 void ParamTreeRowsTest::valueHex()

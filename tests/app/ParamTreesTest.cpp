@@ -2,7 +2,10 @@
 // that fills them, the session boxes and the tree of negative response codes.
 #include "ColourContrast.h"
 #include "GatewayModel.h"
+#include "TestOdxFiles.h"
 #include "views/NrcTable.h"
+
+#include "quarvel/IDiagnoseLib.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -47,6 +50,8 @@ private slots:
     void negativeResponseCodeTree();
     void negativeResponseCodeSelection_data();
     void negativeResponseCodeSelection();
+    void multiplexerKeyEntriesByTheKeysType_data();
+    void multiplexerKeyEntriesByTheKeysType();
 
 };
 
@@ -490,6 +495,128 @@ void ParamTreesTest::negativeResponseCodeSelection()
     QCOMPARE(form.label_NRC->text(), label);
     QCOMPARE(form.NRCDescr->toPlainText(),
         QString::fromStdString(NrcTable::Rows()[static_cast<size_t>(row)].description));
+}
+
+// A request of two multiplexers read from ODX: one of a signed 8-bit key
+// whose cases are -2 to 3, -3, and a limit that is no number (a case that no
+// key value selects), and one of an unsigned key. Each case is a structure
+// of one 16-bit member (C1 C1, 22 22, 33 33); the default case one byte DD.
+QByteArray MultiplexerRequest()
+{
+    const auto structure = [](const QByteArray& id, const QByteArray& value, const QByteArray& dataObject) {
+        return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" +
+               OdxValueParam("v", 0, value, dataObject) + "</PARAMS></STRUCTURE>";
+    };
+    const auto muxCase = [](const QByteArray& name, const QByteArray& structureId, const QByteArray& lower,
+                            const QByteArray& upper) {
+        return "<CASE><SHORT-NAME>" + name + "</SHORT-NAME><STRUCTURE-REF ID-REF=\"" + structureId +
+               "\"/><LOWER-LIMIT>" + lower + "</LOWER-LIMIT><UPPER-LIMIT>" + upper + "</UPPER-LIMIT></CASE>";
+    };
+    const auto mux = [](const QByteArray& id, const QByteArray& key, const QByteArray& cases) {
+        return "<MUX ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION>"
+               "<SWITCH-KEY><BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"" + key +
+               "\"/></SWITCH-KEY><DEFAULT-CASE><SHORT-NAME>rest</SHORT-NAME><STRUCTURE-REF ID-REF=\"Other\"/>"
+               "</DEFAULT-CASE><CASES>" + cases + "</CASES></MUX>";
+    };
+    const QByteArray dataObjects = OdxIdenticalDataObject("I8", "A_INT32", 8) +
+                                   OdxIdenticalDataObject("U8", "A_UINT32", 8) +
+                                   OdxIdenticalDataObject("U16", "A_UINT32", 16);
+    const QByteArray dictionary =
+        "<STRUCTURES>" + structure("First", "49601", "U16") + structure("Second", "8738", "U16") +
+        structure("Third", "13107", "U16") + structure("Other", "221", "U8") + "</STRUCTURES><MUXS>" +
+        mux("MS", "I8",
+            muxCase("span", "First", "-2", "3") + muxCase("minus", "Second", "-3", "-3") +
+                muxCase("none", "Third", "x", "x")) +
+        mux("MU", "U8", muxCase("low", "First", "0", "3") + muxCase("high", "Second", "250", "255")) + "</MUXS>";
+    return OdxWithRequestParams(OdxValueParam("Signed", 1, "", "MS") + OdxValueParam("Unsigned", 4, "", "MU"),
+                                dataObjects, dictionary);
+}
+
+void ParamTreesTest::multiplexerKeyEntriesByTheKeysType_data()
+{
+    QTest::addColumn<bool>("hex");
+    QTest::newRow("decimal") << false;
+    QTest::newRow("hex") << true;
+}
+
+// The entries of a multiplexer's key show their values as the key's type
+// reads them, a double click sets the key to its entry's first value as it
+// is typed, and an entry of a case that no key value selects shows no value
+// and changes nothing when chosen.
+void ParamTreesTest::multiplexerKeyEntriesByTheKeysType()
+{
+    QFETCH(bool, hex);
+    SetDisplay("ValuesInHex", hex ? "1" : "0");
+    const QString path = Path(QStringLiteral("mux.odx-d"));
+    QVERIFY(WriteTestFile(path, MultiplexerRequest()));
+    // Shown, the window reads on a thread of its own, whose per-thread
+    // state of the library ends with it.
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    window->OpenFileList({path});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QTreeWidgetItem* service = ItemAt(form.treeWidget_Main, {"ECU (Base variant)", "Others", "22  Read"});
+    QVERIFY(service != nullptr);
+    form.treeWidget_Main->setCurrentItem(service);
+    QTreeWidget* tree = form.treeWidget_Req;
+    const QStringList signedKey{"Signed", "???", "MuxSwitchKey"};
+    const QStringList unsignedKey{"Unsigned", "???", "MuxSwitchKey"};
+    const auto entryLines = [tree](const QStringList& key) {
+        QStringList lines;
+        QTreeWidgetItem* item = ItemAt(tree, key);
+        for (int i = 0; item != nullptr && i < item->childCount(); ++i) {
+            lines << item->child(i)->text(0) + " | " + item->child(i)->text(1);
+        }
+        return lines;
+    };
+    const auto keyValue = [&](const QStringList& key) {
+        QTreeWidgetItem* item = ItemAt(tree, key);
+        IParam* param = window->ParamTreeRecords().at(KVO::GetItemDataValue(item)).param;
+        return QStringList{item->text(1), QString::fromLatin1(param->GetValueStr())};
+    };
+    const auto choose = [&](const QStringList& key, const char* entry) {
+        emit tree->itemDoubleClicked(ItemAt(tree, key + QStringList{entry}), 0);
+    };
+    const QString minusThree = hex ? "0xFD" : "-3";
+    QCOMPARE(entryLines(signedKey), (QStringList{"Case 0 | -2 - 3", "Case 1 | " + minusThree, "Case 2 | "}));
+    QCOMPARE(entryLines(unsignedKey), (QStringList{"Case 0 | 0 - 3", "Case 1 | 250 - 255"}));
+    // As loaded, the signed key holds the first value of its first case.
+    QCOMPARE(keyValue(signedKey), (QStringList{hex ? "0xFE" : "-2", "-2"}));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 FE C1 C1 00 C1 C1 "));
+
+    // A case that no key value selects: nothing is set, nothing marked.
+    const auto marked = [&window]() { return window->windowTitle().endsWith(QLatin1Char('*')); };
+    choose(signedKey, "Case 2");
+    QCOMPARE(keyValue(signedKey), (QStringList{hex ? "0xFE" : "-2", "-2"}));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 FE C1 C1 00 C1 C1 "));
+    QVERIFY(!marked());
+    QCOMPARE(ItemAt(tree, signedKey + QStringList{"Case 2"})->font(0).weight(), 50);
+
+    choose(signedKey, "Case 1");
+    QCOMPARE(keyValue(signedKey), (QStringList{minusThree, "-3"}));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 FD 22 22 00 C1 C1 "));
+    // The value goes out as set: the library's encoding writes no line.
+    IDiagnoseLib* library = window->GetDiagnoseLib();
+    std::vector<unsigned char> bytes(16);
+    QCOMPARE(library->EncodeFunction(KvoTestAccess::ShownRequest(*window), bytes.data(), bytes.size()), size_t(7));
+    QVERIFY2(!QString::fromUtf8(library->GetLog()).contains("does not fit"), library->GetLog());
+
+    // The value chosen is an edit; the case of no value still sets nothing.
+    QVERIFY(marked());
+    choose(signedKey, "Case 2");
+    QCOMPARE(keyValue(signedKey), (QStringList{minusThree, "-3"}));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 FD 22 22 00 C1 C1 "));
+    QCOMPARE(ItemAt(tree, signedKey + QStringList{"Case 1"})->font(0).weight(), 75);
+
+    choose(signedKey, "Case 0");
+    QCOMPARE(keyValue(signedKey), (QStringList{hex ? "0xFE" : "-2", "-2"}));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 FE C1 C1 00 C1 C1 "));
+
+    // An unsigned key as before: the first value of the range.
+    choose(unsignedKey, "Case 1");
+    QCOMPARE(keyValue(unsignedKey), (QStringList{hex ? "0xFA" : "250", "250"}));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 FE C1 C1 FA 22 22 "));
 }
 
 QTEST_MAIN(ParamTreesTest)

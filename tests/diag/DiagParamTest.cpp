@@ -259,6 +259,77 @@ TEST(DiagParam, FindVTabTextTakesTheLastMatch)
     EXPECT_STREQ(param.FindVTabText(5, nullptr), "five");
 }
 
+// A signed parameter's value and entry limits are numbers of its bits: a
+// limit within them their two's complement, one beyond them (a negative
+// limit read as 32 bits) a 32-bit one.
+TEST(DiagParam, SignedEntriesHoldSignedNumbers)
+{
+    const struct {
+        uint32_t limit;
+        uint32_t bits;
+        int64_t number;
+    } limits[] = {
+        {0xFE, 8, -2}, {0x7F, 8, 127}, {0x80, 8, -128}, {0xFFFFFFFE, 8, -2}, {0x100, 8, 256},
+        {0x8000, 16, -32768}, {0xFFFFFFFF, 32, -1}, {0x7FFFFFFF, 32, 2147483647}, {0xFE, 0, 254},
+        {0xFFFFFFFF, 0, 4294967295},
+    };
+    for (const auto& c : limits) {
+        EXPECT_EQ(CVTabValue::LimitNumber(c.limit, c.bits), c.number) << c.limit << " in " << c.bits << " bits";
+    }
+
+    CParam key(nullptr, nullptr, "Key");
+    key.isKey = true;
+    key.bitLength = 8;
+    key.dataTypeCode = static_cast<uint32_t>(ParamDataType::Int32);
+    key.AddVTabValue(std::make_unique<CVTabValue>("span", 0xFE, 0x03));
+    key.AddVTabValue(std::make_unique<CVTabValue>("minus", 0xFFFFFFFD, 0xFFFFFFFD));
+    key.AddVTabValue(std::make_unique<CVTabValue>("none", 1, 0));
+    EXPECT_EQ(key.SignedValueBits(), 8u);
+    const struct {
+        uint32_t value;
+        const char* text;
+    } values[] = {{0xFE, "span"}, {0xFF, "span"}, {0, "span"}, {3, "span"}, {4, nullptr}, {0xFD, "minus"},
+                  {1, "span"}};
+    for (const auto& c : values) {
+        const char* text = key.FindVTabText(c.value, nullptr);
+        EXPECT_STREQ(text != nullptr ? text : "(none)", c.text != nullptr ? c.text : "(none)") << c.value;
+    }
+    EXPECT_EQ(key.SelectCase(0), &key);
+    EXPECT_STREQ(key.GetValueStr(), "-2");
+    EXPECT_EQ(key.SelectCase(1), &key);
+    EXPECT_STREQ(key.GetValueStr(), "-3");
+    EXPECT_EQ(key.SelectCase(2), &key);
+    EXPECT_STREQ(key.GetValueStr(), "-3") << "an entry of no value sets nothing";
+
+    // The same limits of an unsigned key are unsigned numbers.
+    key.dataTypeCode = static_cast<uint32_t>(ParamDataType::Uint32);
+    EXPECT_EQ(key.SignedValueBits(), 0u);
+    EXPECT_EQ(key.FindVTabText(0xFF, nullptr), nullptr);
+    EXPECT_EQ(key.SelectCase(0), &key);
+    EXPECT_STREQ(key.GetValueStr(), "-3") << "0xFE to 0x03 holds no unsigned value";
+    key.isSigned = true;
+    EXPECT_EQ(key.SignedValueBits(), 8u) << "signed by its flag";
+}
+
+// Only a field whose value is its number of items reports the most items
+// it sends; every other parameter's value is one of its bits.
+TEST(DiagParam, MaxItemCount)
+{
+    const struct {
+        ParamFieldKind kind;
+        uint32_t most;
+    } cases[] = {
+        {ParamFieldKind::SetCountItems, 65535}, {ParamFieldKind::EndMarked, 65535}, {ParamFieldKind::ItemCount, 0},
+        {ParamFieldKind::Items, 0},             {ParamFieldKind::EndOfPdu, 0},      {ParamFieldKind::Fixed, 0},
+    };
+    for (const auto& c : cases) {
+        CParam param(nullptr, nullptr, "F");
+        param.bitLength = 8;
+        param.fieldKind = c.kind;
+        EXPECT_EQ(param.GetMaxItemCount(), c.most) << static_cast<int>(c.kind);
+    }
+}
+
 TEST(DiagParam, SelectCase)
 {
     CParam key(nullptr, nullptr, "Key");

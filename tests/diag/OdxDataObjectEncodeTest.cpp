@@ -173,9 +173,32 @@ std::string Rational(const std::string& id, const std::string& offset, const std
                        Dct("A_UINT32", "8") + Physical("A_UINT32"));
 }
 
+// A signed 8-bit number whose physical value is twice the coded one.
+std::string SignedTwice(const std::string& id)
+{
+    return Dop(id, "<COMPU-METHOD><CATEGORY>LINEAR</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE>"
+                   "<COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>0</V><V>2</V></COMPU-NUMERATOR>"
+                   "</COMPU-RATIONAL-COEFFS></COMPU-SCALE></COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" +
+                       Dct("A_INT32", "8") + Physical("A_INT32"));
+}
+
+// An 8-bit number of a TAB-INTP method: coded 0 to 10 are physical 0 to 100.
+std::string Interpolated(const std::string& id)
+{
+    const auto point = [](const std::string& coded, const std::string& physical) {
+        return "<COMPU-SCALE><LOWER-LIMIT>" + coded + "</LOWER-LIMIT><COMPU-CONST><V>" + physical +
+               "</V></COMPU-CONST></COMPU-SCALE>";
+    };
+    return Dop(id, "<COMPU-METHOD><CATEGORY>TAB-INTP</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
+                       point("0", "0") + point("10", "100") +
+                       "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" + Dct("A_UINT32", "8") +
+                       Physical("A_UINT32"));
+}
+
 // An 8-bit number of a SCALE-LINEAR method: the physical value is the coded
 // one up to 10, then 80 + 2 * coded (coded 12 is 104).
-std::string ScaleLinear(const std::string& id)
+std::string ScaleLinear(const std::string& id, const std::string& base = "A_UINT32", const std::string& lowest = "0",
+                        const std::string& highest = "255")
 {
     const auto scale = [](const std::string& lower, const std::string& upper, const std::string& offset,
                           const std::string& factor) {
@@ -184,9 +207,8 @@ std::string ScaleLinear(const std::string& id)
                "</V></COMPU-NUMERATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE>";
     };
     return Dop(id, "<COMPU-METHOD><CATEGORY>SCALE-LINEAR</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
-                       scale("0", "10", "0", "1") + scale("10", "255", "80", "2") +
-                       "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" + Dct("A_UINT32", "8") +
-                       Physical("A_UINT32"));
+                       scale(lowest, "10", "0", "1") + scale("10", highest, "80", "2") +
+                       "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" + Dct(base, "8") + Physical(base));
 }
 
 // An 8-bit number of which the bits of mask (hex) are the field's own.
@@ -291,6 +313,13 @@ std::string Dictionary(bool lengthKeys)
     // their structure.
     const std::string layoutDops =
         ScaleLinear("sl") + Rational("half", "10", "1", "2") + Number("i8", "A_INT32", "8") +
+        Number("i16", "A_INT32", "16") + Number("i32", "A_INT32", "32") + SignedTwice("stwice") +
+        ScaleLinear("ssl", "A_INT32", "-128", "127") + Interpolated("tab") +
+        Dop("stt", "<COMPU-METHOD><CATEGORY>TEXTTABLE</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
+                       InverseScale("-2", "-1", "Minus", "-2") + InverseScale("0", "0", "Zero") +
+                       InverseScale("1", "3", "Plus", "1") +
+                       "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" + Dct("A_INT32", "8") +
+                       Physical("A_UNICODE2STRING")) +
         Number("lh16", "A_UINT32", "16", " IS-HIGHLOW-BYTE-ORDER=\"false\"") +
         Number("lh12", "A_UINT32", "12", " IS-HIGHLOW-BYTE-ORDER=\"false\"") +
         Number("lh20", "A_UINT32", "20", " IS-HIGHLOW-BYTE-ORDER=\"false\"") + Number("hl12", "A_UINT32", "12");
@@ -347,7 +376,21 @@ std::string Dictionary(bool lengthKeys)
                              Mux("MHALF", "1", Case("c1", "S1", "8", "8"), "SD", "half") +
                              Mux("MSIGNED", "1", Case("c1", "S1", "-1", "-1") + Case("c2", "S2", "-3", "-2"), "SD",
                                  "i8") +
-                             Mux("MNAN", "1", Case("c1", "S1", "x", "x"), "SD") + "</MUXS>";
+                             Mux("MNAN", "1", Case("c1", "S1", "x", "x"), "SD") +
+                             // Signed keys whose cases run from a negative to a positive value.
+                             Mux("MSPAN", "1", Case("c1", "S1", "-2", "3"), "SD", "i8") +
+                             Mux("MSZERO", "1", Case("c1", "S1", "0", "5"), "SD", "i8") +
+                             Mux("MSALL", "1", Case("c1", "S1", "-128", "127"), "SD", "i8") +
+                             Mux("MS16", "2", Case("c1", "S1", "-300", "300"), "SD", "i16") +
+                             Mux("MS32", "4", Case("c1", "S1", "-70000", "70000"), "SD", "i32") +
+                             Mux("MUSPAN", "1", Case("c1", "S1", "-2", "3"), "SD", "u8") +
+                             Mux("MSLIN", "1", Case("c1", "S1", "-4", "6"), "SD", "stwice") +
+                             Mux("MSSL", "1", Case("c1", "S1", "-2", "104"), "SD", "ssl") +
+                             Mux("MSTT", "1", Case("c1", "S1", "Minus", "Plus") + Case("c2", "S2", "Minus", "Minus"),
+                                 "SD", "stt") +
+                             Mux("MSTWO", "1", Case("c1", "S1", "-2", "3") + Case("c2", "S2", "-3", "-3"), "SD",
+                                 "i8") +
+                             Mux("MTAB", "1", Case("c1", "S1", "20", "30"), "SD", "tab") + "</MUXS>";
     return "<DATA-OBJECT-PROPS>" + dops + layoutDops + "</DATA-OBJECT-PROPS><STRUCTURES>" + structures +
            "</STRUCTURES>" + fields + muxs;
 }
@@ -534,6 +577,73 @@ const DataObjectCase kCases[] = {
      "2E 01 DD EE", "2E 01 DD EE", ""},
     {"an IDENTICAL key: a limit that is no number selects nothing", kSid2E + Refer("m", "MNAN", "1") + kEnd, "",
      "2E 00 DD EE", "refused: 'x' is no number", ""},
+    {"a signed key: the case -2 to 3 as loaded, at -2", kSid2E + Refer("m", "MSPAN", "1") + kEnd, "",
+     "2E FE C1 C1 EE", "2E FE C1 C1 EE", ""},
+    {"a signed key: -2 to 3 hold -2", kSid2E + Refer("m", "MSPAN", "1") + kEnd, "m|???|MuxSwitchKey=-2",
+     "2E FE C1 C1 EE", "2E FE C1 C1 EE", ""},
+    {"a signed key: -2 to 3 hold 0", kSid2E + Refer("m", "MSPAN", "1") + kEnd, "m|???|MuxSwitchKey=0",
+     "2E 00 C1 C1 EE", "2E 00 C1 C1 EE", ""},
+    {"a signed key: -2 to 3 hold 3", kSid2E + Refer("m", "MSPAN", "1") + kEnd, "m|???|MuxSwitchKey=3",
+     "2E 03 C1 C1 EE", "2E 03 C1 C1 EE", ""},
+    {"a signed key: 4 is above -2 to 3", kSid2E + Refer("m", "MSPAN", "1") + kEnd, "m|???|MuxSwitchKey=4",
+     "2E 04 DD EE", "2E 04 DD EE", ""},
+    {"a signed key: -3 is below -2 to 3", kSid2E + Refer("m", "MSPAN", "1") + kEnd, "m|???|MuxSwitchKey=-3",
+     "2E FD DD EE", "2E FD DD EE", ""},
+    {"a signed key: 0 to 5 hold 0", kSid2E + Refer("m", "MSZERO", "1") + kEnd, "m|???|MuxSwitchKey=0",
+     "2E 00 C1 C1 EE", "2E 00 C1 C1 EE", ""},
+    {"a signed key: 0 to 5 hold 5", kSid2E + Refer("m", "MSZERO", "1") + kEnd, "m|???|MuxSwitchKey=5",
+     "2E 05 C1 C1 EE", "2E 05 C1 C1 EE", ""},
+    {"a signed key: -1 is below 0 to 5", kSid2E + Refer("m", "MSZERO", "1") + kEnd, "m|???|MuxSwitchKey=-1",
+     "2E FF DD EE", "2E FF DD EE", ""},
+    {"a signed key: -128 to 127 hold -128", kSid2E + Refer("m", "MSALL", "1") + kEnd, "m|???|MuxSwitchKey=-128",
+     "2E 80 C1 C1 EE", "2E 80 C1 C1 EE", ""},
+    {"a signed key: -128 to 127 hold 127", kSid2E + Refer("m", "MSALL", "1") + kEnd, "m|???|MuxSwitchKey=127",
+     "2E 7F C1 C1 EE", "2E 7F C1 C1 EE", ""},
+    {"a signed 16-bit key: -300 to 300 as loaded", kSid2E + Refer("m", "MS16", "1") + kEnd, "",
+     "2E FE D4 C1 C1 EE", "2E FE D4 C1 C1 EE", ""},
+    {"a signed 16-bit key: -300 to 300 hold 300", kSid2E + Refer("m", "MS16", "1") + kEnd,
+     "m|???|MuxSwitchKey=300", "2E 01 2C C1 C1 EE", "2E 01 2C C1 C1 EE", ""},
+    {"a signed 16-bit key: -301 is below -300 to 300", kSid2E + Refer("m", "MS16", "1") + kEnd,
+     "m|???|MuxSwitchKey=-301", "2E FE D3 DD EE", "2E FE D3 DD EE", ""},
+    {"a signed 32-bit key: -70000 to 70000 as loaded", kSid2E + Refer("m", "MS32", "1") + kEnd, "",
+     "2E FF FE EE 90 C1 C1 EE", "2E FF FE EE 90 C1 C1 EE", ""},
+    {"a signed 32-bit key: -70000 to 70000 hold 70000", kSid2E + Refer("m", "MS32", "1") + kEnd,
+     "m|???|MuxSwitchKey=70000", "2E 00 01 11 70 C1 C1 EE", "2E 00 01 11 70 C1 C1 EE", ""},
+    {"a signed 32-bit key: -70001 is below -70000 to 70000", kSid2E + Refer("m", "MS32", "1") + kEnd,
+     "m|???|MuxSwitchKey=-70001", "2E FF FE EE 8F DD EE", "2E FF FE EE 8F DD EE", ""},
+    {"an unsigned key: limits -2 to 3 hold 0 to 3, as loaded at 0", kSid2E + Refer("m", "MUSPAN", "1") + kEnd, "",
+     "2E 00 C1 C1 EE", "refused: the lower limit -2 is no value of the key", ""},
+    {"an unsigned key: limits -2 to 3 hold 3", kSid2E + Refer("m", "MUSPAN", "1") + kEnd, "m|???|MuxSwitchKey=3",
+     "2E 03 C1 C1 EE", "2E 03 C1 C1 EE", ""},
+    {"an unsigned key: limits -2 to 3 do not hold 254", kSid2E + Refer("m", "MUSPAN", "1") + kEnd,
+     "m|???|MuxSwitchKey=254", "2E FE DD EE", "2E FE DD EE", ""},
+    {"a signed LINEAR key: physical -4 to 6 are coded -2 to 3, as loaded", kSid2E + Refer("m", "MSLIN", "1") + kEnd,
+     "", "2E FE C1 C1 EE", "2E FE C1 C1 EE", ""},
+    {"a signed LINEAR key: coded 3 is physical 6", kSid2E + Refer("m", "MSLIN", "1") + kEnd, "m|???|MuxSwitchKey=3",
+     "2E 03 C1 C1 EE", "2E 03 C1 C1 EE", ""},
+    {"a signed LINEAR key: coded -3 is physical -6, below the case", kSid2E + Refer("m", "MSLIN", "1") + kEnd,
+     "m|???|MuxSwitchKey=-3", "2E FD DD EE", "2E FD DD EE", ""},
+    {"a signed SCALE-LINEAR key: physical -2 to 104 are coded -2 to 12, as loaded",
+     kSid2E + Refer("m", "MSSL", "1") + kEnd, "", "2E FE C1 C1 EE", "2E FE C1 C1 EE", ""},
+    {"a signed SCALE-LINEAR key: coded 12 is physical 104", kSid2E + Refer("m", "MSSL", "1") + kEnd,
+     "m|???|MuxSwitchKey=12", "2E 0C C1 C1 EE", "2E 0C C1 C1 EE", ""},
+    {"a signed SCALE-LINEAR key: coded 13 is physical 106, above the case", kSid2E + Refer("m", "MSSL", "1") + kEnd,
+     "m|???|MuxSwitchKey=13", "2E 0D DD EE", "2E 0D DD EE", ""},
+    {"a signed TEXTTABLE key: the texts Minus to Plus are coded -2 to 3, as loaded",
+     kSid2E + Refer("m", "MSTT", "1") + kEnd, "", "2E FE C1 C1 EE", "2E FE C1 C1 EE", ""},
+    {"a signed TEXTTABLE key: coded 3 is Plus", kSid2E + Refer("m", "MSTT", "1") + kEnd, "m|???|MuxSwitchKey=3",
+     "2E 03 C1 C1 EE", "", ""},
+    {"a signed TEXTTABLE key: coded 4 is no text of the cases", kSid2E + Refer("m", "MSTT", "1") + kEnd,
+     "m|???|MuxSwitchKey=4", "2E 04 DD EE", "", ""},
+    {"a signed key: the first case that holds -2 beside one of -3, as loaded", kSid2E + Refer("m", "MSTWO", "1") + kEnd,
+     "", "2E FE C1 C1 EE", "2E FE C1 C1 EE", ""},
+    {"a signed key: -3 selects the second case", kSid2E + Refer("m", "MSTWO", "1") + kEnd, "m|???|MuxSwitchKey=-3",
+     "2E FD 22 33 EE", "2E FD 22 33 EE", ""},
+    {"a TAB-INTP key: the limits are coded values, 20 selects the case", kSid2E + Refer("m", "MTAB", "1") + kEnd,
+     "m|???|MuxSwitchKey=20", "2E 14 C1 C1 EE", "", ""},
+    {"a TAB-INTP key: coded 2, physical 20, selects the default case", kSid2E + Refer("m", "MTAB", "1") + kEnd,
+     "m|???|MuxSwitchKey=2", "2E 02 DD EE",
+     "unsettled: non-strict 2E 02 C1 C1 EE; the library codes no TAB-INTP value, so a limit is the coded value", ""},
 
     // ---- STRUCTURE -------------------------------------------------------------------------
     {"a structure of BYTE-SIZE 4 is four bytes (odxtools puts the next at byte 4, over its padding)",
@@ -932,6 +1042,50 @@ TEST(OdxDataObjectEncode, RequestBytes)
         ASSERT_TRUE(Apply(*request, c.setValue)) << c.name << ": " << c.setValue;
         EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *request), c.bytes) << c.name;
         EXPECT_EQ(ReaderNotes(library.GetLog()), c.notes) << c.name;
+    }
+}
+
+// A key chosen from its value table (SelectCase, as a double click in the
+// window does) takes the entry's first value as it is typed: a signed key's
+// negative value with its "-", so that it goes out without a line. An entry
+// of a case that no key value selects sets nothing.
+TEST(OdxDataObjectEncode, AKeyChosenFromItsEntriesTakesTheValueAsTyped)
+{
+    const std::string dictionary = Dictionary(false);
+    const struct {
+        const char* name;
+        const char* mux;
+        const char* before; // the key's value set before the choice, or ""
+        size_t entry;
+        const char* value;
+        const char* bytes;
+    } cases[] = {
+        {"an unsigned key, a range of entries", "M", "", 1, "2", "2E 02 22 33 EE"},
+        {"an unsigned key whose limits start below 0", "MUSPAN", "3", 0, "0", "2E 00 C1 C1 EE"},
+        {"a signed 8-bit key at -1", "MSIGNED", "", 0, "-1", "2E FF C1 C1 EE"},
+        {"a signed 8-bit key, -3 to -2", "MSIGNED", "", 1, "-3", "2E FD 22 33 EE"},
+        {"a signed 8-bit key, -2 to 3", "MSPAN", "3", 0, "-2", "2E FE C1 C1 EE"},
+        {"a signed 16-bit key", "MS16", "300", 0, "-300", "2E FE D4 C1 C1 EE"},
+        {"a signed 32-bit key", "MS32", "0", 0, "-70000", "2E FF FE EE 90 C1 C1 EE"},
+        {"a signed TEXTTABLE key, Minus", "MSTT", "3", 1, "-2", "2E FE C1 C1 EE"},
+        {"a signed LINEAR key", "MSLIN", "3", 0, "-2", "2E FE C1 C1 EE"},
+        {"a limit that is none of the key's texts sets nothing", "MTTN", "1", 1, "1", "2E 01 C1 C1 EE"},
+        {"a limit that is no number sets nothing", "MNAN", "7", 0, "7", "2E 07 DD EE"},
+    };
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        CUDSFunction* request = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            BuildRequest(library, kSid2E + Refer("m", c.mux, "1") + kEnd, dictionary, c.name, request));
+        CParam* key = FindPath(*request, "m|???|MuxSwitchKey");
+        ASSERT_NE(key, nullptr) << c.name;
+        if (*c.before != '\0') {
+            key->SetValueStr(c.before);
+        }
+        EXPECT_EQ(key->SelectCase(c.entry), key) << c.name;
+        EXPECT_STREQ(key->GetValueStr(), c.value) << c.name;
+        EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *request), c.bytes) << c.name;
+        EXPECT_EQ(ReaderNotes(library.GetLog()), "") << c.name;
     }
 }
 

@@ -1120,15 +1120,6 @@ const NanoXML* SwitchKeyDop(const NanoXML* switchKey)
     return reference != nullptr ? reference->GetLink() : nullptr;
 }
 
-// Whether the key's values are signed numbers, kept in its bits as two's
-// complement.
-bool IsSignedKey(const CParam& key)
-{
-    const auto code = static_cast<ParamDataType>(key.dataTypeCode);
-    return key.isSigned || code == ParamDataType::Int8 || code == ParamDataType::Int16 ||
-           code == ParamDataType::Int32 || code == ParamDataType::Int64;
-}
-
 // A range that holds no key value: a case that no key selects.
 void NoKeyValues(uint32_t& start, uint32_t& end)
 {
@@ -1139,19 +1130,20 @@ void NoKeyValues(uint32_t& start, uint32_t& end)
 // The coded key values from the internal value lowest to highest: the whole
 // numbers between them that the key's bits hold, a negative one of a signed
 // key as its two's complement. A small tolerance keeps a limit that a coded
-// value meets exactly from rounding past it. A range of a signed key from a
-// negative to a positive value is not one range of coded values: such a
-// case, like one of no value, is selected by no key value.
+// value meets exactly from rounding past it. A signed key's range from a
+// negative to a positive value ends below its start as unsigned numbers
+// (0xFE to 0x03 for -2 to 3): the case rule compares a signed key's value
+// and limits as signed numbers of its bits.
 void CodedKeyRange(const CParam& key, double lowest, double highest, uint32_t& start, uint32_t& end)
 {
     const double tolerance = 1e-9;
     const uint32_t bits = std::clamp<uint32_t>(key.bitLength, 1, 32);
-    const bool isSigned = IsSignedKey(key);
+    const bool isSigned = key.IsSignedNumber();
     const double bottom = isSigned ? -std::ldexp(1.0, int(bits) - 1) : 0.0;
     const double top = std::ldexp(1.0, isSigned ? int(bits) - 1 : int(bits)) - 1;
     const double first = std::max(std::ceil(lowest - tolerance), bottom);
     const double last = std::min(std::floor(highest + tolerance), top);
-    if (!(first <= last) || (first < 0 && last >= 0)) {
+    if (!(first <= last)) {
         NoKeyValues(start, end);
         return;
     }
@@ -1306,7 +1298,8 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
     // can be selected, the key's value is 0.
     size_t first = 0;
     const auto& entries = key->GetVTab();
-    while (first < entries.size() && entries[first]->rangeStart > entries[first]->rangeEnd) {
+    const uint32_t signedBits = key->SignedValueBits();
+    while (first < entries.size() && !entries[first]->HoldsAnyValue(signedBits)) {
         ++first;
     }
     if (first < entries.size()) {

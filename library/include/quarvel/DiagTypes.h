@@ -39,3 +39,25 @@ enum class ParamDisplayFormat : uint32_t {
     Text = 3,
     Float = 4,
 };
+
+// A value-table limit (IVTabValue::GetRangeStart, GetRangeEnd), or a value
+// compared with it, as a number: unsigned for signedBits 0; for a signed
+// parameter, signedBits being its bit length (at most 32), a limit within
+// those bits is their two's complement (0xFE is -2 in 8 bits) and one beyond
+// them a 32-bit two's complement (0xFFFFFFFE, a negative limit read as 32
+// bits, is -2 as well). A range whose end number lies below its start number
+// holds no value.
+inline int64_t VTabLimitNumber(uint32_t limit, uint32_t signedBits)
+{
+    if (signedBits == 0) {
+        return limit;
+    }
+    const uint32_t bits = signedBits < 32 ? signedBits : 32;
+    const uint64_t mask = (uint64_t(1) << bits) - 1;
+    if (limit > mask) {
+        return static_cast<int32_t>(limit);
+    }
+    const uint64_t signBit = uint64_t(1) << (bits - 1);
+    return (limit & signBit) != 0 ? static_cast<int64_t>(limit) - static_cast<int64_t>(mask + 1)
+                                  : static_cast<int64_t>(limit);
+}

@@ -24,9 +24,10 @@ public:
     virtual bool IsConditional() const = 0;
     // A key: its value-table entries; a conditional parameter: its cases; else 0.
     virtual size_t GetCaseCount() const = 0;
-    // A key takes the value of entry index and stands for itself; a
-    // conditional parameter gives case index. Otherwise, and out of range,
-    // the parameter itself.
+    // A key takes the first value of entry index, as it is typed (a signed
+    // key's negative value with its "-"), and stands for itself; an entry
+    // that holds no value leaves its value as it is. A conditional parameter
+    // gives case index. Otherwise, and out of range, the parameter itself.
     virtual IParam* SelectCase(size_t index) = 0;
     virtual const char* GetName() const = 0;
     virtual const char* GetSemantic() const = 0;
@@ -78,4 +79,10 @@ public:
     // A conditional parameter: the index of the case that its key's value
     // selects, the one that Encode writes. 0 for any other parameter.
     virtual size_t SelectedCaseIndex() const = 0;
+
+    // A field of items whose value text is the number of items it sends
+    // (END-OF-PDU and DYNAMIC-ENDMARKER fields, CANdela iterations): the most
+    // items it sends, 65535; a larger number sends that many, with a line.
+    // 0 for any other parameter, whose value is one of its bits.
+    virtual uint32_t GetMaxItemCount() const = 0;
 };
