@@ -6,8 +6,6 @@
 
 #include "BenchInputs.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +55,7 @@ inline int RunFailedLoads(NetLoad load, size_t (INetConfig::*countFiles)() const
     std::printf("%ld loads, %ld failed: %zu files kept, %zu networks, heap in use %.1f MB, RSS now kB %ld, "
                 "peak RSS kB %ld\n",
                 count, failed, (config->*countFiles)(), config->GetDataBaseCount(),
-                static_cast<double>(mallinfo2().uordblks) / 1e6, ResidentKilobytes(), PeakResidentKilobytes());
+                HeapInUseMegabytes(), ResidentKilobytes(), PeakResidentKilobytes());
     bool validLoaded = true;
     if (valid != nullptr) {
         const NetLoadResult result = (config->*load)(valid);

@@ -1,7 +1,9 @@
 // What the benchmark programs share: generated DBC inputs in the temporary
-// folder (made at the first run, never committed) and the process's peak
-// resident memory.
+// folder (made at the first run, never committed) and the process's memory
+// figures.
 #pragma once
+
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +124,12 @@ inline long PeakResidentKilobytes()
 inline long ResidentKilobytes()
 {
     return StatusKilobytes("VmRSS:");
+}
+
+// Megabytes of the heap in use now.
+inline double HeapInUseMegabytes()
+{
+    return static_cast<double>(mallinfo2().uordblks) / 1e6;
 }
 
 // Starts a new peak at the current resident size.

@@ -55,7 +55,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <malloc.h>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -69,6 +68,7 @@
 
 namespace {
 
+using bench::HeapInUseMegabytes;
 using bench::Median;
 
 using bench::SecondsSince;
@@ -144,12 +144,6 @@ bool NetLoad(Quarvel& quarvel, const char* path)
         return false;
     }
     return true;
-}
-
-// Bytes of the heap in use now.
-double HeapInUseMegabytes()
-{
-    return static_cast<double>(mallinfo2().uordblks) / 1e6;
 }
 
 int RunOnce(const std::string& mode, const char* path)

@@ -306,40 +306,33 @@ private:
     int misses_ = 0;
 };
 
-// Writes the fan into folder as fan.odx-d; the bytes written, 0 on a failure.
-size_t WriteFan(int variants, int services, int params, const std::filesystem::path& folder)
+// Writes text into folder (made when missing) as name; the bytes written, 0 on a failure.
+size_t WriteDocument(const std::string& text, const std::filesystem::path& folder, const char* name)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::string text = benchgen::OdxFanDocument(variants, services, params);
-    std::ofstream out(folder / "fan.odx-d", std::ios::binary);
+    std::ofstream out(folder / name, std::ios::binary);
     out << text;
     out.close();
     return out ? text.size() : 0;
+}
+
+// Writes the fan into folder as fan.odx-d; the bytes written, 0 on a failure.
+size_t WriteFan(int variants, int services, int params, const std::filesystem::path& folder)
+{
+    return WriteDocument(benchgen::OdxFanDocument(variants, services, params), folder, "fan.odx-d");
 }
 
 // Writes the chain into folder as chain.odx-d; the bytes written, 0 on a failure.
 size_t WriteChain(int layers, int services, size_t nameLength, const std::filesystem::path& folder)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string text = benchgen::OdxChainDocument(layers, services, nameLength);
-    std::ofstream out(folder / "chain.odx-d", std::ios::binary);
-    out << text;
-    out.close();
-    return out ? text.size() : 0;
+    return WriteDocument(benchgen::OdxChainDocument(layers, services, nameLength), folder, "chain.odx-d");
 }
 
 // Writes the wide fan into folder as wide.odx-d; the bytes written, 0 on a failure.
 size_t WriteWide(int variants, int services, const std::filesystem::path& folder)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string text = benchgen::OdxWideDocument(variants, services);
-    std::ofstream out(folder / "wide.odx-d", std::ios::binary);
-    out << text;
-    out.close();
-    return out ? text.size() : 0;
+    return WriteDocument(benchgen::OdxWideDocument(variants, services), folder, "wide.odx-d");
 }
 
 // Writes the set of services into folder; the bytes written, 0 on a failure.

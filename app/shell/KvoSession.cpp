@@ -185,11 +185,10 @@ LoadOutcome LoadArxml(KvoSession& session, const std::string& path, const std::v
 
 } // namespace
 
-std::vector<std::string> AddedLogLines(const std::string& before, const std::string& after)
+std::vector<std::string> AddedLogLines(std::string_view before, std::string_view after)
 {
-    const std::string_view added = after.compare(0, before.size(), before) == 0
-                                       ? std::string_view(after).substr(before.size())
-                                       : std::string_view(after);
+    const std::string_view added =
+        after.compare(0, before.size(), before) == 0 ? after.substr(before.size()) : after;
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < added.size()) {
@@ -523,7 +522,7 @@ void KvoSession::PassOnLibraryLines(const std::string& before, size_t buildStart
     }
     const std::string log = diagnoseLib_->GetLog();
     const size_t split = std::min(std::max(buildStart, before.size()), log.size());
-    const std::string read = log.substr(0, split);
+    const std::string_view read = std::string_view(log).substr(0, split);
     // Each text once, in the order written: first the lines written before
     // the build, which are all this load's own.
     std::vector<std::string> order;

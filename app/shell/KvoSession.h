@@ -47,7 +47,7 @@ bool IsDiagnosticFile(FileKind kind);
 // The lines a library log gained: the text after what it held before (all of
 // it when it no longer begins with that), line by line without line ends,
 // empty lines left out.
-std::vector<std::string> AddedLogLines(const std::string& before, const std::string& after);
+std::vector<std::string> AddedLogLines(std::string_view before, std::string_view after);
 
 // What a line of a library log reports.
 enum class LibraryLineLevel { Other, Warning, Error };

@@ -23,6 +23,19 @@ std::string Text(const char* text)
     return text != nullptr ? std::string(text) : std::string();
 }
 
+// The first and last value of a value-table entry as numbers of signedBits
+// (VTabLimitNumber); none for an entry that holds no value, whose end lies
+// below its start.
+std::optional<std::pair<int64_t, int64_t>> EntryLimits(const IVTabValue& entry, uint32_t signedBits)
+{
+    const int64_t start = VTabLimitNumber(entry.GetRangeStart(), signedBits);
+    const int64_t end = VTabLimitNumber(entry.GetRangeEnd(), signedBits);
+    if (end < start) {
+        return std::nullopt;
+    }
+    return std::make_pair(start, end);
+}
+
 // A decimal number as strtoull with base 10 reads it: an optional "-" (the
 // number then wraps around), digits, and a suffix that ends the number; a
 // lone "-" reads as 0. None for any other text without digits or a number
@@ -167,11 +180,11 @@ std::string ParamTreeRows::EntryValueText(const IVTabValue* entry, const IParam*
         return std::string();
     }
     const uint32_t signedBits = EntrySignedBits(param);
-    const int64_t start = VTabLimitNumber(entry->GetRangeStart(), signedBits);
-    const int64_t end = VTabLimitNumber(entry->GetRangeEnd(), signedBits);
-    if (end < start) {
+    const std::optional<std::pair<int64_t, int64_t>> limits = EntryLimits(*entry, signedBits);
+    if (!limits) {
         return std::string();
     }
+    const auto [start, end] = *limits;
     if (end != start) {
         return std::to_string(start) + " - " + std::to_string(end);
     }
@@ -195,12 +208,8 @@ std::string ParamTreeRows::EntryChoiceText(const IParam* param, const IVTabValue
     if (param == nullptr || entry == nullptr) {
         return std::string();
     }
-    const uint32_t signedBits = EntrySignedBits(param);
-    const int64_t start = VTabLimitNumber(entry->GetRangeStart(), signedBits);
-    if (VTabLimitNumber(entry->GetRangeEnd(), signedBits) < start) {
-        return std::string();
-    }
-    return std::to_string(start);
+    const std::optional<std::pair<int64_t, int64_t>> limits = EntryLimits(*entry, EntrySignedBits(param));
+    return limits ? std::to_string(limits->first) : std::string();
 }
 
 std::string ParamTreeRows::IconKey(const IParam* param) const

@@ -3,6 +3,7 @@
 // behind it without widgets, and the "Export DBC/LDF" dialog with its form,
 // rows, browse buttons, export and cancel.
 #include "FakeNetModel.h"
+#include "TestOdxFiles.h"
 #include "TestWindow.h"
 #include "export/DialogExportDbcLdf.h"
 #include "export/SaveTarget.h"
@@ -87,7 +88,26 @@ private slots:
     void dialogWritesTickedRowsWithPaths();
     void dialogBrowse();
     void dialogCancelAndCloseStartAfresh();
+
+private:
+    // A new window that loaded bytes, written to the test's folder as name,
+    // and holds one network; null when it does not.
+    std::unique_ptr<TestWindow> WindowOfOneNetwork(const QString& name, const QByteArray& bytes);
 };
+
+std::unique_ptr<TestWindow> BusExportTest::WindowOfOneNetwork(const QString& name, const QByteArray& bytes)
+{
+    const QString input = Path(name);
+    if (!WriteTestFile(input, bytes)) {
+        return nullptr;
+    }
+    auto window = MakeWindow();
+    if (!window->LoadFile(Bytes(input), 1, 1, true, nullptr)) {
+        return nullptr;
+    }
+    const INetConfig* config = window->GetNetConfig();
+    return config != nullptr && config->GetDataBaseCount() == 1 ? std::move(window) : nullptr;
+}
 
 void BusExportTest::classify_data()
 {
@@ -339,15 +359,9 @@ void BusExportTest::exportTellsOfNamesMadeValid()
         "<IDENTIFIER>16</IDENTIFIER></CAN-FRAME-TRIGGERING></FRAME-TRIGGERINGS></CAN-PHYSICAL-CHANNEL>"
         "</PHYSICAL-CHANNELS></CAN-CLUSTER-CONDITIONAL></CAN-CLUSTER-VARIANTS></CAN-CLUSTER>"
         "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
-    const QString input = Path(QStringLiteral("names.arxml"));
-    QFile file(input);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(arxml), qint64(arxml.size()));
-    file.close();
-    auto window = MakeWindow();
-    QVERIFY(window->LoadFile(Bytes(input), 1, 1, true, nullptr));
+    auto window = WindowOfOneNetwork(QStringLiteral("names.arxml"), arxml);
+    QVERIFY(window != nullptr);
     INetConfig* config = window->GetNetConfig();
-    QVERIFY(config != nullptr && config->GetDataBaseCount() == 1);
     const QString output = Path(QStringLiteral("names.dbc"));
     window->saveFileNames.enqueue(output);
     TestLogCapture log;
@@ -406,15 +420,9 @@ void BusExportTest::ldfExportTellsWhatItMakesUp()
         "<I-PDU-REF DEST=\"I-SIGNAL-I-PDU\">/P/Pdu</I-PDU-REF></PDU-TRIGGERING></PDU-TRIGGERINGS>"
         "</LIN-PHYSICAL-CHANNEL></PHYSICAL-CHANNELS></LIN-CLUSTER-CONDITIONAL></LIN-CLUSTER-VARIANTS>"
         "</LIN-CLUSTER></ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
-    const QString input = Path(QStringLiteral("lin.arxml"));
-    QFile file(input);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(arxml), qint64(arxml.size()));
-    file.close();
-    auto window = MakeWindow();
-    QVERIFY(window->LoadFile(Bytes(input), 1, 1, true, nullptr));
+    auto window = WindowOfOneNetwork(QStringLiteral("lin.arxml"), arxml);
+    QVERIFY(window != nullptr);
     INetConfig* config = window->GetNetConfig();
-    QVERIFY(config != nullptr && config->GetDataBaseCount() == 1);
     // The workspace holds the network's LDF form: the save converts it.
     QVERIFY(window->ExportAll(Bytes(Path(QStringLiteral("lin.xzel")))));
     const QStringList madeUp = {

@@ -561,23 +561,15 @@ QByteArray OdxWithFieldsOfItems()
                name + "\"/></DIAG-SERVICE>";
     };
     const auto request = [](const QByteArray& name, const QByteArray& field) {
-        return "<REQUEST ID=\"RQ." + name + "\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>"
-               "<PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>SID</SHORT-NAME>"
-               "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE><DIAG-CODED-TYPE "
-               "BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH>"
-               "</DIAG-CODED-TYPE></PARAM>" +
-               OdxValueParam("Items", 1, "", field) + "</PARAMS></REQUEST>";
-    };
-    const auto structure = [](const QByteArray& id, const QByteArray& params) {
-        return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" + params +
-               "</PARAMS></STRUCTURE>";
+        return "<REQUEST ID=\"RQ." + name + "\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>" +
+               OdxServiceIdParam() + OdxValueParam("Items", 1, "", field) + "</PARAMS></REQUEST>";
     };
     return "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"DLC\">"
            "<SHORT-NAME>C</SHORT-NAME><BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>ECU</SHORT-NAME>"
            "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>" +
            OdxIdenticalDataObject("U8", "A_UINT32", 8) + "</DATA-OBJECT-PROPS><STRUCTURES>" +
-           structure("Pair", OdxValueParam("a", 0, "119", "U8") + OdxValueParam("b", 1, "136", "U8")) +
-           structure("One", OdxValueParam("v", 0, "153", "U8")) +
+           OdxStructure("Pair", OdxValueParam("a", 0, "119", "U8") + OdxValueParam("b", 1, "136", "U8")) +
+           OdxStructure("One", OdxValueParam("v", 0, "153", "U8")) +
            "</STRUCTURES><END-OF-PDU-FIELDS><END-OF-PDU-FIELD ID=\"P\"><SHORT-NAME>P</SHORT-NAME>"
            "<BASIC-STRUCTURE-REF ID-REF=\"Pair\"/><MIN-NUMBER-OF-ITEMS>1</MIN-NUMBER-OF-ITEMS></END-OF-PDU-FIELD>"
            "</END-OF-PDU-FIELDS><DYNAMIC-ENDMARKER-FIELDS><DYNAMIC-ENDMARKER-FIELD ID=\"E\"><SHORT-NAME>E"

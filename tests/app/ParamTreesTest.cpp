@@ -504,19 +504,7 @@ void ParamTreesTest::negativeResponseCodeSelection()
 QByteArray MultiplexerRequest()
 {
     const auto structure = [](const QByteArray& id, const QByteArray& value, const QByteArray& dataObject) {
-        return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" +
-               OdxValueParam("v", 0, value, dataObject) + "</PARAMS></STRUCTURE>";
-    };
-    const auto muxCase = [](const QByteArray& name, const QByteArray& structureId, const QByteArray& lower,
-                            const QByteArray& upper) {
-        return "<CASE><SHORT-NAME>" + name + "</SHORT-NAME><STRUCTURE-REF ID-REF=\"" + structureId +
-               "\"/><LOWER-LIMIT>" + lower + "</LOWER-LIMIT><UPPER-LIMIT>" + upper + "</UPPER-LIMIT></CASE>";
-    };
-    const auto mux = [](const QByteArray& id, const QByteArray& key, const QByteArray& cases) {
-        return "<MUX ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION>"
-               "<SWITCH-KEY><BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"" + key +
-               "\"/></SWITCH-KEY><DEFAULT-CASE><SHORT-NAME>rest</SHORT-NAME><STRUCTURE-REF ID-REF=\"Other\"/>"
-               "</DEFAULT-CASE><CASES>" + cases + "</CASES></MUX>";
+        return OdxStructure(id, OdxValueParam("v", 0, value, dataObject));
     };
     const QByteArray dataObjects = OdxIdenticalDataObject("I8", "A_INT32", 8) +
                                    OdxIdenticalDataObject("U8", "A_UINT32", 8) +
@@ -524,10 +512,11 @@ QByteArray MultiplexerRequest()
     const QByteArray dictionary =
         "<STRUCTURES>" + structure("First", "49601", "U16") + structure("Second", "8738", "U16") +
         structure("Third", "13107", "U16") + structure("Other", "221", "U8") + "</STRUCTURES><MUXS>" +
-        mux("MS", "I8",
-            muxCase("span", "First", "-2", "3") + muxCase("minus", "Second", "-3", "-3") +
-                muxCase("none", "Third", "x", "x")) +
-        mux("MU", "U8", muxCase("low", "First", "0", "3") + muxCase("high", "Second", "250", "255")) + "</MUXS>";
+        OdxMux("MS", "I8",
+               OdxMuxCase("span", "First", "-2", "3") + OdxMuxCase("minus", "Second", "-3", "-3") +
+                   OdxMuxCase("none", "Third", "x", "x")) +
+        OdxMux("MU", "U8", OdxMuxCase("low", "First", "0", "3") + OdxMuxCase("high", "Second", "250", "255")) +
+        "</MUXS>";
     return OdxWithRequestParams(OdxValueParam("Signed", 1, "", "MS") + OdxValueParam("Unsigned", 4, "", "MU"),
                                 dataObjects, dictionary);
 }

@@ -21,6 +21,15 @@ inline QByteArray OdxWithoutVariant()
            "<SHORT-NAME>CPS</SHORT-NAME></COMPARAM-SUBSET></ODX>";
 }
 
+// A request's first parameter: the service id 0x22 in byte 0.
+inline QByteArray OdxServiceIdParam()
+{
+    return "<PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>SID</SHORT-NAME>"
+           "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>"
+           "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH>"
+           "</DIAG-CODED-TYPE></PARAM>";
+}
+
 // A base variant "ECU" with one service "Read" whose request holds the service
 // id 0x22 and the value parameters given (PARAM elements); more of the data
 // dictionary (structures, fields) after the data objects.
@@ -35,12 +44,9 @@ inline QByteArray OdxWithRequestParams(const QByteArray& params, const QByteArra
            moreDictionary +
            "</DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS><DIAG-SERVICE ID=\"S\">"
            "<SHORT-NAME>Read</SHORT-NAME><REQUEST-REF ID-REF=\"RQ\"/></DIAG-SERVICE></DIAG-COMMS><REQUESTS>"
-           "<REQUEST ID=\"RQ\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>"
-           "<PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>SID</SHORT-NAME>"
-           "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>"
-           "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH>"
-           "</DIAG-CODED-TYPE></PARAM>" +
-           params + "</PARAMS></REQUEST></REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
+           "<REQUEST ID=\"RQ\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>" +
+           OdxServiceIdParam() + params +
+           "</PARAMS></REQUEST></REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
 }
 
 // A data object of a coded type of that many bits whose values are taken
@@ -65,6 +71,32 @@ inline QByteArray OdxValueParam(const QByteArray& name, int bytePosition, const 
            "\"/></PARAM>";
 }
 
+// A structure of the parameters given (PARAM elements), named as its ID.
+inline QByteArray OdxStructure(const QByteArray& id, const QByteArray& params)
+{
+    return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" + params +
+           "</PARAMS></STRUCTURE>";
+}
+
+// A multiplexer's case: the structure it holds for the key values lower to upper.
+inline QByteArray OdxMuxCase(const QByteArray& name, const QByteArray& structure, const QByteArray& lower,
+                             const QByteArray& upper)
+{
+    return "<CASE><SHORT-NAME>" + name + "</SHORT-NAME><STRUCTURE-REF ID-REF=\"" + structure +
+           "\"/><LOWER-LIMIT>" + lower + "</LOWER-LIMIT><UPPER-LIMIT>" + upper + "</UPPER-LIMIT></CASE>";
+}
+
+// A multiplexer in byte 1 whose key, in byte 0, is of the data object key,
+// with the cases given (CASE elements) and the default case "rest" of the
+// structure "Other".
+inline QByteArray OdxMux(const QByteArray& id, const QByteArray& key, const QByteArray& cases)
+{
+    return "<MUX ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION>"
+           "<SWITCH-KEY><BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"" + key +
+           "\"/></SWITCH-KEY><DEFAULT-CASE><SHORT-NAME>rest</SHORT-NAME><STRUCTURE-REF ID-REF=\"Other\"/>"
+           "</DEFAULT-CASE><CASES>" + cases + "</CASES></MUX>";
+}
+
 // A request "22" followed by a multiplexer whose key has a TEXTTABLE (0
 // "Off", 1 "One", 2 "Two"): the key's entries are its cases, "One" with the
 // byte C1 and "Two" with 22; any other key takes the default case, DD.
@@ -83,19 +115,14 @@ inline QByteArray OdxTextKeyMultiplexer()
         "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE><PHYSICAL-TYPE "
         "BASE-DATA-TYPE=\"A_UNICODE2STRING\"/></DATA-OBJECT-PROP>";
     const auto structure = [](const QByteArray& id, const QByteArray& value) {
-        return "<STRUCTURE ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><PARAMS>" +
-               OdxValueParam("v", 0, value, "U8") + "</PARAMS></STRUCTURE>";
-    };
-    const auto muxCase = [](const QByteArray& name, const QByteArray& structureId, const QByteArray& limit) {
-        return "<CASE><SHORT-NAME>" + name + "</SHORT-NAME><STRUCTURE-REF ID-REF=\"" + structureId +
-               "\"/><LOWER-LIMIT>" + limit + "</LOWER-LIMIT><UPPER-LIMIT>" + limit + "</UPPER-LIMIT></CASE>";
+        return OdxStructure(id, OdxValueParam("v", 0, value, "U8"));
     };
     const QByteArray dictionary =
         "<STRUCTURES>" + structure("First", "193") + structure("Second", "34") + structure("Other", "221") +
-        "</STRUCTURES><MUXS><MUX ID=\"M\"><SHORT-NAME>M</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION><SWITCH-KEY>"
-        "<BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"Switch\"/></SWITCH-KEY><DEFAULT-CASE>"
-        "<SHORT-NAME>rest</SHORT-NAME><STRUCTURE-REF ID-REF=\"Other\"/></DEFAULT-CASE><CASES>" +
-        muxCase("first", "First", "One") + muxCase("second", "Second", "Two") + "</CASES></MUX></MUXS>";
+        "</STRUCTURES><MUXS>" +
+        OdxMux("M", "Switch",
+               OdxMuxCase("first", "First", "One", "One") + OdxMuxCase("second", "Second", "Two", "Two")) +
+        "</MUXS>";
     return OdxWithRequestParams(OdxValueParam("Mux", 1, "", "M"), dataObjects, dictionary);
 }
 
@@ -111,12 +138,8 @@ inline QByteArray OdxWithInheritingVariants()
            OdxIdenticalDataObject("DOP.Level", "A_UINT32", 8) +
            "</DATA-OBJECT-PROPS></DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS><DIAG-SERVICE ID=\"S\">"
            "<SHORT-NAME>ReadLevel</SHORT-NAME><REQUEST-REF ID-REF=\"RQ\"/></DIAG-SERVICE></DIAG-COMMS><REQUESTS>"
-           "<REQUEST ID=\"RQ\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>"
-           "<PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>SID</SHORT-NAME>"
-           "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>34</CODED-VALUE>"
-           "<DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH>"
-           "</DIAG-CODED-TYPE></PARAM>" +
-           OdxValueParam("Level", 1, "5", "DOP.Level") +
+           "<REQUEST ID=\"RQ\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>" +
+           OdxServiceIdParam() + OdxValueParam("Level", 1, "5", "DOP.Level") +
            "</PARAMS></REQUEST></REQUESTS></BASE-VARIANT></BASE-VARIANTS><ECU-VARIANTS>"
            "<ECU-VARIANT ID=\"EV.Front\"><SHORT-NAME>Front</SHORT-NAME>" +
            parentRef + "</ECU-VARIANT><ECU-VARIANT ID=\"EV.Rear\"><SHORT-NAME>Rear</SHORT-NAME>" + parentRef +
