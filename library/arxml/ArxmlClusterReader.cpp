@@ -400,7 +400,6 @@ std::vector<ArxmlPduPlacement> CarriedPdus(ClusterRead& read, const NanoXML* fra
 // frame (those the file has) and the name of its collision-resolving table.
 void ReadEventTriggeredFrame(ClusterRead& read, const NanoXML* frame, ArxmlBareFrame& bare)
 {
-    static const std::string pduRefTag = "PDU-REF";
     bare.eventTriggered = true;
     if (const NanoXML* table = FirstChild(frame, "COLLISION-RESOLVING-SCHEDULE-REF")) {
         const NanoXML* target = LinkTarget(table);
@@ -412,7 +411,7 @@ void ReadEventTriggeredFrame(ClusterRead& read, const NanoXML* frame, ArxmlBareF
     }
     for (const NanoXML* reference : frames->children) {
         const NanoXML* associated = arxml::IsText(reference) ? nullptr : LinkTarget(reference);
-        const NanoXML* pduRef = associated != nullptr ? FindLevelByLevel(associated, pduRefTag) : nullptr;
+        const NanoXML* pduRef = arxml::FirstPduRef(associated);
         if (const ArxmlPdu* pdu = pduRef != nullptr ? read.file.FindReferencedPdu(pduRef) : nullptr) {
             bare.associated.push_back(pdu);
         }

@@ -323,6 +323,20 @@ NanoXML* LinkTarget(const NanoXML* element)
     return element != nullptr && element->link != nullptr ? element->GetLinkEnd() : nullptr;
 }
 
+const NanoXML* FirstPduRef(const NanoXML* frame)
+{
+    static const std::string pduRefTag = "PDU-REF";
+    if (const NanoXML* mappings = FirstChild(frame, "PDU-TO-FRAME-MAPPINGS")) {
+        for (const NanoXML* mapping : mappings->children) {
+            if (const NanoXML* reference = IsText(mapping) ? nullptr : FirstChild(mapping, "PDU-REF")) {
+                return reference;
+            }
+        }
+        return nullptr;
+    }
+    return FindLevelByLevel(frame, pduRefTag);
+}
+
 bool IsText(const NanoXML* element)
 {
     return element != nullptr && element->name.empty();

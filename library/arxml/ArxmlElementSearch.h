@@ -83,6 +83,10 @@ const NanoXML* EcuInstanceOf(const NanoXML* element);
 // The end of the element's link chain when it has a link; null otherwise.
 NanoXML* LinkTarget(const NanoXML* element);
 
+// The PDU-REF that names the first PDU of a frame: that of its first
+// PDU-TO-FRAME-MAPPING, else the first one below it.
+const NanoXML* FirstPduRef(const NanoXML* frame);
+
 // True for an unnamed text child (text between the elements of mixed
 // content), which the readers pass over where they take elements.
 bool IsText(const NanoXML* element);

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-using arxml::FindLevelByLevel;
 using arxml::FirstChild;
+using arxml::FirstPduRef;
 using arxml::LinkTarget;
 using arxml::ShortNameOf;
 
@@ -50,22 +50,6 @@ const EntryKind* KindOf(std::string_view tag)
         }
     }
     return nullptr;
-}
-
-// The first PDU-REF of the frame: that of its first PDU-TO-FRAME-MAPPING,
-// else the first one below it.
-const NanoXML* FirstPduRef(const NanoXML* frame)
-{
-    static const std::string pduRefTag = "PDU-REF";
-    if (const NanoXML* mappings = FirstChild(frame, "PDU-TO-FRAME-MAPPINGS")) {
-        for (const NanoXML* mapping : mappings->children) {
-            if (const NanoXML* reference = arxml::IsText(mapping) ? nullptr : FirstChild(mapping, "PDU-REF")) {
-                return reference;
-            }
-        }
-        return nullptr;
-    }
-    return FindLevelByLevel(frame, pduRefTag);
 }
 
 // The number of the child's text; false when there is no child or its text

@@ -25,13 +25,6 @@ NetLoadResult FailedLoadResult(const INetFile& file)
     }
 }
 
-void ReleaseFailedLoad(INetFile& file)
-{
-    if (auto* dbc = AsFormatFile<NetConfigDbcFile>(file)) {
-        dbc->ReleaseModel();
-    }
-}
-
 bool LeftUnresolvedReferences(const INetFile& file)
 {
     const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
@@ -105,7 +98,7 @@ NetFileFormat DbcFileFormat()
     format.loadBudgeted = true;
     format.create = &CreateFormatFile<NetConfigDbcFile>;
     format.failedLoadResult = &FailedLoadResult;
-    format.releaseFailedLoad = &ReleaseFailedLoad;
+    format.releaseFailedLoad = &ReleaseFormatFileModel<NetConfigDbcFile>;
     format.leftUnresolvedReferences = &LeftUnresolvedReferences;
     format.toNet = &ToNet;
     format.fromNet = &FromNet;

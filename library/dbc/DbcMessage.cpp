@@ -30,7 +30,7 @@ void DbcMessage::Clear()
     dbc::DestroyInOrder(signals_);
     attributes_.Clear(this);
     transmitters_.clear();
-    undeclaredTransmitters_.reset();
+    undeclaredTransmitters_.Clear();
     dbc::DestroyInOrder(signalGroups_);
 }
 
@@ -146,21 +146,7 @@ void DbcMessage::AddTransmitter(DbcNode* node)
 void DbcMessage::ClearTransmitters()
 {
     transmitters_.clear();
-    undeclaredTransmitters_.reset();
-}
-
-void DbcMessage::AddUndeclaredTransmitter(std::string name)
-{
-    if (!undeclaredTransmitters_) {
-        undeclaredTransmitters_ = std::make_unique<std::vector<UndeclaredTransmitter>>();
-    }
-    undeclaredTransmitters_->push_back(UndeclaredTransmitter{transmitters_.size(), std::move(name)});
-}
-
-const std::vector<DbcMessage::UndeclaredTransmitter>& DbcMessage::GetUndeclaredTransmitterList() const
-{
-    static const std::vector<UndeclaredTransmitter> none;
-    return undeclaredTransmitters_ ? *undeclaredTransmitters_ : none;
+    undeclaredTransmitters_.Clear();
 }
 
 DbcAttribute* DbcMessage::AddAttribute(dbc::Owned<DbcAttribute> attribute)

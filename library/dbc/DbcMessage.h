@@ -9,7 +9,7 @@
 
 #include "dbc/DbcAttributeList.h"
 #include "dbc/DbcModelLookup.h"
-#include "dbc/DbcNode.h"
+#include "dbc/DbcUndeclaredNodes.h"
 #include "quarvel/IDbcMessage.h"
 
 class DbcAttribute;
@@ -92,30 +92,23 @@ public:
     // A transmitter that BO_TX_BU_ names but BU_ does not declare: no node,
     // but kept by name and written back before the declared transmitter at
     // index `before` (after the last one when `before` is past the end).
-    struct UndeclaredTransmitter {
-        size_t before;
-        std::string name;
-    };
+    using UndeclaredTransmitter = dbc::UndeclaredNode;
     // Appends such a name behind the transmitters given so far.
-    void AddUndeclaredTransmitter(std::string name);
-    const std::vector<UndeclaredTransmitter>& GetUndeclaredTransmitterList() const;
+    void AddUndeclaredTransmitter(std::string name)
+    {
+        undeclaredTransmitters_.Add(transmitters_.size(), std::move(name));
+    }
+    const std::vector<UndeclaredTransmitter>& GetUndeclaredTransmitterList() const
+    {
+        return undeclaredTransmitters_.List();
+    }
     // Calls visit(name, declared) for every transmitter in written order: the
     // declared ones with the undeclared names at their places. An undeclared
     // sender is no transmitter of this list.
     template <class Visit>
     void ForEachTransmitterName(Visit visit) const
     {
-        const std::vector<UndeclaredTransmitter>& undeclared = GetUndeclaredTransmitterList();
-        size_t next = 0;
-        for (size_t i = 0; i < transmitters_.size(); ++i) {
-            for (; next < undeclared.size() && undeclared[next].before <= i; ++next) {
-                visit(std::string_view(undeclared[next].name), false);
-            }
-            visit(std::string_view(transmitters_[i]->GetNameText()), true);
-        }
-        for (; next < undeclared.size(); ++next) {
-            visit(std::string_view(undeclared[next].name), false);
-        }
+        undeclaredTransmitters_.ForEachName(transmitters_, visit);
     }
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
     bool RemoveAttribute(const DbcAttribute* attribute) { return attributes_.Remove(attribute); }
@@ -148,6 +141,5 @@ private:
     std::vector<dbc::Owned<DbcSignalGroup>> signalGroups_;
     NetConfigDbcFile* file_ = nullptr;           // not owned
     std::string undeclaredSender_;
-    // Made on the first one: few messages have any.
-    std::unique_ptr<std::vector<UndeclaredTransmitter>> undeclaredTransmitters_;
+    dbc::UndeclaredNodes undeclaredTransmitters_;
 };

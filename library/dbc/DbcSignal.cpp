@@ -282,21 +282,7 @@ void DbcSignal::AddReceiver(DbcNode* node)
 void DbcSignal::ClearReceivers()
 {
     receivers_.clear();
-    undeclaredReceivers_.reset();
-}
-
-void DbcSignal::AddUndeclaredReceiver(std::string name)
-{
-    if (!undeclaredReceivers_) {
-        undeclaredReceivers_ = std::make_unique<std::vector<UndeclaredReceiver>>();
-    }
-    undeclaredReceivers_->push_back(UndeclaredReceiver{receivers_.size(), std::move(name)});
-}
-
-const std::vector<DbcSignal::UndeclaredReceiver>& DbcSignal::GetUndeclaredReceiverList() const
-{
-    static const std::vector<UndeclaredReceiver> none;
-    return undeclaredReceivers_ ? *undeclaredReceivers_ : none;
+    undeclaredReceivers_.Clear();
 }
 
 DbcAttribute* DbcSignal::AddAttribute(dbc::Owned<DbcAttribute> attribute)

@@ -12,6 +12,7 @@
 
 #include "dbc/DbcNode.h"
 #include "dbc/DbcPackedText.h"
+#include "dbc/DbcUndeclaredNodes.h"
 #include "dbc/DbcValueDescriptions.h"
 #include "dbc/DbcAttributeList.h"
 #include "quarvel/IDbcSignal.h"
@@ -165,29 +166,16 @@ public:
     // A receiver that BU_ does not declare: no node, but kept by name and
     // written back before the declared receiver at index `before` (after the
     // last one when `before` is past the end).
-    struct UndeclaredReceiver {
-        size_t before;
-        std::string name;
-    };
+    using UndeclaredReceiver = dbc::UndeclaredNode;
     // Appends such a name behind the receivers given so far.
-    void AddUndeclaredReceiver(std::string name);
-    const std::vector<UndeclaredReceiver>& GetUndeclaredReceiverList() const;
+    void AddUndeclaredReceiver(std::string name) { undeclaredReceivers_.Add(receivers_.size(), std::move(name)); }
+    const std::vector<UndeclaredReceiver>& GetUndeclaredReceiverList() const { return undeclaredReceivers_.List(); }
     // Calls visit(name, declared) for every receiver in written order: the
     // declared ones with the undeclared names at their places.
     template <class Visit>
     void ForEachReceiverName(Visit visit) const
     {
-        const std::vector<UndeclaredReceiver>& undeclared = GetUndeclaredReceiverList();
-        size_t next = 0;
-        for (size_t i = 0; i < receivers_.size(); ++i) {
-            for (; next < undeclared.size() && undeclared[next].before <= i; ++next) {
-                visit(std::string_view(undeclared[next].name), false);
-            }
-            visit(std::string_view(receivers_[i]->GetNameText()), true);
-        }
-        for (; next < undeclared.size(); ++next) {
-            visit(std::string_view(undeclared[next].name), false);
-        }
+        undeclaredReceivers_.ForEachName(receivers_, visit);
     }
 
     // Appends an own value and returns it; null is ignored.
@@ -250,6 +238,6 @@ private:
     int8_t extendedValueType_ = -1;
     uint8_t flags_ = 0; // kHasEncoding, kHasExtendedValueType, exponent form of each number
     bool stored_ = false;
-    // Rare, so held apart: null while every receiver is a declared node.
-    std::unique_ptr<std::vector<UndeclaredReceiver>> undeclaredReceivers_;
+    // Rare, so held apart: empty while every receiver is a declared node.
+    dbc::UndeclaredNodes undeclaredReceivers_;
 };

@@ -16,13 +16,6 @@ NetLoadResult FailedLoadResult(const INetFile& file)
     return NetLoadResult::Failed;
 }
 
-void ReleaseFailedLoad(INetFile& file)
-{
-    if (auto* ldf = AsFormatFile<NetConfigLdfFile>(file)) {
-        ldf->ReleaseModel();
-    }
-}
-
 std::unique_ptr<NanoXML> WriteXml(const INetFile& file)
 {
     const auto* ldf = AsFormatFile<NetConfigLdfFile>(file);
@@ -52,7 +45,7 @@ NetFileFormat LdfFileFormat()
     format.loadBudgeted = true;
     format.create = &CreateFormatFile<NetConfigLdfFile>;
     format.failedLoadResult = &FailedLoadResult;
-    format.releaseFailedLoad = &ReleaseFailedLoad;
+    format.releaseFailedLoad = &ReleaseFormatFileModel<NetConfigLdfFile>;
     format.toNet = &ConvertLdfFileToNet;
     format.fromNet = &ConvertNetToLdfFile;
     format.writeXml = &WriteXml;

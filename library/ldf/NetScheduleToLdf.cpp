@@ -47,14 +47,16 @@ constexpr size_t kRangePids = 4;
 // The grammars of LDF schedule tables and event-triggered frames.
 enum class Grammar { Lin1, Lin20, Lin21 };
 
-// By the language version (the protocol version where the file gives none):
-// 1.x, 2.0, and 2.1 with everything after it.
-Grammar GrammarOf(const NetConfigLdfFile& file)
+// The language version of the file; the protocol version where it gives none.
+std::string_view LinVersionOf(const NetConfigLdfFile& file)
 {
-    std::string_view version = file.GetLanguageVersion();
-    if (version.empty()) {
-        version = file.GetProtocolVersion();
-    }
+    const std::string_view language = file.GetLanguageVersion();
+    return language.empty() ? std::string_view(file.GetProtocolVersion()) : language;
+}
+
+// By the LIN version: 1.x, 2.0, and 2.1 with everything after it.
+Grammar GrammarOf(std::string_view version)
+{
     if (StartsWith(version, "1.")) {
         return Grammar::Lin1;
     }
@@ -159,10 +161,9 @@ void AddFrameSchedule(NetConfigLdfFile& file)
 class ScheduleConversion {
 public:
     ScheduleConversion(NetConfigLdfFile& file, const NetDataBase& database, const LdfFramesOfNet& frames)
-        : file_(file), database_(database), frames_(frames), grammar_(GrammarOf(file))
+        : file_(file), database_(database), frames_(frames), grammar_(GrammarOf(LinVersionOf(file))),
+          version_("LIN " + std::string(LinVersionOf(file)))
     {
-        std::string_view version = file.GetLanguageVersion();
-        version_ = "LIN " + std::string(version.empty() ? std::string_view(file.GetProtocolVersion()) : version);
     }
 
     void Run()
@@ -472,7 +473,7 @@ private:
                 const Verdict verdict = Judge(source, entry);
                 if (!verdict.written) {
                     if (!verdict.reason.empty()) {
-                        file_.AddSaveNote("WARNING. " + verdict.reason);
+                        Note(verdict.reason);
                     }
                     continue;
                 }

@@ -253,6 +253,13 @@ const INetEcu* SenderOf(const NetSignal& signal)
     return message != nullptr ? message->GetSender() : nullptr;
 }
 
+// The LDF signal that the network's signal became; null when none.
+LdfStandardSignal* SignalOf(const Conversion& conversion, const NetSignal* source)
+{
+    const auto found = conversion.signals.find(source);
+    return found != conversion.signals.end() ? found->second : nullptr;
+}
+
 // One LDF signal for each name: a second signal of a name, size and sender
 // (that of a PDU in a second frame) is the first one, which the frame then
 // carries at its own offset; one of another size or sender gets a name of
@@ -370,8 +377,7 @@ void ConvertMessages(Conversion& conversion)
         file.AddFrame(frame);
         conversion.frames.frames[message.get()] = frame;
         for (const NetSignal* source : message->GetSignals()) {
-            const auto found = conversion.signals.find(source);
-            LdfStandardSignal* signal = found != conversion.signals.end() ? found->second : nullptr;
+            LdfStandardSignal* signal = SignalOf(conversion, source);
             if (signal == nullptr) {
                 continue;
             }
@@ -541,12 +547,6 @@ LdfUnconditionalFrame* UnconditionalFrameOf(const Conversion& conversion, const 
 {
     const auto found = conversion.frames.frames.find(message);
     return found != conversion.frames.frames.end() ? dynamic_cast<LdfUnconditionalFrame*>(found->second) : nullptr;
-}
-
-LdfStandardSignal* SignalOf(const Conversion& conversion, const NetSignal* source)
-{
-    const auto found = conversion.signals.find(source);
-    return found != conversion.signals.end() ? found->second : nullptr;
 }
 
 // The node of the ECU with what it publishes and subscribes to. A slave's

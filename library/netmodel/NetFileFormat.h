@@ -99,3 +99,13 @@ std::unique_ptr<INetFile> CreateFormatFile()
 {
     return std::make_unique<File>();
 }
+
+// The releaseFailedLoad function of a format whose file class gives back its
+// model by ReleaseModel.
+template <typename File>
+void ReleaseFormatFileModel(INetFile& file)
+{
+    if (File* own = AsFormatFile<File>(file)) {
+        own->ReleaseModel();
+    }
+}

@@ -4,6 +4,7 @@
 // interfaces only, as the desktop program sees them.
 #include "core/Quarvel.h"
 
+#include "ldf/LdfEverySection.h"
 #include "quarvel/INetConfig.h"
 #include "quarvel/INetConfigDbcFile.h"
 #include "quarvel/INetConfigLdfFile.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,26 +41,8 @@ const std::vector<std::string> kDbcLines = {
     "VAL_ 100 Gear 1 \"First\" 0 \"Neutral\" ;",
 };
 
-const std::vector<std::string> kLdfLines = {
-    "LIN_description_file;",
-    "LIN_protocol_version = \"2.1\";",
-    "LIN_language_version = \"2.1\";",
-    "LIN_speed = 19.2 kbps;",
-    "Nodes { Master: M, 5 ms, 0.1 ms; Slaves: S1, S2; }",
-    "composite { configuration C { S1 { S2 } } }",
-    "Signals { A: 8, 0, S1, M, S2; B: 4, {1, 2}, M, S1; R: 1, 0, S1, M; }",
-    "Diagnostic_signals { MasterReqB0: 8, 0; SlaveRespB0: 8, 0; }",
-    "Frames { F1: 0x10, S1, 2 { A, 0; R, 8; } F2: 0x11, M, 1 { B, 0; } }",
-    "Sporadic_frames { SP: F2; }",
-    "Event_triggered_frames { ET: 0x3A, F1; }",
-    "Diagnostic_frames { MasterReq: 0x3C { MasterReqB0, 0; } SlaveResp: 0x3D { SlaveRespB0, 0; } }",
-    "Node_attributes { S1 { LIN_protocol = \"2.1\"; configured_NAD = 0x02; product_id = 0x1E, 0x01; "
-    "response_error = R; P2_min = 50 ms; configurable_frames { F1; F2; } } }",
-    "Schedule_tables { T { F1 delay 10 ms; AssignNAD { S1 } delay 20 ms; } }",
-    "Signal_groups { G: 16 { A, 0; } }",
-    "Signal_encoding_types { E { logical_value, 0, \"Off\"; physical_value, 1, 254, 0.5, 1, \"V\"; } }",
-    "Signal_representation { E: A; }",
-};
+const std::vector<std::string> kLdfLines(std::begin(ldftest::kEverySectionLines),
+                                         std::end(ldftest::kEverySectionLines));
 
 // The lines with broken inserted before line index at (0: first; size: last).
 std::string WithLineAt(const std::vector<std::string>& lines, size_t at, const std::string& broken)

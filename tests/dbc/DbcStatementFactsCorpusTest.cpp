@@ -180,10 +180,12 @@ StatementFacts ScanFacts(std::string_view text)
         } else if (StartsWith(line, "BO_TX_BU_ ")) {
             size_t at = 0;
             const std::vector<std::string> tokens = StatementTokens(line, at);
-            for (size_t i = 2; i < tokens.size(); ++i) {
-                std::vector<std::string>& names = facts.transmitters[tokens.size() > 1 ? NumberText(tokens[1]) : ""];
-                if (tokens[i] != "Vector__XXX" && std::find(names.begin(), names.end(), tokens[i]) == names.end()) {
-                    names.push_back(tokens[i]);
+            if (tokens.size() > 2) {
+                std::vector<std::string>& names = facts.transmitters[NumberText(tokens[1])];
+                for (size_t i = 2; i < tokens.size(); ++i) {
+                    if (tokens[i] != "Vector__XXX" && std::find(names.begin(), names.end(), tokens[i]) == names.end()) {
+                        names.push_back(tokens[i]);
+                    }
                 }
             }
         } else if (StartsWith(line, "SG_ ")) {

@@ -24,12 +24,6 @@ bool IsIdentifier(const std::string& token)
     return !token.empty() && IsIdentifierStart(token[0]);
 }
 
-// An interface name: 'I' followed by a capital letter.
-bool IsInterfaceName(const std::string& name)
-{
-    return name.size() > 1 && name[0] == 'I' && std::isupper(static_cast<unsigned char>(name[1]));
-}
-
 std::string Trim(const std::string& text)
 {
     size_t first = 0;
@@ -212,6 +206,11 @@ bool ReadMember(const std::string& declaration, Operation* operation)
 }
 
 } // namespace
+
+bool IsInterfaceName(const std::string& name)
+{
+    return name.size() > 1 && name[0] == 'I' && std::isupper(static_cast<unsigned char>(name[1]));
+}
 
 std::string Operation::Signature() const
 {

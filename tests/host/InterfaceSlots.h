@@ -34,6 +34,9 @@ struct Interface {
 
 using InterfaceMap = std::map<std::string, Interface>;
 
+// An interface name: 'I' followed by a capital letter.
+bool IsInterfaceName(const std::string& name);
+
 // A parameter declaration as a type alone: the parameter name and a default
 // value dropped, one blank between words and none before '*' and '&'
 // ("const char *name" gives "const char*").

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,7 +73,7 @@ TEST(InterfaceSlots, EveryPublicInterfaceKeepsItsSlots)
     // interface from the comparison.
     for (const auto& [fileName, text] : headers) {
         std::string name = fileName.substr(0, fileName.size() - 2);
-        if (name.size() > 1 && name[0] == 'I' && std::isupper(static_cast<unsigned char>(name[1]))) {
+        if (slots::IsInterfaceName(name)) {
             EXPECT_EQ(declared.count(name), 1u) << fileName << " declares no interface " << name;
         }
     }

@@ -8,7 +8,8 @@
 namespace ldftest {
 
 // The lines joined, each ended by CR LF.
-inline std::string Lines(std::initializer_list<const char*> lines)
+template <class Range>
+std::string JoinedLines(const Range& lines)
 {
     std::string text;
     for (const char* line : lines) {
@@ -16,6 +17,11 @@ inline std::string Lines(std::initializer_list<const char*> lines)
         text += "\r\n";
     }
     return text;
+}
+
+inline std::string Lines(std::initializer_list<const char*> lines)
+{
+    return JoinedLines(lines);
 }
 
 // The log of a Load without the "Measure time: " text it ends with; "<no
