@@ -268,9 +268,8 @@ public:
     // minimum of a string (8 bits a byte), the count and offset of items;
     // none for a field of keyed length or of end-marked items.
     uint64_t MinimumBits() const;
-    // The bytes a field of keyed length sends, in message order.
-    std::string KeyedLengthBytes();
-    // The same in the order of its value, of the value text as it stands.
+    // The bytes of a field of keyed length in the order of its value, of the
+    // value text as it stands.
     std::string KeyedValueBytes() const;
     // The coded value of a length key for a field of bits bits: the bits
     // taken back through the key's linear scaling, when it has one.
@@ -324,8 +323,9 @@ public:
     // The most bytes of a field that this length key can count: the largest
     // number whose bits, through the key's scaling, fit the key's bits.
     uint64_t LengthKeyCapacity() const;
-    // The bytes a field of keyed length sends: KeyedLengthBytes, of which a
-    // value longer than its key (when given) can count keeps its first bytes.
+    // The bytes a field of keyed length sends, in message order: those of its
+    // value, of which a value longer than its key (when given) can count
+    // keeps its first bytes, a number its low ones.
     std::string SentKeyedLengthBytes(const CParam* key);
 
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------

@@ -220,16 +220,6 @@ uint64_t CParam::MinimumBits() const
     return uint64_t(bitLength) * diag_limits::ArrayFactor(arraySizeMin);
 }
 
-std::string CParam::KeyedLengthBytes()
-{
-    RefreshValueText();
-    std::string bytes = KeyedValueBytes();
-    if (IsLowHigh(*this)) {
-        bytes.assign(bytes.rbegin(), bytes.rend());
-    }
-    return bytes;
-}
-
 std::string CParam::SentKeyedLengthBytes(const CParam* key)
 {
     RefreshValueText();
