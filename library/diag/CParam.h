@@ -312,6 +312,12 @@ public:
     // sent. Empty when the value goes out as set, is empty, or belongs to a
     // structure, whose members have lines of their own.
     std::string ValueNote() const;
+    // A field whose value text is its number of items: end-marked items or
+    // items of a set count.
+    bool CountsItems() const
+    {
+        return fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
+    }
     // The number of items a field of end-marked items or of items of a set
     // count sends: its value text (at most diag_limits::MaxArraySize; none
     // for a text that is no count), or the minimum array size while the text
