@@ -252,9 +252,6 @@ public:
     // Writes the value repeats times: elements one after the other, those of
     // a bit stream packed bit by bit.
     void WriteElements(MessageWriter& writer, uint32_t value, uint64_t repeats) const;
-    // Writes the value with the parameter's length and byte order, shifted by
-    // bitPosition within the writer's byte.
-    void WriteValue(MessageWriter& writer, uint32_t value, uint32_t bitPosition) const;
     // Puts the writer at byte at for this field: a field of fixed bits may
     // go back into free bits of an earlier byte; any other only moves on.
     void MoveWriterTo(MessageWriter& writer, uint64_t at) const;
@@ -458,7 +455,9 @@ private:
     // field of whole bytes has, as many as the field has; empty when the
     // value fits or is a number.
     std::string FirstValueBytes() const;
-    // WriteValue with FirstValueBytes worked out before.
+    // Writes the value with the parameter's length and byte order, shifted by
+    // bitPosition within the writer's byte; first: FirstValueBytes, worked
+    // out once for all the elements written.
     void WriteValue(MessageWriter& writer, uint32_t value, uint32_t bitPosition, const std::string& first) const;
     // Adds ValueNote to the writer's notes, when it takes them.
     void NoteValue(MessageWriter& writer) const;

@@ -382,11 +382,6 @@ std::string CParam::FirstValueBytes() const
     return significant.size() > bitLength / 8 ? std::string(significant.substr(0, bitLength / 8)) : std::string();
 }
 
-void CParam::WriteValue(MessageWriter& writer, uint32_t value, uint32_t position) const
-{
-    WriteValue(writer, value, position, FirstValueBytes());
-}
-
 void CParam::WriteValue(MessageWriter& writer, uint32_t value, uint32_t position, const std::string& first) const
 {
     const bool lowHigh = IsLowHigh(*this);
