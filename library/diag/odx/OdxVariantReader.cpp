@@ -529,10 +529,3 @@ void OdxVariantReader::Finish(Variant& variant)
         ecu.shortName = ecu.longName;
     }
 }
-
-void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
-{
-    OdxVariantReader reader;
-    reader.ReadOwnServices(*this, variant, context);
-    reader.Complete();
-}
