@@ -97,11 +97,6 @@ public:
     bool ReadXml(const NanoXML* element);
 
     // ---- ODX (odx/OdxVariantReader.cpp) ----------------------------------------------
-    // Fills the ECU from a BASE-VARIANT or ECU-VARIANT element: names,
-    // location, the services of the variant and of its parents, each in its
-    // functional class, and the DTCs; "Others" ends the class list. For null only an
-    // empty short name becomes the long name.
-    void ReadOdxVariant(const NanoXML* variant, OdxReadContext& context);
     // Appends the layer's DIAG-SERVICE elements, then those of its parent
     // layers, less those a PARENT-REF does not pass on; a layer met again
     // adds nothing. Parents are followed 64 levels deep; a cut there or at a

@@ -413,8 +413,7 @@ uint32_t CParam::SignedValueBits() const
 void CParam::RefreshValueText()
 {
     // The value of a field of items is their count, not its item's value.
-    const bool counted = fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
-    if (!counted && GetChildren().size() == 1 && GetChildren().front().get() != this) {
+    if (!CountsItems() && GetChildren().size() == 1 && GetChildren().front().get() != this) {
         valueStr = GetChildren().front()->valueStr;
     }
     if (valueStr.empty() && !GetVTab().empty()) {

@@ -252,9 +252,6 @@ public:
     // Writes the value repeats times: elements one after the other, those of
     // a bit stream packed bit by bit.
     void WriteElements(MessageWriter& writer, uint32_t value, uint64_t repeats) const;
-    // Writes the value with the parameter's length and byte order, shifted by
-    // bitPosition within the writer's byte.
-    void WriteValue(MessageWriter& writer, uint32_t value, uint32_t bitPosition) const;
     // Puts the writer at byte at for this field: a field of fixed bits may
     // go back into free bits of an earlier byte; any other only moves on.
     void MoveWriterTo(MessageWriter& writer, uint64_t at) const;
@@ -268,9 +265,8 @@ public:
     // minimum of a string (8 bits a byte), the count and offset of items;
     // none for a field of keyed length or of end-marked items.
     uint64_t MinimumBits() const;
-    // The bytes a field of keyed length sends, in message order.
-    std::string KeyedLengthBytes();
-    // The same in the order of its value, of the value text as it stands.
+    // The bytes of a field of keyed length in the order of its value, of the
+    // value text as it stands.
     std::string KeyedValueBytes() const;
     // The coded value of a length key for a field of bits bits: the bits
     // taken back through the key's linear scaling, when it has one.
@@ -313,6 +309,12 @@ public:
     // sent. Empty when the value goes out as set, is empty, or belongs to a
     // structure, whose members have lines of their own.
     std::string ValueNote() const;
+    // A field whose value text is its number of items: end-marked items or
+    // items of a set count.
+    bool CountsItems() const
+    {
+        return fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
+    }
     // The number of items a field of end-marked items or of items of a set
     // count sends: its value text (at most diag_limits::MaxArraySize; none
     // for a text that is no count), or the minimum array size while the text
@@ -324,8 +326,9 @@ public:
     // The most bytes of a field that this length key can count: the largest
     // number whose bits, through the key's scaling, fit the key's bits.
     uint64_t LengthKeyCapacity() const;
-    // The bytes a field of keyed length sends: KeyedLengthBytes, of which a
-    // value longer than its key (when given) can count keeps its first bytes.
+    // The bytes a field of keyed length sends, in message order: those of its
+    // value, of which a value longer than its key (when given) can count
+    // keeps its first bytes, a number its low ones.
     std::string SentKeyedLengthBytes(const CParam* key);
 
     // ---- DiagnoseLib XML (DiagnoseLibXml.cpp) ---------------------------------------
@@ -452,7 +455,9 @@ private:
     // field of whole bytes has, as many as the field has; empty when the
     // value fits or is a number.
     std::string FirstValueBytes() const;
-    // WriteValue with FirstValueBytes worked out before.
+    // Writes the value with the parameter's length and byte order, shifted by
+    // bitPosition within the writer's byte; first: FirstValueBytes, worked
+    // out once for all the elements written.
     void WriteValue(MessageWriter& writer, uint32_t value, uint32_t bitPosition, const std::string& first) const;
     // Adds ValueNote to the writer's notes, when it takes them.
     void NoteValue(MessageWriter& writer) const;

@@ -220,16 +220,6 @@ uint64_t CParam::MinimumBits() const
     return uint64_t(bitLength) * diag_limits::ArrayFactor(arraySizeMin);
 }
 
-std::string CParam::KeyedLengthBytes()
-{
-    RefreshValueText();
-    std::string bytes = KeyedValueBytes();
-    if (IsLowHigh(*this)) {
-        bytes.assign(bytes.rbegin(), bytes.rend());
-    }
-    return bytes;
-}
-
 std::string CParam::SentKeyedLengthBytes(const CParam* key)
 {
     RefreshValueText();
@@ -390,11 +380,6 @@ std::string CParam::FirstValueBytes() const
     const std::string bytes = ParamValueBytes(valueStr.view());
     const std::string_view significant = ParamSignificantBytes(bytes);
     return significant.size() > bitLength / 8 ? std::string(significant.substr(0, bitLength / 8)) : std::string();
-}
-
-void CParam::WriteValue(MessageWriter& writer, uint32_t value, uint32_t position) const
-{
-    WriteValue(writer, value, position, FirstValueBytes());
 }
 
 void CParam::WriteValue(MessageWriter& writer, uint32_t value, uint32_t position, const std::string& first) const

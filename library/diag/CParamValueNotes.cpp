@@ -345,15 +345,13 @@ void CParam::NoteValue(MessageWriter& writer) const
     // A structure of one member that is written as a value of its own
     // writes its member's value, under the member's name.
     const auto& children = GetChildren();
-    const bool counted = fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
-    const CParam& noted = children.size() == 1 && !counted ? *children.front() : *this;
+    const CParam& noted = children.size() == 1 && !CountsItems() ? *children.front() : *this;
     notes->Add(noted.ValueNote(), noted.valueStr.view());
 }
 
 uint32_t CParam::GetMaxItemCount() const
 {
-    const bool counted = fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
-    return counted ? diag_limits::MaxArraySize : 0;
+    return CountsItems() ? diag_limits::MaxArraySize : 0;
 }
 
 uint64_t CParam::ItemsToSend() const

@@ -37,6 +37,15 @@ inline constexpr uint64_t MaxLoadXmlBytes = uint64_t(384) << 20;
 // Deepest folder nesting that a recursive folder scan descends into.
 inline constexpr uint32_t MaxFolderScanDepth = 64;
 
+// A bound that grows with the documents read: base, and perElement for each
+// of elements; saturates at 2^64 - 1.
+constexpr uint64_t GrowingBound(uint64_t base, uint64_t perElement, uint64_t elements)
+{
+    constexpr uint64_t kMax = ~uint64_t(0);
+    const uint64_t forElements = perElement != 0 && elements > kMax / perElement ? kMax : elements * perElement;
+    return forElements > kMax - base ? kMax : base + forElements;
+}
+
 // An array size as it multiplies: at least 1, at most MaxArraySize.
 constexpr uint64_t ArrayFactor(uint32_t arraySize)
 {

@@ -860,35 +860,6 @@ std::string ValueLine(const std::string& value, const std::string& path, const s
     return "Warning: the value \"" + value + "\" of \"" + path + "\" in message \"rq\" " + ending + "\r\n";
 }
 
-// Sets "path|of|names=value" settings joined by ";"; false when a path names
-// no parameter.
-bool ApplySettings(CUDSFunction& function, const std::string& settings)
-{
-    for (size_t start = 0; start < settings.size();) {
-        const size_t end = std::min(settings.find(';', start), settings.size());
-        const std::string setting = settings.substr(start, end - start);
-        const size_t equals = setting.find('=');
-        const std::string path = setting.substr(0, equals);
-        const CParam::ParamList* list = &function.GetParams();
-        CParam* found = nullptr;
-        for (size_t at = 0; at <= path.size();) {
-            const size_t stop = std::min(path.find('|', at), path.size());
-            const std::string name = path.substr(at, stop - at);
-            const auto named = std::find_if(list->begin(), list->end(),
-                                            [&](const auto& param) { return param->name == name; });
-            if (named == list->end()) {
-                return false;
-            }
-            found = named->get();
-            list = &found->GetChildren();
-            at = stop + 1;
-        }
-        found->SetValueStr(setting.substr(equals + 1).c_str());
-        start = end + 1;
-    }
-    return true;
-}
-
 // The rule of the encoder holds for CANdela as for ODX: texts keep their
 // first bytes, numbers their low bits, a text that is no number goes out as
 // 0, each with its line; an iteration sends the number of items set, which
@@ -937,7 +908,7 @@ TEST(CandelaComponent, ValuesGoOutByTheEncodersRule)
             param->PlaceAfter(previous, true);
             previous = param;
         }
-        ASSERT_TRUE(ApplySettings(function, c.settings)) << c.name;
+        ASSERT_TRUE(diagtest::ApplySettings(function, c.settings)) << c.name;
         CDiagnoseLib library;
         EXPECT_EQ(diagtest::EncodedThroughLibrary(library, function), c.bytes) << c.name;
         EXPECT_EQ(library.GetLog(), c.lines) << c.name;

@@ -8,6 +8,7 @@
 #include "diag/CUDSFunction.h"
 #include "diag/CUDSService.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,6 +88,46 @@ inline std::string EncodedThroughLibrary(CDiagnoseLib& library, CUDSFunction& fu
     std::string bytes(library.EncodeFunction(&function, nullptr, 0), '\0');
     library.EncodeFunction(&function, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
     return HexPairs(bytes);
+}
+
+// The parameter at a path of names ("a|b|c") from the function's parameters,
+// each name one among the children of the one before; null when a name is
+// found nowhere on the path.
+inline CParam* FindParamPath(const CUDSFunction& function, const std::string& path)
+{
+    const CParam::ParamList* list = &function.GetParams();
+    CParam* found = nullptr;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('|', start), path.size());
+        const std::string name = path.substr(start, end - start);
+        const auto named =
+            std::find_if(list->begin(), list->end(), [&](const auto& param) { return param->name == name; });
+        if (named == list->end()) {
+            return nullptr;
+        }
+        found = named->get();
+        list = &found->GetChildren();
+        start = end + 1;
+    }
+    return found;
+}
+
+// Sets the value texts that settings name ("path|of|names=text", several
+// joined by ";"; nothing for ""); false when a path names no parameter.
+inline bool ApplySettings(CUDSFunction& function, const std::string& settings)
+{
+    for (size_t start = 0; start < settings.size();) {
+        const size_t end = std::min(settings.find(';', start), settings.size());
+        const std::string setting = settings.substr(start, end - start);
+        const size_t equals = setting.find('=');
+        CParam* param = FindParamPath(function, setting.substr(0, equals));
+        if (param == nullptr) {
+            return false;
+        }
+        param->SetValueStr(setting.substr(equals + 1).c_str());
+        start = end + 1;
+    }
+    return true;
 }
 
 } // namespace diagtest

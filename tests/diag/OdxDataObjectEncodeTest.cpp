@@ -974,50 +974,6 @@ const DataObjectCase kCases[] = {
      "only its low 1 are sent\r\n"},
 };
 
-// The parameter at a path of names ("a|b|c") from the request's parameters.
-CParam* FindPath(const CUDSFunction& request, const std::string& path)
-{
-    const CParam::ParamList* list = &request.GetParams();
-    CParam* found = nullptr;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('|', start), path.size());
-        const std::string name = path.substr(start, end - start);
-        found = nullptr;
-        for (const auto& param : *list) {
-            if (param->name == name) {
-                found = param.get();
-                break;
-            }
-        }
-        if (found == nullptr) {
-            return nullptr;
-        }
-        list = &found->GetChildren();
-        start = end + 1;
-    }
-    return found;
-}
-
-// Sets what settings name ("path|of|names=text" a value, several joined by
-// ";"; nothing for ""); false when a path names no parameter.
-bool Apply(CUDSFunction& request, const std::string& settings)
-{
-    size_t start = 0;
-    while (start < settings.size()) {
-        const size_t end = std::min(settings.find(';', start), settings.size());
-        const std::string setting = settings.substr(start, end - start);
-        const size_t equals = setting.find('=');
-        CParam* param = FindPath(request, setting.substr(0, equals));
-        if (param == nullptr) {
-            return false;
-        }
-        param->SetValueStr(setting.substr(equals + 1).c_str());
-        start = end + 1;
-    }
-    return true;
-}
-
 // Builds the one document of the params and the dictionary into library and
 // points request at its first request, asserting one ECU and a request (the
 // messages name the case). Call it through ASSERT_NO_FATAL_FAILURE.
@@ -1039,7 +995,7 @@ TEST(OdxDataObjectEncode, RequestBytes)
         const bool keyed = c.params.find("LENGTH-KEY") != std::string::npos;
         CUDSFunction* request = nullptr;
         ASSERT_NO_FATAL_FAILURE(BuildRequest(library, c.params, keyed ? withLengthKeys : dictionary, c.name, request));
-        ASSERT_TRUE(Apply(*request, c.setValue)) << c.name << ": " << c.setValue;
+        ASSERT_TRUE(diagtest::ApplySettings(*request, c.setValue)) << c.name << ": " << c.setValue;
         EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *request), c.bytes) << c.name;
         EXPECT_EQ(ReaderNotes(library.GetLog()), c.notes) << c.name;
     }
@@ -1077,7 +1033,7 @@ TEST(OdxDataObjectEncode, AKeyChosenFromItsEntriesTakesTheValueAsTyped)
         CUDSFunction* request = nullptr;
         ASSERT_NO_FATAL_FAILURE(
             BuildRequest(library, kSid2E + Refer("m", c.mux, "1") + kEnd, dictionary, c.name, request));
-        CParam* key = FindPath(*request, "m|???|MuxSwitchKey");
+        CParam* key = diagtest::FindParamPath(*request, "m|???|MuxSwitchKey");
         ASSERT_NE(key, nullptr) << c.name;
         if (*c.before != '\0') {
             key->SetValueStr(c.before);
@@ -1176,7 +1132,7 @@ TEST(OdxDataObjectEncode, HostileSizesStayBounded)
         CDiagnoseLib library;
         CUDSFunction* request = nullptr;
         ASSERT_NO_FATAL_FAILURE(BuildRequest(library, c.params, dictionary, c.name, request));
-        ASSERT_TRUE(Apply(*request, c.setValue)) << c.name;
+        ASSERT_TRUE(diagtest::ApplySettings(*request, c.setValue)) << c.name;
         const size_t length = request->Encode(nullptr, 0);
         EXPECT_LE(length, diag_limits::MaxEncodedMessageBytes) << c.name;
         std::vector<unsigned char> bytes(length + 1, 0xAA);

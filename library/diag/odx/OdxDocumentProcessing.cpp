@@ -2,6 +2,7 @@
 // document, resolve all references, then read the variants of each ODX
 // document into ECUs.
 #include "diag/CDiagnoseLib.h"
+#include "diag/DiagLimits.h"
 #include "diag/odx/OdxReadContext.h"
 #include "diag/odx/OdxRefIndex.h"
 #include "diag/odx/OdxVariantReader.h"
@@ -149,12 +150,9 @@ bool CDiagnoseLib::ProcessOdxDocuments()
     }
 
     // Reading grows with the documents up to the bound of the whole model.
-    const uint64_t perElement = odxLimits_.readingBytesPerElement;
-    const uint64_t forElements =
-        perElement != 0 && elements > UINT64_MAX / perElement ? UINT64_MAX : elements * perElement;
-    OdxModelBudget budget(forElements > UINT64_MAX - odxLimits_.readingBytes ? UINT64_MAX
-                                                                              : odxLimits_.readingBytes + forElements,
-                          odxLimits_.modelBytes);
+    OdxModelBudget budget(
+        diag_limits::GrowingBound(odxLimits_.readingBytes, odxLimits_.readingBytesPerElement, elements),
+        odxLimits_.modelBytes);
 
     // Every variant of every document reads its own services before any
     // inherits, so that the budget, once stopped, leaves no variant without

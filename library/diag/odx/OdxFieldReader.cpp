@@ -253,7 +253,7 @@ void CParam::CheckOdxLengthKeys(const ParamList& params, OdxReadContext& context
         if ((*key)->bitLength >= 64) {
             continue;
         }
-        const size_t bytes = field->KeyedLengthBytes().size();
+        const size_t bytes = field->SentKeyedLengthBytes(nullptr).size();
         if ((*key)->LengthKeyValue(uint64_t(8) * bytes) <= LowBitsMask((*key)->bitLength)) {
             continue;
         }

@@ -235,6 +235,30 @@ bool InverseOfScales(const NanoXML* scales, double physical, double& internal)
     return false;
 }
 
+// The internal value that physical stands for through a LINEAR method (its
+// first COMPU-SCALE) or a SCALE-LINEAR method (InverseOfScales) of the
+// COMPU-SCALES scales, not null; false, with problem saying why, when there
+// is none.
+bool InverseOfMethod(const NanoXML* scales, const std::string& category, double physical, double& internal,
+                     std::string& problem)
+{
+    if (category == "LINEAR") {
+        Linear linear;
+        if (!ReadLinear(Child(scales, "COMPU-SCALE"), linear)) {
+            problem = "has a LINEAR COMPU-METHOD without two numerator coefficients, a factor other than 0 and a "
+                      "denominator other than 0";
+            return false;
+        }
+        internal = Inverse(linear, physical);
+        return true;
+    }
+    if (!InverseOfScales(scales, physical, internal)) {
+        problem = "lies in no COMPU-SCALE of its SCALE-LINEAR COMPU-METHOD";
+        return false;
+    }
+    return true;
+}
+
 std::string HexLiteral(const std::string& bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -619,15 +643,8 @@ bool OdxInternalOfPhysical(const NanoXML* dop, std::string_view physical, double
         return true;
     }
     const NanoXML* scales = Child(Child(method, "COMPU-INTERNAL-TO-PHYS"), "COMPU-SCALES");
-    if (category == "SCALE-LINEAR") {
-        return scales != nullptr && InverseOfScales(scales, number.real, internal);
-    }
-    Linear linear;
-    if (!ReadLinear(Child(scales, "COMPU-SCALE"), linear)) {
-        return false;
-    }
-    internal = Inverse(linear, number.real);
-    return true;
+    std::string problem;
+    return scales != nullptr && InverseOfMethod(scales, category, number.real, internal, problem);
 }
 
 bool CodeOdxPhysicalValue(const NanoXML* dop, std::string_view physical, std::string& coded, std::string& problem)
@@ -682,17 +699,7 @@ bool CodeOdxPhysicalValue(const NanoXML* dop, std::string_view physical, std::st
         return false;
     }
     double internal = 0;
-    if (category == "LINEAR") {
-        const NanoXML* scale = Child(scales, "COMPU-SCALE");
-        Linear linear;
-        if (!ReadLinear(scale, linear)) {
-            problem = "has a LINEAR COMPU-METHOD without two numerator coefficients, a factor other than 0 and a "
-                      "denominator other than 0";
-            return false;
-        }
-        internal = Inverse(linear, number.real);
-    } else if (!InverseOfScales(scales, number.real, internal)) {
-        problem = "lies in no COMPU-SCALE of its SCALE-LINEAR COMPU-METHOD";
+    if (!InverseOfMethod(scales, category, number.real, internal, problem)) {
         return false;
     }
     Number coding;

@@ -222,8 +222,10 @@ void CECU::CollectOdxServices(std::vector<const NanoXML*>& services, const NanoX
 namespace {
 
 // Reads the service of the element, with its notes into notes, and counts its
-// bytes; null when the budget stopped before the service was whole.
-std::unique_ptr<CUDSService> ReadCountedService(const NanoXML* element, OdxReadContext& context, std::string& notes)
+// bytes, which bytes receives (diag_model_bytes); null when the budget
+// stopped before the service was whole.
+std::unique_ptr<CUDSService> ReadCountedService(const NanoXML* element, OdxReadContext& context, std::string& notes,
+                                                uint64_t& bytes)
 {
     OdxModelBudget* budget = context.budget;
     const uint64_t before = budget != nullptr ? budget->GetModelBytes() : 0;
@@ -234,16 +236,16 @@ std::unique_ptr<CUDSService> ReadCountedService(const NanoXML* element, OdxReadC
     service->ReadOdxService(element, context);
     context.notes = documentNotes;
     notes += read.GetText();
+    if (budget != nullptr && budget->IsStopped()) {
+        return nullptr;
+    }
+    bytes = diag_model_bytes::Of(*service);
     if (budget == nullptr) {
         return service;
-    }
-    if (budget->IsStopped()) {
-        return nullptr;
     }
     // The objects were counted as parameters while they were read; now
     // what the service takes is known.
     const uint64_t counted = budget->GetModelBytes() - before;
-    const uint64_t bytes = diag_model_bytes::Of(*service);
     if (bytes < counted) {
         budget->GiveReading(counted - bytes);
     } else if (!budget->TakeReading(bytes - counted)) {
@@ -261,6 +263,19 @@ OdxServiceMemo& MemoOf(OdxReadContext& context)
     return *context.serviceMemo;
 }
 
+// Keeps the service read from the element, with its bytes and the notes of
+// its reading, for the variants that inherit it.
+OdxServiceMemo::Read& Remember(OdxReadContext& context, const NanoXML* element, const CUDSService& service,
+                               uint64_t bytes, std::string notes)
+{
+    OdxServiceMemo::Read& read = MemoOf(context).services[element];
+    read.service = &service;
+    read.bytes = bytes;
+    read.notes = std::move(notes);
+    read.requestSeen = service.requestSeen;
+    return read;
+}
+
 // The memo's service read from the element, read now when it has none;
 // null when the budget stopped before it was whole.
 OdxServiceMemo::Read* ReadForInheriting(const NanoXML* element, OdxReadContext& context)
@@ -271,15 +286,12 @@ OdxServiceMemo::Read* ReadForInheriting(const NanoXML* element, OdxReadContext& 
         return &found->second;
     }
     std::string notes;
-    auto service = ReadCountedService(element, context, notes);
+    uint64_t bytes = 0;
+    auto service = ReadCountedService(element, context, notes, bytes);
     if (service == nullptr) {
         return nullptr;
     }
-    OdxServiceMemo::Read& read = memo.services[element];
-    read.service = service.get();
-    read.bytes = diag_model_bytes::Of(*service);
-    read.notes = std::move(notes);
-    read.requestSeen = service->requestSeen;
+    OdxServiceMemo::Read& read = Remember(context, element, *service, bytes, std::move(notes));
     read.owned = std::move(service);
     return &read;
 }
@@ -315,14 +327,11 @@ std::unique_ptr<CUDSService> ReadOwnService(const NanoXML* element, OdxReadConte
         }
     }
     const size_t noted = notes.size();
-    auto service = ReadCountedService(element, context, notes);
+    uint64_t bytes = 0;
+    auto service = ReadCountedService(element, context, notes, bytes);
     const bool keep = context.parentLayers != nullptr && context.parentLayers->count(EnclosingOdxLayer(element)) != 0;
     if (service != nullptr && keep) {
-        OdxServiceMemo::Read& read = MemoOf(context).services[element];
-        read.service = service.get();
-        read.bytes = diag_model_bytes::Of(*service);
-        read.notes = notes.substr(noted);
-        read.requestSeen = service->requestSeen;
+        Remember(context, element, *service, bytes, notes.substr(noted));
     }
     return service;
 }
@@ -519,11 +528,4 @@ void OdxVariantReader::Finish(Variant& variant)
     if (ecu.shortName.empty()) {
         ecu.shortName = ecu.longName;
     }
-}
-
-void CECU::ReadOdxVariant(const NanoXML* variant, OdxReadContext& context)
-{
-    OdxVariantReader reader;
-    reader.ReadOwnServices(*this, variant, context);
-    reader.Complete();
 }

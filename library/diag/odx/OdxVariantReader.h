@@ -4,7 +4,8 @@
 // The first pass reads, variant by variant, the names and the services each
 // variant defines itself; the second gives each variant, in the same order,
 // the services it inherits (all of them, or none once the budget is
-// stopped) and completes its functional classes, notes and DTCs.
+// stopped) and completes its functional classes ("Others" last), notes and
+// DTCs.
 #pragma once
 
 #include <memory>
