@@ -64,8 +64,10 @@ CandelaReadContext& CandelaReadContext::Current()
     if (currentContext != nullptr) {
         return *currentContext;
     }
-    // Every read opens a scope; a lookup outside one finds no reference and
-    // has no build to write to, so the closed context is never changed.
+    // Only lookups reach this context: every read of a variant, and with it
+    // every component read that counts its nesting or marks what it expands,
+    // runs inside a scope. A lookup here finds no reference and has no build
+    // to write to, so the context shared by all threads stays as it is.
     static CandelaReadContext closed;
     return closed;
 }
