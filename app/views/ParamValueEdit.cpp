@@ -197,7 +197,9 @@ ParamValueEdit::Result ParamValueEdit::Check(std::string_view typed, Kind kind, 
     const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, hex ? 16 : 10);
     (void)stop;
     if (error != std::errc()) {
-        return Refused(refusedRange);
+        Result beyond = Refused(refusedRange);
+        beyond.beyondRange = true;
+        return beyond;
     }
     bool fits = true;
     int64_t integer = 0;
@@ -216,7 +218,9 @@ ParamValueEdit::Result ParamValueEdit::Check(std::string_view typed, Kind kind, 
         }
     }
     if (!fits) {
-        return Refused(refusedRange);
+        Result beyond = Refused(refusedRange);
+        beyond.beyondRange = true;
+        return beyond;
     }
     Result result;
     result.integer = integer;
@@ -233,8 +237,11 @@ ParamValueEdit::Result ParamValueEdit::Check(std::string_view typed, Kind kind, 
 ParamValueEdit::Result ParamValueEdit::CheckCount(std::string_view typed, uint32_t maximum, bool valuesInHex)
 {
     Result result = Check(typed, Kind::Unsigned, 64, valuesInHex);
-    if (result.Accepted() && static_cast<uint64_t>(result.integer) > maximum) {
-        return Refused(Quoted(typed) + ": the field sends at most " + std::to_string(maximum) + " items");
+    // A number beyond 64 bits is beyond every field's maximum too.
+    if (result.beyondRange || (result.Accepted() && static_cast<uint64_t>(result.integer) > maximum)) {
+        const std::string most = valuesInHex ? ToHexByteText64(maximum) : std::to_string(maximum);
+        return Refused(Quoted(typed) + ": the field sends at most " + most + " items" +
+                       (valuesInHex ? "; the digits are read as hex" : ""));
     }
     return result;
 }

@@ -39,6 +39,8 @@ public:
         std::string reason;
         // The whole number taken (not for a floating-point parameter).
         int64_t integer = 0;
+        // The text is a whole number of the right sign, beyond the range.
+        bool beyondRange = false;
 
         bool Accepted() const { return reason.empty(); }
     };
@@ -68,6 +70,8 @@ public:
     // Reads typed as the number of items of a field whose value is that
     // number (IParam::GetMaxItemCount): a whole number as Check reads an
     // unsigned one, decimal or hex, of at most maximum items; a larger one is
-    // refused with that maximum, whatever the bits of one item.
+    // refused with that maximum, whatever the bits of one item. With values
+    // in hex the maximum is quoted in hex ("at most 0xFFFF items"), followed
+    // by "; the digits are read as hex".
     static Result CheckCount(std::string_view typed, uint32_t maximum, bool valuesInHex);
 };

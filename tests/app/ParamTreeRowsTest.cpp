@@ -445,6 +445,17 @@ void ParamTreeRowsTest::typedItemCount_data()
                                               << "\"0x10000\": the field sends at most 65535 items";
     QTest::newRow("negative") << "-1" << false << "" << "\"-1\" is negative and the parameter is unsigned";
     QTest::newRow("no number") << "many" << false << "" << "\"many\" is not a number";
+    QTest::newRow("beyond 64 bits") << "18446744073709551616" << false << ""
+                                    << "\"18446744073709551616\": the field sends at most 65535 items";
+    // With values in hex the maximum is quoted in the digits the user types.
+    QTest::newRow("the most in hex") << "FFFF" << true << "0xFFFF" << "";
+    QTest::newRow("decimal digits of the most, read as hex")
+        << "65535" << true << "" << "\"65535\": the field sends at most 0xFFFF items; the digits are read as hex";
+    QTest::newRow("one past the most, values in hex")
+        << "10000" << true << "" << "\"10000\": the field sends at most 0xFFFF items; the digits are read as hex";
+    QTest::newRow("beyond 64 bits, values in hex")
+        << "10000000000000000" << true << ""
+        << "\"10000000000000000\": the field sends at most 0xFFFF items; the digits are read as hex";
 }
 
 // A field's number of items is checked against the most items the field
