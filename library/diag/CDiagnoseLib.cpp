@@ -65,6 +65,7 @@ void CDiagnoseLib::Clear()
     ResetSourceElement();
     log_.clear();
     loggedValues_.clear();
+    loggedParams_.clear();
     scannedFiles_.clear();
     timeOdx_ = 0;
     timeCdd_ = 0;
@@ -365,16 +366,38 @@ size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffe
             }
             DiagNotes notes;
             const size_t length = own->Encode(buffer, size, &notes);
-            // A caller that encodes messages again and again, in any order,
-            // adds the line of each value once, until the value changes.
             for (const DiagNotes::Line& line : notes.Lines()) {
-                if (loggedValues_.insert(line.text + '\n' + std::to_string(line.valueDigest)).second) {
-                    log_ += line.text;
-                }
+                LogCutValue(line);
             }
             return length;
         },
         FailureLine(log_, "encoding a message", kNoPath));
+}
+
+void CDiagnoseLib::LogCutValue(const DiagNotes::Line& line)
+{
+    // A caller that encodes messages again and again, in any order, adds
+    // the line of each value once; a parameter whose value changes from
+    // call to call adds a few, then one that says the rest are left out.
+    const std::string key = line.text + '\n' + std::to_string(line.valueDigest);
+    if (line.about.empty()) {
+        if (loggedValues_.insert(key).second) {
+            log_ += line.text;
+        }
+        return;
+    }
+    LoggedParam& logged = loggedParams_[line.about];
+    if (logged.closed || logged.lines.count(key) != 0) {
+        return;
+    }
+    if (logged.lines.size() < kMaxLoggedLinesPerParam) {
+        logged.lines.insert(key);
+        log_ += line.text;
+        return;
+    }
+    logged.closed = true;
+    log_ += "Warning: further values of " + line.about +
+            " that go out other than as set are not listed\r\n";
 }
 
 bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes)

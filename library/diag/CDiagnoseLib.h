@@ -8,6 +8,7 @@
 #include "diag/CExtDocument.h"
 #include "diag/CandelaReadContext.h"
 #include "diag/DiagLimits.h"
+#include "diag/DiagNotes.h"
 #include "util/LoadBudget.h"
 #include "diag/PdxArchive.h"
 #include "diag/odx/OdxReadContext.h"
@@ -215,10 +216,23 @@ private:
     // A DiagnoseLib root holding element, with its statistics; null for null.
     std::unique_ptr<NanoXML> WrapInDocument(std::unique_ptr<NanoXML> element);
 
+    // Appends a line of EncodeFunction to the log, unless it is there
+    // already, or its parameter has kMaxLoggedLinesPerParam lines there.
+    void LogCutValue(const DiagNotes::Line& line);
+
     std::string log_;
     // The lines EncodeFunction logged, each with the digest of its value
-    // text, so that it logs each once however often a message is encoded.
+    // text, so that it logs each once however often a message is encoded:
+    // those about no parameter, and those of each parameter (by its path
+    // and message), of which it logs kMaxLoggedLinesPerParam, then one line
+    // that the parameter's further ones are left out (closed).
+    static constexpr size_t kMaxLoggedLinesPerParam = 16;
+    struct LoggedParam {
+        std::unordered_set<std::string> lines;
+        bool closed = false;
+    };
     std::unordered_set<std::string> loggedValues_;
+    std::unordered_map<std::string, LoggedParam> loggedParams_;
     std::string sourceFormat_;
     StringList scannedFiles_;
     std::string pdxEntryName_;

@@ -346,7 +346,10 @@ void CParam::NoteValue(MessageWriter& writer) const
     // writes its member's value, under the member's name.
     const auto& children = GetChildren();
     const CParam& noted = children.size() == 1 && !CountsItems() ? *children.front() : *this;
-    notes->Add(noted.ValueNote(), noted.valueStr.view());
+    const std::string line = noted.ValueNote();
+    if (!line.empty()) {
+        notes->Add(line, noted.valueStr.view(), Where(noted));
+    }
 }
 
 uint32_t CParam::GetMaxItemCount() const

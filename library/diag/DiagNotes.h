@@ -16,29 +16,34 @@ public:
     static constexpr size_t kMaxLines = 16;
 
     // One line with a digest of the value text it is about (0 for none), so
-    // that a caller can log a line once for each value.
+    // that a caller can log a line once for each value, and the parameter it
+    // is about, by its path and message (empty for none), so that a caller
+    // can keep the lines of each parameter few.
     struct Line {
         std::string text;
         uint64_t valueDigest = 0;
+        std::string about;
     };
 
     // False once the line that more were left out is there: Add then adds nothing.
     bool TakesMore() const { return taken_ <= kMaxLines; }
-    // Appends the line, about the value text value, unless it is empty or
-    // there already (a field sent once per item).
-    void Add(std::string_view line, std::string_view value = std::string_view())
+    // Appends the line, about the value text value of the parameter about,
+    // unless it is empty or there already (a field sent once per item).
+    void Add(std::string_view line, std::string_view value = std::string_view(),
+             std::string_view about = std::string_view())
     {
         if (line.empty() || !TakesMore() || text_.find(line) != std::string::npos) {
             return;
         }
         if (taken_++ < kMaxLines) {
             text_.append(line);
-            lines_.push_back({std::string(line), value.empty() ? 0 : std::hash<std::string_view>()(value) | 1});
+            lines_.push_back({std::string(line), value.empty() ? 0 : std::hash<std::string_view>()(value) | 1,
+                              std::string(about)});
         } else {
             const std::string more = "Warning: more values did not fit; only the first " +
                                      std::to_string(kMaxLines) + " are listed\r\n";
             text_ += more;
-            lines_.push_back({more, 0});
+            lines_.push_back({more, 0, std::string()});
         }
     }
     // The lines, each with its CR LF.

@@ -567,6 +567,57 @@ TEST(CDiagnoseLib, EncodingSaysWhichValuesAreCut)
     EXPECT_NE(log.find("Warning: more values did not fit; only the first 16 are listed\r\n"), std::string::npos);
 }
 
+// A host that changes a value before each encoding, as a test bench stepping
+// through values does, gets the lines of the first 16 values of that
+// parameter, then one line that its further ones are not listed; another
+// parameter, or the same in another message, has lines of its own. The log
+// stays that long however many calls follow, until Clear.
+TEST(CDiagnoseLib, ChangingValuesLogAFewLinesPerParameter)
+{
+    CDiagnoseLib library;
+    auto service = std::make_unique<CUDSService>("svc");
+    CUDSFunction* request = service->AddRequest(std::make_unique<CUDSFunction>(nullptr));
+    request->name = "rq";
+    request->AddParam(diagtest::MakeParam({"SID", 8, 0, 0, 1, "0x2E"}));
+    CParam* value = request->AddParam(diagtest::MakeParam({"v", 8, 1, 0, 1, "0"}));
+    CParam* other = request->AddParam(diagtest::MakeParam({"w", 8, 2, 0, 1, "300"}));
+    CUDSFunction* response = service->AddPositiveResponse(std::make_unique<CUDSFunction>(nullptr));
+    response->name = "pr";
+    response->AddParam(diagtest::MakeParam({"SID", 8, 0, 0, 1, "0x6E"}));
+    CParam* echoed = response->AddParam(diagtest::MakeParam({"v", 8, 1, 0, 1, "0"}));
+    const auto line = [](int number, const char* message, const char* name = "v") {
+        return "Warning: the value \"" + std::to_string(number) + "\" of \"" + name + "\" in message \"" + message +
+               "\" does not fit its 8 bits (0 to 255); only its low 8 bits are sent\r\n";
+    };
+    std::string expected;
+    for (int call = 0; call < 3000; ++call) {
+        value->SetValueStr(std::to_string(256 + call).c_str());
+        EncodedThroughLibrary(library, *request);
+        if (call < 16) {
+            expected += line(256 + call, "rq") + (call == 0 ? line(300, "rq", "w") : "");
+        } else if (call == 16) {
+            expected += "Warning: further values of \"v\" in message \"rq\" that go out other than as set are not "
+                        "listed\r\n";
+        }
+    }
+    EXPECT_EQ(library.GetLog(), expected);
+    // Values seen before, and the parameter's other message, as before.
+    value->SetValueStr("256");
+    echoed->SetValueStr("257");
+    EncodedThroughLibrary(library, *request);
+    EncodedThroughLibrary(library, *response);
+    expected += line(257, "pr");
+    EXPECT_EQ(library.GetLog(), expected);
+    other->SetValueStr("301");
+    EncodedThroughLibrary(library, *request);
+    EXPECT_EQ(library.GetLog(), expected + line(301, "rq", "w"));
+
+    library.Clear();
+    value->SetValueStr("999");
+    EncodedThroughLibrary(library, *request);
+    EXPECT_EQ(library.GetLog(), line(999, "rq") + line(301, "rq", "w"));
+}
+
 // A request and its response encoded in turn log the line of each value
 // once, however often; a changed value has its line, a value set back has
 // it already.
