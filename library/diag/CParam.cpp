@@ -92,6 +92,7 @@ CParam::CParam(CUDSFunction* owner, CParam* parent, std::string paramName)
       isValid(true),
       isOptional(false),
       isBitStream(false),
+      hasItemMaximum(false),
       up_(parent != nullptr ? reinterpret_cast<uintptr_t>(parent)
                             : owner != nullptr ? reinterpret_cast<uintptr_t>(owner) | kOwnerTag : 0)
 {
@@ -137,6 +138,7 @@ std::unique_ptr<CParam> CParam::Copy(const CParam& source)
     copy->isValid = source.isValid;
     copy->isOptional = source.isOptional;
     copy->isBitStream = source.isBitStream;
+    copy->hasItemMaximum = source.hasItemMaximum;
     copy->fieldKind = source.fieldKind;
     copy->numberCoding = source.numberCoding;
     copy->dataTypeCode = source.dataTypeCode;
@@ -178,7 +180,7 @@ bool ParamCoding::IsDefault() const
     const ParamCoding none;
     return factor == none.factor && divisor == none.divisor && offset == none.offset &&
            linearConversion == none.linearConversion && lowerLimit == none.lowerLimit &&
-           upperLimit == none.upperLimit;
+           upperLimit == none.upperLimit && countId.empty();
 }
 
 const ParamCoding& CParam::NoCoding()
@@ -459,6 +461,11 @@ void CParam::SetName(const char* newName)
 void CParam::SetValueStr(const char* text)
 {
     valueStr = text != nullptr ? text : "";
+    // The later setting of a field's number of items and of its count wins.
+    CParam* partner = CountsItems() ? ItemCountParam() : CountedField();
+    if (partner != nullptr) {
+        partner->valueStr = valueStr;
+    }
 }
 
 uint32_t CParam::GetLinearScaling(double* factorOut, double* divisorOut, double* offsetOut) const

@@ -19,13 +19,15 @@
 #include <vector>
 
 class CUDSFunction;
+class DiagNotes;
 class MessageWriter;
 class NanoXML;
 struct OdxReadContext;
 
-// The linear scaling and the range limits of a parameter. Few parameters
-// have any, so a parameter makes its own only on the first write through
-// CParam::Coding(); until then it reads these defaults.
+// The linear scaling and the range limits of a parameter, and the link of a
+// count to the list it counts. Few parameters have any, so a parameter makes
+// its own only on the first write through CParam::Coding(); until then it
+// reads these defaults.
 struct ParamCoding {
     double factor = 1.0;
     double divisor = 1.0;
@@ -33,6 +35,10 @@ struct ParamCoding {
     uint32_t linearConversion = 0; // 1 once a reader set factor, divisor or offset
     uint32_t lowerLimit = 0;
     uint32_t upperLimit = 0;
+    // A CANdela list of items that another component of its message counts,
+    // and that component, hold the same ID here (the component's "id", which
+    // the list's "selref" names); empty for every other parameter.
+    DiagSparseText countId;
 
     // Every field as constructed.
     bool IsDefault() const;
@@ -54,8 +60,10 @@ enum class ParamFieldKind : uint8_t {
     EndOfPdu = 3,
     // The number of the value's bytes in the bit length, then the bytes.
     LeadingLength = 4,
-    // The first child holds the number of items; the second child is one
-    // item, written that many times from its byte position on.
+    // The first child is the count of the items (see IsItemCounter); the
+    // second child is one item, written as often as the count says from its
+    // byte position on. The field's value text is the number of items, as
+    // its count's is.
     ItemCount = 5,
     // As many bytes as the value has, their number set by another parameter
     // of the message: the length key, a parameter of type "LENGTH-KEY" with
@@ -74,8 +82,10 @@ enum class ParamFieldKind : uint8_t {
     Items = 8,
     // The children are the members of one item, written as often as the
     // field's value text says: a count the user sets, which starts at the
-    // minimum array size (the minimum while the text is empty). The count
-    // itself is not sent: the message's end ends the items.
+    // minimum array size (the minimum while the text is empty). A CANdela
+    // list that names another component of its message as its count (the
+    // same countId) has that component send the number; otherwise the count
+    // is not sent, and the message's end ends the items.
     SetCountItems = 9,
 };
 
@@ -170,6 +180,8 @@ public:
     const char* FindVTabText(uint32_t value, bool* found) override;
     const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
     void SetName(const char* newName) override;
+    // Replaces the value text. A field of counted items and its count hold
+    // one number, the number of items: setting either sets both.
     void SetValueStr(const char* text) override;
 
     // ---- Structure ----------------------------------------------------------------
@@ -286,8 +298,9 @@ public:
     // choose, by ChooseCaseIndex; the case that Encode writes. 0 for any
     // other parameter.
     size_t SelectedCaseIndex() const override;
-    // diag_limits::MaxArraySize for a field of end-marked items or of items
-    // of a set count; 0 for any other.
+    // ItemBound of a field whose value text is its number of items (items
+    // of a set count, end-marked or counted items) and of the count of
+    // counted items; 0 for any other.
     uint32_t GetMaxItemCount() const override;
     // The case rule: the index of the case that the keys among params
     // choose for a conditional parameter of caseCount cases. For each key
@@ -309,17 +322,58 @@ public:
     // sent. Empty when the value goes out as set, is empty, or belongs to a
     // structure, whose members have lines of their own.
     std::string ValueNote() const;
-    // A field whose value text is its number of items: end-marked items or
-    // items of a set count.
+    // A field whose value text is its number of items: end-marked items,
+    // items of a set count or counted items.
     bool CountsItems() const
     {
-        return fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked;
+        return fieldKind == ParamFieldKind::SetCountItems || fieldKind == ParamFieldKind::EndMarked ||
+               fieldKind == ParamFieldKind::ItemCount;
     }
-    // The number of items a field of end-marked items or of items of a set
-    // count sends: its value text (at most diag_limits::MaxArraySize; none
-    // for a text that is no count), or the minimum array size while the text
-    // is empty.
-    uint64_t ItemsToSend() const;
+    // The count of a field's items that the message holds: the first child
+    // of a field of counted items, or the component that a CANdela list of
+    // its message names as its count. Its value text is the number of items
+    // too; it sends the number its field sends, coded through its scaling.
+    bool IsItemCounter() const;
+    // For a count (IsItemCounter), the field whose items it counts; null for
+    // any other parameter.
+    CParam* CountedField() const;
+    // For a field of items, the count that the message holds of them; null
+    // where it holds none.
+    CParam* ItemCountParam() const;
+    // The most items the field sends: diag_limits::MaxArraySize, and at most
+    // its maximum array size where the file gives a maximum number of items.
+    uint64_t ItemBound() const;
+    // What a field whose value text is its number of items sends. The
+    // number set (the value text; while it is empty, the minimum array size,
+    // or for counted items their count's text) goes first through the
+    // count's bits, when the message holds a count: coded through the
+    // count's scaling, of which its low bits are sent, and the number they
+    // stand for is the number of items. That is then cut to ItemBound. A
+    // text that is no count sets none.
+    struct SentItems {
+        uint64_t items = 0;     // the items that follow
+        uint64_t coded = 0;     // the count's bits, when the message holds a count
+        uint64_t set = 0;       // the number set, of which the count's bits kept items
+        bool isNumber = true;   // false: the value text is no count
+        bool cut = false;       // the number the count kept was more than ItemBound
+    };
+    SentItems ItemsToSend() const;
+    // For a count: the coded value of a number of items through its
+    // scaling, in two's complement when below 0; and the number of items
+    // its low bit-length bits stand for (0 for a negative one).
+    uint64_t CodedCount(uint64_t items) const;
+    uint64_t CountOfCoded(uint64_t coded) const;
+    // The text of the number of items a field of items was set to: its value
+    // text, or for counted items whose own text is empty, their count's.
+    std::string_view ItemCountText() const;
+    // Makes each field of items among params, their children and cases,
+    // hold the same number as its count, as a DiagnoseLib document written
+    // before they were one value may not: of two numbers that disagree, the
+    // one that differs from its default wins, the field's where both do or
+    // neither does. A CANdela list of such a document, which names no count,
+    // is counted by the whole-number component right before it. Each change
+    // adds a line to notes.
+    static void AgreeItemCounts(const ParamList& params, DiagNotes& notes);
     // The length key that names this field of keyed length among the
     // parameters of its message; null when there is none.
     const CParam* FindLengthKey() const;
@@ -430,6 +484,9 @@ public:
     // its more significant bits in the earlier bytes, and the elements of an
     // array follow each other bit by bit.
     bool isBitStream : 1;
+    // A field of items whose file gives the most items it may hold (its
+    // maximum array size).
+    bool hasItemMaximum : 1;
     ParamFieldKind fieldKind = ParamFieldKind::Fixed;
     ParamNumberCoding numberCoding = ParamNumberCoding::Binary;
 
@@ -437,6 +494,11 @@ private:
     // The encoder's steps (CParamEncoding.cpp). PutElements writes the value,
     // or only keeps the room of the elements when write is false.
     void PutElements(MessageWriter& writer, uint32_t value, uint64_t repeats, bool write) const;
+    // Calls putOne with the bit position of each of repeats elements, the
+    // writer on its byte: elements of a bit stream follow each other bit by
+    // bit, any other where the one before left the writer.
+    template <typename PutOne>
+    void ForEachElement(MessageWriter& writer, uint64_t repeats, PutOne&& putOne) const;
     // The members of one structure that starts at byte start; false once the
     // writer's budget is spent.
     bool WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, bool endsMessage);
@@ -459,6 +521,15 @@ private:
     // bitPosition within the writer's byte; first: FirstValueBytes, worked
     // out once for all the elements written.
     void WriteValue(MessageWriter& writer, uint32_t value, uint32_t bitPosition, const std::string& first) const;
+    // Writes number, a value of at most 64 bits in the field's bits, with
+    // the field's length, byte order and number coding.
+    void WriteNumber(MessageWriter& writer, uint64_t number, uint32_t bitPosition) const;
+    // Writes a count (IsItemCounter) repeats times: the coded number of
+    // items its field sends.
+    void WriteCount(MessageWriter& writer, uint64_t repeats) const;
+    // The list that holds this parameter among its siblings: its parent's
+    // children or cases, or its message's parameters; null for none.
+    const ParamList* Siblings() const;
     // Adds ValueNote to the writer's notes, when it takes them.
     void NoteValue(MessageWriter& writer) const;
 

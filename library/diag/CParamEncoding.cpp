@@ -213,7 +213,7 @@ uint64_t CParam::MinimumBits() const
     case ParamFieldKind::Items:
         return uint64_t(bitLength) * std::min(arraySizeMin, diag_limits::MaxArraySize);
     case ParamFieldKind::SetCountItems:
-        return uint64_t(bitLength) * ItemsToSend();
+        return uint64_t(bitLength) * ItemsToSend().items;
     case ParamFieldKind::Fixed:
         break;
     }
@@ -405,18 +405,16 @@ void CParam::WriteValue(MessageWriter& writer, uint32_t value, uint32_t position
     } else {
         number = ParamCodedNumber(text, dataTypeCode) & LowBitsMask(bitLength);
     }
+    if (!wideHex) {
+        WriteNumber(writer, number, position);
+        return;
+    }
     const bool streamHighLow = isBitStream && !lowHigh && position % 8 + uint64_t(bitLength) > 8;
-    if (streamHighLow || (wideHex && position % 8 != 0)) {
-        const FieldBits bits = wideHex ? FieldBits(cut ? first : ParamHexLiteralBytes(text))
-                                       : FieldBits(CodedBits(number));
+    if (streamHighLow || position % 8 != 0) {
         const Segments order = lowHigh          ? Segments::LowFirst
                                : isBitStream    ? Segments::HighFirst
                                                 : Segments::HighRightAligned;
-        WriteSegments(writer, bits, bitLength, position, order);
-        return;
-    }
-    if (!wideHex) {
-        writer.WriteField(CodedBits(number), bitLength, position, lowHigh, UsedBits());
+        WriteSegments(writer, FieldBits(cut ? first : ParamHexLiteralBytes(text)), bitLength, position, order);
         return;
     }
     // A hex literal byte by byte, its last byte in the field's last byte; a
@@ -435,21 +433,34 @@ void CParam::WriteValue(MessageWriter& writer, uint32_t value, uint32_t position
     }
 }
 
+void CParam::WriteNumber(MessageWriter& writer, uint64_t number, uint32_t position) const
+{
+    const bool lowHigh = IsLowHigh(*this);
+    if (isBitStream && !lowHigh && position % 8 + uint64_t(bitLength) > 8) {
+        WriteSegments(writer, FieldBits(CodedBits(number)), bitLength, position, Segments::HighFirst);
+        return;
+    }
+    writer.WriteField(CodedBits(number), bitLength, position, lowHigh, UsedBits());
+}
+
+void CParam::WriteCount(MessageWriter& writer, uint64_t repeats) const
+{
+    const CParam* field = CountedField();
+    const uint64_t coded = field != nullptr ? field->ItemsToSend().coded : 0;
+    NoteValue(writer);
+    ForEachElement(writer, repeats, [&](uint32_t at) { WriteNumber(writer, coded, at); });
+}
+
 void CParam::WriteElements(MessageWriter& writer, uint32_t value, uint64_t repeats) const
 {
     PutElements(writer, value, repeats, true);
 }
 
-void CParam::PutElements(MessageWriter& writer, uint32_t value, uint64_t repeats, bool write) const
+template <typename PutOne>
+void CParam::ForEachElement(MessageWriter& writer, uint64_t repeats, PutOne&& putOne) const
 {
     const auto position = static_cast<uint32_t>(bitPosition);
     const size_t base = writer.GetIndex();
-    // The room of a field of the stream is that of its low-high twin.
-    const bool roomLowHigh = IsLowHigh(*this) || isBitStream;
-    const std::string first = write ? FirstValueBytes() : std::string();
-    if (write) {
-        NoteValue(writer);
-    }
     for (uint64_t i = 0; i < repeats && writer.TakeStep(); ++i) {
         uint32_t at = position;
         if (isBitStream && i > 0) {
@@ -458,12 +469,22 @@ void CParam::PutElements(MessageWriter& writer, uint32_t value, uint64_t repeats
             writer.MoveTo(uint64_t(base) + bit / 8);
             at = static_cast<uint32_t>(bit % 8);
         }
-        if (write) {
-            WriteValue(writer, value, at, first);
-        } else {
-            writer.SkipField(bitLength, at, roomLowHigh, UsedBits());
-        }
+        putOne(at);
     }
+}
+
+void CParam::PutElements(MessageWriter& writer, uint32_t value, uint64_t repeats, bool write) const
+{
+    if (!write) {
+        // The room of a field of the stream is that of its low-high twin.
+        const bool roomLowHigh = IsLowHigh(*this) || isBitStream;
+        ForEachElement(writer, repeats,
+                       [&](uint32_t at) { writer.SkipField(bitLength, at, roomLowHigh, UsedBits()); });
+        return;
+    }
+    const std::string first = FirstValueBytes();
+    NoteValue(writer);
+    ForEachElement(writer, repeats, [&](uint32_t at) { WriteValue(writer, value, at, first); });
 }
 
 void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage)
@@ -499,7 +520,7 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
         break;
     case ParamFieldKind::SetCountItems:
         NoteValue(writer);
-        repeats = ItemsToSend();
+        repeats = ItemsToSend().items;
         if (GetChildren().empty()) {
             // Its value is the count: an item of no members only keeps its room.
             PutElements(writer, 0, repeats, false);
@@ -520,6 +541,10 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
                 writer.MoveTo(uint64_t(start) + bitLength / 8);
             }
         }
+        return;
+    }
+    if (IsItemCounter()) {
+        WriteCount(writer, repeats);
         return;
     }
     RefreshValueText();
@@ -627,11 +652,12 @@ bool CParam::WriteItems(MessageWriter& writer, uint32_t depth, bool endsMessage)
     CParam& count = *children[0];
     CParam& item = *children[1];
     const size_t start = writer.GetIndex();
+    NoteValue(writer);
     MoveToMember(writer, start, count.bytePosition, count);
     count.EncodeRepeated(writer, 1, depth + 1);
-    const uint32_t items = std::min(count.GetValue(0), diag_limits::MaxArraySize);
+    const uint64_t items = ItemsToSend().items;
     MoveToMember(writer, start, item.bytePosition, item);
-    for (uint32_t i = 0; i < items && writer.TakeStep(); ++i) {
+    for (uint64_t i = 0; i < items && writer.TakeStep(); ++i) {
         item.EncodeRepeated(writer, 1, depth + 1, endsMessage && i + 1 == items);
     }
     return true;
@@ -647,7 +673,7 @@ bool CParam::WriteEndMarkedItems(MessageWriter& writer, uint32_t depth, bool end
     CParam* mark = children.size() > 1 ? children[1].get() : nullptr;
     // Unlike an array, a field of end-marked items may hold none.
     NoteValue(writer);
-    const uint64_t items = ItemsToSend();
+    const uint64_t items = ItemsToSend().items;
     for (uint64_t i = 0; i < items && writer.TakeStep(); ++i) {
         item.EncodeRepeated(writer, 1, depth + 1, endsMessage && i + 1 == items);
     }

@@ -2,7 +2,8 @@
 // read of a DiagnoseLib document take them from here, so that both name the
 // same values in the same words: a text or byte value keeps its first bytes,
 // a number its low bits, a text that is no number goes out as 0, and a field
-// of items sends the items its count allows.
+// of items sends the items its count allows. Here too: how many items a field
+// of items sends, and what its count says.
 #include "diag/CParam.h"
 
 #include "diag/CUDSFunction.h"
@@ -17,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,19 +27,24 @@ namespace {
 // The most bytes of a value text a line shows.
 constexpr size_t kShownValueBytes = 64;
 
-// The parameter by its path from the message down, and its message:
-// "\"Record.s\" in message \"rq\"".
-std::string Where(const CParam& param)
+// The parameter by its path from the message down: "\"Record.s\"".
+std::string QuotedPath(const CParam& param)
 {
     std::string path = param.name.str();
     for (const CParam* up = param.GetParentParam(); up != nullptr; up = up->GetParentParam()) {
         path = up->name.str() + "." + path;
     }
+    return "\"" + EscapeControlBytes(path) + "\"";
+}
+
+// The parameter by its path, and its message: "\"Record.s\" in message \"rq\"".
+std::string Where(const CParam& param)
+{
     const CUDSFunction* message = param.GetOwner();
     const std::string inMessage = message != nullptr && !message->name.empty()
                                       ? " in message \"" + EscapeControlBytes(message->name.view()) + "\""
                                       : std::string();
-    return "\"" + EscapeControlBytes(path) + "\"" + inMessage;
+    return QuotedPath(param) + inMessage;
 }
 
 // "Warning: the value \"text\" of \"path\" in message \"m\"", the text shown
@@ -285,25 +292,58 @@ Count ReadCount(std::string_view text)
     return count;
 }
 
+// "Warning: the number of items \"text\" of \"path\" in message \"m\"".
+std::string NumberOfItemsOf(const CParam& param, std::string_view text)
+{
+    const bool shown = text.size() <= kShownValueBytes;
+    return "Warning: the number of items \"" + EscapeControlBytes(text.substr(0, kShownValueBytes)) +
+           (shown ? "" : "...") + "\" of " + Where(param);
+}
+
+// The line of a field whose number of items goes out other than as set: a
+// text that is no count, or more items than the field sends.
 std::string CountLine(const CParam& param)
 {
-    const std::string_view text = param.valueStr.view();
+    const std::string_view text = param.ItemCountText();
     if (text.empty()) {
         return std::string();
     }
-    const Count count = ReadCount(text);
-    const bool shown = text.size() <= kShownValueBytes;
-    const std::string number = "Warning: the number of items \"" +
-                               EscapeControlBytes(text.substr(0, kShownValueBytes)) + (shown ? "" : "...") +
-                               "\" of " + Where(param);
-    if (!count.valid) {
-        return number + " is no number; no item is sent\r\n";
+    const CParam::SentItems sent = param.ItemsToSend();
+    if (!sent.isNumber) {
+        return NumberOfItemsOf(param, text) +
+               (sent.items == 0 ? " is no number; no item is sent\r\n"
+                                : " is no number and taken as 0; its count sends " + std::to_string(sent.items) +
+                                      " items\r\n");
     }
-    if (count.beyond64 || count.number > diag_limits::MaxArraySize) {
-        const std::string most = std::to_string(diag_limits::MaxArraySize);
-        return number + " is more than " + most + "; only " + most + " are sent\r\n";
+    if (sent.cut) {
+        return NumberOfItemsOf(param, text) + " is more than " + std::to_string(param.ItemBound()) + "; only " +
+               std::to_string(sent.items) + " are sent\r\n";
     }
     return std::string();
+}
+
+// The line of a count whose bits do not say the number of items set: the
+// line of any value its bits cannot hold, or for a count coded through a
+// scaling the number it sends instead. Text that is no number, and a number
+// beyond the field's maximum, are its field's lines.
+std::string CounterLine(const CParam& count, const CParam& field)
+{
+    const std::string_view text = field.ItemCountText();
+    const CParam::SentItems sent = field.ItemsToSend();
+    if (text.empty() || !sent.isNumber) {
+        return std::string();
+    }
+    if (count.GetCoding().linearConversion == 0) {
+        return FixedValueLine(count, text);
+    }
+    const uint64_t coded = count.CodedCount(sent.set);
+    const uint64_t kept = coded & LowBitsMask(std::min<uint64_t>(count.bitLength, 64));
+    if (kept == coded && count.CountOfCoded(kept) == sent.set) {
+        return std::string();
+    }
+    return ValueOf(count, text) + " is no number of items its " + std::to_string(count.bitLength) +
+           " bits count through its scaling; it sends " + std::to_string(kept) + ", which counts " +
+           std::to_string(count.CountOfCoded(kept)) + " items\r\n";
 }
 
 } // namespace
@@ -320,12 +360,14 @@ std::string CParam::ValueNote() const
         return KeyedLengthLine(*this);
     case ParamFieldKind::EndMarked:
     case ParamFieldKind::SetCountItems:
-        return CountLine(*this);
     case ParamFieldKind::ItemCount:
-        return std::string();
+        return CountLine(*this);
     case ParamFieldKind::Fixed:
     case ParamFieldKind::Items:
         break;
+    }
+    if (const CParam* field = CountedField(); field != nullptr && GetChildren().empty()) {
+        return CounterLine(*this, *field);
     }
     // A structure's members, and the case of a conditional parameter, have
     // lines of their own.
@@ -354,20 +396,174 @@ void CParam::NoteValue(MessageWriter& writer) const
 
 uint32_t CParam::GetMaxItemCount() const
 {
-    return CountsItems() ? diag_limits::MaxArraySize : 0;
+    if (CountsItems()) {
+        return static_cast<uint32_t>(ItemBound());
+    }
+    const CParam* field = CountedField();
+    return field != nullptr ? static_cast<uint32_t>(field->ItemBound()) : 0;
 }
 
-uint64_t CParam::ItemsToSend() const
+// ---- Numbers of items and their counts -----------------------------------------------------
+
+const CParam::ParamList* CParam::Siblings() const
 {
-    const std::string_view text = valueStr.view();
-    if (text.empty()) {
-        return std::min(arraySizeMin, diag_limits::MaxArraySize);
+    if (const CParam* parent = GetParentParam()) {
+        for (const ParamList* list : {&parent->GetChildren(), &parent->GetCases()}) {
+            for (const auto& member : *list) {
+                if (member.get() == this) {
+                    return list;
+                }
+            }
+        }
+        return nullptr;
     }
-    const Count count = ReadCount(text);
-    if (!count.valid) {
+    const CUDSFunction* message = GetOwner();
+    return message != nullptr ? &message->GetParams() : nullptr;
+}
+
+CParam* CParam::CountedField() const
+{
+    if (fieldKind != ParamFieldKind::Fixed) {
+        return nullptr;
+    }
+    CParam* parent = GetParentParam();
+    if (parent != nullptr && parent->fieldKind == ParamFieldKind::ItemCount) {
+        const auto& children = parent->GetChildren();
+        return children.size() == 2 && children.front().get() == this ? parent : nullptr;
+    }
+    const std::string_view id = GetCoding().countId.view();
+    const ParamList* siblings = id.empty() ? nullptr : Siblings();
+    if (siblings == nullptr) {
+        return nullptr;
+    }
+    for (const auto& sibling : *siblings) {
+        if (sibling->fieldKind == ParamFieldKind::SetCountItems && sibling->GetCoding().countId.view() == id) {
+            return sibling.get();
+        }
+    }
+    return nullptr;
+}
+
+CParam* CParam::ItemCountParam() const
+{
+    if (fieldKind == ParamFieldKind::ItemCount) {
+        const auto& children = GetChildren();
+        const bool counted = children.size() == 2 && children.front()->fieldKind == ParamFieldKind::Fixed;
+        return counted ? children.front().get() : nullptr;
+    }
+    const std::string_view id = GetCoding().countId.view();
+    const ParamList* siblings = fieldKind == ParamFieldKind::SetCountItems && !id.empty() ? Siblings() : nullptr;
+    if (siblings == nullptr) {
+        return nullptr;
+    }
+    for (const auto& sibling : *siblings) {
+        if (sibling->fieldKind == ParamFieldKind::Fixed && sibling->GetCoding().countId.view() == id) {
+            // Of lists that name one count, it counts the first.
+            return sibling->CountedField() == this ? sibling.get() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool CParam::IsItemCounter() const
+{
+    return CountedField() != nullptr;
+}
+
+uint64_t CParam::ItemBound() const
+{
+    const uint64_t most = diag_limits::MaxArraySize;
+    return hasItemMaximum ? std::min<uint64_t>(most, arraySizeMax) : most;
+}
+
+std::string_view CParam::ItemCountText() const
+{
+    if (fieldKind == ParamFieldKind::ItemCount && valueStr.empty()) {
+        if (const CParam* count = ItemCountParam()) {
+            return count->valueStr.view();
+        }
+    }
+    return valueStr.view();
+}
+
+uint64_t CParam::CodedCount(uint64_t items) const
+{
+    const ParamCoding& coding = GetCoding();
+    if (coding.linearConversion == 0 || coding.factor == 0 || coding.divisor == 0) {
+        return items;
+    }
+    // physical = coded * factor / divisor + offset
+    const double coded = std::nearbyint((double(items) - coding.offset) * coding.divisor / coding.factor);
+    if (!(coded > -9223372036854775808.0)) {
+        return coded < 0 ? uint64_t(1) << 63 : 0; // far below, or not a number
+    }
+    if (coded < 0) {
+        return uint64_t(0) - static_cast<uint64_t>(-coded);
+    }
+    return coded < 18446744073709551616.0 ? static_cast<uint64_t>(coded) : ~uint64_t(0);
+}
+
+uint64_t CParam::CountOfCoded(uint64_t coded) const
+{
+    const uint64_t bits = std::min<uint64_t>(bitLength, 64);
+    coded &= LowBitsMask(bits);
+    const bool negative = IsSignedNumber() && bits > 0 && ShiftRight(coded, bits - 1) != 0;
+    const ParamCoding& coding = GetCoding();
+    const bool identical = coding.linearConversion == 0 || coding.factor == 0 || coding.divisor == 0;
+    if (identical && !negative) {
+        return coded;
+    }
+    // The value its bits hold, a negative one as its two's complement says.
+    const double value = negative ? -double(LowBitsMask(bits) - coded) - 1.0 : double(coded);
+    const double physical =
+        std::nearbyint(identical ? value : value * coding.factor / coding.divisor + coding.offset);
+    if (!(physical > 0)) {
         return 0;
     }
-    return count.beyond64 ? diag_limits::MaxArraySize : std::min<uint64_t>(count.number, diag_limits::MaxArraySize);
+    return physical < 18446744073709551616.0 ? static_cast<uint64_t>(physical) : ~uint64_t(0);
+}
+
+CParam::SentItems CParam::ItemsToSend() const
+{
+    SentItems sent;
+    const std::string_view text = ItemCountText();
+    const CParam* count = ItemCountParam();
+    if (text.empty()) {
+        sent.set = fieldKind == ParamFieldKind::ItemCount ? 0 : std::min(arraySizeMin, diag_limits::MaxArraySize);
+    } else {
+        const Count read = ReadCount(text);
+        sent.isNumber = read.valid;
+        if (read.valid) {
+            // A count keeps the low bits of any number; a field without one
+            // sends its most items for a number beyond 64 bits.
+            if (!read.beyond64) {
+                sent.set = read.number;
+            } else {
+                sent.set = count == nullptr ? ~uint64_t(0) : ParseParamValueText(text);
+            }
+        }
+    }
+    const uint64_t bound = ItemBound();
+    if (count == nullptr) {
+        sent.cut = sent.set > bound;
+        sent.items = std::min(sent.set, bound);
+        return sent;
+    }
+    const uint64_t mask = LowBitsMask(std::min<uint64_t>(count->bitLength, 64));
+    sent.coded = count->CodedCount(sent.set) & mask;
+    sent.items = count->CountOfCoded(sent.coded);
+    if (sent.items > bound) {
+        sent.cut = true;
+        sent.coded = count->CodedCount(bound) & mask;
+        sent.items = count->CountOfCoded(sent.coded);
+        // A scaling whose steps are wider than one item may round up past
+        // the bound: the count below it.
+        if (sent.items > bound && sent.coded > 0) {
+            sent.items = count->CountOfCoded(--sent.coded);
+        }
+        sent.items = std::min(sent.items, bound);
+    }
+    return sent;
 }
 
 const CParam* CParam::FindLengthKey() const
@@ -382,4 +578,99 @@ const CParam* CParam::FindLengthKey() const
     const auto key = std::find_if(keys.begin(), keys.end(),
                                   [&](const CParam* candidate) { return candidate->dtrefId == dtrefId; });
     return key != keys.end() ? *key : nullptr;
+}
+
+// ---- Numbers of items that a DiagnoseLib document holds twice ----------------------------
+
+namespace {
+
+// The number of items a text stands for (whenEmpty for an empty one); none
+// for a text that is no count.
+std::optional<uint64_t> CountNumber(std::string_view text, uint64_t whenEmpty)
+{
+    if (text.empty()) {
+        return whenEmpty;
+    }
+    const Count read = ReadCount(text);
+    if (!read.valid) {
+        return std::nullopt;
+    }
+    return read.beyond64 ? ParseParamValueText(text) : read.number;
+}
+
+// A component that a list of an older document may take as its count.
+bool MayCount(const CParam& param)
+{
+    return param.fieldKind == ParamFieldKind::Fixed && !param.HasLists() && !param.isKey && !param.isConditional &&
+           param.bitLength > 0 && param.bitLength <= 64 && param.GetCoding().countId.empty();
+}
+
+std::string Shown(std::string_view text)
+{
+    const bool longer = text.size() > kShownValueBytes;
+    return EscapeControlBytes(text.substr(0, kShownValueBytes)) + (longer ? "..." : "");
+}
+
+// Makes field and its count hold one number, the one that differs from its
+// default where only one does, else the field's.
+void AgreeNumbers(CParam& field, CParam& count, DiagNotes& notes)
+{
+    const uint64_t fieldStart =
+        field.fieldKind == ParamFieldKind::ItemCount ? 0 : std::min(field.arraySizeMin, diag_limits::MaxArraySize);
+    const std::string_view fieldText = field.ItemCountText();
+    const std::string_view countText = count.valueStr.view();
+    const std::optional<uint64_t> fieldNumber = CountNumber(fieldText, fieldStart);
+    const std::optional<uint64_t> countNumber = CountNumber(countText, 0);
+    if (fieldNumber.has_value() ? fieldNumber == countNumber : fieldText == countText) {
+        // A field that took its number from its count shows it as its own.
+        if (field.valueStr.empty() && !countText.empty()) {
+            field.valueStr = countText;
+        }
+        return;
+    }
+    const bool fieldDiffers = fieldNumber != CountNumber(field.defaultValueStr.view(), fieldStart);
+    const bool countDiffers = countNumber != CountNumber(count.defaultValueStr.view(), 0);
+    const std::string number = countDiffers && !fieldDiffers ? std::string(countText)
+                               : fieldText.empty()            ? std::to_string(fieldStart)
+                                                              : std::string(fieldText);
+    notes.Add("Warning: the number of items \"" + Shown(fieldText) + "\" of " + Where(field) + " and its count \"" +
+              Shown(countText) + "\" of " + QuotedPath(count) + " disagree; both are now \"" + Shown(number) +
+              "\"\r\n");
+    field.valueStr = number;
+    count.valueStr = number;
+}
+
+void AgreeItemCountsAt(const CParam::ParamList& params, uint32_t depth, DiagNotes& notes)
+{
+    if (depth >= diag_limits::MaxParamNesting) {
+        return;
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        CParam& field = *params[i];
+        // A list whose reader linked no count wrote no countId: it takes the
+        // component its file puts right before it.
+        if (field.fieldKind == ParamFieldKind::SetCountItems && field.type.view() == "NUMITERCOMP" &&
+            field.GetCoding().countId.empty() && i > 0 && MayCount(*params[i - 1])) {
+            CParam& count = *params[i - 1];
+            const std::string id = "#" + std::to_string(i - 1);
+            field.Coding().countId = id;
+            count.Coding().countId = id;
+            notes.Add("Warning: " + Where(field) + " names no count; " + QuotedPath(count) +
+                      ", the component before it, is taken as its count\r\n");
+        }
+        if (field.CountsItems()) {
+            if (CParam* count = field.ItemCountParam()) {
+                AgreeNumbers(field, *count, notes);
+            }
+        }
+        AgreeItemCountsAt(field.GetChildren(), depth + 1, notes);
+        AgreeItemCountsAt(field.GetCases(), depth + 1, notes);
+    }
+}
+
+} // namespace
+
+void CParam::AgreeItemCounts(const ParamList& params, DiagNotes& notes)
+{
+    AgreeItemCountsAt(params, 0, notes);
 }

@@ -109,6 +109,11 @@ void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const s
             param->EncodeRepeated(writer, 1, 0, last);
             continue;
         }
+        // A count sends the number of items of its list.
+        if (param->IsItemCounter()) {
+            param->EncodeRepeated(writer, repeats, 0, last);
+            continue;
+        }
         const uint32_t value = param->GetValue(0);
         // A structure is its members, each with its own byte order, coding
         // and place, also where it has only one.

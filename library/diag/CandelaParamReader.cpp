@@ -130,17 +130,21 @@ void ReadChildParams(CParam& param, const NanoXML& source, const CandelaLabel& w
         return;
     }
     const CParam* previous = nullptr;
+    CandelaSiblings siblings;
     for (const NanoXML* child : source.GetChildren()) {
         if (context.IsExhausted()) {
-            return;
+            break;
         }
         std::unique_ptr<CParam> read = CParam::ReadCandelaComponent(param.GetOwner(), &param, child);
         if (!read || !read->isValid) {
             continue;
         }
         read->PlaceAfter(previous, context.IsDataTypeMode());
-        previous = param.AddChild(std::move(read));
+        CParam* added = param.AddChild(std::move(read));
+        siblings.Add(*child, added);
+        previous = added;
     }
+    siblings.LinkCounts();
 }
 
 // ReadChildParams of an element that references lead back to: an element
@@ -165,15 +169,17 @@ void ReadUnionMembers(CParam& param, const NanoXML& element)
     if (!MayNest(context, Label("union", element))) {
         return;
     }
+    CandelaSiblings members;
     for (const NanoXML* child : element.GetChildren()) {
         if (context.IsExhausted()) {
             return;
         }
         std::unique_ptr<CParam> member = CParam::ReadCandelaComponent(param.GetOwner(), &param, child);
         if (member && member->isValid) {
-            param.AddCase(std::move(member));
+            members.Add(*child, param.AddCase(std::move(member)));
         }
     }
+    members.LinkCounts();
     param.isConditional = true;
     param.SelectCase(0);
 }
@@ -457,6 +463,53 @@ void KeepCandelaHighLowRuns(const std::vector<std::unique_ptr<CParam>>& params)
     }
 }
 
+void CandelaSiblings::LinkCounts() const
+{
+    const CandelaReadContext& context = CandelaReadContext::Current();
+    for (const auto& [element, list] : read_) {
+        const std::string id(list->GetCoding().countId.view());
+        if (list->fieldKind != ParamFieldKind::SetCountItems || id.empty()) {
+            continue;
+        }
+        CParam* count = nullptr;
+        const NanoXML* countElement = nullptr;
+        for (const auto& [other, param] : read_) {
+            if (param != list && CandelaAttribute(*other, "id") == id) {
+                count = param;
+                countElement = other;
+                break;
+            }
+        }
+        const bool wholeNumber = count != nullptr && count->fieldKind == ParamFieldKind::Fixed &&
+                                 count->GetChildren().empty() && count->GetCases().empty() &&
+                                 count->bitLength > 0 && count->bitLength <= 64;
+        const char* problem = count == nullptr                       ? "is no component beside it"
+                              : !wholeNumber                         ? "is no whole number"
+                              : !count->GetCoding().countId.empty() ? "counts another list"
+                                                                     : nullptr;
+        if (problem != nullptr) {
+            context.Warn("CANDELA Warning: the count \"" + id + "\" that " + Label("component", *element).Text() +
+                         " names " + problem + "; its items are sent without a count\r\n");
+            list->Coding().countId = std::string_view();
+            continue;
+        }
+        // A mask that keeps some bits of the component for other uses is not
+        // applied: the count is the whole component.
+        uint32_t mask = 0;
+        const std::string_view maskText = CandelaAttribute(*element, "selbm");
+        const uint32_t countBits = count->bitLength >= 32 ? ~uint32_t(0) : (uint32_t(1) << count->bitLength) - 1;
+        if (!maskText.empty() && count->bitLength <= 32 && ReadCandelaStrictUnsigned(maskText, mask) &&
+            (mask & countBits) != countBits) {
+            context.Warn("CANDELA Warning: the bit mask \"" + std::string(maskText) + "\" of the count of " +
+                         Label("component", *element).Text() + " is not applied; all " +
+                         std::to_string(count->bitLength) + " bits of " + Label("component", *countElement).Text() +
+                         " count its items\r\n");
+        }
+        count->Coding().countId = id;
+        count->valueStr = list->valueStr;
+    }
+}
+
 std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam* parent, const NanoXML* element)
 {
     if (element == nullptr) {
@@ -507,13 +560,21 @@ std::unique_ptr<CParam> CParam::ReadCandelaComponent(CUDSFunction* owner, CParam
         }
     } else if (kind == "EOSITERCOMP" || kind == "NUMITERCOMP") {
         ReadCandelaSize(*element, "minNumOfItems", kMaxArraySize, label, param->arraySizeMin);
-        if (!ReadCandelaSize(*element, "maxNumOfItems", kMaxArraySize, label, param->arraySizeMax)) {
+        if (ReadCandelaSize(*element, "maxNumOfItems", kMaxArraySize, label, param->arraySizeMax)) {
+            param->hasItemMaximum = true;
+        } else {
             param->arraySizeMax = 65535;
         }
         ReadChildParams(*param, *element, label);
         // The number of items is the user's to set; it starts at the minimum.
         param->fieldKind = ParamFieldKind::SetCountItems;
         param->valueStr = std::to_string(param->arraySizeMin);
+        // The component that counts the items, found among the list's
+        // siblings once they are read (CandelaSiblings).
+        const std::string_view countReference = CandelaAttribute(*element, "selref");
+        if (kind == "NUMITERCOMP" && !countReference.empty()) {
+            param->Coding().countId = countReference;
+        }
     } else if (kind == "CONTENTCOMP") {
         const NanoXML* content = element->FindChild(std::string_view("SIMPLECOMPCONT"));
         ReadChildParams(*param, content != nullptr ? *content : *element, label);

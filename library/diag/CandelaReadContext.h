@@ -218,6 +218,22 @@ using CandelaDataProxyList = std::vector<std::pair<const NanoXML*, CParam*>>;
 // templates its "shproxyref" names; null when it names none of the list.
 CParam* ResolveCandelaShProxy(const NanoXML* simpleCompCont, const CandelaDataProxyList& dataProxies);
 
+// The components of one list of parameters (a message's, a structure's),
+// with their elements, as they are appended: a list ("NUMITERCOMP") whose
+// "selref" names another of them has that component as its count.
+class CandelaSiblings {
+public:
+    void Add(const NanoXML& element, CParam* param) { read_.emplace_back(&element, param); }
+    // Gives each list that names its count, and that count, the count's
+    // "id" as their countId, and the count the list's number of items. A
+    // list whose "selref" names no whole-number component beside it gets a
+    // warning and is sent without a count.
+    void LinkCounts() const;
+
+private:
+    std::vector<std::pair<const NanoXML*, CParam*>> read_; // not owned
+};
+
 // The parameters of a message, placed one after the other, as one stream of
 // bits. A structure stands for its members at the same bits: the positions
 // of its members, counted from its first bit while they are read, are

@@ -150,6 +150,7 @@ void FillFromInstance(CUDSFunction& function, const NanoXML& instance, const Can
             continue;
         }
         context.usedContents.insert(child);
+        CandelaSiblings siblings;
         for (const NanoXML* content : child->GetChildren()) {
             std::unique_ptr<CParam> param = CParam::ReadCandelaComponent(&function, nullptr, content);
             if (!param || !param->isValid) {
@@ -158,8 +159,9 @@ void FillFromInstance(CUDSFunction& function, const NanoXML& instance, const Can
             if (!proxy->GetChildren().empty()) {
                 param->PlaceAfter(proxy->GetChildren().back().get(), context.IsDataTypeMode());
             }
-            proxy->AddChild(std::move(param));
+            siblings.Add(*content, proxy->AddChild(std::move(param)));
         }
+        siblings.LinkCounts();
         if (!proxy->GetChildren().empty()) {
             proxy->SumChildBitLengths();
         }
@@ -309,6 +311,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::ReadCandelaTemplate(CUDSService* ser
 
     CParam* staticParam = nullptr;
     CandelaDataProxyList dataProxies;
+    CandelaSiblings siblings;
     for (const NanoXML* child : part->GetChildren()) {
         if (context.IsExhausted()) {
             break;
@@ -321,6 +324,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::ReadCandelaTemplate(CUDSService* ser
             continue;
         }
         CParam* added = function->AddParam(std::move(param));
+        siblings.Add(*child, added);
         if (child->GetName() == "STATICCOMP") {
             staticParam = added;
         } else if (child->GetName() == "SIMPLEPROXYCOMP" && CandelaAttribute(*child, "dest") == "data") {
@@ -335,6 +339,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::ReadCandelaTemplate(CUDSService* ser
         }
     }
 
+    siblings.LinkCounts();
     if (const NanoXML* instance = serviceElement->GetParent()) {
         FillFromInstance(*function, *instance, dataProxies, staticParam);
     }

@@ -60,7 +60,7 @@ uint64_t Of(const CParam& param)
     uint64_t bytes = InBlocks(sizeof(CParam)) + TextBytes(param.name) + TextBytes(param.xmlLocation);
     for (const DiagSparseText* text : {&param.dataType, &param.baseDataType, &param.valueStr, &param.semantic,
                                        &param.type, &param.defaultValueStr, &param.dtrefId, &param.qualifier,
-                                       &param.unit}) {
+                                       &param.unit, &param.GetCoding().countId}) {
         bytes += TextBytes(*text);
     }
     const bool coding = !param.GetCoding().IsDefault();

@@ -186,11 +186,16 @@ void CollectCutValues(const CParam::ParamList& params, uint32_t depth, DiagNotes
     }
 }
 
+// Adds to notes the line of each value of the ECU that goes out other than
+// as set; first each field of items and its count come to hold one number,
+// with a line for each change (a document written before they were one
+// value may hold two).
 void CollectCutValues(const CECU& ecu, DiagNotes& notes)
 {
     for (const auto& functionalClass : ecu.GetClassesAsRead()) {
         for (const auto& service : functionalClass->GetServices()) {
             service->ForEachFunction([&](const CUDSFunction& function) {
+                CParam::AgreeItemCounts(function.GetParams(), notes);
                 CollectCutValues(function.GetParams(), 0, notes);
             });
         }
@@ -556,6 +561,10 @@ void CParam::WriteCodingXml(NanoXML& element) const
     if (isBitStream) {
         AddFlag(element, "bitStream", true);
     }
+    if (hasItemMaximum) {
+        AddFlag(element, "itemMaximum", true);
+    }
+    AddText(element, "countId", coding.countId.view());
 }
 
 // The attributes of WriteCodingXml; each that is absent gives the model's default.
@@ -571,6 +580,7 @@ void CParam::ReadCodingXml(const NanoXML& element)
     coding.offset = ReadRealOr(element, "offset", 1.0);
     coding.lowerLimit = ReadUnsigned32Or(element, "lowerLimit", 0);
     coding.upperLimit = ReadUnsigned32Or(element, "upperLimit", 0);
+    coding.countId = ReadText(element, "countId");
     if (coding.IsDefault()) {
         DropPart(kHasCoding);
     } else {
@@ -585,6 +595,7 @@ void CParam::ReadCodingXml(const NanoXML& element)
                        ? static_cast<ParamNumberCoding>(numbers)
                        : ParamNumberCoding::Binary;
     isBitStream = ReadFlag(element, "bitStream");
+    hasItemMaximum = ReadFlag(element, "itemMaximum");
 }
 
 bool CParam::ReadXml(const NanoXML* element)

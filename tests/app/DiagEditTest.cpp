@@ -81,6 +81,7 @@ private slots:
     void hexShowsTheBitsHeld();
     void fieldItemCountShownAndEdited_data();
     void fieldItemCountShownAndEdited();
+    void countedFieldEditedInHex();
     void validationTouchesOnlyTheEditedCell();
     void secondEditorRestoresTheFirst();
     void valuesInHexChangeDropsTheValueEdit();
@@ -580,6 +581,25 @@ QByteArray OdxWithFieldsOfItems()
            request("Marked", "E") + "</REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
 }
 
+// A base variant "ECU" whose service "Counted" sends 0x22 and a
+// DYNAMIC-LENGTH-FIELD "Items" of one-byte items 0x99, counted by 8 bits.
+QByteArray OdxWithCountedItems()
+{
+    return "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"DLC\">"
+           "<SHORT-NAME>C</SHORT-NAME><BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>ECU</SHORT-NAME>"
+           "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>" +
+           OdxIdenticalDataObject("U8", "A_UINT32", 8) + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+           OdxStructure("One", OdxValueParam("v", 0, "153", "U8")) +
+           "</STRUCTURES><DYNAMIC-LENGTH-FIELDS><DYNAMIC-LENGTH-FIELD ID=\"D\"><SHORT-NAME>D</SHORT-NAME>"
+           "<BASIC-STRUCTURE-REF ID-REF=\"One\"/><OFFSET>1</OFFSET><DETERMINE-NUMBER-OF-ITEMS><BYTE-POSITION>0"
+           "</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"U8\"/></DETERMINE-NUMBER-OF-ITEMS>"
+           "</DYNAMIC-LENGTH-FIELD></DYNAMIC-LENGTH-FIELDS></DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS>"
+           "<DIAG-SERVICE ID=\"S.Counted\"><SHORT-NAME>Counted</SHORT-NAME><REQUEST-REF ID-REF=\"RQ.Counted\"/>"
+           "</DIAG-SERVICE></DIAG-COMMS><REQUESTS><REQUEST ID=\"RQ.Counted\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>" +
+           OdxServiceIdParam() + OdxValueParam("Items", 1, "", "D") +
+           "</PARAMS></REQUEST></REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
+}
+
 } // namespace
 
 void DiagEditTest::fieldItemCountShownAndEdited_data()
@@ -652,6 +672,58 @@ void DiagEditTest::fieldItemCountShownAndEdited()
              (QStringList{"Param value changed to: 300",
                           "Warning: value not changed, \"65536\": the field sends at most 65535 items"}));
     QCOMPARE(QString::fromLatin1(param->GetValueStr()), QStringLiteral("300"));
+}
+
+// A field of counted items and its count hold one number, edited on either
+// row; with values in hex the editor reads the digits as hex and a number
+// beyond the most items is refused in hex, as every other value is.
+void DiagEditTest::countedFieldEditedInHex()
+{
+    SetDisplay("ValuesInHex", "1");
+    const QString path = Path(QStringLiteral("counted.odx-d"));
+    QVERIFY(WriteTestFile(path, OdxWithCountedItems()));
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    window->OpenFileList({path});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QTreeWidgetItem* serviceItem = ItemAt(form.treeWidget_Main, {"ECU (Base variant)", "Others", "22  Counted"});
+    QVERIFY(serviceItem != nullptr);
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QTreeWidget* tree = form.treeWidget_Req;
+    QTreeWidgetItem* field = ItemAt(tree, {"Items"});
+    QTreeWidgetItem* count = ItemAt(tree, {"Items", "NumberOfItems"});
+    QVERIFY(field != nullptr);
+    QVERIFY(count != nullptr);
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 00 "));
+
+    const auto type = [&](QTreeWidgetItem* item, const QString& typed) {
+        tree->setCurrentItem(item);
+        KvoTestAccess::EditParam(*window, tree, KvoTestAccess::ShownRequest(*window), 1);
+        QLineEdit* editor = Editor(item, 1);
+        QVERIFY(editor != nullptr);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    TestLogCapture log;
+    type(count, "3");
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 03 99 99 99 "));
+    type(field, "2");
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 02 99 99 "));
+    const IParam* countParam = window->ParamTreeRecords().at(KVO::GetItemDataValue(count)).param;
+    QCOMPARE(QString::fromLatin1(const_cast<IParam*>(countParam)->GetValueStr()), QStringLiteral("0x2"));
+    QCOMPARE(count->text(1), field->text(1));
+
+    // The decimal digits of the most are a larger hex number.
+    type(field, "65535");
+    type(count, "10000");
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 02 99 99 "));
+    QCOMPARE(LinesWith(log, QStringLiteral("value")),
+             (QStringList{"Param value changed to: 0x3", "Param value changed to: 0x2",
+                          "Warning: value not changed, \"65535\": the field sends at most 0xFFFF items; the digits "
+                          "are read as hex",
+                          "Warning: value not changed, \"10000\": the field sends at most 0xFFFF items; the digits "
+                          "are read as hex"}));
 }
 
 void DiagEditTest::validationTouchesOnlyTheEditedCell()

@@ -3,6 +3,7 @@
 #include "diag/CDiagnoseLib.h"
 
 #include "DiagCorpus.h"
+#include "DiagTestModel.h"
 #include "DiagLogText.h"
 #include "DiagModelCompare.h"
 #include "support/TemporaryFolder.h"
@@ -427,6 +428,57 @@ TEST(CandelaCorpusExample, StructureTypeWithASizeIsWrittenOnce)
         hex += ByteToHex(bytes[i]);
     }
     EXPECT_EQ(hex, "62 03 00 AB CD 22 ");
+}
+
+// Three positive responses count their list of DTCs with the component
+// before it ("NUMBER OF DTC", which the list's selref names): the count says
+// the items that follow, one as the list starts, and the number set on the
+// list or on its count. The little-endian file holds each DTC low byte first.
+TEST(CandelaCorpusExample, TheDtcCountSaysTheDtcsThatFollow)
+{
+    const struct {
+        const char* file;
+        const char* service;
+        const char* list;
+        const char* bytes; // as read, one item
+        const char* three; // the list set to 3
+    } cases[] = {
+        {"example.cdd", "Fehlerspeicher Lesen (identifizierte Fehler)", "LIST OF DTC AND STATUS", "58 01 90 01 00",
+         "58 03 90 01 00 90 01 00 90 01 00"},
+        {"example.cdd", "Fehlerspeicher Lesen (unterst\xFCtzte Fehler)", "LIST OF DTC AND STATUS", "58 01 90 01 00",
+         "58 03 90 01 00 90 01 00 90 01 00"},
+        {"example.cdd", "Fehlerspeicher Lesen (Umgebungsdaten)", "LIST OF DTC, STATUS AND ENVIRONMENT",
+         "57 01 90 01 00 00", "57 03 90 01 00 00 90 01 00 00 90 01 00 00"},
+        {"le-example.cdd", "Fehlerspeicher Lesen (identifizierte Fehler)", "LIST OF DTC AND STATUS", "58 01 01 90 00",
+         "58 03 01 90 00 01 90 00 01 90 00"},
+    };
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        if (!LoadCorpusFile(library, c.file)) {
+            GTEST_SKIP() << c.file << " is absent: corpus test not run";
+        }
+        CUDSFunction* response = nullptr;
+        for (const auto& functionalClass : library.GetEcus()[0]->GetClassesAsRead()) {
+            for (const auto& service : functionalClass->GetServices()) {
+                if (service->name == c.service && !service->GetPositiveResponses().empty()) {
+                    response = service->GetPositiveResponses()[0].get();
+                }
+            }
+        }
+        ASSERT_NE(response, nullptr) << c.service;
+        IParam* list = response->FindParamByName(c.list);
+        IParam* count = response->FindParamByName("NUMBER OF DTC");
+        ASSERT_NE(list, nullptr) << c.service;
+        ASSERT_NE(count, nullptr) << c.service;
+        EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *response), c.bytes) << c.service;
+        list->SetValueStr("3");
+        EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *response), c.three) << c.service;
+        list->SetValueStr("1");
+        count->SetValueStr("3");
+        EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *response), c.three) << c.service;
+        EXPECT_EQ(list->GetMaxItemCount(), 65535u) << c.service;
+        EXPECT_EQ(count->GetMaxItemCount(), 65535u) << c.service;
+    }
 }
 
 TEST(CandelaCorpusExample, LittleEndianFileDiffersInByteOrderOnly)

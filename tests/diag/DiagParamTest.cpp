@@ -2,6 +2,7 @@
 #include "DiagTestModel.h"
 
 #include "diag/CParam.h"
+#include "diag/CUDSFunction.h"
 #include "diag/CUDSService.h"
 #include "xml/NanoXML.h"
 #include "quarvel/DiagTypes.h"
@@ -311,23 +312,53 @@ TEST(DiagParam, SignedEntriesHoldSignedNumbers)
     EXPECT_EQ(key.SignedValueBits(), 8u) << "signed by its flag";
 }
 
-// Only a field whose value is its number of items reports the most items
-// it sends; every other parameter's value is one of its bits.
+// Only a field whose value is its number of items, and the count of such
+// items that the message holds, report the most items the field sends: 65535,
+// and at most the field's maximum where its file gives one. Every other
+// parameter's value is one of its bits.
 TEST(DiagParam, MaxItemCount)
 {
     const struct {
         ParamFieldKind kind;
+        bool hasMaximum;
+        uint32_t maximum;
         uint32_t most;
     } cases[] = {
-        {ParamFieldKind::SetCountItems, 65535}, {ParamFieldKind::EndMarked, 65535}, {ParamFieldKind::ItemCount, 0},
-        {ParamFieldKind::Items, 0},             {ParamFieldKind::EndOfPdu, 0},      {ParamFieldKind::Fixed, 0},
+        {ParamFieldKind::SetCountItems, false, 1, 65535}, {ParamFieldKind::EndMarked, false, 1, 65535},
+        {ParamFieldKind::ItemCount, false, 1, 65535},     {ParamFieldKind::SetCountItems, true, 2, 2},
+        {ParamFieldKind::SetCountItems, true, 0, 0},      {ParamFieldKind::SetCountItems, true, 70000, 65535},
+        {ParamFieldKind::Items, false, 1, 0},             {ParamFieldKind::EndOfPdu, false, 1, 0},
+        {ParamFieldKind::Fixed, false, 1, 0},             {ParamFieldKind::Fixed, true, 2, 0},
     };
     for (const auto& c : cases) {
         CParam param(nullptr, nullptr, "F");
         param.bitLength = 8;
         param.fieldKind = c.kind;
-        EXPECT_EQ(param.GetMaxItemCount(), c.most) << static_cast<int>(c.kind);
+        param.hasItemMaximum = c.hasMaximum;
+        param.arraySizeMax = c.maximum;
+        EXPECT_EQ(param.GetMaxItemCount(), c.most) << static_cast<int>(c.kind) << " " << c.maximum;
     }
+
+    // The count of counted items and a CANdela list's count component take
+    // their field's; a component that names a list of another message, or
+    // none, counts nothing.
+    CUDSFunction message(nullptr);
+    CParam* field = message.AddParam(std::make_unique<CParam>(nullptr, nullptr, "field"));
+    field->fieldKind = ParamFieldKind::ItemCount;
+    CParam* count = field->AddChild(std::make_unique<CParam>(nullptr, nullptr, "NumberOfItems"));
+    field->AddChild(std::make_unique<CParam>(nullptr, nullptr, "Item"));
+    EXPECT_EQ(count->GetMaxItemCount(), 65535u);
+    EXPECT_EQ(field->GetChildren()[1]->GetMaxItemCount(), 0u) << "the item";
+    CParam* counter = message.AddParam(std::make_unique<CParam>(nullptr, nullptr, "n"));
+    counter->Coding().countId = "c";
+    EXPECT_EQ(counter->GetMaxItemCount(), 0u) << "no list names it";
+    CParam* list = message.AddParam(std::make_unique<CParam>(nullptr, nullptr, "list"));
+    list->fieldKind = ParamFieldKind::SetCountItems;
+    list->hasItemMaximum = true;
+    list->arraySizeMax = 7;
+    list->Coding().countId = "c";
+    EXPECT_EQ(counter->GetMaxItemCount(), 7u);
+    EXPECT_EQ(list->GetMaxItemCount(), 7u);
 }
 
 TEST(DiagParam, SelectCase)

@@ -770,7 +770,7 @@ TEST(DiagnoseLibXml, ValuesThatGoOutOtherThanAsSetAreNamed)
                               ->GetParams().at(5);
     EXPECT_EQ(read.fieldKind, ParamFieldKind::SetCountItems);
     EXPECT_EQ(read.valueStr, "3");
-    EXPECT_EQ(read.ItemsToSend(), 3u);
+    EXPECT_EQ(read.ItemsToSend().items, 3u);
 }
 
 } // namespace

@@ -242,13 +242,26 @@ std::string EndMarkerField(const std::string& id, const std::string& structure, 
            "\"><TERMINATION-VALUE>" + termination + "</TERMINATION-VALUE></DYN-END-DOP-REF></DYNAMIC-ENDMARKER-FIELD>";
 }
 
-// An END-OF-PDU-FIELD; without a minimum when minimum is empty.
-std::string EndOfPduField(const std::string& id, const std::string& structure, const std::string& minimum)
+// An END-OF-PDU-FIELD; without a minimum (maximum) when minimum (maximum)
+// is empty.
+std::string EndOfPduField(const std::string& id, const std::string& structure, const std::string& minimum,
+                          const std::string& maximum = "")
 {
     return "<END-OF-PDU-FIELD ID=\"" + id + "\"><SHORT-NAME>" + id + "</SHORT-NAME><BASIC-STRUCTURE-REF ID-REF=\"" +
            structure + "\"/>" +
+           (maximum.empty() ? "" : "<MAX-NUMBER-OF-ITEMS>" + maximum + "</MAX-NUMBER-OF-ITEMS>") +
            (minimum.empty() ? "" : "<MIN-NUMBER-OF-ITEMS>" + minimum + "</MIN-NUMBER-OF-ITEMS>") +
            "</END-OF-PDU-FIELD>";
+}
+
+// count items of hex, joined by blanks: "DD DD".
+std::string Items(const std::string& hex, size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        text += (i == 0 ? "" : " ") + hex;
+    }
+    return text;
 }
 
 // The dictionary that every case shares; the data objects whose length a
@@ -321,6 +334,7 @@ std::string Dictionary(bool lengthKeys)
                        "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" + Dct("A_INT32", "8") +
                        Physical("A_UNICODE2STRING")) +
         Number("lh16", "A_UINT32", "16", " IS-HIGHLOW-BYTE-ORDER=\"false\"") +
+        Number("u32", "A_UINT32", "32") + Rational("plus1", "1", "1", "1") +
         Number("lh12", "A_UINT32", "12", " IS-HIGHLOW-BYTE-ORDER=\"false\"") +
         Number("lh20", "A_UINT32", "20", " IS-HIGHLOW-BYTE-ORDER=\"false\"") + Number("hl12", "A_UINT32", "12");
     const std::string layoutStructures =
@@ -342,12 +356,15 @@ std::string Dictionary(bool lengthKeys)
         Structure("LEAD", Default("g", "5", "u8", "2")) +
         Structure("SE", Default("a", "119", "u8") + Default("b", "136", "u8")) +
         Structure("SV", Default("v", "1", "u8") + Default("w", "2", "u8")) +
-        Structure("NIBBLES", Default("h", "160", "high", "0") + Default("l", "5", "low", "0"));
+        Structure("NIBBLES", Default("h", "160", "high", "0") + Default("l", "5", "low", "0")) +
+        Structure("SDYN", Default("x", "17", "u8", "0") + Refer("f", "D", "1"));
     const std::string fields = "<STATIC-FIELDS>" + StaticField("F3", "S3", "3", "3") +
                                StaticField("F4", "S3", "2", "4") + StaticField("F0", "S3", "0", "3") + "</STATIC-FIELDS><DYNAMIC-LENGTH-FIELDS>" +
                                DynamicField("D", "S3", "1", "u8") + DynamicField("D16", "S3", "2", "u16") +
-                               DynamicField("DAT", "S3", "2", "u8", "1") +
+                               DynamicField("DAT", "S3", "2", "u8", "1") + DynamicField("D32", "SD", "4", "u32") +
+                               DynamicField("DL", "SD", "1", "plus1") + DynamicField("D16S", "SD", "2", "u16") +
                                "</DYNAMIC-LENGTH-FIELDS><END-OF-PDU-FIELDS>" + EndOfPduField("P2", "SE", "2") + EndOfPduField("P0", "SE", "0") +
+                               EndOfPduField("PM2", "SE", "0", "2") +
                                EndOfPduField("PN", "SE", "") +
                                "</END-OF-PDU-FIELDS><DYNAMIC-ENDMARKER-FIELDS>" +
                                EndMarkerField("E", "SE", "u8", "255") + EndMarkerField("E16", "SE", "u16", "65535") +
@@ -689,6 +706,38 @@ const DataObjectCase kCases[] = {
      "2E 00 EE", "2E 00 EE", ""},
     {"a 16-bit count and the items at offset 2", kSid2E + Refer("f", "D16", "1") + kEnd, "f|NumberOfItems=1",
      "2E 00 01 77 88 99 EE", "2E 00 01 77 88 99 EE", ""},
+    // The field and its count hold one number: the number of items. It goes
+    // through the count's bits and its scaling; the count says how many
+    // items follow.
+    {"the number of items set on the field sets its count", kSid2E + Refer("f", "D", "1") + kEnd, "f=2",
+     "2E 02 77 88 99 77 88 99 EE", "2E 02 77 88 99 77 88 99 EE", ""},
+    {"the count set, then the field: the later wins", kSid2E + Refer("f", "D", "1") + kEnd,
+     "f|NumberOfItems=3;f=1", "2E 01 77 88 99 EE", "2E 01 77 88 99 EE", ""},
+    {"the field set, then the count: the later wins", kSid2E + Refer("f", "D", "1") + kEnd,
+     "f=3;f|NumberOfItems=1", "2E 01 77 88 99 EE", "2E 01 77 88 99 EE", ""},
+    {"an 8-bit count of 255 items", kSid2E + Refer("f", "D", "1"), "f=255", "2E FF " + Items("77 88 99", 255),
+     "2E FF " + Items("77 88 99", 255), ""},
+    {"an 8-bit count set to 256 keeps its low bits: no item", kSid2E + Refer("f", "D", "1") + kEnd, "f=256",
+     "2E 00 EE", "refused: 256 does not fit 8 bits (non-strict: 2E 00 and 256 items)",
+     LowBitsLine("256", "f.NumberOfItems", "8", "0 to 255")},
+    {"a 16-bit count set through the field", kSid2E + Refer("f", "D16", "1") + kEnd, "f=2",
+     "2E 00 02 77 88 99 77 88 99 EE", "2E 00 02 77 88 99 77 88 99 EE", ""},
+    {"a 32-bit count", kSid2E + Refer("f", "D32", "1") + kEnd, "f=3", "2E 00 00 00 03 DD DD DD EE",
+     "2E 00 00 00 03 DD DD DD EE", ""},
+    {"a count whose data object adds 1 sends the coded number", kSid2E + Refer("f", "DL", "1") + kEnd, "f=3",
+     "2E 02 DD DD DD EE", "2E 02 DD DD DD EE", ""},
+    {"a count that adds 1: 256 items is its largest", kSid2E + Refer("f", "DL", "1"), "f=256",
+     "2E FF " + Items("DD", 256), "2E FF " + Items("DD", 256), ""},
+    {"a count that adds 1: 257 items keep the low bits of 256, one item", kSid2E + Refer("f", "DL", "1") + kEnd,
+     "f=257", "2E 00 DD EE", "refused: 256 does not fit 8 bits (non-strict: 2E 00 and 257 items)",
+     "Warning: the value \"257\" of \"f.NumberOfItems\" in message \"rq\" is no number of items its 8 bits count "
+     "through its scaling; it sends 0, which counts 1 items\r\n"},
+    {"a count that adds 1 cannot say 0: the low bits of -1 count 256 items", kSid2E + Refer("f", "DL", "1"), "f=0",
+     "2E FF " + Items("DD", 256), "refused: the coded count -1 is negative (non-strict: 2E 01 and no item)",
+     "Warning: the value \"0\" of \"f.NumberOfItems\" in message \"rq\" is no number of items its 8 bits count "
+     "through its scaling; it sends 255, which counts 256 items\r\n"},
+    {"a dynamic-length field inside a structure, then a parameter", kSid2E + Refer("st", "SDYN", "1") + kEnd,
+     "st|f=2", "2E 11 02 77 88 99 77 88 99 EE", "2E 11 02 77 88 99 77 88 99 EE", ""},
     {"the count at byte 1 of the field", kSid2E + Refer("f", "DAT", "1") + kEnd, "f|NumberOfItems=1",
      "2E 00 01 77 88 99 EE", "2E 00 01 77 88 99 EE", ""},
 
@@ -758,6 +807,11 @@ const DataObjectCase kCases[] = {
     {"an END-OF-PDU-FIELD without minimum sends the items set, each with the item's values",
      kSid2E + Refer("f", "PN", "1"), "f=1;f|a=1;f|b=2", "2E 01 02", "2E 01 02", ""},
     {"three items set", kSid2E + Refer("f", "PN", "1"), "f=3", "2E 77 88 77 88 77 88", "2E 77 88 77 88 77 88", ""},
+    {"an END-OF-PDU-FIELD of at most 2 items, 2 set", kSid2E + Refer("f", "PM2", "1"), "f=2", "2E 77 88 77 88",
+     "2E 77 88 77 88", ""},
+    {"an END-OF-PDU-FIELD of at most 2 items sends 2 of 5 set", kSid2E + Refer("f", "PM2", "1"), "f=5",
+     "2E 77 88 77 88", "departs: 2E 77 88 77 88 77 88 77 88 77 88",
+     "Warning: the number of items \"5\" of \"f\" in message \"rq\" is more than 2; only 2 are sent\r\n"},
     {"fewer items set than the minimum", kSid2E + Refer("f", "P2", "1"), "f=1", "2E 77 88",
      "2E 77 88", ""},
     {"a number of items that is no number sends none, with a line", kSid2E + Refer("f", "P2", "1"), "f=two", "2E",
@@ -998,6 +1052,56 @@ TEST(OdxDataObjectEncode, RequestBytes)
         ASSERT_TRUE(diagtest::ApplySettings(*request, c.setValue)) << c.name << ": " << c.setValue;
         EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *request), c.bytes) << c.name;
         EXPECT_EQ(ReaderNotes(library.GetLog()), c.notes) << c.name;
+    }
+}
+
+// A field of counted items at the far end of its count: its count says the
+// items that follow, 65535 at most, whatever its bits could hold; the window
+// edits the field and its count against that most. odxtools sends as many
+// items as it is given, for 100000 items "2E 00 01 86 A0" and 100000 items;
+// ODX 2.2 sets no bound there, the library sends 65535 at most.
+TEST(OdxDataObjectEncode, ACountSaysTheItemsThatFollowUpToTheMost)
+{
+    const std::string dictionary = Dictionary(false);
+    const struct {
+        const char* name;
+        const char* field;
+        const char* items;
+        std::string count; // the count's bytes
+        size_t sent;       // the items that follow it
+        std::string lines;
+    } cases[] = {
+        {"a 32-bit count of 65535 items", "D32", "65535", "00 00 FF FF", 65535, ""},
+        {"a 32-bit count of 100000 items sends 65535 and says so", "D32", "100000", "00 00 FF FF", 65535,
+         "Warning: the number of items \"100000\" of \"f\" in message \"rq\" is more than 65535; only 65535 are "
+         "sent\r\n"},
+        {"a 16-bit count of 65535 items", "D16S", "65535", "FF FF", 65535, ""},
+        {"a 16-bit count of 65536 keeps its low bits: no item", "D16S", "65536", "00 00", 0,
+         LowBitsLine("65536", "f.NumberOfItems", "16", "0 to 65535")},
+    };
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        CUDSFunction* request = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuildRequest(library, kSid2E + Refer("f", c.field, "1"), dictionary, c.name, request));
+        CParam* field = diagtest::FindParamPath(*request, "f");
+        CParam* count = diagtest::FindParamPath(*request, "f|NumberOfItems");
+        ASSERT_NE(count, nullptr) << c.name;
+        EXPECT_EQ(field->GetMaxItemCount(), 65535u) << c.name;
+        EXPECT_EQ(count->GetMaxItemCount(), 65535u) << c.name;
+        field->SetValueStr(c.items);
+        EXPECT_STREQ(count->GetValueStr(), c.items) << c.name;
+        const std::string bytes = diagtest::EncodedThroughLibrary(library, *request);
+        EXPECT_EQ(bytes, "2E " + c.count + (c.sent == 0 ? "" : " " + Items("DD", c.sent))) << c.name;
+        EXPECT_EQ(ReaderNotes(library.GetLog()), c.lines) << c.name;
+    }
+
+    // An END-OF-PDU-FIELD edits against its MAX-NUMBER-OF-ITEMS, one
+    // without a maximum against the most.
+    for (const auto& [target, most] : {std::pair{"PM2", 2u}, std::pair{"P2", 65535u}}) {
+        CDiagnoseLib library;
+        CUDSFunction* request = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuildRequest(library, kSid2E + Refer("f", target, "1"), dictionary, target, request));
+        EXPECT_EQ(diagtest::FindParamPath(*request, "f")->GetMaxItemCount(), most) << target;
     }
 }
 

@@ -84,6 +84,7 @@ void CParam::ReadOdxEndOfPduField(const NanoXML* element, OdxReadContext& contex
             arraySizeMin = ReadUnsignedSize(context, *child, diag_limits::MaxArraySize, true, name);
         } else if (tag == "MAX-NUMBER-OF-ITEMS") {
             arraySizeMax = ReadUnsignedSize(context, *child, diag_limits::MaxArraySize, true, name);
+            hasItemMaximum = true;
         } else if (IsBasicStructureReference(tag)) {
             if (const NanoXML* structure = BasicStructure(child, context)) {
                 ReadOdxParamsInto(structure, context);
@@ -156,6 +157,11 @@ void CParam::ReadOdxDynamicLengthField(const NanoXML* element, OdxReadContext& c
     OdxNestedRead nested(context);
     if (determine != nullptr) {
         count->ReadOdxParam(determine, context);
+        // The count's physical value is the number of items; it is sent coded.
+        const NanoXML* dopReference = FindOdxChild(determine, "DATA-OBJECT-PROP-REF");
+        dopReference = dopReference != nullptr ? dopReference : FindOdxChild(determine, "DOP-REF");
+        odx_param::ReadCountScaling(*count, dopReference != nullptr ? dopReference->GetLink() : nullptr,
+                                    "the count of \"" + name.str() + "\"", "the number of items", context);
     }
     item->bytePosition = static_cast<int32_t>(offset);
     ReadFieldItem(*item, structure, context);

@@ -532,6 +532,30 @@ std::unique_ptr<CParam> NewNested(CParam& param, OdxReadContext& context, const 
     return std::make_unique<CParam>(param.GetOwner(), &param, name);
 }
 
+void ReadCountScaling(CParam& param, const NanoXML* dop, const std::string& subject, const std::string& number,
+                      OdxReadContext& context)
+{
+    if (dop == nullptr) {
+        return;
+    }
+    double factor = 1;
+    double divisor = 1;
+    double offset = 0;
+    std::string category;
+    if (!ReadOdxLinearMethod(dop, factor, divisor, offset, category)) {
+        context.Note("ODX Warning: " + subject + " has a COMPU-METHOD of category \"" + category +
+                     "\", which is not coded here; it is sent as " + number + " itself\r\n");
+        return;
+    }
+    if (factor != 1 || divisor != 1 || offset != 0) {
+        ParamCoding& coding = param.Coding();
+        coding.factor = factor;
+        coding.divisor = divisor;
+        coding.offset = offset;
+        coding.linearConversion = 1;
+    }
+}
+
 } // namespace odx_param
 
 // What the parameter reader takes from one DATA-OBJECT-PROP, worked out the
@@ -642,25 +666,7 @@ void ReadLengthKey(CParam& param, const NanoXML* element, const NanoXML* dop, Od
 {
     param.type = kLengthKeyType;
     param.dtrefId = AttributeView(element, "ID");
-    if (dop == nullptr) {
-        return;
-    }
-    double factor = 1;
-    double divisor = 1;
-    double offset = 0;
-    std::string category;
-    if (!ReadOdxLinearMethod(dop, factor, divisor, offset, category)) {
-        context.Note("ODX Warning: LENGTH-KEY \"" + param.name + "\" has a COMPU-METHOD of category \"" + category +
-                     "\", which is not coded here; it is sent as the bit length itself\r\n");
-        return;
-    }
-    if (factor != 1 || divisor != 1 || offset != 0) {
-        ParamCoding& coding = param.Coding();
-        coding.factor = factor;
-        coding.divisor = divisor;
-        coding.offset = offset;
-        coding.linearConversion = 1;
-    }
+    odx_param::ReadCountScaling(param, dop, "LENGTH-KEY \"" + param.name.str() + "\"", "the bit length", context);
 }
 
 // A base data type whose values are runs of bytes: text or a byte field.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class CParam;
@@ -26,5 +27,13 @@ uint32_t ReadUnsignedSize(OdxReadContext& context, const NanoXML& element, uint3
 
 // A new parameter below param with its owner; null once the budget is spent.
 std::unique_ptr<CParam> NewNested(CParam& param, OdxReadContext& context, const char* name);
+
+// The linear scaling of dop, a "DATA-OBJECT-PROP", as the coding of param, a
+// LENGTH-KEY or the count of a field's items, whose number (a length, a
+// number of items) is its physical value. A method that is not coded here
+// gets a note that subject ("LENGTH-KEY \"len\"") sends number ("the bit
+// length") itself. Nothing for a null dop.
+void ReadCountScaling(CParam& param, const NanoXML* dop, const std::string& subject, const std::string& number,
+                      OdxReadContext& context);
 
 } // namespace odx_param

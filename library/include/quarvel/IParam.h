@@ -81,8 +81,13 @@ public:
     virtual size_t SelectedCaseIndex() const = 0;
 
     // A field of items whose value text is the number of items it sends
-    // (END-OF-PDU and DYNAMIC-ENDMARKER fields, CANdela iterations): the most
-    // items it sends, 65535; a larger number sends that many, with a line.
-    // 0 for any other parameter, whose value is one of its bits.
+    // (END-OF-PDU, DYNAMIC-ENDMARKER and DYNAMIC-LENGTH fields, CANdela
+    // iterations), and the count that the message holds of such items (a
+    // DYNAMIC-LENGTH field's count, a CANdela list's count component), whose
+    // value text is the same number: the most items the field sends, 65535
+    // and at most the field's maximum where its file gives one; a larger
+    // number sends that many, with a line. A count sends the number of the
+    // items that follow, through its bits and its scaling. 0 for any other
+    // parameter, whose value is one of its bits.
     virtual uint32_t GetMaxItemCount() const = 0;
 };
