@@ -341,9 +341,10 @@ std::string CounterLine(const CParam& count, const CParam& field)
     if (kept == coded && count.CountOfCoded(kept) == sent.set) {
         return std::string();
     }
+    const uint64_t items = count.CountOfCoded(kept);
     return ValueOf(count, text) + " is no number of items its " + std::to_string(count.bitLength) +
            " bits count through its scaling; it sends " + std::to_string(kept) + ", which counts " +
-           std::to_string(count.CountOfCoded(kept)) + " items\r\n";
+           std::to_string(items) + (items == 1 ? " item" : " items") + "\r\n";
 }
 
 } // namespace

@@ -118,8 +118,13 @@ const CountCase kCountCases[] = {
      Component("CONSTCOMP", "low", "bl='4' v='1'") + Count("4") + List(), "list=16", "22 01", 0,
      "Warning: the value \"16\" of \"n\" in message \"rq\" does not fit its 4 bits (0 to 15); only its low 4 bits "
      "are sent\r\n"},
+    {"a 32-bit count", Count("32") + List(), "list=3", "22 00 00 00 03 07 07 07", 0, ""},
     {"a count whose data type adds 1 sends the coded number", Count("", "plus1") + List(), "list=3",
      "22 02 07 07 07", 0, ""},
+    {"a count that adds 1: 257 keeps the low bits of 256, one item", Count("", "plus1") + List(), "list=257",
+     "22 00 07", 0,
+     "Warning: the value \"257\" of \"n\" in message \"rq\" is no number of items its 8 bits count through its "
+     "scaling; it sends 0, which counts 1 item\r\n"},
     {"an 8-bit count of 255 items", Count() + List(), "list=255", "22 FF", 255, ""},
     {"an 8-bit count set to 300 keeps its low bits, and 44 items follow", Count() + List(), "list=300", "22 2C", 44,
      "Warning: the value \"300\" of \"n\" in message \"rq\" does not fit its 8 bits (0 to 255); only its low 8 bits "

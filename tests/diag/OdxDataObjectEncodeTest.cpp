@@ -731,7 +731,7 @@ const DataObjectCase kCases[] = {
     {"a count that adds 1: 257 items keep the low bits of 256, one item", kSid2E + Refer("f", "DL", "1") + kEnd,
      "f=257", "2E 00 DD EE", "refused: 256 does not fit 8 bits (non-strict: 2E 00 and 257 items)",
      "Warning: the value \"257\" of \"f.NumberOfItems\" in message \"rq\" is no number of items its 8 bits count "
-     "through its scaling; it sends 0, which counts 1 items\r\n"},
+     "through its scaling; it sends 0, which counts 1 item\r\n"},
     {"a count that adds 1 cannot say 0: the low bits of -1 count 256 items", kSid2E + Refer("f", "DL", "1"), "f=0",
      "2E FF " + Items("DD", 256), "refused: the coded count -1 is negative (non-strict: 2E 01 and no item)",
      "Warning: the value \"0\" of \"f.NumberOfItems\" in message \"rq\" is no number of items its 8 bits count "
