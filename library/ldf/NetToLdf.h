@@ -36,7 +36,8 @@ class NetDataBase;
 // master request and slave response frames for the messages of their
 // identifiers that carry no signals, and a schedule table. Each name
 // changed, each thing made up and each thing left out is a save note of the
-// file (NetConfigLdfFile::AddSaveNote), which every save of it logs.
+// file (NetConfigLdfFile::AddSaveNote), which every save of it logs, a
+// workspace save that stores it too.
 std::unique_ptr<NetConfigLdfFile> ConvertNetToLdf(NetDataBase& database);
 
 // The conversion of the format table.
