@@ -26,8 +26,11 @@ class NetDataBase;
 // Names stay one per frame and per signal: a second frame of a name (a PDU
 // in two frames) is written with "_2" behind it; a second signal of a name,
 // size and sender is the first one, carried by each frame at its own offset,
-// and one of another size or sender gets "_2" too. A message with neither
-// signals nor sender is no frame.
+// and one of another size or sender gets "_2" too. A message that no node
+// sends is no frame (LIN tools read no frame without its publisher), and the
+// signals that only such messages carry are no signals of the file; the
+// event-triggered frames, which have no publisher, and the master request
+// and slave response frames are frames without one.
 //
 // What LIN tools need of a file that the network does not give is made up:
 // the versions (the language version is the protocol's, the protocol
