@@ -624,19 +624,34 @@ bool KvoSession::ExportAll(const std::string& path)
     }
     bool result = false;
     std::vector<std::string> reason;
+    std::vector<std::string> told;
     if (root_ != nullptr) {
         // The library hands the reason of a failed save to the diagnostic
-        // library's log, after what that log already holds.
+        // library's log, after what that log already holds; what a save that
+        // succeeded tells of the networks (what their stored form made up or
+        // left out, the networks it could not hold) goes to the network log.
         const std::string before = diagnoseLib_ != nullptr ? diagnoseLib_->GetLog() : "";
+        const size_t networkLogged = netConfig_ != nullptr ? std::strlen(netConfig_->GetLog()) : 0;
         result = root_->SaveWorkspace(path.c_str());
         if (!result && diagnoseLib_ != nullptr) {
             reason = AddedLogLines(before, diagnoseLib_->GetLog());
+        }
+        if (result && netConfig_ != nullptr) {
+            const std::string_view log = netConfig_->GetLog();
+            told = AddedLogLines(log.substr(0, networkLogged), log);
         }
     }
     workspacePath_ = path;
     NanoLogger& logger = NanoLogger::Instance();
     if (result) {
         logger.LogInfo("Exported All to " + path);
+        for (const std::string& line : told) {
+            if (LevelOfLibraryLine(line) == LibraryLineLevel::Error) {
+                logger.LogError(line);
+            } else {
+                logger.LogWarning(line);
+            }
+        }
     } else {
         logger.LogError("Export failed");
         for (const std::string& line : reason) {

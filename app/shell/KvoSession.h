@@ -207,8 +207,10 @@ public:
     // ---- Export -----------------------------------------------------------------------
 
     // Saves everything as one workspace file and remembers the path (also on
-    // failure); logs "Exported All to " and the path, or "Export failed"
-    // followed by the library's reason, line by line. False for an empty path.
+    // failure); logs "Exported All to " and the path, followed by the lines
+    // the library tells of the networks it stored (what their stored form
+    // made up or left out) and could not store, or "Export failed" followed
+    // by the library's reason, line by line. False for an empty path.
     bool ExportAll(const std::string& path);
 
     // Writes one network as DBC (CAN) or LDF (LIN) over path (UTF-8 bytes)

@@ -284,6 +284,11 @@ bool Quarvel::WriteWorkspace(const char* path)
                 ".\n";
         return FailWithLog();
     }
+    for (const WorkspacePiece& piece : WorkspacePieces()) {
+        if (piece.written != nullptr) {
+            piece.written(*this, log_);
+        }
+    }
     return true;
 }
 

@@ -34,6 +34,13 @@ bool CheckNetConfigs(Quarvel& root, std::string& lines)
     return result;
 }
 
+void TellNetConfigSaveNotes(Quarvel& root, std::string& lines)
+{
+    for (const std::unique_ptr<NetConfig>& config : root.GetNetConfigs()) {
+        config->TellSaveNotes(&lines);
+    }
+}
+
 bool HasNetConfig(const Quarvel& root)
 {
     return !root.GetNetConfigs().empty();
@@ -59,6 +66,7 @@ WorkspacePiece NetConfigPiece()
     piece.write = &WriteNetConfigs;
     piece.stream = &StreamNetConfigs;
     piece.checkReadBack = &CheckNetConfigs;
+    piece.written = &TellNetConfigSaveNotes;
     piece.hasOwner = &HasNetConfig;
     piece.read = &ReadNetConfig;
     return piece;

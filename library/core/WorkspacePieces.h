@@ -28,6 +28,10 @@ struct WorkspacePiece {
     // object of the kind whose element would not read back whole, when the
     // workspace file must not be written. Null: every element reads back.
     bool (*checkReadBack)(Quarvel& root, std::string& lines) = nullptr;
+    // Once the workspace file is written whole: appends to lines what each
+    // object of the kind tells at every save of what it stored (values its
+    // elements hold that its sources did not give). Null: nothing.
+    void (*written)(Quarvel& root, std::string& lines) = nullptr;
     // True when the root holds an object of the kind to take a piece.
     bool (*hasOwner)(const Quarvel& root) = nullptr;
     // Hands a piece to the root's newest object of the kind (the piece may

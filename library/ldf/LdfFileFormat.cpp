@@ -5,6 +5,9 @@
 #include "ldf/NetToLdf.h"
 #include "xml/NanoXML.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 NetLoadResult FailedLoadResult(const INetFile& file)
@@ -20,6 +23,12 @@ std::unique_ptr<NanoXML> WriteXml(const INetFile& file)
 {
     const auto* ldf = AsFormatFile<NetConfigLdfFile>(file);
     return ldf != nullptr ? ldf->WriteXml() : nullptr;
+}
+
+std::vector<std::string> SaveNotes(const INetFile& file)
+{
+    const auto* ldf = AsFormatFile<NetConfigLdfFile>(file);
+    return ldf != nullptr ? ldf->GetSaveNotes() : std::vector<std::string>();
 }
 
 bool ReadXml(INetFile& file, const NanoXML& element)
@@ -49,6 +58,7 @@ NetFileFormat LdfFileFormat()
     format.toNet = &ConvertLdfFileToNet;
     format.fromNet = &ConvertNetToLdfFile;
     format.writeXml = &WriteXml;
+    format.saveNotes = &SaveNotes;
     format.readXml = &ReadXml;
     format.dump = &Dump;
     return format;

@@ -289,9 +289,10 @@ public:
     void SetFileRevision(std::string revision) { fileRevision_ = std::move(revision); }
     void SetChannelName(std::string name) { channelName_ = std::move(name); }
     // A line (without its line end) that every successful save appends to
-    // the log: what a conversion from another form made up or left out so
-    // that the file is valid LDF. Kept with the file, so that each save of it
-    // tells, however long ago the conversion ran.
+    // the log, and every workspace file that stores the file to its own log:
+    // what a conversion from another form made up or left out so that the
+    // file is valid LDF. Kept with the file, so that each save of it tells,
+    // however long ago the conversion ran.
     void AddSaveNote(std::string line) { saveNotes_.push_back(std::move(line)); }
     const std::vector<std::string>& GetSaveNotes() const { return saveNotes_; }
 

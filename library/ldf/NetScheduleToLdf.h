@@ -20,7 +20,7 @@ struct LdfFramesOfNet {
     // The name in the file of each message that stands for an event-triggered
     // frame.
     std::unordered_map<const NetMessage*, std::string> eventTriggeredNames;
-    // The messages that became no frame (neither signals nor publisher): the
+    // The messages that became no frame (no node publishes them): the
     // schedule entries that send them go with them.
     std::unordered_set<const NetMessage*> leftOut;
 };

@@ -244,7 +244,54 @@ struct Conversion {
     LdfFramesOfNet frames;
     NameScope frameNames;
     std::unordered_map<const NetEcu*, SlaveNads> nads;
+    // The messages that stand for event-triggered frames.
+    std::unordered_set<const NetMessage*> eventTriggered;
+    // The signals that go with the frames left out: carried by no frame
+    // that is written.
+    std::unordered_set<const NetSignal*> signalsLeftOut;
 };
+
+// A message of the identifier of the master request or the slave response
+// that carries no signal of its own (the transport protocol's): the
+// diagnostic frame of its identifier.
+bool IsDiagnosticMessage(const NetMessage& message)
+{
+    const auto id = static_cast<uint8_t>(message.GetId());
+    return message.GetSignals().empty() && (id == kMasterRequestId || id == kSlaveResponseId);
+}
+
+// The frames that are left out: those no node publishes, which LIN tools
+// cannot read (the event-triggered frames, which have no publisher of their
+// own, and the diagnostic frames aside), and with them the signals that no
+// frame written carries.
+void DecideFramesLeftOut(Conversion& conversion)
+{
+    for (const NetEventTriggeredFrame& frame : conversion.database.GetEventTriggeredFrames()) {
+        conversion.eventTriggered.insert(frame.frame);
+    }
+    std::unordered_set<const NetMessage*> published;
+    for (const auto& ecu : conversion.database.GetEcus()) {
+        published.insert(ecu->GetTxMessages().begin(), ecu->GetTxMessages().end());
+    }
+    std::unordered_set<const NetSignal*> carried;
+    std::vector<const NetMessage*> leftOut;
+    for (const auto& message : conversion.database.GetMessages()) {
+        if (published.count(message.get()) != 0 || conversion.eventTriggered.count(message.get()) != 0 ||
+            IsDiagnosticMessage(*message)) {
+            carried.insert(message->GetSignals().begin(), message->GetSignals().end());
+        } else {
+            conversion.frames.leftOut.insert(message.get());
+            leftOut.push_back(message.get());
+        }
+    }
+    for (const NetMessage* message : leftOut) {
+        for (const NetSignal* signal : message->GetSignals()) {
+            if (carried.count(signal) == 0) {
+                conversion.signalsLeftOut.insert(signal);
+            }
+        }
+    }
+}
 
 // The ECU that sends the message that carries the signal; null when none.
 const INetEcu* SenderOf(const NetSignal& signal)
@@ -271,6 +318,9 @@ void ConvertSignals(Conversion& conversion)
     NameScope names;
     std::unordered_map<std::string, const NetSignal*> firstOfName;
     for (const auto& source : conversion.database.GetSignals()) {
+        if (conversion.signalsLeftOut.count(source.get()) != 0) {
+            continue;
+        }
         const std::string wanted = source->GetName();
         const auto first = firstOfName.find(wanted);
         if (first != firstOfName.end() && first->second->GetBitSize() == source->GetBitSize() &&
@@ -339,36 +389,53 @@ std::string FrameName(Conversion& conversion, const NetMessage& message)
     return name;
 }
 
+// The line of a frame left out: it names the frame and, of its signals,
+// those the file holds none of.
+std::string LeftOutLine(const Conversion& conversion, const NetMessage& message)
+{
+    const std::string frame = "WARNING. Frame " + std::string(message.GetName());
+    if (message.GetSignals().empty()) {
+        return frame + " has neither signals nor publisher: it is left out, with its schedule entries.";
+    }
+    std::vector<std::string> lost;
+    for (const NetSignal* signal : message.GetSignals()) {
+        const std::string name = signal->GetName();
+        if (conversion.file.LookupStandardSignal(name) == nullptr &&
+            std::find(lost.begin(), lost.end(), name) == lost.end()) {
+            lost.push_back(name);
+        }
+    }
+    if (lost.empty()) {
+        return frame + " has no publisher: it is left out, with its schedule entries.";
+    }
+    std::string names;
+    for (const std::string& name : lost) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return frame + " has no publisher: it is left out, with its schedule entries and its " +
+           (lost.size() == 1 ? "signal " : "signals ") + names + ", which no frame of the file carries.";
+}
+
 void ConvertMessages(Conversion& conversion)
 {
     NetConfigLdfFile& file = conversion.file;
-    std::unordered_set<const NetMessage*> eventTriggered;
-    for (const NetEventTriggeredFrame& frame : conversion.database.GetEventTriggeredFrames()) {
-        eventTriggered.insert(frame.frame);
-    }
     // The diagnostic frames keep their names.
     conversion.frameNames.Take("MasterReq");
     conversion.frameNames.Take("SlaveResp");
     for (const auto& message : conversion.database.GetMessages()) {
-        if (eventTriggered.count(message.get()) != 0) {
+        if (conversion.eventTriggered.count(message.get()) != 0) {
             conversion.frames.eventTriggeredNames[message.get()] = FrameName(conversion, *message);
             continue;
         }
-        // A frame of the diagnostic identifiers that carries no signal of its
-        // own (the transport protocol's) is the master request or the slave
-        // response.
+        if (IsDiagnosticMessage(*message)) {
+            conversion.frames.frames[message.get()] = AddDiagnosticFrame(file, static_cast<uint8_t>(message->GetId()));
+            continue;
+        }
+        if (conversion.frames.leftOut.count(message.get()) != 0) {
+            file.AddSaveNote(LeftOutLine(conversion, *message));
+            continue;
+        }
         const auto id = static_cast<uint8_t>(message->GetId());
-        if (message->GetSignals().empty() && (id == kMasterRequestId || id == kSlaveResponseId)) {
-            conversion.frames.frames[message.get()] = AddDiagnosticFrame(file, id);
-            continue;
-        }
-        // Such a frame is nothing LIN tools can read or send.
-        if (message->GetSignals().empty() && message->GetSender() == nullptr) {
-            file.AddSaveNote("WARNING. Frame " + std::string(message->GetName()) +
-                             " has neither signals nor publisher: it is left out, with its schedule entries.");
-            conversion.frames.leftOut.insert(message.get());
-            continue;
-        }
         auto created = std::make_unique<LdfUnconditionalFrame>();
         created->SetName(FrameName(conversion, *message));
         created->SetId(id);
@@ -599,8 +666,9 @@ void ConvertEcu(Conversion& conversion, const NetEcu& ecu)
 std::unique_ptr<NetConfigLdfFile> ConvertNetToLdf(NetDataBase& database)
 {
     auto file = std::make_unique<NetConfigLdfFile>();
-    Conversion conversion{*file, database, {}, {}, {}, {}};
+    Conversion conversion{*file, database, {}, {}, {}, {}, {}, {}};
     ConvertHeader(*file, database);
+    DecideFramesLeftOut(conversion);
     ConvertSignals(conversion);
     ConvertMessages(conversion);
     DecideNads(conversion);

@@ -26,8 +26,11 @@ class NetDataBase;
 // Names stay one per frame and per signal: a second frame of a name (a PDU
 // in two frames) is written with "_2" behind it; a second signal of a name,
 // size and sender is the first one, carried by each frame at its own offset,
-// and one of another size or sender gets "_2" too. A message with neither
-// signals nor sender is no frame.
+// and one of another size or sender gets "_2" too. A message that no node
+// sends is no frame (LIN tools read no frame without its publisher), and the
+// signals that only such messages carry are no signals of the file; the
+// event-triggered frames, which have no publisher, and the master request
+// and slave response frames are frames without one.
 //
 // What LIN tools need of a file that the network does not give is made up:
 // the versions (the language version is the protocol's, the protocol
@@ -36,7 +39,8 @@ class NetDataBase;
 // master request and slave response frames for the messages of their
 // identifiers that carry no signals, and a schedule table. Each name
 // changed, each thing made up and each thing left out is a save note of the
-// file (NetConfigLdfFile::AddSaveNote), which every save of it logs.
+// file (NetConfigLdfFile::AddSaveNote), which every save of it logs, a
+// workspace save that stores it too.
 std::unique_ptr<NetConfigLdfFile> ConvertNetToLdf(NetDataBase& database);
 
 // The conversion of the format table.

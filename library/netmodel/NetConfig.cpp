@@ -91,6 +91,7 @@ void NetConfig::Clear()
 {
     databases_.clear();
     log_.clear();
+    saveNotes_.clear();
     saveAllowed_ = 1;
     loadBudget_->GiveBack(HeldLoadBytes());
     files_.clear();

@@ -94,6 +94,11 @@ public:
     // The same element as the next child of the writer's open element, each
     // network's element written as it is made.
     void WriteXml(NanoXmlStreamWriter& writer, std::string* lines = nullptr);
+    // Once the workspace file that holds the element WriteXml wrote last is
+    // written whole: appends to the log (and to lines, when given) the lines
+    // each save of its stored files tells (NetFileFormat::saveNotes), as a
+    // save of such a file on its own tells them.
+    void TellSaveNotes(std::string* lines = nullptr);
     // True when the element WriteXml writes would be read back whole by
     // ReadXml; else false with an error line in the log (and in lines, when
     // given) for each network that would not.
@@ -164,6 +169,9 @@ private:
     std::vector<std::unique_ptr<NetDataBase>> databases_;
     uint8_t saveAllowed_ = 1;
     std::string log_;
+    // The save notes of the files the last WriteXml stored, one line each,
+    // until TellSaveNotes tells them.
+    std::string saveNotes_;
     std::string dumpText_;
     std::string scratch_;
     NanoXML element_;

@@ -49,6 +49,7 @@ void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&,
 {
     // A file that stands behind several networks is stored once.
     std::unordered_set<const INetFile*> written;
+    saveNotes_.clear();
     for (const std::unique_ptr<NetDataBase>& database : databases_) {
         const NetFileFormat* format = database->GetProtocolFormat();
         if (format == nullptr || format->elementName == nullptr) {
@@ -70,7 +71,20 @@ void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&,
             continue;
         }
         written.insert(file);
+        if (file != nullptr && format->saveNotes != nullptr) {
+            for (const std::string& note : format->saveNotes(*file)) {
+                saveNotes_ += note + "\n";
+            }
+        }
     }
+}
+
+void NetConfig::TellSaveNotes(std::string* lines)
+{
+    if (!saveNotes_.empty()) {
+        Warn(saveNotes_, lines);
+    }
+    saveNotes_.clear();
 }
 
 bool NetConfig::CheckWorkspaceReadBack(std::string* lines)

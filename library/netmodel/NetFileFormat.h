@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class NanoXML;
 class NanoXmlStreamWriter;
@@ -67,6 +68,10 @@ struct NetFileFormat {
     // read back whole by readXml (in the words its log would use); empty when
     // it would. Null: it always would.
     std::string (*readBackProblem)(const INetFile& file) = nullptr;
+    // The lines every save of a file object of the format tells, whatever it
+    // is saved into: what its conversion from a network made up or left out
+    // (without line ends). Null: the format's files tell none.
+    std::vector<std::string> (*saveNotes)(const INetFile& file) = nullptr;
     // Fills an empty file object of the format from its workspace element.
     // False, with a line in the file's log for each piece that could not be
     // read, when anything was left out; what was read stays in the file.

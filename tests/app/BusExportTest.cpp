@@ -376,8 +376,9 @@ void BusExportTest::exportTellsOfNamesMadeValid()
 }
 
 // An ARXML LIN cluster whose slave gives no NAD and no product id, and
-// which has no schedule table: each LDF export tells what its file makes
-// up, also after a workspace save converted the network before it.
+// which has no schedule table: each workspace save, which stores the
+// network's LDF form, and each LDF export tell what that form makes up,
+// an export also after a workspace save converted the network before it.
 void BusExportTest::ldfExportTellsWhatItMakesUp()
 {
     const QByteArray arxml =
@@ -423,14 +424,24 @@ void BusExportTest::ldfExportTellsWhatItMakesUp()
     auto window = WindowOfOneNetwork(QStringLiteral("lin.arxml"), arxml);
     QVERIFY(window != nullptr);
     INetConfig* config = window->GetNetConfig();
-    // The workspace holds the network's LDF form: the save converts it.
-    QVERIFY(window->ExportAll(Bytes(Path(QStringLiteral("lin.xzel")))));
     const QStringList madeUp = {
         QStringLiteral("WARNING. The network gives slave Slave no NAD: configured_NAD 0x01 is written."),
         QStringLiteral("WARNING. The network gives slave Slave no product id: product_id 0x0000, 0x0000 is written."),
         QStringLiteral("WARNING. The network gives no schedule table: Normal_Schedule, which sends each frame once, "
                        "is written."),
     };
+    // The workspace holds the network's LDF form: the first save converts it.
+    for (const QString& name : {QStringLiteral("lin.xzel"), QStringLiteral("again.xzel")}) {
+        const QString workspace = Path(name);
+        TestLogCapture log;
+        QVERIFY(window->ExportAll(Bytes(workspace)));
+        QCOMPARE(log.lines, QStringList{QStringLiteral("Exported All to ") + workspace} + madeUp);
+        QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Info, NanoLogger::Warning,
+                                                           NanoLogger::Warning, NanoLogger::Warning}));
+        QFile stored(workspace);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QVERIFY(stored.readAll().contains("<Configured_NAD>1</Configured_NAD>"));
+    }
     for (const QString& name : {QStringLiteral("first.ldf"), QStringLiteral("second.ldf")}) {
         const QString output = Path(name);
         window->saveFileNames.enqueue(output);

@@ -1,8 +1,9 @@
 // The program as a command-line converter: a run that saves a workspace,
 // every error of the argument reading with its log text and exit status, a
 // program without its library, the library's reason for a failed save or a
-// refused archive, and a run that builds no window, starts no Qt application
-// and loads no Qt library.
+// refused archive, the lines of what the saved workspace holds that its
+// networks did not give, and a run that builds no window, starts no Qt
+// application and loads no Qt library.
 // What concerns the process as a whole runs the built program; the argument
 // cases run the converter mode in this process, which is the same code
 // without a process start each.
@@ -50,6 +51,7 @@ private slots:
     void refusedArchiveBombCarriesTheParsersLine();
     void warningsOfTheLoadsArePrintedOnce();
     void cutValuesOfEachWorkspaceArePrinted();
+    void madeUpValuesOfALinNetworkArePrinted();
     void folderWithoutWritePermission();
     void startsNoGuiApplication();
     void loadsNoQtLibrary();
@@ -348,6 +350,40 @@ void ConverterTest::cutValuesOfEachWorkspaceArePrinted()
     QCOMPARE(LogTexts(run.log).filter(QStringLiteral("takes 9 bytes")), marked);
     for (const QString& line : marked) {
         QCOMPARE(run.console.count(line), 1);
+    }
+}
+
+void ConverterTest::madeUpValuesOfALinNetworkArePrinted()
+{
+    // The workspace holds the LDF form of the ARXML network, which makes up
+    // a NAD for S1 (none given) and S2 (only its initial NAD given): the save
+    // prints the lines the LDF export prints, and the workspace stores the
+    // NADs as it stores any. S3 keeps its own NAD, without a line.
+    const QString arxml = QStringLiteral(QUARVEL_TEST_DATA_DIR "/app/lin-nads.arxml");
+    const QString out = Path("lin.xzel");
+    const ConverterResult run = RunConverter(Program, {"-i", arxml, "-o", out}, folder_->path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const QStringList madeUp{
+        QStringLiteral("WARNING. The network gives slave S1 no NAD: configured_NAD 0x03 is written."),
+        QStringLiteral("WARNING. The network gives slave S2 no NAD: configured_NAD 0x04 is written.")};
+    const QStringList texts = LogTexts(run.log);
+    const int exported = texts.indexOf("Exported All to " + out);
+    QVERIFY2(exported >= 0, qPrintable(run.log));
+    QCOMPARE(texts.mid(exported, 4), QStringList{"Exported All to " + out} + madeUp +
+                                         QStringList{QStringLiteral("The file was saved correctly")});
+    QCOMPARE(texts.filter(QStringLiteral("WARNING")), madeUp);
+    for (const QString& line : madeUp) {
+        QVERIFY(HasLogEntry(run.log, "WRN", line));
+        QCOMPARE(run.console.count(line), 1);
+    }
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QCOMPARE(content.count("<Configured_NAD>"), 3);
+    for (const char* stored : {"<Configured_NAD>3</Configured_NAD>", "<Configured_NAD>4</Configured_NAD>",
+             "<Configured_NAD>2</Configured_NAD>", "<Initial_NAD>1</Initial_NAD>"}) {
+        QVERIFY2(content.contains(stored), stored);
     }
 }
 

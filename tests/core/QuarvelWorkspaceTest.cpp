@@ -521,7 +521,7 @@ TEST(QuarvelWorkspace, NetworksAWorkspaceCannotHoldAreReported)
 // A workspace of an ARXML system of a CAN, a LIN, an Ethernet and a FlexRay
 // cluster keeps the CAN and the LIN network, each with its name (before:
 // the LIN network came back nameless); the save names each network it
-// cannot hold.
+// cannot hold, then what the LIN network's stored LDF form left out.
 TEST(QuarvelWorkspace, ArxmlSystemOfFourBuses)
 {
     using namespace arxmltest;
@@ -549,7 +549,8 @@ TEST(QuarvelWorkspace, ArxmlSystemOfFourBuses)
               "Warning: Network \"Eth\" is an Ethernet network; workspace files cannot hold it and it was not "
               "saved.\n"
               "Warning: Network \"Fr\" is neither a CAN nor a LIN network; workspace files cannot hold it and it "
-              "was not saved.\n");
+              "was not saved.\n"
+              "WARNING. Frame L has neither signals nor publisher: it is left out, with its schedule entries.\n");
 
     Quarvel second;
     NetConfig& restored = NewConfig(second);
@@ -562,6 +563,54 @@ TEST(QuarvelWorkspace, ArxmlSystemOfFourBuses)
     // LIN networks are read first. The LIN PDU, sent in no frame, with no
     // signal and no sender, is no frame of the LDF form the workspace holds.
     EXPECT_EQ(networks, (std::vector<std::string>{"Lin 0", "Body 1"}));
+}
+
+// The workspace holds a LIN network's LDF form: every save that stores it
+// tells what that form made up or left out, in the lines each LDF export of
+// the network tells (here the NADs of the slaves that give none, the entries
+// with delays that are none); a save that fails tells none. The workspace
+// stores a made-up NAD as it stores any, so the reopened network gives it
+// as its own.
+TEST(QuarvelWorkspace, WhatTheStoredLdfFormMakesUpIsToldAtEverySave)
+{
+    TempFolder folder;
+    Quarvel first;
+    IDiagnoseLib* library = first.CreateDiagnoseLib();
+    NetConfig& config = NewConfig(first);
+    ASSERT_EQ(config.LoadArxml(folder.Write("lin.arxml", linfixture::Nads()).c_str()), NetLoadResult::Ok)
+        << config.GetLog();
+    std::string told;
+    for (const char* name : {"lin.xzel", "again.xzel"}) {
+        SCOPED_TRACE(name);
+        const size_t networkLogged = std::string(config.GetLog()).size();
+        ASSERT_TRUE(first.SaveWorkspace(folder.File(name).c_str())) << first.GetLog();
+        EXPECT_EQ(std::string(config.GetLog()).substr(networkLogged), first.GetLog());
+        if (told.empty()) {
+            told = first.GetLog();
+        }
+        EXPECT_EQ(first.GetLog(), told);
+    }
+    EXPECT_TRUE(Contains(told, "\nWARNING. The network gives slave E4 no NAD: configured_NAD 0x04 is written.\n"))
+        << told;
+    const size_t logged = std::string(config.GetLog()).size();
+    ASSERT_TRUE(config.SaveDataBaseAsLdf(folder.File("lin.ldf").c_str(), 0)) << config.GetLog();
+    EXPECT_EQ(std::regex_replace(std::string(config.GetLog()).substr(logged), std::regex("\r\n"), "\n"), told);
+
+    const std::string missing = folder.File("missing/lin.xzel");
+    EXPECT_FALSE(first.SaveWorkspace(missing.c_str()));
+    EXPECT_EQ(first.GetLog(),
+              "ERROR: Workspace file \"" + missing + "\" could not be written: No such file or directory.\n");
+    EXPECT_FALSE(Contains(library->GetLog(), "NAD")) << library->GetLog();
+
+    const std::string stored = xmltest::ReadFile(folder.File("lin.xzel"));
+    EXPECT_TRUE(Contains(stored, "<Configured_NAD>4</Configured_NAD>")) << stored;
+    Quarvel second;
+    NetConfig& restored = NewConfig(second);
+    ASSERT_TRUE(second.LoadWorkspace(folder.File("lin.xzel").c_str())) << second.GetLog();
+    const size_t reopened = std::string(restored.GetLog()).size();
+    ASSERT_TRUE(restored.SaveDataBaseAsLdf(folder.File("reopened.ldf").c_str(), 0)) << restored.GetLog();
+    EXPECT_EQ(std::string(restored.GetLog()).substr(reopened), "");
+    EXPECT_TRUE(Contains(xmltest::ReadFile(folder.File("reopened.ldf")), "\r\n\t\tconfigured_NAD=0x04;\r\n"));
 }
 
 // The LIN master of an ARXML cluster shows its time base and jitter in

@@ -1,7 +1,7 @@
 // ARXML LIN clusters in the standard's other forms written as LDF: a frame
 // triggered twice, event-triggered frames, a frame without a PDU, each
 // configuration entry of a schedule table, slaves with and without NADs,
-// clusters of LIN 1.3, 2.0 and 2.1. The file written from each, read back,
+// frames no node publishes, clusters of LIN 1.3, 2.0 and 2.1. The file written from each, read back,
 // gives what ldfparser 0.26 read of it (its reading kept below as text), and
 // the save tells what the file made up or left out.
 #include "LdfGrammarCheck.h"
@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -284,6 +286,44 @@ std::vector<FormCase> FormCases()
             "frame P1 16 S1: A@0\n"
             "table Config: MasterReq 20; SlaveResp 20\n"
             "table Main: P1 10"},
+        // A frame no node publishes is left out, with its schedule entries
+        // and the signals only it carries: one whose triggering names no OUT
+        // port, one whose triggering names no port and whose signal a
+        // published frame carries too, and a PDU in no frame triggering.
+        {"frame without an OUT port", WithoutPublisher("2.1", {Unpublished::WithoutOutPort}),
+            "WARNING. Frame P2 has no publisher: it is left out, with its schedule entries and its signal B, which "
+            "no frame of the file carries.\r\n"
+            "WARNING. Schedule table Other has no entry left: it is left out.\r\n",
+            "master M 5 ms 0.1 ms\n"
+            "slave S1 NAD 1 initial 1 product 1,1,0\n"
+            "frame P1 16 S1: A@0\n"
+            "table Main: P1 10"},
+        {"frame without ports, of a signal a published frame carries",
+            WithoutPublisher("2.1", {Unpublished::WithoutPorts}),
+            "WARNING. Frame P3 has no publisher: it is left out, with its schedule entries.\r\n",
+            "master M 5 ms 0.1 ms\n"
+            "slave S1 NAD 1 initial 1 product 1,1,0\n"
+            "frame P1 16 S1: A@0\n"
+            "table Main: P1 10"},
+        {"PDU in no frame", WithoutPublisher("2.1", {Unpublished::InNoFrame}),
+            "WARNING. Frame P4 has no publisher: it is left out, with its schedule entries and its signal C, which "
+            "no frame of the file carries.\r\n",
+            "master M 5 ms 0.1 ms\n"
+            "slave S1 NAD 1 initial 1 product 1,1,0\n"
+            "frame P1 16 S1: A@0\n"
+            "table Main: P1 10"},
+        {"each frame without publisher, LIN 1.3",
+            WithoutPublisher("1.3", {Unpublished::WithoutOutPort, Unpublished::WithoutPorts, Unpublished::InNoFrame}),
+            "WARNING. Frame P2 has no publisher: it is left out, with its schedule entries and its signal B, which "
+            "no frame of the file carries.\r\n"
+            "WARNING. Frame P3 has no publisher: it is left out, with its schedule entries.\r\n"
+            "WARNING. Frame P4 has no publisher: it is left out, with its schedule entries and its signal C, which "
+            "no frame of the file carries.\r\n"
+            "WARNING. Schedule table Other has no entry left: it is left out.\r\n",
+            "master M 5 ms 0.1 ms\n"
+            "slave S1 NAD 1 initial 1\n"
+            "frame P1 16 S1: A@0\n"
+            "table Main: P1 10"},
         {"NADs, LIN 2.1", Nads("2.1"),
             "WARNING. The network gives slave E3 no NAD: configured_NAD 0x03 is written.\r\n"
             "WARNING. The network gives slave E4 no NAD: configured_NAD 0x04 is written.\r\n"
@@ -368,6 +408,11 @@ TEST(LdfFromArxmlForms, WrittenFileReadsAsLinToolsReadIt)
         ASSERT_TRUE(ldf.Load(written.c_str())) << ldf.GetLog();
         EXPECT_EQ(ldf.GetErrorCode(), 0) << ldf.GetLog();
         EXPECT_EQ(Reading(ldf), form.read);
+        // Every frame has its publisher, every signal its frame.
+        std::ifstream in(written, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text.find(kLdfNoPublisher), std::string::npos) << text;
+        EXPECT_EQ(ldf.GetUnmappedStandardSignalsCount(), 0u);
     }
 }
 

@@ -1,7 +1,8 @@
 // Small release-4 ARXML systems of one LIN cluster "Lin" in the forms the
 // standard gives: frames triggered twice, event-triggered frames, frames
 // without a PDU, the configuration entries of schedule tables, slaves with
-// and without NADs, and clusters of LIN 1.3, 2.0 and 2.1. Paths: PDUs in
+// and without NADs, frames no node publishes, and clusters of LIN 1.3, 2.0
+// and 2.1. Paths: PDUs in
 // /PDU, signals in /Signals, frames in /Frames, ECUs in /ECUs (controller
 // Ctrl, connector Conn with its frame ports), the channel /Cluster/Lin/Channel
 // with its frame triggerings and schedule tables.
@@ -324,6 +325,56 @@ inline std::string Nads(const std::string& version = "2.1")
     }
     system.ecus.insert(system.ecus.begin(), Master("M", version, masterPorts));
     system.tables = ScheduleTable("Main", entries);
+    return Text(system);
+}
+
+// Forms of a LIN frame that no node publishes, beside F1 (id 0x10, the PDU
+// P1 with the signal A), which the slave S1 (NAD 1) sends to the master M.
+enum class Unpublished {
+    WithoutOutPort,     // F2 (id 0x11, P2 with B): its triggering names only M's IN port
+    WithoutPorts,       // F3 (id 0x12, P3 with A again): its triggering names no port
+    InNoFrame,          // P4 with C: in no frame triggering, only a PDU triggering
+};
+
+// Of the version: F1 and the unpublished forms given. The table Main sends
+// F1, then each triggered unpublished frame; the table Other sends F2 only.
+inline std::string WithoutPublisher(const std::string& version, const std::vector<Unpublished>& forms)
+{
+    LinSystem system;
+    system.version = version;
+    system.ecus = {Master("M", version, {{"In1", "IN"}, {"In2", "IN"}}),
+                   Slave("S1", "<CONFIGURED-NAD>1</CONFIGURED-NAD>" + ProductId("1", "1"), {{"Out", "OUT"}})};
+    system.signals = Signal("A", "8") + Signal("B", "8") + Signal("C", "8");
+    system.pdus = Pdu("P1", "1", "A");
+    system.triggeredPdus = {"P1"};
+    system.frames = Frame("F1", "1", "P1");
+    system.triggerings = Triggering("T1", "LIN-UNCONDITIONAL-FRAME", "F1", "16", {"S1/Conn/Out", "M/Conn/In1"});
+    std::string main = Send("0.01", "1", "T1");
+    std::string other;
+    for (const Unpublished form : forms) {
+        switch (form) {
+        case Unpublished::WithoutOutPort:
+            system.pdus += Pdu("P2", "1", "B");
+            system.triggeredPdus.push_back("P2");
+            system.frames += Frame("F2", "1", "P2");
+            system.triggerings += Triggering("T2", "LIN-UNCONDITIONAL-FRAME", "F2", "17", {"M/Conn/In2"});
+            main += Send("0.01", "2", "T2");
+            other += Send("0.01", "1", "T2");
+            break;
+        case Unpublished::WithoutPorts:
+            system.pdus += Pdu("P3", "1", "A");
+            system.triggeredPdus.push_back("P3");
+            system.frames += Frame("F3", "1", "P3");
+            system.triggerings += Triggering("T3", "LIN-UNCONDITIONAL-FRAME", "F3", "18", {});
+            main += Send("0.01", "3", "T3");
+            break;
+        case Unpublished::InNoFrame:
+            system.pdus += Pdu("P4", "1", "C");
+            system.triggeredPdus.push_back("P4");
+            break;
+        }
+    }
+    system.tables = ScheduleTable("Main", main) + (other.empty() ? std::string() : ScheduleTable("Other", other));
     return Text(system);
 }
 

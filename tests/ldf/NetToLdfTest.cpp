@@ -569,6 +569,72 @@ TEST(NetToLdf, EventTriggeredFrameGoesWithItsCollisionTable)
         << WriteLdfText(*second);
 }
 
+// LIN tools read no frame without its publisher: a frame no node sends is
+// left out with one line, with its schedule entries and the signals only
+// frames left out carry; a signal that a written frame carries too (a copy of
+// its name, or the same signal) stays, without a second name.
+TEST(NetToLdf, FramesNoNodeSendsAreLeftOutWithTheSignalsOnlyTheyCarry)
+{
+    Network network;
+    network.database.Properties().Append("Protocol version", "2.1");
+    const auto addMessage = [&network](const char* name, uint64_t id, std::vector<NetSignal*> signals) {
+        auto message = std::make_unique<NetMessage>();
+        message->SetName(name);
+        message->SetId(id);
+        message->SetSize(2);
+        NetMessage* added = network.database.AddMessage(std::move(message));
+        for (NetSignal* signal : signals) {
+            added->AddSignal(signal);
+            if (signal->GetNetMessage() == nullptr) {
+                signal->SetMessage(added);
+            }
+        }
+        network.master->AddRxMessage(added);
+        return added;
+    };
+    // G carries a copy of A, and D; H the signal B of F itself, and E; H2
+    // another E; K nothing. The master receives them all.
+    NetSignal* copy = network.AddSignal("A");
+    NetSignal* d = network.AddSignal("D");
+    const NetMessage* g = addMessage("G", 0x11, {copy, d});
+    NetSignal* e = network.AddSignal("E");
+    const NetMessage* h = addMessage("H", 0x12, {network.b, e});
+    NetSignal* again = network.AddSignal("E");
+    const NetMessage* h2 = addMessage("H2", 0x14, {again});
+    const NetMessage* k = addMessage("K", 0x13, {});
+    network.database.AddScheduleTable({"Main",
+        {{NetScheduleCommand::Frame, network.frame, "", {}, 10}, {NetScheduleCommand::Frame, g, "", {}, 10},
+         {NetScheduleCommand::AssignFrameId, h, "S", {}, 10}, {NetScheduleCommand::Frame, k, "", {}, 10}}});
+    network.database.AddScheduleTable({"OnlyG", {{NetScheduleCommand::Frame, g, "", {}, 10}}});
+    network.database.AddScheduleTable({"H2", {{NetScheduleCommand::Frame, h2, "", {}, 10}}});
+    auto file = network.Convert();
+    EXPECT_EQ(file->GetSaveNotes(),
+        (std::vector<std::string>{
+            "WARNING. Frame G has no publisher: it is left out, with its schedule entries and its signal D, which "
+            "no frame of the file carries.",
+            "WARNING. Frame H has no publisher: it is left out, with its schedule entries and its signal E, which "
+            "no frame of the file carries.",
+            "WARNING. Frame H2 has no publisher: it is left out, with its schedule entries and its signal E, which "
+            "no frame of the file carries.",
+            "WARNING. Frame K has neither signals nor publisher: it is left out, with its schedule entries.",
+            "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.",
+            "WARNING. Schedule table OnlyG has no entry left: it is left out.",
+            "WARNING. Schedule table H2 has no entry left: it is left out."}));
+    // C, the signal of no frame, is no signal of a frame left out: it stays.
+    const std::string text = WriteLdfText(*file);
+    for (const char* section :
+         {"\r\nSignals {\r\n\tA: 8, 0, S, M;\r\n\tB: 8, 0, S, M;\r\n\tC: 8, 0, NoPublisher;\r\n}\r\n",
+          "\r\nFrames {\r\n\tF: 60, S, 2 {\r\n\t\tA, 0;\r\n\t\tB, 0;\r\n\t}\r\n}\r\n",
+          "\r\nSchedule_tables {\r\n\tMain {\r\n\t\tF delay 10 ms;\r\n\t}\r\n}\r\n"}) {
+        EXPECT_NE(text.find(section), std::string::npos) << section << "\n" << text;
+    }
+    EXPECT_EQ(file->GetStandardSignalsCount(), 3u) << "A, B and C, the signal of no frame, which stays";
+    const LdfNode* master = file->LookupNode("M");
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetSubscribedFramesCount(), 1u);
+    EXPECT_EQ(master->GetSubscribedSignalsCount(), 2u);
+}
+
 // A signal of one name in two frames is one signal when size and sender are
 // the same (each frame carries it at its own offset), else a signal of its
 // own name.
