@@ -4,7 +4,8 @@
 // Beyond the element's first form the writer adds a few children and
 // attributes (the file revision, comments and byte-order flag, the sporadic
 // frames read back, group offsets, AssignNAD values, the has-PIDs flag, the
-// texts of scales and offsets); each is written only when it differs from
+// texts of scales and offsets, the save notes of a file converted from
+// another form); each is written only when it differs from
 // what a reader supplies when it is missing, so files of the first form read
 // as they always did.
 #pragma once

@@ -844,6 +844,7 @@ bool LdfWorkspace::ReadXml(NetConfigLdfFile& file, const NanoXML& element)
         result = ReadSignalRepresentation(*representation, entry, file) && result;
         file.AddSignalRepresentation(std::move(representation));
     });
+    ForEachChild(element, "Save_notes", [&](const NanoXML& note) { file.AddSaveNote(Text(note)); });
     file.ResolveConfigurableFrames();
     file.ResolveResponseErrorSignals();
     file.ResolveFaultStateSignals();

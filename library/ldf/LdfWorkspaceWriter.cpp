@@ -617,5 +617,14 @@ std::unique_ptr<NanoXML> LdfWorkspace::WriteXml(const NetConfigLdfFile& file)
     AddContainer(*element, "Signal-encoding-types", ListOf<LdfSignalEncodingType>(file.GetSignalEncodingTypesCount(), [&](size_t i) { return file.GetSignalEncodingType(i); }), WriteSignalEncodingType);
     AddContainer(*element, "Signal-representation", ListOf<LdfSignalRepresentation>(file.GetSignalRepresentationsCount(), [&](size_t i) { return file.GetSignalRepresentation(i); }),
                  WriteSignalRepresentation);
+    // What a conversion from another form made up or left out stays with the
+    // file, so that every save of it, also one from a reopened workspace,
+    // tells it.
+    if (!file.GetSaveNotes().empty()) {
+        NanoXML* notes = AddList(*element, "Save_notes");
+        for (const std::string& note : file.GetSaveNotes()) {
+            AddText(*notes, "Note", note);
+        }
+    }
     return element;
 }

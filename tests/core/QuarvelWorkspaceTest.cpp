@@ -569,8 +569,9 @@ TEST(QuarvelWorkspace, ArxmlSystemOfFourBuses)
 // tells what that form made up or left out, in the lines each LDF export of
 // the network tells (here the NADs of the slaves that give none, the entries
 // with delays that are none); a save that fails tells none. The workspace
-// stores a made-up NAD as it stores any, so the reopened network gives it
-// as its own.
+// stores a made-up NAD as it stores any, and with it the lines: the
+// reopened network's LDF export, and every save of the reopened workspace,
+// tell them again.
 TEST(QuarvelWorkspace, WhatTheStoredLdfFormMakesUpIsToldAtEverySave)
 {
     TempFolder folder;
@@ -609,8 +610,13 @@ TEST(QuarvelWorkspace, WhatTheStoredLdfFormMakesUpIsToldAtEverySave)
     ASSERT_TRUE(second.LoadWorkspace(folder.File("lin.xzel").c_str())) << second.GetLog();
     const size_t reopened = std::string(restored.GetLog()).size();
     ASSERT_TRUE(restored.SaveDataBaseAsLdf(folder.File("reopened.ldf").c_str(), 0)) << restored.GetLog();
-    EXPECT_EQ(std::string(restored.GetLog()).substr(reopened), "");
+    EXPECT_EQ(std::regex_replace(std::string(restored.GetLog()).substr(reopened), std::regex("\r\n"), "\n"), told);
     EXPECT_TRUE(Contains(xmltest::ReadFile(folder.File("reopened.ldf")), "\r\n\t\tconfigured_NAD=0x04;\r\n"));
+    ASSERT_TRUE(second.SaveWorkspace(folder.File("resaved.xzel").c_str())) << second.GetLog();
+    EXPECT_EQ(second.GetLog(), told);
+    // The network's part is stored as before (the first workspace also held a diagnostic part).
+    const auto networkPart = [](const std::string& text) { return text.substr(0, text.find("</NetConfig>")); };
+    EXPECT_EQ(networkPart(xmltest::ReadFile(folder.File("resaved.xzel"))), networkPart(stored));
 }
 
 // The LIN master of an ARXML cluster shows its time base and jitter in
