@@ -181,6 +181,13 @@ public:
     // network name. A network configuration keeps a failed load's object
     // for these alone.
     void ReleaseModel();
+    // True, with a line in the log naming the failed load, when the last
+    // load stopped early: the model then holds only the part of the file
+    // before the stop, or nothing once ReleaseModel ran, and writing it
+    // would cut the file. Every write of the content asks it first (Save,
+    // both SaveAs, the saves of the edit operations); a load that succeeds,
+    // or Clear, lifts it. target is the path named in the line.
+    bool RefusesWriting(const wchar_t* target);
 
     // ---- Load state, set by the reader ----
     void AppendLog(std::string_view text) { log_.append(text); }

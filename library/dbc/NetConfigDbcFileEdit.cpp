@@ -113,9 +113,11 @@ bool ParseIndicator(std::string_view text, MultiplexSetting& setting)
     return true;
 }
 
-bool IsEditable(const NetConfigDbcFile& file)
+// A file whose load stopped early is not edited; the refusal is logged as
+// the save would log it.
+bool IsEditable(NetConfigDbcFile& file)
 {
-    return static_cast<uint32_t>(file.GetStatus()) < static_cast<uint32_t>(DbcLoadStatus::UnsupportedKeyword);
+    return !file.RefusesWriting(file.GetPath());
 }
 
 // Saves; on failure runs undo and reports false.

@@ -23,14 +23,11 @@ bool NetConfigDbcFile::SaveAs(const wchar_t* path)
 
 bool NetConfigDbcFile::WriteFile(const wchar_t* path)
 {
-    const std::wstring target = path ? path : L"";
-    const std::string shownPath = ToNarrowString(target);
-    if (static_cast<uint32_t>(status_) >= static_cast<uint32_t>(DbcLoadStatus::UnsupportedKeyword)) {
-        // What was read is only the first part of the file.
-        log_ += "ERROR: DBC file not saved, its load stopped early with status " +
-                std::to_string(static_cast<uint32_t>(status_)) + ": " + shownPath + "\n";
+    if (RefusesWriting(path)) {
         return false;
     }
+    const std::wstring target = path ? path : L"";
+    const std::string shownPath = ToNarrowString(target);
     std::string narrowPath;
     if (platform::NarrowPath(target, narrowPath) && IsReadOnlyFile(narrowPath)) {
         log_ += "ERROR: DBC file not saved, the file is read-only: " + shownPath + "\n";
@@ -49,6 +46,17 @@ bool NetConfigDbcFile::WriteFile(const wchar_t* path)
     for (const std::string& note : saveNotes_) {
         log_ += "Warning: " + shownPath + ": " + note + "\n";
     }
+    return true;
+}
+
+bool NetConfigDbcFile::RefusesWriting(const wchar_t* target)
+{
+    if (lastLoadResult_ &&
+        static_cast<uint32_t>(status_) < static_cast<uint32_t>(DbcLoadStatus::UnsupportedKeyword)) {
+        return false;
+    }
+    log_ += "ERROR: DBC file not saved, its load stopped early with status " +
+            std::to_string(static_cast<uint32_t>(status_)) + ": " + ToNarrowString(target ? target : L"") + "\n";
     return true;
 }
 

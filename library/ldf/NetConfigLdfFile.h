@@ -167,7 +167,7 @@ public:
     // Each edit looks its standard signal or unconditional frame up by name,
     // stores the new value and saves the file to its own path; when the save
     // fails, the old value is put back and the result is false. A file whose
-    // last read failed is never edited: saving it would cut the user's file.
+    // last read failed is never edited (see RefusesWriting).
     bool RenameSignal(const char* oldName, const char* newName) override;
     bool SetSignalSize(const char* name, uint8_t size) override;
     bool SetSignalInitialValues(const char* name, const uint16_t* values, size_t count) override;
@@ -281,6 +281,13 @@ public:
     // of the last read: log, error code, loaded flag, path and network name.
     // A network configuration keeps a failed load's object for these alone.
     void ReleaseModel();
+    // True, with a line in the log naming the failed read, when the last
+    // read failed: the model then holds only what came before the stop, or
+    // nothing once ReleaseModel ran, and writing it would cut the file.
+    // Every write of the content asks it first (Save, both SaveAs, the
+    // saves of the edit operations); a read that succeeds, or Clear, lifts
+    // it. target is the path named in the line.
+    bool RefusesWriting(const wchar_t* target);
     void SetSpeed(double speed) { speed_ = speed; }
     void SetNetworkName(std::string name) { networkName_ = std::move(name); }
     void AddComment(std::string comment) { comments_.push_back(std::move(comment)); }

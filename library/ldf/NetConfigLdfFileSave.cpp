@@ -47,6 +47,13 @@ bool IsWritableName(std::string_view name)
     return true;
 }
 
+// A file whose last read failed is not edited; the refusal is logged as the
+// save would log it.
+bool IsEditable(NetConfigLdfFile& file)
+{
+    return !file.RefusesWriting(file.GetPath());
+}
+
 template <class Undo>
 bool SaveOrUndo(NetConfigLdfFile& file, Undo undo)
 {
@@ -71,6 +78,9 @@ bool NetConfigLdfFile::SaveAs(const wchar_t* path)
 
 bool NetConfigLdfFile::WriteFile(const wchar_t* path)
 {
+    if (RefusesWriting(path)) {
+        return false;
+    }
     const std::wstring target = path != nullptr ? path : L"";
     const std::string shownPath = ToNarrowString(target);
     std::string narrowPath;
@@ -99,6 +109,19 @@ bool NetConfigLdfFile::WriteFile(const wchar_t* path)
     return true;
 }
 
+bool NetConfigLdfFile::RefusesWriting(const wchar_t* target)
+{
+    if (IsLoaded()) {
+        return false;
+    }
+    log_ += "ERROR: LDF file not saved, its load stopped early";
+    if (errorCode_ != LdfReadError::Ok && errorCode_ != LdfReadError::NotSet) {
+        log_ += " with error code " + std::to_string(static_cast<uint32_t>(errorCode_));
+    }
+    log_ += ": \"" + ToNarrowString(target != nullptr ? target : L"") + "\".\r\n";
+    return true;
+}
+
 bool NetConfigLdfFile::SaveAs(const char* path)
 {
     return CallWithoutThrow(false, [&] { return SaveAs(ToWideString(path != nullptr ? path : "").c_str()); },
@@ -109,7 +132,7 @@ bool NetConfigLdfFile::SaveAs(const char* path)
 
 bool NetConfigLdfFile::RenameSignal(const char* oldName, const char* newName)
 {
-    if (oldName == nullptr || newName == nullptr || !IsLoaded() || !IsWritableName(newName)) {
+    if (oldName == nullptr || newName == nullptr || !IsEditable(*this) || !IsWritableName(newName)) {
         return false;
     }
     LdfStandardSignal* signal = LookupStandardSignal(oldName);
@@ -132,7 +155,7 @@ bool NetConfigLdfFile::RenameSignal(const char* oldName, const char* newName)
 
 bool NetConfigLdfFile::SetSignalSize(const char* name, uint8_t size)
 {
-    LdfStandardSignal* signal = name != nullptr && IsLoaded() ? LookupStandardSignal(name) : nullptr;
+    LdfStandardSignal* signal = name != nullptr && IsEditable(*this) ? LookupStandardSignal(name) : nullptr;
     if (signal == nullptr) {
         return false;
     }
@@ -146,7 +169,7 @@ bool NetConfigLdfFile::SetSignalInitialValues(const char* name, const uint16_t* 
     if (values == nullptr && count > 0) {
         return false;
     }
-    LdfStandardSignal* signal = name != nullptr && IsLoaded() ? LookupStandardSignal(name) : nullptr;
+    LdfStandardSignal* signal = name != nullptr && IsEditable(*this) ? LookupStandardSignal(name) : nullptr;
     if (signal == nullptr) {
         return false;
     }
@@ -163,7 +186,7 @@ bool NetConfigLdfFile::SetSignalInitialValues(const char* name, const uint16_t* 
 
 bool NetConfigLdfFile::SetSignalInitialValue(const char* name, uint16_t value, size_t index)
 {
-    LdfStandardSignal* signal = name != nullptr && IsLoaded() ? LookupStandardSignal(name) : nullptr;
+    LdfStandardSignal* signal = name != nullptr && IsEditable(*this) ? LookupStandardSignal(name) : nullptr;
     if (signal == nullptr || index >= signal->GetInitialValuesCount()) {
         return false;
     }
@@ -174,7 +197,7 @@ bool NetConfigLdfFile::SetSignalInitialValue(const char* name, uint16_t value, s
 
 bool NetConfigLdfFile::SetSignalOffset(const char* name, uint16_t offset)
 {
-    LdfStandardSignal* signal = name != nullptr && IsLoaded() ? LookupStandardSignal(name) : nullptr;
+    LdfStandardSignal* signal = name != nullptr && IsEditable(*this) ? LookupStandardSignal(name) : nullptr;
     if (signal == nullptr) {
         return false;
     }
@@ -197,7 +220,7 @@ bool NetConfigLdfFile::SetSignalOffset(const char* name, uint16_t offset)
 
 bool NetConfigLdfFile::RenameFrame(const char* oldName, const char* newName)
 {
-    if (oldName == nullptr || newName == nullptr || !IsLoaded() || !IsWritableName(newName)) {
+    if (oldName == nullptr || newName == nullptr || !IsEditable(*this) || !IsWritableName(newName)) {
         return false;
     }
     LdfUnconditionalFrame* frame = LookupUnconditionalFrame(std::string_view(oldName));
@@ -221,7 +244,7 @@ bool NetConfigLdfFile::RenameFrame(const char* oldName, const char* newName)
 bool NetConfigLdfFile::SetFrameSize(const char* name, uint8_t size)
 {
     LdfUnconditionalFrame* frame =
-        name != nullptr && IsLoaded() ? LookupUnconditionalFrame(std::string_view(name)) : nullptr;
+        name != nullptr && IsEditable(*this) ? LookupUnconditionalFrame(std::string_view(name)) : nullptr;
     if (frame == nullptr) {
         return false;
     }
@@ -233,7 +256,7 @@ bool NetConfigLdfFile::SetFrameSize(const char* name, uint8_t size)
 bool NetConfigLdfFile::SetFrameId(const char* name, uint8_t id)
 {
     LdfUnconditionalFrame* frame =
-        name != nullptr && IsLoaded() ? LookupUnconditionalFrame(std::string_view(name)) : nullptr;
+        name != nullptr && IsEditable(*this) ? LookupUnconditionalFrame(std::string_view(name)) : nullptr;
     if (frame == nullptr) {
         return false;
     }

@@ -1,7 +1,9 @@
 // A failed DBC or LDF load into a network configuration keeps its file
 // object, so that GetFile gives its log and status, but nothing the load
-// read: wherever in the file the reading stopped. Seen through the public
-// interfaces only, as the desktop program sees them.
+// read: wherever in the file the reading stopped. Neither that object nor a
+// file object of its own whose load failed writes anything: what it holds is
+// at most a part of the file. Seen through the public interfaces only, as the
+// desktop program sees them.
 #include "core/Quarvel.h"
 
 #include "ldf/LdfEverySection.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -197,6 +201,134 @@ TEST(RootFailedNetLoad, AnLdfFileKeepsItsLogAndStatusAndNothingItRead)
         EXPECT_EQ(config->GetLdfFile()->GetFramesCount(), 6u);
         config->Clear();
         EXPECT_EQ(config->GetFile(0), nullptr);
+    }
+}
+
+// ---- Writing after a failed load ----
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using Refusal = std::function<std::string(const std::string& path)>;
+using Edit = std::pair<const char*, std::function<bool()>>;
+
+// Every way the file object writes its content: Save, SaveAs by narrow and by
+// wide path, over the source and to a new file beside it, and the edits, which
+// save at once. Each is refused with the line that names the failed load, and
+// the folder keeps the source as it was and nothing else.
+void ExpectEveryWriteRefused(INetFile& file, const testsupport::TemporaryFolder& folder, const std::string& source,
+                             const Refusal& refusal, const std::vector<Edit>& edits)
+{
+    const std::string bytes = ReadBytes(source);
+    const std::vector<std::string> names = folder.Names();
+    const std::string other = folder.File("other");
+    const std::wstring wideSource(source.begin(), source.end());
+    const std::wstring wideOther(other.begin(), other.end());
+    struct Write {
+        std::string name;
+        std::function<bool()> write;
+        std::string target;
+    };
+    std::vector<Write> writes = {
+        {"Save", [&] { return file.Save(); }, source},
+        {"narrow SaveAs over the source", [&] { return file.SaveAs(source.c_str()); }, source},
+        {"wide SaveAs over the source", [&] { return file.SaveAs(wideSource.c_str()); }, source},
+        {"narrow SaveAs to a new file", [&] { return file.SaveAs(other.c_str()); }, other},
+        {"wide SaveAs to a new file", [&] { return file.SaveAs(wideOther.c_str()); }, other},
+    };
+    for (const Edit& edit : edits) {
+        writes.push_back({edit.first, edit.second, source});
+    }
+    for (const Write& write : writes) {
+        const std::string log = file.GetLog();
+        EXPECT_FALSE(write.write()) << write.name;
+        EXPECT_EQ(file.GetLog(), log + refusal(write.target)) << write.name;
+        EXPECT_EQ(ReadBytes(source), bytes) << write.name;
+        EXPECT_EQ(folder.Names(), names) << write.name;
+    }
+}
+
+// A file object whose load failed, loaded again from a valid file, or
+// cleared, writes again.
+void ExpectWritesAfterAGoodLoadAndAfterClear(INetFile& file, const testsupport::TemporaryFolder& folder,
+                                             const std::string& valid)
+{
+    ASSERT_TRUE(file.Load(valid.c_str())) << file.GetLog();
+    EXPECT_TRUE(file.Save()) << file.GetLog();
+    ASSERT_TRUE(file.Load(folder.File("broken").c_str()) == false);
+    file.Clear();
+    const std::string empty = folder.File("empty");
+    EXPECT_TRUE(file.SaveAs(empty.c_str())) << file.GetLog();
+    EXPECT_FALSE(ReadBytes(empty).empty());
+}
+
+TEST(RootFailedNetLoad, NoWriteOfADbcFileWhoseLoadFailedTouchesAFile)
+{
+    const Refusal refusal = [](const std::string& path) {
+        return "ERROR: DBC file not saved, its load stopped early with status 11: " + path + "\n";
+    };
+    for (const Place& place : kPlaces) {
+        SCOPED_TRACE(place.name);
+        testsupport::TemporaryFolder folder;
+        const std::string broken = folder.Write("broken", WithLineAt(kDbcLines, place.dbcAt, "BO_ x"));
+        Quarvel quarvel;
+        IQuarvel& root = quarvel;
+        INetConfigDbcFile* alone = root.CreateNetConfigDbcFile();
+        ASSERT_FALSE(alone->Load(broken.c_str()));
+        INetConfig* config = root.CreateNetConfig();
+        ASSERT_EQ(config->LoadDbc(broken.c_str()), NetLoadResult::Failed);
+        auto* kept = dynamic_cast<INetConfigDbcFile*>(config->GetFile(0));
+        ASSERT_NE(kept, nullptr);
+        for (INetConfigDbcFile* file : {alone, kept}) {
+            SCOPED_TRACE(file == alone ? "a file object of its own" : "the file object the configuration keeps");
+            const std::vector<Edit> edits = {
+                {"SetMessageSize", [file] { return file->SetMessageSize(100, 4); }},
+                {"SetSignalUnit", [file] { return file->SetSignalUnit(100, "Speed", "m/s"); }},
+                {"SetSignalName", [file] { return file->SetSignalName(100, "Speed", "Velocity"); }},
+            };
+            ExpectEveryWriteRefused(*file, folder, broken, refusal, edits);
+        }
+        const std::string valid = folder.Write("valid.dbc", WithLineAt(kDbcLines, kDbcLines.size(), ""));
+        for (INetFile* file : {static_cast<INetFile*>(alone), static_cast<INetFile*>(kept)}) {
+            ExpectWritesAfterAGoodLoadAndAfterClear(*file, folder, valid);
+        }
+    }
+}
+
+TEST(RootFailedNetLoad, NoWriteOfAnLdfFileWhoseLoadFailedTouchesAFile)
+{
+    const Refusal refusal = [](const std::string& path) {
+        // An undefined tag stops the read without an error code of a section.
+        return "ERROR: LDF file not saved, its load stopped early: \"" + path + "\".\r\n";
+    };
+    for (const Place& place : kPlaces) {
+        SCOPED_TRACE(place.name);
+        testsupport::TemporaryFolder folder;
+        const std::string broken = folder.Write("broken", WithLineAt(kLdfLines, place.ldfAt, "garbage;"));
+        Quarvel quarvel;
+        IQuarvel& root = quarvel;
+        INetConfigLdfFile* alone = root.CreateNetConfigLdfFile();
+        ASSERT_FALSE(alone->Load(broken.c_str()));
+        INetConfig* config = root.CreateNetConfig();
+        ASSERT_EQ(config->LoadLdf(broken.c_str()), NetLoadResult::Failed);
+        auto* kept = dynamic_cast<INetConfigLdfFile*>(config->GetFile(0));
+        ASSERT_NE(kept, nullptr);
+        for (INetConfigLdfFile* file : {alone, kept}) {
+            SCOPED_TRACE(file == alone ? "a file object of its own" : "the file object the configuration keeps");
+            const std::vector<Edit> edits = {
+                {"SetFrameSize", [file] { return file->SetFrameSize("F1", 4); }},
+                {"RenameSignal", [file] { return file->RenameSignal("A", "A2"); }},
+                {"SetSignalSize", [file] { return file->SetSignalSize("Missing", 1); }},
+            };
+            ExpectEveryWriteRefused(*file, folder, broken, refusal, edits);
+        }
+        const std::string valid = folder.Write("valid.ldf", WithLineAt(kLdfLines, kLdfLines.size(), ""));
+        for (INetFile* file : {static_cast<INetFile*>(alone), static_cast<INetFile*>(kept)}) {
+            ExpectWritesAfterAGoodLoadAndAfterClear(*file, folder, valid);
+        }
     }
 }
 

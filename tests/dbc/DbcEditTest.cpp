@@ -293,10 +293,14 @@ TEST_F(DbcEditTest, FileWhoseLoadStoppedEarlyIsNotEdited)
     const std::string cut = folder.Write("cut.dbc", std::string(kEditDbc) + "FOO_BAR 1\nBO_ 5 Late: 8 A\n");
     NetConfigDbcFile partial;
     EXPECT_FALSE(partial.Load(cut.c_str()));
-    ASSERT_GE(static_cast<uint32_t>(partial.GetStatus()), 3u);
+    ASSERT_EQ(partial.GetStatus(), DbcLoadStatus::UndefinedTag);
     const std::string bytes = ReadBytes(cut);
+    // Each edit names the failed load as its save would.
+    const std::string refusal = "ERROR: DBC file not saved, its load stopped early with status 4: " + cut + "\n";
     for (size_t i = 0; i < std::size(kEveryOperation); ++i) {
+        const std::string log = partial.GetLog();
         EXPECT_FALSE(kEveryOperation[i](partial)) << "operation " << i;
+        EXPECT_EQ(partial.GetLog(), log + refusal) << "operation " << i;
     }
     EXPECT_EQ(ReadBytes(cut), bytes);
     EXPECT_STREQ(partial.FindSignal(100, "S")->GetFactorText(), "0.5");

@@ -63,6 +63,23 @@ std::vector<std::string> Tokenise(const std::string& text)
     return tokens;
 }
 
+// The words of a type, one blank between words and none around '*', '&',
+// "::" and brackets.
+std::string JoinTypeTokens(const std::vector<std::string>& tokens)
+{
+    std::string text;
+    for (const std::string& token : tokens) {
+        bool glued = token == "*" || token == "&" || token == "&&" || token == "::" || token == "[" ||
+                     token == "]" || token == ">" || token == "<" || token == "," ||
+                     (!text.empty() && (text.back() == ':' || text.back() == '<' || text.back() == '['));
+        if (!text.empty() && !glued) {
+            text += ' ';
+        }
+        text += token;
+    }
+    return text;
+}
+
 // Words that are part of a type even as the last word of a parameter.
 bool IsTypeKeyword(const std::string& word)
 {
@@ -117,15 +134,31 @@ std::vector<std::string> ParameterTypes(const std::string& list)
     return types;
 }
 
-// The text with comments and preprocessor lines replaced by blanks, so that
-// a word in a comment is never read as code. Line breaks stay.
+// Position of the bracket that closes the one at `open`; npos when unbalanced.
+size_t MatchingBracket(const std::string& text, size_t open)
+{
+    char opening = text[open];
+    char closing = opening == '{' ? '}' : opening == '(' ? ')' : ']';
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == opening) {
+            ++depth;
+        } else if (text[i] == closing && --depth == 0) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+// The text with comments replaced by blanks, so that a word in a comment is
+// never read as code. Line breaks and the length stay, so that a position
+// in the result is the same position in the text.
 std::string StripComments(const std::string& text)
 {
     std::string out = text;
     size_t i = 0;
-    bool lineStart = true;
     while (i < out.size()) {
-        if (out.compare(i, 2, "//") == 0 || (lineStart && out[i] == '#')) {
+        if (out.compare(i, 2, "//") == 0) {
             while (i < out.size() && out[i] != '\n') {
                 out[i++] = ' ';
             }
@@ -146,31 +179,220 @@ std::string StripComments(const std::string& text)
             }
             ++i;
         } else {
-            if (out[i] == '\n') {
-                lineStart = true;
-            } else if (!std::isspace(static_cast<unsigned char>(out[i]))) {
-                lineStart = false;
-            }
             ++i;
         }
     }
     return out;
 }
 
-// Position of the bracket that closes the one at `open`; npos when unbalanced.
-size_t MatchingBracket(const std::string& text, size_t open)
+// ---- Conditional code ----
+
+enum class Decision { Kept, Dropped, Undecided };
+
+Decision Not(Decision decision)
 {
-    char opening = text[open];
-    char closing = opening == '{' ? '}' : opening == '(' ? ')' : ']';
-    int depth = 0;
-    for (size_t i = open; i < text.size(); ++i) {
-        if (text[i] == opening) {
-            ++depth;
-        } else if (text[i] == closing && --depth == 0) {
-            return i;
-        }
+    return decision == Decision::Kept      ? Decision::Dropped
+           : decision == Decision::Dropped ? Decision::Kept
+                                           : Decision::Undecided;
+}
+
+bool IsNumber(const std::string& text)
+{
+    size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) {
+        ++digits;
     }
-    return std::string::npos;
+    // A suffix such as 1L or 0u.
+    return digits > 0 && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                                     [](char c) { return c == 'u' || c == 'U' || c == 'l' || c == 'L'; });
+}
+
+Decision DecideMacro(const std::string& name)
+{
+    return name == "__cplusplus" ? Decision::Kept : Decision::Undecided;
+}
+
+// The value of an #if or #elif condition, where it does not depend on the build.
+Decision DecideCondition(std::string condition)
+{
+    condition = Trim(condition);
+    if (condition.empty()) {
+        return Decision::Undecided;
+    }
+    if (condition[0] == '!') {
+        return Not(DecideCondition(condition.substr(1)));
+    }
+    if (condition.front() == '(' && MatchingBracket(condition, 0) == condition.size() - 1) {
+        return DecideCondition(condition.substr(1, condition.size() - 2));
+    }
+    if (IsNumber(condition)) {
+        return condition.find_first_not_of("0uUlL") == std::string::npos ? Decision::Dropped : Decision::Kept;
+    }
+    if (condition == "true" || condition == "false") {
+        return condition == "true" ? Decision::Kept : Decision::Dropped;
+    }
+    std::vector<std::string> tokens = Tokenise(condition);
+    if (tokens.size() == 2 && tokens[0] == "defined" && IsIdentifier(tokens[1])) {
+        return DecideMacro(tokens[1]);
+    }
+    if (tokens.size() == 4 && tokens[0] == "defined" && tokens[1] == "(" && IsIdentifier(tokens[2]) &&
+        tokens[3] == ")") {
+        return DecideMacro(tokens[2]);
+    }
+    if (tokens.size() == 1 && IsIdentifier(tokens[0])) {
+        return DecideMacro(tokens[0]);
+    }
+    return Decision::Undecided;
+}
+
+// Code that depends on a condition this reading cannot decide.
+struct UndecidedRange {
+    size_t begin = 0;
+    size_t end = 0;
+    // The directive it depends on ("#ifdef NAME") and the line it stands in.
+    std::string directive;
+    int line = 0;
+};
+
+// What the preprocessor leaves of a header: directive lines and dropped
+// code replaced by blanks (line breaks and positions stay), and the ranges
+// of code kept under undecided conditions.
+struct Preprocessed {
+    std::string code;
+    std::vector<UndecidedRange> undecided;
+};
+
+int LineOf(const std::string& text, size_t position)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+}
+
+// code: a header without comments.
+Preprocessed Preprocess(std::string code, const std::string& fileName, std::vector<std::string>* errors)
+{
+    // One open #if: the decision of its current branch and what its earlier
+    // branches leave for the later ones.
+    struct Group {
+        Decision branch = Decision::Kept;
+        bool earlierKept = false;      // a branch before is taken in every build
+        bool earlierUndecided = false; // a branch before may be taken
+        std::string directive;
+        int line = 0;
+    };
+    std::vector<Group> groups;
+    Preprocessed result;
+    auto state = [&groups] {
+        Decision decision = Decision::Kept;
+        const Group* undecided = nullptr;
+        for (const Group& group : groups) {
+            if (group.branch == Decision::Dropped) {
+                return std::make_pair(Decision::Dropped, undecided);
+            }
+            if (group.branch == Decision::Undecided) {
+                decision = Decision::Undecided;
+                undecided = undecided != nullptr ? undecided : &group;
+            }
+        }
+        return std::make_pair(decision, undecided);
+    };
+    size_t lineStart = 0;
+    while (lineStart < code.size()) {
+        size_t lineEnd = code.find('\n', lineStart);
+        lineEnd = lineEnd == std::string::npos ? code.size() : lineEnd;
+        const size_t first = code.find_first_not_of(" \t", lineStart);
+        const int lineNumber = LineOf(code, lineStart);
+        if (first != std::string::npos && first < lineEnd && code[first] == '#') {
+            // A directive runs on over lines that end with a backslash.
+            while (lineEnd < code.size() && lineEnd > lineStart && code[lineEnd - 1] == '\\') {
+                size_t next = code.find('\n', lineEnd + 1);
+                lineEnd = next == std::string::npos ? code.size() : next;
+            }
+            std::string directive = code.substr(first + 1, lineEnd - first - 1);
+            for (char& c : directive) {
+                if (c == '\\' || c == '\n') {
+                    c = ' ';
+                }
+            }
+            directive = Trim(directive);
+            size_t wordEnd = 0;
+            while (wordEnd < directive.size() && IsIdentifierChar(directive[wordEnd])) {
+                ++wordEnd;
+            }
+            const std::string word = directive.substr(0, wordEnd);
+            const std::string argument = Trim(directive.substr(wordEnd));
+            const std::string shown = "#" + word + (argument.empty() ? "" : " " + argument);
+            auto fault = [&](const std::string& message) {
+                errors->push_back(fileName + " line " + std::to_string(lineNumber) + ": " + message);
+            };
+            if (word == "if" || word == "ifdef" || word == "ifndef") {
+                Decision decision = word == "if" ? DecideCondition(argument) : DecideMacro(argument);
+                if (word == "ifndef") {
+                    decision = Not(decision);
+                    // An include guard: the next line defines the name tested.
+                    const size_t next = code.find_first_not_of(" \t\r\n", lineEnd);
+                    if (decision == Decision::Undecided && next != std::string::npos && code[next] == '#') {
+                        const size_t nextEnd = code.find('\n', next);
+                        const std::vector<std::string> words = Tokenise(code.substr(next + 1, nextEnd - next - 1));
+                        if (words.size() == 2 && words[0] == "define" && words[1] == argument) {
+                            decision = Decision::Kept;
+                        }
+                    }
+                }
+                groups.push_back({decision, decision == Decision::Kept, decision == Decision::Undecided, shown,
+                                  lineNumber});
+            } else if (word == "elif" || word == "elifdef" || word == "elifndef" || word == "else") {
+                if (groups.empty()) {
+                    fault(shown + " without its #if");
+                } else {
+                    Group& group = groups.back();
+                    Decision decision = word == "else"      ? Decision::Kept
+                                        : word == "elif"    ? DecideCondition(argument)
+                                        : word == "elifdef" ? DecideMacro(argument)
+                                                            : Not(DecideMacro(argument));
+                    if (group.earlierKept || decision == Decision::Dropped) {
+                        group.branch = Decision::Dropped;
+                    } else if (group.earlierUndecided || decision == Decision::Undecided) {
+                        group.branch = Decision::Undecided;
+                        if (decision == Decision::Undecided) {
+                            group.directive = shown;
+                            group.line = lineNumber;
+                        }
+                    } else {
+                        group.branch = Decision::Kept;
+                    }
+                    group.earlierKept = group.earlierKept || decision == Decision::Kept;
+                    group.earlierUndecided = group.earlierUndecided || decision == Decision::Undecided;
+                }
+            } else if (word == "endif") {
+                if (groups.empty()) {
+                    fault("#endif without its #if");
+                } else {
+                    groups.pop_back();
+                }
+            }
+            for (size_t i = lineStart; i < lineEnd; ++i) {
+                if (code[i] != '\n') {
+                    code[i] = ' ';
+                }
+            }
+        } else {
+            const auto [decision, group] = state();
+            if (decision == Decision::Dropped) {
+                for (size_t i = lineStart; i < lineEnd; ++i) {
+                    code[i] = ' ';
+                }
+            } else if (decision == Decision::Undecided) {
+                result.undecided.push_back({lineStart, lineEnd, group->directive, group->line});
+            }
+        }
+        lineStart = lineEnd + 1;
+    }
+    for (const Group& group : groups) {
+        errors->push_back(fileName + " line " + std::to_string(group.line) + ": " + group.directive +
+                          " has no #endif");
+    }
+    result.code = std::move(code);
+    return result;
 }
 
 // One member declaration of a class body: the virtual operation it declares,
@@ -202,6 +424,20 @@ bool ReadMember(const std::string& declaration, Operation* operation)
     }
     operation->name = declaration.substr(start, end - start);
     operation->parameters = ParameterTypes(declaration.substr(open + 1, close - open - 1));
+    // The result: the words before the name but the specifiers and
+    // attributes, which change nothing a caller sees.
+    std::vector<std::string> result;
+    int attributeDepth = 0;
+    for (const std::string& token : Tokenise(declaration.substr(0, start))) {
+        if (token == "[") {
+            ++attributeDepth;
+        } else if (token == "]" && attributeDepth > 0) {
+            --attributeDepth;
+        } else if (attributeDepth == 0 && token != "virtual" && token != "inline") {
+            result.push_back(token);
+        }
+    }
+    operation->result = JoinTypeTokens(result);
     return !operation->name.empty();
 }
 
@@ -214,7 +450,7 @@ bool IsInterfaceName(const std::string& name)
 
 std::string Operation::Signature() const
 {
-    std::string text = name + "(";
+    std::string text = (result.empty() ? "" : result + " ") + name + "(";
     for (size_t i = 0; i < parameters.size(); ++i) {
         text += (i == 0 ? "" : ", ") + parameters[i];
     }
@@ -236,17 +472,12 @@ std::string NormaliseParameter(const std::string& declaration)
             tokens.pop_back();
         }
     }
-    std::string text;
-    for (const std::string& token : tokens) {
-        bool glued = token == "*" || token == "&" || token == "&&" || token == "::" || token == "[" ||
-                     token == "]" || token == ">" || token == "<" || token == "," ||
-                     (!text.empty() && (text.back() == ':' || text.back() == '<' || text.back() == '['));
-        if (!text.empty() && !glued) {
-            text += ' ';
-        }
-        text += token;
-    }
-    return text;
+    return JoinTypeTokens(tokens);
+}
+
+std::string NormaliseType(const std::string& type)
+{
+    return JoinTypeTokens(Tokenise(type));
 }
 
 void ReadListing(const std::string& text, const std::string& fileName, InterfaceMap* interfaces,
@@ -297,12 +528,33 @@ void ReadListing(const std::string& text, const std::string& fileName, Interface
         }
         size_t open = content.find('(');
         size_t close = open == std::string::npos ? open : MatchingBracket(content, open);
-        operation.name = Trim(content.substr(0, open));
-        bool nameValid = !operation.name.empty() &&
-                         std::all_of(operation.name.begin() + (operation.name[0] == '~' ? 1 : 0),
-                                     operation.name.end(), IsIdentifierChar);
-        if (close == std::string::npos || close + 1 != content.size() || !nameValid) {
-            fault("expected \"Operation(type, type)\", found \"" + content + "\"");
+        // The name is the last word before the bracket, the result type all before it.
+        const std::string head = Trim(content.substr(0, open));
+        size_t nameStart = head.size();
+        while (nameStart > 0 && IsIdentifierChar(head[nameStart - 1])) {
+            --nameStart;
+        }
+        if (nameStart > 0 && head[nameStart - 1] == '~') {
+            --nameStart;
+        }
+        operation.name = head.substr(nameStart);
+        const std::string result = Trim(head.substr(0, nameStart));
+        operation.result = NormaliseType(result);
+        bool isDestructor = !operation.name.empty() && operation.name[0] == '~';
+        size_t nameFirst = isDestructor ? 1 : 0;
+        bool nameValid = operation.name.size() > nameFirst && IsIdentifierStart(operation.name[nameFirst]);
+        bool resultValid = std::all_of(result.begin(), result.end(), [](char c) {
+            return IsIdentifierChar(c) || std::isspace(static_cast<unsigned char>(c)) ||
+                   std::string("*&:<>,[]").find(c) != std::string::npos;
+        });
+        if (close == std::string::npos || close + 1 != content.size() || !nameValid || !resultValid) {
+            fault("expected \"Type Operation(type, type)\", found \"" + content + "\"");
+            continue;
+        }
+        if (isDestructor != operation.result.empty()) {
+            fault(isDestructor ? "a destructor has no result type: \"" + content + "\""
+                               : "the result type is missing: expected \"Type Operation(type, type)\", found \"" +
+                                     content + "\"");
             continue;
         }
         operation.parameters = ParameterTypes(content.substr(open + 1, close - open - 1));
@@ -342,7 +594,20 @@ std::vector<Interface> ReadDeclarations(const std::string& text, const std::stri
                                         std::vector<std::string>* errors)
 {
     std::vector<Interface> interfaces;
-    std::string code = StripComments(text);
+    const Preprocessed preprocessed = Preprocess(StripComments(text), fileName, errors);
+    const std::string& code = preprocessed.code;
+    // A virtual operation declared where it is in one build and not in another.
+    auto checkDecided = [&](size_t at, const Interface& entry, const Operation& operation) {
+        for (const UndecidedRange& range : preprocessed.undecided) {
+            if (at >= range.begin && at < range.end) {
+                errors->push_back(fileName + " line " + std::to_string(LineOf(code, at)) + ": " + entry.name + ": " +
+                                  operation.Signature() + " depends on \"" + range.directive + "\" (line " +
+                                  std::to_string(range.line) +
+                                  "), which is decided by how the library or a host is built; a slot must not be");
+                return;
+            }
+        }
+    };
     size_t position = 0;
     while ((position = code.find("class", position)) != std::string::npos) {
         size_t after = position + 5;
@@ -380,6 +645,7 @@ std::vector<Interface> ReadDeclarations(const std::string& text, const std::stri
         }
         // Member declarations end at ';' or at the end of an inline body.
         std::string declaration;
+        size_t declarationStart = std::string::npos;
         for (size_t i = body + 1; i < end; ++i) {
             char c = code[i];
             if (c == '{') {
@@ -387,10 +653,14 @@ std::vector<Interface> ReadDeclarations(const std::string& text, const std::stri
                 i = close == std::string::npos || close > end ? end : close;
             } else if (c != ';') {
                 declaration += c;
+                if (declarationStart == std::string::npos && !std::isspace(static_cast<unsigned char>(c))) {
+                    declarationStart = i;
+                }
                 if (c == ':' && (i + 1 >= end || code[i + 1] != ':') && (i == 0 || code[i - 1] != ':')) {
                     std::string label = Trim(declaration.substr(0, declaration.size() - 1));
                     if (label == "public" || label == "protected" || label == "private") {
                         declaration.clear();
+                        declarationStart = std::string::npos;
                     }
                 }
                 continue;
@@ -400,10 +670,12 @@ std::vector<Interface> ReadDeclarations(const std::string& text, const std::stri
                 if (operation.name[0] == '~' && operation.name != "~" + entry.name) {
                     errors->push_back(fileName + ": " + entry.name + " declares the destructor " + operation.name);
                 } else {
+                    checkDecided(declarationStart, entry, operation);
                     entry.operations.push_back(operation);
                 }
             }
             declaration.clear();
+            declarationStart = std::string::npos;
         }
         interfaces.push_back(entry);
         position = end;

@@ -1,7 +1,7 @@
 // The slot order of the public interfaces: a listing written down once, the
 // declarations read from the headers, and the comparison of the two. A host
 // calls each operation by its place in the virtual table, so every slot must
-// keep its operation and its parameter types.
+// keep its operation with its result and parameter types.
 #pragma once
 
 #include <map>
@@ -10,15 +10,19 @@
 
 namespace slots {
 
-// One virtual operation: its name ("~IName" for the destructor) and its
-// parameter types, normalised by NormaliseParameter.
+// One virtual operation: its result type, its name ("~IName" for the
+// destructor) and its parameter types, normalised by NormaliseParameter. A
+// host built against one result type reads another wrongly, so the result
+// type belongs to the slot as much as the parameters do.
 struct Operation {
+    // Empty for the destructor.
+    std::string result;
     std::string name;
     std::vector<std::string> parameters;
     // Listed with '+': added after the interface's first release.
     bool appended = false;
 
-    // "Name(type, type)".
+    // "Type Name(type, type)"; "~IName()" for the destructor.
     std::string Signature() const;
 };
 
@@ -42,6 +46,10 @@ bool IsInterfaceName(const std::string& name);
 // ("const char *name" gives "const char*").
 std::string NormaliseParameter(const std::string& declaration);
 
+// A type as written before an operation's name, spelt as NormaliseParameter
+// spells it ("const  char *" gives "const char*"); nothing is dropped.
+std::string NormaliseType(const std::string& type);
+
 // Reads one file of the listing into `interfaces`. Every fault of the listing
 // itself is one line of `errors`, prefixed with `fileName` and the line number.
 // The form, one line each ('#' begins a comment line):
@@ -50,9 +58,11 @@ std::string NormaliseParameter(const std::string& declaration);
 //                             destructor, then the base's operations after its
 //                             destructor, then the lines of this block
 //   ~IName()                  the first line of every block
-//   Operation(type, type)     one slot: the name and the parameter types
-//                             (parameter names may stand, they are dropped)
-//   + Operation(type)         an operation added after the interface's first
+//   Type Operation(type, type)
+//                             one slot: the result type, the name and the
+//                             parameter types (parameter names may stand,
+//                             they are dropped)
+//   + Type Operation(type)    an operation added after the interface's first
 //                             release; new operations go below these, never
 //                             between other lines, and never into a base
 // Where an interface's description names an operation without its
@@ -68,6 +78,18 @@ std::vector<std::string> CheckListing(const InterfaceMap& interfaces);
 
 // Every class named I<Upper>… that the header text defines, with its virtual
 // operations. Faults that stop a class from being read go into `errors`.
+//
+// Only the code the preprocessor keeps is read. A condition is decided when
+// it is a number ("#if 0", "#if 1"), true or false, __cplusplus (defined in
+// every C++ translation), one of these behind '!' or defined(), or the
+// "#ifndef NAME" of an include guard (its next line is "#define NAME");
+// "#elif" and "#else" follow from the branches before them. Any other
+// condition depends on how the library or a host is built, which this
+// reading cannot know: a virtual operation declared under one takes its
+// slot in one build and not in another, so it is a fault in `errors`
+// (the text is still read, so the comparison goes on). A condition without
+// its "#endif", or an "#endif", "#elif" or "#else" without its "#if", is a
+// fault as well.
 std::vector<Interface> ReadDeclarations(const std::string& text, const std::string& fileName,
                                         std::vector<std::string>* errors);
 
@@ -80,8 +102,8 @@ std::vector<Operation> SlotsOf(const InterfaceMap& interfaces, const std::string
 
 // Compares the declared interfaces with the listed ones: every interface on
 // both sides, the same base, and slot by slot the same operation with the
-// same parameter types. One line per difference, naming the interface, the
-// slot, what the listing expects and what the header declares.
+// same result and parameter types. One line per difference, naming the
+// interface, the slot, what the listing expects and what the header declares.
 std::vector<std::string> Compare(const InterfaceMap& listed, const InterfaceMap& declared);
 
 } // namespace slots

@@ -263,11 +263,21 @@ TEST_F(LdfSaveTest, EachEditAfterAFailedLoadGivesFalse)
     const std::string broken = folder.Write("broken.ldf", kNetwork + "Signals {\r\n  X;\r\n}\r\n");
     NetConfigLdfFile failed;
     ASSERT_FALSE(failed.Load(broken.c_str()));
+    ASSERT_EQ(failed.GetReadError(), LdfReadError::Signals);
+    const std::string refusal =
+        "ERROR: LDF file not saved, its load stopped early with error code 20: \"" + broken + "\".\r\n";
     const std::string before = ReadBytes(broken);
     for (const EditCase& c : EditCases()) {
+        const std::string log = failed.GetLog();
         EXPECT_FALSE(c.edit(failed)) << c.name;
+        EXPECT_EQ(failed.GetLog(), log + refusal) << c.name;
     }
+    const std::string log = failed.GetLog();
+    EXPECT_FALSE(failed.Save());
+    EXPECT_FALSE(failed.SaveAs(broken.c_str()));
+    EXPECT_EQ(failed.GetLog(), log + refusal + refusal);
     EXPECT_EQ(ReadBytes(broken), before);
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"broken.ldf", "net.ldf"}));
 }
 
 TEST_F(LdfSaveTest, InitialValueEdits)

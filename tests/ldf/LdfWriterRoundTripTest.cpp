@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -327,10 +328,13 @@ TEST(LdfWriterRoundTrip, CorpusFileWithAnUnclosedCommentAppended)
         << file.GetLog();
     const size_t frames = file.GetFramesCount();
     ASSERT_GE(frames, 2u);
+    // A file object whose read failed writes no file; what the writer makes
+    // of the part it read is still valid LDF that reads back the same.
     const std::string written = folder.File("written.ldf");
-    ASSERT_TRUE(file.SaveAs(written.c_str())) << file.GetLog();
+    EXPECT_FALSE(file.SaveAs(written.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(written));
     NetConfigLdfFile reread;
-    ASSERT_TRUE(reread.Load(written.c_str())) << reread.GetLog();
+    ASSERT_TRUE(reread.LoadText(WriteLdfText(file))) << reread.GetLog();
     EXPECT_EQ(reread.GetFramesCount(), frames);
     EXPECT_EQ(LdfModelDifferences(file, reread), "");
 }

@@ -19,7 +19,9 @@ public:
     virtual bool Load(const char* path) = 0;
     // Writes the file to the stored path.
     virtual bool Save() = 0;
-    // Writes the file to the path; false when nothing could be written.
+    // Writes the file to the path; false when nothing could be written. A
+    // file object whose last load failed holds at most a part of its file
+    // and writes nothing: Save and SaveAs give false with a line in the log.
     virtual bool SaveAs(const wchar_t* path) = 0;
     // As the wide SaveAs, the path widened one byte per unit.
     virtual bool SaveAs(const char* path) = 0;
