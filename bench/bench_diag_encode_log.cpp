@@ -10,23 +10,16 @@
 #include "diag/CUDSFunction.h"
 #include "diag/CUDSService.h"
 
+#include "BenchDiagModel.h"
 #include "BenchInputs.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
 
-std::unique_ptr<CParam> MakeParam(const std::string& name, uint32_t bits, int32_t byte, const std::string& value)
-{
-    auto param = std::make_unique<CParam>(nullptr, nullptr, name);
-    param->bitLength = bits;
-    param->bytePosition = byte;
-    param->valueStr = value;
-    return param;
-}
+using bench::MakeParam;
 
 // Sets the 8-bit value to 256 + i before call i: every call cuts a new value.
 void BM_EncodeChangingCutValue(benchmark::State& state)

@@ -7,21 +7,16 @@
 #include "diag/CDiagnoseLib.h"
 #include "diag/CECU.h"
 
+#include "BenchDiagModel.h"
+
 #include <memory>
 #include <string>
 
 namespace {
 
-const uint8_t ServiceIds[] = {0x10, 0x11, 0x19, 0x22, 0x22, 0x22, 0x27, 0x2E, 0x31, 0xBA};
+using bench::MakeParam;
 
-std::unique_ptr<CParam> MakeParam(const std::string& name, uint32_t bits, int32_t byte, const std::string& value)
-{
-    auto param = std::make_unique<CParam>(nullptr, nullptr, name);
-    param->bitLength = bits;
-    param->bytePosition = byte;
-    param->valueStr = value;
-    return param;
-}
+const uint8_t ServiceIds[] = {0x10, 0x11, 0x19, 0x22, 0x22, 0x22, 0x27, 0x2E, 0x31, 0xBA};
 
 std::unique_ptr<CECU> MakeEcu(int services)
 {
