@@ -296,21 +296,23 @@ Preprocessed Preprocess(std::string code, const std::string& fileName, std::vect
         return std::make_pair(decision, undecided);
     };
     size_t lineStart = 0;
+    int lineNumber = 1;
     while (lineStart < code.size()) {
         size_t lineEnd = code.find('\n', lineStart);
         lineEnd = lineEnd == std::string::npos ? code.size() : lineEnd;
         const size_t first = code.find_first_not_of(" \t", lineStart);
-        const int lineNumber = LineOf(code, lineStart);
         if (first != std::string::npos && first < lineEnd && code[first] == '#') {
             // A directive runs on over lines that end with a backslash.
             while (lineEnd < code.size() && lineEnd > lineStart && code[lineEnd - 1] == '\\') {
                 size_t next = code.find('\n', lineEnd + 1);
                 lineEnd = next == std::string::npos ? code.size() : next;
             }
-            std::string directive = code.substr(first + 1, lineEnd - first - 1);
-            for (char& c : directive) {
-                if (c == '\\' || c == '\n') {
-                    c = ' ';
+            // Its lines joined, each run of blanks one blank.
+            std::string directive;
+            for (size_t i = first + 1; i < lineEnd; ++i) {
+                const char c = code[i] == '\\' || std::isspace(static_cast<unsigned char>(code[i])) ? ' ' : code[i];
+                if (c != ' ' || (!directive.empty() && directive.back() != ' ')) {
+                    directive += c;
                 }
             }
             directive = Trim(directive);
@@ -385,6 +387,9 @@ Preprocessed Preprocess(std::string code, const std::string& fileName, std::vect
                 result.undecided.push_back({lineStart, lineEnd, group->directive, group->line});
             }
         }
+        // A directive continued over several lines moves on by all of them.
+        lineNumber += 1 + static_cast<int>(std::count(code.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                                      code.begin() + static_cast<std::ptrdiff_t>(lineEnd), '\n'));
         lineStart = lineEnd + 1;
     }
     for (const Group& group : groups) {
