@@ -263,6 +263,10 @@ public:
     static std::string GetParamValueHex(IParam* param);
     // Shows the message's encoded bytes in the line edit; nothing when either is null.
     void ShowFunctionRawData(IUDSFunction* function, QLineEdit* lineEdit);
+    // The message's encoded bytes as "%02X " each, encoded through the
+    // diagnostic library, whose lines about values that go out other than
+    // as set are logged at once; without a library as FormatParamRawData.
+    std::string EncodeShownMessage(IUDSFunction* function);
     // A double-click in a parameter tree: on a value-table entry the
     // parameter takes the entry's range start, the line edit the re-encoded
     // message, the entry a bold font (its siblings normal) and, for a key,

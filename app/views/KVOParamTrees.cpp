@@ -9,16 +9,22 @@
 #include "views/NrcTable.h"
 #include "views/ParamTreeRows.h"
 
+#include "quarvel/IDiagnoseLib.h"
 #include "quarvel/IParam.h"
 #include "quarvel/IUDSFunction.h"
 #include "quarvel/IUDSService.h"
 #include "quarvel/IVTabValue.h"
+
+#include "util/TextUtilDesktop.h"
 
 #include <QCheckBox>
 #include <QPalette>
 #include <QSpacerItem>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -175,8 +181,40 @@ std::string KVO::GetParamValueHex(IParam* param)
 void KVO::ShowFunctionRawData(IUDSFunction* function, QLineEdit* lineEdit)
 {
     if (function != nullptr && lineEdit != nullptr) {
-        lineEdit->setText(QString::fromLatin1(FormatParamRawData(function).c_str()));
+        lineEdit->setText(QString::fromLatin1(EncodeShownMessage(function).c_str()));
     }
+}
+
+std::string KVO::EncodeShownMessage(IUDSFunction* function)
+{
+    IDiagnoseLib* library = GetDiagnoseLib();
+    if (library == nullptr || function == nullptr) {
+        return FormatParamRawData(function);
+    }
+    // The library appends its lines to its log; those this message adds are
+    // the user's to see while the value is still in view. It writes each
+    // line once, so showing the same message again adds nothing.
+    const size_t logged = std::strlen(library->GetLog());
+    const size_t length = library->EncodeFunction(function, nullptr, 0);
+    std::vector<unsigned char> bytes(length);
+    const size_t written =
+        length == 0 ? 0 : std::min(library->EncodeFunction(function, bytes.data(), bytes.size()), bytes.size());
+    const std::string_view log = library->GetLog();
+    NanoLogger& logger = NanoLogger::Instance();
+    for (const std::string& line : AddedLogLines(std::string_view(), log.substr(std::min(logged, log.size())))) {
+        switch (LevelOfLibraryLine(line)) {
+        case LibraryLineLevel::Error:
+            logger.LogError(line);
+            break;
+        case LibraryLineLevel::Warning:
+            logger.LogWarning(line);
+            break;
+        case LibraryLineLevel::Other:
+            logger.LogInfo(line);
+            break;
+        }
+    }
+    return BytesToHexSpaced(bytes.data(), written);
 }
 
 void KVO::SelectValueTableEntry(QTreeWidgetItem* item, IUDSFunction* function, QLineEdit* lineEdit)
