@@ -82,6 +82,12 @@ private slots:
     void fieldItemCountShownAndEdited_data();
     void fieldItemCountShownAndEdited();
     void countedFieldEditedInHex();
+    void numberOfItemsBoundByTheCount_data();
+    void numberOfItemsBoundByTheCount();
+    void corpusCountRow_data();
+    void corpusCountRow();
+    void valueSentOtherThanSetIsLoggedAtOnce_data();
+    void valueSentOtherThanSetIsLoggedAtOnce();
     void validationTouchesOnlyTheEditedCell();
     void secondEditorRestoresTheFirst();
     void valuesInHexChangeDropsTheValueEdit();
@@ -600,6 +606,87 @@ QByteArray OdxWithCountedItems()
            "</PARAMS></REQUEST></REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
 }
 
+// A base variant "ECU" whose services each send 0x22 and a field "Items"
+// of one-byte items 0x99 in byte 1 on: "Count4", "Count8" and "Count16" a
+// DYNAMIC-LENGTH-FIELD counted by 4, 8 and 16 bits, "PlusOne" one counted by
+// 8 bits that code one item less than they count (physical = coded + 1),
+// and "AtMostFive" an END-OF-PDU-FIELD of one to five items.
+QByteArray OdxWithCountsOfEveryWidth()
+{
+    const auto service = [](const QByteArray& name, const QByteArray& field) {
+        return std::make_pair("<DIAG-SERVICE ID=\"S." + name + "\"><SHORT-NAME>" + name +
+                                  "</SHORT-NAME><REQUEST-REF ID-REF=\"RQ." + name + "\"/></DIAG-SERVICE>",
+                              "<REQUEST ID=\"RQ." + name + "\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>" +
+                                  OdxServiceIdParam() + OdxValueParam("Items", 1, "", field) +
+                                  "</PARAMS></REQUEST>");
+    };
+    const auto counted = [](const QByteArray& id, const QByteArray& count, int offset) {
+        return "<DYNAMIC-LENGTH-FIELD ID=\"" + id + "\"><SHORT-NAME>" + id +
+               "</SHORT-NAME><BASIC-STRUCTURE-REF ID-REF=\"One\"/><OFFSET>" + QByteArray::number(offset) +
+               "</OFFSET><DETERMINE-NUMBER-OF-ITEMS><BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"" +
+               count + "\"/></DETERMINE-NUMBER-OF-ITEMS></DYNAMIC-LENGTH-FIELD>";
+    };
+    const QByteArray plusOne =
+        "<DATA-OBJECT-PROP ID=\"P1\"><SHORT-NAME>P1</SHORT-NAME><COMPU-METHOD><CATEGORY>LINEAR</CATEGORY>"
+        "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE><COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>1</V><V>1</V>"
+        "</COMPU-NUMERATOR><COMPU-DENOMINATOR><V>1</V></COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE>"
+        "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD><DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
+        "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE><PHYSICAL-TYPE "
+        "BASE-DATA-TYPE=\"A_UINT32\"/></DATA-OBJECT-PROP>";
+    const std::pair<QByteArray, QByteArray> services[] = {
+        service("Count4", "D4"), service("Count8", "D8"), service("Count16", "D16"),
+        service("PlusOne", "DP"), service("AtMostFive", "E5")};
+    QByteArray comms;
+    QByteArray requests;
+    for (const auto& [comm, request] : services) {
+        comms += comm;
+        requests += request;
+    }
+    return "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"DLC\">"
+           "<SHORT-NAME>C</SHORT-NAME><BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>ECU</SHORT-NAME>"
+           "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>" +
+           OdxIdenticalDataObject("U4", "A_UINT32", 4) + OdxIdenticalDataObject("U8", "A_UINT32", 8) +
+           OdxIdenticalDataObject("U16", "A_UINT32", 16) + plusOne + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+           OdxStructure("One", OdxValueParam("v", 0, "153", "U8")) +
+           "</STRUCTURES><END-OF-PDU-FIELDS><END-OF-PDU-FIELD ID=\"E5\"><SHORT-NAME>E5</SHORT-NAME>"
+           "<BASIC-STRUCTURE-REF ID-REF=\"One\"/><MIN-NUMBER-OF-ITEMS>1</MIN-NUMBER-OF-ITEMS><MAX-NUMBER-OF-ITEMS>5"
+           "</MAX-NUMBER-OF-ITEMS></END-OF-PDU-FIELD></END-OF-PDU-FIELDS><DYNAMIC-LENGTH-FIELDS>" +
+           counted("D4", "U4", 1) + counted("D8", "U8", 1) + counted("D16", "U16", 2) + counted("DP", "P1", 1) +
+           "</DYNAMIC-LENGTH-FIELDS></DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS>" + comms + "</DIAG-COMMS><REQUESTS>" +
+           requests + "</REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
+}
+
+// A message line told briefly: the bytes before its last run of the item
+// byte, then the number of items of that byte ("22 0F + 15 x 99").
+QString ItemsOfLine(QString line, const QString& item)
+{
+    int items = 0;
+    while (!item.isEmpty() && line.endsWith(item)) {
+        line.chop(item.size());
+        ++items;
+    }
+    return line.trimmed() + QStringLiteral(" + ") + QString::number(items) + QStringLiteral(" x ") + item.trimmed();
+}
+
+// What typing into a parameter row gave, told in one text: the row's text
+// after the edit, the message line told by ItemsOfLine, and the lines logged,
+// each part after " | " and the lines joined by " / ".
+QString TypeIntoRow(TestWindow& window, QTreeWidget* tree, QTreeWidgetItem* row, const QString& typed,
+                    const QString& item)
+{
+    TestLogCapture log;
+    tree->setCurrentItem(row);
+    KvoTestAccess::EditParam(window, tree, KvoTestAccess::ShownFunction(window, tree), 1);
+    QLineEdit* editor = Editor(row, 1);
+    if (editor == nullptr) {
+        return QStringLiteral("no editor");
+    }
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    return row->text(1) + QStringLiteral(" | ") + ItemsOfLine(KvoTestAccess::ParamLineEdit(window, tree)->text(), item) +
+           QStringLiteral(" | ") + log.lines.join(QStringLiteral(" / "));
+}
+
 } // namespace
 
 void DiagEditTest::fieldItemCountShownAndEdited_data()
@@ -724,6 +811,223 @@ void DiagEditTest::countedFieldEditedInHex()
                           "are read as hex",
                           "Warning: value not changed, \"10000\": the field sends at most 0xFFFF items; the digits "
                           "are read as hex"}));
+}
+
+void DiagEditTest::numberOfItemsBoundByTheCount_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<bool>("countRow");
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("outcome");
+
+    // The row keeps its text, the message its bytes, and the log says why.
+    const auto refused = [](const QString& kept, const QString& line, const QString& typed, const QString& most,
+                            bool hex) {
+        return kept + " | " + line + " | Warning: value not changed, \"" + typed + "\": the field sends at most " +
+               most + " items" + (hex ? "; the digits are read as hex" : "");
+    };
+    const auto taken = [](const QString& value, const QString& line) {
+        return value + " | " + line + " | Param value changed to: " + value;
+    };
+    // A count of 4 bits holds 15 items, of 8 bits 255, of 16 bits 65535.
+    QTest::newRow("4 bits, count row, the most") << "Count4" << true << false << "15" << taken("15", "22 0F + 15 x 99");
+    QTest::newRow("4 bits, count row, one more")
+        << "Count4" << true << false << "16" << refused("0", "22 00 + 0 x 99", "16", "15", false);
+    QTest::newRow("4 bits, field row, 17")
+        << "Count4" << false << false << "17" << refused("0", "22 00 + 0 x 99", "17", "15", false);
+    QTest::newRow("4 bits, field row, one more, hex")
+        << "Count4" << false << true << "10" << refused("0x00", "22 00 + 0 x 99", "10", "0x0F", true);
+    QTest::newRow("8 bits, count row, the most") << "Count8" << true << false << "255"
+                                                 << taken("255", "22 FF + 255 x 99");
+    QTest::newRow("8 bits, count row, 300")
+        << "Count8" << true << false << "300" << refused("0", "22 00 + 0 x 99", "300", "255", false);
+    QTest::newRow("8 bits, field row, 257")
+        << "Count8" << false << false << "257" << refused("0", "22 00 + 0 x 99", "257", "255", false);
+    QTest::newRow("8 bits, count row, the most, hex") << "Count8" << true << true << "FF"
+                                                      << taken("0xFF", "22 FF + 255 x 99");
+    QTest::newRow("8 bits, count row, 300, hex")
+        << "Count8" << true << true << "300" << refused("0x00", "22 00 + 0 x 99", "300", "0xFF", true);
+    QTest::newRow("8 bits, field row, 0x100, hex")
+        << "Count8" << false << true << "100" << refused("0x00", "22 00 + 0 x 99", "100", "0xFF", true);
+    // The line edit holds at most 32767 characters: 300 items show whole.
+    QTest::newRow("16 bits, count row, 300") << "Count16" << true << false << "300"
+                                             << taken("300", "22 01 2C + 300 x 99");
+    QTest::newRow("16 bits, field row, one more")
+        << "Count16" << false << false << "65536" << refused("0", "22 00 00 + 0 x 99", "65536", "65535", false);
+    QTest::newRow("16 bits, count row, one more, hex")
+        << "Count16" << true << true << "10000" << refused("0x00", "22 00 00 + 0 x 99", "10000", "0xFFFF", true);
+    // Coded one less than counted: 8 bits count up to 256 items.
+    QTest::newRow("coded + 1, count row, the most") << "PlusOne" << true << false << "256"
+                                                    << taken("256", "22 FF + 256 x 99");
+    QTest::newRow("coded + 1, count row, 3") << "PlusOne" << true << false << "3" << taken("3", "22 02 + 3 x 99");
+    QTest::newRow("coded + 1, field row, one more")
+        << "PlusOne" << false << false << "257" << refused("1", "22 00 + 1 x 99", "257", "256", false);
+    QTest::newRow("coded + 1, count row, one more, hex")
+        << "PlusOne" << true << true << "101" << refused("0x01", "22 00 + 1 x 99", "101", "0x100", true);
+    // A field the file gives one to five items.
+    QTest::newRow("file maximum, the most") << "AtMostFive" << false << false << "5" << taken("5", "22 + 5 x 99");
+    QTest::newRow("file maximum, one more")
+        << "AtMostFive" << false << false << "6" << refused("1", "22 + 1 x 99", "6", "5", false);
+    QTest::newRow("file maximum, one more, hex")
+        << "AtMostFive" << false << true << "6" << refused("0x01", "22 + 1 x 99", "6", "0x05", true);
+}
+
+// The most items a field sends is what its count's bits hold through its
+// coding, and what its file allows: the window refuses more on the field's
+// row and on the count's row alike, and sends what it takes.
+void DiagEditTest::numberOfItemsBoundByTheCount()
+{
+    QFETCH(QString, service);
+    QFETCH(bool, countRow);
+    QFETCH(bool, hex);
+    QFETCH(QString, typed);
+    QFETCH(QString, outcome);
+
+    SetDisplay("ValuesInHex", hex ? "1" : "0");
+    const QString path = Path(QStringLiteral("counts.odx-d"));
+    QVERIFY(WriteTestFile(path, OdxWithCountsOfEveryWidth()));
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    window->OpenFileList({path});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    QTreeWidgetItem* serviceItem = ItemAt(form.treeWidget_Main, {"ECU (Base variant)", "Others", "22  " + service});
+    QVERIFY(serviceItem != nullptr);
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QTreeWidget* tree = form.treeWidget_Req;
+    QTreeWidgetItem* row = countRow ? ItemAt(tree, {"Items", "NumberOfItems"}) : ItemAt(tree, {"Items"});
+    QVERIFY(row != nullptr);
+
+    QCOMPARE(TypeIntoRow(*window, tree, row, typed, QStringLiteral("99 ")), outcome);
+}
+
+void DiagEditTest::corpusCountRow_data()
+{
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("300") << false << "300"
+                         << "1 | 58 01 + 1 x 90 01 00 | Warning: value not changed, \"300\": the field sends at most "
+                            "255 items";
+    QTest::newRow("257") << false << "257"
+                         << "1 | 58 01 + 1 x 90 01 00 | Warning: value not changed, \"257\": the field sends at most "
+                            "255 items";
+    QTest::newRow("300 in hex") << true << "300"
+                                << "0x01 | 58 01 + 1 x 90 01 00 | Warning: value not changed, \"300\": the field "
+                                   "sends at most 0xFF items; the digits are read as hex";
+    QTest::newRow("255") << false << "255" << "255 | 58 FF + 255 x 90 01 00 | Param value changed to: 255";
+}
+
+// The 8-bit count of the positive response of a CANdela service counts at
+// most 255 items: more is refused, and what it takes goes out.
+void DiagEditTest::corpusCountRow()
+{
+    QFETCH(bool, hex);
+    QFETCH(QString, typed);
+    QFETCH(QString, outcome);
+
+    const QString file = QStringLiteral(QUARVEL_CORPUS_DIR) + "/cdd/cantools/tests/files/cdd/example.cdd";
+    if (!QFileInfo::exists(file)) {
+        QSKIP("the corpus file is absent");
+    }
+    SetDisplay("ValuesInHex", hex ? "1" : "0");
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->OpenFileList({file});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QTreeWidgetItem* serviceItem = FindItem(form.treeWidget_Main->invisibleRootItem(),
+                                            QStringLiteral("Fehlerspeicher Lesen (identifizierte Fehler)"));
+    QVERIFY(serviceItem != nullptr);
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QTreeWidget* tree = form.treeWidget_Pos;
+    QTreeWidgetItem* row = FindItem(tree->invisibleRootItem(), QStringLiteral("NUMBER OF DTC"));
+    QVERIFY(row != nullptr);
+    QCOMPARE(form.lineEdit_Pos->text(), QStringLiteral("58 01 90 01 00 "));
+
+    QCOMPARE(TypeIntoRow(*window, tree, row, typed, QStringLiteral("90 01 00 ")), outcome);
+}
+
+void DiagEditTest::valueSentOtherThanSetIsLoggedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("lineHolds");
+    QTest::addColumn<QString>("bytes");
+
+    // An 8-bit value whose table names 356 "Far", past its bits.
+    const auto scale = [](const QByteArray& value, const QByteArray& text) {
+        return "<COMPU-SCALE><LOWER-LIMIT>" + value + "</LOWER-LIMIT><UPPER-LIMIT>" + value +
+               "</UPPER-LIMIT><COMPU-CONST><VT>" + text + "</VT></COMPU-CONST></COMPU-SCALE>";
+    };
+    const QByteArray table =
+        "<DATA-OBJECT-PROP ID=\"Table\"><SHORT-NAME>Table</SHORT-NAME><COMPU-METHOD><CATEGORY>TEXTTABLE"
+        "</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" +
+        scale("1", "One") + scale("356", "Far") +
+        "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD><DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
+        "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE><PHYSICAL-TYPE "
+        "BASE-DATA-TYPE=\"A_UNICODE2STRING\"/></DATA-OBJECT-PROP>";
+    QTest::newRow("a table entry past its bits, chosen")
+        << OdxWithRequestParams(OdxValueParam("Mode", 1, "", "Table"), table) << "Read" << QStringList{"Mode", "Far"}
+        << "" << QStringList{"\"356\"", "\"Mode\"", "only its low 8 bits are sent"} << "22 64 ";
+}
+
+// A value that goes out other than as it is set says so in the log as soon
+// as its message is encoded anew, once however often that happens.
+void DiagEditTest::valueSentOtherThanSetIsLoggedAtOnce()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, service);
+    QFETCH(QStringList, row);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, lineHolds);
+    QFETCH(QString, bytes);
+
+    SetDisplay("ValuesInHex", "0");
+    const QString path = Path(QStringLiteral("cut.odx-d"));
+    QVERIFY(WriteTestFile(path, file));
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->OpenFileList({path});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QTreeWidgetItem* serviceItem = ItemAt(form.treeWidget_Main, {"ECU (Base variant)", "Others", "22  " + service});
+    QVERIFY(serviceItem != nullptr);
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QTreeWidget* tree = form.treeWidget_Req;
+    QTreeWidgetItem* item = ItemAt(tree, row);
+    QVERIFY(item != nullptr);
+
+    // An entry is chosen by a double-click, anything else typed.
+    TestLogCapture log;
+    const auto act = [&]() {
+        if (chosen.isEmpty()) {
+            emit tree->itemDoubleClicked(item, 0);
+        } else {
+            (void)TypeIntoRow(*window, tree, item, chosen, QString());
+        }
+    };
+    act();
+    QCOMPARE(form.lineEdit_Req->text(), bytes);
+    QStringList lines = log.lines;
+    for (const QString& part : lineHolds) {
+        lines = lines.filter(part);
+    }
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.front().startsWith(QStringLiteral("Warning: ")), qPrintable(lines.front()));
+    QCOMPARE(log.levels.at(log.lines.indexOf(lines.front())), NanoLogger::Warning);
+
+    // The same again, and the service shown anew, add no second line.
+    log.Clear();
+    act();
+    form.treeWidget_Main->setCurrentItem(form.treeWidget_Main->topLevelItem(0));
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QCOMPARE(form.lineEdit_Req->text(), bytes);
+    QCOMPARE(log.lines.filter(lineHolds.front()), QStringList());
 }
 
 void DiagEditTest::validationTouchesOnlyTheEditedCell()
