@@ -298,7 +298,7 @@ public:
     // choose, by ChooseCaseIndex; the case that Encode writes. 0 for any
     // other parameter.
     size_t SelectedCaseIndex() const override;
-    // ItemBound of a field whose value text is its number of items (items
+    // MostItems of a field whose value text is its number of items (items
     // of a set count, end-marked or counted items) and of the count of
     // counted items; 0 for any other.
     uint32_t GetMaxItemCount() const override;
@@ -343,19 +343,23 @@ public:
     // The most items the field sends: diag_limits::MaxArraySize, and at most
     // its maximum array size where the file gives a maximum number of items.
     uint64_t ItemBound() const;
+    // ItemBound, and where the message holds a count of the field at most
+    // the most items the count's bits code (CountableItems).
+    uint64_t MostItems() const;
     // What a field whose value text is its number of items sends. The
     // number set (the value text; while it is empty, the minimum array size,
-    // or for counted items their count's text) goes first through the
-    // count's bits, when the message holds a count: coded through the
-    // count's scaling, of which its low bits are sent, and the number they
-    // stand for is the number of items. That is then cut to ItemBound. A
-    // text that is no count sets none.
+    // or for counted items their count's text) is cut to MostItems; where
+    // the message holds a count, a number below the least its bits code
+    // becomes that least, and the number goes through the count's scaling:
+    // the nearest number of items its bits code is the number sent. A text
+    // that is no count sets 0.
     struct SentItems {
         uint64_t items = 0;     // the items that follow
         uint64_t coded = 0;     // the count's bits, when the message holds a count
-        uint64_t set = 0;       // the number set, of which the count's bits kept items
+        uint64_t set = 0;       // the number set
         bool isNumber = true;   // false: the value text is no count
-        bool cut = false;       // the number the count kept was more than ItemBound
+        bool cut = false;       // the number set was more than MostItems
+        bool raised = false;    // the number set was less than the count codes
     };
     SentItems ItemsToSend() const;
     // For a count: the coded value of a number of items through its
@@ -363,6 +367,13 @@ public:
     // its low bit-length bits stand for (0 for a negative one).
     uint64_t CodedCount(uint64_t items) const;
     uint64_t CountOfCoded(uint64_t coded) const;
+    // For a count: the least and the most numbers of items its bits code
+    // through its scaling.
+    struct CountableRange {
+        uint64_t least = 0;
+        uint64_t most = 0;
+    };
+    CountableRange CountableItems() const;
     // The text of the number of items a field of items was set to: its value
     // text, or for counted items whose own text is empty, their count's.
     std::string_view ItemCountText() const;

@@ -300,51 +300,64 @@ std::string NumberOfItemsOf(const CParam& param, std::string_view text)
            (shown ? "" : "...") + "\" of " + Where(param);
 }
 
+// "1 item", "2 items".
+std::string Items(uint64_t number)
+{
+    return std::to_string(number) + (number == 1 ? " item" : " items");
+}
+
+// "1 is sent", "2 are sent".
+std::string AreSent(uint64_t number)
+{
+    return std::to_string(number) + (number == 1 ? " is sent" : " are sent");
+}
+
 // The line of a field whose number of items goes out other than as set: a
-// text that is no count, or more items than the field sends.
+// text that is no count, more items than the field sends or its count
+// codes, or fewer than its count codes. A field that takes its number as
+// the file gives it says so where its count cannot code it.
 std::string CountLine(const CParam& param)
 {
     const std::string_view text = param.ItemCountText();
-    if (text.empty()) {
+    const CParam::SentItems sent = param.ItemsToSend();
+    if (text.empty() && !sent.cut && !sent.raised) {
         return std::string();
     }
-    const CParam::SentItems sent = param.ItemsToSend();
+    const std::string start = text.empty()
+                                  ? "Warning: the default number of items \"" + std::to_string(sent.set) + "\" of " +
+                                        Where(param)
+                                  : NumberOfItemsOf(param, text);
     if (!sent.isNumber) {
-        return NumberOfItemsOf(param, text) +
-               (sent.items == 0 ? " is no number; no item is sent\r\n"
-                                : " is no number and taken as 0; its count sends " + std::to_string(sent.items) +
-                                      " items\r\n");
+        return start + (sent.items == 0 ? " is no number; no item is sent\r\n"
+                                        : " is no number and taken as 0; its count sends " + Items(sent.items) +
+                                              "\r\n");
     }
     if (sent.cut) {
-        return NumberOfItemsOf(param, text) + " is more than " + std::to_string(param.ItemBound()) + "; only " +
-               std::to_string(sent.items) + " are sent\r\n";
+        return start + " is more than " + std::to_string(param.MostItems()) + "; only " + AreSent(sent.items) +
+               "\r\n";
+    }
+    if (sent.raised) {
+        const CParam* count = param.ItemCountParam();
+        const uint64_t least = count != nullptr ? count->CountableItems().least : sent.items;
+        return start + " is less than " + std::to_string(least) + "; " + AreSent(sent.items) + "\r\n";
     }
     return std::string();
 }
 
-// The line of a count whose bits do not say the number of items set: the
-// line of any value its bits cannot hold, or for a count coded through a
-// scaling the number it sends instead. Text that is no number, and a number
-// beyond the field's maximum, are its field's lines.
+// The line of a count coded through a scaling whose bits code no number of
+// items that equals the number set: the number it sends instead. A number
+// its bits code none near, text that is no number, and a number beyond the
+// field's maximum, are its field's lines.
 std::string CounterLine(const CParam& count, const CParam& field)
 {
     const std::string_view text = field.ItemCountText();
     const CParam::SentItems sent = field.ItemsToSend();
-    if (text.empty() || !sent.isNumber) {
+    if (text.empty() || !sent.isNumber || sent.cut || sent.raised || sent.items == sent.set) {
         return std::string();
     }
-    if (count.GetCoding().linearConversion == 0) {
-        return FixedValueLine(count, text);
-    }
-    const uint64_t coded = count.CodedCount(sent.set);
-    const uint64_t kept = coded & LowBitsMask(std::min<uint64_t>(count.bitLength, 64));
-    if (kept == coded && count.CountOfCoded(kept) == sent.set) {
-        return std::string();
-    }
-    const uint64_t items = count.CountOfCoded(kept);
     return ValueOf(count, text) + " is no number of items its " + std::to_string(count.bitLength) +
-           " bits count through its scaling; it sends " + std::to_string(kept) + ", which counts " +
-           std::to_string(items) + (items == 1 ? " item" : " items") + "\r\n";
+           " bits count through its scaling; it sends " + std::to_string(sent.coded) + ", which counts " +
+           Items(sent.items) + "\r\n";
 }
 
 } // namespace
@@ -398,10 +411,10 @@ void CParam::NoteValue(MessageWriter& writer) const
 uint32_t CParam::GetMaxItemCount() const
 {
     if (CountsItems()) {
-        return static_cast<uint32_t>(ItemBound());
+        return static_cast<uint32_t>(MostItems());
     }
     const CParam* field = CountedField();
-    return field != nullptr ? static_cast<uint32_t>(field->ItemBound()) : 0;
+    return field != nullptr ? static_cast<uint32_t>(field->MostItems()) : 0;
 }
 
 // ---- Numbers of items and their counts -----------------------------------------------------
@@ -477,6 +490,28 @@ uint64_t CParam::ItemBound() const
     return hasItemMaximum ? std::min<uint64_t>(most, arraySizeMax) : most;
 }
 
+uint64_t CParam::MostItems() const
+{
+    const CParam* count = ItemCountParam();
+    return count != nullptr ? std::min(ItemBound(), count->CountableItems().most) : ItemBound();
+}
+
+CParam::CountableRange CParam::CountableItems() const
+{
+    const uint64_t bits = std::min<uint64_t>(bitLength, 64);
+    uint64_t lowest = 0;
+    uint64_t highest = LowBitsMask(bits);
+    if (IsSignedNumber() && bits > 0) {
+        lowest = uint64_t(1) << (bits - 1);
+        highest >>= 1;
+    }
+    // The scaling is linear: the ends of the coded values give the ends of
+    // the numbers of items.
+    const uint64_t atLowest = CountOfCoded(lowest);
+    const uint64_t atHighest = CountOfCoded(highest);
+    return {std::min(atLowest, atHighest), std::max(atLowest, atHighest)};
+}
+
 std::string_view CParam::ItemCountText() const
 {
     if (fieldKind == ParamFieldKind::ItemCount && valueStr.empty()) {
@@ -535,13 +570,7 @@ CParam::SentItems CParam::ItemsToSend() const
         const Count read = ReadCount(text);
         sent.isNumber = read.valid;
         if (read.valid) {
-            // A count keeps the low bits of any number; a field without one
-            // sends its most items for a number beyond 64 bits.
-            if (!read.beyond64) {
-                sent.set = read.number;
-            } else {
-                sent.set = count == nullptr ? ~uint64_t(0) : ParseParamValueText(text);
-            }
+            sent.set = read.beyond64 ? ~uint64_t(0) : read.number;
         }
     }
     const uint64_t bound = ItemBound();
@@ -550,19 +579,32 @@ CParam::SentItems CParam::ItemsToSend() const
         sent.items = std::min(sent.set, bound);
         return sent;
     }
+    // The nearest number the count codes, within the field's bound.
+    const CountableRange range = count->CountableItems();
+    const uint64_t most = std::min(bound, range.most);
+    uint64_t number = sent.set;
+    if (number > most) {
+        sent.cut = sent.isNumber;
+        number = most;
+    }
+    if (number < range.least) {
+        sent.raised = sent.isNumber;
+        number = range.least;
+    }
     const uint64_t mask = LowBitsMask(std::min<uint64_t>(count->bitLength, 64));
-    sent.coded = count->CodedCount(sent.set) & mask;
+    sent.coded = count->CodedCount(number) & mask;
     sent.items = count->CountOfCoded(sent.coded);
-    if (sent.items > bound) {
-        sent.cut = true;
-        sent.coded = count->CodedCount(bound) & mask;
-        sent.items = count->CountOfCoded(sent.coded);
-        // A scaling whose steps are wider than one item may round up past
-        // the bound: the count below it.
-        if (sent.items > bound && sent.coded > 0) {
-            sent.items = count->CountOfCoded(--sent.coded);
+    // A scaling whose steps are wider than one item may round past the
+    // bound: the coded value next to it, on the side of fewer items.
+    if (sent.items > most) {
+        for (const uint64_t next : {sent.coded - 1, sent.coded + 1}) {
+            if ((next & mask) == next && count->CountOfCoded(next) <= most &&
+                count->CountOfCoded(next) >= range.least) {
+                sent.coded = next;
+                sent.items = count->CountOfCoded(next);
+                break;
+            }
         }
-        sent.items = std::min(sent.items, bound);
     }
     return sent;
 }

@@ -476,8 +476,22 @@ TEST(CandelaCorpusExample, TheDtcCountSaysTheDtcsThatFollow)
         list->SetValueStr("1");
         count->SetValueStr("3");
         EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *response), c.three) << c.service;
-        EXPECT_EQ(list->GetMaxItemCount(), 65535u) << c.service;
-        EXPECT_EQ(count->GetMaxItemCount(), 65535u) << c.service;
+        // The 8-bit count codes at most 255: more set on either row sends 255.
+        EXPECT_EQ(list->GetMaxItemCount(), 255u) << c.service;
+        EXPECT_EQ(count->GetMaxItemCount(), 255u) << c.service;
+        const std::string item = std::string(c.bytes).substr(6);
+        std::string most = std::string(c.bytes).substr(0, 3) + "FF";
+        for (int i = 0; i < 255; ++i) {
+            most += " " + item;
+        }
+        for (const char* number : {"300", "257"}) {
+            count->SetValueStr(number);
+            EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *response), most) << c.service << " " << number;
+            EXPECT_NE(std::string(library.GetLog()).find("Warning: the number of items \"" + std::string(number) +
+                                                         "\" of \"" + c.list + "\" in message \""),
+                      std::string::npos)
+                << c.service << " " << number;
+        }
     }
 }
 

@@ -340,16 +340,19 @@ TEST(DiagParam, MaxItemCount)
     }
 
     // The count of counted items and a CANdela list's count component take
-    // their field's; a component that names a list of another message, or
-    // none, counts nothing.
+    // their field's, which is at most what the count's bits code; a
+    // component that names a list of another message, or none, counts
+    // nothing.
     CUDSFunction message(nullptr);
     CParam* field = message.AddParam(std::make_unique<CParam>(nullptr, nullptr, "field"));
     field->fieldKind = ParamFieldKind::ItemCount;
     CParam* count = field->AddChild(std::make_unique<CParam>(nullptr, nullptr, "NumberOfItems"));
+    count->bitLength = 16;
     field->AddChild(std::make_unique<CParam>(nullptr, nullptr, "Item"));
     EXPECT_EQ(count->GetMaxItemCount(), 65535u);
     EXPECT_EQ(field->GetChildren()[1]->GetMaxItemCount(), 0u) << "the item";
     CParam* counter = message.AddParam(std::make_unique<CParam>(nullptr, nullptr, "n"));
+    counter->bitLength = 8;
     counter->Coding().countId = "c";
     EXPECT_EQ(counter->GetMaxItemCount(), 0u) << "no list names it";
     CParam* list = message.AddParam(std::make_unique<CParam>(nullptr, nullptr, "list"));
@@ -359,6 +362,49 @@ TEST(DiagParam, MaxItemCount)
     list->Coding().countId = "c";
     EXPECT_EQ(counter->GetMaxItemCount(), 7u);
     EXPECT_EQ(list->GetMaxItemCount(), 7u);
+}
+
+// A count's bits bound the items of its field: the most items whose coded
+// number they hold, through the count's scaling.
+TEST(DiagParam, MaxItemCountOfTheCountsBits)
+{
+    const struct {
+        const char* name;
+        uint32_t bits;
+        bool isSigned;
+        double offset;    // physical = coded + offset, where not 0
+        uint32_t maximum; // the field's maximum, where not 0
+        uint32_t most;
+    } cases[] = {
+        {"4 bits", 4, false, 0, 0, 15},
+        {"8 bits", 8, false, 0, 0, 255},
+        {"16 bits", 16, false, 0, 0, 65535},
+        {"32 bits", 32, false, 0, 0, 65535},
+        {"8 bits, physical = coded + 1", 8, false, 1, 0, 256},
+        {"8 bits, signed", 8, true, 0, 0, 127},
+        {"8 bits, a maximum of 9", 8, false, 0, 9, 9},
+        {"no bits", 0, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CUDSFunction message(nullptr);
+        CParam* field = message.AddParam(std::make_unique<CParam>(nullptr, nullptr, "field"));
+        field->fieldKind = ParamFieldKind::ItemCount;
+        field->hasItemMaximum = c.maximum != 0;
+        field->arraySizeMax = c.maximum;
+        CParam* count = field->AddChild(std::make_unique<CParam>(nullptr, nullptr, "NumberOfItems"));
+        count->bitLength = c.bits;
+        count->isSigned = c.isSigned;
+        if (c.offset != 0) {
+            ParamCoding& coding = count->Coding();
+            coding.linearConversion = 1;
+            coding.factor = 1;
+            coding.divisor = 1;
+            coding.offset = c.offset;
+        }
+        field->AddChild(std::make_unique<CParam>(nullptr, nullptr, "Item"));
+        EXPECT_EQ(field->GetMaxItemCount(), c.most) << c.name;
+        EXPECT_EQ(count->GetMaxItemCount(), c.most) << c.name;
+    }
 }
 
 TEST(DiagParam, SelectCase)
