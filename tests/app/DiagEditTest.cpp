@@ -763,7 +763,8 @@ void DiagEditTest::fieldItemCountShownAndEdited()
 
 // A field of counted items and its count hold one number, edited on either
 // row; with values in hex the editor reads the digits as hex and a number
-// beyond the most items is refused in hex, as every other value is.
+// beyond the most items its 8-bit count holds is refused in hex, as every
+// other value is.
 void DiagEditTest::countedFieldEditedInHex()
 {
     SetDisplay("ValuesInHex", "1");
@@ -802,14 +803,14 @@ void DiagEditTest::countedFieldEditedInHex()
     QCOMPARE(count->text(1), field->text(1));
 
     // The decimal digits of the most are a larger hex number.
-    type(field, "65535");
-    type(count, "10000");
+    type(field, "255");
+    type(count, "100");
     QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 02 99 99 "));
     QCOMPARE(LinesWith(log, QStringLiteral("value")),
              (QStringList{"Param value changed to: 0x3", "Param value changed to: 0x2",
-                          "Warning: value not changed, \"65535\": the field sends at most 0xFFFF items; the digits "
+                          "Warning: value not changed, \"255\": the field sends at most 0xFF items; the digits "
                           "are read as hex",
-                          "Warning: value not changed, \"10000\": the field sends at most 0xFFFF items; the digits "
+                          "Warning: value not changed, \"100\": the field sends at most 0xFF items; the digits "
                           "are read as hex"}));
 }
 
@@ -837,7 +838,7 @@ void DiagEditTest::numberOfItemsBoundByTheCount_data()
     QTest::newRow("4 bits, field row, 17")
         << "Count4" << false << false << "17" << refused("0", "22 00 + 0 x 99", "17", "15", false);
     QTest::newRow("4 bits, field row, one more, hex")
-        << "Count4" << false << true << "10" << refused("0x00", "22 00 + 0 x 99", "10", "0x0F", true);
+        << "Count4" << false << true << "10" << refused("00", "22 00 + 0 x 99", "10", "0x0F", true);
     QTest::newRow("8 bits, count row, the most") << "Count8" << true << false << "255"
                                                  << taken("255", "22 FF + 255 x 99");
     QTest::newRow("8 bits, count row, 300")
@@ -849,7 +850,7 @@ void DiagEditTest::numberOfItemsBoundByTheCount_data()
     QTest::newRow("8 bits, count row, 300, hex")
         << "Count8" << true << true << "300" << refused("0x00", "22 00 + 0 x 99", "300", "0xFF", true);
     QTest::newRow("8 bits, field row, 0x100, hex")
-        << "Count8" << false << true << "100" << refused("0x00", "22 00 + 0 x 99", "100", "0xFF", true);
+        << "Count8" << false << true << "100" << refused("00", "22 00 + 0 x 99", "100", "0xFF", true);
     // The line edit holds at most 32767 characters: 300 items show whole.
     QTest::newRow("16 bits, count row, 300") << "Count16" << true << false << "300"
                                              << taken("300", "22 01 2C + 300 x 99");
@@ -857,14 +858,15 @@ void DiagEditTest::numberOfItemsBoundByTheCount_data()
         << "Count16" << false << false << "65536" << refused("0", "22 00 00 + 0 x 99", "65536", "65535", false);
     QTest::newRow("16 bits, count row, one more, hex")
         << "Count16" << true << true << "10000" << refused("0x00", "22 00 00 + 0 x 99", "10000", "0xFFFF", true);
-    // Coded one less than counted: 8 bits count up to 256 items.
+    // Coded one less than counted: 8 bits count 1 to 256 items; the 0 items
+    // the field starts with go out as 1.
     QTest::newRow("coded + 1, count row, the most") << "PlusOne" << true << false << "256"
                                                     << taken("256", "22 FF + 256 x 99");
     QTest::newRow("coded + 1, count row, 3") << "PlusOne" << true << false << "3" << taken("3", "22 02 + 3 x 99");
     QTest::newRow("coded + 1, field row, one more")
-        << "PlusOne" << false << false << "257" << refused("1", "22 00 + 1 x 99", "257", "256", false);
+        << "PlusOne" << false << false << "257" << refused("0", "22 00 + 1 x 99", "257", "256", false);
     QTest::newRow("coded + 1, count row, one more, hex")
-        << "PlusOne" << true << true << "101" << refused("0x01", "22 00 + 1 x 99", "101", "0x100", true);
+        << "PlusOne" << true << true << "101" << refused("0x00", "22 00 + 1 x 99", "101", "0x100", true);
     // A field the file gives one to five items.
     QTest::newRow("file maximum, the most") << "AtMostFive" << false << false << "5" << taken("5", "22 + 5 x 99");
     QTest::newRow("file maximum, one more")
@@ -974,6 +976,11 @@ void DiagEditTest::valueSentOtherThanSetIsLoggedAtOnce_data()
     QTest::newRow("a table entry past its bits, chosen")
         << OdxWithRequestParams(OdxValueParam("Mode", 1, "", "Table"), table) << "Read" << QStringList{"Mode", "Far"}
         << "" << QStringList{"\"356\"", "\"Mode\"", "only its low 8 bits are sent"} << "22 64 ";
+    // No row: the message as it is shown. Its field starts with no item,
+    // which a count of physical = coded + 1 cannot code.
+    QTest::newRow("no item on a count coded one less, shown")
+        << OdxWithCountsOfEveryWidth() << "PlusOne" << QStringList() << "" << QStringList{"\"Items\"", "1 is sent"}
+        << "22 00 99 ";
 }
 
 // A value that goes out other than as it is set says so in the log as soon
@@ -997,14 +1004,17 @@ void DiagEditTest::valueSentOtherThanSetIsLoggedAtOnce()
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     QTreeWidgetItem* serviceItem = ItemAt(form.treeWidget_Main, {"ECU (Base variant)", "Others", "22  " + service});
     QVERIFY(serviceItem != nullptr);
+    TestLogCapture log;
     form.treeWidget_Main->setCurrentItem(serviceItem);
     QTreeWidget* tree = form.treeWidget_Req;
-    QTreeWidgetItem* item = ItemAt(tree, row);
-    QVERIFY(item != nullptr);
+    QTreeWidgetItem* item = row.isEmpty() ? nullptr : ItemAt(tree, row);
+    QVERIFY(row.isEmpty() || item != nullptr);
 
     // An entry is chosen by a double-click, anything else typed.
-    TestLogCapture log;
     const auto act = [&]() {
+        if (item == nullptr) {
+            return;
+        }
         if (chosen.isEmpty()) {
             emit tree->itemDoubleClicked(item, 0);
         } else {
