@@ -88,6 +88,7 @@ private slots:
     void corpusCountRow();
     void valueSentOtherThanSetIsLoggedAtOnce_data();
     void valueSentOtherThanSetIsLoggedAtOnce();
+    void rawDataFindLogsNothing();
     void validationTouchesOnlyTheEditedCell();
     void secondEditorRestoresTheFirst();
     void valuesInHexChangeDropsTheValueEdit();
@@ -1038,6 +1039,27 @@ void DiagEditTest::valueSentOtherThanSetIsLoggedAtOnce()
     form.treeWidget_Main->setCurrentItem(serviceItem);
     QCOMPARE(form.lineEdit_Req->text(), bytes);
     QCOMPARE(log.lines.filter(lineHolds.front()), QStringList());
+}
+
+// The find by raw data encodes every message without the lines of values
+// sent other than set: they are for the message the user looks at.
+void DiagEditTest::rawDataFindLogsNothing()
+{
+    const QString path = Path(QStringLiteral("counts.odx-d"));
+    QVERIFY(WriteTestFile(path, OdxWithCountsOfEveryWidth()));
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->OpenFileList({path});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    IDiagnoseLib* library = window->GetDiagnoseLib();
+    const std::string before = library->GetLog();
+
+    TestLogCapture log;
+    QVERIFY(KvoTestAccess::FindDataByRaw(*window, "22 00 99", KvoTestAccess::Form(*window).treeWidget_Main));
+    QVERIFY(!window->FindResults().isEmpty());
+    QCOMPARE(window->FindResults().front()->text(0), QStringLiteral("22  PlusOne"));
+    QCOMPARE(std::string(library->GetLog()), before);
+    QCOMPARE(log.lines.filter(QStringLiteral("is sent")), QStringList());
 }
 
 void DiagEditTest::validationTouchesOnlyTheEditedCell()

@@ -195,6 +195,10 @@ public:
     static IUDSFunction* ShownRequest(KVO& window) { return window.shownRequest_; }
     static IUDSFunction* ShownFunction(KVO& window, QTreeWidget* tree) { return window.ShownFunction(tree); }
     static QLineEdit* ParamLineEdit(KVO& window, QTreeWidget* tree) { return window.ParamLineEdit(tree); }
+    static bool FindDataByRaw(KVO& window, const std::string& bytes, QTreeWidget* tree)
+    {
+        return window.FindDataByRaw(bytes, tree);
+    }
     static void RunLibraryRead(KVO& window, const std::function<void()>& read) { window.RunLibraryRead(read); }
     static void Exit(KVO& window) { window.on_actionExit_triggered(); }
     static void EditName(KVO& window) { window.on_actionEditName(); }
