@@ -66,6 +66,7 @@ void CDiagnoseLib::Clear()
     log_.clear();
     loggedValues_.clear();
     loggedParams_.clear();
+    ForgetServicePlaces();
     scannedFiles_.clear();
     timeOdx_ = 0;
     timeCdd_ = 0;
@@ -203,6 +204,7 @@ bool CDiagnoseLib::Build()
     NanoXmlLogScope ownLines;
     // A build that fails half way leaves no half model.
     return CallWithoutThrow(false, [this] { return BuildModel(); }, [this](const char* reason) {
+        ForgetServicePlaces();
         ecus_.clear();
         extDocuments_.clear();
         FailureLine(log_, "building the diagnostic model", kNoPath)(reason);
@@ -211,6 +213,7 @@ bool CDiagnoseLib::Build()
 
 bool CDiagnoseLib::BuildModel()
 {
+    ForgetServicePlaces();
     ecus_.clear();
     extDocuments_.clear();
     // All three steps run, in this order.
@@ -246,6 +249,7 @@ CECU* CDiagnoseLib::AppendEcu(std::unique_ptr<CECU> ecu)
     if (!ecu) {
         return nullptr;
     }
+    ForgetServicePlaces();
     ecus_.push_back(std::move(ecu));
     return ecus_.back().get();
 }
@@ -282,6 +286,7 @@ void CDiagnoseLib::SetGroupingAndByteOrder(bool groupBySid, uint32_t byteOrder)
                 }
                 ecu->groupBySid = groupBySid;
                 if (groupBySid) {
+                    ForgetServicePlaces();
                     ecu->GroupServicesBySid(this);
                 }
             }
@@ -296,6 +301,7 @@ void CDiagnoseLib::SetGroupBySid(bool groupBySid)
             for (const auto& ecu : ecus_) {
                 ecu->groupBySid = groupBySid;
                 if (groupBySid) {
+                    ForgetServicePlaces();
                     ecu->GroupServicesBySid(this);
                 }
             }
@@ -366,38 +372,100 @@ size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffe
             }
             DiagNotes notes;
             const size_t length = own->Encode(buffer, size, &notes);
-            for (const DiagNotes::Line& line : notes.Lines()) {
-                LogCutValue(line);
+            if (!notes.Lines().empty()) {
+                const MessagePlace place = PlaceOf(*own);
+                for (const DiagNotes::Line& line : notes.Lines()) {
+                    LogCutValue(line, *own, place);
+                }
             }
             return length;
         },
         FailureLine(log_, "encoding a message", kNoPath));
 }
 
-void CDiagnoseLib::LogCutValue(const DiagNotes::Line& line)
+CDiagnoseLib::MessagePlace CDiagnoseLib::PlaceOf(const CUDSFunction& message)
+{
+    if (!servicePlacesKnown_) {
+        for (size_t e = 0; e < ecus_.size(); ++e) {
+            size_t ordinal = 0;
+            for (const auto* classes : {&ecus_[e]->GetClassesAsRead(), &ecus_[e]->GetGroupedClasses()}) {
+                for (const auto& functionalClass : *classes) {
+                    for (const auto& service : functionalClass->GetServices()) {
+                        servicePlaces_.emplace(service.get(), ServicePlace{e, ordinal++});
+                    }
+                }
+            }
+        }
+        servicePlacesKnown_ = true;
+    }
+    const CUDSService* service = message.GetOwner();
+    const auto found = servicePlaces_.find(service);
+    if (service == nullptr || found == servicePlaces_.end() || found->second.ecu >= ecus_.size()) {
+        return MessagePlace();
+    }
+    const CECU& ecu = *ecus_[found->second.ecu];
+    // The message's kind and its index among the messages of that kind.
+    const std::pair<const char*, CUDSService::FunctionRange> kinds[] = {
+        {"request", service->GetRequests()},
+        {"positive response", service->GetPositiveResponses()},
+        {"negative response", service->GetNegativeResponses()},
+    };
+    std::string kind;
+    for (const auto& [word, range] : kinds) {
+        for (size_t i = 0; i < range.size() && kind.empty(); ++i) {
+            if (range[i].get() == &message) {
+                kind = std::string(word) + " " + std::to_string(i);
+            }
+        }
+    }
+    MessagePlace place;
+    place.text = " of service \"" + EscapeControlBytes(service->name.view()) + "\"";
+    if (!ecu.variantName.empty() && ecu.variantName != ecu.shortName) {
+        place.text += " of variant \"" + EscapeControlBytes(ecu.variantName) + "\"";
+    }
+    place.text += " of ECU \"" + EscapeControlBytes(ecu.shortName) + "\"";
+    place.key = std::to_string(found->second.ecu) + "/" + std::to_string(found->second.service) + "/" + kind;
+    return place;
+}
+
+void CDiagnoseLib::LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message, const MessagePlace& place)
 {
     // A caller that encodes messages again and again, in any order, adds
     // the line of each value once; a parameter whose value changes from
-    // call to call adds a few, then one that says the rest are left out.
-    const std::string key = line.text + '\n' + std::to_string(line.valueDigest);
-    if (line.about.empty()) {
+    // call to call adds a few for each message, then one that says the
+    // rest are left out. Messages of one name are told apart by their
+    // place: the service and ECU that hold them.
+    std::string text = line.text;
+    std::string about = line.about;
+    if (!about.empty()) {
+        const size_t at = text.find(about);
+        about += place.text;
+        if (at != std::string::npos) {
+            text.insert(at + line.about.size(), place.text);
+        }
+    } else if (text == DiagNotes::MoreLine(std::string_view()) && !(message.name.empty() && place.text.empty())) {
+        const std::string named = message.name.empty() ? std::string("a message")
+                                                       : "message \"" + EscapeControlBytes(message.name.view()) + "\"";
+        text = DiagNotes::MoreLine(named + place.text);
+    }
+    const std::string key = text + '\n' + std::to_string(line.valueDigest) + '\n' + place.key;
+    if (about.empty()) {
         if (loggedValues_.insert(key).second) {
-            log_ += line.text;
+            log_ += text;
         }
         return;
     }
-    LoggedParam& logged = loggedParams_[line.about];
+    LoggedParam& logged = loggedParams_[about + '\n' + place.key];
     if (logged.closed || logged.lines.count(key) != 0) {
         return;
     }
     if (logged.lines.size() < kMaxLoggedLinesPerParam) {
         logged.lines.insert(key);
-        log_ += line.text;
+        log_ += text;
         return;
     }
     logged.closed = true;
-    log_ += "Warning: further values of " + line.about +
-            " that go out other than as set are not listed\r\n";
+    log_ += "Warning: further values of " + about + " that go out other than as set are not listed\r\n";
 }
 
 bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes)

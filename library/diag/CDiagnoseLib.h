@@ -216,16 +216,35 @@ private:
     // A DiagnoseLib root holding element, with its statistics; null for null.
     std::unique_ptr<NanoXML> WrapInDocument(std::unique_ptr<NanoXML> element);
 
-    // Appends a line of EncodeFunction to the log, unless it is there
-    // already, or its parameter has kMaxLoggedLinesPerParam lines there.
-    void LogCutValue(const DiagNotes::Line& line);
+    // Where a message of the model stands: the text that names its service
+    // and ECU (" of service \"s\" of ECU \"e\"", with the variant where
+    // the ECU names one), and a key that tells it from every other message
+    // of the model, also from one of the same names. Empty for a message
+    // that no ECU of the model holds.
+    struct MessagePlace {
+        std::string text;
+        std::string key;
+    };
+    MessagePlace PlaceOf(const CUDSFunction& message);
+    // Forgets which ECU holds which service, once services come or go.
+    void ForgetServicePlaces()
+    {
+        servicePlaces_.clear();
+        servicePlacesKnown_ = false;
+    }
+
+    // Appends a line of EncodeFunction about a message at place to the log,
+    // unless it is there already, or its parameter has
+    // kMaxLoggedLinesPerParam lines there for that message.
+    void LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message, const MessagePlace& place);
 
     std::string log_;
     // The lines EncodeFunction logged, each with the digest of its value
     // text, so that it logs each once however often a message is encoded:
-    // those about no parameter, and those of each parameter (by its path
-    // and message), of which it logs kMaxLoggedLinesPerParam, then one line
-    // that the parameter's further ones are left out (closed).
+    // those about no parameter, and those of each parameter of each message
+    // (by its path and the message's place), of which it logs
+    // kMaxLoggedLinesPerParam, then one line that the parameter's further
+    // ones are left out (closed).
     static constexpr size_t kMaxLoggedLinesPerParam = 16;
     struct LoggedParam {
         std::unordered_set<std::string> lines;
@@ -233,6 +252,15 @@ private:
     };
     std::unordered_set<std::string> loggedValues_;
     std::unordered_map<std::string, LoggedParam> loggedParams_;
+    // For each service of the model, the index of its ECU and its place
+    // among the ECU's services (those as read, then those grouped); made
+    // when a line first needs it after services came or went.
+    struct ServicePlace {
+        size_t ecu = 0;
+        size_t service = 0;
+    };
+    std::unordered_map<const CUDSService*, ServicePlace> servicePlaces_;
+    bool servicePlacesKnown_ = false;
     std::string sourceFormat_;
     StringList scannedFiles_;
     std::string pdxEntryName_;

@@ -40,11 +40,17 @@ public:
             lines_.push_back({std::string(line), value.empty() ? 0 : std::hash<std::string_view>()(value) | 1,
                               std::string(about)});
         } else {
-            const std::string more = "Warning: more values did not fit; only the first " +
-                                     std::to_string(kMaxLines) + " are listed\r\n";
+            const std::string more = MoreLine(std::string_view());
             text_ += more;
             lines_.push_back({more, 0, std::string()});
         }
+    }
+    // The line that more values than kMaxLines went out other than as set,
+    // of the message about (by its name and place) where given.
+    static std::string MoreLine(std::string_view about)
+    {
+        return "Warning: more values" + (about.empty() ? std::string() : " of " + std::string(about)) +
+               " did not fit; only the first " + std::to_string(kMaxLines) + " are listed\r\n";
     }
     // The lines, each with its CR LF.
     const std::string& Text() const { return text_; }

@@ -562,3 +562,62 @@ TEST(CandelaCorpusExample, InvalidByteOrderKeepsTheDefault)
 }
 
 } // namespace
+
+namespace {
+
+// Messages of one name in different services of example.cdd: the requests
+// "Starten" that hold "DIAGNOSTIC MODE", each with its service.
+std::vector<std::pair<const CUDSService*, CUDSFunction*>> StartRequests(const CDiagnoseLib& library)
+{
+    std::vector<std::pair<const CUDSService*, CUDSFunction*>> found;
+    for (const auto& functionalClass : library.GetEcus()[0]->GetClassesAsRead()) {
+        for (const auto& service : functionalClass->GetServices()) {
+            for (const auto& request : service->GetRequests()) {
+                if (request->name == "Starten" && request->FindParamByName("DIAGNOSTIC MODE") != nullptr) {
+                    found.emplace_back(service.get(), request.get());
+                }
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Real files give many messages one name. The lines of values sent other
+// than set are bounded for each message, by its ECU, service and kind: after
+// one request "Starten" has used up its lines, another request "Starten" of
+// another service logs its own, and each line names the service and ECU.
+TEST(CandelaCorpusExample, MessagesOfOneNameLogTheirOwnCutValues)
+{
+    CDiagnoseLib library;
+    if (!LoadCorpusFile(library, "example.cdd")) {
+        GTEST_SKIP() << "example.cdd is absent: corpus test not run";
+    }
+    const auto starts = StartRequests(library);
+    ASSERT_GE(starts.size(), 2u);
+    const auto& [firstService, first] = starts[0];
+    const auto& [secondService, second] = starts[1];
+    ASSERT_NE(firstService, secondService);
+    const CECU& ecu = *library.GetEcus()[0];
+    const std::string variant = "\" of variant \"" + ecu.variantName + "\" of ECU \"" + ecu.shortName + "\"";
+    const auto line = [&](int value, const CUDSService* service) {
+        return "Warning: the value \"" + std::to_string(value) +
+               "\" of \"DIAGNOSTIC MODE\" in message \"Starten\" of service \"" + service->name.str() + variant +
+               " does not fit its 8 bits (0 to 255); only its low 8 bits are sent\r\n";
+    };
+    const std::string before = library.GetLog();
+    std::string expected;
+    for (int i = 0; i < 17; ++i) {
+        first->FindParamByName("DIAGNOSTIC MODE")->SetValueStr(std::to_string(300 + i).c_str());
+        diagtest::EncodedThroughLibrary(library, *first);
+        expected += i < 16 ? line(300 + i, firstService)
+                           : "Warning: further values of \"DIAGNOSTIC MODE\" in message \"Starten\" of service \"" +
+                                 firstService->name.str() + variant +
+                                 " that go out other than as set are not listed\r\n";
+    }
+    second->FindParamByName("DIAGNOSTIC MODE")->SetValueStr("356");
+    diagtest::EncodedThroughLibrary(library, *second);
+    expected += line(356, secondService);
+    EXPECT_EQ(std::string(library.GetLog()).substr(before.size()), expected);
+}

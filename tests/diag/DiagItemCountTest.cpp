@@ -82,6 +82,9 @@ CUDSFunction* Load(CDiagnoseLib& library, const TemporaryFolder& folder, const s
     return Request(library);
 }
 
+// Where the encoding lines place the request: its service and ECU.
+const std::string kPlace = " of service \"svc rq\" of ECU \"Steuerger\xE4t\"";
+
 // The warning lines of the log: what the reader and the encoder noted.
 std::string Warnings(const CDiagnoseLib& library)
 {
@@ -169,7 +172,7 @@ TEST(CandelaItemCount, TheCountSaysTheItemsThatFollow)
             bytes += " 07";
         }
         EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *request), bytes) << c.name;
-        EXPECT_EQ(Warnings(library), c.lines) << c.name;
+        EXPECT_EQ(Warnings(library), diagtest::AtPlace(c.lines, "rq", kPlace)) << c.name;
     }
 }
 
@@ -261,7 +264,7 @@ TEST(CandelaItemCount, AWorkspaceKeepsTheListWithItsCount)
     read->FindParamByName("n")->SetValueStr("9");
     EXPECT_STREQ(read->FindParamByName("list")->GetValueStr(), "9");
     EXPECT_EQ(diagtest::EncodedThroughLibrary(restored, *read), "22 07 07 07 07 04");
-    EXPECT_EQ(Warnings(restored), ItemLine("9", "list", "is more than 4; only 4 are sent"));
+    EXPECT_EQ(Warnings(restored), diagtest::AtPlace(ItemLine("9", "list", "is more than 4; only 4 are sent"), "rq", kPlace));
 }
 
 // A workspace saved before the list and its count were one number holds two,

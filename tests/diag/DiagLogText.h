@@ -31,3 +31,20 @@ inline std::string WithoutOdxResolveTimes(const std::string& log, size_t* remove
 }
 
 } // namespace diagtest
+
+namespace diagtest {
+
+// The lines with the place of message "name" after each mention of it, as
+// the library's encoding lines name it: " of service \"s\" of ECU \"e\"".
+inline std::string AtPlace(std::string lines, const std::string& name, const std::string& place)
+{
+    const std::string mention = "in message \"" + name + "\"";
+    for (size_t at = lines.find(mention); at != std::string::npos; at = lines.find(mention, at)) {
+        at += mention.size();
+        lines.insert(at, place);
+        at += place.size();
+    }
+    return lines;
+}
+
+} // namespace diagtest

@@ -10,6 +10,7 @@
 #include "diag/CDiagnoseLib.h"
 #include "diag/DiagLimits.h"
 
+#include "DiagLogText.h"
 #include "OdxParamFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,9 @@ using odxtest::Param;
 using odxtest::ParamDocument;
 using odxtest::ReaderNotes;
 using odxtest::Structure;
+
+// Where the encoding lines place the request: its service and ECU.
+const std::string kPlace = " of service \"svc\" of ECU \"BV\"";
 
 std::string Identical()
 {
@@ -1052,7 +1056,7 @@ TEST(OdxDataObjectEncode, RequestBytes)
         ASSERT_NO_FATAL_FAILURE(BuildRequest(library, c.params, keyed ? withLengthKeys : dictionary, c.name, request));
         ASSERT_TRUE(diagtest::ApplySettings(*request, c.setValue)) << c.name << ": " << c.setValue;
         EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *request), c.bytes) << c.name;
-        EXPECT_EQ(ReaderNotes(library.GetLog()), c.notes) << c.name;
+        EXPECT_EQ(ReaderNotes(library.GetLog()), diagtest::AtPlace(c.notes, "rq", kPlace)) << c.name;
     }
 }
 
@@ -1095,7 +1099,7 @@ TEST(OdxDataObjectEncode, ACountSaysTheItemsThatFollowUpToTheMost)
         EXPECT_STREQ(count->GetValueStr(), c.items) << c.name;
         const std::string bytes = diagtest::EncodedThroughLibrary(library, *request);
         EXPECT_EQ(bytes, "2E " + c.count + (c.sent == 0 ? "" : " " + Items("DD", c.sent))) << c.name;
-        EXPECT_EQ(ReaderNotes(library.GetLog()), c.lines) << c.name;
+        EXPECT_EQ(ReaderNotes(library.GetLog()), diagtest::AtPlace(c.lines, "rq", kPlace)) << c.name;
     }
 
     // An END-OF-PDU-FIELD edits against its MAX-NUMBER-OF-ITEMS, one
@@ -1251,3 +1255,61 @@ TEST(OdxDataObjectEncode, HostileSizesStayBounded)
 }
 
 } // namespace
+
+namespace {
+
+// The request "rq" of the ECU of that name.
+CUDSFunction* RequestOf(const CDiagnoseLib& library, const std::string& ecuName)
+{
+    for (const auto& ecu : library.GetEcus()) {
+        if (ecu->shortName == ecuName) {
+            return const_cast<CUDSFunction*>(FirstRequest(*ecu));
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// An inheriting variant's own message of its base's names (service "svc",
+// request "rq") has a bound of its own on the lines of values sent other
+// than set: after the base's request used up its lines, the variant's logs
+// its own, each line naming its ECU.
+TEST(OdxDataObjectEncode, AVariantsOwnMessageOfItsBasesNameLogsItsOwnCutValues)
+{
+    const std::string params = Param("CODED-CONST", "v",
+                                     "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>1</CODED-VALUE>" +
+                                         Dct("A_UINT32", "8"));
+    const std::string document = odxtest::OdxDocument(
+        "<BASE-VARIANTS>" + odxtest::ParamLayer(params, "") + "</BASE-VARIANTS><ECU-VARIANTS>" +
+        odxtest::ParamLayer(params, "", "EV", "ECU-VARIANT",
+                            "<PARENT-REFS><PARENT-REF ID-REF=\"BV\" xsi:type=\"BASE-VARIANT-REF\"/></PARENT-REFS>") +
+        "</ECU-VARIANTS>");
+    CDiagnoseLib library;
+    BuildDocuments(library, {document});
+    CUDSFunction* base = RequestOf(library, "BV");
+    CUDSFunction* variant = RequestOf(library, "EV");
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(variant, nullptr);
+    ASSERT_NE(base, variant);
+    const auto line = [](int value, const std::string& ecu) {
+        return "Warning: the value \"" + std::to_string(value) + "\" of \"v\" in message \"rq\" of service \"svc\" of "
+               "ECU \"" + ecu + "\" does not fit its 8 bits (0 to 255); only its low 8 bits are sent\r\n";
+    };
+    const std::string before = library.GetLog();
+    std::string expected;
+    for (int i = 0; i < 20; ++i) {
+        base->FindParamByName("v")->SetValueStr(std::to_string(300 + i).c_str());
+        diagtest::EncodedThroughLibrary(library, *base);
+        if (i < 16) {
+            expected += line(300 + i, "BV");
+        } else if (i == 16) {
+            expected += "Warning: further values of \"v\" in message \"rq\" of service \"svc\" of ECU \"BV\" that go "
+                        "out other than as set are not listed\r\n";
+        }
+    }
+    variant->FindParamByName("v")->SetValueStr("356");
+    diagtest::EncodedThroughLibrary(library, *variant);
+    expected += line(356, "EV");
+    EXPECT_EQ(std::string(library.GetLog()).substr(before.size()), expected);
+}

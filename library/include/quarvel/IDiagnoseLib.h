@@ -67,9 +67,11 @@ public:
     // value longer than its field holds is sent as its first bytes, a number
     // its bits cannot hold as its low bits, a text that is no number as 0, a
     // number of items beyond what its field sends as the most it sends.
-    // Each line is appended once for each value, however often and in
-    // whatever order messages are encoded, until Clear; at most 16 for one
-    // parameter of one message, then one line that its further ones are
-    // not listed.
+    // Each line names the message's service and ECU, and is appended once
+    // for each value, however often and in whatever order messages are
+    // encoded, until Clear; at most 16 for one parameter of one message
+    // (of its ECU, its service, request or response: never shared with
+    // another message of the same name), then one line that its further
+    // ones are not listed.
     virtual size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) = 0;
 };
