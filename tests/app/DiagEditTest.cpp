@@ -714,15 +714,15 @@ void DiagEditTest::countedFieldEditedInHex()
     QCOMPARE(QString::fromLatin1(const_cast<IParam*>(countParam)->GetValueStr()), QStringLiteral("0x2"));
     QCOMPARE(count->text(1), field->text(1));
 
-    // The decimal digits of the most are a larger hex number.
-    type(field, "65535");
+    // The decimal digits of the most its 8-bit count codes are a larger hex number.
+    type(field, "255");
     type(count, "10000");
     QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 02 99 99 "));
     QCOMPARE(LinesWith(log, QStringLiteral("value")),
              (QStringList{"Param value changed to: 0x3", "Param value changed to: 0x2",
-                          "Warning: value not changed, \"65535\": the field sends at most 0xFFFF items; the digits "
+                          "Warning: value not changed, \"255\": the field sends at most 0xFF items; the digits "
                           "are read as hex",
-                          "Warning: value not changed, \"10000\": the field sends at most 0xFFFF items; the digits "
+                          "Warning: value not changed, \"10000\": the field sends at most 0xFF items; the digits "
                           "are read as hex"}));
 }
 
