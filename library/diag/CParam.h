@@ -543,6 +543,20 @@ private:
     const ParamList* Siblings() const;
     // Adds ValueNote to the writer's notes, when it takes them.
     void NoteValue(MessageWriter& writer) const;
+    // Writes item up to items times, each after the one before; the items
+    // written that end within the writer's limit, where it keeps cuts
+    // (else items).
+    uint64_t WriteEachItem(MessageWriter& writer, CParam& item, uint64_t items, uint32_t depth, bool endsMessage);
+    // Where of the sent items of that occurrence only written end within
+    // the writer's limit: notes the cut, and its line (ItemsPastMessageNote).
+    void NoteItemsWithin(MessageWriter& writer, uint64_t occurrence, uint64_t sent, uint64_t written) const;
+    // The line of a field of whose sent items only written end within the
+    // bytes a message holds; and the parameter's path and message, as the
+    // lines name it.
+    std::string ItemsPastMessageNote(uint64_t sent, uint64_t written) const;
+    std::string NotePlace() const;
+    // Whether this parameter comes before other among its siblings.
+    bool Precedes(const CParam& other) const;
 
     // The coding attributes of a "Param" element beyond the specified ones.
     void WriteCodingXml(NanoXML& element) const;

@@ -83,6 +83,10 @@ bool CUDSFunction::FindVTabRangeByText(const std::string& text, uint32_t& start,
 
 namespace {
 
+// The most measuring passes after the first for a message whose items pass
+// the bound of a message.
+constexpr size_t kMaxCutPasses = 4;
+
 // Places the parameters one after the other: each at its byte position when
 // that lies ahead (a gap stays empty), or behind the index where its bits are
 // still free (a field sharing the bytes of an earlier one), else where the
@@ -168,11 +172,30 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes
         totalBits = std::min(totalBits, diag_limits::MaxMessageBits + 8);
     }
     // Every call measures, so the lines come from the measuring pass alone.
+    // Items that would pass the bound of a message are left out: a field
+    // sends those that end within it, and its count says that number. A
+    // message cut so is measured again with its cuts, which may find more
+    // (a later field that now starts earlier), a few times at most.
+    MessageWriter::ItemCuts cuts;
     MessageWriter measure(nullptr, 0, diag_limits::MaxEncodedMessageBytes, 0);
     measure.SetNotes(notes);
+    measure.SetItemCuts(&cuts);
     PlaceParams(measure, params_, effective);
-    const size_t length = static_cast<size_t>(std::min<uint64_t>(
-        std::max((totalBits + 7) / 8, measure.GetExtent()), diag_limits::MaxEncodedMessageBytes));
+    uint64_t extent = measure.GetExtent();
+    for (size_t pass = 0, found = cuts.size(); found != 0 && pass < kMaxCutPasses; ++pass) {
+        const size_t before = cuts.size();
+        MessageWriter again(nullptr, 0, diag_limits::MaxEncodedMessageBytes, 0);
+        again.SetNotes(notes);
+        again.SetItemCuts(&cuts);
+        PlaceParams(again, params_, effective);
+        extent = again.GetExtent();
+        found = cuts.size() - before;
+    }
+    // The fields' least bits count every item set; a cut message ends where
+    // its last field does.
+    const uint64_t least = cuts.empty() ? (totalBits + 7) / 8 : 0;
+    const size_t length =
+        static_cast<size_t>(std::min<uint64_t>(std::max(least, extent), diag_limits::MaxEncodedMessageBytes));
     if (buffer == nullptr) {
         return length;
     }
@@ -180,6 +203,7 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes
     const size_t writable = size == 0 ? length : std::min(size, length);
     std::memset(buffer, 0, writable);
     MessageWriter writer(buffer, writable, length, 0);
+    writer.SetItemCuts(&cuts);
     PlaceParams(writer, params_, effective);
     return length;
 }

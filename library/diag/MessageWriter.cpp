@@ -64,8 +64,58 @@ bool MessageWriter::TakeStep()
     return true;
 }
 
+uint64_t MessageWriter::BeginItems(const void* field)
+{
+    for (auto& [begunField, count] : begun_) {
+        if (begunField == field) {
+            return count++;
+        }
+    }
+    begun_.emplace_back(field, 1);
+    return 0;
+}
+
+uint64_t MessageWriter::ItemsBegun(const void* field) const
+{
+    for (const auto& [begunField, count] : begun_) {
+        if (begunField == field) {
+            return count;
+        }
+    }
+    return 0;
+}
+
+uint64_t MessageWriter::ItemsWithin(const void* field, uint64_t occurrence, uint64_t items) const
+{
+    if (cuts_ != nullptr) {
+        for (const ItemCut& cut : *cuts_) {
+            if (cut.field == field && cut.occurrence == occurrence) {
+                return std::min(items, cut.items);
+            }
+        }
+    }
+    return items;
+}
+
+bool MessageWriter::NoteItemCut(const void* field, uint64_t occurrence, uint64_t items)
+{
+    if (cuts_ == nullptr || buffer_ != nullptr) {
+        return false;
+    }
+    for (ItemCut& cut : *cuts_) {
+        if (cut.field == field && cut.occurrence == occurrence) {
+            return false;
+        }
+    }
+    cuts_->push_back({field, occurrence, items});
+    return true;
+}
+
 void MessageWriter::Advance(uint64_t bytes)
 {
+    if (uint64_t(index_) + bytes > limit_) {
+        passed_ = true;
+    }
     if (index_ < limit_) {
         index_ = static_cast<size_t>(std::min<uint64_t>(uint64_t(index_) + bytes, limit_));
     }
@@ -164,6 +214,9 @@ void MessageWriter::PutField(uint64_t value, uint64_t bitLength, uint32_t bitPos
     // Only bytes below the limit are placed; the rest of a long field is
     // passed over in one step.
     const uint64_t reach = std::min<uint64_t>(n, start < limit_ ? limit_ - start : 0);
+    if (reach < n) {
+        passed_ = true;
+    }
     if (reach > 0) {
         if (taken_.size() < start + reach) {
             taken_.resize(static_cast<size_t>(start + reach), 0);

@@ -6,6 +6,7 @@
 #include "diag/CECU.h"
 #include "diag/CUDSFunction.h"
 #include "diag/CUDSService.h"
+#include "diag/DiagLimits.h"
 
 #include "CandelaFixture.h"
 #include "DiagLogText.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -371,3 +373,56 @@ TEST(OdxItemCount, AnOlderWorkspaceShowsTheCountsNumberOnItsField)
 }
 
 } // namespace
+
+namespace {
+
+// A list of 24-byte items, each 00 .. 00 07, that the 16-bit count "n" counts.
+std::string WideItemList()
+{
+    return Count("16") + Component("NUMITERCOMP", "list", "id='l' must='1' selref='n' selbm='4294967295'",
+                                   Component("CONSTCOMP", "item", "bl='192' v='7'"));
+}
+
+} // namespace
+
+// A message that its items would take past the bound of a message sends the
+// items that end within it; its count says that number, and a line names
+// the message, the field and the items left out. 43,691 items of 24 bytes
+// after "22 AA AB" would end at byte 1,048,587.
+TEST(CandelaItemCount, ItemsPastTheBoundOfAMessageAreLeftOutAndTheCountSaysSo)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    CUDSFunction* request = Load(library, folder, WideItemList());
+    ASSERT_NE(request, nullptr);
+    const struct {
+        const char* items;
+        size_t sent;
+        std::string lines;
+    } cases[] = {
+        {"43690", 43690, ""},
+        {"43691", 43690,
+         "Warning: the items of \"list\" in message \"rq\" pass the 1048576 bytes a message holds; only the first "
+         "43690 of 43691 are sent, and item 43691 is left out\r\n"},
+        {"65535", 43690,
+         "Warning: the items of \"list\" in message \"rq\" pass the 1048576 bytes a message holds; only the first "
+         "43690 of 65535 are sent, and items 43691 to 65535 are left out\r\n"},
+    };
+    std::vector<unsigned char> bytes(diag_limits::MaxEncodedMessageBytes);
+    for (const auto& c : cases) {
+        const std::string before = Warnings(library);
+        request->FindParamByName("n")->SetValueStr(c.items);
+        const size_t length = library.EncodeFunction(request, bytes.data(), bytes.size());
+        ASSERT_EQ(length, 3 + 24 * c.sent) << c.items;
+        EXPECT_EQ(bytes[0], 0x22) << c.items;
+        EXPECT_EQ(bytes[1] * 256 + bytes[2], c.sent) << c.items << ": the count says the items sent";
+        size_t whole = 0;
+        for (size_t i = 0; i < c.sent; ++i) {
+            const unsigned char* item = bytes.data() + 3 + 24 * i;
+            whole += std::count(item, item + 23, 0) == 23 && item[23] == 0x07 ? 1 : 0;
+        }
+        EXPECT_EQ(whole, c.sent) << c.items;
+        EXPECT_EQ(Warnings(library).substr(before.size()), diagtest::AtPlace(c.lines, "rq", kPlace)) << c.items;
+        EXPECT_EQ(request->Encode(nullptr, 0), length) << c.items << ": the message's own Encode alike";
+    }
+}
