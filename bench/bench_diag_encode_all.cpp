@@ -2,8 +2,9 @@
 // the library's EncodeFunction, as a host that sends each message of a file
 // does: the generated set of 3,000 services (bench_odx's set, its ECU
 // variants holding the services they inherit), and a CANdela (.cdd), PDX
-// (.pdx) or ODX file given by path. Nearly all of these messages hold no
-// counted field; what counted fields need should cost them nothing.
+// (.pdx) or ODX file, or a folder of ODX files, given by path. Nearly all of
+// these messages hold no counted field; what counted fields need should cost
+// them nothing.
 //
 //   bench_diag_encode_all               the benchmarks: BM_EncodeOdxSet, and
 //                                       BM_EncodeFile on the file named by
@@ -11,7 +12,8 @@
 //                                       when it is unset)
 //   bench_diag_encode_all --once SOURCE [PASSES]
 //                                       loads SOURCE (odx-set for the
-//                                       generated set, or a file's path),
+//                                       generated set, or the path of a file
+//                                       or of a folder of ODX files),
 //                                       encodes each message PASSES times
 //                                       (default 1) and prints the messages,
 //                                       their bytes, the log's lines and a
@@ -80,8 +82,30 @@ bool LoadSet(CDiagnoseLib& library)
     return loaded;
 }
 
+// The ODX files of a folder in name order, the last one with build.
+bool LoadOdxFolder(CDiagnoseLib& library, const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension().string().rfind(".odx", 0) == 0) {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    bool loaded = !files.empty();
+    for (size_t i = 0; i < files.size(); ++i) {
+        loaded = library.LoadOdxFile(files[i].c_str(), i + 1 == files.size()) && loaded;
+    }
+    return loaded;
+}
+
 bool LoadFile(CDiagnoseLib& library, const std::string& path)
 {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return LoadOdxFolder(library, path);
+    }
     const std::string extension = std::filesystem::path(path).extension().string();
     if (extension == ".cdd") {
         return library.LoadCandelaFile(path.c_str(), true);
