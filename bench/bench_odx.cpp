@@ -84,6 +84,7 @@
 #include "BenchFigures.h"
 #include "BenchProcess.h"
 #include "OdxInheritanceGenerator.h"
+#include "OdxSetGenerator.h"
 
 #include "core/Quarvel.h"
 #include "diag/CDiagnoseLib.h"
@@ -116,15 +117,6 @@ using bench::SecondsSince;
 using bench::Spawned;
 using bench::SpawnAndWait;
 
-constexpr uint32_t kSeed = 20240611;
-constexpr int kEcuVariants = 4;
-constexpr int kLocalDops = 50;
-constexpr int kLibraryDops = 1000;
-constexpr int kFunctClasses = 20;
-
-#define ODX_ROOT_ATTRIBUTES BENCHGEN_ODX_ROOT
-#define BYTE_CODED_TYPE BENCHGEN_BYTE_CODED_TYPE
-
 int DefaultServices()
 {
     const char* text = std::getenv("QUARVEL_ODX_BENCH_SERVICES");
@@ -147,164 +139,6 @@ double PeakResidentMegabytes()
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-
-// Writes the documents of a set with the seeded generator.
-class Generator {
-public:
-    explicit Generator(uint32_t seed) : random_(seed) {}
-
-    // The main document: container, base variant, ECU variants.
-    std::string MainDocument(int services)
-    {
-        std::string out;
-        out.reserve(static_cast<size_t>(services) * 1100 + 4096);
-        out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX " ODX_ROOT_ATTRIBUTES ">\n"
-               "<DIAG-LAYER-CONTAINER ID=\"DLC.bench\"><SHORT-NAME>bench</SHORT-NAME>\n<BASE-VARIANTS>\n";
-        const int baseServices = services / 10;
-        Layer(out, "BASE-VARIANT", "BV", 0, baseServices);
-        out += "</BASE-VARIANTS>\n<ECU-VARIANTS>\n";
-        const int perVariant = (services - baseServices) / kEcuVariants;
-        for (int k = 0; k < kEcuVariants; ++k) {
-            const int first = baseServices + k * perVariant;
-            const int last = k + 1 == kEcuVariants ? services : first + perVariant;
-            Layer(out, "ECU-VARIANT", "EV" + std::to_string(k), first, last);
-        }
-        out += "</ECU-VARIANTS>\n</DIAG-LAYER-CONTAINER>\n</ODX>\n";
-        return out;
-    }
-
-    // The second document: shared data object properties.
-    static std::string LibraryDocument()
-    {
-        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ODX " ODX_ROOT_ATTRIBUTES ">\n"
-                          "<DIAG-LAYER-CONTAINER ID=\"DLC.lib\"><SHORT-NAME>libc</SHORT-NAME><ECU-SHARED-DATAS>"
-                          "<ECU-SHARED-DATA ID=\"LIB\"><SHORT-NAME>LIB</SHORT-NAME><DIAG-DATA-DICTIONARY-SPEC>"
-                          "<DATA-OBJECT-PROPS>\n";
-        for (int j = 0; j < kLibraryDops; ++j) {
-            out += Dop("LIB.DOP." + std::to_string(j), "lib_dop_" + std::to_string(j));
-        }
-        out += "</DATA-OBJECT-PROPS></DIAG-DATA-DICTIONARY-SPEC></ECU-SHARED-DATA></ECU-SHARED-DATAS>"
-               "</DIAG-LAYER-CONTAINER>\n</ODX>\n";
-        return out;
-    }
-
-private:
-    static std::string Dop(const std::string& id, const std::string& name)
-    {
-        return "<DATA-OBJECT-PROP ID=\"" + id + "\"><SHORT-NAME>" + name +
-               "</SHORT-NAME><COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD>" BYTE_CODED_TYPE
-               "<PHYSICAL-TYPE BASE-DATA-TYPE=\"A_UINT32\"/></DATA-OBJECT-PROP>\n";
-    }
-
-    // An ID, or about once in a hundred references one that exists nowhere.
-    std::string Target(const std::string& id)
-    {
-        return random_() % 100 == 0 ? "missing." + std::to_string(misses_++) : id;
-    }
-
-    int Pick(int count) { return static_cast<int>(random_() % static_cast<uint32_t>(count)); }
-
-    void Params(std::string& out, const std::string& layer, int service)
-    {
-        out += "<PARAMS><PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>sid</SHORT-NAME>"
-               "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>" + std::to_string(0x22 + service % 3) +
-               "</CODED-VALUE>" BYTE_CODED_TYPE "</PARAM>";
-        out += "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>shared</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION>"
-               "<DOP-REF ID-REF=\"" + Target("LIB.DOP." + std::to_string(Pick(kLibraryDops))) +
-               "\" DOCREF=\"LIB\" DOCTYPE=\"LAYER\"/></PARAM>";
-        out += "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>local</SHORT-NAME><BYTE-POSITION>2</BYTE-POSITION>"
-               "<DOP-SNREF SHORT-NAME=\"" + Target(layer + "_dop_" + std::to_string(Pick(kLocalDops))) +
-               "\"/></PARAM>";
-        out += "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>own</SHORT-NAME><BYTE-POSITION>3</BYTE-POSITION>"
-               "<DOP-REF ID-REF=\"" + Target(layer + ".DOP." + std::to_string(Pick(kLocalDops))) +
-               "\"/></PARAM></PARAMS>";
-    }
-
-    void Layer(std::string& out, const std::string& tag, const std::string& layer, int first, int last)
-    {
-        out += "<" + tag + " ID=\"" + layer + "\"><SHORT-NAME>" + layer + "</SHORT-NAME>\n";
-        const bool base = layer == "BV";
-        if (base) {
-            out += "<FUNCT-CLASSS>";
-            for (int c = 0; c < kFunctClasses; ++c) {
-                out += "<FUNCT-CLASS ID=\"FC." + std::to_string(c) + "\"><SHORT-NAME>fc_" + std::to_string(c) +
-                       "</SHORT-NAME><LONG-NAME>Class " + std::to_string(c) + "</LONG-NAME></FUNCT-CLASS>";
-            }
-            out += "</FUNCT-CLASSS>\n";
-        }
-        out += "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>\n";
-        for (int j = 0; j < kLocalDops; ++j) {
-            out += Dop(layer + ".DOP." + std::to_string(j), layer + "_dop_" + std::to_string(j));
-        }
-        if (base) {
-            out += "<DATA-OBJECT-PROP ID=\"BV.DOP.session\"><SHORT-NAME>session</SHORT-NAME><COMPU-METHOD>"
-                   "<CATEGORY>TEXTTABLE</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE>"
-                   "<LOWER-LIMIT>1</LOWER-LIMIT><UPPER-LIMIT>1</UPPER-LIMIT><COMPU-CONST><VT>default</VT>"
-                   "</COMPU-CONST></COMPU-SCALE><COMPU-SCALE><LOWER-LIMIT>3</LOWER-LIMIT><UPPER-LIMIT>3"
-                   "</UPPER-LIMIT><COMPU-CONST><VT>extended</VT></COMPU-CONST></COMPU-SCALE></COMPU-SCALES>"
-                   "</COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" BYTE_CODED_TYPE
-                   "<PHYSICAL-TYPE BASE-DATA-TYPE=\"A_UNICODE2STRING\"/></DATA-OBJECT-PROP>\n";
-        }
-        out += "</DATA-OBJECT-PROPS></DIAG-DATA-DICTIONARY-SPEC>\n<DIAG-COMMS>\n";
-        if (base) {
-            out += "<DIAG-SERVICE ID=\"BV.S.session\"><SHORT-NAME>extended_session</SHORT-NAME>"
-                   "<REQUEST-REF ID-REF=\"BV.RQ.session\"/></DIAG-SERVICE>\n";
-        }
-        for (int i = first; i < last; ++i) {
-            const std::string n = std::to_string(i);
-            out += "<DIAG-SERVICE ID=\"" + layer + ".S." + n + "\" SEMANTIC=\"DATA\"><SHORT-NAME>svc_" + n +
-                   "</SHORT-NAME><LONG-NAME>Service " + n + "</LONG-NAME><FUNCT-CLASS-REFS><FUNCT-CLASS-REF ID-REF=\"" +
-                   Target("FC." + std::to_string(Pick(kFunctClasses))) +
-                   "\" DOCREF=\"BV\" DOCTYPE=\"LAYER\"/></FUNCT-CLASS-REFS>";
-            if (i % 10 == 0) {
-                out += "<RELATED-DIAG-COMM-REFS><RELATED-DIAG-COMM-REF ID-REF=\"" + Target("BV.S.session") +
-                       "\" DOCREF=\"BV\" DOCTYPE=\"LAYER\"><RELATION-TYPE>SESSION</RELATION-TYPE>"
-                       "</RELATED-DIAG-COMM-REF>"
-                       "</RELATED-DIAG-COMM-REFS>";
-            }
-            out += "<REQUEST-REF ID-REF=\"" + Target(layer + ".RQ." + n) + "\"/><POS-RESPONSE-REFS>"
-                   "<POS-RESPONSE-REF ID-REF=\"" + Target(layer + ".PR." + n) + "\"/></POS-RESPONSE-REFS>"
-                   "<NEG-RESPONSE-REFS><NEG-RESPONSE-REF ID-REF=\"" + Target(layer + ".NR") +
-                   "\"/></NEG-RESPONSE-REFS></DIAG-SERVICE>\n";
-        }
-        out += "</DIAG-COMMS>\n<REQUESTS>\n";
-        if (base) {
-            out += "<REQUEST ID=\"BV.RQ.session\"><SHORT-NAME>rq_session</SHORT-NAME><PARAMS>"
-                   "<PARAM xsi:type=\"CODED-CONST\" SEMANTIC=\"SERVICE-ID\"><SHORT-NAME>sid</SHORT-NAME>"
-                   "<CODED-VALUE>16</CODED-VALUE>" BYTE_CODED_TYPE "</PARAM>"
-                   "<PARAM xsi:type=\"PHYS-CONST\" SEMANTIC=\"SUBFUNCTION\">"
-                   "<SHORT-NAME>session</SHORT-NAME><PHYS-CONSTANT-VALUE>extended</PHYS-CONSTANT-VALUE>"
-                   "<DOP-REF ID-REF=\"BV.DOP.session\"/></PARAM></PARAMS></REQUEST>\n";
-        }
-        for (int i = first; i < last; ++i) {
-            const std::string n = std::to_string(i);
-            out += "<REQUEST ID=\"" + layer + ".RQ." + n + "\"><SHORT-NAME>rq_" + n + "</SHORT-NAME>";
-            Params(out, layer, i);
-            out += "</REQUEST>\n";
-        }
-        out += "</REQUESTS>\n<POS-RESPONSES>\n";
-        for (int i = first; i < last; ++i) {
-            const std::string n = std::to_string(i);
-            out += "<POS-RESPONSE ID=\"" + layer + ".PR." + n + "\"><SHORT-NAME>pr_" + n + "</SHORT-NAME>";
-            Params(out, layer, i);
-            out += "</POS-RESPONSE>\n";
-        }
-        out += "</POS-RESPONSES>\n<NEG-RESPONSES><NEG-RESPONSE ID=\"" + layer +
-               ".NR\"><SHORT-NAME>nr</SHORT-NAME><PARAMS><PARAM xsi:type=\"CODED-CONST\"><SHORT-NAME>sid"
-               "</SHORT-NAME><CODED-VALUE>127</CODED-VALUE>" BYTE_CODED_TYPE
-               "</PARAM></PARAMS></NEG-RESPONSE></NEG-RESPONSES>\n";
-        if (!base) {
-            out += "<PARENT-REFS><PARENT-REF ID-REF=\"BV\" DOCREF=\"BV\" DOCTYPE=\"LAYER\" "
-                   "xsi:type=\"BASE-VARIANT-REF\"><NOT-INHERITED-DIAG-COMMS><NOT-INHERITED-DIAG-COMM>"
-                   "<DIAG-COMM-SNREF SHORT-NAME=\"svc_0\"/></NOT-INHERITED-DIAG-COMM></NOT-INHERITED-DIAG-COMMS>"
-                   "</PARENT-REF></PARENT-REFS>\n";
-        }
-        out += "</" + tag + ">\n";
-    }
-
-    std::mt19937 random_;
-    int misses_ = 0;
-};
 
 // Writes text into folder (made when missing) as name; the bytes written, 0 on a failure.
 size_t WriteDocument(const std::string& text, const std::filesystem::path& folder, const char* name)
@@ -333,27 +167,6 @@ size_t WriteChain(int layers, int services, size_t nameLength, const std::filesy
 size_t WriteWide(int variants, int services, const std::filesystem::path& folder)
 {
     return WriteDocument(benchgen::OdxWideDocument(variants, services), folder, "wide.odx-d");
-}
-
-// Writes the set of services into folder; the bytes written, 0 on a failure.
-size_t WriteSet(int services, const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    Generator generator(kSeed);
-    const std::string texts[] = {generator.MainDocument(services), Generator::LibraryDocument()};
-    const char* const names[] = {"main.odx-d", "lib.odx-d"};
-    size_t bytes = 0;
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        std::ofstream out(folder / names[i], std::ios::binary);
-        out << texts[i];
-        out.close();
-        if (!out) {
-            return 0;
-        }
-        bytes += texts[i].size();
-    }
-    return bytes;
 }
 
 // The ODX files of a folder in name order: lib.odx-d before main.odx-d.
@@ -398,7 +211,7 @@ DocumentSet& SetOf(int services, bool parse)
     DocumentSet& set = Sets()[services];
     if (set.files.empty()) {
         set.folder = BenchFolder() / std::to_string(services);
-        set.bytes = WriteSet(services, set.folder);
+        set.bytes = benchgen::WriteOdxSet(services, set.folder);
         set.files = SetFiles(set.folder);
     }
     if (parse && set.documents.empty()) {
@@ -741,7 +554,7 @@ void ShowLoadRows(int runs)
     std::vector<Row> rows;
     for (const int services : kLoadRowServices) {
         const std::filesystem::path folder = root / std::to_string(services);
-        const size_t bytes = WriteSet(services, folder);
+        const size_t bytes = benchgen::WriteOdxSet(services, folder);
         if (bytes == 0) {
             std::printf("  %dk: the set could not be written to %s\n", services / 1000, folder.string().c_str());
             continue;
@@ -993,7 +806,7 @@ int main(int argc, char** argv)
     }
     if (argc == 4 && std::strcmp(argv[1], "--write-set") == 0) {
         const int services = std::atoi(argv[2]);
-        const size_t bytes = services > 0 ? WriteSet(services, argv[3]) : 0;
+        const size_t bytes = services > 0 ? benchgen::WriteOdxSet(services, argv[3]) : 0;
         std::printf("%zu bytes in %s\n", bytes, argv[3]);
         return bytes > 0 ? 0 : 1;
     }

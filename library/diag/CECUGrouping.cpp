@@ -208,5 +208,7 @@ std::unique_ptr<CUDSService> CECU::MakeServiceForValue(const CUDSService* servic
             TrimCases(*param, entry->text);
         }
     }
+    // The cases taken away may have held a count or the list it counts.
+    split->ForEachFunction([](CUDSFunction& function) { function.LinkItemCounts(); });
     return split;
 }

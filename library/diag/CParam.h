@@ -333,13 +333,33 @@ public:
     // of a field of counted items, or the component that a CANdela list of
     // its message names as its count. Its value text is the number of items
     // too; it sends the number its field sends, coded through its scaling.
-    bool IsItemCounter() const;
+    bool IsItemCounter() const
+    {
+        return (countLinks_ & kCountsLinked) != 0 ? (countLinks_ & kCountsItemsOf) != 0
+                                                  : FindCountedField() != nullptr;
+    }
     // For a count (IsItemCounter), the field whose items it counts; null for
     // any other parameter.
-    CParam* CountedField() const;
+    CParam* CountedField() const
+    {
+        const bool none = (countLinks_ & (kCountsLinked | kCountsItemsOf)) == kCountsLinked;
+        return none ? nullptr : FindCountedField();
+    }
     // For a field of items, the count that the message holds of them; null
     // where it holds none.
-    CParam* ItemCountParam() const;
+    CParam* ItemCountParam() const
+    {
+        const bool none = (countLinks_ & (kCountsLinked | kHasItemCount)) == kCountsLinked;
+        return none ? nullptr : FindItemCountParam();
+    }
+    // Works out which parameter among params, their children and cases counts
+    // the items of which field, so that the encoder reads it from each
+    // parameter instead of searching the message for every value it writes.
+    // The relation follows from the fields' kinds, their count IDs and their
+    // order: a message's parameters are linked once they are read and
+    // ordered (CUDSFunction::LinkItemCounts), and again whenever they are
+    // ordered anew. A parameter never linked searches its message.
+    static void LinkItemCounts(const ParamList& params);
     // The most items the field sends: diag_limits::MaxArraySize, and at most
     // its maximum array size where the file gives a maximum number of items.
     uint64_t ItemBound() const;
@@ -502,6 +522,13 @@ public:
     ParamNumberCoding numberCoding = ParamNumberCoding::Binary;
 
 private:
+    // What LinkItemCounts found: kCountsLinked once it ran, with
+    // kCountsItemsOf for a count and kHasItemCount for a field that has one.
+    static constexpr uint8_t kCountsLinked = 1;
+    static constexpr uint8_t kCountsItemsOf = 2;
+    static constexpr uint8_t kHasItemCount = 4;
+    uint8_t countLinks_ = 0;
+
     // The encoder's steps (CParamEncoding.cpp). PutElements writes the value,
     // or only keeps the room of the elements when write is false.
     void PutElements(MessageWriter& writer, uint32_t value, uint64_t repeats, bool write) const;
@@ -541,6 +568,10 @@ private:
     // The list that holds this parameter among its siblings: its parent's
     // children or cases, or its message's parameters; null for none.
     const ParamList* Siblings() const;
+    // CountedField and ItemCountParam by a search of the message.
+    CParam* FindCountedField() const;
+    CParam* FindItemCountParam() const;
+    static void LinkItemCountsAt(const ParamList& params, uint32_t depth);
     // Adds ValueNote to the writer's notes, when it takes them.
     void NoteValue(MessageWriter& writer) const;
     // Writes item up to items times, each after the one before; the items

@@ -450,7 +450,7 @@ const CParam::ParamList* CParam::Siblings() const
     return message != nullptr ? &message->GetParams() : nullptr;
 }
 
-CParam* CParam::CountedField() const
+CParam* CParam::FindCountedField() const
 {
     if (fieldKind != ParamFieldKind::Fixed) {
         return nullptr;
@@ -473,7 +473,7 @@ CParam* CParam::CountedField() const
     return nullptr;
 }
 
-CParam* CParam::ItemCountParam() const
+CParam* CParam::FindItemCountParam() const
 {
     if (fieldKind == ParamFieldKind::ItemCount) {
         const auto& children = GetChildren();
@@ -488,15 +488,35 @@ CParam* CParam::ItemCountParam() const
     for (const auto& sibling : *siblings) {
         if (sibling->fieldKind == ParamFieldKind::Fixed && sibling->GetCoding().countId.view() == id) {
             // Of lists that name one count, it counts the first.
-            return sibling->CountedField() == this ? sibling.get() : nullptr;
+            return sibling->FindCountedField() == this ? sibling.get() : nullptr;
         }
     }
     return nullptr;
 }
 
-bool CParam::IsItemCounter() const
+void CParam::LinkItemCounts(const ParamList& params)
 {
-    return CountedField() != nullptr;
+    LinkItemCountsAt(params, 0);
+}
+
+void CParam::LinkItemCountsAt(const ParamList& params, uint32_t depth)
+{
+    // Deeper parameters stay unlinked, and search.
+    if (depth >= diag_limits::MaxParamNesting) {
+        return;
+    }
+    for (const auto& param : params) {
+        uint8_t links = kCountsLinked;
+        if (param->FindCountedField() != nullptr) {
+            links |= kCountsItemsOf;
+        }
+        if (param->FindItemCountParam() != nullptr) {
+            links |= kHasItemCount;
+        }
+        param->countLinks_ = links;
+        LinkItemCountsAt(param->GetChildren(), depth + 1);
+        LinkItemCountsAt(param->GetCases(), depth + 1);
+    }
 }
 
 uint64_t CParam::ItemBound() const

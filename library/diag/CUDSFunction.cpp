@@ -31,6 +31,7 @@ std::unique_ptr<CUDSFunction> CUDSFunction::Copy(CUDSService* owner, const CUDSF
     for (const auto& param : source.params_) {
         copy->AddParam(CParam::Copy(*param));
     }
+    copy->LinkItemCounts();
     return copy;
 }
 

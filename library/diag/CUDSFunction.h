@@ -56,6 +56,9 @@ public:
     CParam* AddParam(std::unique_ptr<CParam> param);
     const CParam::ParamList& GetParams() const { return params_; }
     CParam::ParamList& Params() { return params_; }
+    // CParam::LinkItemCounts of the parameters: for a message built or
+    // changed otherwise than by a reader and SortParamsByPosition.
+    void LinkItemCounts() { CParam::LinkItemCounts(params_); }
     CUDSService* GetOwner() const { return owner_; }
     void SetOwner(CUDSService* owner) { owner_ = owner; }
 
@@ -81,6 +84,7 @@ public:
     // ---- Layout (CUDSFunctionLayout.cpp) --------------------------------------------------
     // Orders the parameters, and the children and cases at every depth, by
     // byte position × 8 + bit position; equal positions keep their order.
+    // Then links the counts of items to their fields, as the order decides.
     void SortParamsByPosition();
     // Sorts, then computes the start bit of every parameter, child and case.
     void ComputeLayout();

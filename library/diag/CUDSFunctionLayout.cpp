@@ -149,6 +149,7 @@ void CUDSFunction::SortParamsByPosition()
 {
     SortByPosition(params_);
     SortBelow(params_, 0);
+    LinkItemCounts();
 }
 
 void CUDSFunction::ComputeLayout()

@@ -407,6 +407,46 @@ TEST(DiagParam, MaxItemCountOfTheCountsBits)
     }
 }
 
+TEST(DiagParam, CountLinksFollowTheOrderOfTheParameters)
+{
+    // Two lists name the count "c": it counts the first in the message's
+    // order, which sorting by position changes.
+    CUDSFunction message(nullptr);
+    message.AddParam(MakeParam({"SID", 8, 0, 0, 1, "0x22"}));
+    CParam* count = message.AddParam(MakeParam({"n", 8, 1, 0, 1, "1"}));
+    count->Coding().countId = "c";
+    CParam* later = message.AddParam(MakeParam({"later", 8, 3, 0, 1, ""}));
+    CParam* earlier = message.AddParam(MakeParam({"earlier", 8, 2, 0, 1, ""}));
+    for (CParam* list : {later, earlier}) {
+        list->fieldKind = ParamFieldKind::SetCountItems;
+        list->Coding().countId = "c";
+    }
+    const auto expectCounts = [&](const CParam* field, const CParam* other, const char* when) {
+        EXPECT_TRUE(count->IsItemCounter()) << when;
+        EXPECT_EQ(count->CountedField(), field) << when;
+        EXPECT_EQ(field->ItemCountParam(), count) << when;
+        EXPECT_EQ(other->ItemCountParam(), nullptr) << when;
+        EXPECT_FALSE(field->IsItemCounter()) << when;
+        EXPECT_FALSE(message.GetParams()[0]->IsItemCounter()) << when;
+    };
+    expectCounts(later, earlier, "searched before any link");
+    message.LinkItemCounts();
+    expectCounts(later, earlier, "linked in the order read");
+    message.SortParamsByPosition();
+    expectCounts(earlier, later, "linked again when sorted");
+
+    const std::unique_ptr<CUDSFunction> copy = CUDSFunction::Copy(nullptr, message);
+    const CParam::ParamList& copied = copy->GetParams();
+    ASSERT_EQ(copied.size(), 4u);
+    EXPECT_EQ(copied[1]->CountedField(), copied[2].get()) << "a copy links its own parameters";
+    EXPECT_EQ(copied[2]->ItemCountParam(), copied[1].get());
+    unsigned char original[8] = {};
+    unsigned char copyBytes[8] = {};
+    ASSERT_EQ(message.Encode(original, sizeof original), 4u);
+    ASSERT_EQ(copy->Encode(copyBytes, sizeof copyBytes), 4u);
+    EXPECT_EQ(std::string(original, original + 4), std::string(copyBytes, copyBytes + 4));
+}
+
 TEST(DiagParam, SelectCase)
 {
     CParam key(nullptr, nullptr, "Key");
