@@ -320,7 +320,8 @@ std::string CountLine(const CParam& param)
 {
     const std::string_view text = param.ItemCountText();
     const CParam::SentItems sent = param.ItemsToSend();
-    if (text.empty() && !sent.cut && !sent.raised) {
+    // Most counts go out as set: their line is not built.
+    if ((text.empty() || sent.isNumber) && !sent.cut && !sent.raised) {
         return std::string();
     }
     const std::string start = text.empty()
