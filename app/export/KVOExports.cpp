@@ -70,12 +70,15 @@ void KVO::on_actionSave_As_triggered()
 {
     if (HasContentToSave()) {
         ExportXZEL();
+    } else {
+        session_.TellNothingSaved();
     }
 }
 
 void KVO::on_actionSave_triggered()
 {
     if (!HasContentToSave()) {
+        session_.TellNothingSaved();
         return;
     }
     if (GetWorkspacePath().empty()) {

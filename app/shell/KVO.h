@@ -507,6 +507,8 @@ private slots:
 
     // Views, edit mode and exports.
     void on_actionXML_xZEL_triggered();
+    // With nothing to save they write nothing; when failed loads are all
+    // that is open, a line names them.
     void on_actionSave_triggered();
     void on_actionSave_As_triggered();
     void on_actionEditMode_triggered();

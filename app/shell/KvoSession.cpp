@@ -374,6 +374,9 @@ NetLoadResult KvoSession::ImportNetworkFile(const std::string& path)
     } else {
         logger.LogError("ERROR during opening " + named + " Error code: " + std::to_string(static_cast<unsigned>(code)));
         logger.LogError(log);
+        if (reader != nullptr && code != NetLoadResult::OkWithUnresolvedReferences) {
+            NoteFailedNetworkLoad(path, reader->kind);
+        }
     }
     return code;
 }
@@ -434,6 +437,28 @@ void KvoSession::ForgetFailedFile(const std::string& path)
     if (listed != loadedFiles_.end()) {
         loadedFiles_.erase(listed);
     }
+}
+
+void KvoSession::NoteFailedNetworkLoad(const std::string& path, FileKind kind)
+{
+    // The library keeps the object of a failed load of these formats alone.
+    if ((kind == FileKind::Dbc || kind == FileKind::Ldf) &&
+        std::find(failedNetworkLoads_.begin(), failedNetworkLoads_.end(), path) == failedNetworkLoads_.end()) {
+        failedNetworkLoads_.push_back(path);
+    }
+}
+
+void KvoSession::TellNothingSaved() const
+{
+    if (failedNetworkLoads_.empty()) {
+        return;
+    }
+    std::string named;
+    for (const std::string& path : failedNetworkLoads_) {
+        named += (named.empty() ? "\"" : ", \"") + path + "\"";
+    }
+    const char* loads = failedNetworkLoads_.size() == 1 ? "the load of " : "the loads of ";
+    NanoLogger::Instance().LogWarning("Warning: Nothing saved: " + std::string(loads) + named + " failed");
 }
 
 void KvoSession::RecordArchiveEntries(const std::string& path, const std::vector<std::string>* exclusions)
@@ -501,6 +526,9 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
         // Not left registered: a second try after mending the file works, and
         // the recent files only list what loaded.
         ForgetFailedFile(path);
+        if (loader != nullptr) {
+            NoteFailedNetworkLoad(path, loader->kind);
+        }
         return outcome;
     }
     PassOnLibraryLines(logBefore, outcome.buildLogStart, path);
@@ -608,6 +636,7 @@ void KvoSession::Clear()
         AskRootForObjects();
     }
     loadedFiles_.clear();
+    failedNetworkLoads_.clear();
     workspacePath_.clear();
     buildLineCounts_.clear();
     if (configuration_ != nullptr) {

@@ -200,8 +200,18 @@ public:
 
     const std::vector<LoadedFile>& GetLoadedFiles() const { return loadedFiles_; }
 
+    // The DBC and LDF files whose load failed since the last Clear, each
+    // once, in the order of their first failure. The library keeps their
+    // file objects, but makes no network of them, so no save holds them.
+    const std::vector<std::string>& GetFailedNetworkLoads() const { return failedNetworkLoads_; }
+    // For a Save with nothing to save: when failed loads are open, logs that
+    // nothing was saved, naming them ("Warning: Nothing saved: the load of
+    // "a.dbc" failed"); with nothing open, nothing.
+    void TellNothingSaved() const;
+
     // Empties the library (and asks the root for the five objects again), the
-    // loaded-files list, the workspace path and the configuration's file list.
+    // loaded-files list, the failed network loads, the workspace path and the
+    // configuration's file list.
     void Clear();
 
     // ---- Export -----------------------------------------------------------------------
@@ -240,6 +250,8 @@ private:
     void PassOnLibraryLines(const std::string& before, size_t buildStart, const std::string& path);
     // Takes a file that failed to load out of the loaded-files list.
     void ForgetFailedFile(const std::string& path);
+    // Lists a DBC or LDF file whose load failed among the failed network loads.
+    void NoteFailedNetworkLoad(const std::string& path, FileKind kind);
     // Records the archive's entries in the configuration (excluded ones not in use).
     void RecordArchiveEntries(const std::string& path, const std::vector<std::string>* exclusions);
     // Records a file that loaded in the document root (made when missing),
@@ -258,6 +270,7 @@ private:
     INetConfigArxmlFile* arxmlFile_ = nullptr; // not owned
     IDiagnoseLib* diagnoseLib_ = nullptr;      // not owned
     std::vector<LoadedFile> loadedFiles_;
+    std::vector<std::string> failedNetworkLoads_;
     std::string workspacePath_;
     std::function<void()> beforeRead_;
     ReadRunner readRunner_;

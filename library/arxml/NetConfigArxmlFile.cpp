@@ -140,6 +140,35 @@ bool NetConfigArxmlFile::Load(const char* path)
         FailureLine(log_, "loading", path));
 }
 
+bool NetConfigArxmlFile::Save()
+{
+    return SaveAs(path_.c_str());
+}
+
+bool NetConfigArxmlFile::SaveAs(const wchar_t* path)
+{
+    return CallWithoutThrow(
+        false,
+        [&] {
+            const std::string target = ToNarrowString(path != nullptr ? path : L"");
+            log_ += "ERROR: ARXML file not saved, ARXML files are not written";
+            log_ += target.empty() ? std::string(".\r\n") : ": " + target + "\r\n";
+            return false;
+        },
+        FailureLine(log_, "saving", path));
+}
+
+bool NetConfigArxmlFile::SaveAs(const char* path)
+{
+    return CallWithoutThrow(
+        false,
+        [&] {
+            const std::wstring widePath = ToWideString(path != nullptr ? path : "");
+            return SaveAs(widePath.c_str());
+        },
+        FailureLine(log_, "saving", path));
+}
+
 void NetConfigArxmlFile::SetPath(const wchar_t* path)
 {
     path_ = path != nullptr ? path : L"";

@@ -47,10 +47,11 @@ public:
     // clears the object nor stores the path.
     bool Load(const wchar_t* path) override;
     bool Load(const char* path) override;
-    // ARXML files are not written: always false.
-    bool Save() override { return false; }
-    bool SaveAs(const wchar_t*) override { return false; }
-    bool SaveAs(const char*) override { return false; }
+    // ARXML files are not written: always false, with a line in the log
+    // that says so and names the path asked for (the stored one for Save).
+    bool Save() override;
+    bool SaveAs(const wchar_t* path) override;
+    bool SaveAs(const char* path) override;
     const wchar_t* GetPath() const override { return path_.c_str(); }
     void SetPath(const wchar_t* path) override;
     const char* GetVersion() const override { return "1.19"; }

@@ -8,6 +8,9 @@
 #include "netmodel/NetFileXmlStream.h"
 #include "xml/NanoXML.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 NetLoadResult FailedLoadResult(const INetFile& file)
@@ -44,6 +47,18 @@ NetLoadResult ToNet(NetConfig& config, INetFile& file)
 std::unique_ptr<INetFile> FromNet(NetDataBase& database)
 {
     return ConvertNetToDbc(&database);
+}
+
+std::vector<std::string> SaveNotes(const INetFile& file)
+{
+    const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    return dbc != nullptr ? dbc->GetSaveNotes() : std::vector<std::string>();
+}
+
+bool LoadFailed(const INetFile& file)
+{
+    const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
+    return dbc != nullptr && dbc->LoadStoppedEarly();
 }
 
 std::unique_ptr<NanoXML> WriteXml(const INetFile& file)
@@ -105,6 +120,8 @@ NetFileFormat DbcFileFormat()
     format.writeXml = &WriteXml;
     format.streamXml = &StreamXml;
     format.readBackProblem = &ReadBackProblem;
+    format.saveNotes = &SaveNotes;
+    format.loadFailed = &LoadFailed;
     format.readXml = &ReadXml;
     format.readXmlStream = &ReadXmlStream;
     format.dump = &Dump;

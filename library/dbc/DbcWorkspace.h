@@ -3,7 +3,10 @@
 //
 // The element is written in the form marked Format="2"; the reader also takes
 // the older form without the mark, which lacked several fields of the model
-// and kept every attribute value at network level.
+// and kept every attribute value at network level. The save notes of a file
+// converted from a network (the names its DBC form made up) are written only
+// when there are any, so the element of a file read from DBC text stays as
+// it was.
 #pragma once
 
 #include <memory>

@@ -1058,6 +1058,7 @@ void DbcWorkspaceReader::ReadHeader(const NanoXML& element)
         statement.unresolved = Text(child, "Unresolved") == "true";
         file_.AddKeptStatement(std::move(statement));
     });
+    ForEachEntry(element, "Save_notes", "Note", place, [&](const NanoXML& note) { file_.AddSaveNote(DecodeText(note)); });
 }
 
 void DbcWorkspaceReader::Start(const NanoXML& element)

@@ -563,6 +563,11 @@ void WriteContent(const NetConfigDbcFile& file, Output& out)
         }
         out.Close();
     }
+    // What a conversion from a network made up stays with the file, so that
+    // every save of it, also one from a reopened workspace, tells it.
+    if (!file.GetSaveNotes().empty()) {
+        WriteTextList(out, "Save_notes", "Note", file.GetSaveNotes());
+    }
 }
 
 } // namespace

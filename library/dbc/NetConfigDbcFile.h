@@ -188,6 +188,13 @@ public:
     // both SaveAs, the saves of the edit operations); a load that succeeds,
     // or Clear, lifts it. target is the path named in the line.
     bool RefusesWriting(const wchar_t* target);
+    // True when the last load stopped early (what RefusesWriting refuses
+    // for), without a line.
+    bool LoadStoppedEarly() const
+    {
+        return !lastLoadResult_ ||
+               static_cast<uint32_t>(status_) >= static_cast<uint32_t>(DbcLoadStatus::UnsupportedKeyword);
+    }
 
     // ---- Load state, set by the reader ----
     void AppendLog(std::string_view text) { log_.append(text); }

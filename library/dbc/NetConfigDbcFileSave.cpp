@@ -51,8 +51,7 @@ bool NetConfigDbcFile::WriteFile(const wchar_t* path)
 
 bool NetConfigDbcFile::RefusesWriting(const wchar_t* target)
 {
-    if (lastLoadResult_ &&
-        static_cast<uint32_t>(status_) < static_cast<uint32_t>(DbcLoadStatus::UnsupportedKeyword)) {
+    if (!LoadStoppedEarly()) {
         return false;
     }
     log_ += "ERROR: DBC file not saved, its load stopped early with status " +

@@ -6,6 +6,7 @@
 #include "xml/NanoXML.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,7 +29,22 @@ std::unique_ptr<NanoXML> WriteXml(const INetFile& file)
 std::vector<std::string> SaveNotes(const INetFile& file)
 {
     const auto* ldf = AsFormatFile<NetConfigLdfFile>(file);
-    return ldf != nullptr ? ldf->GetSaveNotes() : std::vector<std::string>();
+    if (ldf == nullptr) {
+        return {};
+    }
+    // The LDF log's level word stays with the LDF log.
+    constexpr std::string_view level = "WARNING. ";
+    std::vector<std::string> notes;
+    for (const std::string& note : ldf->GetSaveNotes()) {
+        notes.push_back(note.compare(0, level.size(), level) == 0 ? note.substr(level.size()) : note);
+    }
+    return notes;
+}
+
+bool LoadFailed(const INetFile& file)
+{
+    const auto* ldf = AsFormatFile<NetConfigLdfFile>(file);
+    return ldf != nullptr && !ldf->IsLoaded();
 }
 
 bool ReadXml(INetFile& file, const NanoXML& element)
@@ -59,6 +75,7 @@ NetFileFormat LdfFileFormat()
     format.fromNet = &ConvertNetToLdfFile;
     format.writeXml = &WriteXml;
     format.saveNotes = &SaveNotes;
+    format.loadFailed = &LoadFailed;
     format.readXml = &ReadXml;
     format.dump = &Dump;
     return format;

@@ -7,6 +7,7 @@
 #include "netmodel/NetFileXmlStream.h"
 #include "netmodel/NetNames.h"
 #include "netmodel/WorkspaceXml.h"
+#include "util/TextUtil.h"
 #include "xml/NanoXmlStreamWriter.h"
 
 #include <algorithm>
@@ -44,11 +45,25 @@ std::string NetConfig::StoredProtocols() const
     return text;
 }
 
+namespace {
+
+// "DBC file "path"", or "DBC file" for a file without path.
+std::string FileNamed(const NetFileFormat& format, const INetFile& file)
+{
+    const wchar_t* path = file.GetPath();
+    const std::string named = std::string(format.name) + " file";
+    return path != nullptr && *path != L'\0' ? named + " " + Quoted(ToNarrowString(path)) : named;
+}
+
+} // namespace
+
 void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&, const INetFile*)>& store,
                                   std::string* lines)
 {
     // A file that stands behind several networks is stored once.
     std::unordered_set<const INetFile*> written;
+    // The files behind a network, stored or not.
+    std::unordered_set<const INetFile*> behindNetworks;
     saveNotes_.clear();
     for (const std::unique_ptr<NetDataBase>& database : databases_) {
         const NetFileFormat* format = database->GetProtocolFormat();
@@ -64,6 +79,16 @@ void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&,
         if (file != nullptr && written.count(file) != 0) {
             continue;
         }
+        behindNetworks.insert(file);
+        // The file's own Load, called after the network was made of it,
+        // failed: what it holds is at most a part of some file.
+        if (file != nullptr && format->loadFailed != nullptr && format->loadFailed(*file)) {
+            Warn("Warning: Network " + Quoted(database->GetName()) +
+                     " was not saved in the workspace file: the load of its " + FileNamed(*format, *file) +
+                     " failed.\n",
+                 lines);
+            continue;
+        }
         if (!store(*format, file)) {
             Warn("Warning: Network " + Quoted(database->GetName()) + " cannot be converted to " + format->name +
                      "; it was not saved in the workspace file.\n",
@@ -72,9 +97,20 @@ void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&,
         }
         written.insert(file);
         if (file != nullptr && format->saveNotes != nullptr) {
+            const std::string network = "Warning: network " + Quoted(database->GetName()) + ": ";
             for (const std::string& note : format->saveNotes(*file)) {
-                saveNotes_ += note + "\n";
+                saveNotes_ += network + note + "\n";
             }
+        }
+    }
+    // A failed load keeps its file object but makes no network of it.
+    for (const KeptFile& kept : files_) {
+        const INetFile& file = *kept.file;
+        const NetFileFormat* format = Format(file.GetType());
+        if (format != nullptr && format->elementName != nullptr && format->loadFailed != nullptr &&
+            behindNetworks.count(&file) == 0 && format->loadFailed(file)) {
+            Warn("Warning: The " + FileNamed(*format, file) + " was not saved in the workspace file: its load failed.\n",
+                 lines);
         }
     }
 }
@@ -98,7 +134,8 @@ bool NetConfig::CheckWorkspaceReadBack(std::string* lines)
         }
         // The form WriteXml writes (converted here when the network has none yet, and kept).
         const INetFile* file = database->GetForm(format->type);
-        if (file == nullptr || !checked.insert(file).second) {
+        if (file == nullptr || !checked.insert(file).second ||
+            (format->loadFailed != nullptr && format->loadFailed(*file))) {
             continue;
         }
         const std::string problem = format->readBackProblem(*file);

@@ -68,10 +68,16 @@ struct NetFileFormat {
     // read back whole by readXml (in the words its log would use); empty when
     // it would. Null: it always would.
     std::string (*readBackProblem)(const INetFile& file) = nullptr;
-    // The lines every save of a file object of the format tells, whatever it
-    // is saved into: what its conversion from a network made up or left out
-    // (without line ends). Null: the format's files tell none.
+    // What every save of a file object of the format tells, whatever it is
+    // saved into: what its conversion from a network made up or left out,
+    // one note per line, without the level word the format's own log puts
+    // before it and without line end (a workspace save puts its own words
+    // before each). Null: the format's files tell none.
     std::vector<std::string> (*saveNotes)(const INetFile& file) = nullptr;
+    // True when the last load of a file object of the format failed, so that
+    // it holds at most a part of its file; such a file is not stored. Null:
+    // a load of the format never leaves a file object behind it.
+    bool (*loadFailed)(const INetFile& file) = nullptr;
     // Fills an empty file object of the format from its workspace element.
     // False, with a line in the file's log for each piece that could not be
     // read, when anything was left out; what was read stays in the file.

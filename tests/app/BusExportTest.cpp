@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -362,13 +363,21 @@ void BusExportTest::exportTellsOfNamesMadeValid()
     auto window = WindowOfOneNetwork(QStringLiteral("names.arxml"), arxml);
     QVERIFY(window != nullptr);
     INetConfig* config = window->GetNetConfig();
+    const QString note = QStringLiteral(": the signal name \"1bit\" of message \"P\" is no DBC name: written as \"_1bit\"");
+    // The workspace holds the network's DBC form: each save tells what it made up.
+    for (const QString& name : {QStringLiteral("names.xzel"), QStringLiteral("again.xzel")}) {
+        const QString workspace = Path(name);
+        TestLogCapture log;
+        QVERIFY(window->ExportAll(Bytes(workspace)));
+        QCOMPARE(log.lines, (QStringList{QStringLiteral("Exported All to ") + workspace,
+                                         QStringLiteral("Warning: network \"Can\"") + note}));
+        QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Info, NanoLogger::Warning}));
+    }
     const QString output = Path(QStringLiteral("names.dbc"));
     window->saveFileNames.enqueue(output);
     TestLogCapture log;
     QVERIFY(window->ExportBusNetwork(config->GetDataBase(0)));
-    QCOMPARE(log.lines, QStringList{QStringLiteral("Warning: ") + output +
-                                    QStringLiteral(": the signal name \"1bit\" of message \"P\" is no DBC name: "
-                                                   "written as \"_1bit\"")});
+    QCOMPARE(log.lines, QStringList{QStringLiteral("Warning: ") + output + note});
     QCOMPARE(log.levels, QList<NanoLogger::LogLevel>{NanoLogger::Warning});
     QFile written(output);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -435,7 +444,10 @@ void BusExportTest::ldfExportTellsWhatItMakesUp()
         const QString workspace = Path(name);
         TestLogCapture log;
         QVERIFY(window->ExportAll(Bytes(workspace)));
-        QCOMPARE(log.lines, QStringList{QStringLiteral("Exported All to ") + workspace} + madeUp);
+        QStringList told = madeUp;
+        told.replaceInStrings(QRegularExpression(QStringLiteral("^WARNING\\. ")),
+                              QStringLiteral("Warning: network \"Lin\": "));
+        QCOMPARE(log.lines, QStringList{QStringLiteral("Exported All to ") + workspace} + told);
         QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Info, NanoLogger::Warning,
                                                            NanoLogger::Warning, NanoLogger::Warning}));
         QFile stored(workspace);

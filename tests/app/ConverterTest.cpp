@@ -52,6 +52,7 @@ private slots:
     void warningsOfTheLoadsArePrintedOnce();
     void cutValuesOfEachWorkspaceArePrinted();
     void madeUpValuesOfALinNetworkArePrinted();
+    void madeUpNamesOfACanNetworkArePrintedAtEverySave();
     void folderWithoutWritePermission();
     void startsNoGuiApplication();
     void loadsNoQtLibrary();
@@ -365,14 +366,14 @@ void ConverterTest::madeUpValuesOfALinNetworkArePrinted()
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     const QStringList madeUp{
-        QStringLiteral("WARNING. The network gives slave S1 no NAD: configured_NAD 0x03 is written."),
-        QStringLiteral("WARNING. The network gives slave S2 no NAD: configured_NAD 0x04 is written.")};
+        QStringLiteral("Warning: network \"Lin\": The network gives slave S1 no NAD: configured_NAD 0x03 is written."),
+        QStringLiteral("Warning: network \"Lin\": The network gives slave S2 no NAD: configured_NAD 0x04 is written.")};
     const QStringList texts = LogTexts(run.log);
     const int exported = texts.indexOf("Exported All to " + out);
     QVERIFY2(exported >= 0, qPrintable(run.log));
     QCOMPARE(texts.mid(exported, 4), QStringList{"Exported All to " + out} + madeUp +
                                          QStringList{QStringLiteral("The file was saved correctly")});
-    QCOMPARE(texts.filter(QStringLiteral("WARNING")), madeUp);
+    QCOMPARE(texts.filter(QStringLiteral("Warning: network ")), madeUp);
     for (const QString& line : madeUp) {
         QVERIFY(HasLogEntry(run.log, "WRN", line));
         QCOMPARE(run.console.count(line), 1);
@@ -384,6 +385,50 @@ void ConverterTest::madeUpValuesOfALinNetworkArePrinted()
     for (const char* stored : {"<Configured_NAD>3</Configured_NAD>", "<Configured_NAD>4</Configured_NAD>",
              "<Configured_NAD>2</Configured_NAD>", "<Initial_NAD>1</Initial_NAD>"}) {
         QVERIFY2(content.contains(stored), stored);
+    }
+}
+
+void ConverterTest::madeUpNamesOfACanNetworkArePrintedAtEverySave()
+{
+    // The workspace holds the DBC form of the ARXML CAN network, which writes
+    // a signal name with a blank and the second signals of a message that
+    // share a name under names of its own: the save prints the lines the DBC
+    // export prints, the network's name in place of the file's path, and so
+    // does the save of the reopened workspace.
+    const QString arxml = QStringLiteral(QUARVEL_CORPUS_DIR "/arxml/canmatrix/tests/files/arxml/test.arxml");
+    if (!QFile::exists(arxml)) {
+        QSKIP(qPrintable("The corpus file " + arxml + " is absent"));
+    }
+    QStringList madeUp{QStringLiteral("Warning: network \"CAN\": the signal name \"RealPower command\" of message "
+                                      "\"PDU_CommandPower\" is no DBC name: written as \"RealPower_command\"")};
+    for (const char* message : {"PDU_CommandSetNVParam", "PDU_StatusNVParam"}) {
+        for (const char* signal : {"FreqVeryLo", "FreqLo", "FreqHi"}) {
+            madeUp << QStringLiteral("Warning: network \"CAN\": the signal name \"%1\" of message \"%2\" is taken: "
+                                     "written as \"%1_2\"")
+                          .arg(QLatin1String(signal), QLatin1String(message));
+        }
+    }
+    QString input = arxml;
+    for (const QString& name : {QStringLiteral("cm.xzel"), QStringLiteral("again.xzel")}) {
+        const QString out = Path(name);
+        const ConverterResult run = RunConverter(Program, {"-i", input, "-o", out}, folder_->path());
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        const QStringList texts = LogTexts(run.log);
+        const int exported = texts.indexOf("Exported All to " + out);
+        QVERIFY2(exported >= 0, qPrintable(run.log));
+        QCOMPARE(texts.mid(exported, madeUp.size() + 2), QStringList{"Exported All to " + out} + madeUp +
+                                                             QStringList{QStringLiteral("The file was saved correctly")});
+        for (const QString& line : madeUp) {
+            QVERIFY(HasLogEntry(run.log, "WRN", line));
+            QCOMPARE(run.console.count(line), 1);
+        }
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY(content.contains("<Name>RealPower_command</Name>"));
+        QCOMPARE(content.count("<Save_notes>"), 1);
+        input = out;
     }
 }
 

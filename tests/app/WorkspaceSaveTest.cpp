@@ -2,6 +2,7 @@
 // and of single diagnostic objects: when they act, the path remembered, the
 // log lines, and files that XML tools read.
 #include "FakeDiagnosticModel.h"
+#include "TestOdxFiles.h"
 #include "TestWindow.h"
 
 #include <QFile>
@@ -40,6 +41,9 @@ private slots:
     void saveWithOnlyNetworks_data();
     void saveWithOnlyNetworks();
     void nothingLoadedSavesNothing();
+    void failedLoadBesideAGoodOneIsNamed_data();
+    void failedLoadBesideAGoodOneIsNamed();
+    void onlyFailedLoadsSaveNothingAndSaySo();
     void cancelledSaveAsKeepsThePath();
     void failedSaveAsRemembersThePath();
     void singleObjectSaves();
@@ -111,6 +115,86 @@ void WorkspaceSaveTest::nothingLoadedSavesNothing()
     QCOMPARE(window->saveFileNames.size(), 1);
     QVERIFY(log.lines.isEmpty());
     QVERIFY(!QFile::exists(Path(QStringLiteral("ignored.xzel"))));
+}
+
+// A DBC and an LDF file that fail to load at their first line.
+void AddFailingFileRows()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("DBC") << QStringLiteral("broken.dbc") << QByteArray("BO_ x\n") << QStringLiteral("DBC");
+    QTest::newRow("LDF") << QStringLiteral("broken.ldf") << QByteArray("garbage;\n") << QStringLiteral("LDF");
+}
+
+void WorkspaceSaveTest::failedLoadBesideAGoodOneIsNamed_data()
+{
+    AddFailingFileRows();
+}
+
+// The workspace holds the network that loaded; the line after the
+// export's names the file whose load failed, which it does not hold.
+void WorkspaceSaveTest::failedLoadBesideAGoodOneIsNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(KVO_SAMPLE_DBC, 1, 2, true, nullptr));
+    const QString broken = Path(name);
+    QVERIFY(WriteTestFile(broken, bytes));
+    QVERIFY(!window->LoadFile(Bytes(broken), 2, 2, true, nullptr));
+    const QString target = Path(QStringLiteral("work.xzel"));
+    window->saveFileNames.enqueue(target);
+    TestLogCapture log;
+    KvoTestAccess::Form(*window).actionSave->trigger();
+    QCOMPARE(log.lines, (QStringList{QStringLiteral("Exported All to ") + target,
+                                     "Warning: The " + format + " file \"" + broken +
+                                         "\" was not saved in the workspace file: its load failed."}));
+    QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Info, NanoLogger::Warning}));
+    QFile stored(target);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    const QByteArray content = stored.readAll();
+    QCOMPARE(content.count("<DBC "), 1);
+    QCOMPARE(content.count("<LDF"), 0);
+}
+
+// With only failed loads open, Save and Save As ask for no path, write
+// nothing and name the files; once cleared, they say nothing again.
+void WorkspaceSaveTest::onlyFailedLoadsSaveNothingAndSaySo()
+{
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    const QString dbc = Path(QStringLiteral("broken.dbc"));
+    const QString ldf = Path(QStringLiteral("broken.ldf"));
+    QVERIFY(WriteTestFile(dbc, "BO_ x\n"));
+    QVERIFY(WriteTestFile(ldf, "garbage;\n"));
+    QVERIFY(!window->LoadFile(Bytes(dbc), 1, 1, true, nullptr));
+    QVERIFY(!window->HasContentToSave());
+    window->saveFileNames.enqueue(Path(QStringLiteral("ignored.xzel")));
+    {
+        TestLogCapture log;
+        form.actionSave->trigger();
+        form.actionSave_As->trigger();
+        const QString line = "Warning: Nothing saved: the load of \"" + dbc + "\" failed";
+        QCOMPARE(log.lines, (QStringList{line, line}));
+        QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Warning, NanoLogger::Warning}));
+    }
+    QVERIFY(!window->LoadFile(Bytes(ldf), 1, 1, true, nullptr));
+    {
+        TestLogCapture log;
+        form.actionSave->trigger();
+        QCOMPARE(log.lines, QStringList{"Warning: Nothing saved: the loads of \"" + dbc + "\", \"" + ldf + "\" failed"});
+    }
+    QCOMPARE(window->saveFileNames.size(), 1);
+    QVERIFY(!QFile::exists(Path(QStringLiteral("ignored.xzel"))));
+    QVERIFY(window->GetWorkspacePath().empty());
+
+    window->ClearDatabase();
+    TestLogCapture log;
+    form.actionSave->trigger();
+    form.actionSave_As->trigger();
+    QVERIFY(log.lines.isEmpty());
 }
 
 void WorkspaceSaveTest::cancelledSaveAsKeepsThePath()

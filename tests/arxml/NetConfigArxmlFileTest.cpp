@@ -1,13 +1,16 @@
 // The ARXML file object: a fresh object, the load pipeline with its results
-// and lines, look-ups, repeated loads and Clear.
+// and lines, look-ups, repeated loads and Clear, and the saves it refuses.
 #include "ArxmlTestSupport.h"
 
 #include "arxml/NetConfigArxmlFile.h"
 #include "quarvel/IArxmlPdu.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 using arxmltest::Autosar4;
 using arxmltest::LoadText;
@@ -38,12 +41,40 @@ TEST(NetConfigArxmlFile, NewObject)
     EXPECT_EQ(file.FindPduByName(""), nullptr);
     EXPECT_EQ(file.FindClusterByName("CAN"), nullptr);
     EXPECT_EQ(file.Dump(), nullptr);
-    EXPECT_FALSE(file.Save());
-    EXPECT_FALSE(file.SaveAs("x.arxml"));
-    EXPECT_FALSE(file.SaveAs(L"x.arxml"));
     EXPECT_STREQ(file.GetLog(), "");
     EXPECT_STREQ(file.GetPath(), L"");
     EXPECT_EQ(file.GetSchemaVersion(), ArxmlVersion{});
+}
+
+// ARXML files are not written: each save gives false and says so in one
+// line that names the path asked for, and writes nothing.
+TEST(NetConfigArxmlFile, SavesAreRefusedWithALine)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string source = folder.Write("a.arxml", "<?xml version=\"1.0\"?><AUTOSAR/>");
+    NetConfigArxmlFile file;
+    EXPECT_FALSE(file.Save());
+    EXPECT_STREQ(file.GetLog(), "ERROR: ARXML file not saved, ARXML files are not written.\r\n");
+    file.Clear();
+    file.SetPath(std::wstring(source.begin(), source.end()).c_str());
+    const std::string other = folder.File("b.arxml");
+    const std::wstring wideOther(other.begin(), other.end());
+    const struct {
+        const char* name;
+        std::function<bool()> save;
+        std::string target;
+    } saves[] = {
+        {"Save", [&] { return file.Save(); }, source},
+        {"narrow SaveAs", [&] { return file.SaveAs(other.c_str()); }, other},
+        {"wide SaveAs", [&] { return file.SaveAs(wideOther.c_str()); }, other},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        const std::string log = file.GetLog();
+        EXPECT_FALSE(save.save());
+        EXPECT_EQ(file.GetLog(), log + "ERROR: ARXML file not saved, ARXML files are not written: " + save.target + "\r\n");
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.arxml"});
 }
 
 TEST(NetConfigArxmlFile, MissingOrEmptyFileIsNotLoadedAndChangesNothing)

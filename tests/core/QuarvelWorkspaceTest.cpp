@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -550,7 +551,8 @@ TEST(QuarvelWorkspace, ArxmlSystemOfFourBuses)
               "saved.\n"
               "Warning: Network \"Fr\" is neither a CAN nor a LIN network; workspace files cannot hold it and it "
               "was not saved.\n"
-              "WARNING. Frame L has neither signals nor publisher: it is left out, with its schedule entries.\n");
+              "Warning: network \"Lin\": Frame L has neither signals nor publisher: it is left out, with its "
+              "schedule entries.\n");
 
     Quarvel second;
     NetConfig& restored = NewConfig(second);
@@ -565,58 +567,152 @@ TEST(QuarvelWorkspace, ArxmlSystemOfFourBuses)
     EXPECT_EQ(networks, (std::vector<std::string>{"Lin 0", "Body 1"}));
 }
 
-// The workspace holds a LIN network's LDF form: every save that stores it
-// tells what that form made up or left out, in the lines each LDF export of
-// the network tells (here the NADs of the slaves that give none, the entries
-// with delays that are none); a save that fails tells none. The workspace
-// stores a made-up NAD as it stores any, and with it the lines: the
-// reopened network's LDF export, and every save of the reopened workspace,
-// tell them again.
-TEST(QuarvelWorkspace, WhatTheStoredLdfFormMakesUpIsToldAtEverySave)
+// An ARXML CAN cluster "Can" whose signal "1bit" is no DBC name.
+const char* const kCanWithABadDbcName =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-2-2.xsd\"><AR-PACKAGES>"
+    "<AR-PACKAGE><SHORT-NAME>Pdus</SHORT-NAME><ELEMENTS><I-SIGNAL-I-PDU><SHORT-NAME>P</SHORT-NAME>"
+    "<LENGTH>1</LENGTH><I-SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING><SHORT-NAME>M</SHORT-NAME>"
+    "<I-SIGNAL-REF DEST=\"I-SIGNAL\">/Pdus/S</I-SIGNAL-REF>"
+    "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER><START-POSITION>0</START-POSITION>"
+    "</I-SIGNAL-TO-I-PDU-MAPPING></I-SIGNAL-TO-PDU-MAPPINGS></I-SIGNAL-I-PDU>"
+    "<I-SIGNAL><SHORT-NAME>S</SHORT-NAME><LENGTH>1</LENGTH>"
+    "<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Pdus/1bit</SYSTEM-SIGNAL-REF></I-SIGNAL>"
+    "<SYSTEM-SIGNAL><SHORT-NAME>1bit</SHORT-NAME></SYSTEM-SIGNAL>"
+    "<CAN-FRAME><SHORT-NAME>F</SHORT-NAME><FRAME-LENGTH>1</FRAME-LENGTH><PDU-TO-FRAME-MAPPINGS>"
+    "<PDU-TO-FRAME-MAPPING><SHORT-NAME>FM</SHORT-NAME><PDU-REF DEST=\"I-SIGNAL-I-PDU\">/Pdus/P</PDU-REF>"
+    "</PDU-TO-FRAME-MAPPING></PDU-TO-FRAME-MAPPINGS></CAN-FRAME>"
+    "<CAN-CLUSTER><SHORT-NAME>Can</SHORT-NAME><CAN-CLUSTER-VARIANTS><CAN-CLUSTER-CONDITIONAL>"
+    "<BAUDRATE>500000</BAUDRATE><PHYSICAL-CHANNELS><CAN-PHYSICAL-CHANNEL><SHORT-NAME>Ch</SHORT-NAME>"
+    "<FRAME-TRIGGERINGS><CAN-FRAME-TRIGGERING><SHORT-NAME>T</SHORT-NAME>"
+    "<FRAME-REF DEST=\"CAN-FRAME\">/Pdus/F</FRAME-REF><CAN-ADDRESSING-MODE>STANDARD</CAN-ADDRESSING-MODE>"
+    "<IDENTIFIER>16</IDENTIFIER></CAN-FRAME-TRIGGERING></FRAME-TRIGGERINGS></CAN-PHYSICAL-CHANNEL>"
+    "</PHYSICAL-CHANNELS></CAN-CLUSTER-CONDITIONAL></CAN-CLUSTER-VARIANTS></CAN-CLUSTER>"
+    "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+
+// A network converted from ARXML is stored in the form of its protocol: the
+// LDF form of a LIN network, the DBC form of a CAN network. Every save that
+// stores it tells what that form made up or left out, in the lines each
+// export of the network in that form tells, the network's name in place of
+// the exported file's path (here the NADs of the LIN slaves that give none,
+// the LIN entries with delays that are none, the CAN signal name no DBC file
+// holds); a save that fails tells none. The workspace stores the form's
+// values as it stores any, and with them the lines: the reopened network's
+// export, and every save of the reopened workspace, tell them again.
+TEST(QuarvelWorkspace, WhatTheStoredFormMakesUpIsToldAtEverySave)
+{
+    struct Case {
+        const char* name;
+        std::string arxml;
+        bool (NetConfig::*exportAs)(const char* path, size_t index);
+        const char* exported;
+        // The export's lines as the workspace save tells them.
+        std::function<std::string(const std::string& lines, const std::string& path)> asTold;
+        const char* toldLine;
+        const char* reopenedExportPiece;
+    };
+    const Case cases[] = {
+        {"LIN", linfixture::Nads(), &NetConfig::SaveDataBaseAsLdf, "lin.ldf",
+         [](const std::string& lines, const std::string&) {
+             return std::regex_replace(std::regex_replace(lines, std::regex("\r\n"), "\n"),
+                                       std::regex("(^|\n)WARNING\\. "), "$1Warning: network \"Lin\": ");
+         },
+         "\nWarning: network \"Lin\": The network gives slave E4 no NAD: configured_NAD 0x04 is written.\n",
+         "\r\n\t\tconfigured_NAD=0x04;\r\n"},
+        {"CAN", kCanWithABadDbcName, &NetConfig::SaveDataBaseAsDbc, "can.dbc",
+         [](const std::string& lines, const std::string& path) {
+             std::string told = lines;
+             const std::string written = "Warning: " + path + ": ";
+             for (size_t at = told.find(written); at != std::string::npos; at = told.find(written, at)) {
+                 told.replace(at, written.size(), "Warning: network \"Can\": ");
+             }
+             return told;
+         },
+         "Warning: network \"Can\": the signal name \"1bit\" of message \"P\" is no DBC name: written as "
+         "\"_1bit\"\n",
+         " SG_ _1bit : 0|1@1+"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempFolder folder;
+        Quarvel first;
+        IDiagnoseLib* library = first.CreateDiagnoseLib();
+        NetConfig& config = NewConfig(first);
+        ASSERT_EQ(config.LoadArxml(folder.Write("net.arxml", test.arxml).c_str()), NetLoadResult::Ok)
+            << config.GetLog();
+        std::string told;
+        for (const char* name : {"net.xzel", "again.xzel"}) {
+            SCOPED_TRACE(name);
+            const size_t networkLogged = std::string(config.GetLog()).size();
+            ASSERT_TRUE(first.SaveWorkspace(folder.File(name).c_str())) << first.GetLog();
+            EXPECT_EQ(std::string(config.GetLog()).substr(networkLogged), first.GetLog());
+            if (told.empty()) {
+                told = first.GetLog();
+            }
+            EXPECT_EQ(first.GetLog(), told);
+        }
+        EXPECT_TRUE(Contains(told, test.toldLine)) << told;
+        const std::string exported = folder.File(test.exported);
+        const size_t logged = std::string(config.GetLog()).size();
+        ASSERT_TRUE((config.*test.exportAs)(exported.c_str(), 0)) << config.GetLog();
+        EXPECT_EQ(test.asTold(std::string(config.GetLog()).substr(logged), exported), told);
+
+        const std::string missing = folder.File("missing/net.xzel");
+        EXPECT_FALSE(first.SaveWorkspace(missing.c_str()));
+        EXPECT_EQ(first.GetLog(),
+                  "ERROR: Workspace file \"" + missing + "\" could not be written: No such file or directory.\n");
+        EXPECT_FALSE(Contains(library->GetLog(), "network")) << library->GetLog();
+
+        const std::string stored = xmltest::ReadFile(folder.File("net.xzel"));
+        EXPECT_TRUE(Contains(stored, "<Save_notes>")) << stored;
+        Quarvel second;
+        NetConfig& restored = NewConfig(second);
+        ASSERT_TRUE(second.LoadWorkspace(folder.File("net.xzel").c_str())) << second.GetLog();
+        const std::string reexported = folder.File(std::string("reopened-") + test.exported);
+        const size_t reopened = std::string(restored.GetLog()).size();
+        ASSERT_TRUE((restored.*test.exportAs)(reexported.c_str(), 0)) << restored.GetLog();
+        EXPECT_EQ(test.asTold(std::string(restored.GetLog()).substr(reopened), reexported), told);
+        EXPECT_TRUE(Contains(xmltest::ReadFile(reexported), test.reopenedExportPiece));
+        ASSERT_TRUE(second.SaveWorkspace(folder.File("resaved.xzel").c_str())) << second.GetLog();
+        EXPECT_EQ(second.GetLog(), told);
+        // The network's part is stored as before (the first workspace also held a diagnostic part).
+        const auto networkPart = [](const std::string& text) { return text.substr(0, text.find("</NetConfig>")); };
+        EXPECT_EQ(networkPart(xmltest::ReadFile(folder.File("resaved.xzel"))), networkPart(stored));
+    }
+}
+
+// Two LIN clusters of one workspace make up the same NADs: each line names
+// its network.
+TEST(QuarvelWorkspace, TheLinesOfEachStoredNetworkNameIt)
 {
     TempFolder folder;
-    Quarvel first;
-    IDiagnoseLib* library = first.CreateDiagnoseLib();
-    NetConfig& config = NewConfig(first);
-    ASSERT_EQ(config.LoadArxml(folder.Write("lin.arxml", linfixture::Nads()).c_str()), NetLoadResult::Ok)
-        << config.GetLog();
-    std::string told;
-    for (const char* name : {"lin.xzel", "again.xzel"}) {
-        SCOPED_TRACE(name);
-        const size_t networkLogged = std::string(config.GetLog()).size();
-        ASSERT_TRUE(first.SaveWorkspace(folder.File(name).c_str())) << first.GetLog();
-        EXPECT_EQ(std::string(config.GetLog()).substr(networkLogged), first.GetLog());
-        if (told.empty()) {
-            told = first.GetLog();
-        }
-        EXPECT_EQ(first.GetLog(), told);
+    Quarvel root;
+    NetConfig& config = NewConfig(root);
+    const std::string lin = linfixture::Nads();
+    const std::string body =
+        std::regex_replace(std::regex_replace(lin, std::regex(">Lin<"), ">Body<"), std::regex("/Cluster/Lin/"),
+                           "/Cluster/Body/");
+    ASSERT_EQ(config.LoadArxml(folder.Write("lin.arxml", lin).c_str()), NetLoadResult::Ok) << config.GetLog();
+    ASSERT_EQ(config.LoadArxml(folder.Write("body.arxml", body).c_str()), NetLoadResult::Ok) << config.GetLog();
+    ASSERT_EQ(config.GetDataBaseCount(), 2u);
+    ASSERT_STREQ(config.GetDataBase(1)->GetName(), "Body");
+    ASSERT_TRUE(root.SaveWorkspace(folder.File("two.xzel").c_str())) << root.GetLog();
+    const std::string told = root.GetLog();
+    for (const char* network : {"Lin", "Body"}) {
+        SCOPED_TRACE(network);
+        EXPECT_TRUE(Contains(told, std::string("Warning: network \"") + network +
+                                       "\": The network gives slave E4 no NAD: configured_NAD 0x04 is written.\n"))
+            << told;
     }
-    EXPECT_TRUE(Contains(told, "\nWARNING. The network gives slave E4 no NAD: configured_NAD 0x04 is written.\n"))
-        << told;
-    const size_t logged = std::string(config.GetLog()).size();
-    ASSERT_TRUE(config.SaveDataBaseAsLdf(folder.File("lin.ldf").c_str(), 0)) << config.GetLog();
-    EXPECT_EQ(std::regex_replace(std::string(config.GetLog()).substr(logged), std::regex("\r\n"), "\n"), told);
-
-    const std::string missing = folder.File("missing/lin.xzel");
-    EXPECT_FALSE(first.SaveWorkspace(missing.c_str()));
-    EXPECT_EQ(first.GetLog(),
-              "ERROR: Workspace file \"" + missing + "\" could not be written: No such file or directory.\n");
-    EXPECT_FALSE(Contains(library->GetLog(), "NAD")) << library->GetLog();
-
-    const std::string stored = xmltest::ReadFile(folder.File("lin.xzel"));
-    EXPECT_TRUE(Contains(stored, "<Configured_NAD>4</Configured_NAD>")) << stored;
-    Quarvel second;
-    NetConfig& restored = NewConfig(second);
-    ASSERT_TRUE(second.LoadWorkspace(folder.File("lin.xzel").c_str())) << second.GetLog();
-    const size_t reopened = std::string(restored.GetLog()).size();
-    ASSERT_TRUE(restored.SaveDataBaseAsLdf(folder.File("reopened.ldf").c_str(), 0)) << restored.GetLog();
-    EXPECT_EQ(std::regex_replace(std::string(restored.GetLog()).substr(reopened), std::regex("\r\n"), "\n"), told);
-    EXPECT_TRUE(Contains(xmltest::ReadFile(folder.File("reopened.ldf")), "\r\n\t\tconfigured_NAD=0x04;\r\n"));
-    ASSERT_TRUE(second.SaveWorkspace(folder.File("resaved.xzel").c_str())) << second.GetLog();
-    EXPECT_EQ(second.GetLog(), told);
-    // The network's part is stored as before (the first workspace also held a diagnostic part).
-    const auto networkPart = [](const std::string& text) { return text.substr(0, text.find("</NetConfig>")); };
-    EXPECT_EQ(networkPart(xmltest::ReadFile(folder.File("resaved.xzel"))), networkPart(stored));
+    // Every line names its network.
+    std::istringstream lines(told);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_TRUE(line.rfind("Warning: network \"Lin\": ", 0) == 0 || line.rfind("Warning: network \"Body\": ", 0) == 0)
+            << line;
+    }
+    EXPECT_GE(count, 4u);
 }
 
 // The LIN master of an ARXML cluster shows its time base and jitter in

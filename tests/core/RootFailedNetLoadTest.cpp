@@ -10,11 +10,13 @@
 #include "quarvel/INetConfig.h"
 #include "quarvel/INetConfigDbcFile.h"
 #include "quarvel/INetConfigLdfFile.h"
+#include "quarvel/INetDataBase.h"
 #include "quarvel/IQuarvel.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -328,6 +330,87 @@ TEST(RootFailedNetLoad, NoWriteOfAnLdfFileWhoseLoadFailedTouchesAFile)
         const std::string valid = folder.Write("valid.ldf", WithLineAt(kLdfLines, kLdfLines.size(), ""));
         for (INetFile* file : {static_cast<INetFile*>(alone), static_cast<INetFile*>(kept)}) {
             ExpectWritesAfterAGoodLoadAndAfterClear(*file, folder, valid);
+        }
+    }
+}
+
+// ---- Workspace saves beside a failed load ----
+
+// How many elements of that name the text holds.
+size_t CountElements(const std::string& text, const std::string& name)
+{
+    size_t count = 0;
+    for (const std::string& open : {"<" + name + ">", "<" + name + " "}) {
+        for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+struct FailingFormat {
+    const char* name;
+    const char* extension;
+    std::string valid;
+    std::string broken;
+    NetLoadResult (INetConfig::*load)(const char* path);
+};
+
+// A workspace save stores the networks that loaded and names each file whose
+// load failed, in a line, instead of storing what it holds (before: a network
+// whose file object's own Load failed was stored as an empty network, an
+// LDF one with speed 0 and no frames).
+TEST(RootFailedNetLoad, AWorkspaceSaveLeavesOutWhatFailedToLoadAndNamesIt)
+{
+    const FailingFormat formats[] = {
+        {"DBC", "dbc", WithLineAt(kDbcLines, kDbcLines.size(), ""), WithLineAt(kDbcLines, 9, "BO_ x"),
+         &INetConfig::LoadDbc},
+        {"LDF", "ldf", WithLineAt(kLdfLines, kLdfLines.size(), ""), WithLineAt(kLdfLines, 9, "garbage;"),
+         &INetConfig::LoadLdf},
+    };
+    for (const FailingFormat& format : formats) {
+        SCOPED_TRACE(format.name);
+        testsupport::TemporaryFolder folder;
+        const std::string extension = std::string(".") + format.extension;
+        const std::string valid = folder.Write("valid" + extension, format.valid);
+        const std::string broken = folder.Write("broken" + extension, format.broken);
+        {
+            SCOPED_TRACE("a failed load beside a good one");
+            Quarvel quarvel;
+            IQuarvel& root = quarvel;
+            INetConfig* config = root.CreateNetConfig();
+            ASSERT_NE((config->*format.load)(valid.c_str()), NetLoadResult::Failed) << config->GetLog();
+            ASSERT_EQ((config->*format.load)(broken.c_str()), NetLoadResult::Failed);
+            const std::string workspace = folder.File("beside.xzel");
+            ASSERT_TRUE(root.SaveWorkspace(workspace.c_str())) << quarvel.GetLog();
+            const std::string line = std::string("Warning: The ") + format.name + " file \"" + broken +
+                                     "\" was not saved in the workspace file: its load failed.\n";
+            EXPECT_EQ(quarvel.GetLog(), line);
+            EXPECT_EQ(std::string(config->GetLog()).substr(std::strlen(config->GetLog()) - line.size()), line);
+            EXPECT_EQ(CountElements(ReadBytes(workspace), format.name), 1u);
+        }
+        {
+            SCOPED_TRACE("the own Load of the file object behind a network failed");
+            Quarvel quarvel;
+            IQuarvel& root = quarvel;
+            INetConfig* config = root.CreateNetConfig();
+            ASSERT_NE((config->*format.load)(valid.c_str()), NetLoadResult::Failed) << config->GetLog();
+            ASSERT_EQ(config->GetDataBaseCount(), 1u);
+            const std::string network = config->GetDataBase(0)->GetName();
+            INetFile* file = config->GetFile(0);
+            ASSERT_NE(file, nullptr);
+            ASSERT_FALSE(file->Load(broken.c_str()));
+            const std::string workspace = folder.File("own.xzel");
+            ASSERT_TRUE(root.SaveWorkspace(workspace.c_str())) << quarvel.GetLog();
+            EXPECT_EQ(quarvel.GetLog(), "Warning: Network \"" + network +
+                                         "\" was not saved in the workspace file: the load of its " + format.name +
+                                         " file \"" + broken + "\" failed.\n");
+            EXPECT_EQ(CountElements(ReadBytes(workspace), format.name), 0u);
+            // A good load of it again makes it stored again.
+            ASSERT_TRUE(file->Load(valid.c_str())) << file->GetLog();
+            ASSERT_TRUE(root.SaveWorkspace(workspace.c_str())) << quarvel.GetLog();
+            EXPECT_EQ(quarvel.GetLog(), std::string());
+            EXPECT_EQ(CountElements(ReadBytes(workspace), format.name), 1u);
         }
     }
 }

@@ -313,6 +313,36 @@ TEST(DbcWorkspace, ElementBytesStayAsWorkspaceFilesHoldThem)
     EXPECT_EQ(dbctest::DbcModelDifferences(*file, *trip.restored), "");
 }
 
+// The save notes of a file converted from a network (what its DBC form made
+// up) stand last, in a "Save_notes" child written only when there are any,
+// so the element of a file read from DBC text keeps its bytes; read back,
+// they are the file's notes again.
+TEST(DbcWorkspace, SaveNotesStandOnlyWhenThereAreAnyAndComeBack)
+{
+    const std::unique_ptr<NetConfigDbcFile> file = PinnedNetwork();
+    ASSERT_TRUE(file->GetSaveNotes().empty());
+    file->AddSaveNote("the signal name \"1bit\" of message \"P\" is no DBC name: written as \"_1bit\"");
+    file->AddSaveNote("a & <b>");
+    const std::string pinned = kPinnedElement;
+    const std::string closing = "</DBC>";
+    ASSERT_EQ(pinned.substr(pinned.size() - closing.size()), closing);
+    EXPECT_EQ(DbcWorkspace::WriteXml(*file)->Serialize(0, 0, 0),
+              pinned.substr(0, pinned.size() - closing.size()) +
+                  "   <Save_notes>\r\n"
+                  "      <Note>the signal name &quot;1bit&quot; of message &quot;P&quot; is no DBC name: written as "
+                  "&quot;_1bit&quot;</Note>\r\n"
+                  "      <Note>a &amp; &lt;b&gt;</Note>\r\n"
+                  "   </Save_notes>\r\n" +
+                  closing);
+    TempFolder folder;
+    ElementTrip trip(*file, folder.File("notes.xml"));
+    EXPECT_TRUE(trip.wellFormed);
+    EXPECT_TRUE(trip.streamedAsSaved);
+    ASSERT_TRUE(trip.read) << trip.restored->GetLog();
+    EXPECT_EQ(trip.restored->GetSaveNotes(), file->GetSaveNotes());
+    EXPECT_EQ(dbctest::DbcModelDifferences(*file, *trip.restored), "");
+}
+
 TEST(DbcWorkspace, FieldsTheOlderFormLostComeBack)
 {
     dbctest::Loaded original(kFullDbc);
