@@ -86,6 +86,13 @@ std::string Dump(INetFile& file)
     return dbc != nullptr ? DumpDbcFile(*dbc) : std::string();
 }
 
+void FailRead(INetFile& file, const std::string& line)
+{
+    if (auto* own = AsFormatFile<NetConfigDbcFile>(file)) {
+        own->FailLoad(line);
+    }
+}
+
 } // namespace
 
 NetFileFormat DbcFileFormat()
@@ -106,6 +113,7 @@ NetFileFormat DbcFileFormat()
     format.streamXml = &StreamXml;
     format.readBackProblem = &ReadBackProblem;
     format.readXml = &ReadXml;
+    format.failRead = &FailRead;
     format.readXmlStream = &ReadXmlStream;
     format.dump = &Dump;
     return format;

@@ -188,6 +188,10 @@ public:
     // both SaveAs, the saves of the edit operations); a load that succeeds,
     // or Clear, lifts it. target is the path named in the line.
     bool RefusesWriting(const wchar_t* target);
+    // Makes the last load a failed one, with line (without its line end; empty
+    // for none) in the log: a workspace element that was not read whole
+    // leaves the object as a load that stopped early does.
+    void FailLoad(std::string_view line);
 
     // ---- Load state, set by the reader ----
     void AppendLog(std::string_view text) { log_.append(text); }

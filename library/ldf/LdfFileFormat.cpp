@@ -42,6 +42,13 @@ std::string Dump(INetFile& file)
     return text != nullptr ? text : "";
 }
 
+void FailRead(INetFile& file, const std::string& line)
+{
+    if (auto* own = AsFormatFile<NetConfigLdfFile>(file)) {
+        own->FailLoad(line);
+    }
+}
+
 } // namespace
 
 NetFileFormat LdfFileFormat()
@@ -60,6 +67,7 @@ NetFileFormat LdfFileFormat()
     format.writeXml = &WriteXml;
     format.saveNotes = &SaveNotes;
     format.readXml = &ReadXml;
+    format.failRead = &FailRead;
     format.dump = &Dump;
     return format;
 }

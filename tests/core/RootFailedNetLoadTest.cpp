@@ -245,7 +245,9 @@ void ExpectEveryWriteRefused(INetFile& file, const testsupport::TemporaryFolder&
     for (const Write& write : writes) {
         const std::string log = file.GetLog();
         EXPECT_FALSE(write.write()) << write.name;
-        EXPECT_EQ(file.GetLog(), log + refusal(write.target)) << write.name;
+        // The LDF load's log ends without a line end: the refusal starts a line of its own.
+        const bool open = !log.empty() && log.back() != '\n';
+        EXPECT_EQ(file.GetLog(), log + (open ? "\r\n" : "") + refusal(write.target)) << write.name;
         EXPECT_EQ(ReadBytes(source), bytes) << write.name;
         EXPECT_EQ(folder.Names(), names) << write.name;
     }
