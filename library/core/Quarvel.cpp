@@ -17,7 +17,10 @@
 #include "util/TextUtil.h"
 #include "xml/NanoXmlStreamWriter.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -70,6 +73,34 @@ private:
     NanoXML* file_ = nullptr; // not owned; the file element whose children come in
 };
 
+// The network file element (a child of a "NetConfig" element of the
+// document's first "Quarvel" element) that a parse stopping early left open;
+// null when it left none open.
+const NanoXML* CutNetworkElement(const NanoXML& document, const NanoXmlParseResult& parse)
+{
+    // Below the document element: "Quarvel", "NetConfig", file element. The
+    // open elements are the last children, one inside the other.
+    constexpr uint64_t kFileDepth = 3;
+    if (parse.openElements < kFileDepth) {
+        return nullptr;
+    }
+    const NanoXML* element = &document;
+    for (uint64_t depth = 1; depth <= kFileDepth && element != nullptr; ++depth) {
+        const NanoXML* last = nullptr;
+        for (const NanoXML* child : element->GetChildren()) {
+            if (!child->GetName().empty()) {
+                last = child;
+            }
+        }
+        element = last;
+        if (element != nullptr && ((depth == 1 && document.FindChild(std::string_view("Quarvel")) != element) ||
+                                   (depth == 2 && element->GetName() != "NetConfig"))) {
+            return nullptr;
+        }
+    }
+    return element;
+}
+
 } // namespace
 
 Quarvel::Quarvel() : diagLoadBudget_(CDiagnoseLib::NewLoadBudget()), netLoadBudget_(NetConfig::NewLoadBudget())
@@ -103,6 +134,7 @@ void Quarvel::Clear()
     ldfFiles_.clear();
     arxmlFiles_.clear();
     diagnoseLibs_.clear();
+    failedWorkspaces_.clear();
     while (NanoXML* child = element_.GetChild(0, false)) {
         element_.DeleteChild(child);
     }
@@ -133,11 +165,48 @@ bool Quarvel::ReadWorkspacePiece(NanoXML* piece, const std::string& path)
 
 bool Quarvel::LoadWorkspace(const char* path)
 {
-    return CallWithoutThrow(false, [&] { return ReadWorkspace(path); }, [this, path](const char* reason) {
-        workspaceStream_ = nullptr;
-        workspaceDiagFeed_ = nullptr;
-        ReportFailure("loading", path, reason);
-    });
+    return CallWithoutThrow(
+        false,
+        [&] {
+            const bool loaded = ReadWorkspace(path);
+            NoteWorkspaceLoad(path, loaded);
+            return loaded;
+        },
+        [this, path](const char* reason) {
+            workspaceStream_ = nullptr;
+            workspaceDiagFeed_ = nullptr;
+            ReportFailure("loading", path, reason);
+            NoteWorkspaceLoad(path, false);
+        });
+}
+
+void Quarvel::NoteWorkspaceLoad(const char* path, bool loaded)
+{
+    if (path == nullptr) {
+        return;
+    }
+    const std::filesystem::path loadedPath(path);
+    auto same = [&loadedPath](const std::string& failed) {
+        std::error_code error;
+        return failed == loadedPath.native() || std::filesystem::equivalent(failed, loadedPath, error);
+    };
+    failedWorkspaces_.erase(std::remove_if(failedWorkspaces_.begin(), failedWorkspaces_.end(), same),
+                            failedWorkspaces_.end());
+    if (!loaded) {
+        failedWorkspaces_.emplace_back(path);
+    }
+}
+
+bool Quarvel::IsFailedWorkspace(const char* path) const
+{
+    const std::filesystem::path target(path);
+    for (const std::string& failed : failedWorkspaces_) {
+        std::error_code error;
+        if (std::filesystem::equivalent(failed, target, error)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Quarvel::SaveWorkspace(const char* path)
@@ -208,7 +277,11 @@ bool Quarvel::ReadWorkspace(const char* path)
         result = false;
     } else {
         if (!parse.Complete()) {
-            // What stands before the break is read; the result tells that it is not all.
+            // What stands before the break is read; the result tells that it
+            // is not all, and the network whose element it cut is a failed load.
+            if (stream != nullptr) {
+                stream->SetCut(CutNetworkElement(document, parse));
+            }
             log_ += "ERROR: Workspace file \"" + pathText + "\" ends before its document element is complete.\n";
             result = false;
         }
@@ -236,6 +309,12 @@ bool Quarvel::WriteWorkspace(const char* path)
     if (path == nullptr || *path == '\0') {
         log_ += "ERROR: Workspace file not saved: no file was named (the path is " +
                 std::string(path == nullptr ? "null" : "empty") + ").\n";
+        return FailWithLog();
+    }
+    if (IsFailedWorkspace(path)) {
+        log_ += "ERROR: Workspace file \"" + std::string(path) +
+                "\" was not saved: its load failed, and saving over it would put the part that was read in "
+                "the place of the whole file.\n";
         return FailWithLog();
     }
     // A file that would not read back is not written at all: the old one stays.

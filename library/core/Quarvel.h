@@ -87,6 +87,13 @@ private:
     void ResetElement();
     // Reads one child of the workspace's "Quarvel" element; false when it was left out.
     bool ReadWorkspacePiece(NanoXML* piece, const std::string& path);
+    // Keeps the path of a workspace file whose load failed, until a load of
+    // it succeeds or the root is cleared; forgets it after a load that succeeded.
+    void NoteWorkspaceLoad(const char* path, bool loaded);
+    // True when path names a file that exists and is one whose load failed:
+    // the root holds at most a part of it, and a save would put that part in
+    // the whole file's place.
+    bool IsFailedWorkspace(const char* path) const;
 
     std::vector<std::unique_ptr<NetConfig>> netConfigs_;
     std::vector<std::unique_ptr<NetConfigDbcFile>> dbcFiles_;
@@ -96,6 +103,7 @@ private:
     std::vector<std::unique_ptr<CArxmlDatabase>> arxmlDatabases_;
     NanoXML element_;
     std::string log_;
+    std::vector<std::string> failedWorkspaces_; // paths as given to LoadWorkspace
     std::shared_ptr<LoadBudget> diagLoadBudget_; // never null
     std::shared_ptr<LoadBudget> netLoadBudget_;  // never null
     NetConfigWorkspaceStream* workspaceStream_ = nullptr; // not owned; set while a workspace file is read

@@ -101,6 +101,13 @@ std::string Dump(INetFile& file)
     return dbc != nullptr ? DumpDbcFile(*dbc) : std::string();
 }
 
+void FailRead(INetFile& file, const std::string& line)
+{
+    if (auto* own = AsFormatFile<NetConfigDbcFile>(file)) {
+        own->FailLoad(line);
+    }
+}
+
 } // namespace
 
 NetFileFormat DbcFileFormat()
@@ -123,6 +130,7 @@ NetFileFormat DbcFileFormat()
     format.saveNotes = &SaveNotes;
     format.loadFailed = &LoadFailed;
     format.readXml = &ReadXml;
+    format.failRead = &FailRead;
     format.readXmlStream = &ReadXmlStream;
     format.dump = &Dump;
     return format;

@@ -270,7 +270,7 @@ bool DbcReader::ReadStatements()
         file_.AppendLog("Line(" + std::to_string(longLine->number) + ") is too long: " +
                         std::to_string(longLine->length) + " bytes, lines of at most " +
                         std::to_string(lines_.GetLineLimit()) + " bytes are read; reading stopped there. It begins: " +
-                        longLine->start + "\n");
+                        LogShownBytes(longLine->start) + "\n");
         file_.SetStatus(DbcLoadStatus::UndefinedTag);
         return false;
     }
@@ -278,7 +278,7 @@ bool DbcReader::ReadStatements()
         file_.AppendLog("Line(" + std::to_string(longStatementLine_) + ") makes its statement too long: " +
                         std::to_string(longStatementLength_) + " bytes without its end, statements of at most " +
                         std::to_string(lines_.GetLineLimit()) + " bytes are read; reading stopped there. It begins: " +
-                        longStatementStart_ + "\n");
+                        LogShownBytes(longStatementStart_) + "\n");
         file_.SetStatus(DbcLoadStatus::UndefinedTag);
         return false;
     }
@@ -384,11 +384,7 @@ void DbcReader::LogLine(std::string_view prefix, std::string_view statement, std
     message_.append(prefix);
     message_.append(number, static_cast<size_t>(length));
     message_.append(") ");
-    if (statement.size() <= kLogExcerptSize) {
-        message_.append(statement);
-    } else {
-        message_.append(LogExcerpt(statement));
-    }
+    message_.append(LogQuote(statement));
     message_.append(ending);
     file_.AppendLog(message_);
 }

@@ -195,6 +195,10 @@ public:
         return !lastLoadResult_ ||
                static_cast<uint32_t>(status_) >= static_cast<uint32_t>(DbcLoadStatus::UnsupportedKeyword);
     }
+    // Makes the last load a failed one, with line (without its line end; empty
+    // for none) in the log: a workspace element that was not read whole
+    // leaves the object as a load that stopped early does.
+    void FailLoad(std::string_view line);
 
     // ---- Load state, set by the reader ----
     void AppendLog(std::string_view text) { log_.append(text); }

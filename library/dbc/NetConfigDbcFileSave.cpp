@@ -10,6 +10,7 @@
 #include "util/Platform.h"
 #include "util/TextFile.h"
 #include "util/TextUtil.h"
+#include "util/LogExcerpt.h"
 
 bool NetConfigDbcFile::Save()
 {
@@ -30,21 +31,21 @@ bool NetConfigDbcFile::WriteFile(const wchar_t* path)
     const std::string shownPath = ToNarrowString(target);
     std::string narrowPath;
     if (platform::NarrowPath(target, narrowPath) && IsReadOnlyFile(narrowPath)) {
-        log_ += "ERROR: DBC file not saved, the file is read-only: " + shownPath + "\n";
+        AppendLogLine(log_, "ERROR: DBC file not saved, the file is read-only: " + shownPath + "\n");
         return false;
     }
     TextFile textFile;
     if (!textFile.OpenReplacing(target)) {
-        log_ += "ERROR: DBC file not saved: " + textFile.GetError() + "\n";
+        AppendLogLine(log_, "ERROR: DBC file not saved: " + textFile.GetError() + "\n");
         return false;
     }
     WriteDbcFile(*this, textFile);
     if (!textFile.Close()) {
-        log_ += "ERROR: DBC file not saved: " + textFile.GetError() + "\n";
+        AppendLogLine(log_, "ERROR: DBC file not saved: " + textFile.GetError() + "\n");
         return false;
     }
     for (const std::string& note : saveNotes_) {
-        log_ += "Warning: " + shownPath + ": " + note + "\n";
+        AppendLogLine(log_, "Warning: " + shownPath + ": " + note + "\n");
     }
     return true;
 }
@@ -54,9 +55,23 @@ bool NetConfigDbcFile::RefusesWriting(const wchar_t* target)
     if (!LoadStoppedEarly()) {
         return false;
     }
-    log_ += "ERROR: DBC file not saved, its load stopped early with status " +
-            std::to_string(static_cast<uint32_t>(status_)) + ": " + ToNarrowString(target ? target : L"") + "\n";
+    // A load that did not stop on a statement (a workspace element that was
+    // not read whole) has no status to name.
+    std::string line = "ERROR: DBC file not saved, its load stopped early";
+    if (static_cast<uint32_t>(status_) >= static_cast<uint32_t>(DbcLoadStatus::UnsupportedKeyword)) {
+        line += " with status " + std::to_string(static_cast<uint32_t>(status_));
+    }
+    line += ": " + ToNarrowString(target ? target : L"") + "\n";
+    AppendLogLine(log_, line);
     return true;
+}
+
+void NetConfigDbcFile::FailLoad(std::string_view line)
+{
+    if (!line.empty()) {
+        AppendLogLine(log_, std::string(line) + "\n");
+    }
+    lastLoadResult_ = false;
 }
 
 bool NetConfigDbcFile::SaveAs(const char* path)

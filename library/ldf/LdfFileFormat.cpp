@@ -58,6 +58,13 @@ std::string Dump(INetFile& file)
     return text != nullptr ? text : "";
 }
 
+void FailRead(INetFile& file, const std::string& line)
+{
+    if (auto* own = AsFormatFile<NetConfigLdfFile>(file)) {
+        own->FailLoad(line);
+    }
+}
+
 } // namespace
 
 NetFileFormat LdfFileFormat()
@@ -77,6 +84,7 @@ NetFileFormat LdfFileFormat()
     format.saveNotes = &SaveNotes;
     format.loadFailed = &LoadFailed;
     format.readXml = &ReadXml;
+    format.failRead = &FailRead;
     format.dump = &Dump;
     return format;
 }

@@ -32,6 +32,7 @@
 #include "ldf/UnassignFrameIdCommand.h"
 #include "ldf/text/LdfNumbers.h"
 #include "netmodel/WorkspaceXml.h"
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
@@ -57,13 +58,64 @@ bool ChildText(const NanoXML& parent, std::string_view name, std::string& text)
     return true;
 }
 
-// The first child's number as the C conversion with base 0 reads it into 32
-// bits, cut to the field; the field keeps its value when there is no child.
-template <class Field, class Set>
-void ReadUnsigned(const NanoXML& parent, std::string_view name, Set set)
+// Where an element stands in the "LDF" element, for the log lines: its name,
+// with the name of the object it stands for, then the same of each element
+// around it up to the nearest one that names an object ("Attributes" of
+// "Slave" "S1").
+std::string PlaceOf(const NanoXML& element)
 {
-    if (const NanoXML* child = FindChild(parent, name)) {
-        set(static_cast<Field>(ParseLdfUnsigned(child->GetText())));
+    std::string place;
+    for (const NanoXML* at = &element; at != nullptr && at->GetName() != "LDF"; at = at->GetParent()) {
+        if (!place.empty()) {
+            place += " of ";
+        }
+        place += "\"" + LogQuote(at->GetName()) + "\"";
+        std::string name;
+        const NanoXML* nameChild = nullptr;
+        if (!workspace::GetAttributeText(*at, "Name", name) && (nameChild = FindChild(*at, "Name")) != nullptr) {
+            name = Text(*nameChild);
+        }
+        if (!name.empty()) {
+            place += " \"" + LogQuote(name) + "\"";
+            break;
+        }
+    }
+    return place;
+}
+
+// The number at the start of an integer text, as the C conversion with base
+// 0 reads it into 32 bits: a unit after it ("10ms", "40%") is not read, and
+// an empty text is 0. A text with no number at its start fails the read of
+// the file, with a line naming the field (the element or attribute holding
+// the text, in owner) and the text; false then.
+bool IntegerText(NetConfigLdfFile& file, const NanoXML& owner, std::string_view field, std::string_view text,
+                 uint32_t& value)
+{
+    size_t consumed = 0;
+    value = ParseLdfUnsigned(text, &consumed);
+    if (consumed > 0 || TrimmedView(text).empty()) {
+        return true;
+    }
+    file.FailLoad("ERROR: Workspace element \"LDF\": " + PlaceOf(owner) + ": \"" + LogQuote(field) + "\" holds \"" +
+                  LogQuote(text) + "\", which is no number; it was left out.");
+    return false;
+}
+
+// An integer text that is the whole text of its element.
+bool IntegerText(NetConfigLdfFile& file, const NanoXML& element, uint32_t& value)
+{
+    const NanoXML* owner = element.GetParent();
+    return IntegerText(file, owner != nullptr ? *owner : element, element.GetName(), element.GetText(), value);
+}
+
+// The first child's number (see IntegerText), cut to the field; the field
+// keeps its value when there is no child or its text holds no number.
+template <class Field, class Set>
+void ReadUnsigned(NetConfigLdfFile& file, const NanoXML& parent, std::string_view name, Set set)
+{
+    uint32_t value = 0;
+    if (const NanoXML* child = FindChild(parent, name); child != nullptr && IntegerText(file, *child, value)) {
+        set(static_cast<Field>(value));
     }
 }
 
@@ -111,9 +163,12 @@ void ReadStandardSignal(LdfStandardSignal& signal, const NanoXML& element, NetCo
     if (ChildText(element, "Name", text)) {
         signal.SetName(text);
     }
-    ReadUnsigned<uint8_t>(element, "Size", [&](uint8_t size) { signal.SetSize(size); });
+    ReadUnsigned<uint8_t>(file, element, "Size", [&](uint8_t size) { signal.SetSize(size); });
     ForEachChild(element, "Initial-values", [&](const NanoXML& value) {
-        signal.AddInitialValue(static_cast<uint16_t>(ParseLdfUnsigned(value.GetText())));
+        uint32_t number = 0;
+        if (IntegerText(file, value, number)) {
+            signal.AddInitialValue(static_cast<uint16_t>(number));
+        }
     });
     if (LdfNode* publisher = ChildNode(file, element, "Publisher")) {
         signal.SetPublisher(publisher);
@@ -126,7 +181,7 @@ void ReadStandardSignal(LdfStandardSignal& signal, const NanoXML& element, NetCo
     });
 }
 
-void ReadDiagnosticSignal(LdfDiagnosticSignal& signal, const NanoXML& element)
+void ReadDiagnosticSignal(LdfDiagnosticSignal& signal, const NanoXML& element, NetConfigLdfFile& file)
 {
     if (element.GetName() != "Diagnostic-signal") {
         return;
@@ -135,8 +190,8 @@ void ReadDiagnosticSignal(LdfDiagnosticSignal& signal, const NanoXML& element)
     if (ChildText(element, "Name", text)) {
         signal.SetName(text);
     }
-    ReadUnsigned<uint8_t>(element, "Size", [&](uint8_t size) { signal.SetSize(size); });
-    ReadUnsigned<uint16_t>(element, "Initial-value", [&](uint16_t value) { signal.AddInitialValue(value); });
+    ReadUnsigned<uint8_t>(file, element, "Size", [&](uint8_t size) { signal.SetSize(size); });
+    ReadUnsigned<uint16_t>(file, element, "Initial-value", [&](uint16_t value) { signal.AddInitialValue(value); });
 }
 
 void ReadUnconditionalFrame(LdfUnconditionalFrame& frame, const NanoXML& element, NetConfigLdfFile& file)
@@ -148,18 +203,22 @@ void ReadUnconditionalFrame(LdfUnconditionalFrame& frame, const NanoXML& element
     if (ChildText(element, "Name", text)) {
         frame.SetName(text);
     }
-    ReadUnsigned<uint8_t>(element, "ID", [&](uint8_t id) { frame.SetId(id); });
+    ReadUnsigned<uint8_t>(file, element, "ID", [&](uint8_t id) { frame.SetId(id); });
     if (LdfNode* publisher = ChildNode(file, element, "Publisher")) {
         frame.SetPublisher(publisher);
         publisher->AddPublishedFrame(&frame);
     }
-    ReadUnsigned<uint8_t>(element, "Size", [&](uint8_t size) { frame.SetSize(size); });
+    ReadUnsigned<uint8_t>(file, element, "Size", [&](uint8_t size) { frame.SetSize(size); });
     ForEachChild(element, "Signals", [&](const NanoXML& entry) {
         LdfStandardSignal* signal = file.LookupStandardSignal(LdfWorkspace::EntryName(entry));
         if (signal == nullptr) {
             return;
         }
-        const auto offset = static_cast<uint16_t>(ParseLdfUnsigned(entry.GetText()));
+        uint32_t number = 0;
+        if (!IntegerText(file, entry, number)) {
+            return;
+        }
+        const auto offset = static_cast<uint16_t>(number);
         signal->SetOffset(offset);
         frame.AddSignal(signal, offset);
         signal->SetFrame(&frame);
@@ -209,7 +268,7 @@ void ReadEventTriggeredFrame(LdfEventTriggeredFrame& frame, const NanoXML& eleme
             frame.SetOwnedCollisionResolvingScheduleTable(std::make_unique<LdfScheduleTable>(text));
         }
     }
-    ReadUnsigned<uint8_t>(element, "ID", [&](uint8_t id) { frame.SetId(id); });
+    ReadUnsigned<uint8_t>(file, element, "ID", [&](uint8_t id) { frame.SetId(id); });
     ReadFrameNames(frame, element, file);
 }
 
@@ -222,13 +281,17 @@ void ReadDiagnosticFrame(LdfDiagnosticFrame& frame, const NanoXML& element, NetC
     if (ChildText(element, "Name", text)) {
         frame.SetName(text);
     }
-    ReadUnsigned<uint8_t>(element, "ID", [&](uint8_t id) { frame.SetId(id); });
+    ReadUnsigned<uint8_t>(file, element, "ID", [&](uint8_t id) { frame.SetId(id); });
     ForEachChild(element, "Diagnostic-signals", [&](const NanoXML& entry) {
         LdfDiagnosticSignal* signal = file.LookupDiagnosticSignal(LdfWorkspace::EntryName(entry));
         if (signal == nullptr) {
             return;
         }
-        signal->SetOffset(static_cast<uint16_t>(ParseLdfUnsigned(entry.GetText())));
+        uint32_t number = 0;
+        if (!IntegerText(file, entry, number)) {
+            return;
+        }
+        signal->SetOffset(static_cast<uint16_t>(number));
         frame.AddSignal(signal);
         signal->SetFrame(&frame);
     });
@@ -243,15 +306,22 @@ void ReadSignalGroup(LdfSignalGroup& group, const NanoXML& element, NetConfigLdf
     if (ChildText(element, "Name", text)) {
         group.SetName(text);
     }
-    ReadUnsigned<uint8_t>(element, "Size", [&](uint8_t size) { group.SetSize(size); });
+    ReadUnsigned<uint8_t>(file, element, "Size", [&](uint8_t size) { group.SetSize(size); });
     ForEachChild(element, "Signals", [&](const NanoXML& entry) {
         LdfStandardSignal* signal = file.LookupStandardSignal(LdfWorkspace::EntryName(entry));
         if (signal == nullptr) {
             return;
         }
-        signal->SetOffset(static_cast<uint16_t>(ParseLdfUnsigned(entry.GetText())));
+        uint32_t number = 0;
+        if (!IntegerText(file, entry, number)) {
+            return;
+        }
+        signal->SetOffset(static_cast<uint16_t>(number));
         if (const NanoXmlString* offset = entry.FindAttribute("Group-offset")) {
-            signal->SetGroupOffset(static_cast<uint16_t>(ParseLdfUnsigned(*offset)));
+            if (!IntegerText(file, entry, "Group-offset", std::string_view(*offset), number)) {
+                return;
+            }
+            signal->SetGroupOffset(static_cast<uint16_t>(number));
         }
         group.AddSignal(signal);
         signal->SetSignalGroup(&group);
@@ -260,7 +330,7 @@ void ReadSignalGroup(LdfSignalGroup& group, const NanoXML& element, NetConfigLdf
 
 // ---- Nodes and composite configurations ----
 
-void ReadMasterNode(LdfMasterNode& node, const NanoXML& element)
+void ReadMasterNode(LdfMasterNode& node, const NanoXML& element, NetConfigLdfFile& file)
 {
     if (element.GetName() != "Master") {
         return;
@@ -276,19 +346,19 @@ void ReadMasterNode(LdfMasterNode& node, const NanoXML& element)
     if (ReadDouble(element, "Jitter", value)) {
         node.SetJitter(value);
     }
-    ReadUnsigned<uint32_t>(element, "Bit-length", [&](uint32_t length) { node.SetBitLength(length); });
-    ReadUnsigned<uint8_t>(element, "Tolerant", [&](uint8_t tolerant) { node.SetTolerant(tolerant); });
-    ReadUnsigned<uint32_t>(element, "Diagnostic-address", [&](uint32_t address) {
+    ReadUnsigned<uint32_t>(file, element, "Bit-length", [&](uint32_t length) { node.SetBitLength(length); });
+    ReadUnsigned<uint8_t>(file, element, "Tolerant", [&](uint8_t tolerant) { node.SetTolerant(tolerant); });
+    ReadUnsigned<uint32_t>(file, element, "Diagnostic-address", [&](uint32_t address) {
         node.SetDiagnosticAddress(address);
     });
 }
 
-void ReadProductId(LdfSlaveNode& node, const NanoXML& element)
+void ReadProductId(LdfSlaveNode& node, const NanoXML& element, NetConfigLdfFile& file)
 {
     auto product = std::make_unique<ProductId>();
-    ReadUnsigned<uint16_t>(element, "Supplier-ID", [&](uint16_t id) { product->SetSupplierId(id); });
-    ReadUnsigned<uint16_t>(element, "Function-ID", [&](uint16_t id) { product->SetFunctionId(id); });
-    ReadUnsigned<uint8_t>(element, "Variant-ID", [&](uint8_t variant) {
+    ReadUnsigned<uint16_t>(file, element, "Supplier-ID", [&](uint16_t id) { product->SetSupplierId(id); });
+    ReadUnsigned<uint16_t>(file, element, "Function-ID", [&](uint16_t id) { product->SetFunctionId(id); });
+    ReadUnsigned<uint8_t>(file, element, "Variant-ID", [&](uint8_t variant) {
         product->SetVariant(variant);
         product->SetHasVariant();
     });
@@ -312,13 +382,13 @@ void ReadSlaveAttributes(LdfSlaveNode& node, const NanoXML& attributes, NetConfi
     if (ChildText(attributes, "Lin_protocol", text)) {
         node.SetLinProtocol(text);
     }
-    ReadUnsigned<uint8_t>(attributes, "Configured_NAD", [&](uint8_t nad) { node.SetConfiguredNad(nad); });
-    ReadUnsigned<uint8_t>(attributes, "Initial_NAD", [&](uint8_t nad) {
+    ReadUnsigned<uint8_t>(file, attributes, "Configured_NAD", [&](uint8_t nad) { node.SetConfiguredNad(nad); });
+    ReadUnsigned<uint8_t>(file, attributes, "Initial_NAD", [&](uint8_t nad) {
         node.SetInitialNad(nad);
         node.SetHasInitialNad();
     });
     if (const NanoXML* product = FindChild(attributes, "Product-ID")) {
-        ReadProductId(node, *product);
+        ReadProductId(node, *product, file);
     }
     if (ChildText(attributes, "Response_error", text)) {
         if (LdfStandardSignal* signal = file.LookupStandardSignal(text)) {
@@ -357,7 +427,7 @@ void ReadSlaveAttributes(LdfSlaveNode& node, const NanoXML& attributes, NetConfi
         node.SetNCrTimeout(value);
         node.SetHasNCrTimeout();
     });
-    ReadUnsigned<uint8_t>(attributes, "Response_tolerance", [&](uint8_t percent) {
+    ReadUnsigned<uint8_t>(file, attributes, "Response_tolerance", [&](uint8_t percent) {
         node.SetResponseTolerance(percent);
         node.SetHasResponseTolerance();
     });
@@ -379,7 +449,7 @@ void ReadSlaveAttributes(LdfSlaveNode& node, const NanoXML& attributes, NetConfi
                 file.AddPendingConfigurableFrame(LdfPendingFrame(std::move(name), configurable.get()));
             }
         }
-        ReadUnsigned<uint16_t>(entry, "Message-ID", [&](uint16_t id) {
+        ReadUnsigned<uint16_t>(file, entry, "Message-ID", [&](uint16_t id) {
             configurable->SetMessageId(id);
             configurable->SetHasMessageId();
         });
@@ -399,7 +469,7 @@ void ReadSlaveNode(LdfSlaveNode& node, const NanoXML& element, NetConfigLdfFile&
     if (const NanoXML* attributes = FindChild(element, "Attributes")) {
         ReadSlaveAttributes(node, *attributes, file);
     }
-    ReadUnsigned<uint32_t>(element, "Diagnostic-address", [&](uint32_t address) {
+    ReadUnsigned<uint32_t>(file, element, "Diagnostic-address", [&](uint32_t address) {
         node.SetDiagnosticAddress(address);
     });
 }
@@ -435,11 +505,11 @@ void ReadConfiguration(LdfConfiguration& configuration, const NanoXML& element, 
 
 // Sets the data byte of each "D1", "D2", ... child that is present.
 template <class Command>
-void ReadData(Command& command, const NanoXML& element, size_t count)
+void ReadData(Command& command, const NanoXML& element, size_t count, NetConfigLdfFile& file)
 {
     for (size_t i = 0; i < count; ++i) {
         const std::string name = "D" + std::to_string(i + 1);
-        ReadUnsigned<uint8_t>(element, name, [&](uint8_t value) { command.SetData(value, i); });
+        ReadUnsigned<uint8_t>(file, element, name, [&](uint8_t value) { command.SetData(value, i); });
     }
 }
 
@@ -463,20 +533,20 @@ std::unique_ptr<ScheduleTableCommand> ReadKeywordCommand(const NanoXML& element,
         if (LdfNode* node = ChildNode(file, element, "Node")) {
             command->SetNode(node);
         }
-        ReadUnsigned<uint8_t>(element, "Initial_NAD", [&](uint8_t nad) { command->SetInitialNad(nad); });
-        ReadUnsigned<uint8_t>(element, "NAD", [&](uint8_t nad) { command->SetNad(nad); });
-        ReadUnsigned<uint16_t>(element, "Supplier_ID", [&](uint16_t id) { command->SetSupplierId(id); });
-        ReadUnsigned<uint16_t>(element, "Function_ID", [&](uint16_t id) { command->SetFunctionId(id); });
+        ReadUnsigned<uint8_t>(file, element, "Initial_NAD", [&](uint8_t nad) { command->SetInitialNad(nad); });
+        ReadUnsigned<uint8_t>(file, element, "NAD", [&](uint8_t nad) { command->SetNad(nad); });
+        ReadUnsigned<uint16_t>(file, element, "Supplier_ID", [&](uint16_t id) { command->SetSupplierId(id); });
+        ReadUnsigned<uint16_t>(file, element, "Function_ID", [&](uint16_t id) { command->SetFunctionId(id); });
         return command;
     }
     if (name == "ConditionalChangeNAD") {
         auto command = std::make_unique<ConditionalChangeNadCommand>();
-        ReadUnsigned<uint8_t>(element, "NAD", [&](uint8_t value) { command->SetNad(value); });
-        ReadUnsigned<uint8_t>(element, "Id", [&](uint8_t value) { command->SetId(value); });
-        ReadUnsigned<uint8_t>(element, "Byte", [&](uint8_t value) { command->SetByte(value); });
-        ReadUnsigned<uint8_t>(element, "Mask", [&](uint8_t value) { command->SetMask(value); });
-        ReadUnsigned<uint8_t>(element, "Inv", [&](uint8_t value) { command->SetInv(value); });
-        ReadUnsigned<uint8_t>(element, "New_NAD", [&](uint8_t value) { command->SetNewNad(value); });
+        ReadUnsigned<uint8_t>(file, element, "NAD", [&](uint8_t value) { command->SetNad(value); });
+        ReadUnsigned<uint8_t>(file, element, "Id", [&](uint8_t value) { command->SetId(value); });
+        ReadUnsigned<uint8_t>(file, element, "Byte", [&](uint8_t value) { command->SetByte(value); });
+        ReadUnsigned<uint8_t>(file, element, "Mask", [&](uint8_t value) { command->SetMask(value); });
+        ReadUnsigned<uint8_t>(file, element, "Inv", [&](uint8_t value) { command->SetInv(value); });
+        ReadUnsigned<uint8_t>(file, element, "New_NAD", [&](uint8_t value) { command->SetNewNad(value); });
         return command;
     }
     if (name == "DataDump") {
@@ -484,7 +554,7 @@ std::unique_ptr<ScheduleTableCommand> ReadKeywordCommand(const NanoXML& element,
         if (LdfNode* node = ChildNode(file, element, "Node")) {
             command->SetNode(node);
         }
-        ReadData(*command, element, 5);
+        ReadData(*command, element, 5, file);
         return command;
     }
     if (name == "SaveConfiguration") {
@@ -499,7 +569,7 @@ std::unique_ptr<ScheduleTableCommand> ReadKeywordCommand(const NanoXML& element,
         if (LdfNode* node = ChildNode(file, element, "Node")) {
             command->SetNode(node);
         }
-        ReadUnsigned<uint8_t>(element, "Frame_index", [&](uint8_t index) { command->SetFrameIndex(index); });
+        ReadUnsigned<uint8_t>(file, element, "Frame_index", [&](uint8_t index) { command->SetFrameIndex(index); });
         if (const NanoXML* pids = FindChild(element, "Frame_PIDS")) {
             size_t index = 0;
             for (const NanoXML* pid : pids->GetChildren()) {
@@ -509,7 +579,11 @@ std::unique_ptr<ScheduleTableCommand> ReadKeywordCommand(const NanoXML& element,
                 if (index == 4) {
                     break;
                 }
-                command->SetFramePid(static_cast<uint8_t>(ParseLdfUnsigned(pid->GetText())), index++);
+                uint32_t number = 0;
+                if (IntegerText(file, *pid, number)) {
+                    command->SetFramePid(static_cast<uint8_t>(number), index);
+                }
+                ++index;
             }
         }
         std::string given;
@@ -520,7 +594,7 @@ std::unique_ptr<ScheduleTableCommand> ReadKeywordCommand(const NanoXML& element,
     }
     if (name == "FreeFormat") {
         auto command = std::make_unique<FreeFormatCommand>();
-        ReadData(*command, element, 8);
+        ReadData(*command, element, 8, file);
         return command;
     }
     if (name == "AssignFrameId") {
@@ -539,16 +613,22 @@ std::unique_ptr<ScheduleTableCommand> ReadKeywordCommand(const NanoXML& element,
 // The 8-bit delay as the C conversion reads it ("010ms" gives 8), and the
 // delay as written: that number again, or the decimal fraction when the
 // text holds one ("1.25ms").
-void ReadDelay(Task& task, const std::string& text)
+void ReadDelay(Task& task, const NanoXML& delay, NetConfigLdfFile& file)
 {
+    const std::string text = delay.GetText();
+    double value = 0.0;
+    uint32_t whole = 0;
+    // A fraction without its leading zero (".5ms") is a number too.
+    if (!ParseLdfDouble(text, value) && !IntegerText(file, delay, whole)) {
+        return;
+    }
     size_t consumed = 0;
-    const uint32_t whole = ParseLdfUnsigned(text, &consumed);
+    whole = ParseLdfUnsigned(text, &consumed);
     task.SetDelay(static_cast<uint8_t>(whole));
     double milliseconds = whole;
     const bool fraction = consumed < text.size() && (text[consumed] == '.' || text[consumed] == 'e' ||
                                                      text[consumed] == 'E');
     if (fraction) {
-        double value = 0.0;
         if (ParseLdfDouble(text, value)) {
             milliseconds = value;
         }
@@ -580,7 +660,7 @@ void ReadTask(Task& task, const NanoXML& element, NetConfigLdfFile& file)
         }
     }
     if (const NanoXML* delay = FindChild(element, "Delay")) {
-        ReadDelay(task, delay->GetText());
+        ReadDelay(task, *delay, file);
     }
 }
 
@@ -620,19 +700,19 @@ void ReadScaleOrOffset(const NanoXML& element, std::string_view name, double& va
     }
 }
 
-void ReadLogicalValue(LdfLogicalValue& value, const NanoXML& element)
+void ReadLogicalValue(LdfLogicalValue& value, const NanoXML& element, NetConfigLdfFile& file)
 {
-    ReadUnsigned<uint32_t>(element, "Signal-value", [&](uint32_t raw) { value.SetSignalValue(raw); });
+    ReadUnsigned<uint32_t>(file, element, "Signal-value", [&](uint32_t raw) { value.SetSignalValue(raw); });
     std::string text;
     if (ChildText(element, "Text-info", text)) {
         value.SetTextInfo(text);
     }
 }
 
-void ReadPhysicalValue(LdfPhysicalValue& value, const NanoXML& element)
+void ReadPhysicalValue(LdfPhysicalValue& value, const NanoXML& element, NetConfigLdfFile& file)
 {
-    ReadUnsigned<uint32_t>(element, "Min-value", [&](uint32_t raw) { value.SetMinValue(raw); });
-    ReadUnsigned<uint32_t>(element, "Max-value", [&](uint32_t raw) { value.SetMaxValue(raw); });
+    ReadUnsigned<uint32_t>(file, element, "Min-value", [&](uint32_t raw) { value.SetMinValue(raw); });
+    ReadUnsigned<uint32_t>(file, element, "Max-value", [&](uint32_t raw) { value.SetMaxValue(raw); });
     double number = value.GetScale();
     std::string text;
     ReadScaleOrOffset(element, "Scale", number, text);
@@ -648,7 +728,7 @@ void ReadPhysicalValue(LdfPhysicalValue& value, const NanoXML& element)
     }
 }
 
-void ReadSignalEncodingType(LdfSignalEncodingType& type, const NanoXML& element)
+void ReadSignalEncodingType(LdfSignalEncodingType& type, const NanoXML& element, NetConfigLdfFile& file)
 {
     if (element.GetName() != "Signal-encoding-type") {
         return;
@@ -661,11 +741,11 @@ void ReadSignalEncodingType(LdfSignalEncodingType& type, const NanoXML& element)
         const NanoXmlString& name = entry.GetName();
         if (name == "Logical_value") {
             auto value = std::make_unique<LdfLogicalValue>();
-            ReadLogicalValue(*value, entry);
+            ReadLogicalValue(*value, entry, file);
             type.AddValue(std::move(value));
         } else if (name == "Physical_value") {
             auto value = std::make_unique<LdfPhysicalValue>();
-            ReadPhysicalValue(*value, entry);
+            ReadPhysicalValue(*value, entry, file);
             type.AddValue(std::move(value));
         } else if (name == "bcd_value") {
             type.AddValue(std::make_unique<LdfValue>(LdfValueType::Bcd));
@@ -760,7 +840,7 @@ void ReadNodes(NetConfigLdfFile& file, const NanoXML& element)
     }
     if (const NanoXML* master = FindChild(*nodes, "Master")) {
         auto node = std::make_unique<LdfMasterNode>();
-        ReadMasterNode(*node, *master);
+        ReadMasterNode(*node, *master, file);
         file.AddNode(std::move(node));
     }
     ForEachChild(*nodes, "Slaves", [&](const NanoXML& entry) {
@@ -801,7 +881,7 @@ bool LdfWorkspace::ReadXml(NetConfigLdfFile& file, const NanoXML& element)
     });
     ForEachChild(element, "Diagnostic-signals", [&](const NanoXML& entry) {
         auto signal = std::make_unique<LdfDiagnosticSignal>();
-        ReadDiagnosticSignal(*signal, entry);
+        ReadDiagnosticSignal(*signal, entry, file);
         file.AddSignal(file.AddDiagnosticSignal(std::move(signal)));
     });
     ForEachChild(element, "Frames", [&](const NanoXML& entry) {
@@ -836,7 +916,7 @@ bool LdfWorkspace::ReadXml(NetConfigLdfFile& file, const NanoXML& element)
     });
     ForEachChild(element, "Signal-encoding-types", [&](const NanoXML& entry) {
         auto type = std::make_unique<LdfSignalEncodingType>();
-        ReadSignalEncodingType(*type, entry);
+        ReadSignalEncodingType(*type, entry, file);
         file.AddSignalEncodingType(std::move(type));
     });
     ForEachChild(element, "Signal-representation", [&](const NanoXML& entry) {
@@ -848,5 +928,6 @@ bool LdfWorkspace::ReadXml(NetConfigLdfFile& file, const NanoXML& element)
     file.ResolveConfigurableFrames();
     file.ResolveResponseErrorSignals();
     file.ResolveFaultStateSignals();
-    return result;
+    // An integer text that holds no number has failed the read.
+    return result && file.IsLoaded();
 }

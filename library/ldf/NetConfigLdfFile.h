@@ -288,6 +288,10 @@ public:
     // saves of the edit operations); a read that succeeds, or Clear, lifts
     // it. target is the path named in the line.
     bool RefusesWriting(const wchar_t* target);
+    // Makes the last read a failed one, with line (without its line end; empty
+    // for none) in the log: a workspace element that was not read whole
+    // leaves the object as a read that failed does.
+    void FailLoad(std::string_view line);
     void SetSpeed(double speed) { speed_ = speed; }
     void SetNetworkName(std::string name) { networkName_ = std::move(name); }
     void AddComment(std::string comment) { comments_.push_back(std::move(comment)); }

@@ -10,6 +10,7 @@
 #include "ldf/text/LdfLineReader.h"
 #include "ldf/text/LdfPasses.h"
 #include "ldf/text/LdfReader.h"
+#include "util/LogExcerpt.h"
 #include "util/Stopwatch.h"
 #include "util/TextUtil.h"
 
@@ -50,14 +51,14 @@ bool NetConfigLdfFile::ReadLines(LdfLineReader& lines, bool opened)
         // The line is never held whole: its start and length are all there is to report.
         log_ += "Line(" + std::to_string(longLine->number) + ") is too long: " + std::to_string(longLine->length) +
                 " bytes, lines of at most " + std::to_string(lines.GetLineLimit()) +
-                " bytes are read; reading stopped there. It begins: " + longLine->start + "\r\n";
+                " bytes are read; reading stopped there. It begins: " + LogShownBytes(longLine->start) + "\r\n";
         result = false;
     }
     if (const TextFile::LongLine* statement = lines.GetLongStatement()) {
         log_ += "Line(" + std::to_string(statement->number) + ") makes its statement too long: " +
                 std::to_string(statement->length) + " bytes without its end, statements of at most " +
                 std::to_string(lines.GetLineLimit()) + " bytes are read; reading stopped there. It begins: " +
-                statement->start + "\r\n";
+                LogShownBytes(statement->start) + "\r\n";
         result = false;
     }
     if (opened && lines.IsAtEnd() && lines.IsInsideBlockComment()) {

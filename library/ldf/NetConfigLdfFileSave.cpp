@@ -12,6 +12,7 @@
 #include "util/Platform.h"
 #include "util/TextFile.h"
 #include "util/TextUtil.h"
+#include "util/LogExcerpt.h"
 
 #include <string>
 #include <string_view>
@@ -85,26 +86,26 @@ bool NetConfigLdfFile::WriteFile(const wchar_t* path)
     const std::string shownPath = ToNarrowString(target);
     std::string narrowPath;
     if (platform::NarrowPath(target, narrowPath) && IsReadOnlyFile(narrowPath)) {
-        log_ += "ERROR: LDF file not saved, the file is read-only: \"" + shownPath + "\".\r\n";
+        AppendLogLine(log_, "ERROR: LDF file not saved, the file is read-only: \"" + shownPath + "\".\r\n");
         return false;
     }
     const std::string unwritable = FindUnwritableLdfObject(*this);
     if (!unwritable.empty()) {
-        log_ += "ERROR: LDF file not saved, " + unwritable + " has no name: \"" + shownPath + "\".\r\n";
+        AppendLogLine(log_, "ERROR: LDF file not saved, " + unwritable + " has no name: \"" + shownPath + "\".\r\n");
         return false;
     }
     TextFile textFile;
     if (!textFile.OpenReplacing(target)) {
-        log_ += "ERROR: LDF file not saved: " + textFile.GetError() + "\r\n";
+        AppendLogLine(log_, "ERROR: LDF file not saved: " + textFile.GetError() + "\r\n");
         return false;
     }
     WriteLdfFile(*this, textFile);
     if (!textFile.Close()) {
-        log_ += "ERROR: LDF file not saved: " + textFile.GetError() + "\r\n";
+        AppendLogLine(log_, "ERROR: LDF file not saved: " + textFile.GetError() + "\r\n");
         return false;
     }
     for (const std::string& note : saveNotes_) {
-        log_ += note + "\r\n";
+        AppendLogLine(log_, note + "\r\n");
     }
     return true;
 }
@@ -114,12 +115,21 @@ bool NetConfigLdfFile::RefusesWriting(const wchar_t* target)
     if (IsLoaded()) {
         return false;
     }
-    log_ += "ERROR: LDF file not saved, its load stopped early";
+    std::string line = "ERROR: LDF file not saved, its load stopped early";
     if (errorCode_ != LdfReadError::Ok && errorCode_ != LdfReadError::NotSet) {
-        log_ += " with error code " + std::to_string(static_cast<uint32_t>(errorCode_));
+        line += " with error code " + std::to_string(static_cast<uint32_t>(errorCode_));
     }
-    log_ += ": \"" + ToNarrowString(target != nullptr ? target : L"") + "\".\r\n";
+    line += ": \"" + ToNarrowString(target != nullptr ? target : L"") + "\".\r\n";
+    AppendLogLine(log_, line);
     return true;
+}
+
+void NetConfigLdfFile::FailLoad(std::string_view line)
+{
+    if (!line.empty()) {
+        AppendLogLine(log_, std::string(line) + "\r\n");
+    }
+    loaded_ = 0;
 }
 
 bool NetConfigLdfFile::SaveAs(const char* path)

@@ -8,6 +8,7 @@
 #include "util/CallWithoutThrow.h"
 #include "util/Platform.h"
 #include "util/TextUtil.h"
+#include "util/LogExcerpt.h"
 
 #include <string_view>
 #include <system_error>
@@ -128,7 +129,7 @@ INetFile* NetConfig::KeepFile(std::unique_ptr<INetFile> file, bool loaded)
 NetLoadResult NetConfig::ConvertLoaded(const NetFileFormat& format, INetFile& file)
 {
     if (format.toNet == nullptr) {
-        log_ += std::string("ERROR: ") + format.name + " files cannot be converted into networks yet.\n";
+        AppendLogLine(log_, std::string("ERROR: ") + format.name + " files cannot be converted into networks yet.\n");
         return NetLoadResult::Failed;
     }
     return format.toNet(*this, file);
@@ -329,7 +330,7 @@ bool NetConfig::WriteDataBaseAs(NetFileType type, const char* path, size_t index
     const std::string formatName = FormatName(type);
     NetDataBase* database = GetNetDataBase(index);
     if (database == nullptr) {
-        log_ += "ERROR: There is no network at index " + std::to_string(index) + ".\n";
+        AppendLogLine(log_, "ERROR: There is no network at index " + std::to_string(index) + ".\n");
         return false;
     }
     // Asked first: a database of the format's protocol converts itself here.
@@ -337,18 +338,18 @@ bool NetConfig::WriteDataBaseAs(NetFileType type, const char* path, size_t index
     const NetFileFormat* format = Format(type);
     if (format == nullptr || database->GetProtocol() != format->protocol) {
         const char* noun = format != nullptr ? NetProtocolNoun(format->protocol) : "";
-        log_ += "ERROR: Network " + Quoted(database->GetName()) + " is not " +
+        AppendLogLine(log_, "ERROR: Network " + Quoted(database->GetName()) + " is not " +
                 (*noun != '\0' ? std::string(noun) + " network" : "a network of " + formatName) +
-                " and cannot be saved as " + formatName + ".\n";
+                " and cannot be saved as " + formatName + ".\n");
         return false;
     }
     if (saveAllowed_ == 0) {
-        log_ += "ERROR: Saving as " + formatName + " is not allowed after a failed load.\n";
+        AppendLogLine(log_, "ERROR: Saving as " + formatName + " is not allowed after a failed load.\n");
         return false;
     }
     if (file == nullptr) {
-        log_ += "ERROR: Network " + Quoted(database->GetName()) + " cannot be converted to " + formatName +
-                " yet.\n";
+        AppendLogLine(log_, "ERROR: Network " + Quoted(database->GetName()) + " cannot be converted to " + formatName +
+                " yet.\n");
         return false;
     }
     return database->SaveForm(*file, formatName, OrEmpty(path), log_);

@@ -9,6 +9,7 @@
 #include "netmodel/WorkspaceXml.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXmlStreamWriter.h"
+#include "util/LogExcerpt.h"
 
 #include <algorithm>
 #include <map>
@@ -18,7 +19,7 @@
 
 void NetConfig::Warn(const std::string& warning, std::string* lines)
 {
-    log_ += warning;
+    AppendLogLine(log_, warning);
     if (lines != nullptr) {
         *lines += warning;
     }
@@ -142,7 +143,7 @@ bool NetConfig::CheckWorkspaceReadBack(std::string* lines)
         if (!problem.empty()) {
             const std::string line = "ERROR: Network " + Quoted(database->GetName()) +
                                      " cannot be stored in a workspace file that reads back: " + problem + ".\n";
-            log_ += line;
+            AppendLogLine(log_, line);
             if (lines != nullptr) {
                 *lines += line;
             }
@@ -197,8 +198,8 @@ bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element, N
 {
     const std::string elementName = format.elementName;
     if (format.create == nullptr || format.readXml == nullptr || format.toNet == nullptr) {
-        log_ += std::string("ERROR: ") + format.name + " networks cannot be restored from workspace files yet; a \"" +
-                elementName + "\" element was left out.\n";
+        AppendLogLine(log_, std::string("ERROR: ") + format.name + " networks cannot be restored from workspace files yet; a \"" +
+                elementName + "\" element was left out.\n");
         return false;
     }
     // A file read while the workspace was parsed holds what the parser has
@@ -209,8 +210,8 @@ bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element, N
     }
     std::unique_ptr<INetFile> created = streamed.format == &format ? std::move(streamed.file) : format.create();
     if (created == nullptr) {
-        log_ += std::string("ERROR: No ") + format.name + " file object could be made; a \"" + elementName +
-                "\" element was left out.\n";
+        AppendLogLine(log_, std::string("ERROR: No ") + format.name + " file object could be made; a \"" + elementName +
+                "\" element was left out.\n");
         return false;
     }
     // The element changes owner: out of the parsed document, under this
@@ -223,12 +224,20 @@ bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element, N
                                                                               : format.readXml(*created, *element);
     streamed.reader.reset();
     INetFile& file = *KeepFile(std::move(created), true);
-    if (!read) {
-        log_ += file.GetLog();
+    const bool cut = stream != nullptr && stream->IsCut(*element);
+    if (!read || cut) {
+        // What was read is only a part: the file object writes nothing, as
+        // after a load of its own that stopped early.
+        if (format.failRead != nullptr) {
+            format.failRead(file, cut ? "ERROR: Workspace element " + Quoted(elementName.c_str()) +
+                                            " ends before its end tag; only what stands before the cut was read."
+                                      : std::string());
+        }
+        AppendLogLine(log_, file.GetLog());
     }
     // What was read is converted, also when a part of the element was left out.
     const NetLoadResult converted = ConvertLoaded(format, file);
-    return read && (converted == NetLoadResult::Ok || converted == NetLoadResult::OkWithUnresolvedReferences);
+    return read && !cut && (converted == NetLoadResult::Ok || converted == NetLoadResult::OkWithUnresolvedReferences);
 }
 
 bool NetConfig::ReadXml(NanoXML* element, NetConfigWorkspaceStream* stream)
@@ -237,8 +246,8 @@ bool NetConfig::ReadXml(NanoXML* element, NetConfigWorkspaceStream* stream)
         return true;
     }
     if (element->GetName() != "NetConfig") {
-        log_ += "ERROR: A workspace element " + Quoted(element->GetName().c_str()) +
-                " was given where \"NetConfig\" was expected; it was left out.\n";
+        AppendLogLine(log_, "ERROR: A workspace element " + Quoted(element->GetName().c_str()) +
+                " was given where \"NetConfig\" was expected; it was left out.\n");
         return false;
     }
     bool result = true;
@@ -251,8 +260,8 @@ bool NetConfig::ReadXml(NanoXML* element, NetConfigWorkspaceStream* stream)
         }
         const NetFileFormat* format = formats_ != nullptr ? formats_->ForElement(child->GetName()) : nullptr;
         if (format == nullptr) {
-            log_ += "ERROR: The workspace element " + Quoted(child->GetName().c_str()) +
-                    " of \"NetConfig\" is not known; it was left out.\n";
+            AppendLogLine(log_, "ERROR: The workspace element " + Quoted(child->GetName().c_str()) +
+                    " of \"NetConfig\" is not known; it was left out.\n");
             result = false;
             continue;
         }

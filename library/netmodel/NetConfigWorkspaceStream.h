@@ -36,10 +36,15 @@ public:
     // The file object read from fileElement while it was parsed, taken out of
     // this stream; an empty FileRead when there is none.
     FileRead TakeFile(const NanoXML& fileElement);
+    // The file element the end of the data cut off before its end tag (at
+    // most one: the open elements are nested); it holds only a part.
+    void SetCut(const NanoXML* fileElement) { cut_ = fileElement; }
+    bool IsCut(const NanoXML& fileElement) const { return cut_ == &fileElement; }
 
 private:
     const NetFileFormats* formats_; // not owned
     const NanoXML* current_ = nullptr;      // not owned; the file element of the last Take
     NetFileXmlStream* currentReader_ = nullptr; // not owned; its reader, null when it has none
     std::vector<std::pair<const NanoXML*, FileRead>> files_;
+    const NanoXML* cut_ = nullptr; // not owned
 };

@@ -7,6 +7,7 @@
 #include "netmodel/NetNames.h"
 #include "util/CallWithoutThrow.h"
 #include "util/TextUtil.h"
+#include "util/LogExcerpt.h"
 
 #include <string_view>
 
@@ -134,7 +135,7 @@ bool NetDataBase::Save(const char* path)
 void NetDataBase::Report(const std::string& line) const
 {
     if (log_ != nullptr) {
-        *log_ += line;
+        AppendLogLine(*log_, line);
     }
 }
 
@@ -147,14 +148,15 @@ bool NetDataBase::SaveForm(INetFile& form, const std::string& formatName, const 
         // valid for the format) stays readable here.
         const char* saved = form.GetLog();
         if (saved != nullptr && std::string_view(saved).size() > logged) {
-            log.append(std::string_view(saved).substr(logged));
+            AppendLogLine(log, std::string_view(saved).substr(logged));
         }
         return true;
     }
     // The form's log says why; the refusal carries it.
     const std::string reason = AddedReason(form, logged);
-    log += "ERROR: Network " + Quoted(name_) + " could not be saved as " + formatName + " to " +
-           Quoted(path != nullptr ? path : "") + (reason.empty() ? std::string() : ": " + reason) + ".\n";
+    AppendLogLine(log, "ERROR: Network " + Quoted(name_) + " could not be saved as " + formatName + " to " +
+                           Quoted(path != nullptr ? path : "") + (reason.empty() ? std::string() : ": " + reason) +
+                           ".\n");
     return false;
 }
 

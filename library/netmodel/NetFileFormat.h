@@ -82,6 +82,12 @@ struct NetFileFormat {
     // False, with a line in the file's log for each piece that could not be
     // read, when anything was left out; what was read stays in the file.
     bool (*readXml)(INetFile& file, const NanoXML& element) = nullptr;
+    // Makes a file object filled from a workspace element that was not read
+    // whole (readXml gave false, or the element was cut off) a failed load,
+    // with line (without its line end; empty for none) in its log: like
+    // a file object whose own load failed, it then writes nothing. Null: the
+    // format's file objects cannot be written anyway.
+    void (*failRead)(INetFile& file, const std::string& line) = nullptr;
     // A reader that fills an empty file object of the format from its
     // workspace element while the element is parsed, with readXml's result
     // and log lines; null (or a null result): the element is read whole.

@@ -5,6 +5,7 @@
 // goes into the object's log as one line.
 #pragma once
 
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 
 #include <exception>
@@ -72,11 +73,12 @@ template <typename Path>
 auto FailureLine(std::string& log, const char* doing, Path path, const char* lineEnd = "\r\n")
 {
     return [&log, doing, path, lineEnd](const char* reason) {
-        log += std::string("ERROR: ") + reason + " while " + doing;
+        std::string line = std::string("ERROR: ") + reason + " while " + doing;
         const std::string shown = nothrow_detail::PathText(path);
         if (!shown.empty())
-            log += " \"" + shown + "\"";
-        log += lineEnd;
+            line += " \"" + shown + "\"";
+        line += lineEnd;
+        AppendLogLine(log, line);
     };
 }
 

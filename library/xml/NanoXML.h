@@ -540,6 +540,11 @@ struct NanoXmlParseResult {
     uint64_t errorLine = 0;
     uint64_t errorColumn = 0;
     std::string element;
+    // How many elements were still open when the parse stopped, counted from
+    // the outermost inward (0 for a complete document): the data ended, or
+    // the parse stopped, before their end tags. They are the last child of
+    // the element they stand in, one inside the other.
+    uint64_t openElements = 0;
 
     bool Complete() const { return status == NanoXmlParseStatus::Complete; }
     bool DepthExceeded() const { return status == NanoXmlParseStatus::DepthExceeded; }

@@ -65,6 +65,7 @@ NanoXmlParseResult ToParseResult(const ParseRun& run, const ByteSource& source)
     NanoXmlParseResult result;
     result.offset = run.position;
     result.state = run.state;
+    result.openElements = run.openElements;
     if (run.depthExceeded)
         result.status = NanoXmlParseStatus::DepthExceeded;
     else if (run.budgetExceeded)

@@ -63,6 +63,9 @@ struct ParseRun {
     bool depthExceeded = false;
     bool budgetExceeded = false;
     bool complete = false;  // the outermost element was closed
+    // Elements still open when the run stopped: the outermost and those
+    // around the innermost, which the stop ended before their end tags.
+    uint64_t openElements = 0;
     // The first end tag that closed its element wrongly (state 201 or 255, 0
     // when none); where it was, and the element's name; also where the depth
     // or the budget stopped the run.

@@ -2051,6 +2051,7 @@ void ParseEngine::NoteBrokenEndTag(uint32_t state, std::size_t emit)
 
 void ParseEngine::Unwind()
 {
+    result_.openElements = levels_.size();
     while (!levels_.empty()) {
         FlushLists();
         NanoXML* child = element_;

@@ -45,6 +45,7 @@ private slots:
     void helpAlone_data();
     void helpAlone();
     void refusesToOverwriteAnInput();
+    void brokenWorkspaceInputChangesNoFile();
     void everyStartEmptiesTheLog();
     void withoutTheLibrary();
     void failedSaveCarriesTheLibrarysReason();
@@ -216,6 +217,44 @@ void ConverterTest::refusesToOverwriteAnInput()
         QVERIFY(original.open(QIODevice::ReadOnly));
         QCOMPARE(original.readAll(), before);
         original.close();
+    }
+}
+
+void ConverterTest::brokenWorkspaceInputChangesNoFile()
+{
+    // A workspace cut inside its DBC element, and one whose DBC element holds
+    // a size that is no number: the load fails, nothing is written, and the
+    // broken workspace keeps its bytes.
+    const QString good = Path("good.xzel");
+    QCOMPARE(RunConverter(Program, {"-i", SampleDbc, "-o", good}, folder_->path()).exitCode, 0);
+    QFile goodFile(good);
+    QVERIFY(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray text = goodFile.readAll();
+    goodFile.close();
+    const int messages = text.indexOf("<Messages>");
+    QVERIFY(messages > 0);
+    QByteArray noNumber = text;
+    const int size = noNumber.indexOf("<Size>", messages);
+    QVERIFY(size > 0);
+    noNumber.insert(size + 6, "q");
+    for (const QByteArray& broken : {text.left(messages + 40), noNumber}) {
+        const QString input = Path("broken.xzel");
+        QFile::remove(input);
+        QVERIFY(WriteTestFile(input, broken));
+        const QStringList before = QDir(folder_->path()).entryList(QDir::Files, QDir::Name);
+        const ConverterResult run = RunConverter(Program, {"-i", input, "-o", Path("out.xzel")}, folder_->path());
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.log.contains("Unknown error while loading a file"), qPrintable(run.log));
+        QFile kept(input);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), broken);
+        QVERIFY(!QFile::exists(Path("out.xzel")));
+        QStringList after = QDir(folder_->path()).entryList(QDir::Files, QDir::Name);
+        after.removeAll(QStringLiteral("KVO.log"));
+        QStringList expected = before;
+        expected.removeAll(QStringLiteral("KVO.log"));
+        QCOMPARE(after, expected);
     }
 }
 

@@ -247,7 +247,9 @@ void ExpectEveryWriteRefused(INetFile& file, const testsupport::TemporaryFolder&
     for (const Write& write : writes) {
         const std::string log = file.GetLog();
         EXPECT_FALSE(write.write()) << write.name;
-        EXPECT_EQ(file.GetLog(), log + refusal(write.target)) << write.name;
+        // The LDF load's log ends without a line end: the refusal starts a line of its own.
+        const bool open = !log.empty() && log.back() != '\n';
+        EXPECT_EQ(file.GetLog(), log + (open ? "\r\n" : "") + refusal(write.target)) << write.name;
         EXPECT_EQ(ReadBytes(source), bytes) << write.name;
         EXPECT_EQ(folder.Names(), names) << write.name;
     }
@@ -412,6 +414,70 @@ TEST(RootFailedNetLoad, AWorkspaceSaveLeavesOutWhatFailedToLoadAndNamesIt)
             EXPECT_EQ(quarvel.GetLog(), std::string());
             EXPECT_EQ(CountElements(ReadBytes(workspace), format.name), 1u);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The text as a UTF-16 editor writes it: a byte-order mark, then two bytes
+// per character, the second zero.
+std::string AsUtf16(const std::string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+    }
+    return bytes;
+}
+
+struct Utf16Case {
+    const char* name;
+    std::function<NetLoadResult(INetConfig&, const char*)> load;
+    std::string text;
+    std::function<std::string(const std::string&)> refusal;
+};
+
+TEST(RootFailedNetLoad, AUtf16FilesFailedLoadAndItsRefusedSaveReadWhole)
+{
+    std::string dbc;
+    for (const std::string& line : kDbcLines) {
+        dbc += line + "\n";
+    }
+    std::string ldf;
+    for (const std::string& line : kLdfLines) {
+        ldf += line + "\n";
+    }
+    const Utf16Case cases[] = {
+        {"DBC", [](INetConfig& config, const char* path) { return config.LoadDbc(path); }, dbc,
+         [](const std::string& path) {
+             return "ERROR: DBC file not saved, its load stopped early with status 4: " + path + "\n";
+         }},
+        {"LDF", [](INetConfig& config, const char* path) { return config.LoadLdf(path); }, ldf,
+         [](const std::string& path) {
+             return "ERROR: LDF file not saved, its load stopped early: \"" + path + "\".\r\n";
+         }},
+    };
+    for (const Utf16Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        testsupport::TemporaryFolder folder;
+        const std::string path = folder.Write("wide", AsUtf16(test.text));
+        Quarvel quarvel;
+        INetConfig* config = static_cast<IQuarvel&>(quarvel).CreateNetConfig();
+        ASSERT_NE(test.load(*config, path.c_str()), NetLoadResult::Ok);
+        INetFile* file = config->GetFile(0);
+        ASSERT_NE(file, nullptr);
+        const std::string loadLog = file->GetLog();
+        // The quoted line shows its zero bytes by their codes, so the log is
+        // not cut at the first of them.
+        EXPECT_NE(loadLog.find("\\x00"), std::string::npos) << loadLog;
+        EXPECT_FALSE(file->Save());
+        const std::string log = file->GetLog();
+        const bool open = !loadLog.empty() && loadLog.back() != '\n';
+        EXPECT_EQ(log, loadLog + (open ? "\r\n" : "") + test.refusal(path)) << log;
+        EXPECT_EQ(std::string(file->GetLog()).size(), log.size());
     }
 }
 

@@ -73,7 +73,8 @@ TEST(DbcUndeclaredTest, ReaderKeepsTheNamesAndStatementsAndReportsThem)
               "Missing node definition: Z. Line(5) SG_ S : 0|8@1+ (1,0) [0|255] \"\" Y,A,Vector__XXX,Z,B.\n"
               "Missing node definition: Y. Line(6) SG_ T : 8|8@1+ (1,0) [0|255] \"\" Y.\n"
               "Missing message definition: 300. Line(8) CM_ BO_ 300 \"no such message\";.\n"
-              "Missing signal definition: Q. Line(10) CM_ SG_ 100 Q \"no such \r\n  signal\";.\n"
+              // A statement continued over lines is quoted as one line.
+              "Missing signal definition: Q. Line(10) CM_ SG_ 100 Q \"no such \\x0D\\x0A  signal\";.\n"
               "Missing node definition: C. Line(11) CM_ BU_ C \"no such node\";.\n"
               "Missing environment variable definition: V. Line(12) CM_ EV_ V \"no such variable\";.\n"
               "Missing message definition: 300. Line(15) BA_ \"Cycle\" BO_ 300 10;.\n"

@@ -269,7 +269,16 @@ void ExpectSameAsWholeRead(const std::string& path, const NetConfig& config, con
     ASSERT_EQ(loaded.size(), whole.files.size()) << name;
     for (size_t i = 0; i < loaded.size(); ++i) {
         EXPECT_EQ(dbctest::DbcModelDifferences(*whole.files[i], *loaded[i]), "") << name << " file " << i;
-        EXPECT_EQ(std::string(loaded[i]->GetLog()), std::string(whole.files[i]->GetLog())) << name << " file " << i;
+        // The element a cut leaves open, the last one, says so besides.
+        const std::string wholeLog = whole.files[i]->GetLog();
+        const std::string cutLine =
+            "ERROR: Workspace element \"DBC\" ends before its end tag; only what stands before the cut was read.\n";
+        const std::string loadedLog = loaded[i]->GetLog();
+        if (i + 1 == loaded.size() && loadedLog != wholeLog) {
+            EXPECT_EQ(loadedLog, wholeLog + cutLine) << name << " file " << i;
+        } else {
+            EXPECT_EQ(loadedLog, wholeLog) << name << " file " << i;
+        }
     }
 }
 

@@ -267,10 +267,14 @@ TEST_F(LdfSaveTest, EachEditAfterAFailedLoadGivesFalse)
     const std::string refusal =
         "ERROR: LDF file not saved, its load stopped early with error code 20: \"" + broken + "\".\r\n";
     const std::string before = ReadBytes(broken);
+    bool first = true;
     for (const EditCase& c : EditCases()) {
         const std::string log = failed.GetLog();
         EXPECT_FALSE(c.edit(failed)) << c.name;
-        EXPECT_EQ(failed.GetLog(), log + refusal) << c.name;
+        // The load's log ends with its timing and no line end: the first
+        // refusal starts a line of its own.
+        EXPECT_EQ(failed.GetLog(), log + (first ? "\r\n" : "") + refusal) << c.name;
+        first = false;
     }
     const std::string log = failed.GetLog();
     EXPECT_FALSE(failed.Save());

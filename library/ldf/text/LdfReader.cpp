@@ -208,11 +208,7 @@ void LogLdfLine(NetConfigLdfFile& file, std::string_view prefix, const LdfLineRe
     file.AppendLog(prefix);
     AppendLineNumber(file, lines);
     file.AppendLog(") ");
-    if (text.size() <= kLogExcerptSize) {
-        file.AppendLog(text);
-    } else {
-        file.AppendLog(LogExcerpt(text));
-    }
+    file.AppendLog(LogQuote(text));
     file.AppendLog(ending);
 }
 

@@ -1,0 +1,255 @@
+// A workspace file whose load failed is a failed load like any other: the
+// file object of the network element that was not read whole writes nothing,
+// and the workspace itself is not saved over until a load of it succeeds or
+// the root is cleared. An integer text of the LDF element with no number at
+// its start fails the load; a number with its unit after it still reads.
+// Seen through the public interfaces, as the desktop program sees them.
+#include "core/Quarvel.h"
+
+#include "ldf/LdfEverySection.h"
+#include "quarvel/INetConfig.h"
+#include "quarvel/INetConfigDbcFile.h"
+#include "quarvel/INetConfigLdfFile.h"
+#include "quarvel/IQuarvel.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kDbcText =
+    "VERSION \"1.0\"\n"
+    "BU_: Engine Gateway\n"
+    "BO_ 100 EngineData: 8 Engine\n"
+    " SG_ Speed : 0|16@1+ (0.1,0) [0|6553.5] \"km/h\" Gateway\n"
+    " SG_ Gear : 16|8@1+ (1,0) [0|8] \"\" Gateway\n"
+    "BO_ 200 GatewayData: 4 Gateway\n"
+    " SG_ Mode : 0|8@1+ (1,0) [0|255] \"\" Engine\n";
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string LdfText()
+{
+    std::string text;
+    for (const char* line : ldftest::kEverySectionLines) {
+        text += std::string(line) + "\n";
+    }
+    return text;
+}
+
+// A workspace holding one DBC and one LDF network, as a save writes it.
+std::string GoodWorkspace(const testsupport::TemporaryFolder& folder)
+{
+    Quarvel root;
+    INetConfig* config = root.CreateNetConfig();
+    EXPECT_EQ(config->LoadDbc(folder.Write("net.dbc", kDbcText).c_str()), NetLoadResult::Ok) << config->GetLog();
+    EXPECT_EQ(config->LoadLdf(folder.Write("net.ldf", LdfText()).c_str()), NetLoadResult::Ok) << config->GetLog();
+    const std::string path = folder.File("made.xzel");
+    EXPECT_TRUE(root.SaveWorkspace(path.c_str())) << root.GetLog();
+    return ReadBytes(path);
+}
+
+// The text up to the first mark after the start of the element.
+std::string CutAt(const std::string& text, const char* element, const char* mark)
+{
+    const size_t at = text.find(mark, text.find(element));
+    EXPECT_NE(at, std::string::npos) << mark;
+    return text.substr(0, at);
+}
+
+// The text with the first from after the start of the element replaced.
+std::string Replaced(std::string text, const char* element, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from, text.find(element));
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+struct WorkspaceCase {
+    const char* name;
+    std::function<std::string(const std::string&)> make; // from the good workspace's text
+    NetFileType failed;                                    // the file object that writes nothing
+    bool loads;
+    const char* line; // a line of the load's log; empty: none asked for
+};
+
+const std::string kSlaveNad = "<Configured_NAD>2</Configured_NAD>";
+
+const std::vector<WorkspaceCase> kCases = {
+    {"cut inside the DBC element", [](const std::string& text) { return CutAt(text, "<DBC", "<Signal_groups/>"); },
+     NetFileType::Dbc, false,
+     "ERROR: Workspace element \"DBC\" ends before its end tag; only what stands before the cut was read.\n"},
+    {"cut inside the LDF element", [](const std::string& text) { return CutAt(text, "<LDF>", "</Frames>"); },
+     NetFileType::Ldf, false,
+     "ERROR: Workspace element \"LDF\" ends before its end tag; only what stands before the cut was read.\r\n"},
+    {"a DBC value that is no number",
+     [](const std::string& text) { return Replaced(text, "<DBC", "<Size>8</Size>", "<Size>q</Size>"); },
+     NetFileType::Dbc, false, "\"Size\" holds \"q\", which is no number from 0 to "},
+    {"an LDF integer text xyz",
+     [](const std::string& text) { return Replaced(text, "<LDF>", kSlaveNad, "<Configured_NAD>xyz</Configured_NAD>"); },
+     NetFileType::Ldf, false,
+     "ERROR: Workspace element \"LDF\": \"Attributes\" of \"Slave\" \"S1\": \"Configured_NAD\" holds \"xyz\", which "
+     "is no number; it was left out.\r\n"},
+    {"an LDF integer text q",
+     [](const std::string& text) { return Replaced(text, "<LDF>", "<Size>8</Size>", "<Size>q</Size>"); },
+     NetFileType::Ldf, false,
+     "ERROR: Workspace element \"LDF\": \"Signal\" \"A\": \"Size\" holds \"q\", which is no number; it was left "
+     "out.\r\n"},
+    {"an LDF number with its unit 10ms",
+     [](const std::string& text) { return Replaced(text, "<LDF>", kSlaveNad, "<Configured_NAD>10ms</Configured_NAD>"); },
+     NetFileType::Ldf, true, ""},
+    {"an LDF number with its unit 40%",
+     [](const std::string& text) { return Replaced(text, "<LDF>", kSlaveNad, "<Configured_NAD>40%</Configured_NAD>"); },
+     NetFileType::Ldf, true, ""},
+    {"an empty LDF integer text",
+     [](const std::string& text) { return Replaced(text, "<LDF>", kSlaveNad, "<Configured_NAD></Configured_NAD>"); },
+     NetFileType::Ldf, true, ""},
+};
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+// The line a file object of the type logs when it refuses to write to target.
+std::string Refusal(NetFileType type, const std::string& target)
+{
+    if (type == NetFileType::Dbc) {
+        return "ERROR: DBC file not saved, its load stopped early: " + target + "\n";
+    }
+    return "ERROR: LDF file not saved, its load stopped early: \"" + target + "\".\r\n";
+}
+
+// The kept file object of the type.
+INetFile* KeptFile(INetConfig& config, NetFileType type)
+{
+    for (size_t i = 0; config.GetFile(i) != nullptr; ++i) {
+        if (config.GetFile(i)->GetType() == type) {
+            return config.GetFile(i);
+        }
+    }
+    return nullptr;
+}
+
+// Every write of the file object: Save, SaveAs by narrow and wide path over
+// the workspace and to a new file, and an edit, which saves at once.
+void ExpectEveryWriteRefused(INetFile& file, const testsupport::TemporaryFolder& folder, const std::string& workspace)
+{
+    const std::string bytes = ReadBytes(workspace);
+    const std::vector<std::string> names = folder.Names();
+    const std::string other = folder.File("other");
+    const std::wstring wideWorkspace = Wide(workspace);
+    const std::wstring wideOther = Wide(other);
+    struct Write {
+        const char* name;
+        std::function<bool()> write;
+        std::string target;
+    };
+    std::string shownOwnPath;
+    for (const wchar_t* c = file.GetPath(); c != nullptr && *c != L'\0'; ++c) {
+        shownOwnPath.push_back(static_cast<char>(*c));
+    }
+    std::vector<Write> writes = {
+        {"Save", [&] { return file.Save(); }, shownOwnPath},
+        {"narrow SaveAs over the workspace", [&] { return file.SaveAs(workspace.c_str()); }, workspace},
+        {"wide SaveAs over the workspace", [&] { return file.SaveAs(wideWorkspace.c_str()); }, workspace},
+        {"narrow SaveAs to a new file", [&] { return file.SaveAs(other.c_str()); }, other},
+        {"wide SaveAs to a new file", [&] { return file.SaveAs(wideOther.c_str()); }, other},
+    };
+    if (auto* dbc = dynamic_cast<INetConfigDbcFile*>(&file)) {
+        writes.push_back({"SetMessageSize", [dbc] { return dbc->SetMessageSize(100, 4); }, shownOwnPath});
+    }
+    if (auto* ldf = dynamic_cast<INetConfigLdfFile*>(&file)) {
+        writes.push_back({"SetSignalSize", [ldf] { return ldf->SetSignalSize("A", 4); }, shownOwnPath});
+    }
+    for (const Write& write : writes) {
+        const std::string log = file.GetLog();
+        EXPECT_FALSE(write.write()) << write.name;
+        EXPECT_EQ(file.GetLog(), log + Refusal(file.GetType(), write.target)) << write.name;
+        EXPECT_EQ(ReadBytes(workspace), bytes) << write.name;
+        EXPECT_EQ(folder.Names(), names) << write.name;
+    }
+}
+
+TEST(RootFailedWorkspaceLoad, EveryWriteAfterTheLoadIsRefusedOrWrittenAsTheRuleSays)
+{
+    for (const WorkspaceCase& test : kCases) {
+        SCOPED_TRACE(test.name);
+        testsupport::TemporaryFolder folder;
+        const std::string workspace = folder.Write("broken.xzel", test.make(GoodWorkspace(folder)));
+        const std::string bytes = ReadBytes(workspace);
+        Quarvel quarvel;
+        IQuarvel& root = quarvel;
+        INetConfig* config = root.CreateNetConfig();
+        ASSERT_EQ(root.LoadWorkspace(workspace.c_str()), test.loads) << quarvel.GetLog();
+        if (*test.line != '\0') {
+            EXPECT_NE(std::string(quarvel.GetLog()).find(test.line), std::string::npos) << quarvel.GetLog();
+        }
+        INetFile* failed = KeptFile(*config, test.failed);
+        ASSERT_NE(failed, nullptr);
+        const NetFileType otherType = test.failed == NetFileType::Dbc ? NetFileType::Ldf : NetFileType::Dbc;
+        if (test.loads) {
+            EXPECT_TRUE(failed->SaveAs(folder.File("written").c_str())) << failed->GetLog();
+        } else {
+            ExpectEveryWriteRefused(*failed, folder, workspace);
+        }
+        // A network element read whole writes, whatever became of the other.
+        if (INetFile* whole = KeptFile(*config, otherType)) {
+            EXPECT_TRUE(whole->SaveAs(folder.File("whole").c_str())) << whole->GetLog();
+        }
+
+        // Over the workspace's own path: refused after the failed load, with
+        // the line, and the bytes stay; written after a load that succeeded.
+        const bool over = root.SaveWorkspace(workspace.c_str());
+        EXPECT_EQ(over, test.loads) << quarvel.GetLog();
+        if (!test.loads) {
+            EXPECT_EQ(std::string(quarvel.GetLog()),
+                      "ERROR: Workspace file \"" + workspace +
+                          "\" was not saved: its load failed, and saving over it would put the part that was read "
+                          "in the place of the whole file.\n");
+            EXPECT_EQ(ReadBytes(workspace), bytes);
+        }
+        // Another path is written.
+        const std::string elsewhere = folder.File("elsewhere.xzel");
+        EXPECT_TRUE(root.SaveWorkspace(elsewhere.c_str())) << quarvel.GetLog();
+        EXPECT_FALSE(ReadBytes(elsewhere).empty());
+    }
+}
+
+TEST(RootFailedWorkspaceLoad, ALoadThatSucceedsOrClearLiftsTheRefusal)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string good = GoodWorkspace(folder);
+    const std::string broken = good.substr(0, good.find("</Frames>"));
+    const std::string workspace = folder.Write("w.xzel", broken);
+    const std::string sameFile = (folder.Path() / "." / "w.xzel").string();
+
+    Quarvel root;
+    root.CreateNetConfig();
+    ASSERT_FALSE(root.LoadWorkspace(workspace.c_str()));
+    // The same file by another spelling of its path is refused too.
+    EXPECT_FALSE(root.SaveWorkspace(sameFile.c_str()));
+    EXPECT_EQ(ReadBytes(workspace), broken);
+    root.Clear();
+    EXPECT_TRUE(root.SaveWorkspace(workspace.c_str())) << root.GetLog();
+
+    folder.Write("w.xzel", broken);
+    root.CreateNetConfig();
+    ASSERT_FALSE(root.LoadWorkspace(workspace.c_str()));
+    // Mended, the file loads: the refusal is lifted without a clear.
+    folder.Write("w.xzel", good);
+    ASSERT_TRUE(root.LoadWorkspace(workspace.c_str())) << root.GetLog();
+    EXPECT_TRUE(root.SaveWorkspace(workspace.c_str())) << root.GetLog();
+}
+
+} // namespace
