@@ -9,6 +9,7 @@
 #include "arxml/ArxmlPduReaderR3.h"
 #include "arxml/ArxmlPduReaderR4.h"
 #include "util/CallWithoutThrow.h"
+#include "util/LogExcerpt.h"
 #include "util/Platform.h"
 #include "util/TextUtil.h"
 #include "xml/ArxmlRefs.h"
@@ -151,8 +152,8 @@ bool NetConfigArxmlFile::SaveAs(const wchar_t* path)
         false,
         [&] {
             const std::string target = ToNarrowString(path != nullptr ? path : L"");
-            log_ += "ERROR: ARXML file not saved, ARXML files are not written";
-            log_ += target.empty() ? std::string(".\r\n") : ": " + target + "\r\n";
+            AppendLogLine(log_, "ERROR: ARXML file not saved, ARXML files are not written" +
+                                    (target.empty() ? std::string(".\r\n") : ": " + target + "\r\n"));
             return false;
         },
         FailureLine(log_, "saving", path));
