@@ -5,6 +5,7 @@
 #include "FakeNetModel.h"
 #include "TestOdxFiles.h"
 #include "TestWindow.h"
+#include "../support/ArxmlBadDbcName.h"
 #include "export/DialogExportDbcLdf.h"
 #include "export/SaveTarget.h"
 
@@ -338,28 +339,7 @@ void BusExportTest::failedSaveLogsTheLibrarysReason()
 // with a valid DBC name; the export logs a warning that says so.
 void BusExportTest::exportTellsOfNamesMadeValid()
 {
-    const QByteArray arxml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-2-2.xsd\"><AR-PACKAGES>"
-        "<AR-PACKAGE><SHORT-NAME>Pdus</SHORT-NAME><ELEMENTS><I-SIGNAL-I-PDU><SHORT-NAME>P</SHORT-NAME>"
-        "<LENGTH>1</LENGTH><I-SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING><SHORT-NAME>M</SHORT-NAME>"
-        "<I-SIGNAL-REF DEST=\"I-SIGNAL\">/Pdus/S</I-SIGNAL-REF>"
-        "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER><START-POSITION>0</START-POSITION>"
-        "</I-SIGNAL-TO-I-PDU-MAPPING></I-SIGNAL-TO-PDU-MAPPINGS></I-SIGNAL-I-PDU>"
-        "<I-SIGNAL><SHORT-NAME>S</SHORT-NAME><LENGTH>1</LENGTH>"
-        "<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Pdus/1bit</SYSTEM-SIGNAL-REF></I-SIGNAL>"
-        "<SYSTEM-SIGNAL><SHORT-NAME>1bit</SHORT-NAME></SYSTEM-SIGNAL>"
-        "<CAN-FRAME><SHORT-NAME>F</SHORT-NAME><FRAME-LENGTH>1</FRAME-LENGTH><PDU-TO-FRAME-MAPPINGS>"
-        "<PDU-TO-FRAME-MAPPING><SHORT-NAME>FM</SHORT-NAME><PDU-REF DEST=\"I-SIGNAL-I-PDU\">/Pdus/P</PDU-REF>"
-        "</PDU-TO-FRAME-MAPPING></PDU-TO-FRAME-MAPPINGS></CAN-FRAME>"
-        "<CAN-CLUSTER><SHORT-NAME>Can</SHORT-NAME><CAN-CLUSTER-VARIANTS><CAN-CLUSTER-CONDITIONAL>"
-        "<BAUDRATE>500000</BAUDRATE><PHYSICAL-CHANNELS><CAN-PHYSICAL-CHANNEL><SHORT-NAME>Ch</SHORT-NAME>"
-        "<FRAME-TRIGGERINGS><CAN-FRAME-TRIGGERING><SHORT-NAME>T</SHORT-NAME>"
-        "<FRAME-REF DEST=\"CAN-FRAME\">/Pdus/F</FRAME-REF><CAN-ADDRESSING-MODE>STANDARD</CAN-ADDRESSING-MODE>"
-        "<IDENTIFIER>16</IDENTIFIER></CAN-FRAME-TRIGGERING></FRAME-TRIGGERINGS></CAN-PHYSICAL-CHANNEL>"
-        "</PHYSICAL-CHANNELS></CAN-CLUSTER-CONDITIONAL></CAN-CLUSTER-VARIANTS></CAN-CLUSTER>"
-        "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+    const QByteArray arxml = testfixtures::kArxmlCanWithABadDbcName;
     auto window = WindowOfOneNetwork(QStringLiteral("names.arxml"), arxml);
     QVERIFY(window != nullptr);
     INetConfig* config = window->GetNetConfig();

@@ -24,6 +24,7 @@
 #include "diag/DiagCorpus.h"
 #include "diag/DiagModelCompare.h"
 #include "diag/DiagSampleModel.h"
+#include "support/ArxmlBadDbcName.h"
 #include "support/CorpusFiles.h"
 #include "xml/XmlTestSupport.h"
 
@@ -567,29 +568,7 @@ TEST(QuarvelWorkspace, ArxmlSystemOfFourBuses)
     EXPECT_EQ(networks, (std::vector<std::string>{"Lin 0", "Body 1"}));
 }
 
-// An ARXML CAN cluster "Can" whose signal "1bit" is no DBC name.
-const char* const kCanWithABadDbcName =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-2-2.xsd\"><AR-PACKAGES>"
-    "<AR-PACKAGE><SHORT-NAME>Pdus</SHORT-NAME><ELEMENTS><I-SIGNAL-I-PDU><SHORT-NAME>P</SHORT-NAME>"
-    "<LENGTH>1</LENGTH><I-SIGNAL-TO-PDU-MAPPINGS><I-SIGNAL-TO-I-PDU-MAPPING><SHORT-NAME>M</SHORT-NAME>"
-    "<I-SIGNAL-REF DEST=\"I-SIGNAL\">/Pdus/S</I-SIGNAL-REF>"
-    "<PACKING-BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</PACKING-BYTE-ORDER><START-POSITION>0</START-POSITION>"
-    "</I-SIGNAL-TO-I-PDU-MAPPING></I-SIGNAL-TO-PDU-MAPPINGS></I-SIGNAL-I-PDU>"
-    "<I-SIGNAL><SHORT-NAME>S</SHORT-NAME><LENGTH>1</LENGTH>"
-    "<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Pdus/1bit</SYSTEM-SIGNAL-REF></I-SIGNAL>"
-    "<SYSTEM-SIGNAL><SHORT-NAME>1bit</SHORT-NAME></SYSTEM-SIGNAL>"
-    "<CAN-FRAME><SHORT-NAME>F</SHORT-NAME><FRAME-LENGTH>1</FRAME-LENGTH><PDU-TO-FRAME-MAPPINGS>"
-    "<PDU-TO-FRAME-MAPPING><SHORT-NAME>FM</SHORT-NAME><PDU-REF DEST=\"I-SIGNAL-I-PDU\">/Pdus/P</PDU-REF>"
-    "</PDU-TO-FRAME-MAPPING></PDU-TO-FRAME-MAPPINGS></CAN-FRAME>"
-    "<CAN-CLUSTER><SHORT-NAME>Can</SHORT-NAME><CAN-CLUSTER-VARIANTS><CAN-CLUSTER-CONDITIONAL>"
-    "<BAUDRATE>500000</BAUDRATE><PHYSICAL-CHANNELS><CAN-PHYSICAL-CHANNEL><SHORT-NAME>Ch</SHORT-NAME>"
-    "<FRAME-TRIGGERINGS><CAN-FRAME-TRIGGERING><SHORT-NAME>T</SHORT-NAME>"
-    "<FRAME-REF DEST=\"CAN-FRAME\">/Pdus/F</FRAME-REF><CAN-ADDRESSING-MODE>STANDARD</CAN-ADDRESSING-MODE>"
-    "<IDENTIFIER>16</IDENTIFIER></CAN-FRAME-TRIGGERING></FRAME-TRIGGERINGS></CAN-PHYSICAL-CHANNEL>"
-    "</PHYSICAL-CHANNELS></CAN-CLUSTER-CONDITIONAL></CAN-CLUSTER-VARIANTS></CAN-CLUSTER>"
-    "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+using testfixtures::kArxmlCanWithABadDbcName;
 
 // A network converted from ARXML is stored in the form of its protocol: the
 // LDF form of a LIN network, the DBC form of a CAN network. Every save that
@@ -620,7 +599,7 @@ TEST(QuarvelWorkspace, WhatTheStoredFormMakesUpIsToldAtEverySave)
          },
          "\nWarning: network \"Lin\": The network gives slave E4 no NAD: configured_NAD 0x04 is written.\n",
          "\r\n\t\tconfigured_NAD=0x04;\r\n"},
-        {"CAN", kCanWithABadDbcName, &NetConfig::SaveDataBaseAsDbc, "can.dbc",
+        {"CAN", kArxmlCanWithABadDbcName, &NetConfig::SaveDataBaseAsDbc, "can.dbc",
          [](const std::string& lines, const std::string& path) {
              std::string told = lines;
              const std::string written = "Warning: " + path + ": ";
