@@ -251,7 +251,8 @@ void WorkspaceSaveTest::saveOverAFailedWorkspaceIsRefused()
         QCOMPARE(log.lines, (QStringList{QStringLiteral("Export failed"), refusal}));
         QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Error, NanoLogger::Error}));
         QCOMPARE(fileBytes(), broken);
-        QVERIFY2(form.textBrowser_Log->toPlainText().contains(refusal), qPrintable(form.textBrowser_Log->toPlainText()));
+        const QString pane = form.textBrowser_Log->toPlainText();
+        QVERIFY2(pane.contains(refusal), qPrintable(pane));
 
         // The path is remembered: the next Save tries it again without asking.
         log.Clear();
