@@ -79,9 +79,11 @@ private:
 const NanoXML* CutNetworkElement(const NanoXML& document, const NanoXmlParseResult& parse)
 {
     // Below the document element: "Quarvel", "NetConfig", file element. The
-    // open elements are the last children, one inside the other.
+    // open elements are the last children, one inside the other; their count
+    // takes in the document element, so a file element is cut only when more
+    // than three are open (with three, its end tag was read).
     constexpr uint64_t kFileDepth = 3;
-    if (parse.openElements < kFileDepth) {
+    if (parse.openElements <= kFileDepth) {
         return nullptr;
     }
     const NanoXML* element = &document;

@@ -44,6 +44,8 @@ private slots:
     void failedLoadBesideAGoodOneIsNamed_data();
     void failedLoadBesideAGoodOneIsNamed();
     void onlyFailedLoadsSaveNothingAndSaySo();
+    void saveOverAFailedWorkspaceIsRefused_data();
+    void saveOverAFailedWorkspaceIsRefused();
     void cancelledSaveAsKeepsThePath();
     void failedSaveAsRemembersThePath();
     void singleObjectSaves();
@@ -195,6 +197,79 @@ void WorkspaceSaveTest::onlyFailedLoadsSaveNothingAndSaySo()
     form.actionSave->trigger();
     form.actionSave_As->trigger();
     QVERIFY(log.lines.isEmpty());
+}
+
+void WorkspaceSaveTest::saveOverAFailedWorkspaceIsRefused_data()
+{
+    // Where the workspace a save of the sample network wrote is cut: the
+    // text before the mark, or up to the end of it.
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<bool>("withMark");
+    QTest::newRow("cut inside the DBC element") << QByteArray("<Signal_groups/>") << false;
+    QTest::newRow("cut right after the DBC element's end tag") << QByteArray("</DBC>") << true;
+}
+
+// Opening a broken workspace and saving over it would put the part that was
+// read in the place of the whole file: the save is refused with the library's
+// line, in the log pane too, and the file keeps its bytes until Clear.
+void WorkspaceSaveTest::saveOverAFailedWorkspaceIsRefused()
+{
+    QFETCH(QByteArray, mark);
+    QFETCH(bool, withMark);
+    const QString workspace = Path(QStringLiteral("broken.xzel"));
+    QByteArray broken;
+    {
+        auto writer = MakeWindow();
+        QVERIFY(writer->LoadFile(KVO_SAMPLE_DBC, 1, 1, true, nullptr));
+        QVERIFY(writer->ExportAll(Bytes(workspace)));
+        QFile written(workspace);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray whole = written.readAll();
+        const int at = whole.indexOf(mark, whole.indexOf("<DBC"));
+        QVERIFY(at > 0);
+        broken = whole.left(at + (withMark ? mark.size() : 0));
+    }
+    QVERIFY(WriteTestFile(workspace, broken));
+
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QVERIFY(!window->LoadFile(Bytes(workspace), 1, 1, true, nullptr));
+    QVERIFY(window->HasContentToSave());
+    form.textBrowser_Log->clear();
+    const QString refusal = "ERROR: Workspace file \"" + workspace +
+                            "\" was not saved: its load failed, and saving over it would put the part that was read "
+                            "in the place of the whole file.";
+    const auto fileBytes = [&workspace]() {
+        QFile file(workspace);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        TestLogCapture log;
+        window->saveFileNames.enqueue(workspace);
+        form.actionSave->trigger();
+        QCOMPARE(window->saveFileNames.size(), 0);
+        QCOMPARE(log.lines, (QStringList{QStringLiteral("Export failed"), refusal}));
+        QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Error, NanoLogger::Error}));
+        QCOMPARE(fileBytes(), broken);
+        const QString pane = form.textBrowser_Log->toPlainText();
+        QVERIFY2(pane.contains(refusal), qPrintable(pane));
+
+        // The path is remembered: the next Save tries it again without asking.
+        log.Clear();
+        form.actionSave->trigger();
+        QCOMPARE(log.lines, (QStringList{QStringLiteral("Export failed"), refusal}));
+        QCOMPARE(fileBytes(), broken);
+    }
+
+    // Cleared, the failed load is forgotten: the file may be written again.
+    window->ClearDatabase();
+    QVERIFY(window->LoadFile(KVO_SAMPLE_DBC, 1, 1, true, nullptr));
+    TestLogCapture log;
+    window->saveFileNames.enqueue(workspace);
+    form.actionSave->trigger();
+    QCOMPARE(log.lines, QStringList{QStringLiteral("Exported All to ") + workspace});
+    QVERIFY(fileBytes() != broken);
+    QVERIFY(fileBytes().trimmed().endsWith("</XZEL>"));
 }
 
 void WorkspaceSaveTest::cancelledSaveAsKeepsThePath()

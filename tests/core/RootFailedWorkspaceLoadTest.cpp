@@ -10,11 +10,14 @@
 #include "quarvel/INetConfig.h"
 #include "quarvel/INetConfigDbcFile.h"
 #include "quarvel/INetConfigLdfFile.h"
+#include "quarvel/INetDataBase.h"
 #include "quarvel/IQuarvel.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -75,11 +78,28 @@ std::string Replaced(std::string text, const char* element, const std::string& f
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// The text up to the end of the first end tag (a cut between two elements).
+std::string CutAfter(const std::string& text, const char* endTag)
+{
+    const size_t at = text.find(endTag);
+    EXPECT_NE(at, std::string::npos) << endTag;
+    return text.substr(0, at == std::string::npos ? at : at + std::strlen(endTag));
+}
+
+// How INetConfig's save of the network of the case's type ends right after
+// the load. The configuration's save-allowed flag is the last conversion's
+// load result, and the workspace reads its LDF elements before its DBC ones:
+// a failed DBC element leaves the flag off, a failed LDF element is followed
+// by the DBC one, which turns it on again; then the file object refuses.
+enum class NetworkSave { Written, RefusedByTheFlag, RefusedByTheFile };
+
 struct WorkspaceCase {
     const char* name;
     std::function<std::string(const std::string&)> make; // from the good workspace's text
-    NetFileType failed;                                    // the file object that writes nothing
+    NetFileType type;                                      // the element the case is about
     bool loads;
+    bool refuses; // the file object of that element writes nothing
+    NetworkSave networkSave;
     const char* line; // a line of the load's log; empty: none asked for
 };
 
@@ -87,33 +107,43 @@ const std::string kSlaveNad = "<Configured_NAD>2</Configured_NAD>";
 
 const std::vector<WorkspaceCase> kCases = {
     {"cut inside the DBC element", [](const std::string& text) { return CutAt(text, "<DBC", "<Signal_groups/>"); },
-     NetFileType::Dbc, false,
+     NetFileType::Dbc, false, true, NetworkSave::RefusedByTheFlag,
      "ERROR: Workspace element \"DBC\" ends before its end tag; only what stands before the cut was read.\n"},
     {"cut inside the LDF element", [](const std::string& text) { return CutAt(text, "<LDF>", "</Frames>"); },
-     NetFileType::Ldf, false,
+     NetFileType::Ldf, false, true, NetworkSave::RefusedByTheFile,
      "ERROR: Workspace element \"LDF\" ends before its end tag; only what stands before the cut was read.\r\n"},
     {"a DBC value that is no number",
      [](const std::string& text) { return Replaced(text, "<DBC", "<Size>8</Size>", "<Size>q</Size>"); },
-     NetFileType::Dbc, false, "\"Size\" holds \"q\", which is no number from 0 to "},
+     NetFileType::Dbc, false, true, NetworkSave::RefusedByTheFlag,
+     "\"Size\" holds \"q\", which is no number from 0 to "},
     {"an LDF integer text xyz",
      [](const std::string& text) { return Replaced(text, "<LDF>", kSlaveNad, "<Configured_NAD>xyz</Configured_NAD>"); },
-     NetFileType::Ldf, false,
+     NetFileType::Ldf, false, true, NetworkSave::RefusedByTheFile,
      "ERROR: Workspace element \"LDF\": \"Attributes\" of \"Slave\" \"S1\": \"Configured_NAD\" holds \"xyz\", which "
      "is no number; it was left out.\r\n"},
     {"an LDF integer text q",
      [](const std::string& text) { return Replaced(text, "<LDF>", "<Size>8</Size>", "<Size>q</Size>"); },
-     NetFileType::Ldf, false,
+     NetFileType::Ldf, false, true, NetworkSave::RefusedByTheFile,
      "ERROR: Workspace element \"LDF\": \"Signal\" \"A\": \"Size\" holds \"q\", which is no number; it was left "
      "out.\r\n"},
     {"an LDF number with its unit 10ms",
      [](const std::string& text) { return Replaced(text, "<LDF>", kSlaveNad, "<Configured_NAD>10ms</Configured_NAD>"); },
-     NetFileType::Ldf, true, ""},
+     NetFileType::Ldf, true, false, NetworkSave::Written, ""},
     {"an LDF number with its unit 40%",
      [](const std::string& text) { return Replaced(text, "<LDF>", kSlaveNad, "<Configured_NAD>40%</Configured_NAD>"); },
-     NetFileType::Ldf, true, ""},
+     NetFileType::Ldf, true, false, NetworkSave::Written, ""},
     {"an empty LDF integer text",
      [](const std::string& text) { return Replaced(text, "<LDF>", kSlaveNad, "<Configured_NAD></Configured_NAD>"); },
-     NetFileType::Ldf, true, ""},
+     NetFileType::Ldf, true, false, NetworkSave::Written, ""},
+    // A cut between two elements: the load fails, the workspace is not saved
+    // over, but the elements before the cut were read whole, their end tags
+    // included, so their file objects hold the whole network and write it.
+    {"cut right after the DBC element's end tag", [](const std::string& text) { return CutAfter(text, "</DBC>"); },
+     NetFileType::Dbc, false, false, NetworkSave::Written,
+     "ends before its document element is complete.\n"},
+    {"cut right after the LDF element's end tag", [](const std::string& text) { return CutAfter(text, "</LDF>"); },
+     NetFileType::Ldf, false, false, NetworkSave::Written,
+     "ends before its document element is complete.\n"},
 };
 
 std::wstring Wide(const std::string& text)
@@ -181,6 +211,54 @@ void ExpectEveryWriteRefused(INetFile& file, const testsupport::TemporaryFolder&
     }
 }
 
+// The index of the first network the element of the type became.
+size_t NetworkOf(const INetConfig& config, NetFileType type)
+{
+    const NetProtocol protocol = type == NetFileType::Dbc ? NetProtocol::Can : NetProtocol::Lin;
+    size_t index = 0;
+    while (index < config.GetDataBaseCount() && config.GetDataBase(index)->GetProtocol() != protocol) {
+        ++index;
+    }
+    return index;
+}
+
+// INetConfig's save of the network as its own format, to a new file and over
+// the workspace: written, or refused with the line that says by what, the
+// workspace's bytes and the folder unchanged.
+void ExpectNetworkSave(INetConfig& config, NetFileType type, NetworkSave expected,
+                       const testsupport::TemporaryFolder& folder, const std::string& workspace)
+{
+    const size_t index = NetworkOf(config, type);
+    ASSERT_LT(index, config.GetDataBaseCount());
+    const bool dbc = type == NetFileType::Dbc;
+    const std::string format = dbc ? "DBC" : "LDF";
+    const auto save = dbc ? &INetConfig::SaveDataBaseAsDbc : &INetConfig::SaveDataBaseAsLdf;
+    const std::string fresh = folder.File("network");
+    if (expected == NetworkSave::Written) {
+        EXPECT_TRUE((config.*save)(fresh.c_str(), index)) << config.GetLog();
+        EXPECT_FALSE(ReadBytes(fresh).empty());
+        std::remove(fresh.c_str());
+        return;
+    }
+    const std::string bytes = ReadBytes(workspace);
+    const std::vector<std::string> names = folder.Names();
+    for (const std::string& target : {fresh, workspace}) {
+        SCOPED_TRACE(target);
+        const std::string before = config.GetLog();
+        EXPECT_FALSE((config.*save)(target.c_str(), index));
+        std::string line = "ERROR: Saving as " + format + " is not allowed after a failed load.\n";
+        if (expected == NetworkSave::RefusedByTheFile) {
+            const std::string shown = dbc ? target : "\"" + target + "\"";
+            line = "ERROR: Network \"net\" could not be saved as " + format + " to \"" + target + "\": " + format +
+                   " file not saved, its load stopped early: " + shown + ".\n";
+        }
+        const bool open = !before.empty() && before.back() != '\n';
+        EXPECT_EQ(config.GetLog(), before + (open ? "\n" : "") + line);
+        EXPECT_EQ(ReadBytes(workspace), bytes);
+        EXPECT_EQ(folder.Names(), names);
+    }
+}
+
 TEST(RootFailedWorkspaceLoad, EveryWriteAfterTheLoadIsRefusedOrWrittenAsTheRuleSays)
 {
     for (const WorkspaceCase& test : kCases) {
@@ -195,17 +273,23 @@ TEST(RootFailedWorkspaceLoad, EveryWriteAfterTheLoadIsRefusedOrWrittenAsTheRuleS
         if (*test.line != '\0') {
             EXPECT_NE(std::string(quarvel.GetLog()).find(test.line), std::string::npos) << quarvel.GetLog();
         }
-        INetFile* failed = KeptFile(*config, test.failed);
-        ASSERT_NE(failed, nullptr);
-        const NetFileType otherType = test.failed == NetFileType::Dbc ? NetFileType::Ldf : NetFileType::Dbc;
-        if (test.loads) {
-            EXPECT_TRUE(failed->SaveAs(folder.File("written").c_str())) << failed->GetLog();
+        INetFile* file = KeptFile(*config, test.type);
+        ASSERT_NE(file, nullptr);
+        const NetFileType otherType = test.type == NetFileType::Dbc ? NetFileType::Ldf : NetFileType::Dbc;
+        if (test.refuses) {
+            ExpectEveryWriteRefused(*file, folder, workspace);
         } else {
-            ExpectEveryWriteRefused(*failed, folder, workspace);
+            EXPECT_EQ(std::string(quarvel.GetLog()).find("ends before its end tag"), std::string::npos)
+                << quarvel.GetLog();
+            EXPECT_TRUE(file->SaveAs(folder.File("written").c_str())) << file->GetLog();
         }
         // A network element read whole writes, whatever became of the other.
         if (INetFile* whole = KeptFile(*config, otherType)) {
             EXPECT_TRUE(whole->SaveAs(folder.File("whole").c_str())) << whole->GetLog();
+        }
+        {
+            SCOPED_TRACE("INetConfig's save of the network");
+            ExpectNetworkSave(*config, test.type, test.networkSave, folder, workspace);
         }
 
         // Over the workspace's own path: refused after the failed load, with
@@ -223,6 +307,18 @@ TEST(RootFailedWorkspaceLoad, EveryWriteAfterTheLoadIsRefusedOrWrittenAsTheRuleS
         const std::string elsewhere = folder.File("elsewhere.xzel");
         EXPECT_TRUE(root.SaveWorkspace(elsewhere.c_str())) << quarvel.GetLog();
         EXPECT_FALSE(ReadBytes(elsewhere).empty());
+
+        if (test.refuses) {
+            // A good load of the other format converts last and turns the
+            // flag on: the network of the failed element is still refused,
+            // now by its file object.
+            SCOPED_TRACE("after a good load of the other format");
+            const NetLoadResult loaded = test.type == NetFileType::Dbc
+                                             ? config->LoadLdf(folder.Write("more.ldf", LdfText()).c_str())
+                                             : config->LoadDbc(folder.Write("more.dbc", kDbcText).c_str());
+            ASSERT_EQ(loaded, NetLoadResult::Ok) << config->GetLog();
+            ExpectNetworkSave(*config, test.type, NetworkSave::RefusedByTheFile, folder, workspace);
+        }
     }
 }
 
