@@ -1258,58 +1258,101 @@ TEST(OdxDataObjectEncode, HostileSizesStayBounded)
 
 namespace {
 
-// The request "rq" of the ECU of that name.
-CUDSFunction* RequestOf(const CDiagnoseLib& library, const std::string& ecuName)
+// The request "rq" of the service of that name of the ECU of that name.
+CUDSFunction* RequestOf(const CDiagnoseLib& library, const std::string& ecuName, const std::string& serviceName)
 {
     for (const auto& ecu : library.GetEcus()) {
-        if (ecu->shortName == ecuName) {
-            return const_cast<CUDSFunction*>(FirstRequest(*ecu));
+        if (ecu->shortName != ecuName) {
+            continue;
+        }
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            for (const auto& service : functionalClass->GetServices()) {
+                if (service->name == serviceName && !service->GetRequests().empty()) {
+                    return service->GetRequests().front().get();
+                }
+            }
         }
     }
     return nullptr;
 }
 
+// A base variant "BV" of two services, "svc" and "other", each with a
+// request "rq" that holds the params.
+std::string TwoServicesOfOneRequestName(const std::string& params)
+{
+    std::string services;
+    std::string requests;
+    for (const std::string name : {"svc", "other"}) {
+        services += "<DIAG-SERVICE ID=\"S." + name + "\"><SHORT-NAME>" + name + "</SHORT-NAME><REQUEST-REF ID-REF=\"RQ." +
+                    name + "\"/></DIAG-SERVICE>";
+        requests += "<REQUEST ID=\"RQ." + name + "\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>" + params +
+                    "</PARAMS></REQUEST>";
+    }
+    return odxtest::OdxDocument("<BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>BV</SHORT-NAME><DIAG-COMMS>" +
+                                services + "</DIAG-COMMS><REQUESTS>" + requests +
+                                "</REQUESTS></BASE-VARIANT></BASE-VARIANTS>");
+}
+
 } // namespace
 
-// An inheriting variant's own message of its base's names (service "svc",
-// request "rq") has a bound of its own on the lines of values sent other
-// than set: after the base's request used up its lines, the variant's logs
-// its own, each line naming its ECU.
-TEST(OdxDataObjectEncode, AVariantsOwnMessageOfItsBasesNameLogsItsOwnCutValues)
+// Messages of one name have bounds of their own on the lines of values sent
+// other than set: an inheriting variant's own message of its base's names
+// (service "svc", request "rq"), and the requests "rq" of two services of one
+// ECU, as real files reuse names. After the first used up its lines, the
+// second logs its own, each line naming its service and ECU.
+TEST(OdxDataObjectEncode, MessagesOfOneNameLogTheirOwnCutValues)
 {
     const std::string params = Param("CODED-CONST", "v",
                                      "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>1</CODED-VALUE>" +
                                          Dct("A_UINT32", "8"));
-    const std::string document = odxtest::OdxDocument(
-        "<BASE-VARIANTS>" + odxtest::ParamLayer(params, "") + "</BASE-VARIANTS><ECU-VARIANTS>" +
-        odxtest::ParamLayer(params, "", "EV", "ECU-VARIANT",
-                            "<PARENT-REFS><PARENT-REF ID-REF=\"BV\" xsi:type=\"BASE-VARIANT-REF\"/></PARENT-REFS>") +
-        "</ECU-VARIANTS>");
-    CDiagnoseLib library;
-    BuildDocuments(library, {document});
-    CUDSFunction* base = RequestOf(library, "BV");
-    CUDSFunction* variant = RequestOf(library, "EV");
-    ASSERT_NE(base, nullptr);
-    ASSERT_NE(variant, nullptr);
-    ASSERT_NE(base, variant);
-    const auto line = [](int value, const std::string& ecu) {
-        return "Warning: the value \"" + std::to_string(value) + "\" of \"v\" in message \"rq\" of service \"svc\" of "
-               "ECU \"" + ecu + "\" does not fit its 8 bits (0 to 255); only its low 8 bits are sent\r\n";
+    const struct {
+        const char* name;
+        std::string document;
+        const char* firstEcu;
+        const char* firstService;
+        const char* secondEcu;
+        const char* secondService;
+    } cases[] = {
+        {"an inheriting variant's own message of its base's names",
+         odxtest::OdxDocument(
+             "<BASE-VARIANTS>" + odxtest::ParamLayer(params, "") + "</BASE-VARIANTS><ECU-VARIANTS>" +
+             odxtest::ParamLayer(params, "", "EV", "ECU-VARIANT",
+                                 "<PARENT-REFS><PARENT-REF ID-REF=\"BV\" xsi:type=\"BASE-VARIANT-REF\"/></PARENT-REFS>") +
+             "</ECU-VARIANTS>"),
+         "BV", "svc", "EV", "svc"},
+        {"the requests of one name of two services of one ECU", TwoServicesOfOneRequestName(params), "BV", "svc", "BV",
+         "other"},
     };
-    const std::string before = library.GetLog();
-    std::string expected;
-    for (int i = 0; i < 20; ++i) {
-        base->FindParamByName("v")->SetValueStr(std::to_string(300 + i).c_str());
-        diagtest::EncodedThroughLibrary(library, *base);
-        if (i < 16) {
-            expected += line(300 + i, "BV");
-        } else if (i == 16) {
-            expected += "Warning: further values of \"v\" in message \"rq\" of service \"svc\" of ECU \"BV\" that go "
-                        "out other than as set are not listed\r\n";
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        BuildDocuments(library, {c.document});
+        CUDSFunction* first = RequestOf(library, c.firstEcu, c.firstService);
+        CUDSFunction* second = RequestOf(library, c.secondEcu, c.secondService);
+        ASSERT_NE(first, nullptr) << c.name;
+        ASSERT_NE(second, nullptr) << c.name;
+        ASSERT_NE(first, second) << c.name;
+        const auto place = [](const std::string& service, const std::string& ecu) {
+            return "\"v\" in message \"rq\" of service \"" + service + "\" of ECU \"" + ecu + "\"";
+        };
+        const auto line = [&](int value, const std::string& service, const std::string& ecu) {
+            return "Warning: the value \"" + std::to_string(value) + "\" of " + place(service, ecu) +
+                   " does not fit its 8 bits (0 to 255); only its low 8 bits are sent\r\n";
+        };
+        const std::string before = library.GetLog();
+        std::string expected;
+        for (int i = 0; i < 20; ++i) {
+            first->FindParamByName("v")->SetValueStr(std::to_string(300 + i).c_str());
+            diagtest::EncodedThroughLibrary(library, *first);
+            if (i < 16) {
+                expected += line(300 + i, c.firstService, c.firstEcu);
+            } else if (i == 16) {
+                expected += "Warning: further values of " + place(c.firstService, c.firstEcu) +
+                            " that go out other than as set are not listed\r\n";
+            }
         }
+        second->FindParamByName("v")->SetValueStr("356");
+        diagtest::EncodedThroughLibrary(library, *second);
+        expected += line(356, c.secondService, c.secondEcu);
+        EXPECT_EQ(std::string(library.GetLog()).substr(before.size()), expected) << c.name;
     }
-    variant->FindParamByName("v")->SetValueStr("356");
-    diagtest::EncodedThroughLibrary(library, *variant);
-    expected += line(356, "EV");
-    EXPECT_EQ(std::string(library.GetLog()).substr(before.size()), expected);
 }
