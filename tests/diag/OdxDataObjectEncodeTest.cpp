@@ -1356,3 +1356,38 @@ TEST(OdxDataObjectEncode, MessagesOfOneNameLogTheirOwnCutValues)
         EXPECT_EQ(std::string(library.GetLog()).substr(before.size()), expected) << c.name;
     }
 }
+
+// A host stepping a value through 100,000 encodings, in turn on two requests
+// of one name, leaves the lines of the first 16 values of each and one line
+// each that the further ones are not listed: the log stays bounded however
+// many calls follow.
+TEST(OdxDataObjectEncode, ManyChangingValuesOfMessagesOfOneNameLeaveABoundedLog)
+{
+    CDiagnoseLib library;
+    BuildDocuments(library, {TwoServicesOfOneRequestName(Param(
+                                 "CODED-CONST", "v",
+                                 "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>1</CODED-VALUE>" +
+                                     Dct("A_UINT32", "8")))});
+    CUDSFunction* requests[] = {RequestOf(library, "BV", "svc"), RequestOf(library, "BV", "other")};
+    ASSERT_NE(requests[0], nullptr);
+    ASSERT_NE(requests[1], nullptr);
+    const std::string before = library.GetLog();
+    unsigned char bytes[4];
+    for (int call = 0; call < 100000; ++call) {
+        CUDSFunction* request = requests[call % 2];
+        request->FindParamByName("v")->SetValueStr(std::to_string(256 + call).c_str());
+        ASSERT_EQ(library.EncodeFunction(request, bytes, sizeof bytes), 1u);
+    }
+    const std::string log = std::string(library.GetLog()).substr(before.size());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 34);
+    for (const char* service : {"svc", "other"}) {
+        const std::string closing = "Warning: further values of \"v\" in message \"rq\" of service \"" +
+                                    std::string(service) +
+                                    "\" of ECU \"BV\" that go out other than as set are not listed\r\n";
+        EXPECT_NE(log.find(closing), std::string::npos) << service;
+    }
+    // The last lines of each are those of calls 30 and 31.
+    EXPECT_NE(log.find("\"286\" of \"v\" in message \"rq\" of service \"svc\""), std::string::npos);
+    EXPECT_NE(log.find("\"287\" of \"v\" in message \"rq\" of service \"other\""), std::string::npos);
+    EXPECT_EQ(log.find("\"288\""), std::string::npos);
+}
