@@ -419,13 +419,18 @@ CDiagnoseLib::MessagePlace CDiagnoseLib::PlaceOf(const CUDSFunction& message)
         }
     }
     MessagePlace place;
-    place.text = " of service \"" + EscapeControlBytes(service->name.view()) + "\"";
-    if (!ecu.variantName.empty() && ecu.variantName != ecu.shortName) {
-        place.text += " of variant \"" + EscapeControlBytes(ecu.variantName) + "\"";
-    }
-    place.text += " of ECU \"" + EscapeControlBytes(ecu.shortName) + "\"";
+    place.text = PlaceText(*service, ecu);
     place.key = std::to_string(found->second.ecu) + "/" + std::to_string(found->second.service) + "/" + kind;
     return place;
+}
+
+std::string CDiagnoseLib::PlaceText(const CUDSService& service, const CECU& ecu)
+{
+    std::string text = " of service \"" + EscapeControlBytes(service.name.view()) + "\"";
+    if (!ecu.variantName.empty() && ecu.variantName != ecu.shortName) {
+        text += " of variant \"" + EscapeControlBytes(ecu.variantName) + "\"";
+    }
+    return text + " of ECU \"" + EscapeControlBytes(ecu.shortName) + "\"";
 }
 
 void CDiagnoseLib::LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message, const MessagePlace& place)

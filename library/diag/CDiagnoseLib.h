@@ -103,6 +103,10 @@ public:
     const char* GetServiceName(uint8_t serviceId) const override;
     // 0 for null; a message of another model is encoded without lines.
     size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) override;
+    // How the lines about values sent other than set name the place of a
+    // message of the service of the ECU: " of service \"s\" of ECU \"e\"",
+    // with the variant where the ECU names one.
+    static std::string PlaceText(const CUDSService& service, const CECU& ecu);
 
     // ---- Documents of the model ----------------------------------------------------------
     // A new DiagnoseLib document of the whole model, owned by the caller.

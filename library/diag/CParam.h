@@ -322,6 +322,9 @@ public:
     // sent. Empty when the value goes out as set, is empty, or belongs to a
     // structure, whose members have lines of their own.
     std::string ValueNote() const;
+    // The parameter's path and message, as the lines name it: "\"a.b\" in
+    // message \"m\"".
+    std::string NotePlace() const;
     // A field whose value text is its number of items: end-marked items,
     // items of a set count or counted items.
     bool CountsItems() const
@@ -582,10 +585,8 @@ private:
     // the writer's limit: notes the cut, and its line (ItemsPastMessageNote).
     void NoteItemsWithin(MessageWriter& writer, uint64_t occurrence, uint64_t sent, uint64_t written) const;
     // The line of a field of whose sent items only written end within the
-    // bytes a message holds; and the parameter's path and message, as the
-    // lines name it.
+    // bytes a message holds.
     std::string ItemsPastMessageNote(uint64_t sent, uint64_t written) const;
-    std::string NotePlace() const;
     // Whether this parameter comes before other among its siblings.
     bool Precedes(const CParam& other) const;
 

@@ -168,10 +168,12 @@ bool AddDiagnoseLibStatistics(const CDiagnoseLib& library, NanoXML* root)
 namespace {
 
 // Adds to notes the line of each value among params, their children and
-// cases, that goes out other than as set. A document written by hand or by a
-// program may hold a value its field cannot hold, which the readers of other
-// formats refuse.
-void CollectCutValues(const CParam::ParamList& params, uint32_t depth, DiagNotes& notes)
+// cases, that goes out other than as set, placed as EncodeFunction places it
+// (place: its service and ECU), so that messages of one name each have their
+// line. A document written by hand or by a program may hold a value its
+// field cannot hold, which the readers of other formats refuse.
+void CollectCutValues(const CParam::ParamList& params, uint32_t depth, const std::string& place,
+                      DiagNotes& notes)
 {
     if (depth >= diag_limits::MaxParamNesting) {
         return;
@@ -180,9 +182,17 @@ void CollectCutValues(const CParam::ParamList& params, uint32_t depth, DiagNotes
         if (!notes.TakesMore()) {
             return;
         }
-        notes.Add(param->ValueNote());
-        CollectCutValues(param->GetChildren(), depth + 1, notes);
-        CollectCutValues(param->GetCases(), depth + 1, notes);
+        std::string line = param->ValueNote();
+        if (!line.empty()) {
+            const std::string about = param->NotePlace();
+            const size_t at = line.find(about);
+            if (at != std::string::npos) {
+                line.insert(at + about.size(), place);
+            }
+            notes.Add(line);
+        }
+        CollectCutValues(param->GetChildren(), depth + 1, place, notes);
+        CollectCutValues(param->GetCases(), depth + 1, place, notes);
     }
 }
 
@@ -194,9 +204,10 @@ void CollectCutValues(const CECU& ecu, DiagNotes& notes)
 {
     for (const auto& functionalClass : ecu.GetClassesAsRead()) {
         for (const auto& service : functionalClass->GetServices()) {
+            const std::string place = CDiagnoseLib::PlaceText(*service, ecu);
             service->ForEachFunction([&](const CUDSFunction& function) {
                 CParam::AgreeItemCounts(function.GetParams(), notes);
-                CollectCutValues(function.GetParams(), 0, notes);
+                CollectCutValues(function.GetParams(), 0, place, notes);
             });
         }
     }

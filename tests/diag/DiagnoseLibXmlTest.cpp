@@ -642,7 +642,8 @@ std::string WarningLines(const std::string& log)
 }
 
 // Each adopted document names its own cut values, also where one adopted
-// before held the same; within one document a line is written once.
+// before held the same; each line names its message's service and ECU, so
+// that the messages of one name of two ECUs each have theirs.
 TEST(DiagnoseLibXml, EachAdoptedDocumentNamesItsCutValues)
 {
     const auto document = [](std::initializer_list<const char*> ecus) {
@@ -660,20 +661,22 @@ TEST(DiagnoseLibXml, EachAdoptedDocumentNamesItsCutValues)
         EXPECT_TRUE(result.Complete()) << whole;
         return element;
     };
-    const std::string cut = "Warning: the value of \"s\" in message \"rq\" takes 3 bytes, more than its maximum of 2; "
-                            "only its first 2 are sent\r\n";
+    const auto cut = [](const std::string& ecu) {
+        return "Warning: the value of \"s\" in message \"rq\" of service \"svc\" of ECU \"" + ecu +
+               "\" takes 3 bytes, more than its maximum of 2; only its first 2 are sent\r\n";
+    };
     CDiagnoseLib library;
     const std::unique_ptr<NanoXML> both = document({"E", "F"});
     library.AdoptDiagnoseLibElement(both.get());
     ASSERT_TRUE(library.Build());
-    EXPECT_EQ(WarningLines(library.GetLog()), cut);
+    EXPECT_EQ(WarningLines(library.GetLog()), cut("E") + cut("F"));
 
-    // The next build reads both documents: a line for each.
+    // The next build reads both documents: the lines of each.
     const std::unique_ptr<NanoXML> second = document({"E"});
     library.AdoptDiagnoseLibElement(second.get());
     const std::string before = library.GetLog();
     ASSERT_TRUE(library.Build());
-    EXPECT_EQ(WarningLines(std::string(library.GetLog()).substr(before.size())), cut + cut);
+    EXPECT_EQ(WarningLines(std::string(library.GetLog()).substr(before.size())), cut("E") + cut("F") + cut("E"));
     EXPECT_EQ(library.GetEcuCount(), 3u);
 }
 
@@ -699,10 +702,10 @@ TEST(DiagnoseLibXml, ValuesLongerThanTheirFieldsAreNamed)
     CDiagnoseLib restored;
     restored.AdoptDiagnoseLibElement(document.get());
     ASSERT_TRUE(restored.Build());
-    const std::string cut = "Warning: the value of \"s0\" in message \"rq\" takes 3 bytes, more than its maximum of 2; "
-                            "only its first 2 are sent\r\n"
-                            "Warning: the value of \"s1\" in message \"rq\" takes 3 bytes, more than its maximum of 2; "
-                            "only its first 2 are sent\r\n";
+    const std::string cut = "Warning: the value of \"s0\" in message \"rq\" of service \"svc\" of ECU \"E\" takes 3 "
+                            "bytes, more than its maximum of 2; only its first 2 are sent\r\n"
+                            "Warning: the value of \"s1\" in message \"rq\" of service \"svc\" of ECU \"E\" takes 3 "
+                            "bytes, more than its maximum of 2; only its first 2 are sent\r\n";
     EXPECT_EQ(WarningLines(restored.GetLog()), cut);
     EXPECT_EQ(restored.GetEcus().at(0)->GetClassesAsRead().at(0)->GetServices().at(0)->GetRequests().front()
                   ->GetParams().front()->valueStr, "0x414243");
@@ -759,13 +762,14 @@ TEST(DiagnoseLibXml, ValuesThatGoOutOtherThanAsSetAreNamed)
     restored.AdoptDiagnoseLibElement(document.get());
     ASSERT_TRUE(restored.Build());
     EXPECT_EQ(WarningLines(restored.GetLog()),
-              "Warning: the value of \"text\" in message \"rq\" takes 5 bytes, more than its fixed length of 4; only "
-              "its first 4 are sent\r\n"
-              "Warning: the value \"300\" of \"number\" in message \"rq\" does not fit its 8 bits (0 to 255); only its "
-              "low 8 bits are sent\r\n"
-              "Warning: the value \"abc\" of \"word\" in message \"rq\" is no number; 0 is sent\r\n"
-              "Warning: the number of items \"70000\" of \"many\" in message \"rq\" is more than 65535; only 65535 are "
-              "sent\r\n");
+              "Warning: the value of \"text\" in message \"rq\" of service \"svc\" of ECU \"E\" takes 5 bytes, more "
+              "than its fixed length of 4; only its first 4 are sent\r\n"
+              "Warning: the value \"300\" of \"number\" in message \"rq\" of service \"svc\" of ECU \"E\" does not fit "
+              "its 8 bits (0 to 255); only its low 8 bits are sent\r\n"
+              "Warning: the value \"abc\" of \"word\" in message \"rq\" of service \"svc\" of ECU \"E\" is no number; 0 "
+              "is sent\r\n"
+              "Warning: the number of items \"70000\" of \"many\" in message \"rq\" of service \"svc\" of ECU \"E\" is "
+              "more than 65535; only 65535 are sent\r\n");
     const CParam& read = *restored.GetEcus().at(0)->GetClassesAsRead().at(0)->GetServices().at(0)->GetRequests().front()
                               ->GetParams().at(5);
     EXPECT_EQ(read.fieldKind, ParamFieldKind::SetCountItems);

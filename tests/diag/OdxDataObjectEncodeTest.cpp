@@ -1258,58 +1258,136 @@ TEST(OdxDataObjectEncode, HostileSizesStayBounded)
 
 namespace {
 
-// The request "rq" of the ECU of that name.
-CUDSFunction* RequestOf(const CDiagnoseLib& library, const std::string& ecuName)
+// The request "rq" of the service of that name of the ECU of that name.
+CUDSFunction* RequestOf(const CDiagnoseLib& library, const std::string& ecuName, const std::string& serviceName)
 {
     for (const auto& ecu : library.GetEcus()) {
-        if (ecu->shortName == ecuName) {
-            return const_cast<CUDSFunction*>(FirstRequest(*ecu));
+        if (ecu->shortName != ecuName) {
+            continue;
+        }
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            for (const auto& service : functionalClass->GetServices()) {
+                if (service->name == serviceName && !service->GetRequests().empty()) {
+                    return service->GetRequests().front().get();
+                }
+            }
         }
     }
     return nullptr;
 }
 
+// A base variant "BV" of two services, "svc" and "other", each with a
+// request "rq" that holds the params.
+std::string TwoServicesOfOneRequestName(const std::string& params)
+{
+    std::string services;
+    std::string requests;
+    for (const std::string name : {"svc", "other"}) {
+        services += "<DIAG-SERVICE ID=\"S." + name + "\"><SHORT-NAME>" + name + "</SHORT-NAME><REQUEST-REF ID-REF=\"RQ." +
+                    name + "\"/></DIAG-SERVICE>";
+        requests += "<REQUEST ID=\"RQ." + name + "\"><SHORT-NAME>rq</SHORT-NAME><PARAMS>" + params +
+                    "</PARAMS></REQUEST>";
+    }
+    return odxtest::OdxDocument("<BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>BV</SHORT-NAME><DIAG-COMMS>" +
+                                services + "</DIAG-COMMS><REQUESTS>" + requests +
+                                "</REQUESTS></BASE-VARIANT></BASE-VARIANTS>");
+}
+
 } // namespace
 
-// An inheriting variant's own message of its base's names (service "svc",
-// request "rq") has a bound of its own on the lines of values sent other
-// than set: after the base's request used up its lines, the variant's logs
-// its own, each line naming its ECU.
-TEST(OdxDataObjectEncode, AVariantsOwnMessageOfItsBasesNameLogsItsOwnCutValues)
+// Messages of one name have bounds of their own on the lines of values sent
+// other than set: an inheriting variant's own message of its base's names
+// (service "svc", request "rq"), and the requests "rq" of two services of one
+// ECU, as real files reuse names. After the first used up its lines, the
+// second logs its own, each line naming its service and ECU.
+TEST(OdxDataObjectEncode, MessagesOfOneNameLogTheirOwnCutValues)
 {
     const std::string params = Param("CODED-CONST", "v",
                                      "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>1</CODED-VALUE>" +
                                          Dct("A_UINT32", "8"));
-    const std::string document = odxtest::OdxDocument(
-        "<BASE-VARIANTS>" + odxtest::ParamLayer(params, "") + "</BASE-VARIANTS><ECU-VARIANTS>" +
-        odxtest::ParamLayer(params, "", "EV", "ECU-VARIANT",
-                            "<PARENT-REFS><PARENT-REF ID-REF=\"BV\" xsi:type=\"BASE-VARIANT-REF\"/></PARENT-REFS>") +
-        "</ECU-VARIANTS>");
-    CDiagnoseLib library;
-    BuildDocuments(library, {document});
-    CUDSFunction* base = RequestOf(library, "BV");
-    CUDSFunction* variant = RequestOf(library, "EV");
-    ASSERT_NE(base, nullptr);
-    ASSERT_NE(variant, nullptr);
-    ASSERT_NE(base, variant);
-    const auto line = [](int value, const std::string& ecu) {
-        return "Warning: the value \"" + std::to_string(value) + "\" of \"v\" in message \"rq\" of service \"svc\" of "
-               "ECU \"" + ecu + "\" does not fit its 8 bits (0 to 255); only its low 8 bits are sent\r\n";
+    const struct {
+        const char* name;
+        std::string document;
+        const char* firstEcu;
+        const char* firstService;
+        const char* secondEcu;
+        const char* secondService;
+    } cases[] = {
+        {"an inheriting variant's own message of its base's names",
+         odxtest::OdxDocument(
+             "<BASE-VARIANTS>" + odxtest::ParamLayer(params, "") + "</BASE-VARIANTS><ECU-VARIANTS>" +
+             odxtest::ParamLayer(params, "", "EV", "ECU-VARIANT",
+                                 "<PARENT-REFS><PARENT-REF ID-REF=\"BV\" xsi:type=\"BASE-VARIANT-REF\"/></PARENT-REFS>") +
+             "</ECU-VARIANTS>"),
+         "BV", "svc", "EV", "svc"},
+        {"the requests of one name of two services of one ECU", TwoServicesOfOneRequestName(params), "BV", "svc", "BV",
+         "other"},
     };
-    const std::string before = library.GetLog();
-    std::string expected;
-    for (int i = 0; i < 20; ++i) {
-        base->FindParamByName("v")->SetValueStr(std::to_string(300 + i).c_str());
-        diagtest::EncodedThroughLibrary(library, *base);
-        if (i < 16) {
-            expected += line(300 + i, "BV");
-        } else if (i == 16) {
-            expected += "Warning: further values of \"v\" in message \"rq\" of service \"svc\" of ECU \"BV\" that go "
-                        "out other than as set are not listed\r\n";
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        BuildDocuments(library, {c.document});
+        CUDSFunction* first = RequestOf(library, c.firstEcu, c.firstService);
+        CUDSFunction* second = RequestOf(library, c.secondEcu, c.secondService);
+        ASSERT_NE(first, nullptr) << c.name;
+        ASSERT_NE(second, nullptr) << c.name;
+        ASSERT_NE(first, second) << c.name;
+        const auto place = [](const std::string& service, const std::string& ecu) {
+            return "\"v\" in message \"rq\" of service \"" + service + "\" of ECU \"" + ecu + "\"";
+        };
+        const auto line = [&](int value, const std::string& service, const std::string& ecu) {
+            return "Warning: the value \"" + std::to_string(value) + "\" of " + place(service, ecu) +
+                   " does not fit its 8 bits (0 to 255); only its low 8 bits are sent\r\n";
+        };
+        const std::string before = library.GetLog();
+        std::string expected;
+        for (int i = 0; i < 20; ++i) {
+            first->FindParamByName("v")->SetValueStr(std::to_string(300 + i).c_str());
+            diagtest::EncodedThroughLibrary(library, *first);
+            if (i < 16) {
+                expected += line(300 + i, c.firstService, c.firstEcu);
+            } else if (i == 16) {
+                expected += "Warning: further values of " + place(c.firstService, c.firstEcu) +
+                            " that go out other than as set are not listed\r\n";
+            }
         }
+        second->FindParamByName("v")->SetValueStr("356");
+        diagtest::EncodedThroughLibrary(library, *second);
+        expected += line(356, c.secondService, c.secondEcu);
+        EXPECT_EQ(std::string(library.GetLog()).substr(before.size()), expected) << c.name;
     }
-    variant->FindParamByName("v")->SetValueStr("356");
-    diagtest::EncodedThroughLibrary(library, *variant);
-    expected += line(356, "EV");
-    EXPECT_EQ(std::string(library.GetLog()).substr(before.size()), expected);
+}
+
+// A host stepping a value through 100,000 encodings, in turn on two requests
+// of one name, leaves the lines of the first 16 values of each and one line
+// each that the further ones are not listed: the log stays bounded however
+// many calls follow.
+TEST(OdxDataObjectEncode, ManyChangingValuesOfMessagesOfOneNameLeaveABoundedLog)
+{
+    CDiagnoseLib library;
+    BuildDocuments(library, {TwoServicesOfOneRequestName(Param(
+                                 "CODED-CONST", "v",
+                                 "<BYTE-POSITION>0</BYTE-POSITION><CODED-VALUE>1</CODED-VALUE>" +
+                                     Dct("A_UINT32", "8")))});
+    CUDSFunction* requests[] = {RequestOf(library, "BV", "svc"), RequestOf(library, "BV", "other")};
+    ASSERT_NE(requests[0], nullptr);
+    ASSERT_NE(requests[1], nullptr);
+    const std::string before = library.GetLog();
+    unsigned char bytes[4];
+    for (int call = 0; call < 100000; ++call) {
+        CUDSFunction* request = requests[call % 2];
+        request->FindParamByName("v")->SetValueStr(std::to_string(256 + call).c_str());
+        ASSERT_EQ(library.EncodeFunction(request, bytes, sizeof bytes), 1u);
+    }
+    const std::string log = std::string(library.GetLog()).substr(before.size());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 34);
+    for (const char* service : {"svc", "other"}) {
+        const std::string closing = "Warning: further values of \"v\" in message \"rq\" of service \"" +
+                                    std::string(service) +
+                                    "\" of ECU \"BV\" that go out other than as set are not listed\r\n";
+        EXPECT_NE(log.find(closing), std::string::npos) << service;
+    }
+    // The last lines of each are those of calls 30 and 31.
+    EXPECT_NE(log.find("\"286\" of \"v\" in message \"rq\" of service \"svc\""), std::string::npos);
+    EXPECT_NE(log.find("\"287\" of \"v\" in message \"rq\" of service \"other\""), std::string::npos);
+    EXPECT_EQ(log.find("\"288\""), std::string::npos);
 }
