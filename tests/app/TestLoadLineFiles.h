@@ -57,10 +57,10 @@ inline QByteArray WorkspaceWithACutValue(const QStringList& ecus)
     return text + "</DiagnoseLib></Quarvel></XZEL>";
 }
 
-// The line of a workspace of WorkspaceWithACutValue, marked with its name.
-inline QString CutValueLine(const QString& name)
+// The line of a workspace of WorkspaceWithACutValue for the ECU named, marked
+// with the workspace's name.
+inline QString CutValueLine(const QString& name, const QString& ecu = QStringLiteral("E"))
 {
-    return "Warning: the value of \"s\" in message \"rq\" takes 9 bytes, more than its maximum of 8; only its first 8 "
-           "are sent (in " +
-           name + ")";
+    return "Warning: the value of \"s\" in message \"rq\" of service \"svc\" of ECU \"" + ecu +
+           "\" takes 9 bytes, more than its maximum of 8; only its first 8 are sent (in " + name + ")";
 }
