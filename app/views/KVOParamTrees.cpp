@@ -181,7 +181,13 @@ std::string KVO::GetParamValueHex(IParam* param)
 void KVO::ShowFunctionRawData(IUDSFunction* function, QLineEdit* lineEdit)
 {
     if (function != nullptr && lineEdit != nullptr) {
-        lineEdit->setText(QString::fromLatin1(EncodeShownMessage(function).c_str()));
+        const QString text = QString::fromLatin1(EncodeShownMessage(function).c_str());
+        // A line edit keeps 32,767 characters by default, about 10,900 bytes
+        // of a message: a longer message is shown whole, never cut.
+        if (text.size() > lineEdit->maxLength()) {
+            lineEdit->setMaxLength(text.size());
+        }
+        lineEdit->setText(text);
     }
 }
 

@@ -852,9 +852,11 @@ void DiagEditTest::numberOfItemsBoundByTheCount_data()
         << "Count8" << true << true << "300" << refused("0x00", "22 00 + 0 x 99", "300", "0xFF", true);
     QTest::newRow("8 bits, field row, 0x100, hex")
         << "Count8" << false << true << "100" << refused("00", "22 00 + 0 x 99", "100", "0xFF", true);
-    // The line edit holds at most 32767 characters: 300 items show whole.
     QTest::newRow("16 bits, count row, 300") << "Count16" << true << false << "300"
                                              << taken("300", "22 01 2C + 300 x 99");
+    // 196,608 characters, past the 32,767 a line edit keeps by default.
+    QTest::newRow("16 bits, count row, the most") << "Count16" << true << false << "65535"
+                                                  << taken("65535", "22 FF FF + 65535 x 99");
     QTest::newRow("16 bits, field row, one more")
         << "Count16" << false << false << "65536" << refused("0", "22 00 00 + 0 x 99", "65536", "65535", false);
     QTest::newRow("16 bits, count row, one more, hex")
