@@ -85,9 +85,11 @@ public:
     // iterations), and the count that the message holds of such items (a
     // DYNAMIC-LENGTH field's count, a CANdela list's count component), whose
     // value text is the same number: the most items the field sends, 65535
-    // and at most the field's maximum where its file gives one; a larger
-    // number sends that many, with a line. A count sends the number of the
-    // items that follow, through its bits and its scaling. 0 for any other
+    // and at most the field's maximum where its file gives one, and where a
+    // count holds the number, at most what the count's bits code through its
+    // scaling (255 for an 8-bit count). A number beyond that, or below the
+    // least the count codes, goes out as the nearest one sent, with a line;
+    // the count says exactly the items that follow. 0 for any other
     // parameter, whose value is one of its bits.
     virtual uint32_t GetMaxItemCount() const = 0;
 };
