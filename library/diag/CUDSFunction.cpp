@@ -84,7 +84,7 @@ bool CUDSFunction::FindVTabRangeByText(const std::string& text, uint32_t& start,
 
 namespace {
 
-// The most measuring passes after the first for a message whose items pass
+// The most measuring passes that each cut the first field whose items pass
 // the bound of a message.
 constexpr size_t kMaxCutPasses = 4;
 
@@ -172,25 +172,29 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes
         totalBits += param->MinimumBits();
         totalBits = std::min(totalBits, diag_limits::MaxMessageBits + 8);
     }
-    // Every call measures, so the lines come from the measuring pass alone.
+    // Every call measures, so the lines come from the measuring passes alone.
     // Items that would pass the bound of a message are left out: a field
-    // sends those that end within it, and its count says that number. A
-    // message cut so is measured again with its cuts, which may find more
-    // (a later field that now starts earlier), a few times at most.
+    // sends those that end within it, and its count says that number. A pass
+    // notes the first field whose items pass the bound (those after it only
+    // passed because it did) and the message is measured again with that
+    // cut, which may find the next; after kMaxCutPasses such passes, a pass
+    // notes every field that still passes, which then sends fewer items than
+    // might fit but never more than its count says.
     MessageWriter::ItemCuts cuts;
-    MessageWriter measure(nullptr, 0, diag_limits::MaxEncodedMessageBytes, 0);
-    measure.SetNotes(notes);
-    measure.SetItemCuts(&cuts);
-    PlaceParams(measure, params_, effective);
-    uint64_t extent = measure.GetExtent();
-    for (size_t pass = 0, found = cuts.size(); found != 0 && pass < kMaxCutPasses; ++pass) {
+    uint64_t extent = 0;
+    for (size_t pass = 0; pass <= kMaxCutPasses + 2; ++pass) {
         const size_t before = cuts.size();
-        MessageWriter again(nullptr, 0, diag_limits::MaxEncodedMessageBytes, 0);
-        again.SetNotes(notes);
-        again.SetItemCuts(&cuts);
-        PlaceParams(again, params_, effective);
-        extent = again.GetExtent();
-        found = cuts.size() - before;
+        MessageWriter measure(nullptr, 0, diag_limits::MaxEncodedMessageBytes, 0);
+        measure.SetNotes(notes);
+        measure.SetItemCuts(&cuts);
+        if (pass <= kMaxCutPasses) {
+            measure.TakeFirstCutOnly();
+        }
+        PlaceParams(measure, params_, effective);
+        extent = measure.GetExtent();
+        if (cuts.size() == before) {
+            break;
+        }
     }
     // The fields' least bits count every item set; a cut message ends where
     // its last field does.

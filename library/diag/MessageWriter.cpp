@@ -99,7 +99,7 @@ uint64_t MessageWriter::ItemsWithin(const void* field, uint64_t occurrence, uint
 
 bool MessageWriter::NoteItemCut(const void* field, uint64_t occurrence, uint64_t items)
 {
-    if (cuts_ == nullptr || buffer_ != nullptr) {
+    if (cuts_ == nullptr || buffer_ != nullptr || (firstCutOnly_ && cutNoted_)) {
         return false;
     }
     for (ItemCut& cut : *cuts_) {
@@ -108,6 +108,7 @@ bool MessageWriter::NoteItemCut(const void* field, uint64_t occurrence, uint64_t
         }
     }
     cuts_->push_back({field, occurrence, items});
+    cutNoted_ = true;
     return true;
 }
 

@@ -110,11 +110,14 @@ public:
     // The items of that occurrence of field that end within the limit, as
     // noted; items when none is noted.
     uint64_t ItemsWithin(const void* field, uint64_t occurrence, uint64_t items) const;
-    // Notes the cut of a measuring pass; true when it is new.
+    // Notes the cut of a measuring pass; true when it is new. Where the pass
+    // takes its first cut only, a field that passes the limit after an
+    // earlier field did is not noted: it only passed because the earlier one
+    // did, and the next pass, with that one cut, measures it anew.
     bool NoteItemCut(const void* field, uint64_t occurrence, uint64_t items);
+    void TakeFirstCutOnly() { firstCutOnly_ = true; }
     // Whether a field reached past the limit, its bytes there left out.
     bool HasPassed() const { return passed_; }
-    bool Measures() const { return buffer_ == nullptr; }
 
     size_t GetIndex() const { return index_; }
     // One past the last byte that a field reached, at most the limit.
@@ -141,6 +144,8 @@ private:
     DiagNotes* notes_ = nullptr; // not owned
     ItemCuts* cuts_ = nullptr;   // not owned
     bool passed_ = false;
+    bool firstCutOnly_ = false;
+    bool cutNoted_ = false;
     std::vector<std::pair<const void*, uint64_t>> begun_; // occurrences of each field's items
     std::vector<uint8_t> taken_; // the bits of each byte that fields hold, up to the furthest byte reached
 };

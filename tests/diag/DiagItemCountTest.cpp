@@ -426,3 +426,27 @@ TEST(CandelaItemCount, ItemsPastTheBoundOfAMessageAreLeftOutAndTheCountSaysSo)
         EXPECT_EQ(request->Encode(nullptr, 0), length) << c.items << ": the message's own Encode alike";
     }
 }
+
+// A field after the cut list is measured where the cut list ends: the item
+// of a second list that fits after the 43,690 items sent is sent too, and
+// only the list that passed the bound has a line.
+TEST(CandelaItemCount, AFieldAfterACutListIsSentWhereItFits)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    const std::string second = Component("NUMITERCOMP", "second", "id='s' must='1' selref='none' selbm='4294967295'",
+                                         Component("CONSTCOMP", "mark", "bl='8' v='9'"));
+    CUDSFunction* request = Load(library, folder, WideItemList() + second);
+    ASSERT_NE(request, nullptr);
+    const std::string before = Warnings(library);
+    request->FindParamByName("n")->SetValueStr("43691");
+    std::vector<unsigned char> bytes(diag_limits::MaxEncodedMessageBytes);
+    const size_t length = library.EncodeFunction(request, bytes.data(), bytes.size());
+    ASSERT_EQ(length, 3 + 24 * 43690 + 1);
+    EXPECT_EQ(bytes[1] * 256 + bytes[2], 43690);
+    EXPECT_EQ(bytes[length - 1], 0x09) << "the second list's item";
+    EXPECT_EQ(Warnings(library).substr(before.size()),
+              diagtest::AtPlace("Warning: the items of \"list\" in message \"rq\" pass the 1048576 bytes a message "
+                                "holds; only the first 43690 of 43691 are sent, and item 43691 is left out\r\n",
+                                "rq", kPlace));
+}
