@@ -440,14 +440,10 @@ void CDiagnoseLib::LogCutValue(const DiagNotes::Line& line, const CUDSFunction& 
     // call to call adds a few for each message, then one that says the
     // rest are left out. Messages of one name are told apart by their
     // place: the service and ECU that hold them.
-    std::string text = line.text;
+    std::string text = DiagNotes::Placed(line.text, line.about, place.text);
     std::string about = line.about;
     if (!about.empty()) {
-        const size_t at = text.find(about);
         about += place.text;
-        if (at != std::string::npos) {
-            text.insert(at + line.about.size(), place.text);
-        }
     } else if (text == DiagNotes::MoreLine(std::string_view()) && !(message.name.empty() && place.text.empty())) {
         const std::string named = message.name.empty() ? std::string("a message")
                                                        : "message \"" + EscapeControlBytes(message.name.view()) + "\"";

@@ -52,6 +52,19 @@ public:
         return "Warning: more values" + (about.empty() ? std::string() : " of " + std::string(about)) +
                " did not fit; only the first " + std::to_string(kMaxLines) + " are listed\r\n";
     }
+    // The line with place (" of service ...") put right after where it names
+    // its parameter and message (about, the last time it stands there: a
+    // value quoted before it may hold the same text); as it is where about
+    // is empty or not in it.
+    static std::string Placed(std::string_view line, std::string_view about, std::string_view place)
+    {
+        std::string placed(line);
+        const size_t at = about.empty() ? std::string_view::npos : line.rfind(about);
+        if (at != std::string_view::npos) {
+            placed.insert(at + about.size(), place);
+        }
+        return placed;
+    }
     // The lines, each with its CR LF.
     const std::string& Text() const { return text_; }
     // The same lines one by one.

@@ -182,14 +182,9 @@ void CollectCutValues(const CParam::ParamList& params, uint32_t depth, const std
         if (!notes.TakesMore()) {
             return;
         }
-        std::string line = param->ValueNote();
+        const std::string line = param->ValueNote();
         if (!line.empty()) {
-            const std::string about = param->NotePlace();
-            const size_t at = line.find(about);
-            if (at != std::string::npos) {
-                line.insert(at + about.size(), place);
-            }
-            notes.Add(line);
+            notes.Add(DiagNotes::Placed(line, param->NotePlace(), place));
         }
         CollectCutValues(param->GetChildren(), depth + 1, place, notes);
         CollectCutValues(param->GetCases(), depth + 1, place, notes);
