@@ -45,10 +45,7 @@ inline std::string LogShownBytes(std::string_view text)
 // LogShownBytes.
 inline std::string LogQuote(std::string_view text)
 {
-    if (text.size() <= kLogExcerptSize) {
-        return LogShownBytes(text);
-    }
-    return LogShownBytes(text.substr(0, kLogExcerptSize)) + "... (" + std::to_string(text.size()) + " bytes)";
+    return LogShownBytes(LogExcerpt(text));
 }
 
 // Appends a whole line (with its line end) to a log. A log that does not end
