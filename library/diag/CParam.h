@@ -577,6 +577,12 @@ private:
     static void LinkItemCountsAt(const ParamList& params, uint32_t depth);
     // Adds ValueNote to the writer's notes, when it takes them.
     void NoteValue(MessageWriter& writer) const;
+    // Writes the members repeats times, each structure after the one before;
+    // the structures written whole, up to a member that cannot be written
+    // and, where stopPastLimit, up to the first that reaches past the
+    // writer's limit.
+    uint64_t WriteStructures(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage,
+                             bool stopPastLimit);
     // Writes item up to items times, each after the one before; the items
     // written that end within the writer's limit, where it keeps cuts
     // (else items).

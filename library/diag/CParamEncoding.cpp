@@ -545,37 +545,15 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
             PutElements(writer, 0, within, false);
             return;
         }
-        uint64_t written = 0;
-        for (uint64_t i = 0; i < within; ++i) {
-            const size_t start = writer.GetIndex();
-            if (!WriteMembers(writer, start, depth, endsMessage && i + 1 == within)) {
-                break;
-            }
-            if (bitLength % 8 == 0) {
-                writer.MoveTo(uint64_t(start) + bitLength / 8);
-            }
-            if (writer.KeepsItemCuts() && writer.HasPassed()) {
-                break;
-            }
-            written = i + 1;
-        }
-        NoteItemsWithin(writer, occurrence, repeats, written);
+        NoteItemsWithin(writer, occurrence, repeats,
+                        WriteStructures(writer, within, depth, endsMessage, writer.KeepsItemCuts()));
         return;
     }
     case ParamFieldKind::Fixed:
         break;
     }
     if (!GetChildren().empty()) {
-        for (uint64_t i = 0; i < repeats; ++i) {
-            const size_t start = writer.GetIndex();
-            if (!WriteMembers(writer, start, depth, endsMessage && i + 1 == repeats)) {
-                return;
-            }
-            // A structure of whole bytes keeps its size when its members are shorter.
-            if (bitLength % 8 == 0) {
-                writer.MoveTo(uint64_t(start) + bitLength / 8);
-            }
-        }
+        WriteStructures(writer, repeats, depth, endsMessage, false);
         return;
     }
     if (IsItemCounter()) {
@@ -720,6 +698,27 @@ bool CParam::WriteEndMarkedItems(MessageWriter& writer, uint32_t depth, bool end
     mark->EncodeRepeated(writer, 1, depth + 1);
     writer.Rewind(end);
     return true;
+}
+
+uint64_t CParam::WriteStructures(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage,
+                                 bool stopPastLimit)
+{
+    uint64_t written = 0;
+    for (uint64_t i = 0; i < repeats; ++i) {
+        const size_t start = writer.GetIndex();
+        if (!WriteMembers(writer, start, depth, endsMessage && i + 1 == repeats)) {
+            break;
+        }
+        // A structure of whole bytes keeps its size when its members are shorter.
+        if (bitLength % 8 == 0) {
+            writer.MoveTo(uint64_t(start) + bitLength / 8);
+        }
+        if (stopPastLimit && writer.HasPassed()) {
+            break;
+        }
+        written = i + 1;
+    }
+    return written;
 }
 
 uint64_t CParam::WriteEachItem(MessageWriter& writer, CParam& item, uint64_t items, uint32_t depth,
