@@ -52,7 +52,7 @@ std::unique_ptr<INetFile> FromNet(NetDataBase& database)
 std::vector<std::string> SaveNotes(const INetFile& file)
 {
     const auto* dbc = AsFormatFile<NetConfigDbcFile>(file);
-    return dbc != nullptr ? dbc->GetSaveNotes() : std::vector<std::string>();
+    return dbc != nullptr ? dbc->CurrentSaveNotes() : std::vector<std::string>();
 }
 
 bool LoadFailed(const INetFile& file)

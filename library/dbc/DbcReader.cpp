@@ -394,7 +394,7 @@ void DbcReader::LogMissing(std::string_view what, std::string_view name, std::st
     std::string prefix;
     prefix.reserve(what.size() + name.size() + 8);
     prefix.append(what);
-    prefix.append(name);
+    prefix.append(LogQuote(name));
     prefix.append(". Line(");
     LogLine(prefix, statement);
     SetUnresolved();

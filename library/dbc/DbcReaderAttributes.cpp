@@ -13,6 +13,7 @@
 #include "dbc/DbcReader.h"
 #include "dbc/DbcSignal.h"
 #include "dbc/NetConfigDbcFile.h"
+#include "util/LogExcerpt.h"
 #include "util/TextFile.h"
 
 using dbc::CharSet;
@@ -252,7 +253,7 @@ bool DbcReader::ReadDbcRelationAttributeValue(std::string_view statement)
     } else if (environmentVariable) {
         DbcEnvironmentVariable* variable = FindEnvironmentVariable(tokens_[4]);
         if (!variable) {
-            missingTarget = "environment variable: " + std::string(tokens_[4]);
+            missingTarget = "environment variable: " + LogQuote(tokens_[4]);
         } else if (node) {
             auto value = std::make_unique<DbcNodeEnvVarRelAttribute>();
             value->SetEnvironmentVariableName(std::string(tokens_[4]));
@@ -262,7 +263,7 @@ bool DbcReader::ReadDbcRelationAttributeValue(std::string_view statement)
         const uint32_t id = dbc::ParseUnsigned32(tokens_[5]);
         DbcSignal* signal = FindSignal(id, tokens_[6]);
         if (!signal) {
-            missingTarget = "signal: " + std::string(tokens_[6]);
+            missingTarget = "signal: " + LogQuote(tokens_[6]);
         } else if (node) {
             auto value = std::make_unique<DbcNodeRxSigRelAttribute>();
             value->SetMessageId(id);
@@ -277,8 +278,7 @@ bool DbcReader::ReadDbcRelationAttributeValue(std::string_view statement)
     }
     std::string prefix;
     if (!node) {
-        prefix = "Missing node: ";
-        prefix.append(nodeName.data(), nodeName.size());
+        prefix = "Missing node: " + LogQuote(nodeName);
     }
     if (!missingTarget.empty()) {
         prefix += prefix.empty() ? "Missing " : " and ";

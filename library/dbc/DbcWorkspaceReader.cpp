@@ -38,6 +38,7 @@
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetFileXmlStream.h"
 #include "netmodel/WorkspaceXml.h"
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXML.h"
 
@@ -59,9 +60,9 @@ struct Place {
 
     std::string Describe() const
     {
-        std::string text = std::string(kind) + " \"" + std::string(name) + "\"";
+        std::string text = std::string(kind) + " \"" + LogQuote(name) + "\"";
         for (const Place* place = outer; place != nullptr; place = place->outer) {
-            text += std::string(" of ") + place->kind + " \"" + std::string(place->name) + "\"";
+            text += std::string(" of ") + place->kind + " \"" + LogQuote(place->name) + "\"";
         }
         return text;
     }
@@ -202,6 +203,9 @@ private:
     void ReadNumber(DbcSignal& signal, DbcSignal::Number which, const NanoXML* child, const char* name,
                     const Place& place, std::string_view& written, std::string& store);
     void ReadHeader(const NanoXML& element);
+    // A note of the save: one that names its object is kept only while the
+    // object holds the name it names.
+    void ReadSaveNote(const NanoXML& element);
 
     // ---- Fields ----
     // The decoded text of a child; empty when it is missing.
@@ -332,7 +336,7 @@ bool DbcWorkspaceReader::Unsigned(const NanoXML* child, const char* name, uint64
     const std::string_view text = Fields::Text(*child, decoded);
     uint64_t parsed = 0;
     if (!workspace::ParseUnsigned(text, parsed) || parsed > max) {
-        problem = std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number from 0 to " +
+        problem = std::string("\"") + name + "\" holds \"" + LogQuote(text) + "\", which is no number from 0 to " +
                   std::to_string(max);
         return false;
     }
@@ -350,7 +354,7 @@ bool DbcWorkspaceReader::Signed(const NanoXML* child, const char* name, int64_t 
     const std::string_view text = Fields::Text(*child, decoded);
     int64_t parsed = 0;
     if (!workspace::ParseSigned(text, parsed) || parsed < min || parsed > max) {
-        Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number from " +
+        Drop(place, std::string("\"") + name + "\" holds \"" + LogQuote(text) + "\", which is no number from " +
                         std::to_string(min) + " to " + std::to_string(max));
         return false;
     }
@@ -366,7 +370,7 @@ bool DbcWorkspaceReader::Real(const NanoXML& parent, const char* name, double& v
     }
     const std::string text = DecodeText(*child);
     if (!workspace::ParseReal(text, value)) {
-        Drop(place, std::string("\"") + name + "\" holds \"" + text + "\", which is no number");
+        Drop(place, std::string("\"") + name + "\" holds \"" + LogQuote(text) + "\", which is no number");
         return false;
     }
     return true;
@@ -375,7 +379,7 @@ bool DbcWorkspaceReader::Real(const NanoXML& parent, const char* name, double& v
 bool DbcWorkspaceReader::ReportStrayEntry(const NanoXML& child, std::string_view name, const Place& place)
 {
     if (!child.GetName().empty()) {
-        Drop(place, "an element \"" + child.GetName() + "\" stands where \"" + std::string(name) + "\" elements belong");
+        Drop(place, "an element \"" + LogQuote(child.GetName()) + "\" stands where \"" + std::string(name) + "\" elements belong");
     }
     return false;
 }
@@ -445,7 +449,8 @@ void DbcWorkspaceReader::ReadValues(const NanoXML* list, const Place& place, Set
                 continue;
             }
         }
-        Drop(place, "the value description \"" + name + "\" \"" + DecodeText(*entry) + "\" has no valid value");
+        Drop(place, "the value description \"" + LogQuote(name) + "\" \"" + LogQuote(DecodeText(*entry)) +
+                        "\" has no valid value");
     }
 }
 
@@ -487,7 +492,7 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
     const std::string_view text = Fields::Text(*child, store);
     double value = 0.0;
     if (!workspace::ParseReal(text, value)) {
-        Drop(place, std::string("\"") + name + "\" holds \"" + std::string(text) + "\", which is no number");
+        Drop(place, std::string("\"") + name + "\" holds \"" + LogQuote(text) + "\", which is no number");
         return;
     }
     uint8_t precision = 0;
@@ -515,7 +520,7 @@ void DbcWorkspaceReader::ReadNumber(DbcSignal& signal, DbcSignal::Number which, 
         } else if (workspace::ParseUnsigned(attribute, decimals) && decimals <= 0xFF) {
             precision = static_cast<uint8_t>(decimals);
         } else {
-            Drop(place, std::string("the precision \"") + std::string(attribute) + "\" of \"" + name +
+            Drop(place, std::string("the precision \"") + LogQuote(attribute) + "\" of \"" + name +
                             "\" is no number");
         }
     }
@@ -583,7 +588,7 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
             if (dbc::IsNodeNameToken(nodeName)) {
                 signal.AddUndeclaredReceiver(std::string(nodeName));
             } else {
-                Drop(place, "the undeclared receiver \"" + std::string(nodeName) + "\" is no name");
+                Drop(place, "the undeclared receiver \"" + LogQuote(nodeName) + "\" is no name");
             }
         } else if (DbcNode* node = FindNode(nodeName)) {
             signal.AddReceiver(node);
@@ -591,7 +596,7 @@ void DbcWorkspaceReader::ReadSignal(DbcMessage& message, const NanoXML& element,
             // The message is new: a node that lists it already has it last.
             node->AddRxMessageOfCurrent(&message);
         } else {
-            Drop(place, "the receiver \"" + std::string(nodeName) + "\" names no node");
+            Drop(place, "the receiver \"" + LogQuote(nodeName) + "\" names no node");
         }
     });
     signal.SetComment(Text(fields[Field::DescriptionText]));
@@ -663,7 +668,7 @@ void DbcWorkspaceReader::ReadSignalGroup(DbcMessage& message, const NanoXML& ele
         if (DbcSignal* signal = dbc::FindByName(message.GetSignalList(), signalName)) {
             group->AddSignal(signal);
         } else {
-            Drop(place, "the member \"" + signalName + "\" names no signal of the message");
+            Drop(place, "the member \"" + LogQuote(signalName) + "\" names no signal of the message");
         }
     });
     message.AddSignalGroup(std::move(group));
@@ -694,7 +699,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
         if (dbc::IsNodeNameToken(senderName)) {
             message.SetUndeclaredSender(std::string(senderName));
         } else {
-            Drop(place, "the undeclared transmitter \"" + std::string(senderName) + "\" is no name");
+            Drop(place, "the undeclared transmitter \"" + LogQuote(senderName) + "\" is no name");
         }
     } else if (!senderName.empty()) {
         sender = FindNode(senderName);
@@ -702,7 +707,7 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
             message.SetSender(sender);
             sender->AddTxMessage(&message);
         } else {
-            Drop(place, "the transmitter \"" + std::string(senderName) + "\" names no node");
+            Drop(place, "the transmitter \"" + LogQuote(senderName) + "\" names no node");
         }
     }
     message.SetComment(Text(fields[Field::DescriptionText]));
@@ -721,12 +726,12 @@ void DbcWorkspaceReader::ReadMessage(const NanoXML& element)
                 if (dbc::IsNodeNameToken(nodeName)) {
                     message.AddUndeclaredTransmitter(std::string(nodeName));
                 } else {
-                    Drop(place, "the undeclared transmitter \"" + std::string(nodeName) + "\" is no name");
+                    Drop(place, "the undeclared transmitter \"" + LogQuote(nodeName) + "\" is no name");
                 }
             } else if (DbcNode* node = FindNode(nodeName)) {
                 message.AddTransmitter(node);
             } else {
-                Drop(place, "the transmitter \"" + std::string(nodeName) + "\" names no node");
+                Drop(place, "the transmitter \"" + LogQuote(nodeName) + "\" names no node");
             }
         });
     if (!transmittersListed && sender != nullptr) {
@@ -851,7 +856,7 @@ PendingAttribute DbcWorkspaceReader::ReadAttribute(const NanoXML& element)
         pending.attribute = std::move(value);
     } else {
         if (!kind.empty()) {
-            pending.problem = "the attribute element \"" + kind + "\" is not known";
+            pending.problem = "the attribute element \"" + LogQuote(kind) + "\" is not known";
         }
         return pending;
     }
@@ -990,7 +995,7 @@ void DbcWorkspaceReader::ReadOwnedAttributes(Owner& owner, PendingRange range, c
         }
         if (attribute->IsRelationValue()) {
             if (!relationsAllowed) {
-                Drop(place, "the relation value \"" + std::string(attribute->GetNameText()) +
+                Drop(place, "the relation value \"" + LogQuote(attribute->GetNameText()) +
                                 "\" stands outside its node");
                 continue;
             }
@@ -1058,7 +1063,51 @@ void DbcWorkspaceReader::ReadHeader(const NanoXML& element)
         statement.unresolved = Text(child, "Unresolved") == "true";
         file_.AddKeptStatement(std::move(statement));
     });
-    ForEachEntry(element, "Save_notes", "Note", place, [&](const NanoXML& note) { file_.AddSaveNote(DecodeText(note)); });
+    ForEachEntry(element, "Save_notes", "Note", place, [&](const NanoXML& note) { ReadSaveNote(note); });
+}
+
+void DbcWorkspaceReader::ReadSaveNote(const NanoXML& element)
+{
+    std::string scratch;
+    auto attribute = [&](const char* name, std::string& value) {
+        const NanoXmlString* stored = element.FindAttribute(name);
+        if (stored != nullptr) {
+            value = std::string(Fields::AttributeText(*stored, scratch));
+        }
+        return stored != nullptr;
+    };
+    std::string id;
+    std::string written;
+    const bool hasId = attribute("Message_id", id);
+    NetConfigDbcFile::SaveNote note{DecodeText(element), nullptr, nullptr, nullptr, {}};
+    const DbcMessage* message = nullptr;
+    uint64_t number = 0;
+    if (hasId && workspace::ParseUnsigned(id, number) && number <= UINT32_MAX) {
+        const auto found = messagesById_.find(static_cast<uint32_t>(number));
+        message = found != messagesById_.end() ? found->second : nullptr;
+    }
+    if (attribute("Signal", written)) {
+        if (message != nullptr) {
+            for (const DbcSignal* signal : message->GetSignalList()) {
+                if (signal->GetNameText() == written) {
+                    note.signal = signal;
+                    break;
+                }
+            }
+        }
+    } else if (attribute("Message", written)) {
+        note.message = message != nullptr && message->GetNameText() == written ? message : nullptr;
+    } else if (attribute("Node", written)) {
+        note.node = FindNode(written);
+    } else if (!hasId) {
+        file_.AddSaveNote(std::move(note.text));
+        return;
+    }
+    // A note whose object is gone or renamed is no longer true.
+    if (note.HasObject()) {
+        note.written = std::move(written);
+        file_.AddSaveNote(std::move(note));
+    }
 }
 
 void DbcWorkspaceReader::Start(const NanoXML& element)
@@ -1146,7 +1195,7 @@ void DbcWorkspaceReader::TakeChild(NanoXML& child)
 bool DbcWorkspaceReader::Finish(const NanoXML& element)
 {
     if (element.GetName() != "DBC") {
-        Drop("an element \"" + element.GetName() + "\" was given in place of a \"DBC\" element");
+        Drop("an element \"" + LogQuote(element.GetName()) + "\" was given in place of a \"DBC\" element");
         return false;
     }
     Start(element);

@@ -366,6 +366,27 @@ void WriteSignalGroup(Output& out, const DbcSignalGroup& group)
     out.Close();
 }
 
+// A note's object: a message by its identifier (as the edit operations
+// take it) and the name made up, a signal by its message's identifier and
+// its name, a node by its name.
+template <class Output>
+void WriteSaveNote(Output& out, const NetConfigDbcFile::SaveNote& note)
+{
+    const DbcMessage* message = note.signal != nullptr ? note.signal->GetMessageObject() : note.message;
+    std::string id;
+    std::string written;
+    FieldAttributes attributes;
+    if (message != nullptr && (note.signal != nullptr || note.message != nullptr)) {
+        id = std::to_string(message->GetId());
+        attributes.Add("Message_id", id);
+    }
+    if (note.HasObject()) {
+        written = workspace::EncodeText(note.written);
+        attributes.Add(note.signal != nullptr ? "Signal" : note.message != nullptr ? "Message" : "Node", written);
+    }
+    out.Text("Note", note.text, attributes);
+}
+
 template <class Output>
 void WriteMessage(Output& out, const DbcMessage& message)
 {
@@ -565,8 +586,21 @@ void WriteContent(const NetConfigDbcFile& file, Output& out)
     }
     // What a conversion from a network made up stays with the file, so that
     // every save of it, also one from a reopened workspace, tells it.
-    if (!file.GetSaveNotes().empty()) {
-        WriteTextList(out, "Save_notes", "Note", file.GetSaveNotes());
+    // A note about a made-up name names its object, and goes once the
+    // object no longer holds the name.
+    bool opened = false;
+    for (const NetConfigDbcFile::SaveNote& note : file.GetSaveNotes()) {
+        if (!NetConfigDbcFile::IsCurrent(note)) {
+            continue;
+        }
+        if (!opened) {
+            out.Open("Save_notes");
+            opened = true;
+        }
+        WriteSaveNote(out, note);
+    }
+    if (opened) {
+        out.Close();
     }
 }
 

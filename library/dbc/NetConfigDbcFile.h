@@ -205,8 +205,30 @@ public:
     // A note that every successful save appends to the log as a warning
     // line naming the file written ("Warning: <path>: <note>"): what a
     // conversion from another format changed so that the file is valid DBC.
-    void AddSaveNote(std::string note) { saveNotes_.push_back(std::move(note)); }
-    const std::vector<std::string>& GetSaveNotes() const { return saveNotes_; }
+    // A note about a name it made up names its object, and is told only
+    // while the object holds that name.
+    struct SaveNote {
+        std::string text;
+        const DbcMessage* message = nullptr; // not owned; a message's note
+        const DbcSignal* signal = nullptr;   // not owned; a signal's note
+        const DbcNode* node = nullptr;       // not owned; a node's note
+        std::string written;                 // the name made up; empty without an object
+        bool HasObject() const { return message != nullptr || signal != nullptr || node != nullptr; }
+    };
+    void AddSaveNote(std::string note) { saveNotes_.push_back(SaveNote{std::move(note), nullptr, nullptr, nullptr, {}}); }
+    void AddSaveNote(SaveNote note) { saveNotes_.push_back(std::move(note)); }
+    // Every note, also those whose object no longer holds its name (the
+    // workspace writer leaves those out).
+    const std::vector<SaveNote>& GetSaveNotes() const { return saveNotes_; }
+    // True while the note is to be told: it names no object, or its object
+    // still holds the name it was written with.
+    static bool IsCurrent(const SaveNote& note);
+    // The notes to tell, each as a log shows it: a signal's note names its
+    // message as it is now, and control bytes are shown by their codes.
+    std::vector<std::string> CurrentSaveNotes() const;
+    // Forgets the notes whose object no longer holds its name: an edit that
+    // renamed it has made the note untrue for good.
+    void ForgetStaleSaveNotes();
     void SetStatus(DbcLoadStatus status) { status_ = status; }
 
 private:
@@ -225,7 +247,7 @@ private:
     DbcLoadStatus status_ = DbcLoadStatus::NotLoaded;
     std::string dbcVersion_;
     std::vector<std::string> newSymbols_;
-    std::vector<std::string> saveNotes_;
+    std::vector<SaveNote> saveNotes_;
     std::unique_ptr<DbcBitTiming> bitTiming_;
     std::vector<dbc::Owned<DbcNode>> nodes_;
     std::vector<dbc::Owned<DbcValueTable>> valueTables_;

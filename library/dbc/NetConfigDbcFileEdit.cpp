@@ -124,6 +124,8 @@ bool IsEditable(NetConfigDbcFile& file)
 bool SaveOrUndo(NetConfigDbcFile& file, const std::function<void()>& undo)
 {
     if (file.Save()) {
+        // A note about a name that the edit changed is no longer true.
+        file.ForgetStaleSaveNotes();
         return true;
     }
     undo();

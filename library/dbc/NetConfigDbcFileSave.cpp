@@ -44,7 +44,7 @@ bool NetConfigDbcFile::WriteFile(const wchar_t* path)
         AppendLogLine(log_, "ERROR: DBC file not saved: " + textFile.GetError() + "\n");
         return false;
     }
-    for (const std::string& note : saveNotes_) {
+    for (const std::string& note : CurrentSaveNotes()) {
         AppendLogLine(log_, "Warning: " + shownPath + ": " + note + "\n");
     }
     return true;

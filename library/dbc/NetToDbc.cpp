@@ -20,6 +20,7 @@
 #include "netmodel/NetCanFd.h"
 #include "netmodel/NetDataBase.h"
 #include "netmodel/NetNames.h"
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 
 namespace {
@@ -95,9 +96,11 @@ private:
     DbcSignal* ConvertSignal(const NetSignal& source, DbcMessage& message, NameScope& signalNames);
     void ConvertEcu(const NetEcu& ecu);
     // The name to write for a name of the network: valid DBC and free in
-    // its scope; a note for the save when it differs. kind and message name
-    // the object in the note ("signal" of message "M"; null: no message).
-    std::string WrittenName(const char* name, NameScope& scope, const char* kind, const char* message = nullptr);
+    // its scope; a note about subject (its object) for the save when it
+    // differs. kind and message name the object in the note ("signal" of
+    // message "M"; null: no message).
+    std::string WrittenName(const char* name, NameScope& scope, NetConfigDbcFile::SaveNote subject, const char* kind,
+                            const char* message = nullptr);
 
     NetConfigDbcFile& file_;
     std::map<std::pair<std::string, int32_t>, DbcAttributeDefinition*> definitions_;
@@ -107,7 +110,8 @@ private:
     NameScope nodeNames_;
 };
 
-std::string NetToDbcConverter::WrittenName(const char* name, NameScope& scope, const char* kind, const char* message)
+std::string NetToDbcConverter::WrittenName(const char* name, NameScope& scope, NetConfigDbcFile::SaveNote subject,
+                                           const char* kind, const char* message)
 {
     const std::string original = Text(name);
     const std::string valid = DbcNameOf(original);
@@ -116,9 +120,11 @@ std::string NetToDbcConverter::WrittenName(const char* name, NameScope& scope, c
         return written;
     }
     const char* reason = valid == original ? " is taken" : " is no DBC name";
-    const std::string where = message != nullptr ? " of message \"" + std::string(message) + "\"" : std::string();
-    file_.AddSaveNote(std::string("the ") + kind + " name \"" + original + "\"" + where + reason + ": written as \"" +
-                      written + "\"");
+    const std::string where = message != nullptr ? " of message \"" + LogQuote(message) + "\"" : std::string();
+    subject.text = std::string("the ") + kind + " name \"" + LogQuote(original) + "\"" + where + reason +
+                   ": written as \"" + LogQuote(written) + "\"";
+    subject.written = written;
+    file_.AddSaveNote(std::move(subject));
     return written;
 }
 
@@ -177,7 +183,8 @@ DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage&
 {
     auto owned = std::make_unique<DbcSignal>();
     DbcSignal* signal = owned.get();
-    signal->SetName(WrittenName(source.GetName(), signalNames, "signal", message.GetName()));
+    signal->SetName(WrittenName(source.GetName(), signalNames, {{}, nullptr, signal, nullptr, {}}, "signal",
+                                message.GetName()));
     switch (source.GetMultiplexRole()) {
     case NetMultiplexRole::Switch:
         signal->SetMultiplexType(kMultiplexerSwitch);
@@ -234,7 +241,7 @@ void NetToDbcConverter::ConvertEcu(const NetEcu& ecu)
 {
     auto owned = std::make_unique<DbcNode>(file_.MakeRelationAttributeHandler());
     DbcNode* node = owned.get();
-    node->SetName(WrittenName(ecu.GetName(), nodeNames_, "node"));
+    node->SetName(WrittenName(ecu.GetName(), nodeNames_, {{}, nullptr, nullptr, node, {}}, "node"));
     node->SetComment(DescriptionOf(ecu));
     CopyAttributes(ecu, 1, [node](std::unique_ptr<DbcAttribute> attribute) { node->AddAttribute(std::move(attribute)); });
 
@@ -310,7 +317,7 @@ void NetToDbcConverter::Convert(const NetDataBase& database)
         }
         auto owned = std::make_unique<DbcMessage>();
         DbcMessage* message = owned.get();
-        message->SetName(WrittenName(source->GetName(), messageNames_, "message"));
+        message->SetName(WrittenName(source->GetName(), messageNames_, {{}, message, nullptr, nullptr, {}}, "message"));
         message->SetId(static_cast<uint32_t>(source->GetId()));
         message->SetSize(static_cast<uint8_t>(source->GetSize()));
         message->SetComment(DescriptionOf(*source));

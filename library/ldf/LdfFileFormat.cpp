@@ -35,7 +35,7 @@ std::vector<std::string> SaveNotes(const INetFile& file)
     // The LDF log's level word stays with the LDF log.
     constexpr std::string_view level = "WARNING. ";
     std::vector<std::string> notes;
-    for (const std::string& note : ldf->GetSaveNotes()) {
+    for (const std::string& note : ldf->CurrentSaveNotes()) {
         notes.push_back(note.compare(0, level.size(), level) == 0 ? note.substr(level.size()) : note);
     }
     return notes;

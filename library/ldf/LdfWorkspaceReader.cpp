@@ -47,6 +47,22 @@ std::string Text(const NanoXML& element)
     return workspace::DecodeText(element);
 }
 
+// A note of the save. One that names a signal or a frame is kept only while
+// the file holds an object of that kind and name: an edit may have renamed
+// it after the note was written.
+void ReadSaveNote(const NanoXML& element, NetConfigLdfFile& file)
+{
+    NetConfigLdfFile::SaveNote note{Text(element), NetConfigLdfFile::NoteSubject::None, {}};
+    if (workspace::GetAttributeText(element, "Signal", note.written)) {
+        note.subject = NetConfigLdfFile::NoteSubject::Signal;
+    } else if (workspace::GetAttributeText(element, "Frame", note.written)) {
+        note.subject = NetConfigLdfFile::NoteSubject::Frame;
+    }
+    if (file.IsCurrent(note)) {
+        file.AddSaveNote(std::move(note));
+    }
+}
+
 // The decoded text of the first child of that name; false when there is none.
 bool ChildText(const NanoXML& parent, std::string_view name, std::string& text)
 {
@@ -924,7 +940,7 @@ bool LdfWorkspace::ReadXml(NetConfigLdfFile& file, const NanoXML& element)
         result = ReadSignalRepresentation(*representation, entry, file) && result;
         file.AddSignalRepresentation(std::move(representation));
     });
-    ForEachChild(element, "Save_notes", [&](const NanoXML& note) { file.AddSaveNote(Text(note)); });
+    ForEachChild(element, "Save_notes", [&](const NanoXML& note) { ReadSaveNote(note, file); });
     file.ResolveConfigurableFrames();
     file.ResolveResponseErrorSignals();
     file.ResolveFaultStateSignals();

@@ -622,8 +622,16 @@ std::unique_ptr<NanoXML> LdfWorkspace::WriteXml(const NetConfigLdfFile& file)
     // tells it.
     if (!file.GetSaveNotes().empty()) {
         NanoXML* notes = AddList(*element, "Save_notes");
-        for (const std::string& note : file.GetSaveNotes()) {
-            AddText(*notes, "Note", note);
+        for (const NetConfigLdfFile::SaveNote& note : file.GetSaveNotes()) {
+            // A note about a name goes once no object holds the name.
+            if (!file.IsCurrent(note)) {
+                continue;
+            }
+            NanoXML* entry = AddText(*notes, "Note", note.text);
+            if (note.subject != NetConfigLdfFile::NoteSubject::None) {
+                workspace::SetAttributeText(*entry, note.subject == NetConfigLdfFile::NoteSubject::Signal ? "Signal" : "Frame",
+                                            note.written);
+            }
         }
     }
     return element;

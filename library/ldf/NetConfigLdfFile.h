@@ -304,8 +304,28 @@ public:
     // what a conversion from another form made up or left out so that the
     // file is valid LDF. Kept with the file, so that each save of it tells,
     // however long ago the conversion ran.
-    void AddSaveNote(std::string line) { saveNotes_.push_back(std::move(line)); }
-    const std::vector<std::string>& GetSaveNotes() const { return saveNotes_; }
+    // A line about a name the conversion made up names its object, a signal
+    // or a frame by that name, and is told only while the file holds an
+    // object of that kind and name.
+    enum class NoteSubject : uint8_t { None, Signal, Frame };
+    struct SaveNote {
+        std::string text;
+        NoteSubject subject = NoteSubject::None;
+        std::string written; // the name made up; empty without an object
+    };
+    void AddSaveNote(std::string line) { saveNotes_.push_back(SaveNote{std::move(line), NoteSubject::None, {}}); }
+    void AddSaveNote(SaveNote note) { saveNotes_.push_back(std::move(note)); }
+    // Every note, also those whose object no longer holds its name (the
+    // workspace writer leaves those out).
+    const std::vector<SaveNote>& GetSaveNotes() const { return saveNotes_; }
+    // True while the note is to be told: it names no object, or an object
+    // of its kind holds the name.
+    bool IsCurrent(const SaveNote& note) const;
+    // The lines to tell, control bytes shown by their codes.
+    std::vector<std::string> CurrentSaveNotes() const;
+    // Forgets the notes whose object no longer holds its name: an edit that
+    // renamed it has made the note untrue for good.
+    void ForgetStaleSaveNotes();
 
     // ---- State of a read, kept by the reader ----
     void AppendLog(std::string_view text) { log_.append(text); }
@@ -384,7 +404,7 @@ private:
     std::vector<LdfPendingSignal> pendingResponseErrorSignals_;
     std::vector<LdfPendingSignal> pendingFaultStateSignals_;
     std::vector<uint8_t> pendingDynamicFrames_;
-    std::vector<std::string> saveNotes_;
+    std::vector<SaveNote> saveNotes_;
 
     // Indexes beside the lists (see LdfNameIndex.h); a look-up may rebuild one.
     mutable ldf::NameIndex<LdfSignal> signalsByName_;

@@ -59,6 +59,8 @@ template <class Undo>
 bool SaveOrUndo(NetConfigLdfFile& file, Undo undo)
 {
     if (file.Save()) {
+        // A note about a name that the edit changed is no longer true.
+        file.ForgetStaleSaveNotes();
         return true;
     }
     undo();
@@ -104,7 +106,7 @@ bool NetConfigLdfFile::WriteFile(const wchar_t* path)
         AppendLogLine(log_, "ERROR: LDF file not saved: " + textFile.GetError() + "\r\n");
         return false;
     }
-    for (const std::string& note : saveNotes_) {
+    for (const std::string& note : CurrentSaveNotes()) {
         AppendLogLine(log_, note + "\r\n");
     }
     return true;

@@ -18,6 +18,7 @@
 #include "netmodel/NetDataBase.h"
 #include "netmodel/NetNames.h"
 #include "netmodel/NetScheduleTable.h"
+#include "util/LogExcerpt.h"
 #include "util/NumberParsing.h"
 
 #include <algorithm>
@@ -330,8 +331,9 @@ void ConvertSignals(Conversion& conversion)
         }
         const std::string name = names.Take(wanted);
         if (name != wanted) {
-            file.AddSaveNote("WARNING. The network gives a second signal of another size or sender the name " +
-                             wanted + ": " + name + " is written.");
+            file.AddSaveNote({"WARNING. The network gives a second signal of another size or sender the name " +
+                                  LogQuote(wanted) + ": " + LogQuote(name) + " is written.",
+                              NetConfigLdfFile::NoteSubject::Signal, name});
         }
         auto created = std::make_unique<LdfStandardSignal>(name);
         created->SetOffset(source->GetStartBit());
@@ -382,9 +384,10 @@ std::string FrameName(Conversion& conversion, const NetMessage& message)
     const std::string wanted = message.GetName();
     const std::string name = conversion.frameNames.Take(wanted);
     if (name != wanted) {
-        conversion.file.AddSaveNote("WARNING. The network gives a second frame the name " + wanted + " (id " +
-                                    FormatHex(static_cast<uint32_t>(message.GetId()), 2) + "): " + name +
-                                    " is written.");
+        conversion.file.AddSaveNote({"WARNING. The network gives a second frame the name " + LogQuote(wanted) +
+                                         " (id " + FormatHex(static_cast<uint32_t>(message.GetId()), 2) +
+                                         "): " + LogQuote(name) + " is written.",
+                                     NetConfigLdfFile::NoteSubject::Frame, name});
     }
     return name;
 }

@@ -338,7 +338,7 @@ bool NetConfig::WriteDataBaseAs(NetFileType type, const char* path, size_t index
     const NetFileFormat* format = Format(type);
     if (format == nullptr || database->GetProtocol() != format->protocol) {
         const char* noun = format != nullptr ? NetProtocolNoun(format->protocol) : "";
-        AppendLogLine(log_, "ERROR: Network " + Quoted(database->GetName()) + " is not " +
+        AppendLogLine(log_, "ERROR: Network " + NetworkNamed(*database) + " is not " +
                 (*noun != '\0' ? std::string(noun) + " network" : "a network of " + formatName) +
                 " and cannot be saved as " + formatName + ".\n");
         return false;
@@ -348,7 +348,7 @@ bool NetConfig::WriteDataBaseAs(NetFileType type, const char* path, size_t index
         return false;
     }
     if (file == nullptr) {
-        AppendLogLine(log_, "ERROR: Network " + Quoted(database->GetName()) + " cannot be converted to " + formatName +
+        AppendLogLine(log_, "ERROR: Network " + NetworkNamed(*database) + " cannot be converted to " + formatName +
                 " yet.\n");
         return false;
     }

@@ -158,6 +158,9 @@ private:
     bool ReadFileElement(const NetFileFormat& format, NanoXML* element, NetConfigWorkspaceStream* stream);
     // "neither a CAN nor a LIN": the protocols whose networks a workspace file stores.
     std::string StoredProtocols() const;
+    // The network's name quoted for a log line; where other networks of the
+    // configuration share it, with its place among them: "\"CAN\" (2 of 2)".
+    std::string NetworkNamed(const NetDataBase& database) const;
     // Hands each stored file with its format to store, which returns false
     // when the file cannot be converted; warns for the networks left out.
     void ForEachStoredFile(const std::function<bool(const NetFileFormat&, const INetFile*)>& store,

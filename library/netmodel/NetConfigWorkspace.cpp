@@ -46,6 +46,26 @@ std::string NetConfig::StoredProtocols() const
     return text;
 }
 
+std::string NetConfig::NetworkNamed(const NetDataBase& database) const
+{
+    const std::string_view name = database.GetName() != nullptr ? database.GetName() : "";
+    size_t place = 0;
+    size_t count = 0;
+    for (const std::unique_ptr<NetDataBase>& other : databases_) {
+        if (other->GetName() != nullptr ? name == other->GetName() : name.empty()) {
+            ++count;
+            if (other.get() == &database) {
+                place = count;
+            }
+        }
+    }
+    const std::string quoted = "\"" + LogQuote(name) + "\"";
+    if (count < 2 || place == 0) {
+        return quoted;
+    }
+    return quoted + " (" + std::to_string(place) + " of " + std::to_string(count) + ")";
+}
+
 namespace {
 
 // "DBC file "path"", or "DBC file" for a file without path.
@@ -71,7 +91,7 @@ void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&,
         if (format == nullptr || format->elementName == nullptr) {
             const char* noun = NetProtocolNoun(database->GetProtocol());
             const std::string what = *noun != '\0' ? std::string(noun) : StoredProtocols();
-            Warn("Warning: Network " + Quoted(database->GetName()) + " is " + what +
+            Warn("Warning: Network " + NetworkNamed(*database) + " is " + what +
                      " network; workspace files cannot hold it and it was not saved.\n",
                  lines);
             continue;
@@ -84,21 +104,21 @@ void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&,
         // The file's own Load, called after the network was made of it,
         // failed: what it holds is at most a part of some file.
         if (file != nullptr && format->loadFailed != nullptr && format->loadFailed(*file)) {
-            Warn("Warning: Network " + Quoted(database->GetName()) +
+            Warn("Warning: Network " + NetworkNamed(*database) +
                      " was not saved in the workspace file: the load of its " + FileNamed(*format, *file) +
                      " failed.\n",
                  lines);
             continue;
         }
         if (!store(*format, file)) {
-            Warn("Warning: Network " + Quoted(database->GetName()) + " cannot be converted to " + format->name +
+            Warn("Warning: Network " + NetworkNamed(*database) + " cannot be converted to " + format->name +
                      "; it was not saved in the workspace file.\n",
                  lines);
             continue;
         }
         written.insert(file);
         if (file != nullptr && format->saveNotes != nullptr) {
-            const std::string network = "Warning: network " + Quoted(database->GetName()) + ": ";
+            const std::string network = "Warning: network " + NetworkNamed(*database) + ": ";
             for (const std::string& note : format->saveNotes(*file)) {
                 saveNotes_ += network + note + "\n";
             }
@@ -141,7 +161,7 @@ bool NetConfig::CheckWorkspaceReadBack(std::string* lines)
         }
         const std::string problem = format->readBackProblem(*file);
         if (!problem.empty()) {
-            const std::string line = "ERROR: Network " + Quoted(database->GetName()) +
+            const std::string line = "ERROR: Network " + NetworkNamed(*database) +
                                      " cannot be stored in a workspace file that reads back: " + problem + ".\n";
             AppendLogLine(log_, line);
             if (lines != nullptr) {

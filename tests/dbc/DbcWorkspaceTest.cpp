@@ -339,7 +339,7 @@ TEST(DbcWorkspace, SaveNotesStandOnlyWhenThereAreAnyAndComeBack)
     EXPECT_TRUE(trip.wellFormed);
     EXPECT_TRUE(trip.streamedAsSaved);
     ASSERT_TRUE(trip.read) << trip.restored->GetLog();
-    EXPECT_EQ(trip.restored->GetSaveNotes(), file->GetSaveNotes());
+    EXPECT_EQ(trip.restored->CurrentSaveNotes(), file->CurrentSaveNotes());
     EXPECT_EQ(dbctest::DbcModelDifferences(*file, *trip.restored), "");
 }
 

@@ -290,7 +290,7 @@ TEST(NetToDbcNamesTest, NamesAreWrittenValidAndUnique)
         "the node name \"ECU 1\" is no DBC name: written as \"ECU_1\"",
         "the node name \"ECU_1\" is taken: written as \"ECU_1_2\"",
     };
-    EXPECT_EQ(file->GetSaveNotes(), notes);
+    EXPECT_EQ(file->CurrentSaveNotes(), notes);
     EXPECT_STREQ(file->GetLog(), "") << "notes are for the saves";
 
     const std::string text = WriteDbcText(*file);
@@ -329,7 +329,7 @@ TEST(NetToDbcNamesTest, ValidNamesStayWithoutNotes)
     FillNetwork(database);
     const std::unique_ptr<NetConfigDbcFile> file = ConvertNetToDbc(&database);
     ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(file->GetSaveNotes().empty());
+    EXPECT_TRUE(file->CurrentSaveNotes().empty());
 }
 
 TEST(NetToDbcSaveTest, NetworkSaveSaysWhyInTheConfigurationLog)

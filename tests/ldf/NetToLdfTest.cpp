@@ -352,7 +352,7 @@ TEST(NetToLdf, SlavesOfALin2NetworkGetTheAttributesTheGrammarRequires)
     EXPECT_EQ(second->GetConfiguredNad(), 1) << "the first NAD no slave has";
     // What is made up is told by each save of the file, not at once.
     EXPECT_STREQ(file->GetLog(), "");
-    EXPECT_EQ(file->GetSaveNotes(),
+    EXPECT_EQ(file->CurrentSaveNotes(),
         (std::vector<std::string>{
             "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.",
             "WARNING. The network gives slave S2 no NAD: configured_NAD 0x01 is written.",
@@ -516,7 +516,7 @@ TEST(NetToLdf, ScheduleEntriesAsTheFileCanHoldThem)
                   std::string::npos)
             << text;
         std::vector<std::string> notes;
-        for (const std::string& note : file->GetSaveNotes()) {
+        for (const std::string& note : file->CurrentSaveNotes()) {
             if (note.find("Schedule table") != std::string::npos) {
                 notes.push_back(note);
             }
@@ -548,7 +548,7 @@ TEST(NetToLdf, EventTriggeredFrameGoesWithItsCollisionTable)
     EXPECT_EQ(file->GetEventTriggeredFramesCount(), 0u);
     ASSERT_EQ(file->GetScheduleTablesCount(), 1u);
     EXPECT_STREQ(file->GetScheduleTable(0)->GetName(), "Normal_Schedule");
-    EXPECT_EQ(file->GetSaveNotes(),
+    EXPECT_EQ(file->CurrentSaveNotes(),
         (std::vector<std::string>{
             "WARNING. Frame X has neither signals nor publisher: it is left out, with its schedule entries.",
             "WARNING. The network gives slave S no product id: product_id 0x0000, 0x0000 is written.",
@@ -608,7 +608,7 @@ TEST(NetToLdf, FramesNoNodeSendsAreLeftOutWithTheSignalsOnlyTheyCarry)
     network.database.AddScheduleTable({"OnlyG", {{NetScheduleCommand::Frame, g, "", {}, 10}}});
     network.database.AddScheduleTable({"H2", {{NetScheduleCommand::Frame, h2, "", {}, 10}}});
     auto file = network.Convert();
-    EXPECT_EQ(file->GetSaveNotes(),
+    EXPECT_EQ(file->CurrentSaveNotes(),
         (std::vector<std::string>{
             "WARNING. Frame G has no publisher: it is left out, with its schedule entries and its signal D, which "
             "no frame of the file carries.",
