@@ -20,6 +20,7 @@
 #include "quarvel/INetMessage.h"
 #include "quarvel/IDiagnoseLib.h"
 #include "quarvel/INetConfigDbcFile.h"
+#include "quarvel/INetConfigLdfFile.h"
 #include "util/TextUtil.h"
 #include "diag/DiagCorpus.h"
 #include "diag/DiagModelCompare.h"
@@ -910,3 +911,137 @@ TEST(QuarvelWorkspace, SaveThatWouldNotReadBackIsRefused)
 }
 
 } // namespace
+
+// A note about a name the DBC form made up follows its object: the reopened
+// workspace finds the message by its identifier and the signal by its
+// message's identifier and its written name. A rename ends the note at the
+// edit's own save, and no later save, export or reopening tells it; a
+// signal's note names its message as the message is named now.
+TEST(QuarvelWorkspace, AMadeUpNamesNoteEndsWithTheEditThatRenamesItsObject)
+{
+    const std::string arxml =
+        std::regex_replace(std::string(kArxmlCanWithABadDbcName), std::regex("(>|/Pdus/)P<"), "$1P 1<");
+    const std::string messageNote = "the message name \"P 1\" is no DBC name: written as \"P_1\"";
+    const std::string signalNote = "the signal name \"1bit\" of message \"P_1\" is no DBC name: written as \"_1bit\"";
+    const std::string renamedNote = "the signal name \"1bit\" of message \"Power\" is no DBC name: written as \"_1bit\"";
+    TempFolder folder;
+    {
+        Quarvel root;
+        NetConfig& config = NewConfig(root);
+        ASSERT_EQ(config.LoadArxml(folder.Write("net.arxml", arxml).c_str()), NetLoadResult::Ok) << config.GetLog();
+        ASSERT_TRUE(root.SaveWorkspace(folder.File("0.xzel").c_str())) << root.GetLog();
+        EXPECT_EQ(root.GetLog(), "Warning: network \"Can\": " + messageNote + "\nWarning: network \"Can\": " +
+                                     signalNote + "\n");
+        const std::string stored = xmltest::ReadFile(folder.File("0.xzel"));
+        EXPECT_TRUE(Contains(stored, "<Note Message_id=\"16\" Message=\"P_1\">")) << stored;
+        EXPECT_TRUE(Contains(stored, "<Note Message_id=\"16\" Signal=\"_1bit\">")) << stored;
+    }
+    struct Step {
+        const char* name;
+        std::function<bool(INetConfigDbcFile&)> edit;
+        std::string editLines; // the edit's own save, the path replaced by "<path>"
+        std::string told;      // each save of the workspace, the reopened one's, and the export
+    };
+    const Step steps[] = {
+        {"message renamed", [](INetConfigDbcFile& file) { return file.SetMessageName(16, "Power"); },
+         "Warning: <path>: " + renamedNote + "\n", "Warning: network \"Can\": " + renamedNote + "\n"},
+        {"signal renamed", [](INetConfigDbcFile& file) { return file.SetSignalName(16, "_1bit", "OneBit"); }, "",
+         ""},
+    };
+    int reopened = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Quarvel root;
+        NetConfig& config = NewConfig(root);
+        ASSERT_TRUE(root.LoadWorkspace(folder.File(std::to_string(reopened) + ".xzel").c_str())) << root.GetLog();
+        INetConfigDbcFile* file = config.GetDataBase(0)->GetDbcFile();
+        ASSERT_NE(file, nullptr);
+        const std::string dbc = folder.File(std::string(step.name) + ".dbc");
+        file->SetPath(ToWideString(dbc).c_str());
+        const size_t logged = std::string(file->GetLog()).size();
+        ASSERT_TRUE(step.edit(*file)) << file->GetLog();
+        EXPECT_EQ(std::regex_replace(std::string(file->GetLog()).substr(logged), std::regex(dbc), "<path>"),
+                  step.editLines);
+        const std::string next = folder.File(std::to_string(++reopened) + ".xzel");
+        ASSERT_TRUE(root.SaveWorkspace(next.c_str())) << root.GetLog();
+        EXPECT_EQ(root.GetLog(), step.told);
+        const std::string stored = xmltest::ReadFile(next);
+        EXPECT_EQ(Contains(stored, "<Save_notes>"), !step.told.empty()) << stored;
+        EXPECT_FALSE(Contains(stored, "Message=\"P_1\"")) << stored;
+        const size_t exportLogged = std::string(config.GetLog()).size();
+        ASSERT_TRUE(config.SaveDataBaseAsDbc(folder.File("export.dbc").c_str(), 0)) << config.GetLog();
+        EXPECT_EQ(std::regex_replace(std::string(config.GetLog()).substr(exportLogged),
+                                     std::regex("Warning: " + folder.File("export.dbc") + ": "),
+                                     "Warning: network \"Can\": "),
+                  step.told);
+        Quarvel again;
+        NewConfig(again);
+        ASSERT_TRUE(again.LoadWorkspace(next.c_str())) << again.GetLog();
+        ASSERT_TRUE(again.SaveWorkspace(folder.File("again.xzel").c_str())) << again.GetLog();
+        EXPECT_EQ(again.GetLog(), step.told);
+    }
+}
+
+// The LDF form's lines about a signal and a frame it gave a name of their own
+// name their object by that name: RenameSignal and RenameFrame end them at
+// their own save, and no later save, export or reopening tells them. The
+// lines about nothing an edit changes stay.
+TEST(QuarvelWorkspace, AnLdfMadeUpNamesLineEndsWithTheRenameOfItsObject)
+{
+    const std::string signalLine = "The network gives a second signal of another size or sender the name SigL: SigL_2 "
+                                   "is written.";
+    const std::string frameLine = "The network gives a second frame the name PduL (id 0x12): PduL_2 is written.";
+    TempFolder folder;
+    std::string network;
+    {
+        Quarvel root;
+        NetConfig& config = NewConfig(root);
+        ASSERT_EQ(config.LoadArxml(folder.Write("lin.arxml", linfixture::TwiceTriggered(true)).c_str()),
+                  NetLoadResult::Ok)
+            << config.GetLog();
+        network = "Warning: network \"" + std::string(config.GetDataBase(0)->GetName()) + "\": ";
+        ASSERT_TRUE(root.SaveWorkspace(folder.File("0.xzel").c_str())) << root.GetLog();
+        EXPECT_EQ(root.GetLog(), network + signalLine + "\n" + network + frameLine + "\n");
+        const std::string stored = xmltest::ReadFile(folder.File("0.xzel"));
+        EXPECT_TRUE(Contains(stored, "<Note Signal=\"SigL_2\">WARNING. " + signalLine)) << stored;
+        EXPECT_TRUE(Contains(stored, "<Note Frame=\"PduL_2\">WARNING. " + frameLine)) << stored;
+    }
+    struct Step {
+        const char* name;
+        std::function<bool(INetConfigLdfFile&)> edit;
+        std::string left; // the line each save still tells, without its level word
+    };
+    const Step steps[] = {
+        {"signal renamed", [](INetConfigLdfFile& file) { return file.RenameSignal("SigL_2", "SigB"); }, frameLine},
+        {"frame renamed", [](INetConfigLdfFile& file) { return file.RenameFrame("PduL_2", "PduB"); }, ""},
+    };
+    int reopened = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string told = step.left.empty() ? "" : network + step.left + "\n";
+        Quarvel root;
+        NetConfig& config = NewConfig(root);
+        ASSERT_TRUE(root.LoadWorkspace(folder.File(std::to_string(reopened) + ".xzel").c_str())) << root.GetLog();
+        INetConfigLdfFile* file = config.GetDataBase(0)->GetLdfFile();
+        ASSERT_NE(file, nullptr);
+        file->SetPath(ToWideString(folder.File(std::string(step.name) + ".ldf")).c_str());
+        const size_t logged = std::string(file->GetLog()).size();
+        ASSERT_TRUE(step.edit(*file)) << file->GetLog();
+        const std::string editLines = std::string(file->GetLog()).substr(logged);
+        EXPECT_EQ(Contains(editLines, "WARNING. " + frameLine), !step.left.empty()) << editLines;
+        EXPECT_FALSE(Contains(editLines, signalLine)) << editLines;
+        const std::string next = folder.File(std::to_string(++reopened) + ".xzel");
+        ASSERT_TRUE(root.SaveWorkspace(next.c_str())) << root.GetLog();
+        EXPECT_EQ(root.GetLog(), told);
+        EXPECT_EQ(Contains(xmltest::ReadFile(next), "<Save_notes>"), !step.left.empty());
+        const size_t exportLogged = std::string(config.GetLog()).size();
+        ASSERT_TRUE(config.SaveDataBaseAsLdf(folder.File("export.ldf").c_str(), 0)) << config.GetLog();
+        EXPECT_EQ(std::regex_replace(std::string(config.GetLog()).substr(exportLogged), std::regex("\r\n"), "\n"),
+                  step.left.empty() ? "" : "WARNING. " + step.left + "\n");
+        Quarvel again;
+        NewConfig(again);
+        ASSERT_TRUE(again.LoadWorkspace(next.c_str())) << again.GetLog();
+        ASSERT_TRUE(again.SaveWorkspace(folder.File("again.xzel").c_str())) << again.GetLog();
+        EXPECT_EQ(again.GetLog(), told);
+    }
+}
