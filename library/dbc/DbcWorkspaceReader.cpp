@@ -379,7 +379,8 @@ bool DbcWorkspaceReader::Real(const NanoXML& parent, const char* name, double& v
 bool DbcWorkspaceReader::ReportStrayEntry(const NanoXML& child, std::string_view name, const Place& place)
 {
     if (!child.GetName().empty()) {
-        Drop(place, "an element \"" + LogQuote(child.GetName()) + "\" stands where \"" + std::string(name) + "\" elements belong");
+        Drop(place, "an element \"" + LogQuote(child.GetName()) + "\" stands where \"" + std::string(name) +
+                        "\" elements belong");
     }
     return false;
 }

@@ -215,7 +215,10 @@ public:
         std::string written;                 // the name made up; empty without an object
         bool HasObject() const { return message != nullptr || signal != nullptr || node != nullptr; }
     };
-    void AddSaveNote(std::string note) { saveNotes_.push_back(SaveNote{std::move(note), nullptr, nullptr, nullptr, {}}); }
+    void AddSaveNote(std::string note)
+    {
+        saveNotes_.push_back(SaveNote{std::move(note), nullptr, nullptr, nullptr, {}});
+    }
     void AddSaveNote(SaveNote note) { saveNotes_.push_back(std::move(note)); }
     // Every note, also those whose object no longer holds its name (the
     // workspace writer leaves those out).

@@ -629,8 +629,8 @@ std::unique_ptr<NanoXML> LdfWorkspace::WriteXml(const NetConfigLdfFile& file)
             }
             NanoXML* entry = AddText(*notes, "Note", note.text);
             if (note.subject != NetConfigLdfFile::NoteSubject::None) {
-                workspace::SetAttributeText(*entry, note.subject == NetConfigLdfFile::NoteSubject::Signal ? "Signal" : "Frame",
-                                            note.written);
+                const bool signal = note.subject == NetConfigLdfFile::NoteSubject::Signal;
+                workspace::SetAttributeText(*entry, signal ? "Signal" : "Frame", note.written);
             }
         }
     }

@@ -923,7 +923,8 @@ TEST(QuarvelWorkspace, AMadeUpNamesNoteEndsWithTheEditThatRenamesItsObject)
         std::regex_replace(std::string(kArxmlCanWithABadDbcName), std::regex("(>|/Pdus/)P<"), "$1P 1<");
     const std::string messageNote = "the message name \"P 1\" is no DBC name: written as \"P_1\"";
     const std::string signalNote = "the signal name \"1bit\" of message \"P_1\" is no DBC name: written as \"_1bit\"";
-    const std::string renamedNote = "the signal name \"1bit\" of message \"Power\" is no DBC name: written as \"_1bit\"";
+    const std::string renamedNote =
+        "the signal name \"1bit\" of message \"Power\" is no DBC name: written as \"_1bit\"";
     TempFolder folder;
     {
         Quarvel root;
@@ -1044,4 +1045,54 @@ TEST(QuarvelWorkspace, AnLdfMadeUpNamesLineEndsWithTheRenameOfItsObject)
         ASSERT_TRUE(again.SaveWorkspace(folder.File("again.xzel").c_str())) << again.GetLog();
         EXPECT_EQ(again.GetLog(), told);
     }
+}
+
+// Networks of one name in one configuration: each line about one of them
+// gives its place among them; a network whose name no other has is named
+// alone.
+TEST(QuarvelWorkspace, NetworksOfOneNameAreToldApartByTheirPlace)
+{
+    struct Case {
+        const char* name;
+        std::string arxml;
+        const char* line; // a line each network tells, after its name
+    };
+    const Case cases[] = {
+        {"CAN", kArxmlCanWithABadDbcName,
+         ": the signal name \"1bit\" of message \"P\" is no DBC name: written as \"_1bit\"\n"},
+        {"LIN", linfixture::Nads(), ": The network gives slave E4 no NAD: configured_NAD 0x04 is written.\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempFolder folder;
+        Quarvel root;
+        NetConfig& config = NewConfig(root);
+        const std::string arxml = folder.Write("net.arxml", test.arxml);
+        for (int loaded = 0; loaded < 2; ++loaded) {
+            ASSERT_EQ(config.LoadArxml(arxml.c_str()), NetLoadResult::Ok) << config.GetLog();
+        }
+        ASSERT_EQ(config.GetDataBaseCount(), 2u);
+        const std::string name = config.GetDataBase(0)->GetName();
+        ASSERT_TRUE(root.SaveWorkspace(folder.File("two.xzel").c_str())) << root.GetLog();
+        const std::string told = root.GetLog();
+        for (const char* place : {" (1 of 2)", " (2 of 2)"}) {
+            EXPECT_TRUE(Contains(told, "Warning: network \"" + name + "\"" + place + test.line)) << told;
+        }
+        EXPECT_FALSE(Contains(told, "Warning: network \"" + name + "\":")) << told;
+    }
+}
+
+// An ARXML name quoted in a line of the save shows its control bytes by
+// their codes: a line end in it makes no second line.
+TEST(QuarvelWorkspace, AMadeUpNamesLineShowsTheControlBytesOfTheArxmlName)
+{
+    const std::string arxml =
+        std::regex_replace(std::string(kArxmlCanWithABadDbcName), std::regex("1bit<"), "1bit&#10;ERROR: fake<");
+    TempFolder folder;
+    Quarvel root;
+    NetConfig& config = NewConfig(root);
+    ASSERT_EQ(config.LoadArxml(folder.Write("net.arxml", arxml).c_str()), NetLoadResult::Ok) << config.GetLog();
+    ASSERT_TRUE(root.SaveWorkspace(folder.File("net.xzel").c_str())) << root.GetLog();
+    EXPECT_EQ(root.GetLog(), std::string("Warning: network \"Can\": the signal name \"1bit\\x0AERROR: fake\" of "
+                                         "message \"P\" is no DBC name: written as \"_1bit_ERROR__fake\"\n"));
 }

@@ -265,6 +265,8 @@ TEST(DbcReaderCommentTest, MissingTargets)
         {"CM_ SG_ 100 T \"x\";", "Missing signal definition: T. Line(7) CM_ SG_ 100 T \"x\";.\n"},
         {"CM_ BU_ Z \"x\";", "Missing node definition: Z. Line(7) CM_ BU_ Z \"x\";.\n"},
         {"CM_ EV_ W \"x\";", "Missing environment variable definition: W. Line(7) CM_ EV_ W \"x\";.\n"},
+        // A control byte in the name is shown by its code, in the name as in the statement.
+        {"CM_ BU_ Z\x1B[2J \"x\";", "Missing node definition: Z\\x1B[2J. Line(7) CM_ BU_ Z\\x1B[2J \"x\";.\n"},
     };
     for (const Case& c : cases) {
         Loaded loaded(std::string(kCommentBase) + c.statement + "\n");

@@ -792,3 +792,46 @@ TEST(DbcWorkspace, ComparisonSeesADifference)
 }
 
 } // namespace
+
+// A value the element refuses is quoted with its control bytes shown by their
+// codes: a line end cannot make a second line of the rest, a zero byte
+// cannot end the log early, an escape cannot reach a terminal.
+TEST(DbcWorkspace, QuotedValuesShowTheirControlBytes)
+{
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* quoted; // the log line, or the note as saves tell it
+    };
+    const Case cases[] = {
+        {"line end in a number",
+         "<Messages><Message><Can_ID>q&#10;ERROR: fake</Can_ID><Name>M</Name></Message></Messages>",
+         "ERROR: Workspace element \"DBC\": message \"M\": \"Can_ID\" holds \"q\\x0AERROR: fake\", which is no number "
+         "from 0 to 4294967295; it was left out.\n"},
+        {"zero byte in a number", "<Messages><Message><Can_ID>&#0;</Can_ID><Name>M&#13;</Name></Message></Messages>",
+         "ERROR: Workspace element \"DBC\": message \"M\\x0D\": \"Can_ID\" holds \"\\x00\", which is no number from 0 "
+         "to 4294967295; it was left out.\n"},
+        {"zero byte in a name", "<Messages><Message><Can_ID>1</Can_ID><Name>M</Name><Transmitter>&#0;B</Transmitter>"
+                                "</Message></Messages>",
+         "ERROR: Workspace element \"DBC\": message \"M\": the transmitter \"\\x00B\" names no node; it was left "
+         "out.\n"},
+        {"escape in a note", "<Save_notes><Note>&#27;[31mred&#10;ERROR: fake</Note></Save_notes>",
+         "\\x1B[31mred\\x0AERROR: fake"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempFolder folder;
+        NanoXML parsed;
+        ASSERT_TRUE(parsed.LoadFile(
+            folder.Write("element.xml", std::string("<DBC Format=\"3\">") + test.content + "</DBC>").c_str()));
+        NetConfigDbcFile file;
+        DbcWorkspace::ReadXml(file, parsed);
+        const std::string log = file.GetLog();
+        EXPECT_EQ(std::string(log.c_str()), log) << "no zero byte";
+        if (file.GetSaveNotes().empty()) {
+            EXPECT_EQ(log, test.quoted);
+        } else {
+            EXPECT_EQ(file.CurrentSaveNotes(), std::vector<std::string>{test.quoted});
+        }
+    }
+}
