@@ -524,6 +524,7 @@ private slots:
     void on_treeWidget_NetCfg_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void on_tabWidget_currentChanged(int index);
     void on_treeWidget_Main_itemClicked(QTreeWidgetItem* item, int column);
+    void on_treeWidget_Main_itemPressed(QTreeWidgetItem* item, int column);
     void SaveXML_xZEL_triggered(IECU* ecu);
     void SaveXML_xZEL_triggered(IFunctionalClass* functionalClass);
     void SaveXML_xZEL_triggered(IUDSService* udsServices);
@@ -740,6 +741,11 @@ private:
     std::vector<std::unique_ptr<INetFrameDiagnostic>> frameCollections_; // owned
     // The messages that the request and response trees show.
     IUDSFunction* shownRequest_ = nullptr;          // not owned
+    // The main tree's item made current and shown, until the events of that
+    // change are handled; and the one whose press did so, which the click
+    // that follows does not show again. Only compared.
+    QTreeWidgetItem* mainItemMadeCurrent_ = nullptr;  // not owned
+    QTreeWidgetItem* mainItemShownOnPress_ = nullptr; // not owned
     IUDSFunction* shownPositiveResponse_ = nullptr; // not owned
     IUDSFunction* shownNegativeResponse_ = nullptr; // not owned
     // The request, positive and negative response trees, in that order.

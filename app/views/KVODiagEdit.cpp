@@ -18,6 +18,7 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 
 namespace {
@@ -35,16 +36,38 @@ void KVO::on_treeWidget_Main_itemClicked(QTreeWidgetItem* item, int column)
     if (item == nullptr) {
         return;
     }
+    // A click's press makes its item current, which shows it already.
+    if (item == mainItemShownOnPress_) {
+        mainItemShownOnPress_ = nullptr;
+        return;
+    }
     const uint64_t index = GetItemDataValue(item);
     if (index < mainTreeRecords_.size()) {
         ShowUdsFunction(mainTreeRecords_[index].service);
     }
 }
 
+void KVO::on_treeWidget_Main_itemPressed(QTreeWidgetItem* item, int column)
+{
+    (void)column;
+    // The press of a click makes its item current first, in the same event.
+    mainItemShownOnPress_ = item != nullptr && item == mainItemMadeCurrent_ ? item : nullptr;
+    mainItemMadeCurrent_ = nullptr;
+}
+
 void KVO::on_treeWidget_Main_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
 {
     (void)previous;
+    mainItemShownOnPress_ = nullptr;
     on_treeWidget_Main_itemClicked(current, 0);
+    mainItemMadeCurrent_ = current;
+    // A change of the keyboard or of the program is no press: a later
+    // click on the item shows it anew.
+    QTimer::singleShot(0, this, [this, current] {
+        if (mainItemMadeCurrent_ == current) {
+            mainItemMadeCurrent_ = nullptr;
+        }
+    });
 }
 
 void KVO::on_treeWidget_Main_itemSelectionChanged()

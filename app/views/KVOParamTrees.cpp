@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -62,9 +63,11 @@ void KVO::ShowUdsFunction(IUDSService* service)
     for (QTreeWidget* tree : paramTrees_) {
         tree->clear();
     }
-    ui_.lineEdit_Req->clear();
-    ui_.lineEdit_Pos->clear();
-    ui_.lineEdit_Neg->clear();
+    // setText, unlike clear, keeps no undo step for each character of a
+    // long message.
+    ui_.lineEdit_Req->setText(QString());
+    ui_.lineEdit_Pos->setText(QString());
+    ui_.lineEdit_Neg->setText(QString());
     paramTreeRecords_.clear();
     shownRequest_ = shownPositiveResponse_ = shownNegativeResponse_ = nullptr;
     if (service == nullptr) {
@@ -200,11 +203,12 @@ std::string KVO::EncodeShownMessage(IUDSFunction* function)
     // The library appends its lines to its log; those this message adds are
     // the user's to see while the value is still in view. It writes each
     // line once, so showing the same message again adds nothing.
+    // One encoding into a buffer that holds the longest message the library
+    // encodes; its pages past the message are never touched.
+    constexpr size_t LongestMessage = size_t(1) << 20;
+    const std::unique_ptr<unsigned char[]> bytes(new unsigned char[LongestMessage]);
     const size_t logged = std::strlen(library->GetLog());
-    const size_t length = library->EncodeFunction(function, nullptr, 0);
-    std::vector<unsigned char> bytes(length);
-    const size_t written =
-        length == 0 ? 0 : std::min(library->EncodeFunction(function, bytes.data(), bytes.size()), bytes.size());
+    const size_t written = std::min(library->EncodeFunction(function, bytes.get(), LongestMessage), LongestMessage);
     const std::string_view log = library->GetLog();
     NanoLogger& logger = NanoLogger::Instance();
     for (const std::string& line : AddedLogLines(std::string_view(), log.substr(std::min(logged, log.size())))) {
@@ -220,7 +224,7 @@ std::string KVO::EncodeShownMessage(IUDSFunction* function)
             break;
         }
     }
-    return BytesToHexSpaced(bytes.data(), written);
+    return BytesToHexSpaced(bytes.get(), written);
 }
 
 void KVO::SelectValueTableEntry(QTreeWidgetItem* item, IUDSFunction* function, QLineEdit* lineEdit)

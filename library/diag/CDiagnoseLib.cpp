@@ -66,6 +66,7 @@ void CDiagnoseLib::Clear()
     log_.clear();
     loggedValues_.clear();
     loggedParams_.clear();
+    pastBoundSaid_.clear();
     ForgetServicePlaces();
     scannedFiles_.clear();
     timeOdx_ = 0;
@@ -372,6 +373,10 @@ size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffe
             }
             DiagNotes notes;
             const size_t length = own->Encode(buffer, size, &notes);
+            if (notes.PassesBound()) {
+                LogMessagePastBound(*own);
+                return length;
+            }
             if (!notes.Lines().empty()) {
                 const MessagePlace place = PlaceOf(*own);
                 for (const DiagNotes::Line& line : notes.Lines()) {
@@ -381,6 +386,34 @@ size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffe
             return length;
         },
         FailureLine(log_, "encoding a message", kNoPath));
+}
+
+void CDiagnoseLib::LogMessagePastBound(const CUDSFunction& message)
+{
+    const MessagePlace place = PlaceOf(message);
+    const uint64_t digest = message.ValuesDigest();
+    const auto [said, added] = pastBoundSaid_.try_emplace(place.key + '\n' + message.name.str(), digest);
+    if (!added && said->second == digest) {
+        return;
+    }
+    said->second = digest;
+    // The kind of message, as the service lists it.
+    std::string kind = "message";
+    if (const CUDSService* service = message.GetOwner()) {
+        const std::pair<const char*, CUDSService::FunctionRange> kinds[] = {
+            {"request", service->GetRequests()},
+            {"positive response", service->GetPositiveResponses()},
+            {"negative response", service->GetNegativeResponses()},
+        };
+        for (const auto& [word, range] : kinds) {
+            for (const auto& function : range) {
+                kind = function.get() == &message ? word : kind;
+            }
+        }
+    }
+    log_ += "Warning: the " + kind + " \"" + EscapeControlBytes(message.name.view()) + "\"" + place.text +
+            " would pass the " + std::to_string(diag_limits::MaxEncodedMessageBytes) +
+            " bytes a message holds; it is not encoded\r\n";
 }
 
 CDiagnoseLib::MessagePlace CDiagnoseLib::PlaceOf(const CUDSFunction& message)

@@ -242,6 +242,10 @@ private:
     // kMaxLoggedLinesPerParam lines there for that message.
     void LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message, const MessagePlace& place);
 
+    // Appends the line that message would pass the bound of a message and
+    // is not encoded, once until its values change.
+    void LogMessagePastBound(const CUDSFunction& message);
+
     std::string log_;
     // The lines EncodeFunction logged, each with the digest of its value
     // text, so that it logs each once however often a message is encoded:
@@ -256,6 +260,9 @@ private:
     };
     std::unordered_set<std::string> loggedValues_;
     std::unordered_map<std::string, LoggedParam> loggedParams_;
+    // For each message (by its place and name) said to pass the bound of a
+    // message, the digest of its values then.
+    std::unordered_map<std::string, uint64_t> pastBoundSaid_;
     // For each service of the model, the index of its ECU and its place
     // among the ECU's services (those as read, then those grouped); made
     // when a line first needs it after services came or went.

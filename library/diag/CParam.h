@@ -577,24 +577,11 @@ private:
     static void LinkItemCountsAt(const ParamList& params, uint32_t depth);
     // Adds ValueNote to the writer's notes, when it takes them.
     void NoteValue(MessageWriter& writer) const;
-    // Writes the members repeats times, each structure after the one before;
-    // the structures written whole, up to a member that cannot be written
-    // and, where stopPastLimit, up to the first that reaches past the
-    // writer's limit.
-    uint64_t WriteStructures(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage,
-                             bool stopPastLimit);
-    // Writes item up to items times, each after the one before; the items
-    // written that end within the writer's limit, where it keeps cuts
-    // (else items).
-    uint64_t WriteEachItem(MessageWriter& writer, CParam& item, uint64_t items, uint32_t depth, bool endsMessage);
-    // Where of the sent items of that occurrence only written end within
-    // the writer's limit: notes the cut, and its line (ItemsPastMessageNote).
-    void NoteItemsWithin(MessageWriter& writer, uint64_t occurrence, uint64_t sent, uint64_t written) const;
-    // The line of a field of whose sent items only written end within the
-    // bytes a message holds.
-    std::string ItemsPastMessageNote(uint64_t sent, uint64_t written) const;
-    // Whether this parameter comes before other among its siblings.
-    bool Precedes(const CParam& other) const;
+    // Writes the members repeats times, each structure after the one before,
+    // up to a member that cannot be written.
+    void WriteStructures(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage);
+    // Writes item items times, each after the one before.
+    void WriteEachItem(MessageWriter& writer, CParam& item, uint64_t items, uint32_t depth, bool endsMessage);
 
     // The coding attributes of a "Param" element beyond the specified ones.
     void WriteCodingXml(NanoXML& element) const;

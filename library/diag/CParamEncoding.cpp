@@ -446,24 +446,7 @@ void CParam::WriteNumber(MessageWriter& writer, uint64_t number, uint32_t positi
 void CParam::WriteCount(MessageWriter& writer, uint64_t repeats) const
 {
     const CParam* field = CountedField();
-    uint64_t coded = 0;
-    if (field != nullptr) {
-        const SentItems sent = field->ItemsToSend();
-        coded = sent.coded;
-        if (writer.KeepsItemCuts()) {
-            // The occurrence of the field's items this count belongs to:
-            // the one begun last by a count inside its field or after it,
-            // the next one by a count before it.
-            uint64_t occurrence = writer.ItemsBegun(field);
-            if (GetParentParam() == field || !Precedes(*field)) {
-                occurrence = occurrence > 0 ? occurrence - 1 : 0;
-            }
-            const uint64_t within = writer.ItemsWithin(field, occurrence, sent.items);
-            if (within < sent.items) {
-                coded = CodedCount(within) & LowBitsMask(std::min<uint64_t>(bitLength, 64));
-            }
-        }
-    }
+    const uint64_t coded = field != nullptr ? field->ItemsToSend().coded : 0;
     NoteValue(writer);
     ForEachElement(writer, repeats, [&](uint32_t at) { WriteNumber(writer, coded, at); });
 }
@@ -535,25 +518,20 @@ void CParam::EncodeRepeated(MessageWriter& writer, uint64_t repeats, uint32_t de
     case ParamFieldKind::Items:
         repeats = std::min(arraySizeMin, diag_limits::MaxArraySize);
         break;
-    case ParamFieldKind::SetCountItems: {
+    case ParamFieldKind::SetCountItems:
         NoteValue(writer);
-        const uint64_t occurrence = writer.BeginItems(this);
         repeats = ItemsToSend().items;
-        const uint64_t within = writer.ItemsWithin(this, occurrence, repeats);
         if (GetChildren().empty()) {
             // Its value is the count: an item of no members only keeps its room.
-            PutElements(writer, 0, within, false);
+            PutElements(writer, 0, repeats, false);
             return;
         }
-        NoteItemsWithin(writer, occurrence, repeats,
-                        WriteStructures(writer, within, depth, endsMessage, writer.KeepsItemCuts()));
-        return;
-    }
+        break;
     case ParamFieldKind::Fixed:
         break;
     }
     if (!GetChildren().empty()) {
-        WriteStructures(writer, repeats, depth, endsMessage, false);
+        WriteStructures(writer, repeats, depth, endsMessage);
         return;
     }
     if (IsItemCounter()) {
@@ -666,13 +644,10 @@ bool CParam::WriteItems(MessageWriter& writer, uint32_t depth, bool endsMessage)
     CParam& item = *children[1];
     const size_t start = writer.GetIndex();
     NoteValue(writer);
-    const uint64_t occurrence = writer.BeginItems(this);
     MoveToMember(writer, start, count.bytePosition, count);
     count.EncodeRepeated(writer, 1, depth + 1);
-    const uint64_t sent = ItemsToSend().items;
-    const uint64_t items = writer.ItemsWithin(this, occurrence, sent);
     MoveToMember(writer, start, item.bytePosition, item);
-    NoteItemsWithin(writer, occurrence, sent, WriteEachItem(writer, item, items, depth, endsMessage));
+    WriteEachItem(writer, item, ItemsToSend().items, depth, endsMessage);
     return true;
 }
 
@@ -686,10 +661,7 @@ bool CParam::WriteEndMarkedItems(MessageWriter& writer, uint32_t depth, bool end
     CParam* mark = children.size() > 1 ? children[1].get() : nullptr;
     // Unlike an array, a field of end-marked items may hold none.
     NoteValue(writer);
-    const uint64_t occurrence = writer.BeginItems(this);
-    const uint64_t sent = ItemsToSend().items;
-    const uint64_t items = writer.ItemsWithin(this, occurrence, sent);
-    NoteItemsWithin(writer, occurrence, sent, WriteEachItem(writer, item, items, depth, endsMessage));
+    WriteEachItem(writer, item, ItemsToSend().items, depth, endsMessage);
     // At the end of the message the end of the message ends the field.
     if (mark == nullptr || endsMessage || !writer.TakeStep()) {
         return true;
@@ -700,66 +672,25 @@ bool CParam::WriteEndMarkedItems(MessageWriter& writer, uint32_t depth, bool end
     return true;
 }
 
-uint64_t CParam::WriteStructures(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage,
-                                 bool stopPastLimit)
+void CParam::WriteStructures(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage)
 {
-    uint64_t written = 0;
     for (uint64_t i = 0; i < repeats; ++i) {
         const size_t start = writer.GetIndex();
         if (!WriteMembers(writer, start, depth, endsMessage && i + 1 == repeats)) {
-            break;
+            return;
         }
         // A structure of whole bytes keeps its size when its members are shorter.
         if (bitLength % 8 == 0) {
             writer.MoveTo(uint64_t(start) + bitLength / 8);
         }
-        if (stopPastLimit && writer.HasPassed()) {
-            break;
-        }
-        written = i + 1;
     }
-    return written;
 }
 
-uint64_t CParam::WriteEachItem(MessageWriter& writer, CParam& item, uint64_t items, uint32_t depth,
-                               bool endsMessage)
+void CParam::WriteEachItem(MessageWriter& writer, CParam& item, uint64_t items, uint32_t depth, bool endsMessage)
 {
-    uint64_t written = 0;
     for (uint64_t i = 0; i < items && writer.TakeStep(); ++i) {
         item.EncodeRepeated(writer, 1, depth + 1, endsMessage && i + 1 == items);
-        if (writer.KeepsItemCuts() && writer.HasPassed()) {
-            break;
-        }
-        written = i + 1;
     }
-    return writer.KeepsItemCuts() ? written : items;
-}
-
-void CParam::NoteItemsWithin(MessageWriter& writer, uint64_t occurrence, uint64_t sent, uint64_t written) const
-{
-    if (written >= sent || !writer.NoteItemCut(this, occurrence, written)) {
-        return;
-    }
-    if (DiagNotes* notes = writer.GetNotes()) {
-        notes->Add(ItemsPastMessageNote(sent, written), valueStr.view(), NotePlace());
-    }
-}
-
-bool CParam::Precedes(const CParam& other) const
-{
-    const ParamList* siblings = Siblings();
-    if (siblings == nullptr) {
-        return false;
-    }
-    for (const auto& sibling : *siblings) {
-        if (sibling.get() == this) {
-            return true;
-        }
-        if (sibling.get() == &other) {
-            return false;
-        }
-    }
-    return false;
 }
 
 void CParam::Encode(unsigned char* buffer, size_t* byteIndex, size_t size)

@@ -414,16 +414,6 @@ std::string CParam::NotePlace() const
     return Where(*this);
 }
 
-std::string CParam::ItemsPastMessageNote(uint64_t sent, uint64_t written) const
-{
-    const std::string left = written + 1 == sent ? "item " + std::to_string(sent) + " is"
-                                                 : "items " + std::to_string(written + 1) + " to " +
-                                                       std::to_string(sent) + " are";
-    return "Warning: the items of " + Where(*this) + " pass the " +
-           std::to_string(diag_limits::MaxEncodedMessageBytes) + " bytes a message holds; only the first " +
-           std::to_string(written) + " of " + std::to_string(sent) + " are sent, and " + left + " left out\r\n";
-}
-
 uint32_t CParam::GetMaxItemCount() const
 {
     if (CountsItems()) {

@@ -2,12 +2,15 @@
 
 #include "diag/CUDSService.h"
 #include "diag/DiagLimits.h"
+#include "diag/DiagNotes.h"
 #include "diag/MessageWriter.h"
 #include "diag/RemoveFromList.h"
 #include "quarvel/DiagTypes.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 // A large ODX load holds over 40,000 messages, each taking its size in block
@@ -84,10 +87,6 @@ bool CUDSFunction::FindVTabRangeByText(const std::string& text, uint32_t& start,
 
 namespace {
 
-// The most measuring passes that each cut the first field whose items pass
-// the bound of a message.
-constexpr size_t kMaxCutPasses = 4;
-
 // Places the parameters one after the other: each at its byte position when
 // that lies ahead (a gap stays empty), or behind the index where its bits are
 // still free (a field sharing the bytes of an earlier one), else where the
@@ -132,6 +131,29 @@ void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const s
 
 } // namespace
 
+namespace {
+
+void DigestValues(const CParam::ParamList& params, uint32_t depth, uint64_t& digest)
+{
+    if (depth >= diag_limits::MaxParamNesting) {
+        return;
+    }
+    for (const auto& param : params) {
+        digest = (digest ^ std::hash<std::string_view>()(param->valueStr.view())) * 0x100000001B3u;
+        DigestValues(param->GetChildren(), depth + 1, digest);
+        DigestValues(param->GetCases(), depth + 1, digest);
+    }
+}
+
+} // namespace
+
+uint64_t CUDSFunction::ValuesDigest() const
+{
+    uint64_t digest = 0xCBF29CE484222325u;
+    DigestValues(params_, 0, digest);
+    return digest;
+}
+
 size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes)
 {
     if (params_.empty()) {
@@ -172,35 +194,26 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes
         totalBits += param->MinimumBits();
         totalBits = std::min(totalBits, diag_limits::MaxMessageBits + 8);
     }
-    // Every call measures, so the lines come from the measuring passes alone.
-    // Items that would pass the bound of a message are left out: a field
-    // sends those that end within it, and its count says that number. A pass
-    // notes the first field whose items pass the bound (those after it only
-    // passed because it did) and the message is measured again with that
-    // cut, which may find the next; after kMaxCutPasses such passes, a pass
-    // notes every field that still passes, which then sends fewer items than
-    // might fit but never more than its count says.
-    MessageWriter::ItemCuts cuts;
-    uint64_t extent = 0;
-    for (size_t pass = 0; pass <= kMaxCutPasses + 2; ++pass) {
-        const size_t before = cuts.size();
-        MessageWriter measure(nullptr, 0, diag_limits::MaxEncodedMessageBytes, 0);
+    // Every call measures, so the lines come from the measuring pass alone.
+    // A message whose bytes would pass the bound of a message is not
+    // encoded: its items are never cut, so every count says the items that
+    // follow. The pass stops at the first byte past the bound.
+    uint64_t reach = (totalBits + 7) / 8;
+    bool passes = reach > diag_limits::MaxEncodedMessageBytes;
+    if (!passes) {
+        MessageWriter measure(nullptr, 0, diag_limits::MaxEncodedMessageBytes + 1, 0);
         measure.SetNotes(notes);
-        measure.SetItemCuts(&cuts);
-        if (pass <= kMaxCutPasses) {
-            measure.TakeFirstCutOnly();
-        }
         PlaceParams(measure, params_, effective);
-        extent = measure.GetExtent();
-        if (cuts.size() == before) {
-            break;
-        }
+        reach = std::max(reach, measure.GetExtent());
+        passes = reach > diag_limits::MaxEncodedMessageBytes || measure.HasPassed();
     }
-    // The fields' least bits count every item set; a cut message ends where
-    // its last field does.
-    const uint64_t least = cuts.empty() ? (totalBits + 7) / 8 : 0;
-    const size_t length =
-        static_cast<size_t>(std::min<uint64_t>(std::max(least, extent), diag_limits::MaxEncodedMessageBytes));
+    if (passes) {
+        if (notes != nullptr) {
+            notes->NotePassesBound();
+        }
+        return 0;
+    }
+    const auto length = static_cast<size_t>(reach);
     if (buffer == nullptr) {
         return length;
     }
@@ -208,7 +221,6 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes
     const size_t writable = size == 0 ? length : std::min(size, length);
     std::memset(buffer, 0, writable);
     MessageWriter writer(buffer, writable, length, 0);
-    writer.SetItemCuts(&cuts);
     PlaceParams(writer, params_, effective);
     return length;
 }

@@ -40,13 +40,15 @@ public:
     size_t GetParamCount() const override { return params_.size(); }
     IParam* GetParam(size_t index) const override;
     IParam* FindParamByName(const char* paramName) const override;
-    // The message length in bytes, at most diag_limits::MaxEncodedMessageBytes;
-    // with a buffer also the bytes, never more than size (or the length when
-    // size is 0) and never past the length. Refreshes value texts and selects
+    // The message length in bytes; with a buffer also the bytes, never more
+    // than size (or the length when size is 0) and never past the length.
+    // A message whose bytes would pass diag_limits::MaxEncodedMessageBytes is
+    // not encoded: 0, and nothing written. Refreshes value texts and selects
     // the case of every conditional parameter.
     size_t Encode(unsigned char* buffer, size_t size) override { return Encode(buffer, size, nullptr); }
     // Encode that also appends to notes, when given, a line for each value
-    // that goes out other than as set (a text longer than its field holds).
+    // that goes out other than as set (a text longer than its field holds),
+    // and notes a message it leaves unencoded for its length.
     size_t Encode(unsigned char* buffer, size_t size, DiagNotes* notes);
     const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
 
@@ -66,6 +68,10 @@ public:
     // owning service's requests (requests, parameters and entries in order):
     // its range in start and end, and true; false without owner or match.
     bool FindVTabRangeByText(const std::string& text, uint32_t& start, uint32_t& end) const;
+    // A digest of the value texts of every parameter, child and case: equal
+    // for equal values, so that a line about the message as set is said
+    // once until its values change.
+    uint64_t ValuesDigest() const;
 
     // ---- CANdela reader (CandelaServiceReader.cpp) -----------------------------------------
     // A new request or response of service from one part ("REQ", "POS" or

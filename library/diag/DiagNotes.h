@@ -65,6 +65,11 @@ public:
         }
         return placed;
     }
+    // Set by the encoder of a message whose bytes would pass the bound of a
+    // message, which it then leaves unencoded: the lines gathered before
+    // are about values that never went out.
+    void NotePassesBound() { passesBound_ = true; }
+    bool PassesBound() const { return passesBound_; }
     // The lines, each with its CR LF.
     const std::string& Text() const { return text_; }
     // The same lines one by one.
@@ -74,4 +79,5 @@ private:
     std::string text_;
     std::vector<Line> lines_;
     size_t taken_ = 0;
+    bool passesBound_ = false;
 };

@@ -64,54 +64,6 @@ bool MessageWriter::TakeStep()
     return true;
 }
 
-uint64_t MessageWriter::BeginItems(const void* field)
-{
-    for (auto& [begunField, count] : begun_) {
-        if (begunField == field) {
-            return count++;
-        }
-    }
-    begun_.emplace_back(field, 1);
-    return 0;
-}
-
-uint64_t MessageWriter::ItemsBegun(const void* field) const
-{
-    for (const auto& [begunField, count] : begun_) {
-        if (begunField == field) {
-            return count;
-        }
-    }
-    return 0;
-}
-
-uint64_t MessageWriter::ItemsWithin(const void* field, uint64_t occurrence, uint64_t items) const
-{
-    if (cuts_ != nullptr) {
-        for (const ItemCut& cut : *cuts_) {
-            if (cut.field == field && cut.occurrence == occurrence) {
-                return std::min(items, cut.items);
-            }
-        }
-    }
-    return items;
-}
-
-bool MessageWriter::NoteItemCut(const void* field, uint64_t occurrence, uint64_t items)
-{
-    if (cuts_ == nullptr || buffer_ != nullptr || (firstCutOnly_ && cutNoted_)) {
-        return false;
-    }
-    for (ItemCut& cut : *cuts_) {
-        if (cut.field == field && cut.occurrence == occurrence) {
-            return false;
-        }
-    }
-    cuts_->push_back({field, occurrence, items});
-    cutNoted_ = true;
-    return true;
-}
-
 void MessageWriter::Advance(uint64_t bytes)
 {
     if (uint64_t(index_) + bytes > limit_) {

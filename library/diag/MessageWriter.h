@@ -22,7 +22,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 class DiagNotes;
@@ -90,32 +89,6 @@ public:
     void SetNotes(DiagNotes* notes) { notes_ = notes; }
     DiagNotes* GetNotes() const { return notes_; }
 
-    // Fields of items whose items would pass the limit. A measuring pass
-    // notes, for each field and the how-manieth time the pass writes its
-    // items (its occurrence), how many of them end within the limit; a
-    // later pass that shares the list writes only those, and their count
-    // says so. Null, as at the start, writes every item as before.
-    struct ItemCut {
-        const void* field = nullptr;
-        uint64_t occurrence = 0;
-        uint64_t items = 0;
-    };
-    using ItemCuts = std::vector<ItemCut>;
-    void SetItemCuts(ItemCuts* cuts) { cuts_ = cuts; }
-    bool KeepsItemCuts() const { return cuts_ != nullptr; }
-    // Starts the items of field: its occurrence in this pass.
-    uint64_t BeginItems(const void* field);
-    // The occurrences of field's items begun so far in this pass.
-    uint64_t ItemsBegun(const void* field) const;
-    // The items of that occurrence of field that end within the limit, as
-    // noted; items when none is noted.
-    uint64_t ItemsWithin(const void* field, uint64_t occurrence, uint64_t items) const;
-    // Notes the cut of a measuring pass; true when it is new. Where the pass
-    // takes its first cut only, a field that passes the limit after an
-    // earlier field did is not noted: it only passed because the earlier one
-    // did, and the next pass, with that one cut, measures it anew.
-    bool NoteItemCut(const void* field, uint64_t occurrence, uint64_t items);
-    void TakeFirstCutOnly() { firstCutOnly_ = true; }
     // Whether a field reached past the limit, its bytes there left out.
     bool HasPassed() const { return passed_; }
 
@@ -142,11 +115,7 @@ private:
     uint64_t extent_ = 0;
     uint64_t stepsLeft_;
     DiagNotes* notes_ = nullptr; // not owned
-    ItemCuts* cuts_ = nullptr;   // not owned
     bool passed_ = false;
-    bool firstCutOnly_ = false;
-    bool cutNoted_ = false;
-    std::vector<std::pair<const void*, uint64_t>> begun_; // occurrences of each field's items
     std::vector<uint8_t> taken_; // the bits of each byte that fields hold, up to the furthest byte reached
 };
 

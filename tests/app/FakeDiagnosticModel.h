@@ -511,8 +511,11 @@ public:
     }
     size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) override
     {
+        ++encodeCalls;
         return function != nullptr ? function->Encode(buffer, size) : 0;
     }
+    // The calls of EncodeFunction so far.
+    size_t encodeCalls = 0;
 
 private:
     bool Save(const char* path)

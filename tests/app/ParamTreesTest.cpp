@@ -52,6 +52,7 @@ private slots:
     void negativeResponseCodeSelection();
     void multiplexerKeyEntriesByTheKeysType_data();
     void multiplexerKeyEntriesByTheKeysType();
+    void aClickShowsTheServiceOnceEncodingEachMessageOnce();
 
 };
 
@@ -609,4 +610,35 @@ void ParamTreesTest::multiplexerKeyEntriesByTheKeysType()
 }
 
 QTEST_MAIN(ParamTreesTest)
+// A click on a service shows it once (its press makes the item current, its
+// release clicks it), and each show encodes each message once.
+void ParamTreesTest::aClickShowsTheServiceOnceEncodingEachMessageOnce()
+{
+    const auto shown = ShowReadVin();
+    GatewayModel& model = shown->model;
+    Ui::KVOClass& form = KvoTestAccess::Form(*shown->window);
+    QTreeWidget* tree = form.treeWidget_Main;
+    // As a click does: its press makes the item current and presses it, its
+    // release clicks it.
+    const auto click = [&](const QStringList& path) {
+        QTreeWidgetItem* item = ItemAt(tree, path);
+        QVERIFY(item != nullptr);
+        tree->setCurrentItem(item);
+        emit tree->itemPressed(item, 0);
+        QCoreApplication::processEvents();
+        emit tree->itemClicked(item, 0);
+    };
+    model.library.encodeCalls = 0;
+    click({"Gateway (Base variant)", "Identification"});
+    QCOMPARE(model.library.encodeCalls, size_t(0));
+    QVERIFY(form.lineEdit_Req->text().isEmpty());
+    click(ReadVinPath());
+    QCOMPARE(model.library.encodeCalls, size_t(3));
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("22 01 00 00 "));
+    // A click on the service shown shows it again, once.
+    click(ReadVinPath());
+    QCOMPARE(model.library.encodeCalls, size_t(6));
+    QCOMPARE(form.lineEdit_Pos->text(), QStringLiteral("62 00 "));
+}
+
 #include "ParamTreesTest.moc"

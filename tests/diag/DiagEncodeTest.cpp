@@ -349,15 +349,30 @@ TEST(DiagEncode, SizesFromFilesStayWithinTheCap)
 {
     constexpr size_t kCap = diag_limits::MaxEncodedMessageBytes;
     {
+        // A message that would pass the cap is not encoded: nothing is written.
         CUDSFunction function(nullptr);
         function.AddParam(MakeParam({"Huge", 0x80000000u, 0, 0, kHighLow, "0x12345678"}));
         function.AddParam(MakeParam({"After", 8, 0, 0, kHighLow, "1"}));
-        EXPECT_EQ(function.Encode(nullptr, 0), kCap);
+        EXPECT_EQ(function.Encode(nullptr, 0), 0u);
+        std::vector<unsigned char> buffer(kCap, 0xAA);
+        EXPECT_EQ(function.Encode(buffer.data(), buffer.size()), 0u);
+        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xAA), std::ptrdiff_t(kCap));
+        function.ComputeLayout();
+    }
+    {
+        // A field that fills the cap is sent whole; one byte more passes it.
+        CUDSFunction function(nullptr);
+        CParam* whole = function.AddParam(MakeParam({"Whole", uint32_t(kCap * 8), 0, 0, kHighLow, "0x12345678"}));
         std::vector<unsigned char> buffer(kCap, 0xAA);
         EXPECT_EQ(function.Encode(buffer.data(), buffer.size()), kCap);
         EXPECT_EQ(buffer.front(), 0) << "the most significant bytes of a long field are 0";
-        EXPECT_EQ(buffer.back(), 0);
-        function.ComputeLayout();
+        EXPECT_EQ(buffer[kCap - 4], 0x12);
+        EXPECT_EQ(buffer.back(), 0x78);
+        whole->bitLength += 1;
+        EXPECT_EQ(function.Encode(nullptr, 0), 0u);
+        whole->bitLength -= 1;
+        function.AddParam(MakeParam({"After", 8, 0, 0, kHighLow, "1"}));
+        EXPECT_EQ(function.Encode(nullptr, 0), 0u);
     }
     {
         CUDSFunction function(nullptr);
@@ -386,7 +401,7 @@ TEST(DiagEncode, SizesFromFilesStayWithinTheCap)
     {
         CUDSFunction function(nullptr);
         function.AddParam(MakeParam({"Far", 8, std::numeric_limits<int32_t>::max(), 0, kHighLow, "1"}));
-        EXPECT_EQ(function.Encode(nullptr, 0), kCap);
+        EXPECT_EQ(function.Encode(nullptr, 0), 0u) << "a field past the cap";
     }
 }
 

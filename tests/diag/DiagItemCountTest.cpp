@@ -376,77 +376,114 @@ TEST(OdxItemCount, AnOlderWorkspaceShowsTheCountsNumberOnItsField)
 
 namespace {
 
-// A list of 24-byte items, each 00 .. 00 07, that the 16-bit count "n" counts.
-std::string WideItemList()
+// A list of 24-byte items, each 00 .. 00 07, that the 16-bit count of ID
+// count counts.
+std::string WideList(const std::string& name, const std::string& count)
 {
-    return Count("16") + Component("NUMITERCOMP", "list", "id='l' must='1' selref='n' selbm='4294967295'",
-                                   Component("CONSTCOMP", "item", "bl='192' v='7'"));
+    return Component("NUMITERCOMP", name, "id='" + name + "' must='1' selref='" + count + "' selbm='4294967295'",
+                     Component("CONSTCOMP", "item", "bl='192' v='7'"));
 }
+
+std::string Count16(const std::string& id)
+{
+    return Component("SIMPLEPROXYCOMP", id, "id='" + id + "' dest='any' minbl='16' maxbl='16'");
+}
+
+const std::string kPastTheBound = "Warning: the request \"rq\"" + kPlace +
+                                  " would pass the 1048576 bytes a message holds; it is not encoded\r\n";
 
 } // namespace
 
-// A message that its items would take past the bound of a message sends the
-// items that end within it; its count says that number, and a line names
-// the message, the field and the items left out. 43,691 items of 24 bytes
-// after "22 AA AB" would end at byte 1,048,587.
-TEST(CandelaItemCount, ItemsPastTheBoundOfAMessageAreLeftOutAndTheCountSaysSo)
+// A message whose bytes would pass the 1,048,576 a message holds is not
+// encoded, in whatever shape its items pass them: its items are never cut,
+// so no count says more items than follow. One line names the message. A
+// message just within the bound is sent whole, its counts equal to its items.
+TEST(CandelaItemCount, AMessagePastTheBoundIsNotEncoded)
 {
-    TemporaryFolder folder;
-    CDiagnoseLib library;
-    CUDSFunction* request = Load(library, folder, WideItemList());
-    ASSERT_NE(request, nullptr);
+    std::string tenLists;
+    std::string tenCounts;
+    for (int i = 0; i < 10; ++i) {
+        const std::string count = "c" + std::to_string(i);
+        tenLists += Count16(count) + WideList("l" + std::to_string(i), count);
+        tenCounts += (i == 0 ? "" : ";") + count + "=43691";
+    }
+    const std::string listOfLists =
+        Component("SIMPLEPROXYCOMP", "o", "id='o' dest='any' minbl='8' maxbl='8'") +
+        Component("NUMITERCOMP", "outer", "id='outer' must='1' selref='o' selbm='4294967295'",
+                  Component("STRUCT", "s", "", Count16("n") + WideList("list", "n")));
     const struct {
-        const char* items;
-        size_t sent;
-        std::string lines;
+        const char* name;
+        std::string components;
+        std::string settings;
+        size_t length;    // 0: not encoded
+        std::string head; // the first 4 bytes
+        std::string tail; // the last 2 bytes
     } cases[] = {
-        {"43690", 43690, ""},
-        {"43691", 43690,
-         "Warning: the items of \"list\" in message \"rq\" pass the 1048576 bytes a message holds; only the first "
-         "43690 of 43691 are sent, and item 43691 is left out\r\n"},
-        {"65535", 43690,
-         "Warning: the items of \"list\" in message \"rq\" pass the 1048576 bytes a message holds; only the first "
-         "43690 of 65535 are sent, and items 43691 to 65535 are left out\r\n"},
+        {"43,690 items after their count: whole", Count16("n") + WideList("list", "n"), "n=43690", 1048563,
+         "22 AA AA 00", "00 07"},
+        {"43,691 items after their count", Count16("n") + WideList("list", "n"), "n=43691", 0, "", ""},
+        {"65,535 items after their count", Count16("n") + WideList("list", "n"), "n=65535", 0, "", ""},
+        {"43,690 items before their count: whole", WideList("list", "n") + Count16("n"), "list=43690", 1048563,
+         "22 00 00 00", "AA AA"},
+        {"43,691 items before their count", WideList("list", "n") + Count16("n"), "list=43691", 0, "", ""},
+        {"two lists of 30,000 items", Count16("n") + WideList("list", "n") + Count16("m") + WideList("second", "m"),
+         "n=30000;m=30000", 0, "", ""},
+        {"ten lists of 43,691 items", tenLists, tenCounts, 0, "", ""},
+        {"a list of 4 lists of 10,000 items: whole", listOfLists, "o=4;outer|s|n=10000", 960010, "22 04 27 10",
+         "00 07"},
+        {"a list of 5 lists of 10,000 items", listOfLists, "o=5;outer|s|n=10000", 0, "", ""},
+        {"a list of one list of 43,691 items", listOfLists, "o=1;outer|s|n=43691", 0, "", ""},
+        {"a fixed field that fills the bound: whole", Component("CONSTCOMP", "big", "bl='8388600' v='7'"), "",
+         1048576, "22 00 00 00", "00 07"},
+        {"a fixed field one byte past it", Component("CONSTCOMP", "big", "bl='8388608' v='7'"), "", 0, "", ""},
     };
     std::vector<unsigned char> bytes(diag_limits::MaxEncodedMessageBytes);
     for (const auto& c : cases) {
+        TemporaryFolder folder;
+        CDiagnoseLib library;
+        CUDSFunction* request = Load(library, folder, c.components);
+        ASSERT_NE(request, nullptr) << c.name;
+        ASSERT_TRUE(diagtest::ApplySettings(*request, c.settings)) << c.name;
         const std::string before = Warnings(library);
-        request->FindParamByName("n")->SetValueStr(c.items);
+        std::fill(bytes.begin(), bytes.end(), 0xAA);
+        EXPECT_EQ(library.EncodeFunction(request, nullptr, 0), c.length) << c.name;
         const size_t length = library.EncodeFunction(request, bytes.data(), bytes.size());
-        ASSERT_EQ(length, 3 + 24 * c.sent) << c.items;
-        EXPECT_EQ(bytes[0], 0x22) << c.items;
-        EXPECT_EQ(bytes[1] * 256 + bytes[2], c.sent) << c.items << ": the count says the items sent";
-        size_t whole = 0;
-        for (size_t i = 0; i < c.sent; ++i) {
-            const unsigned char* item = bytes.data() + 3 + 24 * i;
-            whole += std::count(item, item + 23, 0) == 23 && item[23] == 0x07 ? 1 : 0;
+        EXPECT_EQ(length, c.length) << c.name;
+        EXPECT_EQ(request->Encode(nullptr, 0), c.length) << c.name << ": the message's own Encode alike";
+        EXPECT_EQ(Warnings(library).substr(before.size()), c.length == 0 ? kPastTheBound : "")
+            << c.name << ": one line, however often encoded";
+        if (c.length == 0) {
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0xAA), std::ptrdiff_t(bytes.size()))
+                << c.name << ": nothing written";
+            continue;
         }
-        EXPECT_EQ(whole, c.sent) << c.items;
-        EXPECT_EQ(Warnings(library).substr(before.size()), diagtest::AtPlace(c.lines, "rq", kPlace)) << c.items;
-        EXPECT_EQ(request->Encode(nullptr, 0), length) << c.items << ": the message's own Encode alike";
+        EXPECT_EQ(diagtest::HexPairs(std::string(bytes.begin(), bytes.begin() + 4)), c.head) << c.name;
+        const auto end = bytes.begin() + std::ptrdiff_t(length);
+        EXPECT_EQ(diagtest::HexPairs(std::string(end - 2, end)), c.tail) << c.name;
     }
 }
 
-// A field after the cut list is measured where the cut list ends: the item
-// of a second list that fits after the 43,690 items sent is sent too, and
-// only the list that passed the bound has a line.
-TEST(CandelaItemCount, AFieldAfterACutListIsSentWhereItFits)
+// The line that a message passes the bound is said once until its values
+// change, and again when changed values pass it again.
+TEST(CandelaItemCount, TheLineOfAMessagePastTheBoundIsSaidOnceUntilItsValuesChange)
 {
     TemporaryFolder folder;
     CDiagnoseLib library;
-    const std::string second = Component("NUMITERCOMP", "second", "id='s' must='1' selref='none' selbm='4294967295'",
-                                         Component("CONSTCOMP", "mark", "bl='8' v='9'"));
-    CUDSFunction* request = Load(library, folder, WideItemList() + second);
+    CUDSFunction* request = Load(library, folder, Count16("n") + WideList("list", "n"));
     ASSERT_NE(request, nullptr);
-    const std::string before = Warnings(library);
-    request->FindParamByName("n")->SetValueStr("43691");
-    std::vector<unsigned char> bytes(diag_limits::MaxEncodedMessageBytes);
-    const size_t length = library.EncodeFunction(request, bytes.data(), bytes.size());
-    ASSERT_EQ(length, 3 + 24 * 43690 + 1);
-    EXPECT_EQ(bytes[1] * 256 + bytes[2], 43690);
-    EXPECT_EQ(bytes[length - 1], 0x09) << "the second list's item";
-    EXPECT_EQ(Warnings(library).substr(before.size()),
-              diagtest::AtPlace("Warning: the items of \"list\" in message \"rq\" pass the 1048576 bytes a message "
-                                "holds; only the first 43690 of 43691 are sent, and item 43691 is left out\r\n",
-                                "rq", kPlace));
+    const struct {
+        const char* items;
+        size_t length;
+        bool said;
+    } steps[] = {
+        {"50000", 0, true}, {"50000", 0, false}, {"60000", 0, true}, {"60000", 0, false},
+        {"10", 3 + 240, false}, {"50000", 0, true},
+    };
+    for (const auto& step : steps) {
+        const std::string before = Warnings(library);
+        request->FindParamByName("n")->SetValueStr(step.items);
+        EXPECT_EQ(library.EncodeFunction(request, nullptr, 0), step.length) << step.items;
+        EXPECT_EQ(library.EncodeFunction(request, nullptr, 0), step.length) << step.items;
+        EXPECT_EQ(Warnings(library).substr(before.size()), step.said ? kPastTheBound : "") << step.items;
+    }
 }

@@ -1254,6 +1254,61 @@ TEST(OdxDataObjectEncode, HostileSizesStayBounded)
     }
 }
 
+// A message whose bytes would pass the 1,048,576 a message holds is not
+// encoded in any ODX field form, with one line; one just within is whole.
+TEST(OdxDataObjectEncode, AMessagePastTheBoundIsNotEncoded)
+{
+    // Items of 24 bytes: 00 .. 00 07.
+    const std::string item = Structure("S24", Default("a", "0", "u64") + Default("b", "0", "u64") +
+                                                  Default("c", "7", "u64"));
+    const std::string dictionary =
+        "<DATA-OBJECT-PROPS>" + Number("u64", "A_UINT32", "64") + Number("u16", "A_UINT32", "16") +
+        Number("u8", "A_UINT32", "8") + "</DATA-OBJECT-PROPS><STRUCTURES>" + item +
+        "</STRUCTURES><STATIC-FIELDS>" + StaticField("SF", "S24", "65535", "24") +
+        "</STATIC-FIELDS><DYNAMIC-LENGTH-FIELDS>" + DynamicField("D", "S24", "2", "u16") +
+        "</DYNAMIC-LENGTH-FIELDS><DYNAMIC-ENDMARKER-FIELDS>" + EndMarkerField("E", "S24", "u8", "255") +
+        "</DYNAMIC-ENDMARKER-FIELDS><END-OF-PDU-FIELDS>" + EndOfPduField("P", "S24", "") + "</END-OF-PDU-FIELDS>";
+    const std::string line = "Warning: the request \"rq\"" + kPlace +
+                             " would pass the 1048576 bytes a message holds; it is not encoded\r\n";
+    const struct {
+        const char* name;
+        const char* field;
+        const char* items;
+        size_t length; // 0: not encoded
+        std::string head;
+    } cases[] = {
+        {"a dynamic-length field of 43,690 items: whole", "D", "43690", 1048563, "2E AA AA 00"},
+        {"a dynamic-length field of 43,691 items", "D", "43691", 0, ""},
+        {"a dynamic-length field of 65,535 items", "D", "65535", 0, ""},
+        {"an end-marked field of 43,690 items: whole", "E", "43690", 1048561, "2E 00 00 00"},
+        {"an end-marked field of 43,691 items", "E", "43691", 0, ""},
+        {"an end-of-PDU field of 43,690 items: whole", "P", "43690", 1048561, "2E 00 00 00"},
+        {"an end-of-PDU field of 43,691 items", "P", "43691", 0, ""},
+        {"a static field of 65,535 items", "SF", "", 0, ""},
+    };
+    std::vector<unsigned char> bytes(diag_limits::MaxEncodedMessageBytes, 0xAA);
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        CUDSFunction* request = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuildRequest(library, kSid2E + Refer("f", c.field, "1"), dictionary, c.name, request));
+        if (c.items[0] != '\0') {
+            diagtest::FindParamPath(*request, "f")->SetValueStr(c.items);
+        }
+        const std::string before = library.GetLog();
+        EXPECT_EQ(library.EncodeFunction(request, nullptr, 0), c.length) << c.name;
+        const size_t length = library.EncodeFunction(request, bytes.data(), bytes.size());
+        EXPECT_EQ(length, c.length) << c.name;
+        EXPECT_EQ(std::string(library.GetLog()).substr(before.size()), c.length == 0 ? line : "") << c.name;
+        if (c.length == 0) {
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0xAA), std::ptrdiff_t(bytes.size())) << c.name;
+            continue;
+        }
+        EXPECT_EQ(diagtest::HexPairs(std::string(bytes.begin(), bytes.begin() + 4)), c.head) << c.name;
+        EXPECT_EQ(bytes[length - 1], 0x07) << c.name << ": the last item whole";
+        std::fill(bytes.begin(), bytes.end(), 0xAA);
+    }
+}
+
 } // namespace
 
 namespace {

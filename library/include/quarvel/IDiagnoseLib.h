@@ -72,6 +72,8 @@ public:
     // encoded, until Clear; at most 16 for one parameter of one message
     // (of its ECU, its service, request or response: never shared with
     // another message of the same name), then one line that its further
-    // ones are not listed.
+    // ones are not listed. A message whose bytes would pass 1,048,576 is not
+    // encoded (0, nothing written) and gets one line that says so, once until
+    // its values change.
     virtual size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) = 0;
 };
