@@ -74,33 +74,30 @@ private:
 };
 
 // The network file element (a child of a "NetConfig" element of the
-// document's first "Quarvel" element) that a parse stopping early left open;
-// null when it left none open.
+// document's first "Quarvel" element) whose end tag a parse stopping early did
+// not read; null when there is none. The open elements are nested, so at most
+// one file element is cut.
 const NanoXML* CutNetworkElement(const NanoXML& document, const NanoXmlParseResult& parse)
 {
-    // Below the document element: "Quarvel", "NetConfig", file element. The
-    // open elements are the last children, one inside the other; their count
-    // takes in the document element, so a file element is cut only when more
-    // than three are open (with three, its end tag was read).
-    constexpr uint64_t kFileDepth = 3;
-    if (parse.openElements <= kFileDepth) {
+    const std::vector<const NanoXML*>& unclosed = parse.unclosed;
+    auto isUnclosed = [&unclosed](const NanoXML* element) {
+        return std::find(unclosed.begin(), unclosed.end(), element) != unclosed.end();
+    };
+    const NanoXML* quarvel = document.FindChild(std::string_view("Quarvel"));
+    if (quarvel == nullptr || !isUnclosed(quarvel)) {
         return nullptr;
     }
-    const NanoXML* element = &document;
-    for (uint64_t depth = 1; depth <= kFileDepth && element != nullptr; ++depth) {
-        const NanoXML* last = nullptr;
-        for (const NanoXML* child : element->GetChildren()) {
-            if (!child->GetName().empty()) {
-                last = child;
+    for (const NanoXML* config : quarvel->GetChildren()) {
+        if (config->GetName() != "NetConfig" || !isUnclosed(config)) {
+            continue;
+        }
+        for (const NanoXML* file : config->GetChildren()) {
+            if (!file->GetName().empty() && isUnclosed(file)) {
+                return file;
             }
         }
-        element = last;
-        if (element != nullptr && ((depth == 1 && document.FindChild(std::string_view("Quarvel")) != element) ||
-                                   (depth == 2 && element->GetName() != "NetConfig"))) {
-            return nullptr;
-        }
     }
-    return element;
+    return nullptr;
 }
 
 } // namespace
