@@ -51,6 +51,10 @@ QString KVO::AskSavePath(const QString& title, const QString& filter)
 
 bool KVO::HasContentToSave() const
 {
+    // What failed loads left open is at most a part of their files.
+    if (session_.OnlyFailedLoadsOpen()) {
+        return false;
+    }
     if (ui_.treeWidget_Main->topLevelItemCount() > 0) {
         return true;
     }

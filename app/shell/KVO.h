@@ -404,7 +404,8 @@ public:
     // only for a DBC or LDF file written.
     bool ExportBusNetwork(INetDataBase* dataBase);
 
-    // True when there is something to save: a diagnostic tree or a network.
+    // True when there is something to save: a diagnostic tree or a network,
+    // and not only what failed loads left open.
     bool HasContentToSave() const;
 
     // Writes the .sdf session configuration of every loaded LIN and CAN

@@ -368,6 +368,7 @@ NetLoadResult KvoSession::ImportNetworkFile(const std::string& path)
         log = "Not read, the network library is not available: " + path;
     }
     if (code == NetLoadResult::Ok) {
+        NoteLoad(path, reader->kind, true);
         RecordDocument(path, reader->kind, nullptr);
         logger.LogInfo("Succesufuly opened " + named + " in  " + stopwatch.GetElapsedText());
         logger.LogWarning(log);
@@ -375,7 +376,7 @@ NetLoadResult KvoSession::ImportNetworkFile(const std::string& path)
         logger.LogError("ERROR during opening " + named + " Error code: " + std::to_string(static_cast<unsigned>(code)));
         logger.LogError(log);
         if (reader != nullptr && code != NetLoadResult::OkWithUnresolvedReferences) {
-            NoteFailedNetworkLoad(path, reader->kind);
+            NoteLoad(path, reader->kind, false);
         }
     }
     return code;
@@ -439,25 +440,34 @@ void KvoSession::ForgetFailedFile(const std::string& path)
     }
 }
 
-void KvoSession::NoteFailedNetworkLoad(const std::string& path, FileKind kind)
+void KvoSession::NoteLoad(const std::string& path, FileKind kind, bool loaded)
 {
-    // The library keeps the object of a failed load of these formats alone.
-    if ((kind == FileKind::Dbc || kind == FileKind::Ldf) &&
-        std::find(failedNetworkLoads_.begin(), failedNetworkLoads_.end(), path) == failedNetworkLoads_.end()) {
-        failedNetworkLoads_.push_back(path);
+    const auto listed = std::find(failedLoads_.begin(), failedLoads_.end(), path);
+    if (loaded && listed != failedLoads_.end()) {
+        failedLoadKinds_.erase(failedLoadKinds_.begin() + (listed - failedLoads_.begin()));
+        failedLoads_.erase(listed);
+    } else if (!loaded && listed == failedLoads_.end()) {
+        failedLoads_.push_back(path);
+        failedLoadKinds_.push_back(kind);
     }
+}
+
+bool KvoSession::OnlyFailedLoadsOpen() const
+{
+    return !failedLoads_.empty() &&
+           std::none_of(loadedFiles_.begin(), loadedFiles_.end(), [](const LoadedFile& file) { return file.loaded; });
 }
 
 void KvoSession::TellNothingSaved() const
 {
-    if (failedNetworkLoads_.empty()) {
+    if (failedLoads_.empty()) {
         return;
     }
     std::string named;
-    for (const std::string& path : failedNetworkLoads_) {
+    for (const std::string& path : failedLoads_) {
         named += (named.empty() ? "\"" : ", \"") + path + "\"";
     }
-    const char* loads = failedNetworkLoads_.size() == 1 ? "the load of " : "the loads of ";
+    const char* loads = failedLoads_.size() == 1 ? "the load of " : "the loads of ";
     NanoLogger::Instance().LogWarning("Warning: Nothing saved: " + std::string(loads) + named + " failed");
 }
 
@@ -527,10 +537,11 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
         // the recent files only list what loaded.
         ForgetFailedFile(path);
         if (loader != nullptr) {
-            NoteFailedNetworkLoad(path, loader->kind);
+            NoteLoad(path, loader->kind, false);
         }
         return outcome;
     }
+    NoteLoad(path, loader->kind, true);
     PassOnLibraryLines(logBefore, outcome.buildLogStart, path);
     RecordDocument(path, loader->kind, exclusions);
     if (configuration_ != nullptr) {
@@ -636,7 +647,8 @@ void KvoSession::Clear()
         AskRootForObjects();
     }
     loadedFiles_.clear();
-    failedNetworkLoads_.clear();
+    failedLoads_.clear();
+    failedLoadKinds_.clear();
     workspacePath_.clear();
     buildLineCounts_.clear();
     if (configuration_ != nullptr) {
@@ -679,6 +691,14 @@ bool KvoSession::ExportAll(const std::string& path)
                 logger.LogError(line);
             } else {
                 logger.LogWarning(line);
+            }
+        }
+        // The library names the failed DBC and LDF loads it keeps; the
+        // program names the others.
+        for (size_t i = 0; i < failedLoads_.size(); ++i) {
+            if (failedLoadKinds_[i] != FileKind::Dbc && failedLoadKinds_[i] != FileKind::Ldf) {
+                logger.LogWarning("Warning: \"" + failedLoads_[i] +
+                                  "\" was not saved in the workspace file: its load failed.");
             }
         }
     } else {

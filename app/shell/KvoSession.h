@@ -200,10 +200,14 @@ public:
 
     const std::vector<LoadedFile>& GetLoadedFiles() const { return loadedFiles_; }
 
-    // The DBC and LDF files whose load failed since the last Clear, each
-    // once, in the order of their first failure. The library keeps their
-    // file objects, but makes no network of them, so no save holds them.
-    const std::vector<std::string>& GetFailedNetworkLoads() const { return failedNetworkLoads_; }
+    // The files of every kind whose load failed since the last Clear and
+    // that no later load of the same path read, each once, in the order of
+    // their first failure. No save holds them whole: the library keeps the
+    // file objects of failed DBC and LDF loads but makes no network of them.
+    const std::vector<std::string>& GetFailedLoads() const { return failedLoads_; }
+    // True when loads failed and none succeeded since the last Clear: what
+    // is open is at most a part of those files, and a Save writes nothing.
+    bool OnlyFailedLoadsOpen() const;
     // For a Save with nothing to save: when failed loads are open, logs that
     // nothing was saved, naming them ("Warning: Nothing saved: the load of
     // "a.dbc" failed"); with nothing open, nothing.
@@ -250,8 +254,9 @@ private:
     void PassOnLibraryLines(const std::string& before, size_t buildStart, const std::string& path);
     // Takes a file that failed to load out of the loaded-files list.
     void ForgetFailedFile(const std::string& path);
-    // Lists a DBC or LDF file whose load failed among the failed network loads.
-    void NoteFailedNetworkLoad(const std::string& path, FileKind kind);
+    // Lists a file whose load failed among the failed loads, or takes a file
+    // that loaded out of them.
+    void NoteLoad(const std::string& path, FileKind kind, bool loaded);
     // Records the archive's entries in the configuration (excluded ones not in use).
     void RecordArchiveEntries(const std::string& path, const std::vector<std::string>* exclusions);
     // Records a file that loaded in the document root (made when missing),
@@ -270,7 +275,8 @@ private:
     INetConfigArxmlFile* arxmlFile_ = nullptr; // not owned
     IDiagnoseLib* diagnoseLib_ = nullptr;      // not owned
     std::vector<LoadedFile> loadedFiles_;
-    std::vector<std::string> failedNetworkLoads_;
+    std::vector<std::string> failedLoads_;
+    std::vector<FileKind> failedLoadKinds_; // of each of failedLoads_
     std::string workspacePath_;
     std::function<void()> beforeRead_;
     ReadRunner readRunner_;

@@ -13,14 +13,13 @@
 #include "netmodel/NetConfigWorkspaceStream.h"
 #include "someip/CArxmlDatabase.h"
 #include "util/CallWithoutThrow.h"
+#include "util/FailedWorkspaces.h"
 #include "util/Platform.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXmlStreamWriter.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -74,38 +73,37 @@ private:
 };
 
 // The network file element (a child of a "NetConfig" element of the
-// document's first "Quarvel" element) that a parse stopping early left open;
-// null when it left none open.
+// document's first "Quarvel" element) whose end tag a parse stopping early did
+// not read; null when there is none. The open elements are nested, so at most
+// one file element is cut.
 const NanoXML* CutNetworkElement(const NanoXML& document, const NanoXmlParseResult& parse)
 {
-    // Below the document element: "Quarvel", "NetConfig", file element. The
-    // open elements are the last children, one inside the other; their count
-    // takes in the document element, so a file element is cut only when more
-    // than three are open (with three, its end tag was read).
-    constexpr uint64_t kFileDepth = 3;
-    if (parse.openElements <= kFileDepth) {
+    const std::vector<const NanoXML*>& unclosed = parse.unclosed;
+    auto isUnclosed = [&unclosed](const NanoXML* element) {
+        return std::find(unclosed.begin(), unclosed.end(), element) != unclosed.end();
+    };
+    const NanoXML* quarvel = document.FindChild(std::string_view("Quarvel"));
+    if (quarvel == nullptr || !isUnclosed(quarvel)) {
         return nullptr;
     }
-    const NanoXML* element = &document;
-    for (uint64_t depth = 1; depth <= kFileDepth && element != nullptr; ++depth) {
-        const NanoXML* last = nullptr;
-        for (const NanoXML* child : element->GetChildren()) {
-            if (!child->GetName().empty()) {
-                last = child;
+    for (const NanoXML* config : quarvel->GetChildren()) {
+        if (config->GetName() != "NetConfig" || !isUnclosed(config)) {
+            continue;
+        }
+        for (const NanoXML* file : config->GetChildren()) {
+            if (!file->GetName().empty() && isUnclosed(file)) {
+                return file;
             }
         }
-        element = last;
-        if (element != nullptr && ((depth == 1 && document.FindChild(std::string_view("Quarvel")) != element) ||
-                                   (depth == 2 && element->GetName() != "NetConfig"))) {
-            return nullptr;
-        }
     }
-    return element;
+    return nullptr;
 }
 
 } // namespace
 
-Quarvel::Quarvel() : diagLoadBudget_(CDiagnoseLib::NewLoadBudget()), netLoadBudget_(NetConfig::NewLoadBudget())
+Quarvel::Quarvel()
+    : failedWorkspaces_(std::make_shared<FailedWorkspaces>()), diagLoadBudget_(CDiagnoseLib::NewLoadBudget()),
+      netLoadBudget_(NetConfig::NewLoadBudget())
 {
     ResetElement();
 }
@@ -136,7 +134,7 @@ void Quarvel::Clear()
     ldfFiles_.clear();
     arxmlFiles_.clear();
     diagnoseLibs_.clear();
-    failedWorkspaces_.clear();
+    failedWorkspaces_->Clear();
     while (NanoXML* child = element_.GetChild(0, false)) {
         element_.DeleteChild(child);
     }
@@ -184,37 +182,22 @@ bool Quarvel::LoadWorkspace(const char* path)
 
 void Quarvel::NoteWorkspaceLoad(const char* path, bool loaded)
 {
-    if (path == nullptr) {
-        return;
-    }
-    const std::filesystem::path loadedPath(path);
-    auto same = [&loadedPath](const std::string& failed) {
-        std::error_code error;
-        return failed == loadedPath.native() || std::filesystem::equivalent(failed, loadedPath, error);
-    };
-    failedWorkspaces_.erase(std::remove_if(failedWorkspaces_.begin(), failedWorkspaces_.end(), same),
-                            failedWorkspaces_.end());
-    if (!loaded) {
-        failedWorkspaces_.emplace_back(path);
+    if (path != nullptr) {
+        failedWorkspaces_->NoteLoad(path, loaded);
     }
 }
 
 bool Quarvel::IsFailedWorkspace(const char* path) const
 {
-    const std::filesystem::path target(path);
-    for (const std::string& failed : failedWorkspaces_) {
-        std::error_code error;
-        if (std::filesystem::equivalent(failed, target, error)) {
-            return true;
-        }
-    }
-    return false;
+    return path != nullptr && failedWorkspaces_->Holds(path);
 }
 
 bool Quarvel::SaveWorkspace(const char* path)
 {
-    return CallWithoutThrow(false, [&] { return WriteWorkspace(path); },
-                            [this, path](const char* reason) { ReportFailure("saving", path, reason); });
+    return CallWithoutThrow(false, [&] { return WriteWorkspace(path); }, [this, path](const char* reason) {
+        FailureLine(log_, "saving", path, "\n")(reason);
+        FailSave();
+    });
 }
 
 void Quarvel::ReportFailure(const char* doing, const char* path, const char* reason)
@@ -229,6 +212,25 @@ bool Quarvel::FailWithLog()
         diagnoseLibs_.back()->AppendLog(log_);
     }
     return false;
+}
+
+bool Quarvel::FailSave()
+{
+    TellEveryLog();
+    return false;
+}
+
+void Quarvel::TellEveryLog()
+{
+    if (log_.empty()) {
+        return;
+    }
+    for (const std::unique_ptr<NetConfig>& config : netConfigs_) {
+        config->AppendLog(log_);
+    }
+    for (const std::unique_ptr<CDiagnoseLib>& library : diagnoseLibs_) {
+        library->AppendLog(log_);
+    }
 }
 
 bool Quarvel::ReadWorkspace(const char* path)
@@ -311,13 +313,11 @@ bool Quarvel::WriteWorkspace(const char* path)
     if (path == nullptr || *path == '\0') {
         log_ += "ERROR: Workspace file not saved: no file was named (the path is " +
                 std::string(path == nullptr ? "null" : "empty") + ").\n";
-        return FailWithLog();
+        return FailSave();
     }
     if (IsFailedWorkspace(path)) {
-        log_ += "ERROR: Workspace file \"" + std::string(path) +
-                "\" was not saved: its load failed, and saving over it would put the part that was read in "
-                "the place of the whole file.\n";
-        return FailWithLog();
+        log_ += FailedWorkspaces::RefusalLine(path) + "\n";
+        return FailSave();
     }
     // A file that would not read back is not written at all: the old one stays.
     bool readsBack = true;
@@ -328,7 +328,7 @@ bool Quarvel::WriteWorkspace(const char* path)
     }
     if (!readsBack) {
         log_ += "ERROR: Workspace file \"" + std::string(path) + "\" was not saved: it would not read back.\n";
-        return FailWithLog();
+        return FailSave();
     }
     // Written piece by piece: a large network never stands in memory as one tree.
     NanoXmlStreamWriter writer;
@@ -363,8 +363,11 @@ bool Quarvel::WriteWorkspace(const char* path)
     if (!written) {
         log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written: " + writer.GetReason() +
                 ".\n";
-        return FailWithLog();
+        return FailSave();
     }
+    // What was left out, in every log; what each object's stored form made
+    // up, in the object's own.
+    TellEveryLog();
     for (const WorkspacePiece& piece : WorkspacePieces()) {
         if (piece.written != nullptr) {
             piece.written(*this, log_);
@@ -380,6 +383,7 @@ INetConfig* Quarvel::CreateNetConfig()
         [&]() -> INetConfig* {
             NetConfig* config = AppendNew(netConfigs_, &StandardNetFileFormats());
             config->SetLoadBudget(netLoadBudget_);
+            config->SetFailedWorkspaces(failedWorkspaces_);
             element_.AddChild(&config->GetElement());
             return config;
         },
@@ -391,7 +395,9 @@ INetConfigDbcFile* Quarvel::CreateNetConfigDbcFile()
     return CallWithoutThrow<INetConfigDbcFile*>(
         nullptr,
         [&]() -> INetConfigDbcFile* {
-            return AppendNew(dbcFiles_);
+            NetConfigDbcFile* file = AppendNew(dbcFiles_);
+            file->SetFailedWorkspaces(failedWorkspaces_);
+            return file;
         },
         FailureLine(log_, "creating a DBC file object", kNoPath, "\n"));
 }
@@ -401,7 +407,9 @@ INetConfigLdfFile* Quarvel::CreateNetConfigLdfFile()
     return CallWithoutThrow<INetConfigLdfFile*>(
         nullptr,
         [&]() -> INetConfigLdfFile* {
-            return AppendNew(ldfFiles_);
+            NetConfigLdfFile* file = AppendNew(ldfFiles_);
+            file->SetFailedWorkspaces(failedWorkspaces_);
+            return file;
         },
         FailureLine(log_, "creating an LDF file object", kNoPath, "\n"));
 }
@@ -423,6 +431,7 @@ IDiagnoseLib* Quarvel::CreateDiagnoseLib()
         [&]() -> IDiagnoseLib* {
             CDiagnoseLib* library = AppendNew(diagnoseLibs_);
             library->SetLoadBudget(diagLoadBudget_);
+            library->SetFailedWorkspaces(failedWorkspaces_);
             element_.AddChild(&library->GetSourceElement());
             return library;
         },

@@ -23,6 +23,8 @@ class NetConfigLdfFile;
 class NetConfigWorkspaceStream;
 class WorkspaceDiagFeed;
 
+class FailedWorkspaces;
+
 class Quarvel final : public IQuarvel {
 public:
     Quarvel();
@@ -80,10 +82,16 @@ private:
     bool ReadWorkspace(const char* path);
     bool WriteWorkspace(const char* path);
     void ReportFailure(const char* doing, const char* path, const char* reason);
-    // Ends a failed load or save: the desktop program reports the diagnostic
+    // Ends a failed load: the desktop program reports the diagnostic
     // library's log then, so the newest library gets this log's lines.
     // Returns false.
     bool FailWithLog();
+    // Ends a failed save: TellEveryLog. Returns false.
+    bool FailSave();
+    // Appends this log's lines (a save's refusal, what it left out) to the
+    // log of every network configuration and diagnostic library: a host
+    // reads them in whichever it holds.
+    void TellEveryLog();
     void ResetElement();
     // Reads one child of the workspace's "Quarvel" element; false when it was left out.
     bool ReadWorkspacePiece(NanoXML* piece, const std::string& path);
@@ -103,7 +111,7 @@ private:
     std::vector<std::unique_ptr<CArxmlDatabase>> arxmlDatabases_;
     NanoXML element_;
     std::string log_;
-    std::vector<std::string> failedWorkspaces_; // paths as given to LoadWorkspace
+    std::shared_ptr<FailedWorkspaces> failedWorkspaces_; // never null; shared with every object that writes files
     std::shared_ptr<LoadBudget> diagLoadBudget_; // never null
     std::shared_ptr<LoadBudget> netLoadBudget_;  // never null
     NetConfigWorkspaceStream* workspaceStream_ = nullptr; // not owned; set while a workspace file is read

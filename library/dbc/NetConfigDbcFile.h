@@ -13,6 +13,7 @@
 #include "dbc/DbcKeptStatement.h"
 #include "dbc/DbcModelLookup.h"
 #include "quarvel/INetConfigDbcFile.h"
+#include "util/FailedWorkspaces.h"
 #include "util/BlockStore.h"
 
 class DbcAttribute;
@@ -24,7 +25,7 @@ class DbcNode;
 class DbcSignal;
 class DbcValueTable;
 
-class NetConfigDbcFile : public INetConfigDbcFile {
+class NetConfigDbcFile : public INetConfigDbcFile, public WorkspaceWriteGuard {
 public:
     NetConfigDbcFile();
     NetConfigDbcFile(const NetConfigDbcFile&) = delete;

@@ -29,6 +29,11 @@ bool NetConfigDbcFile::WriteFile(const wchar_t* path)
     }
     const std::wstring target = path ? path : L"";
     const std::string shownPath = ToNarrowString(target);
+    const std::string refusal = WriteRefusal(shownPath);
+    if (!refusal.empty()) {
+        AppendLogLine(log_, refusal + "\n");
+        return false;
+    }
     std::string narrowPath;
     if (platform::NarrowPath(target, narrowPath) && IsReadOnlyFile(narrowPath)) {
         AppendLogLine(log_, "ERROR: DBC file not saved, the file is read-only: " + shownPath + "\n");

@@ -568,6 +568,9 @@ bool CDiagnoseLib::SaveDocument(const char* path, std::unique_ptr<NanoXML> docum
         reason = "there is no object to write";
     } else if (path == nullptr || *path == '\0') {
         reason = "empty path";
+    } else if (const std::string refusal = WriteRefusal(path); !refusal.empty()) {
+        log_ += refusal + "\n";
+        return false;
     } else if (document->SaveFile(path, nullptr, &reason)) {
         return true;
     }

@@ -9,6 +9,7 @@
 #include "diag/CandelaReadContext.h"
 #include "diag/DiagLimits.h"
 #include "diag/DiagNotes.h"
+#include "util/FailedWorkspaces.h"
 #include "util/LoadBudget.h"
 #include "diag/PdxArchive.h"
 #include "diag/odx/OdxReadContext.h"
@@ -26,7 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
-class CDiagnoseLib final : public IDiagnoseLib {
+class CDiagnoseLib final : public IDiagnoseLib, public WorkspaceWriteGuard {
 public:
     using EcuList = std::vector<std::unique_ptr<CECU>>;
     using ExtDocumentList = std::vector<std::unique_ptr<CExtDocument>>;

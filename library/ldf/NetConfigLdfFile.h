@@ -7,6 +7,7 @@
 #pragma once
 
 #include "quarvel/INetConfigLdfFile.h"
+#include "util/FailedWorkspaces.h"
 
 #include "ldf/LdfNameIndex.h"
 #include "ldf/LdfPendingReference.h"
@@ -37,7 +38,7 @@ class LdfStandardSignal;
 class LdfUnconditionalFrame;
 class NanoXML;
 
-class NetConfigLdfFile final : public INetConfigLdfFile {
+class NetConfigLdfFile final : public INetConfigLdfFile, public WorkspaceWriteGuard {
 public:
     NetConfigLdfFile();
     NetConfigLdfFile(const NetConfigLdfFile&) = delete;

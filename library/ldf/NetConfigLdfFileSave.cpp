@@ -86,6 +86,11 @@ bool NetConfigLdfFile::WriteFile(const wchar_t* path)
     }
     const std::wstring target = path != nullptr ? path : L"";
     const std::string shownPath = ToNarrowString(target);
+    const std::string refusal = WriteRefusal(shownPath);
+    if (!refusal.empty()) {
+        AppendLogLine(log_, refusal + "\r\n");
+        return false;
+    }
     std::string narrowPath;
     if (platform::NarrowPath(target, narrowPath) && IsReadOnlyFile(narrowPath)) {
         AppendLogLine(log_, "ERROR: LDF file not saved, the file is read-only: \"" + shownPath + "\".\r\n");

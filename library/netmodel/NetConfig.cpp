@@ -122,8 +122,25 @@ INetFile* NetConfig::KeepFile(std::unique_ptr<INetFile> file, bool loaded)
     if (file == nullptr) {
         return nullptr;
     }
+    GuardWrites(*file, failedWorkspaces_);
     files_.push_back(KeptFile{std::move(file), loaded});
     return files_.back().file.get();
+}
+
+void NetConfig::AppendLog(std::string_view lines)
+{
+    AppendLogLine(log_, lines);
+}
+
+void NetConfig::SetFailedWorkspaces(std::shared_ptr<const FailedWorkspaces> failed)
+{
+    failedWorkspaces_ = std::move(failed);
+    for (const KeptFile& kept : files_) {
+        GuardWrites(*kept.file, failedWorkspaces_);
+    }
+    for (const std::unique_ptr<NetDataBase>& database : databases_) {
+        database->SetFailedWorkspaces(failedWorkspaces_);
+    }
 }
 
 NetLoadResult NetConfig::ConvertLoaded(const NetFileFormat& format, INetFile& file)
@@ -352,6 +369,13 @@ bool NetConfig::WriteDataBaseAs(NetFileType type, const char* path, size_t index
                 " yet.\n");
         return false;
     }
+    if (failedWorkspaces_ != nullptr) {
+        const std::string refusal = failedWorkspaces_->Refusal(OrEmpty(path));
+        if (!refusal.empty()) {
+            AppendLogLine(log_, refusal + "\n");
+            return false;
+        }
+    }
     return database->SaveForm(*file, formatName, OrEmpty(path), log_);
 }
 
@@ -426,6 +450,7 @@ NetDataBase* NetConfig::AddDataBase(std::unique_ptr<NetDataBase> database)
     // Its own saves report to this log as well.
     if (database != nullptr) {
         database->SetLog(&log_);
+        database->SetFailedWorkspaces(failedWorkspaces_);
     }
     return AppendOwned(databases_, std::move(database));
 }

@@ -5,12 +5,14 @@
 
 #include "netmodel/NetDataBase.h"
 #include "netmodel/NetFileFormats.h"
+#include "util/FailedWorkspaces.h"
 #include "util/LoadBudget.h"
 #include "xml/NanoXML.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class NanoXmlStreamWriter;
@@ -34,6 +36,8 @@ public:
 
     void Clear() override;
     const char* GetLog() const override { return log_.c_str(); }
+    // Appends lines of the root's workspace load or save to the log.
+    void AppendLog(std::string_view lines);
 
     NetLoadResult LoadLdf(const wchar_t* path) override;
     NetLoadResult LoadLdf(const char* path) override;
@@ -89,7 +93,7 @@ public:
     // database order, the workspace element of the format that stands for its
     // protocol ("DBC" for CAN, "LDF" for LIN); a file behind several networks
     // is stored once. Each network that cannot be stored leaves a warning line
-    // in the log and, when lines is given, in lines as well.
+    // in lines when given (the caller hands them on), else in the log.
     std::unique_ptr<NanoXML> WriteXml(std::string* lines = nullptr);
     // The same element as the next child of the writer's open element, each
     // network's element written as it is made.
@@ -100,8 +104,8 @@ public:
     // save of such a file on its own tells them.
     void TellSaveNotes(std::string* lines = nullptr);
     // True when the element WriteXml writes would be read back whole by
-    // ReadXml; else false with an error line in the log (and in lines, when
-    // given) for each network that would not.
+    // ReadXml; else false with an error line in lines when given, else in
+    // the log, for each network that would not.
     bool CheckWorkspaceReadBack(std::string* lines = nullptr);
     // Restores the networks of a workspace "NetConfig" element: its children
     // of each format in the order of the format table ("LDF", then "DBC"),
@@ -120,6 +124,9 @@ public:
     // moves with it. Clear gives back what its loads took.
     void SetLoadBudget(std::shared_ptr<LoadBudget> budget);
     LoadBudget& GetLoadBudget() const { return *loadBudget_; }
+    // The workspace files whose load failed (the root's), which no save of
+    // the configuration, its networks or its kept files replaces; null: none.
+    void SetFailedWorkspaces(std::shared_ptr<const FailedWorkspaces> failed);
 
 private:
     struct KeptFile {
@@ -152,10 +159,13 @@ private:
     const NetFileFormat* Format(NetFileType type) const;
     // The name of a file type in messages: its format's name, else its number.
     std::string FormatName(NetFileType type) const;
-    // Appends a warning to the log and, when given, to lines.
+    // Appends a warning to lines when given, else to the log.
     void Warn(const std::string& warning, std::string* lines);
     // Reads one workspace element of a format; false when it was left out.
     bool ReadFileElement(const NetFileFormat& format, NanoXML* element, NetConfigWorkspaceStream* stream);
+    // True when a kept file after the one at index is of its type, was
+    // loaded successfully and comes from the same file (by its path).
+    bool LoadedAgainLater(size_t index) const;
     // "neither a CAN nor a LIN": the protocols whose networks a workspace file stores.
     std::string StoredProtocols() const;
     // The network's name quoted for a log line; where other networks of the
@@ -180,4 +190,5 @@ private:
     NanoXML element_;
     const NetFileFormats* formats_; // not owned
     std::shared_ptr<LoadBudget> loadBudget_; // never null
+    std::shared_ptr<const FailedWorkspaces> failedWorkspaces_;
 };

@@ -12,16 +12,20 @@
 #include "util/LogExcerpt.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
 void NetConfig::Warn(const std::string& warning, std::string* lines)
 {
-    AppendLogLine(log_, warning);
+    // A save that gathers its lines hands them to every log concerned itself.
     if (lines != nullptr) {
         *lines += warning;
+    } else {
+        AppendLogLine(log_, warning);
     }
 }
 
@@ -124,22 +128,50 @@ void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&,
             }
         }
     }
-    // A failed load keeps its file object but makes no network of it.
-    for (const KeptFile& kept : files_) {
-        const INetFile& file = *kept.file;
+    // A failed load keeps its file object but makes no network of it; a
+    // later load of the same file that succeeded stands for it.
+    for (size_t index = 0; index < files_.size(); ++index) {
+        const INetFile& file = *files_[index].file;
         const NetFileFormat* format = Format(file.GetType());
         if (format != nullptr && format->elementName != nullptr && format->loadFailed != nullptr &&
-            behindNetworks.count(&file) == 0 && format->loadFailed(file)) {
+            behindNetworks.count(&file) == 0 && format->loadFailed(file) && !LoadedAgainLater(index)) {
             Warn("Warning: The " + FileNamed(*format, file) + " was not saved in the workspace file: its load failed.\n",
                  lines);
         }
     }
 }
 
+bool NetConfig::LoadedAgainLater(size_t index) const
+{
+    const INetFile& failed = *files_[index].file;
+    const std::string path = ToNarrowString(failed.GetPath() != nullptr ? failed.GetPath() : L"");
+    if (path.empty()) {
+        return false;
+    }
+    const NetFileFormat* format = Format(failed.GetType());
+    for (size_t later = index + 1; later < files_.size(); ++later) {
+        const INetFile& file = *files_[later].file;
+        if (!files_[later].loaded || file.GetType() != failed.GetType() ||
+            (format->loadFailed != nullptr && format->loadFailed(file))) {
+            continue;
+        }
+        const std::string laterPath = ToNarrowString(file.GetPath() != nullptr ? file.GetPath() : L"");
+        std::error_code error;
+        if (laterPath == path || std::filesystem::equivalent(laterPath, path, error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void NetConfig::TellSaveNotes(std::string* lines)
 {
+    // The configuration's own: in its log, and in lines as well.
     if (!saveNotes_.empty()) {
-        Warn(saveNotes_, lines);
+        AppendLogLine(log_, saveNotes_);
+        if (lines != nullptr) {
+            *lines += saveNotes_;
+        }
     }
     saveNotes_.clear();
 }
@@ -161,12 +193,9 @@ bool NetConfig::CheckWorkspaceReadBack(std::string* lines)
         }
         const std::string problem = format->readBackProblem(*file);
         if (!problem.empty()) {
-            const std::string line = "ERROR: Network " + NetworkNamed(*database) +
-                                     " cannot be stored in a workspace file that reads back: " + problem + ".\n";
-            AppendLogLine(log_, line);
-            if (lines != nullptr) {
-                *lines += line;
-            }
+            Warn("ERROR: Network " + NetworkNamed(*database) +
+                     " cannot be stored in a workspace file that reads back: " + problem + ".\n",
+                 lines);
             result = false;
         }
     }

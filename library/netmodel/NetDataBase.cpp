@@ -73,7 +73,18 @@ std::unique_ptr<INetFile> NetDataBase::Convert(const NetFileFormat& format)
     if (made == nullptr || made->GetType() != format.type) {
         return nullptr;
     }
+    GuardWrites(*made, failedWorkspaces_);
     return made;
+}
+
+void NetDataBase::SetFailedWorkspaces(std::shared_ptr<const FailedWorkspaces> failed)
+{
+    failedWorkspaces_ = std::move(failed);
+    for (auto& [type, form] : forms_) {
+        if (form.owned != nullptr) {
+            GuardWrites(*form.owned, failedWorkspaces_);
+        }
+    }
 }
 
 const NetFileFormat* NetDataBase::GetProtocolFormat() const
@@ -168,6 +179,13 @@ bool NetDataBase::WriteAs(const char* path)
         Report("ERROR: Network " + Quoted(name_) + " is " + (*noun != '\0' ? std::string(noun) : "no CAN or LIN") +
                " network; no file format saves it.\n");
         return false;
+    }
+    if (failedWorkspaces_ != nullptr) {
+        const std::string refusal = failedWorkspaces_->Refusal(path != nullptr ? path : "");
+        if (!refusal.empty()) {
+            Report(refusal + "\n");
+            return false;
+        }
     }
     std::string line;
     bool saved = false;

@@ -9,6 +9,7 @@
 #include "netmodel/NetScheduleTable.h"
 #include "netmodel/NetSignal.h"
 #include "netmodel/NetStore.h"
+#include "util/FailedWorkspaces.h"
 
 #include <map>
 #include <memory>
@@ -94,6 +95,9 @@ public:
     // The log that Save reports its failures to (not owned: the log of the
     // configuration that holds the database); null: none.
     void SetLog(std::string* log) { log_ = log; }
+    // The workspace files whose load failed, which no save of the network
+    // nor of its forms replaces; null: none.
+    void SetFailedWorkspaces(std::shared_ptr<const FailedWorkspaces> failed);
     // Writes the form with its narrow SaveAs. When that fails, appends to log
     // "ERROR: Network "<name>" could not be saved as <formatName> to
     // "<path>"", then ": " and what the form logged about it, and ".\n".
@@ -128,4 +132,5 @@ private:
     std::map<NetFileType, FileForm> forms_;
     const NetFileFormats* formats_; // not owned
     std::string* log_ = nullptr;    // not owned
+    std::shared_ptr<const FailedWorkspaces> failedWorkspaces_;
 };

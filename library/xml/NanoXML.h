@@ -545,6 +545,12 @@ struct NanoXmlParseResult {
     // the parse stopped, before their end tags. They are the last child of
     // the element they stand in, one inside the other.
     uint64_t openElements = 0;
+    // The elements whose end tag (or the "/>" of their start tag) the parse
+    // did not read, innermost first, down to the outermost: each holds only
+    // what stood before the stop. Empty for a complete document. To tell
+    // elements apart only: one that an element callback took over during the
+    // stop may be gone.
+    std::vector<const NanoXML*> unclosed;
 
     bool Complete() const { return status == NanoXmlParseStatus::Complete; }
     bool DepthExceeded() const { return status == NanoXmlParseStatus::DepthExceeded; }

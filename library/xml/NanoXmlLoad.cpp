@@ -66,6 +66,7 @@ NanoXmlParseResult ToParseResult(const ParseRun& run, const ByteSource& source)
     result.offset = run.position;
     result.state = run.state;
     result.openElements = run.openElements;
+    result.unclosed = run.unclosed;
     if (run.depthExceeded)
         result.status = NanoXmlParseStatus::DepthExceeded;
     else if (run.budgetExceeded)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 class NanoXML;
 
@@ -66,6 +67,8 @@ struct ParseRun {
     // Elements still open when the run stopped: the outermost and those
     // around the innermost, which the stop ended before their end tags.
     uint64_t openElements = 0;
+    // The elements whose end tag the run did not read, innermost first.
+    std::vector<const NanoXML*> unclosed;
     // The first end tag that closed its element wrongly (state 201 or 255, 0
     // when none); where it was, and the element's name; also where the depth
     // or the budget stopped the run.

@@ -676,7 +676,9 @@ private:
     void StopForBudget(std::size_t emit);
     // Marks the parse as ended by an error at emit, inside the open element.
     void NoteStop(std::size_t emit);
-    void Unwind();
+    // Ends every open level as at the end of the data; innermostClosed: the
+    // innermost element's end tag (or "/>") was read whole, its '>' the last byte.
+    void Unwind(bool innermostClosed = false);
 
     // Counts cost against the budget; false, with the parse stopped, once it is spent.
     bool Charge(uint64_t cost, std::size_t emit)
@@ -2049,9 +2051,12 @@ void ParseEngine::NoteBrokenEndTag(uint32_t state, std::size_t emit)
     result_.element = element_->name.str();
 }
 
-void ParseEngine::Unwind()
+void ParseEngine::Unwind(bool innermostClosed)
 {
     result_.openElements = levels_.size();
+    // Recorded before a callback can take an element over and delete it.
+    if (!innermostClosed)
+        result_.unclosed.push_back(element_);
     while (!levels_.empty()) {
         FlushLists();
         NanoXML* child = element_;
@@ -2059,6 +2064,7 @@ void ParseEngine::Unwind()
         collectChildren_ = levels_.back().collectChildren;
         childrenFrom_ = levels_.back().childrenFrom;
         levels_.pop_back();
+        result_.unclosed.push_back(element_);
         if (element_->callback)
             element_->callback(child);
     }
@@ -2071,8 +2077,9 @@ void ParseEngine::FinishAtEnd()
 {
     // A '>' is handed out by the byte after it, so the '>' that closes the
     // outermost element as the very last byte is still pending here.
-    result_.complete = levels_.empty() && state_ == 13 && class_ == kMarkup && pending_ + 1 == end_ &&
-                       Bytes()[pending_] == '>';
+    // The same holds for the innermost element of any level.
+    const bool endTagRead = state_ == 13 && class_ == kMarkup && pending_ + 1 == end_ && Bytes()[pending_] == '>';
+    result_.complete = levels_.empty() && endTagRead;
     NanoXmlString& text = element_->text;
     std::size_t from = text.size();
     if (state_ == 10)
@@ -2086,7 +2093,7 @@ void ParseEngine::FinishAtEnd()
     result_.state = state_;
     result_.position = base_ + end_;
     finished_ = true;
-    Unwind();
+    Unwind(endTagRead);
 }
 
 void ParseEngine::NoteStop(std::size_t emit)

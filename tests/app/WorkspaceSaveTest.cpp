@@ -44,6 +44,9 @@ private slots:
     void failedLoadBesideAGoodOneIsNamed_data();
     void failedLoadBesideAGoodOneIsNamed();
     void onlyFailedLoadsSaveNothingAndSaySo();
+    void everyFailedFormatIsNamed_data();
+    void everyFailedFormatIsNamed();
+    void aMendedFileLoadedAgainIsNoFailedLoad();
     void saveOverAFailedWorkspaceIsRefused_data();
     void saveOverAFailedWorkspaceIsRefused();
     void cancelledSaveAsKeepsThePath();
@@ -199,6 +202,102 @@ void WorkspaceSaveTest::onlyFailedLoadsSaveNothingAndSaySo()
     QVERIFY(log.lines.isEmpty());
 }
 
+void WorkspaceSaveTest::everyFailedFormatIsNamed_data()
+{
+    // A file of each format that fails to load: corpus files cut short,
+    // where the corpus is there, else a few bytes of their kind.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("cutAt");
+    QTest::addColumn<QByteArray>("bytes");
+    const QString corpus = QStringLiteral(QUARVEL_CORPUS_DIR);
+    QTest::newRow("ARXML") << QStringLiteral("bad.arxml")
+                           << corpus + "/arxml/cantools/tests/files/arxml/system-4.2.arxml" << 3000
+                           << QByteArray("<AUTOSAR><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P");
+    QTest::newRow("CANdela") << QStringLiteral("bad.cdd") << corpus + "/cdd/cantools/tests/files/cdd/example.cdd"
+                             << 20000 << QByteArray("<CANDELA><ECUDOC><ECU>");
+    QTest::newRow("ODX") << QStringLiteral("bad.odx-d") << QString() << 0 << QByteArray("<ODX><DIAG-LAYER-CONTAINER>");
+    QTest::newRow("PDX") << QStringLiteral("bad.pdx") << QString() << 0 << QByteArray("no archive");
+    QTest::newRow("DBC") << QStringLiteral("bad.dbc") << QString() << 0 << QByteArray("BO_ x\n");
+    QTest::newRow("LDF") << QStringLiteral("bad.ldf") << QString() << 0 << QByteArray("garbage;\n");
+}
+
+// Every failed load alike: alone, Save and Save As write nothing and name
+// it; beside a good network, the workspace is written and a warning names
+// it (the library's for the DBC and LDF files it keeps, the window's for
+// the others).
+void WorkspaceSaveTest::everyFailedFormatIsNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, source);
+    QFETCH(int, cutAt);
+    QFETCH(QByteArray, bytes);
+    if (!source.isEmpty()) {
+        QFile file(source);
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes = file.readAll().left(cutAt);
+        }
+    }
+    const QString broken = Path(name);
+    QVERIFY(WriteTestFile(broken, bytes));
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QVERIFY(!window->LoadFile(Bytes(broken), 1, 1, true, nullptr));
+    QVERIFY(!window->HasContentToSave());
+    const QString ignored = Path(QStringLiteral("ignored.xzel"));
+    window->saveFileNames.enqueue(ignored);
+    {
+        TestLogCapture log;
+        form.actionSave->trigger();
+        form.actionSave_As->trigger();
+        const QString line = "Warning: Nothing saved: the load of \"" + broken + "\" failed";
+        QCOMPARE(log.lines, (QStringList{line, line}));
+    }
+    QCOMPARE(window->saveFileNames.size(), 1);
+    QVERIFY(!QFile::exists(ignored));
+
+    QVERIFY(window->LoadFile(KVO_SAMPLE_DBC, 1, 1, true, nullptr));
+    const QString target = Path(QStringLiteral("work.xzel"));
+    window->saveFileNames.clear();
+    window->saveFileNames.enqueue(target);
+    TestLogCapture log;
+    form.actionSave_As->trigger();
+    const bool kept = name.endsWith(QStringLiteral(".dbc")) || name.endsWith(QStringLiteral(".ldf"));
+    const QString named = kept ? "Warning: The " + name.mid(4).toUpper() + " file \"" + broken +
+                                     "\" was not saved in the workspace file: its load failed."
+                               : "Warning: \"" + broken + "\" was not saved in the workspace file: its load failed.";
+    QCOMPARE(log.lines, (QStringList{QStringLiteral("Exported All to ") + target, named}));
+    QVERIFY(QFile::exists(target));
+}
+
+// A file whose load failed, mended and loaded again, is no failed load: the
+// workspace holds its network and no save names it.
+void WorkspaceSaveTest::aMendedFileLoadedAgainIsNoFailedLoad()
+{
+    QFile sample(QStringLiteral(KVO_SAMPLE_DBC));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QByteArray good = sample.readAll();
+    const QByteArray ldf = "LIN_description_file;\nLIN_protocol_version = \"2.1\";\nLIN_language_version = \"2.1\";\n"
+                           "LIN_speed = 19.2 kbps;\nNodes { Master: M, 5 ms, 0.1 ms; Slaves: S1; }\n"
+                           "Signals { A: 8, 0, S1, M; }\nFrames { F1: 0x10, S1, 1 { A, 0; } }\n";
+    for (const auto& [name, mended] : {std::pair<QString, QByteArray>{QStringLiteral("m.dbc"), good},
+                                       std::pair<QString, QByteArray>{QStringLiteral("m.ldf"), ldf}}) {
+        const QString path = Path(name);
+        QVERIFY(WriteTestFile(path, "garbage;\n"));
+        auto window = MakeWindow();
+        QVERIFY(!window->LoadFile(Bytes(path), 1, 1, true, nullptr));
+        QVERIFY(WriteTestFile(path, mended));
+        QVERIFY(window->LoadFile(Bytes(path), 1, 1, true, nullptr));
+        const QString target = Path(QStringLiteral("work.xzel"));
+        window->saveFileNames.enqueue(target);
+        TestLogCapture log;
+        KvoTestAccess::Form(*window).actionSave->trigger();
+        KvoTestAccess::Form(*window).actionSave->trigger();
+        const QString exported = QStringLiteral("Exported All to ") + target;
+        QCOMPARE(log.lines, (QStringList{exported, exported}));
+    }
+}
+
 void WorkspaceSaveTest::saveOverAFailedWorkspaceIsRefused_data()
 {
     // Where the workspace a save of the sample network wrote is cut: the
@@ -234,6 +333,18 @@ void WorkspaceSaveTest::saveOverAFailedWorkspaceIsRefused()
     auto window = MakeWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
     QVERIFY(!window->LoadFile(Bytes(workspace), 1, 1, true, nullptr));
+    // Alone, what the failed load read is not saved anywhere.
+    QVERIFY(!window->HasContentToSave());
+    {
+        TestLogCapture log;
+        window->saveFileNames.enqueue(workspace);
+        form.actionSave_As->trigger();
+        QCOMPARE(window->saveFileNames.size(), 1);
+        QCOMPARE(log.lines, QStringList{"Warning: Nothing saved: the load of \"" + workspace + "\" failed"});
+        window->saveFileNames.clear();
+    }
+    // Beside a good network, the save over it is refused.
+    QVERIFY(window->LoadFile(KVO_SAMPLE_DBC, 1, 1, true, nullptr));
     QVERIFY(window->HasContentToSave());
     form.textBrowser_Log->clear();
     const QString refusal = "ERROR: Workspace file \"" + workspace +

@@ -482,3 +482,65 @@ TEST(RootFailedNetLoad, AUtf16FilesFailedLoadAndItsRefusedSaveReadWhole)
 }
 
 } // namespace
+
+namespace {
+
+// Every line of the log that tells a workspace save left out a failed load.
+size_t LeftOutLines(const std::string& log)
+{
+    size_t count = 0;
+    for (size_t at = log.find("its load failed."); at != std::string::npos; at = log.find("its load failed.", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// A failed load, then a good one of the same file once it is mended: the
+// failed file object stays kept, but no workspace save calls the file not
+// saved, as the workspace holds its network. A failed load of another file,
+// or one after the good load, is still named.
+TEST(RootFailedNetLoad, AGoodLoadOfTheSameFileStandsForTheFailedOne)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string good;
+        NetLoadResult (INetConfig::*load)(const char*);
+        const char* format;
+    };
+    const Case cases[] = {
+        {"DBC", "m.dbc", WithLineAt(kDbcLines, kDbcLines.size(), ""), &INetConfig::LoadDbc, "DBC"},
+        {"LDF", "m.ldf", WithLineAt(kLdfLines, kLdfLines.size(), ""), &INetConfig::LoadLdf, "LDF"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        testsupport::TemporaryFolder folder;
+        const std::string path = folder.Write(test.file, "garbage;\n");
+        const std::string other = folder.Write(std::string("other-") + test.file, "garbage;\n");
+        Quarvel root;
+        INetConfig* config = root.CreateNetConfig();
+        ASSERT_NE((config->*test.load)(path.c_str()), NetLoadResult::Ok);
+        const std::string named = std::string("Warning: The ") + test.format + " file \"" + path +
+                                  "\" was not saved in the workspace file: its load failed.\n";
+        ASSERT_TRUE(root.SaveWorkspace(folder.File("a.xzel").c_str()));
+        EXPECT_EQ(std::string(root.GetLog()), named);
+
+        folder.Write(test.file, test.good);
+        ASSERT_EQ((config->*test.load)(path.c_str()), NetLoadResult::Ok) << config->GetLog();
+        ASSERT_NE(config->GetFile(0), nullptr); // the failed object stays kept
+        ASSERT_TRUE(root.SaveWorkspace(folder.File("b.xzel").c_str()));
+        EXPECT_EQ(std::string(root.GetLog()), "");
+        EXPECT_EQ(LeftOutLines(config->GetLog()), 0u) << config->GetLog();
+
+        // Another file's failed load, and a failed load after the good one.
+        ASSERT_NE((config->*test.load)(other.c_str()), NetLoadResult::Ok);
+        folder.Write(test.file, "garbage;\n");
+        ASSERT_NE((config->*test.load)(path.c_str()), NetLoadResult::Ok);
+        ASSERT_TRUE(root.SaveWorkspace(folder.File("c.xzel").c_str()));
+        EXPECT_EQ(std::string(root.GetLog()),
+                  std::string("Warning: The ") + test.format + " file \"" + other +
+                      "\" was not saved in the workspace file: its load failed.\n" + named);
+    }
+}

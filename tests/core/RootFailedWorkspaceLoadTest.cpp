@@ -7,6 +7,7 @@
 #include "core/Quarvel.h"
 
 #include "ldf/LdfEverySection.h"
+#include "quarvel/IDiagnoseLib.h"
 #include "quarvel/INetConfig.h"
 #include "quarvel/INetConfigDbcFile.h"
 #include "quarvel/INetConfigLdfFile.h"
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,14 @@ std::string Refusal(NetFileType type, const std::string& target)
     return "ERROR: LDF file not saved, its load stopped early: \"" + target + "\".\r\n";
 }
 
+// The line that refuses every write over a workspace whose load failed.
+std::string WorkspaceRefusal(const std::string& workspace)
+{
+    return "ERROR: Workspace file \"" + workspace +
+           "\" was not saved: its load failed, and saving over it would put the part that was read in the place of "
+           "the whole file.";
+}
+
 // The kept file object of the type.
 INetFile* KeptFile(INetConfig& config, NetFileType type)
 {
@@ -251,6 +261,11 @@ void ExpectNetworkSave(INetConfig& config, NetFileType type, NetworkSave expecte
             const std::string shown = dbc ? target : "\"" + target + "\"";
             line = "ERROR: Network \"net\" could not be saved as " + format + " to \"" + target + "\": " + format +
                    " file not saved, its load stopped early: " + shown + ".\n";
+            // Over the workspace whose load failed, the configuration
+            // refuses before the file object is asked.
+            if (target == workspace) {
+                line = WorkspaceRefusal(workspace) + "\n";
+            }
         }
         const bool open = !before.empty() && before.back() != '\n';
         EXPECT_EQ(config.GetLog(), before + (open ? "\n" : "") + line);
@@ -349,3 +364,219 @@ TEST(RootFailedWorkspaceLoad, ALoadThatSucceedsOrClearLiftsTheRefusal)
 }
 
 } // namespace
+
+namespace {
+
+const char* const kSmallLdfText = "LIN_description_file;\n"
+                                  "LIN_protocol_version = \"2.1\";\n"
+                                  "LIN_language_version = \"2.1\";\n"
+                                  "LIN_speed = 19.2 kbps;\n"
+                                  "Nodes { Master: M, 5 ms, 0.1 ms; Slaves: S1; }\n"
+                                  "Signals { A: 8, 0, S1, M; }\n"
+                                  "Frames { F1: 0x10, S1, 1 { A, 0; } }\n";
+
+const char* const kSmallDbcText = "VERSION \"1.0\"\n"
+                                  "BU_: Engine Gateway\n"
+                                  "BO_ 100 EngineData: 2 Engine\n"
+                                  " SG_ Speed : 0|16@1+ (0.1,0) [0|6553.5] \"km/h\" Gateway\n";
+
+// The workspace element of the name, from its start tag to the end of its end tag; empty when none.
+std::string ElementText(const std::string& text, const char* start, const char* end)
+{
+    const size_t from = text.find(start);
+    const size_t to = from == std::string::npos ? from : text.find(end, from);
+    return to == std::string::npos ? std::string() : text.substr(from, to + std::strlen(end) - from);
+}
+
+} // namespace
+
+// Cut at every byte, a workspace of an LDF and a DBC element with save notes
+// leaves no write anywhere that holds a part of a cut element: every write of
+// a network's text equals that of the whole element, and a workspace saved
+// elsewhere holds each network element whole or not at all.
+TEST(RootFailedWorkspaceLoad, NoCutAtAnyByteWritesAPartOfACutElement)
+{
+    testsupport::TemporaryFolder folder;
+    std::string whole;
+    {
+        Quarvel root;
+        INetConfig* config = root.CreateNetConfig();
+        ASSERT_EQ(config->LoadLdf(folder.Write("net.ldf", kSmallLdfText).c_str()), NetLoadResult::Ok);
+        ASSERT_EQ(config->LoadDbc(folder.Write("net.dbc", kSmallDbcText).c_str()), NetLoadResult::Ok);
+        ASSERT_TRUE(root.SaveWorkspace(folder.File("made.xzel").c_str())) << root.GetLog();
+        whole = Replaced(ReadBytes(folder.File("made.xzel")), "<DBC", "</DBC>",
+                         "<Save_notes><Note>a made-up name</Note></Save_notes></DBC>");
+    }
+    ASSERT_LT(whole.find("<LDF"), whole.find("<DBC"));
+
+    // What each write gives of the whole workspace.
+    const std::string out = folder.File("out");
+    std::map<NetFileType, std::string> written;
+    std::string wholeDbc;
+    std::string wholeLdf;
+    {
+        Quarvel root;
+        INetConfig* config = root.CreateNetConfig();
+        ASSERT_TRUE(root.LoadWorkspace(folder.Write("whole.xzel", whole).c_str())) << root.GetLog();
+        for (size_t i = 0; config->GetFile(i) != nullptr; ++i) {
+            ASSERT_TRUE(config->GetFile(i)->SaveAs(out.c_str()));
+            written[config->GetFile(i)->GetType()] = ReadBytes(out);
+        }
+        ASSERT_TRUE(root.SaveWorkspace(out.c_str())) << root.GetLog();
+        const std::string saved = ReadBytes(out);
+        wholeDbc = ElementText(saved, "<DBC", "</DBC>");
+        wholeLdf = ElementText(saved, "<LDF", "</LDF>");
+    }
+    ASSERT_EQ(written.size(), 2u);
+    ASSERT_NE(wholeDbc.find("<Save_notes>"), std::string::npos);
+    ASSERT_FALSE(wholeLdf.empty());
+
+    const std::string cutPath = folder.File("cut.xzel");
+    const std::string elsewhere = folder.File("elsewhere.xzel");
+    std::vector<size_t> offsets;
+    for (size_t size = 0; size < whole.size(); ++size) {
+        folder.Write("cut.xzel", whole.substr(0, size));
+        Quarvel root;
+        INetConfig* config = root.CreateNetConfig();
+        EXPECT_FALSE(root.LoadWorkspace(cutPath.c_str()));
+        std::string parts;
+        auto check = [&](bool saved, NetFileType type, const char* write) {
+            if (saved && ReadBytes(out) != written[type]) {
+                parts += std::string(" ") + write;
+            }
+            std::remove(out.c_str());
+        };
+        for (size_t i = 0; config->GetFile(i) != nullptr; ++i) {
+            INetFile& file = *config->GetFile(i);
+            check(file.SaveAs(out.c_str()), file.GetType(), "SaveAs");
+            EXPECT_FALSE(file.Save());
+        }
+        for (size_t i = 0; i < config->GetDataBaseCount(); ++i) {
+            INetDataBase& database = *config->GetDataBase(i);
+            const bool can = database.GetProtocol() == NetProtocol::Can;
+            const NetFileType type = can ? NetFileType::Dbc : NetFileType::Ldf;
+            check(can ? config->SaveDataBaseAsDbc(out.c_str(), i) : config->SaveDataBaseAsLdf(out.c_str(), i), type,
+                  "SaveDataBaseAs");
+            check(database.Save(out.c_str()), type, "INetDataBase::Save");
+            INetFile* form = can ? static_cast<INetFile*>(database.GetDbcFile()) : database.GetLdfFile();
+            check(form != nullptr && form->SaveAs(out.c_str()), type, "the form's SaveAs");
+        }
+        if (root.SaveWorkspace(elsewhere.c_str())) {
+            const std::string saved = ReadBytes(elsewhere);
+            const std::string dbc = ElementText(saved, "<DBC", "</DBC>");
+            const std::string ldf = ElementText(saved, "<LDF", "</LDF>");
+            if ((!dbc.empty() && dbc != wholeDbc) || (!ldf.empty() && ldf != wholeLdf)) {
+                parts += " SaveWorkspace";
+            }
+        }
+        std::remove(elsewhere.c_str());
+        if (!parts.empty()) {
+            offsets.push_back(size);
+            ADD_FAILURE() << "cut after " << size << " bytes, a part was written by" << parts << "\n"
+                          << root.GetLog();
+        }
+        if (offsets.size() > 5) {
+            break;
+        }
+    }
+    EXPECT_TRUE(offsets.empty()) << offsets.size();
+}
+
+// Over a workspace whose load failed, every write of the root's objects is
+// refused with the one line, whatever spelling of its path it is given,
+// until a load of it succeeds or the root is cleared; the line reaches every
+// network configuration's and diagnostic library's log, so that a host that
+// made only a network configuration reads it there.
+TEST(RootFailedWorkspaceLoad, EveryWriteOverTheFailedWorkspaceIsRefusedWithOneLine)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string good = GoodWorkspace(folder);
+    // The DBC element stands first and is read whole; the LDF one is cut.
+    ASSERT_LT(good.find("<DBC"), good.find("<LDF"));
+    const std::string broken = CutAt(good, "<LDF>", "</Frames>");
+    const std::string workspace = folder.Write("w.xzel", broken);
+    const std::string sameFile = (folder.Path() / "." / "w.xzel").string();
+    const std::string dbcPath = folder.File("net.dbc");
+    const std::string ldfPath = folder.File("net.ldf");
+
+    for (const bool withLibrary : {false, true}) {
+        SCOPED_TRACE(withLibrary ? "with a diagnostic library" : "with only a network configuration");
+        folder.Write("w.xzel", broken);
+        Quarvel quarvel;
+        IQuarvel& root = quarvel;
+        INetConfig* config = root.CreateNetConfig();
+        IDiagnoseLib* library = withLibrary ? root.CreateDiagnoseLib() : nullptr;
+        INetConfigLdfFile* own = root.CreateNetConfigLdfFile();
+        ASSERT_TRUE(own->Load(ldfPath.c_str())) << own->GetLog();
+        ASSERT_FALSE(root.LoadWorkspace(workspace.c_str()));
+        INetFile* dbc = KeptFile(*config, NetFileType::Dbc);
+        ASSERT_NE(dbc, nullptr);
+        const size_t can = NetworkOf(*config, NetFileType::Dbc);
+        ASSERT_LT(can, config->GetDataBaseCount());
+        INetDataBase* network = config->GetDataBase(can);
+
+        for (const std::string& target : {workspace, sameFile}) {
+            SCOPED_TRACE(target);
+            const std::string line = WorkspaceRefusal(target);
+            struct Write {
+                const char* name;
+                std::function<bool()> write;
+                std::function<std::string()> log;
+                const char* end;
+            };
+            const std::function<std::string()> configLog = [config] { return std::string(config->GetLog()); };
+            std::vector<Write> writes = {
+                {"SaveWorkspace", [&] { return root.SaveWorkspace(target.c_str()); }, configLog, "\n"},
+                {"SaveDataBaseAsDbc", [&] { return config->SaveDataBaseAsDbc(target.c_str(), can); }, configLog,
+                 "\n"},
+                {"INetDataBase::Save", [&] { return network->Save(target.c_str()); }, configLog, "\n"},
+                {"the whole element's SaveAs", [&] { return dbc->SaveAs(target.c_str()); },
+                 [dbc] { return std::string(dbc->GetLog()); }, "\n"},
+                {"the wide SaveAs", [&] { return dbc->SaveAs(Wide(target).c_str()); },
+                 [dbc] { return std::string(dbc->GetLog()); }, "\n"},
+                {"an LDF file object of the root", [&] { return own->SaveAs(target.c_str()); },
+                 [own] { return std::string(own->GetLog()); }, "\r\n"},
+            };
+            if (library != nullptr) {
+                writes.push_back({"SaveAll", [&] { return library->SaveAll(target.c_str()); },
+                                  [library] { return std::string(library->GetLog()); }, "\n"});
+                writes.push_back({"SaveWorkspace, the library's log", [&] { return root.SaveWorkspace(target.c_str()); },
+                                  [library] { return std::string(library->GetLog()); }, "\n"});
+            }
+            for (const Write& write : writes) {
+                SCOPED_TRACE(write.name);
+                const std::string before = write.log();
+                EXPECT_FALSE(write.write());
+                const std::string after = write.log();
+                ASSERT_GE(after.size(), before.size());
+                EXPECT_EQ(after.substr(0, before.size()), before);
+                const std::string added = after.substr(before.size());
+                EXPECT_EQ(added.substr(added.find_first_not_of("\r\n")), line + write.end);
+                EXPECT_EQ(ReadBytes(workspace), broken);
+            }
+        }
+        // Elsewhere, each writes.
+        EXPECT_TRUE(dbc->SaveAs(folder.File("n.dbc").c_str())) << dbc->GetLog();
+        EXPECT_TRUE(own->SaveAs(folder.File("n.ldf").c_str())) << own->GetLog();
+        if (library != nullptr) {
+            EXPECT_TRUE(library->SaveAll(folder.File("all.xml").c_str())) << library->GetLog();
+        }
+
+        // Mended, the file loads and every write over it is allowed again.
+        folder.Write("w.xzel", good);
+        ASSERT_TRUE(root.LoadWorkspace(workspace.c_str())) << quarvel.GetLog();
+        EXPECT_TRUE(dbc->SaveAs(workspace.c_str())) << dbc->GetLog();
+        EXPECT_TRUE(root.SaveWorkspace(workspace.c_str())) << quarvel.GetLog();
+
+        // Cleared, the root forgets the failed load.
+        folder.Write("w.xzel", broken);
+        INetConfig* again = root.CreateNetConfig();
+        ASSERT_FALSE(root.LoadWorkspace(workspace.c_str()));
+        ASSERT_FALSE(root.SaveWorkspace(workspace.c_str()));
+        EXPECT_NE(std::string(again->GetLog()).find(WorkspaceRefusal(workspace)), std::string::npos);
+        root.Clear();
+        INetConfigDbcFile* fresh = root.CreateNetConfigDbcFile();
+        ASSERT_TRUE(fresh->Load(dbcPath.c_str()));
+        EXPECT_TRUE(fresh->SaveAs(workspace.c_str())) << fresh->GetLog();
+    }
+}
