@@ -31,7 +31,8 @@ std::unique_ptr<CUDSFunction> CUDSFunction::Copy(CUDSService* owner, const CUDSF
     for (const auto& param : source.params_) {
         copy->AddParam(CParam::Copy(*param));
     }
-    copy->LinkItemCounts();
+    // Each parameter copy keeps its source's links, which name partners by
+    // their places: the copy's own.
     return copy;
 }
 
