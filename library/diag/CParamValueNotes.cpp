@@ -658,8 +658,6 @@ CParam::CountableRange CParam::WorkOutCountableItems(uint64_t cap) const
                 break;
             }
             below = counted < number ? counted : CountOfCoded((coded - 1) & mask);
-        } else {
-            below = std::min(atLowest, atHighest);
         }
         if (below < number) {
             number = below;
