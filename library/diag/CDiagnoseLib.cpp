@@ -67,6 +67,7 @@ void CDiagnoseLib::Clear()
     loggedValues_.clear();
     loggedParams_.clear();
     loggedMessageParams_.clear();
+    readLines_.clear();
     ForgetServicePlaces();
     scannedFiles_.clear();
     timeOdx_ = 0;
@@ -207,6 +208,7 @@ bool CDiagnoseLib::Build()
     return CallWithoutThrow(false, [this] { return BuildModel(); }, [this](const char* reason) {
         ForgetServicePlaces();
         loggedMessageParams_.clear();
+    readLines_.clear();
         ecus_.clear();
         extDocuments_.clear();
         FailureLine(log_, "building the diagnostic model", kNoPath)(reason);
@@ -217,6 +219,7 @@ bool CDiagnoseLib::BuildModel()
 {
     ForgetServicePlaces();
     loggedMessageParams_.clear();
+    readLines_.clear();
     ecus_.clear();
     extDocuments_.clear();
     // All three steps run, in this order.
@@ -376,6 +379,13 @@ size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffe
                 return function != nullptr ? function->Encode(buffer, size) : 0;
             }
             DiagNotes notes;
+            if (!readLines_.empty()) {
+                // The lines the read of a document said leave room for others.
+                notes.SetSaidCheck([this, own](const CParam& param, uint64_t lineDigest) {
+                    const auto found = readLines_.find(MessageParam{own, &param});
+                    return found != readLines_.end() && found->second.count(lineDigest) != 0;
+                });
+            }
             const size_t length = own->Encode(buffer, size, &notes);
             std::optional<MessagePlace> place;
             for (const DiagNotes::Line& line : notes.Lines()) {
@@ -438,7 +448,7 @@ std::string CDiagnoseLib::PlaceText(const CUDSService& service, const CECU& ecu)
 
 uint64_t CDiagnoseLib::LineDigest(const DiagNotes::Line& line)
 {
-    return DiagNotes::ValueDigest(line.text) * 0x100000001b3u ^ line.valueDigest;
+    return DiagNotes::LineDigest(line.text, line.valueDigest);
 }
 
 void CDiagnoseLib::TakeReadLine(const CUDSFunction& message, const DiagNotes::Line& line)
@@ -449,6 +459,7 @@ void CDiagnoseLib::TakeReadLine(const CUDSFunction& message, const DiagNotes::Li
     LoggedParam& logged = loggedMessageParams_[MessageParam{&message, line.param}];
     if (logged.lines.size() < kMaxLoggedLinesPerParam) {
         logged.lines.insert(LineDigest(line));
+        readLines_[MessageParam{&message, line.param}].insert(LineDigest(line));
     }
 }
 
@@ -467,6 +478,9 @@ void CDiagnoseLib::ForgetLinesOfGroupedMessages()
     }
     for (auto it = loggedMessageParams_.begin(); it != loggedMessageParams_.end();) {
         it = asRead.count(it->first.message) != 0 ? std::next(it) : loggedMessageParams_.erase(it);
+    }
+    for (auto it = readLines_.begin(); it != readLines_.end();) {
+        it = asRead.count(it->first.message) != 0 ? std::next(it) : readLines_.erase(it);
     }
 }
 

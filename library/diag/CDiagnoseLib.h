@@ -281,6 +281,8 @@ private:
     std::unordered_set<std::string> loggedValues_;
     std::unordered_map<std::string, LoggedParam> loggedParams_;
     std::unordered_map<MessageParam, LoggedParam, MessageParamHash> loggedMessageParams_;
+    // Those of the lines that the read of a document logged.
+    std::unordered_map<MessageParam, std::unordered_set<uint64_t>, MessageParamHash> readLines_;
     // Forgets the lines of the messages that no ECU holds as read any more
     // (grouped messages made again); Clear and Build forget them all.
     void ForgetLinesOfGroupedMessages();

@@ -36,6 +36,18 @@ public:
         return value.empty() ? 0 : std::hash<std::string_view>()(value) | 1;
     }
 
+    // A digest of a line and of its value text's digest, that tells the
+    // lines of one parameter apart.
+    static uint64_t LineDigest(std::string_view line, uint64_t valueDigest)
+    {
+        return ValueDigest(line) * 0x100000001b3u ^ valueDigest;
+    }
+    // Whether a line of a parameter (by LineDigest) was said already, by
+    // whoever takes the lines: Add then leaves it out, and it does not
+    // count among the kMaxLines.
+    using SaidCheck = std::function<bool(const CParam& param, uint64_t lineDigest)>;
+    void SetSaidCheck(SaidCheck said) { said_ = std::move(said); }
+
     // False once the line that more were left out is there: Add then adds nothing.
     bool TakesMore() const { return taken_ <= kMaxLines; }
     // Appends the line, about the value text value of the parameter about,
@@ -44,6 +56,9 @@ public:
              std::string_view about = std::string_view(), const CParam* param = nullptr)
     {
         if (line.empty() || !TakesMore() || text_.find(line) != std::string::npos) {
+            return;
+        }
+        if (said_ && param != nullptr && said_(*param, LineDigest(line, ValueDigest(value)))) {
             return;
         }
         if (taken_++ < kMaxLines) {
@@ -84,4 +99,5 @@ private:
     std::string text_;
     std::vector<Line> lines_;
     size_t taken_ = 0;
+    SaidCheck said_;
 };
