@@ -2,6 +2,7 @@
 // written through the model, kept unique, logged and marked as unsaved; an
 // edit whose item goes ends without writing anything; new ECUs.
 #include "GatewayModel.h"
+#include "TestLoadLineFiles.h"
 #include "TestOdxFiles.h"
 
 #include "quarvel/DiagTypes.h"
@@ -88,6 +89,7 @@ private slots:
     void corpusCountRow();
     void valueSentOtherThanSetIsLoggedAtOnce_data();
     void valueSentOtherThanSetIsLoggedAtOnce();
+    void workspaceValueSentOtherThanSetIsSaidOnce();
     void rawDataFindLogsNothing();
     void validationTouchesOnlyTheEditedCell();
     void secondEditorRestoresTheFirst();
@@ -1066,6 +1068,29 @@ void DiagEditTest::valueSentOtherThanSetIsLoggedAtOnce()
     form.treeWidget_Main->setCurrentItem(serviceItem);
     QCOMPARE(form.lineEdit_Req->text(), bytes);
     QCOMPARE(log.lines.filter(lineHolds.front()), QStringList());
+}
+
+// A workspace's value that goes out other than set is said by its read, and
+// not again when its message is shown and encoded.
+void DiagEditTest::workspaceValueSentOtherThanSetIsSaidOnce()
+{
+    const QString path = Path(QStringLiteral("cut.xzel"));
+    QVERIFY(WriteTestFile(path, WorkspaceWithACutValue({"E"})));
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    TestLogCapture log;
+    window->OpenFileList({path});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QTreeWidgetItem* serviceItem = FindItem(form.treeWidget_Main->invisibleRootItem(), QStringLiteral("svc"));
+    QVERIFY(serviceItem != nullptr);
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("41 42 43 44 45 46 47 48 "));
+    form.treeWidget_Main->setCurrentItem(form.treeWidget_Main->topLevelItem(0));
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QCOMPARE(log.lines.filter(QStringLiteral("\"s\"")), QStringList{CutValueLine(QStringLiteral("cut.xzel"))});
+    const std::string libraryLog = window->GetDiagnoseLib()->GetLog();
+    QCOMPARE(QString::fromStdString(libraryLog).count(QStringLiteral("takes 9 bytes")), 1);
 }
 
 // The find by raw data encodes every message without the lines of values
