@@ -375,16 +375,11 @@ public:
     // ordered (CUDSFunction::LinkItemCounts), and again whenever they are
     // ordered anew. A parameter never linked searches its message.
     static void LinkItemCounts(const ParamList& params);
-    // Whether every one of params has been linked; those below are linked
-    // with them.
+    // Whether params have been linked: they are linked together, and a
+    // parameter added since comes last. Those below are linked with them.
     static bool AreItemCountsLinked(const ParamList& params)
     {
-        for (const auto& param : params) {
-            if ((param->countLinks_ & kCountsLinked) == 0) {
-                return false;
-            }
-        }
-        return true;
+        return params.empty() || (params.back()->countLinks_ & kCountsLinked) != 0;
     }
     // The most items the field sends: diag_limits::MaxArraySize, and at most
     // its maximum array size where the file gives a maximum number of items.
