@@ -67,6 +67,8 @@ void CDiagnoseLib::Clear()
     loggedValues_.clear();
     loggedParams_.clear();
     pastBoundSaid_.clear();
+    loggedMessageParams_.clear();
+    readLines_.clear();
     ForgetServicePlaces();
     scannedFiles_.clear();
     timeOdx_ = 0;
@@ -206,6 +208,8 @@ bool CDiagnoseLib::Build()
     // A build that fails half way leaves no half model.
     return CallWithoutThrow(false, [this] { return BuildModel(); }, [this](const char* reason) {
         ForgetServicePlaces();
+        loggedMessageParams_.clear();
+    readLines_.clear();
         ecus_.clear();
         extDocuments_.clear();
         FailureLine(log_, "building the diagnostic model", kNoPath)(reason);
@@ -215,6 +219,8 @@ bool CDiagnoseLib::Build()
 bool CDiagnoseLib::BuildModel()
 {
     ForgetServicePlaces();
+    loggedMessageParams_.clear();
+    readLines_.clear();
     ecus_.clear();
     extDocuments_.clear();
     // All three steps run, in this order.
@@ -291,6 +297,7 @@ void CDiagnoseLib::SetGroupingAndByteOrder(bool groupBySid, uint32_t byteOrder)
                     ecu->GroupServicesBySid(this);
                 }
             }
+            ForgetLinesOfGroupedMessages();
         },
         FailureLine(log_, "grouping the services", kNoPath));
 }
@@ -306,6 +313,7 @@ void CDiagnoseLib::SetGroupBySid(bool groupBySid)
                     ecu->GroupServicesBySid(this);
                 }
             }
+            ForgetLinesOfGroupedMessages();
         },
         FailureLine(log_, "grouping the services", kNoPath));
 }
@@ -372,16 +380,21 @@ size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffe
                 return function != nullptr ? function->Encode(buffer, size) : 0;
             }
             DiagNotes notes;
+            if (!readLines_.empty()) {
+                // The lines the read of a document said leave room for others.
+                notes.SetSaidCheck([this, own](const CParam& param, uint64_t lineDigest) {
+                    const auto found = readLines_.find(MessageParam{own, &param});
+                    return found != readLines_.end() && found->second.count(lineDigest) != 0;
+                });
+            }
             const size_t length = own->Encode(buffer, size, &notes);
             if (notes.PassesBound()) {
                 LogMessagePastBound(*own);
                 return length;
             }
-            if (!notes.Lines().empty()) {
-                const MessagePlace place = PlaceOf(*own);
-                for (const DiagNotes::Line& line : notes.Lines()) {
-                    LogCutValue(line, *own, place);
-                }
+            std::optional<MessagePlace> place;
+            for (const DiagNotes::Line& line : notes.Lines()) {
+                LogCutValue(line, *own, place);
             }
             return length;
         },
@@ -466,39 +479,94 @@ std::string CDiagnoseLib::PlaceText(const CUDSService& service, const CECU& ecu)
     return text + " of ECU \"" + EscapeControlBytes(ecu.shortName) + "\"";
 }
 
-void CDiagnoseLib::LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message, const MessagePlace& place)
+uint64_t CDiagnoseLib::LineDigest(const DiagNotes::Line& line)
+{
+    return DiagNotes::LineDigest(line.text, line.valueDigest);
+}
+
+void CDiagnoseLib::TakeReadLine(const CUDSFunction& message, const DiagNotes::Line& line)
+{
+    if (line.param == nullptr) {
+        return;
+    }
+    LoggedParam& logged = loggedMessageParams_[MessageParam{&message, line.param}];
+    if (logged.lines.size() < kMaxLoggedLinesPerParam) {
+        logged.lines.insert(LineDigest(line));
+        readLines_[MessageParam{&message, line.param}].insert(LineDigest(line));
+    }
+}
+
+void CDiagnoseLib::ForgetLinesOfGroupedMessages()
+{
+    if (loggedMessageParams_.empty()) {
+        return;
+    }
+    std::unordered_set<const CUDSFunction*> asRead;
+    for (const auto& ecu : ecus_) {
+        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+            for (const auto& service : functionalClass->GetServices()) {
+                service->ForEachFunction([&](const CUDSFunction& function) { asRead.insert(&function); });
+            }
+        }
+    }
+    for (auto it = loggedMessageParams_.begin(); it != loggedMessageParams_.end();) {
+        it = asRead.count(it->first.message) != 0 ? std::next(it) : loggedMessageParams_.erase(it);
+    }
+    for (auto it = readLines_.begin(); it != readLines_.end();) {
+        it = asRead.count(it->first.message) != 0 ? std::next(it) : readLines_.erase(it);
+    }
+}
+
+void CDiagnoseLib::LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message,
+                               std::optional<MessagePlace>& place)
 {
     // A caller that encodes messages again and again, in any order, adds
     // the line of each value once; a parameter whose value changes from
     // call to call adds a few for each message, then one that says the
     // rest are left out. Messages of one name are told apart by their
-    // place: the service and ECU that hold them.
-    std::string text = DiagNotes::Placed(line.text, line.about, place.text);
+    // place: the service and ECU that hold them. Texts are built only for
+    // a line that goes out.
+    LoggedParam* logged = nullptr;
+    uint64_t digest = 0;
+    if (line.param != nullptr) {
+        logged = &loggedMessageParams_[MessageParam{&message, line.param}];
+        digest = LineDigest(line);
+        if (logged->closed || logged->lines.count(digest) != 0) {
+            return;
+        }
+    }
+    if (!place) {
+        place = PlaceOf(message);
+    }
+    std::string text = DiagNotes::Placed(line.text, line.about, place->text);
     std::string about = line.about;
     if (!about.empty()) {
-        about += place.text;
-    } else if (text == DiagNotes::MoreLine(std::string_view()) && !(message.name.empty() && place.text.empty())) {
+        about += place->text;
+    } else if (text == DiagNotes::MoreLine(std::string_view()) && !(message.name.empty() && place->text.empty())) {
         const std::string named = message.name.empty() ? std::string("a message")
                                                        : "message \"" + EscapeControlBytes(message.name.view()) + "\"";
-        text = DiagNotes::MoreLine(named + place.text);
+        text = DiagNotes::MoreLine(named + place->text);
     }
-    const std::string key = text + '\n' + std::to_string(line.valueDigest) + '\n' + place.key;
-    if (about.empty()) {
-        if (loggedValues_.insert(key).second) {
-            log_ += text;
+    if (logged == nullptr) {
+        const std::string key = text + '\n' + std::to_string(line.valueDigest) + '\n' + place->key;
+        if (about.empty()) {
+            if (loggedValues_.insert(key).second) {
+                log_ += text;
+            }
+            return;
         }
-        return;
+        logged = &loggedParams_[about + '\n' + place->key];
+        if (logged->closed || logged->lines.count(DiagNotes::ValueDigest(key)) != 0) {
+            return;
+        }
+        digest = DiagNotes::ValueDigest(key);
     }
-    LoggedParam& logged = loggedParams_[about + '\n' + place.key];
-    if (logged.closed || logged.lines.count(key) != 0) {
-        return;
-    }
-    if (logged.lines.size() < kMaxLoggedLinesPerParam) {
-        logged.lines.insert(key);
+    if (logged->lines.size() < kMaxLoggedLinesPerParam) {
+        logged->lines.insert(digest);
         log_ += text;
         return;
     }
-    logged.closed = true;
+    logged->closed = true;
     log_ += "Warning: further values of " + about + " that go out other than as set are not listed\r\n";
 }
 

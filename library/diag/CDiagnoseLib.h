@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -108,6 +109,10 @@ public:
     // message of the service of the ECU: " of service \"s\" of ECU \"e\"",
     // with the variant where the ECU names one.
     static std::string PlaceText(const CUDSService& service, const CECU& ecu);
+    // Takes a line that the read of a DiagnoseLib document logged about the
+    // parameter of the message as logged by EncodeFunction, so that the
+    // message's encoding does not log it again.
+    void TakeReadLine(const CUDSFunction& message, const DiagNotes::Line& line);
 
     // ---- Documents of the model ----------------------------------------------------------
     // A new DiagnoseLib document of the whole model, owned by the caller.
@@ -238,10 +243,11 @@ private:
         servicePlacesKnown_ = false;
     }
 
-    // Appends a line of EncodeFunction about a message at place to the log,
-    // unless it is there already, or its parameter has
-    // kMaxLoggedLinesPerParam lines there for that message.
-    void LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message, const MessagePlace& place);
+    // Appends a line of EncodeFunction about a message to the log, unless
+    // it is there already, or its parameter has kMaxLoggedLinesPerParam
+    // lines there for that message. place is worked out only for a line
+    // that goes out.
+    void LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message, std::optional<MessagePlace>& place);
 
     // Appends the line that message would pass the bound of a message and
     // is not encoded, once until its values change.
@@ -254,16 +260,40 @@ private:
     // (by its path and the message's place), of which it logs
     // kMaxLoggedLinesPerParam, then one line that the parameter's further
     // ones are left out (closed).
+    // A parameter of a message is known by the two objects, and each of its
+    // lines by a digest of the line and its value text (LineDigest), so
+    // that a line already logged is found without building a text.
     static constexpr size_t kMaxLoggedLinesPerParam = 16;
     struct LoggedParam {
-        std::unordered_set<std::string> lines;
+        std::unordered_set<uint64_t> lines;
         bool closed = false;
     };
+    struct MessageParam {
+        const CUDSFunction* message;
+        const CParam* param;
+        bool operator==(const MessageParam& other) const
+        {
+            return message == other.message && param == other.param;
+        }
+    };
+    struct MessageParamHash {
+        size_t operator()(const MessageParam& key) const
+        {
+            return std::hash<const void*>()(key.message) * 31 + std::hash<const void*>()(key.param);
+        }
+    };
+    static uint64_t LineDigest(const DiagNotes::Line& line);
     std::unordered_set<std::string> loggedValues_;
     std::unordered_map<std::string, LoggedParam> loggedParams_;
     // For each message (by its place and name) said to pass the bound of a
     // message, the digest of its values then.
     std::unordered_map<std::string, uint64_t> pastBoundSaid_;
+    std::unordered_map<MessageParam, LoggedParam, MessageParamHash> loggedMessageParams_;
+    // Those of the lines that the read of a document logged.
+    std::unordered_map<MessageParam, std::unordered_set<uint64_t>, MessageParamHash> readLines_;
+    // Forgets the lines of the messages that no ECU holds as read any more
+    // (grouped messages made again); Clear and Build forget them all.
+    void ForgetLinesOfGroupedMessages();
     // For each service of the model, the index of its ECU and its place
     // among the ECU's services (those as read, then those grouped); made
     // when a line first needs it after services came or went.

@@ -144,6 +144,8 @@ std::unique_ptr<CParam> CParam::Copy(const CParam& source)
     copy->dataTypeCode = source.dataTypeCode;
     copy->byteOrder = source.byteOrder;
     copy->displayFormat = source.displayFormat;
+    // The links name partners by place, so the copy's name its own.
+    copy->countLinks_ = source.countLinks_;
     if (source.extra_ == 0) {
         return copy;
     }
@@ -456,6 +458,14 @@ uint32_t CParam::GetBitMask() const
 void CParam::SetName(const char* newName)
 {
     name = newName != nullptr ? newName : "";
+}
+
+void CParam::SetBitLength(uint32_t length)
+{
+    bitLength = length;
+    if ((countLinks_ & (kCountsLinked | kCountsItemsOf)) == (kCountsLinked | kCountsItemsOf)) {
+        LinkCountCoding();
+    }
 }
 
 void CParam::SetValueStr(const char* text)

@@ -35,10 +35,18 @@ struct ParamCoding {
     uint32_t linearConversion = 0; // 1 once a reader set factor, divisor or offset
     uint32_t lowerLimit = 0;
     uint32_t upperLimit = 0;
+    // For a linked count or list of a CANdela message (CParam::LinkItemCounts):
+    // the place of its partner among its siblings, plus 1 (0: none).
+    uint32_t countPartner = 0;
     // A CANdela list of items that another component of its message counts,
     // and that component, hold the same ID here (the component's "id", which
     // the list's "selref" names); empty for every other parameter.
     DiagSparseText countId;
+    // For a linked count that is scaled: the least and the most numbers of
+    // items its bits code (CParam::CountableItems), worked out when it is
+    // linked and when its bits change.
+    uint32_t countLeast = 0;
+    uint32_t countMost = 0;
 
     // Every field as constructed.
     bool IsDefault() const;
@@ -170,8 +178,8 @@ public:
     uint32_t GetLinearScaling(double* factorOut, double* divisorOut, double* offsetOut) const override;
     bool GetRangeLimits(uint32_t* lower, uint32_t* upper) const override;
     void SetBitMask(uint32_t mask) override { bitMask = mask; }
-    // The bit mask stays as it is.
-    void SetBitLength(uint32_t length) override { bitLength = length; }
+    // The bit mask stays as it is; a linked count works out its bound anew.
+    void SetBitLength(uint32_t length) override;
     size_t GetVTabValueCount() const override { return ReadLists().vtab.size(); }
     IVTabValue* GetVTabValue(size_t index) const override;
     // The text of the last entry whose range holds value (compared as signed
@@ -345,15 +353,19 @@ public:
     // any other parameter.
     CParam* CountedField() const
     {
-        const bool none = (countLinks_ & (kCountsLinked | kCountsItemsOf)) == kCountsLinked;
-        return none ? nullptr : FindCountedField();
+        if ((countLinks_ & kCountsLinked) == 0) {
+            return FindCountedField();
+        }
+        return (countLinks_ & kCountsItemsOf) != 0 ? LinkedPartner() : nullptr;
     }
     // For a field of items, the count that the message holds of them; null
     // where it holds none.
     CParam* ItemCountParam() const
     {
-        const bool none = (countLinks_ & (kCountsLinked | kHasItemCount)) == kCountsLinked;
-        return none ? nullptr : FindItemCountParam();
+        if ((countLinks_ & kCountsLinked) == 0) {
+            return FindItemCountParam();
+        }
+        return (countLinks_ & kHasItemCount) != 0 ? LinkedPartner() : nullptr;
     }
     // Works out which parameter among params, their children and cases counts
     // the items of which field, so that the encoder reads it from each
@@ -363,6 +375,12 @@ public:
     // ordered (CUDSFunction::LinkItemCounts), and again whenever they are
     // ordered anew. A parameter never linked searches its message.
     static void LinkItemCounts(const ParamList& params);
+    // Whether params have been linked: they are linked together, and a
+    // parameter added since comes last. Those below are linked with them.
+    static bool AreItemCountsLinked(const ParamList& params)
+    {
+        return params.empty() || (params.back()->countLinks_ & kCountsLinked) != 0;
+    }
     // The most items the field sends: diag_limits::MaxArraySize, and at most
     // its maximum array size where the file gives a maximum number of items.
     uint64_t ItemBound() const;
@@ -526,11 +544,30 @@ public:
 
 private:
     // What LinkItemCounts found: kCountsLinked once it ran, with
-    // kCountsItemsOf for a count and kHasItemCount for a field that has one.
+    // kCountsItemsOf for a count and kHasItemCount for a field that has one;
+    // for a count, how its bits code a number of items: kPlainCount without
+    // a scaling or sign, kSignedCount with a sign and no scaling, neither
+    // with a scaling (its record keeps the bound). The partner is the
+    // parent or first child of a field of counted items, else the sibling
+    // at the place the record keeps (ParamCoding::countPartner), so that a
+    // copy's links name its own parameters at the same places.
     static constexpr uint8_t kCountsLinked = 1;
     static constexpr uint8_t kCountsItemsOf = 2;
     static constexpr uint8_t kHasItemCount = 4;
+    static constexpr uint8_t kPlainCount = 8;
+    static constexpr uint8_t kSignedCount = 16;
     uint8_t countLinks_ = 0;
+    // The partner a link names (see above); a link whose place no longer
+    // holds a partner of the same count ID searches instead.
+    CParam* LinkedPartner() const;
+    // Sets kPlainCount or kSignedCount, or for a scaled count its bound in
+    // its record, from its bits, sign and scaling.
+    void LinkCountCoding();
+    // CountableItems worked out from the bits, sign and scaling, the most
+    // at most cap.
+    CountableRange WorkOutCountableItems(uint64_t cap) const;
+    // The most items a field of bound items sends through its count.
+    static uint64_t MostThrough(const CParam& count, const CountableRange& range, uint64_t bound);
 
     // The encoder's steps (CParamEncoding.cpp). PutElements writes the value,
     // or only keeps the room of the elements when write is false.
@@ -574,7 +611,7 @@ private:
     // CountedField and ItemCountParam by a search of the message.
     CParam* FindCountedField() const;
     CParam* FindItemCountParam() const;
-    static void LinkItemCountsAt(const ParamList& params, uint32_t depth);
+    static void LinkItemCountsAt(const ParamList& params, const CParam* parent, uint32_t depth);
     // Adds ValueNote to the writer's notes, when it takes them.
     void NoteValue(MessageWriter& writer) const;
     // Writes the members repeats times, each structure after the one before,

@@ -405,7 +405,7 @@ void CParam::NoteValue(MessageWriter& writer) const
     const CParam& noted = children.size() == 1 && !CountsItems() ? *children.front() : *this;
     const std::string line = noted.ValueNote();
     if (!line.empty()) {
-        notes->Add(line, noted.valueStr.view(), Where(noted));
+        notes->Add(line, noted.valueStr.view(), Where(noted), &noted);
     }
 }
 
@@ -487,27 +487,89 @@ CParam* CParam::FindItemCountParam() const
 
 void CParam::LinkItemCounts(const ParamList& params)
 {
-    LinkItemCountsAt(params, 0);
+    LinkItemCountsAt(params, nullptr, 0);
 }
 
-void CParam::LinkItemCountsAt(const ParamList& params, uint32_t depth)
+void CParam::LinkItemCountsAt(const ParamList& params, const CParam* parent, uint32_t depth)
 {
     // Deeper parameters stay unlinked, and search.
     if (depth >= diag_limits::MaxParamNesting) {
         return;
     }
-    for (const auto& param : params) {
-        uint8_t links = kCountsLinked;
-        if (param->FindCountedField() != nullptr) {
-            links |= kCountsItemsOf;
+    const bool inCountedItems = parent != nullptr && parent->fieldKind == ParamFieldKind::ItemCount;
+    for (size_t i = 0; i < params.size(); ++i) {
+        CParam& param = *params[i];
+        const ParamCoding* coding = param.CodingOrNull();
+        const bool named = coding != nullptr && !coding->countId.empty();
+        // Only a field of counted items, the first member of one, and a
+        // parameter with a count ID can have a partner: the others are not
+        // searched.
+        if (!named && param.fieldKind != ParamFieldKind::ItemCount && !(inCountedItems && i == 0)) {
+            param.countLinks_ = kCountsLinked;
+        } else {
+            const CParam* counted = param.FindCountedField();
+            const CParam* count = param.FindItemCountParam();
+            param.countLinks_ = kCountsLinked | (counted != nullptr ? kCountsItemsOf : 0) |
+                                (count != nullptr ? kHasItemCount : 0);
+            if (named) {
+                const CParam* partner = counted != nullptr ? counted : count;
+                uint32_t place = 0;
+                for (size_t k = 0; k < params.size() && partner != nullptr && place == 0; ++k) {
+                    place = params[k].get() == partner ? static_cast<uint32_t>(k + 1) : 0;
+                }
+                param.Coding().countPartner = place;
+            }
+            if (counted != nullptr) {
+                param.LinkCountCoding();
+            }
         }
-        if (param->FindItemCountParam() != nullptr) {
-            links |= kHasItemCount;
+        if (param.HasLists()) {
+            LinkItemCountsAt(param.GetChildren(), &param, depth + 1);
+            LinkItemCountsAt(param.GetCases(), &param, depth + 1);
         }
-        param->countLinks_ = links;
-        LinkItemCountsAt(param->GetChildren(), depth + 1);
-        LinkItemCountsAt(param->GetCases(), depth + 1);
     }
+}
+
+CParam* CParam::LinkedPartner() const
+{
+    if (fieldKind == ParamFieldKind::ItemCount) {
+        const auto& children = GetChildren();
+        if (children.size() == 2 && children.front()->fieldKind == ParamFieldKind::Fixed) {
+            return children.front().get();
+        }
+        return FindItemCountParam();
+    }
+    CParam* parent = GetParentParam();
+    if (fieldKind == ParamFieldKind::Fixed && parent != nullptr && parent->fieldKind == ParamFieldKind::ItemCount) {
+        return FindCountedField();
+    }
+    // The sibling at the linked place, while it is still a partner of the
+    // same count ID.
+    const ParamCoding* coding = CodingOrNull();
+    const ParamList* siblings = coding != nullptr && coding->countPartner != 0 ? Siblings() : nullptr;
+    if (siblings != nullptr && coding->countPartner <= siblings->size()) {
+        CParam* partner = (*siblings)[coding->countPartner - 1].get();
+        const bool other = fieldKind == ParamFieldKind::Fixed ? partner->fieldKind == ParamFieldKind::SetCountItems
+                                                              : partner->fieldKind == ParamFieldKind::Fixed;
+        if (other && partner != this && partner->GetCoding().countId.view() == coding->countId.view()) {
+            return partner;
+        }
+    }
+    return fieldKind == ParamFieldKind::Fixed ? FindCountedField() : FindItemCountParam();
+}
+
+void CParam::LinkCountCoding()
+{
+    countLinks_ &= static_cast<uint8_t>(~(kPlainCount | kSignedCount));
+    const ParamCoding& coding = GetCoding();
+    if (coding.linearConversion == 0 || coding.factor == 0 || coding.divisor == 0) {
+        countLinks_ |= IsSignedNumber() && bitLength > 0 ? kSignedCount : kPlainCount;
+        return;
+    }
+    const CountableRange range = WorkOutCountableItems(diag_limits::MaxArraySize);
+    ParamCoding& own = Coding();
+    own.countLeast = static_cast<uint32_t>(range.least);
+    own.countMost = static_cast<uint32_t>(range.most);
 }
 
 uint64_t CParam::ItemBound() const
@@ -519,15 +581,43 @@ uint64_t CParam::ItemBound() const
 uint64_t CParam::MostItems() const
 {
     const CParam* count = ItemCountParam();
-    return count != nullptr ? std::min(ItemBound(), count->CountableItems().most) : ItemBound();
+    return count != nullptr ? MostThrough(*count, count->CountableItems(), ItemBound()) : ItemBound();
+}
+
+uint64_t CParam::MostThrough(const CParam& count, const CountableRange& range, uint64_t bound)
+{
+    if (bound >= range.most) {
+        return range.most;
+    }
+    // A scaled count may code no number at the field's own bound.
+    const bool scaled = (count.countLinks_ & (kPlainCount | kSignedCount)) == 0;
+    return scaled ? count.WorkOutCountableItems(bound).most : bound;
 }
 
 CParam::CountableRange CParam::CountableItems() const
 {
+    if ((countLinks_ & (kCountsLinked | kCountsItemsOf)) != (kCountsLinked | kCountsItemsOf)) {
+        return WorkOutCountableItems(diag_limits::MaxArraySize);
+    }
     const uint64_t bits = std::min<uint64_t>(bitLength, 64);
+    if ((countLinks_ & kPlainCount) != 0) {
+        return {0, std::min<uint64_t>(LowBitsMask(bits), diag_limits::MaxArraySize)};
+    }
+    if ((countLinks_ & kSignedCount) != 0) {
+        return {0, std::min<uint64_t>(LowBitsMask(bits) >> 1, diag_limits::MaxArraySize)};
+    }
+    const ParamCoding& coding = GetCoding();
+    return {coding.countLeast, coding.countMost};
+}
+
+CParam::CountableRange CParam::WorkOutCountableItems(uint64_t cap) const
+{
+    const uint64_t bits = std::min<uint64_t>(bitLength, 64);
+    const uint64_t mask = LowBitsMask(bits);
+    const bool isSignedCount = IsSignedNumber() && bits > 0;
     uint64_t lowest = 0;
-    uint64_t highest = LowBitsMask(bits);
-    if (IsSignedNumber() && bits > 0) {
+    uint64_t highest = mask;
+    if (isSignedCount) {
         lowest = uint64_t(1) << (bits - 1);
         highest >>= 1;
     }
@@ -535,7 +625,39 @@ CParam::CountableRange CParam::CountableItems() const
     // the numbers of items.
     const uint64_t atLowest = CountOfCoded(lowest);
     const uint64_t atHighest = CountOfCoded(highest);
-    return {std::min(atLowest, atHighest), std::max(atLowest, atHighest)};
+    // Whether a coded value (two's complement when below 0) fits the bits.
+    const auto fits = [&](uint64_t coded) {
+        if (!isSignedCount) {
+            return (coded & mask) == coded;
+        }
+        const uint64_t high = ~(mask >> 1); // the bits a sign extension sets
+        return (coded & high) == 0 || (coded & high) == high;
+    };
+    // The most: the largest number, up to cap, whose coded value fits the
+    // bits and counts that number again. Steps of the scaling wider than one
+    // item leave numbers between that no coded value counts.
+    uint64_t number = std::min({std::max(atLowest, atHighest), cap, uint64_t(diag_limits::MaxArraySize)});
+    uint64_t most = 0;
+    for (int step = 0; step < 64; ++step) {
+        const uint64_t coded = CodedCount(number);
+        uint64_t below = number;
+        if (fits(coded)) {
+            const uint64_t counted = CountOfCoded(coded & mask);
+            if (counted == number) {
+                most = number;
+                break;
+            }
+            below = counted < number ? counted : CountOfCoded((coded - 1) & mask);
+        }
+        if (below < number) {
+            number = below;
+        } else if (number > 0) {
+            --number;
+        } else {
+            break;
+        }
+    }
+    return {std::min({atLowest, atHighest, most}), most};
 }
 
 std::string_view CParam::ItemCountText() const
@@ -607,7 +729,7 @@ CParam::SentItems CParam::ItemsToSend() const
     }
     // The nearest number the count codes, within the field's bound.
     const CountableRange range = count->CountableItems();
-    const uint64_t most = std::min(bound, range.most);
+    const uint64_t most = MostThrough(*count, range, bound);
     uint64_t number = sent.set;
     if (number > most) {
         sent.cut = sent.isNumber;
@@ -616,6 +738,12 @@ CParam::SentItems CParam::ItemsToSend() const
     if (number < range.least) {
         sent.raised = sent.isNumber;
         number = range.least;
+    }
+    if ((count->countLinks_ & kPlainCount) != 0) {
+        // Without a scaling, the count's bits hold the number itself.
+        sent.coded = number;
+        sent.items = number;
+        return sent;
     }
     const uint64_t mask = LowBitsMask(std::min<uint64_t>(count->bitLength, 64));
     sent.coded = count->CodedCount(number) & mask;
@@ -630,6 +758,11 @@ CParam::SentItems CParam::ItemsToSend() const
                 sent.items = count->CountOfCoded(next);
                 break;
             }
+        }
+        // A count whose bits code no number up to the bound (an offset
+        // past it) cannot say the items; they stay within the bound.
+        if (sent.items > most) {
+            sent.items = number;
         }
     }
     return sent;

@@ -31,10 +31,15 @@ std::unique_ptr<CUDSFunction> CUDSFunction::Copy(CUDSService* owner, const CUDSF
     copy->qualifier = source.qualifier;
     copy->xmlLocation = source.xmlLocation;
     copy->params_.reserve(source.params_.size());
+    // Each parameter copy keeps its source's links, which name partners by
+    // their places: the copy's own. A source copied many times (inherited by
+    // many variants) is linked once, for all its copies.
+    if (!CParam::AreItemCountsLinked(source.params_)) {
+        CParam::LinkItemCounts(source.params_);
+    }
     for (const auto& param : source.params_) {
         copy->AddParam(CParam::Copy(*param));
     }
-    copy->LinkItemCounts();
     return copy;
 }
 

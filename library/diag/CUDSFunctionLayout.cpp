@@ -21,25 +21,30 @@ bool IsLowHigh(const CParam& param)
     return param.byteOrder == static_cast<uint32_t>(ParamByteOrder::LowHigh);
 }
 
-void SortByPosition(CParam::ParamList& params)
+// Whether the order changed.
+bool SortByPosition(CParam::ParamList& params)
 {
     const auto before = [](const std::unique_ptr<CParam>& a, const std::unique_ptr<CParam>& b) {
         return Position(*a) < Position(*b);
     };
     // Files list most parameters in order already; the stable sort would
     // take a buffer for nothing.
-    if (!std::is_sorted(params.begin(), params.end(), before)) {
-        std::stable_sort(params.begin(), params.end(), before);
+    if (std::is_sorted(params.begin(), params.end(), before)) {
+        return false;
     }
+    std::stable_sort(params.begin(), params.end(), before);
+    return true;
 }
 
 // Sorts the lists of every parameter below, each list by itself: first those
-// of each parameter of the list, then those one level further down.
-void SortBelow(const CParam::ParamList& params, uint32_t depth)
+// of each parameter of the list, then those one level further down. Whether
+// an order changed.
+bool SortBelow(const CParam::ParamList& params, uint32_t depth)
 {
     if (depth >= diag_limits::MaxParamNesting) {
-        return;
+        return false;
     }
+    bool changed = false;
     for (const auto& param : params) {
         // Only a parameter with lists is given them to sort.
         if (!param->HasLists()) {
@@ -48,18 +53,19 @@ void SortBelow(const CParam::ParamList& params, uint32_t depth)
         // A multiplexer's key goes first, also where it lies after the
         // start of the cases.
         if (!param->GetChildren().empty() && !param->IsMuxHolder()) {
-            SortByPosition(param->Children());
+            changed = SortByPosition(param->Children()) || changed;
         }
         if (!param->GetCases().empty()) {
-            SortByPosition(param->Cases());
+            changed = SortByPosition(param->Cases()) || changed;
         }
     }
     for (const auto& param : params) {
         if (param->HasLists()) {
-            SortBelow(param->GetChildren(), depth + 1);
-            SortBelow(param->GetCases(), depth + 1);
+            changed = SortBelow(param->GetChildren(), depth + 1) || changed;
+            changed = SortBelow(param->GetCases(), depth + 1) || changed;
         }
     }
+    return changed;
 }
 
 // The start bit of a run of count bits placed from bit first upward: its
@@ -147,9 +153,12 @@ void ComputeChildLayout(CParam& param)
 
 void CUDSFunction::SortParamsByPosition()
 {
-    SortByPosition(params_);
-    SortBelow(params_, 0);
-    LinkItemCounts();
+    const bool moved = SortByPosition(params_);
+    // The links follow the order: they are worked out again where it
+    // changed, or where a parameter was never linked.
+    if (SortBelow(params_, 0) || moved || !CParam::AreItemCountsLinked(params_)) {
+        LinkItemCounts();
+    }
 }
 
 void CUDSFunction::ComputeLayout()

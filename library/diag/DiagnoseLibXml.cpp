@@ -172,8 +172,15 @@ namespace {
 // (place: its service and ECU), so that messages of one name each have their
 // line. A document written by hand or by a program may hold a value its
 // field cannot hold, which the readers of other formats refuse.
-void CollectCutValues(const CParam::ParamList& params, uint32_t depth, const std::string& place,
-                      DiagNotes& notes)
+// Each line that goes to the log counts as logged for the encoding of its
+// message (CDiagnoseLib::TakeReadLine), which does not log it again.
+struct ReadMessage {
+    CDiagnoseLib& library;
+    const CUDSFunction& message;
+    const std::string& place;
+};
+
+void CollectCutValues(const CParam::ParamList& params, uint32_t depth, const ReadMessage& read, DiagNotes& notes)
 {
     if (depth >= diag_limits::MaxParamNesting) {
         return;
@@ -184,10 +191,16 @@ void CollectCutValues(const CParam::ParamList& params, uint32_t depth, const std
         }
         const std::string line = param->ValueNote();
         if (!line.empty()) {
-            notes.Add(DiagNotes::Placed(line, param->NotePlace(), place));
+            const std::string about = param->NotePlace();
+            const size_t before = notes.Lines().size();
+            notes.Add(DiagNotes::Placed(line, about, read.place));
+            if (notes.Lines().size() > before && notes.Lines().size() <= DiagNotes::kMaxLines) {
+                read.library.TakeReadLine(read.message,
+                                          {line, DiagNotes::ValueDigest(param->valueStr.view()), about, param.get()});
+            }
         }
-        CollectCutValues(param->GetChildren(), depth + 1, place, notes);
-        CollectCutValues(param->GetCases(), depth + 1, place, notes);
+        CollectCutValues(param->GetChildren(), depth + 1, read, notes);
+        CollectCutValues(param->GetCases(), depth + 1, read, notes);
     }
 }
 
@@ -195,14 +208,14 @@ void CollectCutValues(const CParam::ParamList& params, uint32_t depth, const std
 // as set; first each field of items and its count come to hold one number,
 // with a line for each change (a document written before they were one
 // value may hold two).
-void CollectCutValues(const CECU& ecu, DiagNotes& notes)
+void CollectCutValues(CDiagnoseLib& library, const CECU& ecu, DiagNotes& notes)
 {
     for (const auto& functionalClass : ecu.GetClassesAsRead()) {
         for (const auto& service : functionalClass->GetServices()) {
             const std::string place = CDiagnoseLib::PlaceText(*service, ecu);
             service->ForEachFunction([&](const CUDSFunction& function) {
                 CParam::AgreeItemCounts(function.GetParams(), notes);
-                CollectCutValues(function.GetParams(), 0, place, notes);
+                CollectCutValues(function.GetParams(), 0, ReadMessage{library, function, place}, notes);
             });
         }
     }
@@ -229,7 +242,7 @@ bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element)
             }
             auto ecu = std::make_unique<CECU>(ReadText(*child, "shortName"));
             if (ecu->ReadXml(child)) {
-                CollectCutValues(*ecu, cutValues);
+                CollectCutValues(library, *ecu, cutValues);
                 library.AppendEcu(std::move(ecu));
                 read = true;
             }

@@ -2,6 +2,7 @@
 // written through the model, kept unique, logged and marked as unsaved; an
 // edit whose item goes ends without writing anything; new ECUs.
 #include "GatewayModel.h"
+#include "TestLoadLineFiles.h"
 #include "TestOdxFiles.h"
 
 #include "quarvel/DiagTypes.h"
@@ -88,6 +89,7 @@ private slots:
     void corpusCountRow();
     void valueSentOtherThanSetIsLoggedAtOnce_data();
     void valueSentOtherThanSetIsLoggedAtOnce();
+    void workspaceValueSentOtherThanSetIsSaidOnce();
     void rawDataFindLogsNothing();
     void validationTouchesOnlyTheEditedCell();
     void secondEditorRestoresTheFirst();
@@ -611,7 +613,9 @@ QByteArray OdxWithCountedItems()
 // of one-byte items 0x99 in byte 1 on: "Count4", "Count8" and "Count16" a
 // DYNAMIC-LENGTH-FIELD counted by 4, 8 and 16 bits, "PlusOne" one counted by
 // 8 bits that code one item less than they count (physical = coded + 1),
-// and "AtMostFive" an END-OF-PDU-FIELD of one to five items.
+// "AtMostFive" an END-OF-PDU-FIELD of one to five items, "Half" one counted
+// by 8 bits that code twice the items (physical = coded / 2), and
+// "FarOffset" one counted by 16 bits of physical = coded + 10^19.
 QByteArray OdxWithCountsOfEveryWidth()
 {
     const auto service = [](const QByteArray& name, const QByteArray& field) {
@@ -627,16 +631,23 @@ QByteArray OdxWithCountsOfEveryWidth()
                "</OFFSET><DETERMINE-NUMBER-OF-ITEMS><BYTE-POSITION>0</BYTE-POSITION><DATA-OBJECT-PROP-REF ID-REF=\"" +
                count + "\"/></DETERMINE-NUMBER-OF-ITEMS></DYNAMIC-LENGTH-FIELD>";
     };
-    const QByteArray plusOne =
-        "<DATA-OBJECT-PROP ID=\"P1\"><SHORT-NAME>P1</SHORT-NAME><COMPU-METHOD><CATEGORY>LINEAR</CATEGORY>"
-        "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE><COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>1</V><V>1</V>"
-        "</COMPU-NUMERATOR><COMPU-DENOMINATOR><V>1</V></COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE>"
-        "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD><DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
-        "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>8</BIT-LENGTH></DIAG-CODED-TYPE><PHYSICAL-TYPE "
-        "BASE-DATA-TYPE=\"A_UINT32\"/></DATA-OBJECT-PROP>";
+    // physical = (coded + offset) / denominator on bits bits.
+    const auto linear = [](const QByteArray& id, const QByteArray& offset, const QByteArray& denominator,
+                           const QByteArray& bits) {
+        return "<DATA-OBJECT-PROP ID=\"" + id + "\"><SHORT-NAME>" + id +
+               "</SHORT-NAME><COMPU-METHOD><CATEGORY>LINEAR</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>"
+               "<COMPU-SCALE><COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>" +
+               offset + "</V><V>1</V></COMPU-NUMERATOR><COMPU-DENOMINATOR><V>" + denominator +
+               "</V></COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE></COMPU-SCALES>"
+               "</COMPU-INTERNAL-TO-PHYS></COMPU-METHOD><DIAG-CODED-TYPE BASE-DATA-TYPE=\"A_UINT32\" "
+               "xsi:type=\"STANDARD-LENGTH-TYPE\"><BIT-LENGTH>" +
+               bits + "</BIT-LENGTH></DIAG-CODED-TYPE><PHYSICAL-TYPE BASE-DATA-TYPE=\"A_UINT32\"/></DATA-OBJECT-PROP>";
+    };
+    const QByteArray plusOne = linear("P1", "1", "1", "8");
     const std::pair<QByteArray, QByteArray> services[] = {
-        service("Count4", "D4"), service("Count8", "D8"), service("Count16", "D16"),
-        service("PlusOne", "DP"), service("AtMostFive", "E5")};
+        service("Count4", "D4"),   service("Count8", "D8"),         service("Count16", "D16"),
+        service("PlusOne", "DP"),  service("AtMostFive", "E5"),     service("Half", "DH"),
+        service("FarOffset", "DF")};
     QByteArray comms;
     QByteArray requests;
     for (const auto& [comm, request] : services) {
@@ -647,12 +658,14 @@ QByteArray OdxWithCountsOfEveryWidth()
            "<SHORT-NAME>C</SHORT-NAME><BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>ECU</SHORT-NAME>"
            "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>" +
            OdxIdenticalDataObject("U4", "A_UINT32", 4) + OdxIdenticalDataObject("U8", "A_UINT32", 8) +
-           OdxIdenticalDataObject("U16", "A_UINT32", 16) + plusOne + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+           OdxIdenticalDataObject("U16", "A_UINT32", 16) + plusOne + linear("PH", "0", "2", "8") +
+           linear("PF", "10000000000000000000", "1", "16") + "</DATA-OBJECT-PROPS><STRUCTURES>" +
            OdxStructure("One", OdxValueParam("v", 0, "153", "U8")) +
            "</STRUCTURES><END-OF-PDU-FIELDS><END-OF-PDU-FIELD ID=\"E5\"><SHORT-NAME>E5</SHORT-NAME>"
            "<BASIC-STRUCTURE-REF ID-REF=\"One\"/><MIN-NUMBER-OF-ITEMS>1</MIN-NUMBER-OF-ITEMS><MAX-NUMBER-OF-ITEMS>5"
            "</MAX-NUMBER-OF-ITEMS></END-OF-PDU-FIELD></END-OF-PDU-FIELDS><DYNAMIC-LENGTH-FIELDS>" +
            counted("D4", "U4", 1) + counted("D8", "U8", 1) + counted("D16", "U16", 2) + counted("DP", "P1", 1) +
+           counted("DH", "PH", 1) + counted("DF", "PF", 2) +
            "</DYNAMIC-LENGTH-FIELDS></DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS>" + comms + "</DIAG-COMMS><REQUESTS>" +
            requests + "</REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
 }
@@ -870,6 +883,20 @@ void DiagEditTest::numberOfItemsBoundByTheCount_data()
         << "PlusOne" << false << false << "257" << refused("0", "22 00 + 1 x 99", "257", "256", false);
     QTest::newRow("coded + 1, count row, one more, hex")
         << "PlusOne" << true << true << "101" << refused("0x00", "22 00 + 1 x 99", "101", "0x100", true);
+    // Twice the items coded: 128 would be coded 256, past the 8 bits.
+    QTest::newRow("coded / 2, count row, the most") << "Half" << true << false << "127"
+                                                   << taken("127", "22 FE + 127 x 99");
+    QTest::newRow("coded / 2, field row, one more")
+        << "Half" << false << false << "128" << refused("0", "22 00 + 0 x 99", "128", "127", false);
+    QTest::newRow("coded / 2, count row, 200")
+        << "Half" << true << false << "200" << refused("0", "22 00 + 0 x 99", "200", "127", false);
+    // No number of items up to 65535 is coded in 16 bits past an offset of
+    // 10^19: the field sends none, and says so.
+    QTest::newRow("offset 10^19, count row, 1")
+        << "FarOffset" << true << false << "1"
+        << taken("1", "22 00 00 + 0 x 99") +
+               " / Warning: the number of items \"1\" of \"Items\" in message \"rq\" of service \"FarOffset\" of "
+               "ECU \"ECU\" is more than 0; only 0 are sent";
     // A field the file gives one to five items.
     QTest::newRow("file maximum, the most") << "AtMostFive" << false << false << "5" << taken("5", "22 + 5 x 99");
     QTest::newRow("file maximum, one more")
@@ -1041,6 +1068,29 @@ void DiagEditTest::valueSentOtherThanSetIsLoggedAtOnce()
     form.treeWidget_Main->setCurrentItem(serviceItem);
     QCOMPARE(form.lineEdit_Req->text(), bytes);
     QCOMPARE(log.lines.filter(lineHolds.front()), QStringList());
+}
+
+// A workspace's value that goes out other than set is said by its read, and
+// not again when its message is shown and encoded.
+void DiagEditTest::workspaceValueSentOtherThanSetIsSaidOnce()
+{
+    const QString path = Path(QStringLiteral("cut.xzel"));
+    QVERIFY(WriteTestFile(path, WorkspaceWithACutValue({"E"})));
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    TestLogCapture log;
+    window->OpenFileList({path});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QTreeWidgetItem* serviceItem = FindItem(form.treeWidget_Main->invisibleRootItem(), QStringLiteral("svc"));
+    QVERIFY(serviceItem != nullptr);
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QCOMPARE(form.lineEdit_Req->text(), QStringLiteral("41 42 43 44 45 46 47 48 "));
+    form.treeWidget_Main->setCurrentItem(form.treeWidget_Main->topLevelItem(0));
+    form.treeWidget_Main->setCurrentItem(serviceItem);
+    QCOMPARE(log.lines.filter(QStringLiteral("\"s\"")), QStringList{CutValueLine(QStringLiteral("cut.xzel"))});
+    const std::string libraryLog = window->GetDiagnoseLib()->GetLog();
+    QCOMPARE(QString::fromStdString(libraryLog).count(QStringLiteral("takes 9 bytes")), 1);
 }
 
 // The find by raw data encodes every message without the lines of values

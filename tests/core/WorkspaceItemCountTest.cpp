@@ -176,9 +176,10 @@ TEST(WorkspaceItemCount, ANumberItsCountCannotCodeGoesOutAsTheNearestAfterReopen
         std::vector<unsigned char> bytes(restored->EncodeFunction(reopened, nullptr, 0));
         ASSERT_EQ(restored->EncodeFunction(reopened, bytes.data(), bytes.size()), bytes.size()) << c.name;
         EXPECT_EQ(diagtest::HexPairs(std::string(bytes.begin(), bytes.end())), c.bytes) << c.name;
-        // The encoding says it as well, once however often it encodes.
+        // The read said it: the encoding does not say it again, however
+        // often it encodes.
         restored->EncodeFunction(reopened, bytes.data(), bytes.size());
-        EXPECT_EQ(WarningLines(std::string(restored->GetLog()).substr(read.size())), c.line) << c.name;
+        EXPECT_EQ(WarningLines(std::string(restored->GetLog()).substr(read.size())), std::string()) << c.name;
     }
 }
 

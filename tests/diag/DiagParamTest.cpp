@@ -372,18 +372,25 @@ TEST(DiagParam, MaxItemCountOfTheCountsBits)
         const char* name;
         uint32_t bits;
         bool isSigned;
-        double offset;    // physical = coded + offset, where not 0
+        double offset;    // physical = coded / divisor + offset, where either is not the default
+        double divisor;
         uint32_t maximum; // the field's maximum, where not 0
         uint32_t most;
     } cases[] = {
-        {"4 bits", 4, false, 0, 0, 15},
-        {"8 bits", 8, false, 0, 0, 255},
-        {"16 bits", 16, false, 0, 0, 65535},
-        {"32 bits", 32, false, 0, 0, 65535},
-        {"8 bits, physical = coded + 1", 8, false, 1, 0, 256},
-        {"8 bits, signed", 8, true, 0, 0, 127},
-        {"8 bits, a maximum of 9", 8, false, 0, 9, 9},
-        {"no bits", 0, false, 0, 0, 0},
+        {"4 bits", 4, false, 0, 1, 0, 15},
+        {"8 bits", 8, false, 0, 1, 0, 255},
+        {"16 bits", 16, false, 0, 1, 0, 65535},
+        {"32 bits", 32, false, 0, 1, 0, 65535},
+        {"8 bits, physical = coded + 1", 8, false, 1, 1, 0, 256},
+        // 128 would be coded 256, past the bits.
+        {"8 bits, physical = coded / 2", 8, false, 0, 2, 0, 127},
+        {"8 bits, physical = coded / 2, a maximum of 9", 8, false, 0, 2, 9, 9},
+        // No number of items up to 65535 is coded in 16 bits.
+        {"16 bits, offset 10^19", 16, false, 1e19, 1, 0, 0},
+        {"16 bits, offset -10", 16, false, -10, 1, 0, 65525},
+        {"8 bits, signed", 8, true, 0, 1, 0, 127},
+        {"8 bits, a maximum of 9", 8, false, 0, 1, 9, 9},
+        {"no bits", 0, false, 0, 1, 0, 0},
     };
     for (const auto& c : cases) {
         CUDSFunction message(nullptr);
@@ -394,17 +401,45 @@ TEST(DiagParam, MaxItemCountOfTheCountsBits)
         CParam* count = field->AddChild(std::make_unique<CParam>(nullptr, nullptr, "NumberOfItems"));
         count->bitLength = c.bits;
         count->isSigned = c.isSigned;
-        if (c.offset != 0) {
+        if (c.offset != 0 || c.divisor != 1) {
             ParamCoding& coding = count->Coding();
             coding.linearConversion = 1;
             coding.factor = 1;
-            coding.divisor = 1;
+            coding.divisor = c.divisor;
             coding.offset = c.offset;
         }
         field->AddChild(std::make_unique<CParam>(nullptr, nullptr, "Item"));
         EXPECT_EQ(field->GetMaxItemCount(), c.most) << c.name;
         EXPECT_EQ(count->GetMaxItemCount(), c.most) << c.name;
+        // Linked, as a message read is, the bound stays.
+        message.LinkItemCounts();
+        EXPECT_EQ(field->GetMaxItemCount(), c.most) << c.name << ", linked";
+        EXPECT_EQ(count->GetMaxItemCount(), c.most) << c.name << ", linked";
+        // More than the bound sends the bound, with its count saying so.
+        field->SetValueStr("200");
+        const CParam::SentItems sent = field->ItemsToSend();
+        EXPECT_EQ(sent.items, std::min<uint64_t>(200, c.most)) << c.name;
+        if (c.bits > 0 && c.most > 0) {
+            EXPECT_EQ(count->CountOfCoded(sent.coded), sent.items) << c.name;
+        }
     }
+
+    // An edit of a linked count's bits gives it the bound of its new bits.
+    CUDSFunction message(nullptr);
+    CParam* field = message.AddParam(std::make_unique<CParam>(nullptr, nullptr, "field"));
+    field->fieldKind = ParamFieldKind::ItemCount;
+    CParam* count = field->AddChild(std::make_unique<CParam>(nullptr, nullptr, "NumberOfItems"));
+    count->bitLength = 8;
+    ParamCoding& coding = count->Coding();
+    coding.linearConversion = 1;
+    coding.factor = 1;
+    coding.divisor = 2;
+    coding.offset = 0;
+    field->AddChild(std::make_unique<CParam>(nullptr, nullptr, "Item"));
+    message.LinkItemCounts();
+    EXPECT_EQ(field->GetMaxItemCount(), 127u);
+    count->SetBitLength(4);
+    EXPECT_EQ(field->GetMaxItemCount(), 7u);
 }
 
 TEST(DiagParam, CountLinksFollowTheOrderOfTheParameters)

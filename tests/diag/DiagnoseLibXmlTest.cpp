@@ -680,6 +680,44 @@ TEST(DiagnoseLibXml, EachAdoptedDocumentNamesItsCutValues)
     EXPECT_EQ(library.GetEcuCount(), 3u);
 }
 
+// A value sent other than set is said once: a line logged by the read
+// counts for the message's encoding, which logs only the values past the
+// read's 16 lines, at its first encoding.
+TEST(DiagnoseLibXml, ACutValueIsSaidOnceAcrossTheReadAndTheEncoding)
+{
+    std::string text = "<DiagnoseLib><ECU shortName=\"E\"><FunctionalClass name=\"C\"><Service name=\"svc\">"
+                       "<Requests><Function name=\"rq\">";
+    for (int i = 0; i < 18; ++i) {
+        text += "<Param name=\"s" + std::to_string(i) +
+                "\" valueStr=\"0x414243\" bitLength=\"8\" arraySizeMax=\"2\" fieldKind=\"1\"/>";
+    }
+    text += "</Function></Requests></Service></FunctionalClass></ECU></DiagnoseLib>";
+    const auto cut = [](int i) {
+        return "Warning: the value of \"s" + std::to_string(i) +
+               "\" in message \"rq\" of service \"svc\" of ECU \"E\" takes 3 bytes, more than its maximum of 2; "
+               "only its first 2 are sent\r\n";
+    };
+    CDiagnoseLib library;
+    BuildFrom(library, text);
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    std::string read;
+    for (int i = 0; i < 16; ++i) {
+        read += cut(i);
+    }
+    read += DiagNotes::MoreLine(std::string_view());
+    EXPECT_EQ(WarningLines(library.GetLog()), read);
+
+    IUDSFunction* request = library.GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
+    unsigned char bytes[64];
+    for (int call = 0; call < 3; ++call) {
+        const std::string before = library.GetLog();
+        EXPECT_EQ(library.EncodeFunction(request, bytes, sizeof bytes), 36u);
+        EXPECT_EQ(WarningLines(std::string(library.GetLog()).substr(before.size())),
+                  call == 0 ? cut(16) + cut(17) : std::string())
+            << "call " << call;
+    }
+}
+
 // A document that holds a text longer than its field (written by a program
 // that set it, or by hand) is read whole; the log says it goes out cut.
 TEST(DiagnoseLibXml, ValuesLongerThanTheirFieldsAreNamed)
