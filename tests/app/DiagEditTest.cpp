@@ -615,7 +615,9 @@ QByteArray OdxWithCountedItems()
 // 8 bits that code one item less than they count (physical = coded + 1),
 // "AtMostFive" an END-OF-PDU-FIELD of one to five items, "Half" one counted
 // by 8 bits that code twice the items (physical = coded / 2), and
-// "FarOffset" one counted by 16 bits of physical = coded + 10^19.
+// "FarOffset" one counted by 16 bits of physical = coded + 10^19, and
+// "Wide" one counted by 16 bits of items of 17 bytes 0x99, so that 61,681 of
+// them pass the 1,048,576 bytes a message holds.
 QByteArray OdxWithCountsOfEveryWidth()
 {
     const auto service = [](const QByteArray& name, const QByteArray& field) {
@@ -647,7 +649,11 @@ QByteArray OdxWithCountsOfEveryWidth()
     const std::pair<QByteArray, QByteArray> services[] = {
         service("Count4", "D4"),   service("Count8", "D8"),         service("Count16", "D16"),
         service("PlusOne", "DP"),  service("AtMostFive", "E5"),     service("Half", "DH"),
-        service("FarOffset", "DF")};
+        service("FarOffset", "DF"), service("Wide", "DW")};
+    QByteArray wideItem;
+    for (int byte = 0; byte < 17; ++byte) {
+        wideItem += OdxValueParam("v" + QByteArray::number(byte), byte, "153", "U8");
+    }
     QByteArray comms;
     QByteArray requests;
     for (const auto& [comm, request] : services) {
@@ -660,12 +666,13 @@ QByteArray OdxWithCountsOfEveryWidth()
            OdxIdenticalDataObject("U4", "A_UINT32", 4) + OdxIdenticalDataObject("U8", "A_UINT32", 8) +
            OdxIdenticalDataObject("U16", "A_UINT32", 16) + plusOne + linear("PH", "0", "2", "8") +
            linear("PF", "10000000000000000000", "1", "16") + "</DATA-OBJECT-PROPS><STRUCTURES>" +
-           OdxStructure("One", OdxValueParam("v", 0, "153", "U8")) +
+           OdxStructure("One", OdxValueParam("v", 0, "153", "U8")) + OdxStructure("Wide17", wideItem) +
            "</STRUCTURES><END-OF-PDU-FIELDS><END-OF-PDU-FIELD ID=\"E5\"><SHORT-NAME>E5</SHORT-NAME>"
            "<BASIC-STRUCTURE-REF ID-REF=\"One\"/><MIN-NUMBER-OF-ITEMS>1</MIN-NUMBER-OF-ITEMS><MAX-NUMBER-OF-ITEMS>5"
            "</MAX-NUMBER-OF-ITEMS></END-OF-PDU-FIELD></END-OF-PDU-FIELDS><DYNAMIC-LENGTH-FIELDS>" +
            counted("D4", "U4", 1) + counted("D8", "U8", 1) + counted("D16", "U16", 2) + counted("DP", "P1", 1) +
            counted("DH", "PH", 1) + counted("DF", "PF", 2) +
+           counted("DW", "U16", 2).replace("ID-REF=\"One\"", "ID-REF=\"Wide17\"") +
            "</DYNAMIC-LENGTH-FIELDS></DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS>" + comms + "</DIAG-COMMS><REQUESTS>" +
            requests + "</REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
 }
@@ -897,6 +904,13 @@ void DiagEditTest::numberOfItemsBoundByTheCount_data()
         << taken("1", "22 00 00 + 0 x 99") +
                " / Warning: the number of items \"1\" of \"Items\" in message \"rq\" of service \"FarOffset\" of "
                "ECU \"ECU\" is more than 0; only 0 are sent";
+    // A message past the 1,048,576 bytes it may hold is not encoded: its
+    // line is empty, and the log says why, once.
+    QTest::newRow("past the bound of a message")
+        << "Wide" << true << false << "61681"
+        << taken("61681", " + 0 x 99") +
+               " / Warning: the request \"rq\" of service \"Wide\" of ECU \"ECU\" would pass the 1048576 bytes a "
+               "message holds; it is not encoded";
     // A field the file gives one to five items.
     QTest::newRow("file maximum, the most") << "AtMostFive" << false << false << "5" << taken("5", "22 + 5 x 99");
     QTest::newRow("file maximum, one more")
