@@ -540,11 +540,6 @@ struct NanoXmlParseResult {
     uint64_t errorLine = 0;
     uint64_t errorColumn = 0;
     std::string element;
-    // How many elements were still open when the parse stopped, counted from
-    // the outermost inward (0 for a complete document): the data ended, or
-    // the parse stopped, before their end tags. They are the last child of
-    // the element they stand in, one inside the other.
-    uint64_t openElements = 0;
     // The elements whose end tag (or the "/>" of their start tag) the parse
     // did not read, innermost first, down to the outermost: each holds only
     // what stood before the stop. Empty for a complete document. To tell

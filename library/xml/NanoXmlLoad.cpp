@@ -65,7 +65,6 @@ NanoXmlParseResult ToParseResult(const ParseRun& run, const ByteSource& source)
     NanoXmlParseResult result;
     result.offset = run.position;
     result.state = run.state;
-    result.openElements = run.openElements;
     result.unclosed = run.unclosed;
     if (run.depthExceeded)
         result.status = NanoXmlParseStatus::DepthExceeded;

@@ -64,9 +64,6 @@ struct ParseRun {
     bool depthExceeded = false;
     bool budgetExceeded = false;
     bool complete = false;  // the outermost element was closed
-    // Elements still open when the run stopped: the outermost and those
-    // around the innermost, which the stop ended before their end tags.
-    uint64_t openElements = 0;
     // The elements whose end tag the run did not read, innermost first.
     std::vector<const NanoXML*> unclosed;
     // The first end tag that closed its element wrongly (state 201 or 255, 0

@@ -2053,7 +2053,6 @@ void ParseEngine::NoteBrokenEndTag(uint32_t state, std::size_t emit)
 
 void ParseEngine::Unwind(bool innermostClosed)
 {
-    result_.openElements = levels_.size();
     // Recorded before a callback can take an element over and delete it.
     if (!innermostClosed)
         result_.unclosed.push_back(element_);

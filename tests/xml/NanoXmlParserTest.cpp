@@ -243,6 +243,37 @@ TEST(NanoXmlParser, ResultTellsWhetherAndWhereTheOutermostElementWasClosed)
     }
 }
 
+// A parse that stops early lists the elements whose end tag (or "/>") it
+// did not read, innermost first: an element closed by the data's very last
+// byte is whole, and a complete document lists none.
+TEST(NanoXmlParser, AnEarlyStopListsTheElementsLeftUnclosed)
+{
+    const struct {
+        const char* name;
+        std::string input;
+        const char* unclosed; // names, innermost first
+    } cases[] = {
+        {"cut after a start tag", "<a><b>", "b a"},
+        {"cut between two children", "<a><b></b> ", "a"},
+        {"cut right after a child's end tag", "<a><b></b>", "a"},
+        {"cut right after an empty child", "<a><b/>", "a"},
+        {"cut before the '>' of a child's end tag", "<a><b></b", "b a"},
+        {"complete", "<a><b></b></a>", ""},
+        {"complete, blanks after it", "<a><b></b></a>\n", ""},
+    };
+    for (const auto& c : cases) {
+        NanoXML root;
+        NanoXmlParseResult result;
+        std::size_t length = c.input.size();
+        root.Parse(c.input.data(), false, length, 0, 0, result);
+        std::string names;
+        for (const NanoXML* element : result.unclosed) {
+            names += (names.empty() ? "" : " ") + element->GetName().str();
+        }
+        EXPECT_EQ(names, c.unclosed) << c.name;
+    }
+}
+
 TEST(NanoXmlParser, ResultOfAParseThatReadNothing)
 {
     std::string data = "<a/>";
