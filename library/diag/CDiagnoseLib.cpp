@@ -66,7 +66,7 @@ void CDiagnoseLib::Clear()
     log_.clear();
     loggedValues_.clear();
     loggedParams_.clear();
-    pastBoundSaid_.clear();
+    unencodedSaid_.clear();
     loggedMessageParams_.clear();
     readLines_.clear();
     ForgetServicePlaces();
@@ -388,8 +388,8 @@ size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffe
                 });
             }
             const size_t length = own->Encode(buffer, size, &notes);
-            if (notes.PassesBound()) {
-                LogMessagePastBound(*own);
+            if (notes.GetUnencoded() != DiagNotes::Unencoded::No) {
+                LogUnencodedMessage(*own, notes.GetUnencoded());
                 return length;
             }
             std::optional<MessagePlace> place;
@@ -401,31 +401,58 @@ size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffe
         FailureLine(log_, "encoding a message", kNoPath));
 }
 
-void CDiagnoseLib::LogMessagePastBound(const CUDSFunction& message)
+namespace {
+
+// The kind of message, as its service lists it: "request", "positive
+// response" or "negative response"; "message" without a service.
+const char* MessageKind(const CUDSFunction& message)
 {
-    const MessagePlace place = PlaceOf(message);
-    const uint64_t digest = message.ValuesDigest();
-    const auto [said, added] = pastBoundSaid_.try_emplace(place.key + '\n' + message.name.str(), digest);
-    if (!added && said->second == digest) {
-        return;
+    const CUDSService* service = message.GetOwner();
+    if (service == nullptr) {
+        return "message";
     }
-    said->second = digest;
-    // The kind of message, as the service lists it.
-    std::string kind = "message";
-    if (const CUDSService* service = message.GetOwner()) {
-        const std::pair<const char*, CUDSService::FunctionRange> kinds[] = {
-            {"request", service->GetRequests()},
-            {"positive response", service->GetPositiveResponses()},
-            {"negative response", service->GetNegativeResponses()},
-        };
-        for (const auto& [word, range] : kinds) {
-            for (const auto& function : range) {
-                kind = function.get() == &message ? word : kind;
+    const std::pair<const char*, CUDSService::FunctionRange> kinds[] = {
+        {"request", service->GetRequests()},
+        {"positive response", service->GetPositiveResponses()},
+        {"negative response", service->GetNegativeResponses()},
+    };
+    for (const auto& [word, range] : kinds) {
+        for (const auto& function : range) {
+            if (function.get() == &message) {
+                return word;
             }
         }
     }
-    log_ += "Warning: the " + kind + " \"" + EscapeControlBytes(message.name.view()) + "\"" + place.text +
-            " would pass the " + std::to_string(diag_limits::MaxEncodedMessageBytes) +
+    return "message";
+}
+
+} // namespace
+
+void CDiagnoseLib::LogUnencodedMessage(const CUDSFunction& message, DiagNotes::Unencoded why)
+{
+    const MessagePlace place = PlaceOf(message);
+    const uint64_t digest = message.ValuesDigest();
+    UnencodedSaid& said = unencodedSaid_[place.key + '\n' + message.name.str()];
+    if (said.closed || (said.lines > 0 && said.digest == digest)) {
+        return;
+    }
+    said.digest = digest;
+    const std::string named = std::string(MessageKind(message)) + " \"" + EscapeControlBytes(message.name.view()) +
+                              "\"" + place.text;
+    // A caller that changes the values again and again gets a few lines,
+    // then one that says the rest are left out.
+    if (said.lines == kMaxLoggedLinesPerParam) {
+        said.closed = true;
+        log_ += "Warning: further values of the " + named + " that leave it unencoded are not listed\r\n";
+        return;
+    }
+    ++said.lines;
+    if (why == DiagNotes::Unencoded::TooManySteps) {
+        log_ += "Warning: the " + named + " would take more than the " +
+                std::to_string(diag_limits::MaxEncodeSteps) + " steps an encoding takes; it is not encoded\r\n";
+        return;
+    }
+    log_ += "Warning: the " + named + " would pass the " + std::to_string(diag_limits::MaxEncodedMessageBytes) +
             " bytes a message holds; it is not encoded\r\n";
 }
 

@@ -249,9 +249,10 @@ private:
     // that goes out.
     void LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message, std::optional<MessagePlace>& place);
 
-    // Appends the line that message would pass the bound of a message and
-    // is not encoded, once until its values change.
-    void LogMessagePastBound(const CUDSFunction& message);
+    // Appends the line that message is not encoded, and why: once until its
+    // values change, and for kMaxLoggedLinesPerParam values of it, then one
+    // line that further ones are not listed.
+    void LogUnencodedMessage(const CUDSFunction& message, DiagNotes::Unencoded why);
 
     std::string log_;
     // The lines EncodeFunction logged, each with the digest of its value
@@ -285,9 +286,14 @@ private:
     static uint64_t LineDigest(const DiagNotes::Line& line);
     std::unordered_set<std::string> loggedValues_;
     std::unordered_map<std::string, LoggedParam> loggedParams_;
-    // For each message (by its place and name) said to pass the bound of a
-    // message, the digest of its values then.
-    std::unordered_map<std::string, uint64_t> pastBoundSaid_;
+    // For each message (by its place and name) said to be unencoded, the
+    // digest of its values then, and how many such lines it had.
+    struct UnencodedSaid {
+        uint64_t digest = 0;
+        size_t lines = 0;
+        bool closed = false;
+    };
+    std::unordered_map<std::string, UnencodedSaid> unencodedSaid_;
     std::unordered_map<MessageParam, LoggedParam, MessageParamHash> loggedMessageParams_;
     // Those of the lines that the read of a document logged.
     std::unordered_map<MessageParam, std::unordered_set<uint64_t>, MessageParamHash> readLines_;

@@ -90,11 +90,13 @@ public:
         }
         return placed;
     }
-    // Set by the encoder of a message whose bytes would pass the bound of a
-    // message, which it then leaves unencoded: the lines gathered before
-    // are about values that never went out.
-    void NotePassesBound() { passesBound_ = true; }
-    bool PassesBound() const { return passesBound_; }
+    // Why the encoder left a message unencoded: its bytes would pass the
+    // bound of a message, or writing them would take more steps than an
+    // encoding takes. The lines gathered before are then about values that
+    // never went out.
+    enum class Unencoded : uint8_t { No, PastBound, TooManySteps };
+    void NoteUnencoded(Unencoded why) { unencoded_ = why; }
+    Unencoded GetUnencoded() const { return unencoded_; }
     // The lines, each with its CR LF.
     const std::string& Text() const { return text_; }
     // The same lines one by one.
@@ -104,6 +106,6 @@ private:
     std::string text_;
     std::vector<Line> lines_;
     size_t taken_ = 0;
-    bool passesBound_ = false;
+    Unencoded unencoded_ = Unencoded::No;
     SaidCheck said_;
 };

@@ -57,7 +57,11 @@ MessageWriter::MessageWriter(unsigned char* buffer, size_t writable, size_t limi
 
 bool MessageWriter::TakeStep()
 {
-    if (stepsLeft_ == 0 || index_ >= limit_) {
+    if (index_ >= limit_) {
+        return false;
+    }
+    if (stepsLeft_ == 0) {
+        ranOut_ = true;
         return false;
     }
     --stepsLeft_;

@@ -91,6 +91,9 @@ public:
 
     // Whether a field reached past the limit, its bytes there left out.
     bool HasPassed() const { return passed_; }
+    // Whether a step was refused because the budget was used up: what
+    // followed was not written.
+    bool RanOutOfSteps() const { return ranOut_; }
 
     size_t GetIndex() const { return index_; }
     // One past the last byte that a field reached, at most the limit.
@@ -116,6 +119,7 @@ private:
     uint64_t stepsLeft_;
     DiagNotes* notes_ = nullptr; // not owned
     bool passed_ = false;
+    bool ranOut_ = false;
     std::vector<uint8_t> taken_; // the bits of each byte that fields hold, up to the furthest byte reached
 };
 

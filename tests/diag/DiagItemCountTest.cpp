@@ -487,3 +487,64 @@ TEST(CandelaItemCount, TheLineOfAMessagePastTheBoundIsSaidOnceUntilItsValuesChan
         EXPECT_EQ(Warnings(library).substr(before.size()), step.said ? kPastTheBound : "") << step.items;
     }
 }
+
+// Values changed again and again, each past the bound, leave a few lines,
+// then one that says further ones are not listed: the log stays bounded.
+TEST(CandelaItemCount, TheLinesOfAMessagePastTheBoundAreBounded)
+{
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    CUDSFunction* request = Load(library, folder, Count16("n") + WideList("list", "n"));
+    ASSERT_NE(request, nullptr);
+    const std::string before = Warnings(library);
+    for (int items = 50000; items < 50100; ++items) {
+        request->FindParamByName("n")->SetValueStr(std::to_string(items).c_str());
+        EXPECT_EQ(library.EncodeFunction(request, nullptr, 0), 0u) << items;
+    }
+    std::string expected;
+    for (int i = 0; i < 16; ++i) {
+        expected += kPastTheBound;
+    }
+    expected += "Warning: further values of the request \"rq\"" + kPlace +
+                " that leave it unencoded are not listed\r\n";
+    EXPECT_EQ(Warnings(library).substr(before.size()), expected);
+}
+
+// A message within the bound whose items would take more steps than an
+// encoding takes (65,535 items of 128 one-bit members) is not encoded
+// either, with its own line: it is never cut short, so its count says the
+// items that follow. The same bytes in 16 one-byte members go out whole.
+TEST(CandelaItemCount, AMessageOfMoreStepsThanAnEncodingTakesIsNotEncoded)
+{
+    const auto members = [](int count, const std::string& bits) {
+        std::string listed;
+        for (int i = 0; i < count; ++i) {
+            listed += Component("CONSTCOMP", "b" + std::to_string(i), "bl='" + bits + "' v='1'");
+        }
+        return Count16("n") + Component("NUMITERCOMP", "list", "id='list' must='1' selref='n' selbm='4294967295'",
+                                        Component("STRUCT", "s", "", listed));
+    };
+    {
+        TemporaryFolder folder;
+        CDiagnoseLib library;
+        CUDSFunction* request = Load(library, folder, members(128, "1"));
+        ASSERT_NE(request, nullptr);
+        ASSERT_TRUE(diagtest::ApplySettings(*request, "n=65535"));
+        const std::string before = Warnings(library);
+        EXPECT_EQ(library.EncodeFunction(request, nullptr, 0), 0u);
+        EXPECT_EQ(Warnings(library).substr(before.size()),
+                  "Warning: the request \"rq\"" + kPlace +
+                      " would take more than the 8388608 steps an encoding takes; it is not encoded\r\n");
+    }
+    TemporaryFolder folder;
+    CDiagnoseLib library;
+    CUDSFunction* request = Load(library, folder, members(16, "8"));
+    ASSERT_NE(request, nullptr);
+    ASSERT_TRUE(diagtest::ApplySettings(*request, "n=65535"));
+    std::vector<unsigned char> bytes(diag_limits::MaxEncodedMessageBytes);
+    const size_t length = library.EncodeFunction(request, bytes.data(), bytes.size());
+    ASSERT_EQ(length, 3u + 65535 * 16);
+    EXPECT_EQ(diagtest::HexPairs(std::string(bytes.begin(), bytes.begin() + 4)), "22 FF FF 01");
+    const auto end = bytes.begin() + std::ptrdiff_t(length);
+    EXPECT_EQ(diagtest::HexPairs(std::string(end - 2, end)), "01 01");
+}
