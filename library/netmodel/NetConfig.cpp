@@ -369,12 +369,9 @@ bool NetConfig::WriteDataBaseAs(NetFileType type, const char* path, size_t index
                 " yet.\n");
         return false;
     }
-    if (failedWorkspaces_ != nullptr) {
-        const std::string refusal = failedWorkspaces_->Refusal(OrEmpty(path));
-        if (!refusal.empty()) {
-            AppendLogLine(log_, refusal + "\n");
-            return false;
-        }
+    if (const std::string refusal = WriteRefusal(failedWorkspaces_, OrEmpty(path)); !refusal.empty()) {
+        AppendLogLine(log_, refusal + "\n");
+        return false;
     }
     return database->SaveForm(*file, formatName, OrEmpty(path), log_);
 }

@@ -180,12 +180,10 @@ bool NetDataBase::WriteAs(const char* path)
                " network; no file format saves it.\n");
         return false;
     }
-    if (failedWorkspaces_ != nullptr) {
-        const std::string refusal = failedWorkspaces_->Refusal(path != nullptr ? path : "");
-        if (!refusal.empty()) {
-            Report(refusal + "\n");
-            return false;
-        }
+    if (const std::string refusal = WriteRefusal(failedWorkspaces_, path != nullptr ? path : "");
+        !refusal.empty()) {
+        Report(refusal + "\n");
+        return false;
     }
     std::string line;
     bool saved = false;

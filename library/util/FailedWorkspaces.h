@@ -27,17 +27,20 @@ private:
     std::vector<std::string> paths_; // as given to the load
 };
 
+// FailedWorkspaces::Refusal of failed, or empty without failed workspaces
+// (an object made on its own, not by a root).
+inline std::string WriteRefusal(const std::shared_ptr<const FailedWorkspaces>& failed, const std::string& path)
+{
+    return failed != nullptr ? failed->Refusal(path) : std::string();
+}
+
 // What a file-writing object of a root consults before it writes: the root's
 // failed workspaces, none for an object made on its own.
 class WorkspaceWriteGuard {
 public:
     void SetFailedWorkspaces(std::shared_ptr<const FailedWorkspaces> failed) { failed_ = std::move(failed); }
     const std::shared_ptr<const FailedWorkspaces>& GetFailedWorkspaces() const { return failed_; }
-    // FailedWorkspaces::Refusal, or empty without failed workspaces.
-    std::string WriteRefusal(const std::string& path) const
-    {
-        return failed_ != nullptr ? failed_->Refusal(path) : std::string();
-    }
+    std::string WriteRefusal(const std::string& path) const { return ::WriteRefusal(failed_, path); }
 
 private:
     std::shared_ptr<const FailedWorkspaces> failed_;
