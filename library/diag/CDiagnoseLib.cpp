@@ -67,8 +67,7 @@ void CDiagnoseLib::Clear()
     loggedValues_.clear();
     loggedParams_.clear();
     unencodedSaid_.clear();
-    loggedMessageParams_.clear();
-    readLines_.clear();
+    ForgetMessageLines();
     ForgetServicePlaces();
     scannedFiles_.clear();
     timeOdx_ = 0;
@@ -208,8 +207,7 @@ bool CDiagnoseLib::Build()
     // A build that fails half way leaves no half model.
     return CallWithoutThrow(false, [this] { return BuildModel(); }, [this](const char* reason) {
         ForgetServicePlaces();
-        loggedMessageParams_.clear();
-    readLines_.clear();
+        ForgetMessageLines();
         ecus_.clear();
         extDocuments_.clear();
         FailureLine(log_, "building the diagnostic model", kNoPath)(reason);
@@ -219,8 +217,7 @@ bool CDiagnoseLib::Build()
 bool CDiagnoseLib::BuildModel()
 {
     ForgetServicePlaces();
-    loggedMessageParams_.clear();
-    readLines_.clear();
+    ForgetMessageLines();
     ecus_.clear();
     extDocuments_.clear();
     // All three steps run, in this order.

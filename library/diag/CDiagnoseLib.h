@@ -298,8 +298,14 @@ private:
     // Those of the lines that the read of a document logged.
     std::unordered_map<MessageParam, std::unordered_set<uint64_t>, MessageParamHash> readLines_;
     // Forgets the lines of the messages that no ECU holds as read any more
-    // (grouped messages made again); Clear and Build forget them all.
+    // (grouped messages made again); Clear and Build forget them all
+    // (ForgetMessageLines), as the messages go.
     void ForgetLinesOfGroupedMessages();
+    void ForgetMessageLines()
+    {
+        loggedMessageParams_.clear();
+        readLines_.clear();
+    }
     // For each service of the model, the index of its ECU and its place
     // among the ECU's services (those as read, then those grouped); made
     // when a line first needs it after services came or went.

@@ -513,11 +513,10 @@ void CParam::LinkItemCountsAt(const ParamList& params, const CParam* parent, uin
                                 (count != nullptr ? kHasItemCount : 0);
             if (named) {
                 const CParam* partner = counted != nullptr ? counted : count;
-                uint32_t place = 0;
-                for (size_t k = 0; k < params.size() && partner != nullptr && place == 0; ++k) {
-                    place = params[k].get() == partner ? static_cast<uint32_t>(k + 1) : 0;
-                }
-                param.Coding().countPartner = place;
+                const auto at = std::find_if(params.begin(), params.end(),
+                                             [partner](const auto& sibling) { return sibling.get() == partner; });
+                param.Coding().countPartner =
+                    partner != nullptr && at != params.end() ? static_cast<uint32_t>(at - params.begin() + 1) : 0;
             }
             if (counted != nullptr) {
                 param.LinkCountCoding();

@@ -134,10 +134,7 @@ void PlaceParams(MessageWriter& writer, const CParam::ParamList& listed, const s
     }
 }
 
-} // namespace
-
-namespace {
-
+// Folds the value texts of params, their children and cases into digest.
 void DigestValues(const CParam::ParamList& params, uint32_t depth, uint64_t& digest)
 {
     if (depth >= diag_limits::MaxParamNesting) {
