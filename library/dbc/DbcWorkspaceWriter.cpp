@@ -376,7 +376,7 @@ void WriteSaveNote(Output& out, const NetConfigDbcFile::SaveNote& note)
     std::string id;
     std::string written;
     FieldAttributes attributes;
-    if (message != nullptr && (note.signal != nullptr || note.message != nullptr)) {
+    if (message != nullptr) {
         id = std::to_string(message->GetId());
         attributes.Add("Message_id", id);
     }
