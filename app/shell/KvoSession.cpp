@@ -442,13 +442,12 @@ void KvoSession::ForgetFailedFile(const std::string& path)
 
 void KvoSession::NoteLoad(const std::string& path, FileKind kind, bool loaded)
 {
-    const auto listed = std::find(failedLoads_.begin(), failedLoads_.end(), path);
+    const auto listed = std::find_if(failedLoads_.begin(), failedLoads_.end(),
+        [&path](const FailedLoad& failed) { return failed.path == path; });
     if (loaded && listed != failedLoads_.end()) {
-        failedLoadKinds_.erase(failedLoadKinds_.begin() + (listed - failedLoads_.begin()));
         failedLoads_.erase(listed);
     } else if (!loaded && listed == failedLoads_.end()) {
-        failedLoads_.push_back(path);
-        failedLoadKinds_.push_back(kind);
+        failedLoads_.push_back({path, kind});
     }
 }
 
@@ -464,8 +463,8 @@ void KvoSession::TellNothingSaved() const
         return;
     }
     std::string named;
-    for (const std::string& path : failedLoads_) {
-        named += (named.empty() ? "\"" : ", \"") + path + "\"";
+    for (const FailedLoad& failed : failedLoads_) {
+        named += (named.empty() ? "\"" : ", \"") + failed.path + "\"";
     }
     const char* loads = failedLoads_.size() == 1 ? "the load of " : "the loads of ";
     NanoLogger::Instance().LogWarning("Warning: Nothing saved: " + std::string(loads) + named + " failed");
@@ -648,7 +647,6 @@ void KvoSession::Clear()
     }
     loadedFiles_.clear();
     failedLoads_.clear();
-    failedLoadKinds_.clear();
     workspacePath_.clear();
     buildLineCounts_.clear();
     if (configuration_ != nullptr) {
@@ -695,9 +693,9 @@ bool KvoSession::ExportAll(const std::string& path)
         }
         // The library names the failed DBC and LDF loads it keeps; the
         // program names the others.
-        for (size_t i = 0; i < failedLoads_.size(); ++i) {
-            if (failedLoadKinds_[i] != FileKind::Dbc && failedLoadKinds_[i] != FileKind::Ldf) {
-                logger.LogWarning("Warning: \"" + failedLoads_[i] +
+        for (const FailedLoad& failed : failedLoads_) {
+            if (failed.kind != FileKind::Dbc && failed.kind != FileKind::Ldf) {
+                logger.LogWarning("Warning: \"" + failed.path +
                                   "\" was not saved in the workspace file: its load failed.");
             }
         }

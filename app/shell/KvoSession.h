@@ -200,11 +200,6 @@ public:
 
     const std::vector<LoadedFile>& GetLoadedFiles() const { return loadedFiles_; }
 
-    // The files of every kind whose load failed since the last Clear and
-    // that no later load of the same path read, each once, in the order of
-    // their first failure. No save holds them whole: the library keeps the
-    // file objects of failed DBC and LDF loads but makes no network of them.
-    const std::vector<std::string>& GetFailedLoads() const { return failedLoads_; }
     // True when loads failed and none succeeded since the last Clear: what
     // is open is at most a part of those files, and a Save writes nothing.
     bool OnlyFailedLoadsOpen() const;
@@ -275,8 +270,15 @@ private:
     INetConfigArxmlFile* arxmlFile_ = nullptr; // not owned
     IDiagnoseLib* diagnoseLib_ = nullptr;      // not owned
     std::vector<LoadedFile> loadedFiles_;
-    std::vector<std::string> failedLoads_;
-    std::vector<FileKind> failedLoadKinds_; // of each of failedLoads_
+    // The files of every kind whose load failed since the last Clear and
+    // that no later load of the same path read, each once, in the order of
+    // their first failure. No save holds them whole: the library keeps the
+    // file objects of failed DBC and LDF loads but makes no network of them.
+    struct FailedLoad {
+        std::string path;
+        FileKind kind;
+    };
+    std::vector<FailedLoad> failedLoads_;
     std::string workspacePath_;
     std::function<void()> beforeRead_;
     ReadRunner readRunner_;
