@@ -191,6 +191,16 @@ void WorkspaceSaveTest::onlyFailedLoadsSaveNothingAndSaySo()
         form.actionSave->trigger();
         QCOMPARE(log.lines, QStringList{"Warning: Nothing saved: the loads of \"" + dbc + "\", \"" + ldf + "\" failed"});
     }
+    // A failed load of a format the library keeps no object of is named alike.
+    const QString arxml = Path(QStringLiteral("broken.arxml"));
+    QVERIFY(WriteTestFile(arxml, "<AUTOSAR><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P"));
+    QVERIFY(!window->LoadFile(Bytes(arxml), 1, 1, true, nullptr));
+    {
+        TestLogCapture log;
+        form.actionSave->trigger();
+        QCOMPARE(log.lines, QStringList{"Warning: Nothing saved: the loads of \"" + dbc + "\", \"" + ldf + "\", \"" +
+                                        arxml + "\" failed"});
+    }
     QCOMPARE(window->saveFileNames.size(), 1);
     QVERIFY(!QFile::exists(Path(QStringLiteral("ignored.xzel"))));
     QVERIFY(window->GetWorkspacePath().empty());
