@@ -43,8 +43,9 @@ KeptStatementNames NamesOf(const DbcKeptStatement& statement)
     const std::string_view keyword = statement.keyword;
     const bool multiplexed = keyword == "SG_MUL_VAL_";
     const bool typed = keyword == "SIG_TYPE_REF_";
-    if (!multiplexed && !typed &&
-        (!statement.unresolved || (keyword != "CM_" && keyword != "VAL_" && keyword != "BA_" && keyword != "BO_TX_BU_"))) {
+    const bool unresolved =
+        statement.unresolved && (keyword == "CM_" || keyword == "VAL_" || keyword == "BA_" || keyword == "BO_TX_BU_");
+    if (!multiplexed && !typed && !unresolved) {
         return names;
     }
     Tokens tokens;

@@ -330,7 +330,8 @@ TEST(DbcWorkspace, SaveNotesStandOnlyWhenThereAreAnyAndComeBack)
                        2147484200u, 0, "Frame"});
     file->AddSaveNote({"the signal name \"Value 1\" of message \"Frame\" is no DBC name: written as \"Value\"",
                        NoteSubject::Signal, 2147484200u, 0, "Value"});
-    file->AddSaveNote({"the node name \"Dash 1\" is no DBC name: written as \"Dash\"", NoteSubject::Node, 0, 0, "Dash"});
+    file->AddSaveNote(
+        {"the node name \"Dash 1\" is no DBC name: written as \"Dash\"", NoteSubject::Node, 0, 0, "Dash"});
     const std::string pinned = kPinnedElement;
     const std::string closing = "</DBC>";
     ASSERT_EQ(pinned.substr(pinned.size() - closing.size()), closing);
