@@ -1,0 +1,141 @@
+// The check a save makes before the DBC writer runs: every name the writer
+// writes unquoted must read back as the one name it is, and the objects that
+// Clear emptied are counted, as the writer leaves them out.
+#include "dbc/DbcWriter.h"
+
+#include <string>
+#include <string_view>
+
+#include "dbc/DbcEnvironmentVariable.h"
+#include "dbc/DbcMessage.h"
+#include "dbc/DbcNode.h"
+#include "dbc/DbcSignal.h"
+#include "dbc/DbcSignalGroup.h"
+#include "dbc/DbcTokens.h"
+#include "dbc/DbcValueTable.h"
+#include "dbc/NetConfigDbcFile.h"
+
+namespace {
+
+using dbc::CharSet;
+
+// The bytes that end a name where the statements name the object: those that
+// split the statements' tokens, a double quote where one opens a quoted
+// token, and the zero byte, which ends the text the writer takes. A node is
+// also named in the lists of SG_ and BO_TX_BU_.
+constexpr std::string_view kNameEnds = std::string_view(" \t\r\n\0", 5);
+const CharSet kNodeNameEnds(std::string(kNameEnds) + ":;,\"");
+const CharSet kMessageNameEnds(std::string(kNameEnds) + ":");
+const CharSet kSignalNameEnds(std::string(kNameEnds) + ":;\"");
+const CharSet kGroupNameEnds(std::string(kNameEnds) + ":;\"");
+const CharSet kTableNameEnds(std::string(kNameEnds) + ":;,\"");
+const CharSet kVariableNameEnds(std::string(kNameEnds) + ":;,\"");
+
+bool HoldsNameEnd(std::string_view name, const CharSet& ends)
+{
+    for (const char c : name) {
+        if (ends.Has(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// "kind n of where" for the index-th object of its list.
+std::string Subject(const char* kind, size_t index, const std::string& where)
+{
+    return std::string(kind) + " " + std::to_string(index + 1) + " of " + where;
+}
+
+// True for an object that Clear emptied; Clear leaves the other kinds with
+// no name of their own to leave them out by.
+bool IsEmptied(const DbcNode& node)
+{
+    return node.IsAsCleared();
+}
+bool IsEmptied(const DbcMessage& message)
+{
+    return message.IsAsCleared();
+}
+bool IsEmptied(const DbcSignal& signal)
+{
+    return signal.IsAsCleared();
+}
+template <class Object>
+bool IsEmptied(const Object&)
+{
+    return false;
+}
+
+// True when the object may be written as it is or left out as emptied
+// (counted); else the refusal names it by subject().
+template <class Object, class Named>
+bool Accept(DbcWriteCheck& result, const Object& object, const CharSet& ends, Named subject)
+{
+    const std::string& name = object.GetNameText();
+    if (name.empty()) {
+        if (IsEmptied(object)) {
+            ++result.emptied;
+            return true;
+        }
+        result.refusal = subject() + " has no name";
+        return false;
+    }
+    if (HoldsNameEnd(name, ends)) {
+        result.refusal = subject() + " has a name a DBC file cannot hold";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DbcWriteCheck CheckDbcWrite(const NetConfigDbcFile& file)
+{
+    DbcWriteCheck result;
+    const auto nodes = file.GetNodeList();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!Accept(result, *nodes[i], kNodeNameEnds, [&] { return Subject("node", i, "the BU_ section"); })) {
+            return result;
+        }
+    }
+    const auto tables = file.GetValueTableList();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (!Accept(result, *tables[i], kTableNameEnds,
+                    [&] { return Subject("value table", i, "the VAL_TABLE_ section"); })) {
+            return result;
+        }
+    }
+    const auto messages = file.GetMessageList();
+    for (size_t i = 0; i < messages.size(); ++i) {
+        const DbcMessage& message = *messages[i];
+        const auto where = [&] { return Subject("message", i, "the BO_ section"); };
+        if (!Accept(result, message, kMessageNameEnds, where)) {
+            return result;
+        }
+        const auto signals = message.GetSignalList();
+        for (size_t j = 0; j < signals.size(); ++j) {
+            if (!Accept(result, *signals[j], kSignalNameEnds, [&] { return Subject("signal", j, where()); })) {
+                return result;
+            }
+        }
+    }
+    const auto variables = file.GetEnvironmentVariableList();
+    for (size_t i = 0; i < variables.size(); ++i) {
+        if (!Accept(result, *variables[i], kVariableNameEnds,
+                    [&] { return Subject("environment variable", i, "the EV_ section"); })) {
+            return result;
+        }
+    }
+    for (size_t i = 0; i < messages.size(); ++i) {
+        const auto groups = messages[i]->GetSignalGroupList();
+        for (size_t j = 0; j < groups.size(); ++j) {
+            if (!Accept(result, *groups[j], kGroupNameEnds, [&] {
+                    return Subject("signal group", j, Subject("message", i, "the SIG_GROUP_ section"));
+                })) {
+                return result;
+            }
+        }
+    }
+    return result;
+}
