@@ -3,6 +3,8 @@
 // Clear emptied are counted, as the writer leaves them out.
 #include "dbc/DbcWriter.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,11 @@
 #include "dbc/DbcTokens.h"
 #include "dbc/DbcValueTable.h"
 #include "dbc/NetConfigDbcFile.h"
+
+#if defined(__SSE2__) && !defined(QUARVEL_SCALAR_NAME_TEST)
+#define QUARVEL_VECTOR_NAME_TEST 1
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -31,8 +38,63 @@ const CharSet kGroupNameEnds(std::string(kNameEnds) + ":;\"");
 const CharSet kTableNameEnds(std::string(kNameEnds) + ":;,\"");
 const CharSet kVariableNameEnds(std::string(kNameEnds) + ":;,\"");
 
+// Every name of a large file is tested before each save, so most are passed
+// by a coarse test of several bytes at once: one that may end a name lies
+// below 0x30 (where the zero byte, tab, line ends, blank, double quote and
+// comma lie) or is ':' or ';' (which differ in their lowest bit only). Only
+// a name that fails it is tested byte by byte.
+inline bool MayHoldNameEnd8(const char* bytes)
+{
+    constexpr uint64_t kEachByte = 0x0101010101010101ull;
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    const uint64_t colons = (word | kEachByte) ^ (kEachByte * ';');
+    return ((((word - kEachByte * 0x30) & ~word) | ((colons - kEachByte) & ~colons)) & (kEachByte * 0x80)) != 0;
+}
+
+#ifdef QUARVEL_VECTOR_NAME_TEST
+inline bool MayHoldNameEnd16(const char* bytes)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i notBelow = _mm_cmpeq_epi8(_mm_max_epu8(block, _mm_set1_epi8(0x30)), block);
+    const __m128i colons = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(1)), _mm_set1_epi8(';'));
+    return (_mm_movemask_epi8(notBelow) ^ 0xFFFF) != 0 || _mm_movemask_epi8(colons) != 0;
+}
+#endif
+
+// The coarse test of a name of at least eight bytes, the last piece read
+// where it ends (overlapping the piece before).
+bool MayHoldNameEnd(const char* bytes, size_t size)
+{
+#ifdef QUARVEL_VECTOR_NAME_TEST
+    if (size >= 16) {
+        for (size_t at = 0;; at += 16) {
+            at = at + 16 > size ? size - 16 : at;
+            if (MayHoldNameEnd16(bytes + at)) {
+                return true;
+            }
+            if (at + 16 == size) {
+                return false;
+            }
+        }
+    }
+#endif
+    for (size_t at = 0;; at += 8) {
+        at = at + 8 > size ? size - 8 : at;
+        if (MayHoldNameEnd8(bytes + at)) {
+            return true;
+        }
+        if (at + 8 == size) {
+            return false;
+        }
+    }
+}
+
 bool HoldsNameEnd(std::string_view name, const CharSet& ends)
 {
+    if (name.size() >= 8 && !MayHoldNameEnd(name.data(), name.size())) {
+        return false;
+    }
     for (const char c : name) {
         if (ends.Has(c)) {
             return true;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcSignal.h"
+#include "dbc/DbcWriter.h"
 #include "dbc/NetConfigDbcFile.h"
 #include "netmodel/NetConfig.h"
 #include "quarvel/IDbcMessage.h"
@@ -29,6 +31,7 @@
 
 namespace {
 
+using dbctest::Loaded;
 using dbctest::ReadBytes;
 using dbctest::TempFolder;
 
@@ -570,5 +573,59 @@ std::string WorkspaceRefusalName(const testing::TestParamInfo<WorkspaceRefusal>&
 
 INSTANTIATE_TEST_SUITE_P(Objects, DbcWorkspaceRefusalTest, testing::ValuesIn(kWorkspaceRefusals),
                          WorkspaceRefusalName);
+
+} // namespace
+
+namespace {
+
+// The bytes that end a name where the writer writes it, as the readers of
+// the statements that name each kind of object split their tokens.
+const std::string kNodeEnds(" \t\r\n\0:;,\"", 10);
+const std::string kMessageEnds(" \t\r\n\0:", 6);
+const std::string kSignalEnds(" \t\r\n\0:;\"", 9);
+
+// Every byte at every place of names of 1 to 40 bytes: the save's check
+// refuses exactly the names holding a byte that ends a name (the check
+// tests most names several bytes at once).
+TEST(DbcWriteCheckTest, RefusesExactlyTheNamesHoldingAByteThatEndsThem)
+{
+    Loaded loaded(dbctest::WithNodes("N", "BO_ 1 M: 8 N\n SG_ S : 0|8@1+ (1,0) [0|1] \"\" N\n"));
+    ASSERT_TRUE(loaded.result) << loaded.Log();
+    DbcNode* node = loaded->GetNodeList()[0];
+    DbcMessage* message = loaded->GetMessageList()[0];
+    DbcSignal* signal = message->GetSignalList()[0];
+    struct Named {
+        const char* subject;
+        const std::string* ends;
+        std::function<void(std::string)> name;
+    } kinds[] = {
+        {"node 1 of the BU_ section", &kNodeEnds, [&](std::string name) { node->SetName(std::move(name)); }},
+        {"message 1 of the BO_ section", &kMessageEnds, [&](std::string name) { message->SetName(std::move(name)); }},
+        {"signal 1 of message 1 of the BO_ section", &kSignalEnds,
+         [&](std::string name) { signal->SetName(std::move(name)); }},
+    };
+    for (const Named& kind : kinds) {
+        size_t mismatches = 0;
+        for (size_t size = 1; size <= 40; ++size) {
+            for (size_t at = 0; at < size; ++at) {
+                for (int byte = 0; byte < 256; ++byte) {
+                    std::string name(size, 'a');
+                    name[at] = static_cast<char>(byte);
+                    kind.name(name);
+                    const bool ends = kind.ends->find(static_cast<char>(byte)) != std::string::npos;
+                    const DbcWriteCheck check = CheckDbcWrite(*loaded.file);
+                    const std::string expected =
+                        ends ? std::string(kind.subject) + " has a name a DBC file cannot hold" : std::string();
+                    if (check.refusal != expected && ++mismatches <= 5) {
+                        ADD_FAILURE() << kind.subject << ", " << size << " bytes, byte " << byte << " at " << at
+                                      << ": \"" << check.refusal << "\"";
+                    }
+                }
+            }
+        }
+        kind.name("a");
+        EXPECT_EQ(mismatches, 0u) << kind.subject;
+    }
+}
 
 } // namespace
