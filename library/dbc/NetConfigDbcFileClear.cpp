@@ -71,6 +71,10 @@ KeptNames NamesOf(const DbcKeptStatement& statement, dbc::Tokens& tokens)
 
 void NetConfigDbcFile::ForgetMessage(const DbcMessage& message)
 {
+    // An emptied message is in no list, and its identifier 0 is no longer its own.
+    if (message.IsAsCleared()) {
+        return;
+    }
     std::vector<const DbcSignal*> destroyed(message.GetSignalList().begin(), message.GetSignalList().end());
     std::sort(destroyed.begin(), destroyed.end());
     const auto isDestroyed = [&destroyed](const DbcSignal* signal) {

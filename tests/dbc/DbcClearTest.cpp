@@ -629,3 +629,93 @@ TEST(DbcWriteCheckTest, RefusesExactlyTheNamesHoldingAByteThatEndsThem)
 }
 
 } // namespace
+
+namespace {
+
+// What the Clear of one object leaves of the statements about others: the
+// kept statements that still name another message or signal, and the
+// undeclared receivers and transmitters at their places.
+struct KeptCase {
+    const char* name;
+    const char* body; // behind "BU_: A B"
+    Kind kind;
+    size_t message;   // index of the message cleared or holding the signal
+    const char* object;
+    const char* part;  // the written lines holding it are compared
+    const char* lines;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const char* const kTwins = "BO_ 100 First: 8 A\n"
+                           " SG_ S M : 0|8@1+ (1,0) [0|1] \"\" B\n"
+                           " SG_ T m1 : 8|8@1+ (1,0) [0|1] \"\" B\n"
+                           "BO_ 100 Second: 8 A\n"
+                           " SG_ S M : 0|8@1+ (1,0) [0|1] \"\" B\n"
+                           " SG_ T m1 : 8|8@1+ (1,0) [0|1] \"\" B\n"
+                           "BO_ 200 Third: 8 A\n"
+                           " SG_ S M : 0|8@1+ (1,0) [0|1] \"\" B\n"
+                           " SG_ T m1 : 8|8@1+ (1,0) [0|1] \"\" B\n"
+                           "BO_TX_BU_ 0 : A,B;\n"
+                           "SG_MUL_VAL_ 100 T S 1-1;\n"
+                           "SG_MUL_VAL_ 200 T S 1-1;\n";
+
+const char* const kUndeclared = "BO_ 100 M: 8 A\n"
+                                " SG_ S : 0|8@1+ (1,0) [0|1] \"\" A,X,B\n"
+                                "BO_TX_BU_ 100 : A,Y,B;\n";
+
+const KeptCase kKeptCases[] = {
+    {"MessageIdentifierAnotherMessageHas", kTwins, Kind::Message, 0, nullptr, "SG_MUL_VAL_",
+     "SG_MUL_VAL_ 100 T S 1-1;\r\nSG_MUL_VAL_ 200 T S 1-1;\r\n"},
+    {"MessageIdentifierNoOtherMessageHas", kTwins, Kind::Message, 2, nullptr, "SG_MUL_VAL_",
+     "SG_MUL_VAL_ 100 T S 1-1;\r\n"},
+    {"SignalAnotherMessageOfItsIdentifierHas", kTwins, Kind::Signal, 0, "S", "SG_MUL_VAL_",
+     "SG_MUL_VAL_ 100 T S 1-1;\r\nSG_MUL_VAL_ 200 T S 1-1;\r\n"},
+    {"SignalNoOtherMessageOfItsIdentifierHas", kTwins, Kind::Signal, 2, "S", "SG_MUL_VAL_",
+     "SG_MUL_VAL_ 100 T S 1-1;\r\n"},
+    {"StatementsAboutAMissingMessageStay", kTwins, Kind::Message, 2, nullptr, "BO_TX_BU_", "BO_TX_BU_ 0 : A,B;\r\n"},
+    {"FirstReceiverAndTransmitter", kUndeclared, Kind::Node, 0, "A", " 100 ",
+     "BO_ 100 M: 8 Vector__XXX\r\nBO_TX_BU_ 100 :Y,B;\r\n"},
+    {"LastReceiverAndTransmitter", kUndeclared, Kind::Node, 0, "B", " 100 ", "BO_ 100 M: 8 A\r\nBO_TX_BU_ 100 :A,Y;\r\n"},
+};
+
+class DbcClearKeptTest : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(DbcClearKeptTest, OthersKeepTheirStatements)
+{
+    const KeptCase& c = GetParam();
+    Loaded loaded(dbctest::WithNodes("A B", c.body));
+    ASSERT_TRUE(loaded.result) << loaded.Log();
+    const auto messages = loaded->GetMessageList();
+    IDbcMessage* message = messages[c.message];
+    switch (c.kind) {
+    case Kind::Message:
+        message->Clear();
+        // A second Clear finds nothing more to take out.
+        message->Clear();
+        break;
+    case Kind::Signal:
+        message->FindSignalByName(c.object)->Clear();
+        break;
+    case Kind::Node:
+        loaded->FindNodeByName(c.object)->Clear();
+        break;
+    }
+    const std::string written = WriteDbcText(*loaded.file);
+    EXPECT_EQ(LinesHolding(written, c.part), c.lines) << written;
+    NetConfigDbcFile reread;
+    EXPECT_TRUE(reread.LoadText(written)) << reread.GetLog();
+    EXPECT_EQ(WriteDbcText(reread), written);
+}
+
+std::string KeptName(const testing::TestParamInfo<KeptCase>& param)
+{
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, DbcClearKeptTest, testing::ValuesIn(kKeptCases), KeptName);
+
+} // namespace
