@@ -138,11 +138,6 @@ void DbcNode::RemoveRxMessage(const DbcMessage* message)
     dbc::RemoveAll(rxMessages_, message);
 }
 
-void DbcNode::RemoveRxSignal(const DbcSignal* signal)
-{
-    dbc::RemoveAll(rxSignals_, signal);
-}
-
 void DbcNode::ForgetRxSignal(const DbcSignal* signal, const DbcMessage* message)
 {
     if (!dbc::RemoveAll(rxSignals_, signal) || !message) {

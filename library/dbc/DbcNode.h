@@ -74,7 +74,6 @@ public:
     // Each takes every listing out of the matching list; nothing is destroyed.
     void RemoveTxMessage(const DbcMessage* message);
     void RemoveRxMessage(const DbcMessage* message);
-    void RemoveRxSignal(const DbcSignal* signal);
     // Takes the signal out of the received signals; when it was listed, also
     // its message (null for none) out of the received messages unless another
     // of the message's signals names this node as receiver.
