@@ -26,6 +26,7 @@
 #include "quarvel/IDbcNode.h"
 #include "quarvel/IDbcSignal.h"
 #include "quarvel/IDbcSignalGroup.h"
+#include "quarvel/IDbcValueTable.h"
 #include "quarvel/INetDataBase.h"
 #include "support/CorpusFiles.h"
 
@@ -46,6 +47,8 @@ const char* const kMux = "VERSION \"\"\n"
                          "BS_:\n"
                          "\n"
                          "BU_: FOO BAR FIE\n"
+                         "\n"
+                         "VAL_TABLE_ States 1 \"On\" 0 \"Off\" ;\n"
                          "\n"
                          "\n"
                          "BO_ 100 Mux: 2 FOO\n"
@@ -486,6 +489,11 @@ const ModelRefusal kModelRefusals[] = {
     {"MessageNamedWithABlank",
      [](INetConfigDbcFile& file) { dynamic_cast<DbcMessage*>(file.FindMessageByName("Level"))->SetName("Le vel"); },
      "message 2 of the BO_ section has a name a DBC file cannot hold"},
+    // Clear leaves these without a name of their own to be left out by.
+    {"ClearedValueTable", [](INetConfigDbcFile& file) { file.GetValueTable(0)->Clear(); },
+     "value table 1 of the VAL_TABLE_ section has no name"},
+    {"ClearedSignalGroup", [](INetConfigDbcFile& file) { file.FindMessageByName("Mux")->GetSignalGroup(0)->Clear(); },
+     "signal group 1 of message 1 of the SIG_GROUP_ section has no name"},
 };
 
 class DbcClearRefusalTest : public testing::TestWithParam<ModelRefusal> {};
