@@ -1,9 +1,10 @@
 // The Clear of one message, signal or node of a loaded DBC file: the file's
 // and the nodes' lists keep nothing it destroyed and every link agrees; every
-// save leaves the emptied object out with one line and writes a file the
-// reader loads as well as the source; a workspace keeps the emptied object
-// and gives it back. An object one field short of emptied, without a name,
-// is refused by every save with one line, and the old file stays.
+// save leaves the emptied object out, with the statements kept about it, in
+// one line and writes a file the reader loads as well as the source; a
+// workspace keeps the emptied object and gives it back. An object one field
+// short of emptied without a name, or with a name a statement would cut, is
+// refused by every save with one line, and the old file stays.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,8 +12,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "DbcTestUtil.h"
 #include "core/Quarvel.h"
