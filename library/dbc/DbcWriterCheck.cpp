@@ -26,17 +26,17 @@ namespace {
 
 using dbc::CharSet;
 
-// The bytes that end a name where the statements name the object: those that
-// split the statements' tokens, a double quote where one opens a quoted
-// token, and the zero byte, which ends the text the writer takes. A node is
-// also named in the lists of SG_ and BO_TX_BU_.
-constexpr std::string_view kNameEnds = std::string_view(" \t\r\n\0", 5);
-const CharSet kNodeNameEnds(std::string(kNameEnds) + ":;,\"");
-const CharSet kMessageNameEnds(std::string(kNameEnds) + ":");
-const CharSet kSignalNameEnds(std::string(kNameEnds) + ":;\"");
-const CharSet kGroupNameEnds(std::string(kNameEnds) + ":;\"");
-const CharSet kTableNameEnds(std::string(kNameEnds) + ":;,\"");
-const CharSet kVariableNameEnds(std::string(kNameEnds) + ":;,\"");
+// The bytes that end a name where the statements name the object: the
+// blanks and line ends that split their tokens, the zero byte (which ends
+// the text the writer takes), the delimiters of those statements, and a
+// double quote where one opens a quoted token. A node is also named in the
+// lists of SG_ and BO_TX_BU_.
+constexpr CharSet kNodeNameEnds(std::string_view(" \t\r\n\0:;,\"", 10));
+constexpr CharSet kMessageNameEnds(std::string_view(" \t\r\n\0:", 6));
+constexpr CharSet kSignalNameEnds(std::string_view(" \t\r\n\0:;\"", 9));
+constexpr CharSet kGroupNameEnds(std::string_view(" \t\r\n\0:;\"", 9));
+constexpr CharSet kTableNameEnds(std::string_view(" \t\r\n\0:;,\"", 10));
+constexpr CharSet kVariableNameEnds(std::string_view(" \t\r\n\0:;,\"", 10));
 
 // Every name of a large file is tested before each save, so most are passed
 // by a coarse test of several bytes at once: one that may end a name lies
