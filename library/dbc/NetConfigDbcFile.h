@@ -142,6 +142,15 @@ public:
     void SetBitTiming(std::unique_ptr<DbcBitTiming> bitTiming);
     void AddKeptStatement(DbcKeptStatement statement) { keptStatements_.push_back(std::move(statement)); }
 
+    // What the Clear of a message, a signal or a node of this file calls
+    // before the object empties itself: the object leaves every list of the
+    // file and of its objects that holds it or what its Clear destroys, and
+    // the kept statements about it go (those naming a message identifier or
+    // a signal that another message or signal still has stay).
+    void ForgetMessage(const DbcMessage& message);
+    void ForgetSignal(const DbcSignal& signal);
+    void ForgetNode(const DbcNode& node);
+
     // A node handler that unlinks relation values through this file.
     std::function<void(DbcAttribute*)> MakeRelationAttributeHandler();
     // Takes a relation value out of its target's attribute list; other attributes are left alone.
