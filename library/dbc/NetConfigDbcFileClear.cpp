@@ -7,67 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dbc/DbcKeptStatementNames.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNode.h"
-#include "dbc/DbcNumbers.h"
 #include "dbc/DbcSignal.h"
-#include "dbc/DbcTokens.h"
-
-namespace {
-
-constexpr dbc::CharSet kKeptDelimiters(" \t\r\n:;,");
-
-// The message identifier and the signal names that a kept statement names,
-// in the places its keyword gives them.
-struct KeptNames {
-    bool namesMessage = false;
-    uint32_t messageId = 0;
-    std::string_view signals[2];
-};
-
-KeptNames NamesOf(const DbcKeptStatement& statement, dbc::Tokens& tokens)
-{
-    KeptNames names;
-    // The position of the identifier and of up to two signal names; 0 for none.
-    size_t idAt = 0;
-    size_t signalAt[2] = {0, 0};
-    const std::string_view keyword = statement.keyword;
-    if (keyword != "SG_MUL_VAL_" && keyword != "SIG_TYPE_REF_" && keyword != "CM_" && keyword != "VAL_" &&
-        keyword != "BA_" && keyword != "BO_TX_BU_") {
-        return names;
-    }
-    dbc::SplitQuoted(statement.text, kKeptDelimiters, tokens);
-    const auto at = [&](size_t index) { return index < tokens.size() ? tokens[index] : std::string_view(); };
-    if (keyword == "SG_MUL_VAL_") {
-        // SG_MUL_VAL_ id signal switch ranges
-        idAt = 1;
-        signalAt[0] = 2;
-        signalAt[1] = 3;
-    } else if (keyword == "SIG_TYPE_REF_" || keyword == "VAL_") {
-        // SIG_TYPE_REF_ id signal : type; VAL_ id signal values
-        idAt = 1;
-        signalAt[0] = 2;
-    } else if (keyword == "BO_TX_BU_") {
-        idAt = 1;
-    } else if (keyword == "CM_" && (at(1) == "BO_" || at(1) == "SG_")) {
-        idAt = 2;
-        signalAt[0] = at(1) == "SG_" ? 3 : 0;
-    } else if (keyword == "BA_" && (at(2) == "BO_" || at(2) == "SG_")) {
-        // BA_ "name" BO_ id value; BA_ "name" SG_ id signal value
-        idAt = 3;
-        signalAt[0] = at(2) == "SG_" ? 4 : 0;
-    }
-    if (idAt == 0 || !dbc::ParseDecimal32(at(idAt), &names.messageId)) {
-        return names;
-    }
-    names.namesMessage = true;
-    for (size_t i = 0; i < 2; ++i) {
-        names.signals[i] = signalAt[i] != 0 ? at(signalAt[i]) : std::string_view();
-    }
-    return names;
-}
-
-} // namespace
 
 void NetConfigDbcFile::ForgetMessage(const DbcMessage& message)
 {
@@ -98,11 +41,9 @@ void NetConfigDbcFile::ForgetMessage(const DbcMessage& message)
             return;
         }
     }
-    dbc::Tokens tokens;
     keptStatements_.erase(std::remove_if(keptStatements_.begin(), keptStatements_.end(),
-                                         [&](const DbcKeptStatement& statement) {
-                                             const KeptNames names = NamesOf(statement, tokens);
-                                             return names.namesMessage && names.messageId == id;
+                                         [id](const DbcKeptStatement& statement) {
+                                             return dbc::NamesOf(statement).NamesMessage(id);
                                          }),
                           keptStatements_.end());
 }
@@ -128,12 +69,9 @@ void NetConfigDbcFile::ForgetSignal(const DbcSignal& signal)
             }
         }
     }
-    dbc::Tokens tokens;
     keptStatements_.erase(std::remove_if(keptStatements_.begin(), keptStatements_.end(),
-                                         [&](const DbcKeptStatement& statement) {
-                                             const KeptNames names = NamesOf(statement, tokens);
-                                             return names.namesMessage && names.messageId == id &&
-                                                    (names.signals[0] == name || names.signals[1] == name);
+                                         [id, name](const DbcKeptStatement& statement) {
+                                             return dbc::NamesOf(statement).NamesSignal(id, name);
                                          }),
                           keptStatements_.end());
 }
