@@ -12,6 +12,7 @@
 #include "quarvel/INetDataBase.h"
 #include "quarvel/IQuarvel.h"
 
+#include "util/FileIdentity.h"
 #include "util/Stopwatch.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXML.h"
@@ -442,12 +443,14 @@ void KvoSession::ForgetFailedFile(const std::string& path)
 
 void KvoSession::NoteLoad(const std::string& path, FileKind kind, bool loaded)
 {
+    // The same file as the library judges it, by any spelling of its path.
+    FileIdentity file = FileIdentity::Of(path);
     const auto listed = std::find_if(failedLoads_.begin(), failedLoads_.end(),
-        [&path](const FailedLoad& failed) { return failed.path == path; });
+        [&file](const FailedLoad& failed) { return failed.file.IsSameFile(file); });
     if (loaded && listed != failedLoads_.end()) {
         failedLoads_.erase(listed);
     } else if (!loaded && listed == failedLoads_.end()) {
-        failedLoads_.push_back({path, kind});
+        failedLoads_.push_back({path, kind, std::move(file)});
     }
 }
 

@@ -10,6 +10,7 @@
 #include "XmlDocumentRoot.h"
 
 #include "quarvel/NetTypes.h"
+#include "util/FileIdentity.h"
 
 #include <cstddef>
 #include <functional>
@@ -277,6 +278,7 @@ private:
     struct FailedLoad {
         std::string path;
         FileKind kind;
+        FileIdentity file; // taken when the load failed
     };
     std::vector<FailedLoad> failedLoads_;
     std::string workspacePath_;
