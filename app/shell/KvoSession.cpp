@@ -13,6 +13,7 @@
 #include "quarvel/IQuarvel.h"
 
 #include "util/FileIdentity.h"
+#include "util/LogExcerpt.h"
 #include "util/Stopwatch.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXML.h"
@@ -441,7 +442,7 @@ void KvoSession::ForgetFailedFile(const std::string& path)
     }
 }
 
-void KvoSession::NoteLoad(const std::string& path, FileKind kind, bool loaded)
+void KvoSession::NoteLoad(const std::string& path, FileKind kind, bool loaded, bool partRead)
 {
     // The same file as the library judges it, by any spelling of its path.
     FileIdentity file = FileIdentity::Of(path);
@@ -450,14 +451,31 @@ void KvoSession::NoteLoad(const std::string& path, FileKind kind, bool loaded)
     if (loaded && listed != failedLoads_.end()) {
         failedLoads_.erase(listed);
     } else if (!loaded && listed == failedLoads_.end()) {
-        failedLoads_.push_back({path, kind, std::move(file)});
+        failedLoads_.push_back({path, kind, std::move(file), partRead});
     }
 }
 
 bool KvoSession::OnlyFailedLoadsOpen() const
 {
     return !failedLoads_.empty() &&
-           std::none_of(loadedFiles_.begin(), loadedFiles_.end(), [](const LoadedFile& file) { return file.loaded; });
+           std::none_of(loadedFiles_.begin(), loadedFiles_.end(), [](const LoadedFile& file) { return file.loaded; }) &&
+           !HoldsWhatNoLoadBrought();
+}
+
+bool KvoSession::HoldsWhatNoLoadBrought() const
+{
+    if (diagnoseLib_ != nullptr) {
+        for (size_t i = 0; i < diagnoseLib_->GetEcuCount(); ++i) {
+            if (diagnoseLib_->IsAddedEcu(diagnoseLib_->GetEcu(i))) {
+                return true;
+            }
+        }
+    }
+    // A failed network load makes no network; of a failed workspace, the
+    // elements read whole do.
+    const bool failedWorkspace = std::any_of(failedLoads_.begin(), failedLoads_.end(),
+                                             [](const FailedLoad& failed) { return failed.kind == FileKind::Workspace; });
+    return !failedWorkspace && netConfig_ != nullptr && netConfig_->GetDataBaseCount() > 0;
 }
 
 void KvoSession::TellNothingSaved() const
@@ -467,7 +485,7 @@ void KvoSession::TellNothingSaved() const
     }
     std::string named;
     for (const FailedLoad& failed : failedLoads_) {
-        named += (named.empty() ? "\"" : ", \"") + failed.path + "\"";
+        named += (named.empty() ? "\"" : ", \"") + LogShownBytes(failed.path) + "\"";
     }
     const char* loads = failedLoads_.size() == 1 ? "the load of " : "the loads of ";
     NanoLogger::Instance().LogWarning("Warning: Nothing saved: " + std::string(loads) + named + " failed");
@@ -539,7 +557,7 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
         // the recent files only list what loaded.
         ForgetFailedFile(path);
         if (loader != nullptr) {
-            NoteLoad(path, loader->kind, false);
+            NoteLoad(path, loader->kind, false, outcome.view != FileView::None);
         }
         return outcome;
     }
@@ -694,11 +712,14 @@ bool KvoSession::ExportAll(const std::string& path)
                 logger.LogWarning(line);
             }
         }
-        // The library names the failed DBC and LDF loads it keeps; the
-        // program names the others.
+        // The library names the failed DBC and LDF loads it keeps, and the
+        // parts of a failed workspace it left out (what it read whole of one
+        // is saved); the program names the others.
         for (const FailedLoad& failed : failedLoads_) {
-            if (failed.kind != FileKind::Dbc && failed.kind != FileKind::Ldf) {
-                logger.LogWarning("Warning: \"" + failed.path +
+            const bool namedByLibrary = failed.kind == FileKind::Dbc || failed.kind == FileKind::Ldf ||
+                                        (failed.kind == FileKind::Workspace && failed.partRead);
+            if (!namedByLibrary) {
+                logger.LogWarning("Warning: \"" + LogShownBytes(failed.path) +
                                   "\" was not saved in the workspace file: its load failed.");
             }
         }
