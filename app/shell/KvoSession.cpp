@@ -144,7 +144,7 @@ LoadOutcome LoadNetworkFile(KvoSession& session, const std::string& path,
     session.RunRead([&]() { code = read(*config, path.c_str()); });
     const bool loaded = code == NetLoadResult::Ok || code == NetLoadResult::OkWithUnresolvedReferences;
     NanoLogger& logger = NanoLogger::Instance();
-    const std::string named = ToUpper(path) + " file: \"" + path + "\"";
+    const std::string named = LogShownBytes(ToUpper(path)) + " file: \"" + LogShownBytes(path) + "\"";
     if (loaded) {
         logger.LogInfo("Succesufully opened " + named);
         logger.LogWarning(config->GetLog());
@@ -359,15 +359,15 @@ NetLoadResult KvoSession::ImportNetworkFile(const std::string& path)
     stopwatch.Stop();
 
     NanoLogger& logger = NanoLogger::Instance();
-    const std::string named = ToUpper(extension) + " file: \"" + path + "\"";
+    const std::string named = LogShownBytes(ToUpper(extension)) + " file: \"" + LogShownBytes(path) + "\"";
     // The container's log is that of its last load: a file that was not
     // read has a reason of its own.
     const char* logText = config != nullptr && reader != nullptr ? config->GetLog() : nullptr;
     std::string log = logText != nullptr ? logText : "";
     if (reader == nullptr) {
-        log = "Not read, not a DBC, LDF or ARXML file by its ending: " + path;
+        log = "Not read, not a DBC, LDF or ARXML file by its ending: " + LogShownBytes(path);
     } else if (config == nullptr) {
-        log = "Not read, the network library is not available: " + path;
+        log = "Not read, the network library is not available: " + LogShownBytes(path);
     }
     if (code == NetLoadResult::Ok) {
         NoteLoad(path, reader->kind, true);
@@ -539,7 +539,7 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
     Stopwatch stopwatch;
     LoadOutcome outcome;
     if (!path.empty()) {
-        logger.LogInfo("Loading file " + std::to_string(number) + " of " + std::to_string(count) + ": " + path);
+        logger.LogInfo("Loading file " + std::to_string(number) + " of " + std::to_string(count) + ": " + LogShownBytes(path));
         if (beforeRead_) {
             beforeRead_();
         }
@@ -551,7 +551,7 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
     }
 
     if (!outcome.loaded) {
-        logger.LogError("ERROR: Not possible to load file: " + path);
+        logger.LogError("ERROR: Not possible to load file: " + LogShownBytes(path));
         PassOnLibraryLines(logBefore, outcome.buildLogStart, path);
         // Not left registered: a second try after mending the file works, and
         // the recent files only list what loaded.
@@ -704,7 +704,7 @@ bool KvoSession::ExportAll(const std::string& path)
     workspacePath_ = path;
     NanoLogger& logger = NanoLogger::Instance();
     if (result) {
-        logger.LogInfo("Exported All to " + path);
+        logger.LogInfo("Exported All to " + LogShownBytes(path));
         for (const std::string& line : told) {
             if (LevelOfLibraryLine(line) == LibraryLineLevel::Error) {
                 logger.LogError(line);
@@ -758,7 +758,7 @@ bool KvoSession::SaveNetwork(INetDataBase& dataBase, const std::string& path, co
     }
     NanoLogger& logger = NanoLogger::Instance();
     if (!saved) {
-        logger.LogError("Export failed: " + path);
+        logger.LogError("Export failed: " + LogShownBytes(path));
         for (const std::string& line : reason) {
             logger.LogError(line);
         }
