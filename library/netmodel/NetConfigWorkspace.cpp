@@ -120,8 +120,10 @@ void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&,
         }
         written.insert(file);
         if (file != nullptr && format->saveNotes != nullptr) {
-            const std::string network = "Warning: network " + NetworkNamed(*database) + ": ";
-            for (const std::string& note : format->saveNotes(*file)) {
+            // The network is named only for a note: naming it looks at every network.
+            const std::vector<std::string> notes = format->saveNotes(*file);
+            const std::string network = notes.empty() ? std::string() : "Warning: network " + NetworkNamed(*database) + ": ";
+            for (const std::string& note : notes) {
                 saveNotes_ += network + note + "\n";
             }
         }
