@@ -5,6 +5,7 @@
 #include "util/BuildInfo.h"
 #include "util/Platform.h"
 #include "util/CallWithoutThrow.h"
+#include "util/LogExcerpt.h"
 #include "util/StaticTables.h"
 #include "util/TextUtil.h"
 
@@ -76,6 +77,7 @@ void CDiagnoseLib::Clear()
     ecus_.clear();
     extDocuments_.clear();
     rootSources_.clear();
+    cutSources_.clear();
     loadBudget_->GiveBack(loadedBytes_);
     loadedBytes_ = 0;
 }
@@ -350,6 +352,7 @@ bool CDiagnoseLib::AddEcu(const char* name)
 bool CDiagnoseLib::AddNamedEcu(const char* name)
 {
     CECU* ecu = AppendEcu(std::make_unique<CECU>(PathText(name)));
+    ecu->madeByAddEcu = true;
     std::unique_ptr<NanoXML> element = ecu->WriteXml();
     if (!element) {
         return false;
@@ -594,13 +597,16 @@ void CDiagnoseLib::LogCutValue(const DiagNotes::Line& line, const CUDSFunction& 
     log_ += "Warning: further values of " + about + " that go out other than as set are not listed\r\n";
 }
 
-bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes)
+bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes, const std::string& cutWorkspace)
 {
     loadedBytes_ += takenBytes;
     if (element == nullptr || element->GetName() != "DiagnoseLib") {
         return true;
     }
     ++loadCalls_;
+    if (!cutWorkspace.empty()) {
+        cutSources_[loadCalls_] = cutWorkspace;
+    }
     while (NanoXML* child = element->GetChild(0, false)) {
         element->RemoveChild(child);
         rootSources_[child] = loadCalls_;
@@ -622,17 +628,109 @@ std::unique_ptr<NanoXML> CDiagnoseLib::WrapInDocument(std::unique_ptr<NanoXML> e
     return document;
 }
 
-std::unique_ptr<NanoXML> CDiagnoseLib::CreateDiagnoseLibXml()
+const std::string* CDiagnoseLib::CutPartOf(const CECU& ecu) const
+{
+    if (cutSources_.empty() || ecu.source == 0) {
+        return nullptr;
+    }
+    const auto cut = cutSources_.find(ecu.source);
+    return cut != cutSources_.end() ? &cut->second : nullptr;
+}
+
+std::string CDiagnoseLib::CutPartLine(const std::string& workspace)
+{
+    return "Warning: The \"DiagnoseLib\" element of workspace file \"" + LogShownBytes(workspace) +
+           "\" was not saved: its load failed, and only what stood before the cut was read.";
+}
+
+std::string CDiagnoseLib::CutPartLines() const
+{
+    std::string lines;
+    for (const auto& [source, workspace] : cutSources_) {
+        lines += CutPartLine(workspace) + "\n";
+    }
+    return lines;
+}
+
+std::unique_ptr<NanoXML> CDiagnoseLib::CreateDiagnoseLibXml(std::string* lines)
 {
     std::unique_ptr<NanoXML> document = CreateDiagnoseLibElement();
     for (const auto& ecu : ecus_) {
-        document->AddChild(ecu->WriteXml().release());
+        if (CutPartOf(*ecu) == nullptr) {
+            document->AddChild(ecu->WriteXml().release());
+        }
     }
     for (const auto& extDocument : extDocuments_) {
-        document->AddChild(extDocument->WriteXml().release());
+        if (cutSources_.count(extDocument->source) == 0) {
+            document->AddChild(extDocument->WriteXml().release());
+        }
     }
     AddDiagnoseLibStatistics(*this, document.get());
+    if (lines != nullptr) {
+        *lines += CutPartLines();
+    }
     return document;
+}
+
+namespace {
+
+bool Holds(const CECU& ecu, const CECU* object)
+{
+    return &ecu == object;
+}
+
+bool Holds(const CECU& ecu, const CFunctionalClass* object)
+{
+    for (const auto* classes : {&ecu.GetClassesAsRead(), &ecu.GetGroupedClasses()}) {
+        for (const auto& functionalClass : *classes) {
+            if (functionalClass.get() == object) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Holds(const CECU& ecu, const CUDSService* object)
+{
+    for (const auto* classes : {&ecu.GetClassesAsRead(), &ecu.GetGroupedClasses()}) {
+        for (const auto& functionalClass : *classes) {
+            for (const auto& service : functionalClass->GetServices()) {
+                if (service.get() == object) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+template <typename Object>
+const std::string* CDiagnoseLib::CutPartHolding(const Object* object) const
+{
+    if (object == nullptr || cutSources_.empty()) {
+        return nullptr;
+    }
+    for (const auto& ecu : ecus_) {
+        if (const std::string* cut = CutPartOf(*ecu); cut != nullptr && Holds(*ecu, object)) {
+            return cut;
+        }
+    }
+    return nullptr;
+}
+
+template <typename Object>
+bool CDiagnoseLib::SaveObject(const char* path, const Object* object, std::unique_ptr<NanoXML> document)
+{
+    // What was read of a cut part is only a part: written, it would stand
+    // for the whole.
+    if (const std::string* cut = CutPartHolding(object)) {
+        log_ += CutPartLine(*cut) + "\n";
+        return false;
+    }
+    return SaveDocument(path, std::move(document));
 }
 
 std::unique_ptr<NanoXML> CDiagnoseLib::CreateEcuXml(IECU* ecu)
@@ -672,24 +770,54 @@ bool CDiagnoseLib::SaveDocument(const char* path, std::unique_ptr<NanoXML> docum
 
 bool CDiagnoseLib::SaveService(const char* path, IUDSService* service)
 {
-    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateServiceXml(service)); },
-                            FailureLine(log_, "saving", path));
+    return CallWithoutThrow(
+        false,
+        [&] { return SaveObject(path, ModelOf<CUDSService>(service), CreateServiceXml(service)); },
+        FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveFunctionalClass(const char* path, IFunctionalClass* functionalClass)
 {
-    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateFunctionalClassXml(functionalClass)); },
-                            FailureLine(log_, "saving", path));
+    return CallWithoutThrow(
+        false,
+        [&] {
+            return SaveObject(path, ModelOf<CFunctionalClass>(functionalClass),
+                              CreateFunctionalClassXml(functionalClass));
+        },
+        FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveEcu(const char* path, IECU* ecu)
 {
-    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateEcuXml(ecu)); },
+    return CallWithoutThrow(false, [&] { return SaveObject(path, ModelOf<CECU>(ecu), CreateEcuXml(ecu)); },
                             FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveAll(const char* path)
 {
-    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateDiagnoseLibXml()); },
-                            FailureLine(log_, "saving", path));
+    return CallWithoutThrow(
+        false,
+        [&] {
+            std::string leftOut;
+            std::unique_ptr<NanoXML> document = CreateDiagnoseLibXml(&leftOut);
+            // With nothing but cut parts, a written document would hold none
+            // of what was loaded.
+            if (!leftOut.empty() && document->GetChildCount() == 0) {
+                log_ += leftOut;
+                return false;
+            }
+            if (!SaveDocument(path, std::move(document))) {
+                return false;
+            }
+            log_ += leftOut;
+            return true;
+        },
+        FailureLine(log_, "saving", path));
+}
+
+bool CDiagnoseLib::IsAddedEcu(IECU* ecu) const
+{
+    const CECU* model = ModelOf<CECU>(ecu);
+    return model != nullptr && model->madeByAddEcu &&
+           std::any_of(ecus_.begin(), ecus_.end(), [model](const auto& own) { return own.get() == model; });
 }

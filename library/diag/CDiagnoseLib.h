@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,7 @@ public:
     const char* GetServiceName(uint8_t serviceId) const override;
     // 0 for null; a message of another model is encoded without lines.
     size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) override;
+    bool IsAddedEcu(IECU* ecu) const override;
     // How the lines about values sent other than set name the place of a
     // message of the service of the ECU: " of service \"s\" of ECU \"e\"",
     // with the variant where the ECU names one.
@@ -115,8 +117,10 @@ public:
     void TakeReadLine(const CUDSFunction& message, const DiagNotes::Line& line);
 
     // ---- Documents of the model ----------------------------------------------------------
-    // A new DiagnoseLib document of the whole model, owned by the caller.
-    std::unique_ptr<NanoXML> CreateDiagnoseLibXml();
+    // A new DiagnoseLib document of the whole model, owned by the caller,
+    // without what was read of a cut part of a workspace file; lines, when
+    // given, gets the line of each such part (CutPartLine).
+    std::unique_ptr<NanoXML> CreateDiagnoseLibXml(std::string* lines = nullptr);
     // The documents the single saves write; null for a null or foreign object.
     std::unique_ptr<NanoXML> CreateEcuXml(IECU* ecu);
     std::unique_ptr<NanoXML> CreateFunctionalClassXml(IFunctionalClass* functionalClass);
@@ -125,8 +129,16 @@ public:
     // Moves the children of a "DiagnoseLib" element, first child first, under
     // the source element, as one source (GetSourceOf); its attributes are not
     // taken. takenBytes: what the caller took of the load budget for them,
-    // which the library then holds as if it had loaded them. Always true.
-    bool AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes = 0);
+    // which the library then holds as if it had loaded them. cutWorkspace:
+    // for an element of that workspace file whose end tag the load did not
+    // read: what it holds is shown, but no save writes it. Always true.
+    bool AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes = 0, const std::string& cutWorkspace = {});
+    // The workspace file of the cut part the ECU was read from; null for an
+    // ECU of anything else.
+    const std::string* CutPartOf(const CECU& ecu) const;
+    // The line that names a cut part of the workspace file, which no save
+    // writes (without line end).
+    static std::string CutPartLine(const std::string& workspace);
     // The layout step that ends Build, on its own.
     void RecomputeParamLayouts();
     // The source element; the root object hangs it under its own element.
@@ -223,6 +235,16 @@ private:
     void ResetSourceElement();
     // Writes the document to path; false when it is null or the write fails.
     bool SaveDocument(const char* path, std::unique_ptr<NanoXML> document);
+    // The cut part (CutPartOf) of the ECU that holds the object, searched
+    // among the ECUs read from cut parts; null when none holds it.
+    template <typename Object>
+    const std::string* CutPartHolding(const Object* object) const;
+    // Saves the document of the object unless a cut part holds it, which
+    // refuses the save with its line.
+    template <typename Object>
+    bool SaveObject(const char* path, const Object* object, std::unique_ptr<NanoXML> document);
+    // The lines of the cut parts the library holds, one each.
+    std::string CutPartLines() const;
     // A DiagnoseLib root holding element, with its statistics; null for null.
     std::unique_ptr<NanoXML> WrapInDocument(std::unique_ptr<NanoXML> element);
 
@@ -336,6 +358,9 @@ private:
     uint64_t loadedBytes_ = 0;
     uint32_t loadCalls_ = 0;
     std::unordered_map<const NanoXML*, uint32_t> rootSources_;
+    // The sources (GetSourceOf) adopted from a "DiagnoseLib" element of a
+    // workspace file that was cut before its end tag, with that file's path.
+    std::map<uint32_t, std::string> cutSources_;
     CandelaReadLimits candelaLimits_;
     OdxReadLimits odxLimits_;
 };

@@ -241,6 +241,7 @@ bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element)
                 source = library.GetSourceOf(child);
             }
             auto ecu = std::make_unique<CECU>(ReadText(*child, "shortName"));
+            ecu->source = library.GetSourceOf(child);
             if (ecu->ReadXml(child)) {
                 CollectCutValues(library, *ecu, cutValues);
                 library.AppendEcu(std::move(ecu));
@@ -248,6 +249,7 @@ bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element)
             }
         } else if (child->GetName() == "ExtDocument") {
             auto document = std::make_unique<CExtDocument>();
+            document->source = library.GetSourceOf(child);
             if (document->ReadXml(child)) {
                 library.AppendExtDocument(std::move(document));
             }

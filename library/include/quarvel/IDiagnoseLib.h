@@ -76,4 +76,9 @@ public:
     // encoded (0, nothing written) and gets one line that says so, once until
     // its values change.
     virtual size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) = 0;
+
+    // True for an ECU of this library that AddEcu made: no load brought it
+    // (it lasts until the next Build or Clear); false for null, for an ECU
+    // any load brought and for one of another library.
+    virtual bool IsAddedEcu(IECU* ecu) const = 0;
 };
