@@ -446,7 +446,11 @@ void CParam::WriteNumber(MessageWriter& writer, uint64_t number, uint32_t positi
 void CParam::WriteCount(MessageWriter& writer, uint64_t repeats) const
 {
     const CParam* field = CountedField();
-    const uint64_t coded = field != nullptr ? field->ItemsToSend().coded : 0;
+    const SentItems sent = field != nullptr ? field->ItemsToSend() : SentItems();
+    if (sent.noNumber) {
+        writer.NoteCountOfNoNumber(*this);
+    }
+    const uint64_t coded = sent.coded;
     NoteValue(writer);
     ForEachElement(writer, repeats, [&](uint32_t at) { WriteNumber(writer, coded, at); });
 }

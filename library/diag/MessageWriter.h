@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <vector>
 
+class CParam;
 class DiagNotes;
 
 class MessageWriter {
@@ -91,6 +92,15 @@ public:
 
     // Whether a field reached past the limit, its bytes there left out.
     bool HasPassed() const { return passed_; }
+    // A count whose bits code no number of items its field may send: the
+    // message cannot say its items. The first one met, or null.
+    void NoteCountOfNoNumber(const CParam& count)
+    {
+        if (countOfNoNumber_ == nullptr) {
+            countOfNoNumber_ = &count;
+        }
+    }
+    const CParam* GetCountOfNoNumber() const { return countOfNoNumber_; }
     // Whether a step was refused because the budget was used up: what
     // followed was not written.
     bool RanOutOfSteps() const { return ranOut_; }
@@ -118,6 +128,7 @@ private:
     uint64_t extent_ = 0;
     uint64_t stepsLeft_;
     DiagNotes* notes_ = nullptr; // not owned
+    const CParam* countOfNoNumber_ = nullptr; // not owned; of this pass only
     bool passed_ = false;
     bool ranOut_ = false;
     std::vector<uint8_t> taken_; // the bits of each byte that fields hold, up to the furthest byte reached
