@@ -898,12 +898,16 @@ void DiagEditTest::numberOfItemsBoundByTheCount_data()
     QTest::newRow("coded / 2, count row, 200")
         << "Half" << true << false << "200" << refused("0", "22 00 + 0 x 99", "200", "127", false);
     // No number of items up to 65535 is coded in 16 bits past an offset of
-    // 10^19: the field sends none, and says so.
+    // 10^19: the count could say no number the message sends, so the
+    // message is not encoded, whatever the number set; the log says why.
     QTest::newRow("offset 10^19, count row, 1")
         << "FarOffset" << true << false << "1"
-        << taken("1", "22 00 00 + 0 x 99") +
-               " / Warning: the number of items \"1\" of \"Items\" in message \"rq\" of service \"FarOffset\" of "
-               "ECU \"ECU\" is more than 0; only 0 are sent";
+        << taken("1", " + 0 x 99") +
+               " / Warning: the request \"rq\" of service \"FarOffset\" of ECU \"ECU\" is not encoded: its count "
+               "\"Items.NumberOfItems\" codes no number of items from 0 to 65535";
+    // At its default of none the message is empty too: the number it holds
+    // changes nothing, and the show already said the line.
+    QTest::newRow("offset 10^19, field row, 0") << "FarOffset" << false << false << "0" << "0 |  + 0 x 99 | ";
     // A message past the 1,048,576 bytes it may hold is not encoded: its
     // line is empty, and the log says why, once.
     QTest::newRow("past the bound of a message")
