@@ -632,11 +632,19 @@ private:
     CParam* FindCountedField() const;
     CParam* FindItemCountParam() const;
     static void LinkItemCountsAt(const ParamList& params, const CParam* parent, uint32_t depth);
-    // Adds ValueNote to the writer's notes, when it takes them.
+    // Adds ValueNote to the writer's notes, when it takes them
+    // (NoteValueIn).
     void NoteValue(MessageWriter& writer) const;
+    void NoteValueIn(DiagNotes& notes) const;
     // Writes the members repeats times, each structure after the one before,
     // up to a member that cannot be written.
     void WriteStructures(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage);
+    // The least steps of the budget that EncodeRepeated with repeats takes
+    // (more than the budget where they pass it): the elements of a field,
+    // the members of its structures; 0 for a field whose items or bytes its
+    // value decides. And those of one structure of its members.
+    uint64_t LeastSteps(uint64_t repeats, uint32_t depth) const;
+    uint64_t MemberSteps(uint32_t depth) const;
     // Writes item items times, each after the one before.
     void WriteEachItem(MessageWriter& writer, CParam& item, uint64_t items, uint32_t depth, bool endsMessage);
 

@@ -438,12 +438,8 @@ std::string CParam::ValueNote(bool withText) const
     return FixedValueLine(*this, valueStr.view(), withText);
 }
 
-void CParam::NoteValue(MessageWriter& writer) const
+void CParam::NoteValueIn(DiagNotes& notes) const
 {
-    DiagNotes* notes = writer.GetNotes();
-    if (notes == nullptr || !notes->TakesMore()) {
-        return;
-    }
     // A structure of one member that is written as a value of its own
     // writes its member's value, under the member's name.
     const auto& children = GetChildren();
@@ -454,8 +450,8 @@ void CParam::NoteValue(MessageWriter& writer) const
         return;
     }
     const uint64_t digest = noted.NoteDigest();
-    if (notes->Wants(noted, digest)) {
-        notes->Add(noted.ValueNote(), digest, noted);
+    if (notes.Wants(noted, digest)) {
+        notes.Add(noted.ValueNote(), digest, noted);
     }
 }
 

@@ -84,6 +84,14 @@ public:
     // Takes one step of the budget; false once the budget is used up or the
     // index reached the limit, when nothing more could be written.
     bool TakeStep();
+    // The steps of the budget still to take; UseUpSteps takes them all, as
+    // the fields that would need more than are left would.
+    uint64_t StepsLeft() const { return stepsLeft_; }
+    void UseUpSteps()
+    {
+        stepsLeft_ = 0;
+        ranOut_ = true;
+    }
 
     // The lines about values that fields could not hold as set go to notes;
     // null, as at the start, when no one asks for them.
