@@ -177,23 +177,43 @@ TEST(DiagLinesLife, AMessageOfManyValuesSaysSixteenAndItsClosingLineOnce)
 }
 
 // The same workspace loaded again and again into one root: each load adds
-// an ECU of its own, whose lines are said once; a later load's build says
-// nothing of the earlier ones'. The log grows by the lines of one load for
-// each load, no more.
+// an ECU of its own, whose lines are said once; a later load's build, which
+// reads every load's documents again, says nothing of the earlier ones'.
+// The log grows by the lines of one load for each load, no more: 30 loads
+// of the workspace of many values, and 200 of one of a single value (each
+// load builds all that came before).
 TEST(DiagLinesLife, TheSameWorkspaceLoadedAgainSaysTheLinesOfEachLoadOnce)
 {
     TemporaryFolder folder;
-    const std::string path = folder.Write("many.xzel", ManyValuesWorkspace());
-    for (const size_t loads : {size_t(30), size_t(200)}) {
+    const std::string single = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XZEL><Quarvel><DiagnoseLib>"
+                               "<ECU shortName=\"E\"><FunctionalClass name=\"C\"><Service name=\"svc\"><Requests>"
+                               "<Function name=\"rq\"><Param name=\"v\" valueStr=\"300\" bitLength=\"8\"/>"
+                               "</Function></Requests></Service></FunctionalClass></ECU></DiagnoseLib></Quarvel></XZEL>";
+    const struct {
+        std::string path;
+        size_t loads;
+        size_t linesOfOneLoad;
+    } cases[] = {
+        {folder.Write("many.xzel", ManyValuesWorkspace()), 30, 20},
+        {folder.Write("single.xzel", single), 200, 1},
+    };
+    for (const auto& c : cases) {
         Quarvel root;
         IDiagnoseLib* library = root.CreateDiagnoseLib();
-        for (size_t i = 0; i < loads; ++i) {
-            ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
+        for (size_t i = 0; i < c.loads; ++i) {
+            ASSERT_TRUE(root.LoadWorkspace(c.path.c_str())) << root.GetLog();
+            ASSERT_EQ(WarningLineCount(library->GetLog()), (i + 1) * c.linesOfOneLoad) << c.path << ", load " << i;
         }
-        ASSERT_EQ(library->GetEcuCount(), loads);
-        EXPECT_EQ(WarningLineCount(library->GetLog()), loads * 20) << loads << " loads";
-        EXPECT_EQ(Occurrences(library->GetLog(), kManyClosing), loads) << loads << " loads";
+        ASSERT_EQ(library->GetEcuCount(), c.loads);
+        library->Build();
+        EXPECT_EQ(WarningLineCount(library->GetLog()), c.loads * c.linesOfOneLoad) << c.path << ", built again";
     }
+    Quarvel root;
+    IDiagnoseLib* library = root.CreateDiagnoseLib();
+    for (size_t i = 0; i < 30; ++i) {
+        root.LoadWorkspace(cases[0].path.c_str());
+    }
+    EXPECT_EQ(Occurrences(library->GetLog(), kManyClosing), 30u);
 }
 
 namespace {
