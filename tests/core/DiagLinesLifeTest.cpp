@@ -176,6 +176,41 @@ TEST(DiagLinesLife, AMessageOfManyValuesSaysSixteenAndItsClosingLineOnce)
     }
 }
 
+// The read of a workspace lists the values of its messages until 16 lines
+// are listed (the message it is in lists its 16 and its closing line), then
+// says once that the further messages list theirs when each is encoded;
+// a later message's lines come at its encoding, once.
+TEST(DiagLinesLife, MessagesPastTheReadsLinesListTheirsWhenEncoded)
+{
+    std::string workspace = ManyValuesWorkspace();
+    const std::string later = "<Service name=\"Later\"><Requests><Function name=\"rq\"><Param name=\"w\" "
+                              "valueStr=\"400\" bitLength=\"8\"/></Function></Requests></Service>";
+    workspace.insert(workspace.find("</FunctionalClass>"), later);
+    TemporaryFolder folder;
+    const std::string path = folder.Write("later.xzel", workspace);
+    const std::string leftOut =
+        "Warning: more values did not fit; those of further messages are listed when each is encoded\r\n";
+    const std::string laterLine = "Warning: the value \"400\" of \"w\" in message \"rq\" of service \"Later\" of ECU "
+                                  "\"E\" does not fit its 8 bits (0 to 255); only its low 8 bits are sent\r\n";
+    Quarvel root;
+    IDiagnoseLib* library = root.CreateDiagnoseLib();
+    ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
+    const std::string read = library->GetLog();
+    EXPECT_EQ(WarningLineCount(read), 3u + 17u + 1u);
+    EXPECT_EQ(Occurrences(read, leftOut), 1u);
+    EXPECT_EQ(Occurrences(read, laterLine), 0u);
+    for (int i = 0; i < 2; ++i) {
+        library->Build();
+        Encode(*library, "Later");
+        Encode(*library, "Lots");
+    }
+    const std::string log = library->GetLog();
+    EXPECT_EQ(WarningLineCount(log), 3u + 17u + 1u + 1u);
+    EXPECT_EQ(Occurrences(log, leftOut), 1u);
+    EXPECT_EQ(Occurrences(log, laterLine), 1u);
+    EXPECT_GE(log.find(laterLine), read.size()) << "said at its encoding";
+}
+
 // The same workspace loaded again and again into one root: each load adds
 // an ECU of its own, whose lines are said once; a later load's build, which
 // reads every load's documents again, says nothing of the earlier ones'.
