@@ -223,7 +223,8 @@ TEST(DiagLinesLife, TheSameWorkspaceLoadedAgainSaysTheLinesOfEachLoadOnce)
     const std::string single = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XZEL><Quarvel><DiagnoseLib>"
                                "<ECU shortName=\"E\"><FunctionalClass name=\"C\"><Service name=\"svc\"><Requests>"
                                "<Function name=\"rq\"><Param name=\"v\" valueStr=\"300\" bitLength=\"8\"/>"
-                               "</Function></Requests></Service></FunctionalClass></ECU></DiagnoseLib></Quarvel></XZEL>";
+                               "</Function></Requests></Service></FunctionalClass></ECU></DiagnoseLib>"
+                               "</Quarvel></XZEL>";
     const struct {
         std::string path;
         size_t loads;

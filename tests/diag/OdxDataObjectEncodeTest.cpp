@@ -1319,7 +1319,8 @@ std::string OneBitMembers(const std::string& id, int members)
     for (int i = 0; i < members; ++i) {
         params += Param("VALUE", "b" + std::to_string(i),
                         Position(std::to_string(i / 8)) + "<BIT-POSITION>" + std::to_string(i % 8) +
-                            "</BIT-POSITION><PHYSICAL-DEFAULT-VALUE>1</PHYSICAL-DEFAULT-VALUE><DOP-REF ID-REF=\"u1\"/>");
+                            "</BIT-POSITION><PHYSICAL-DEFAULT-VALUE>1</PHYSICAL-DEFAULT-VALUE>"
+                            "<DOP-REF ID-REF=\"u1\"/>");
     }
     return Structure(id, params, "<BYTE-SIZE>" + std::to_string((members + 7) / 8) + "</BYTE-SIZE>");
 }
