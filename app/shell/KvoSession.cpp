@@ -185,6 +185,23 @@ LoadOutcome LoadArxml(KvoSession& session, const std::string& path, const std::v
     return LoadNetworkFile(session, path, ReadArxml);
 }
 
+// The library says its lines about values sent other than set (a value's,
+// a message's closing line, a parameter's that further ones are not
+// listed) once for its life: a later build does not say them again, so
+// none of them repeats an earlier build's, also where an earlier load said
+// the same text of another ECU. The readers' own lines name their reader
+// ("ODX Warning: ", "CANDELA Warning: ").
+bool IsSaidOnceLine(std::string_view line)
+{
+    constexpr std::string_view warning = "Warning: ";
+    if (line.substr(0, warning.size()) != warning) {
+        return false;
+    }
+    const std::string_view rest = line.substr(warning.size());
+    return line.find(" in message \"") != std::string_view::npos || rest.rfind("more values", 0) == 0 ||
+           rest.rfind("further values", 0) == 0;
+}
+
 } // namespace
 
 std::vector<std::string> AddedLogLines(std::string_view before, std::string_view after)
@@ -594,10 +611,18 @@ void KvoSession::PassOnLibraryLines(const std::string& before, size_t buildStart
     // Of each text of the build, the occurrences past those the earlier
     // builds brought are this load's own; the rest repeat the earlier files'
     // lines. A line held back is counted as well: the next build repeats it.
+    // A line said once is this load's own.
     std::vector<std::string> built;
     std::unordered_map<std::string, size_t> counts;
     for (std::string& line : AddedLogLines(read, log)) {
-        if (LevelOfLibraryLine(line) != LibraryLineLevel::Other && counts[line]++ == 0) {
+        if (LevelOfLibraryLine(line) == LibraryLineLevel::Other) {
+            continue;
+        }
+        if (IsSaidOnceLine(line)) {
+            if (listed.insert(line).second) {
+                order.push_back(std::move(line));
+            }
+        } else if (counts[line]++ == 0) {
             built.push_back(std::move(line));
         }
     }
