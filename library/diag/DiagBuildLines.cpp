@@ -44,6 +44,17 @@ void DiagBuildLines::CountAs(size_t from, size_t to, std::string_view key)
     Note(from, to, LineDigest(key));
 }
 
+bool DiagBuildLines::Counts(uint64_t digest)
+{
+    Count& count = counts_[digest];
+    if (count.build != builds_) {
+        count.most = std::max(count.most, count.last);
+        count.last = 0;
+        count.build = builds_;
+    }
+    return ++count.last > count.most;
+}
+
 void DiagBuildLines::End(std::string& log)
 {
     if (depth_ == 0 || --depth_ != 0) {
@@ -51,6 +62,7 @@ void DiagBuildLines::End(std::string& log)
     }
     std::vector<Range> ranges;
     ranges.swap(ranges_);
+    ++builds_;
     const size_t from = std::min(from_, log.size());
     // A range the log no longer holds (it was emptied during the build) is gone.
     ranges.erase(std::remove_if(ranges.begin(), ranges.end(),
@@ -58,12 +70,15 @@ void DiagBuildLines::End(std::string& log)
                  ranges.end());
 
     // First what stays, by the counts alone: the log is changed only once
-    // nothing more is allocated, so that a failed allocation leaves it whole.
-    std::unordered_map<uint64_t, uint32_t> brought;
+    // nothing more is allocated, so that a failed allocation leaves it whole
+    // (and its counts at most what it holds).
     std::vector<std::pair<size_t, size_t>> stays;
-    const auto count = [&](uint64_t digest) {
-        const auto earlier = most_.find(digest);
-        return ++brought[digest] > (earlier != most_.end() ? earlier->second : 0);
+    const auto stay = [&stays](size_t start, size_t end) {
+        if (!stays.empty() && stays.back().second == start) {
+            stays.back().second = end;
+        } else {
+            stays.emplace_back(start, end);
+        }
     };
     size_t next = 0;
     for (size_t read = from; read < log.size();) {
@@ -72,8 +87,8 @@ void DiagBuildLines::End(std::string& log)
         }
         if (next < ranges.size() && ranges[next].from <= read) {
             const Range& range = ranges[next++];
-            if (range.key == 0 || count(range.key)) {
-                stays.emplace_back(read, range.to);
+            if (range.key == 0 || Counts(range.key)) {
+                stay(read, range.to);
             }
             read = range.to;
             continue;
@@ -81,8 +96,8 @@ void DiagBuildLines::End(std::string& log)
         const size_t limit = next < ranges.size() ? ranges[next].from : log.size();
         const size_t lineEnd = log.find('\n', read);
         const size_t end = lineEnd == std::string::npos || lineEnd >= limit ? limit : lineEnd + 1;
-        if (count(LineDigest(std::string_view(log).substr(read, end - read)))) {
-            stays.emplace_back(read, end);
+        if (Counts(LineDigest(std::string_view(log).substr(read, end - read)))) {
+            stay(read, end);
         }
         read = end;
     }
@@ -95,15 +110,11 @@ void DiagBuildLines::End(std::string& log)
         write += end - start;
     }
     log.resize(write);
-    for (const auto& [digest, times] : brought) {
-        uint32_t& most = most_[digest];
-        most = std::max(most, times);
-    }
 }
 
 void DiagBuildLines::Forget()
 {
-    most_.clear();
+    counts_.clear();
     ranges_.clear();
     from_ = 0;
 }

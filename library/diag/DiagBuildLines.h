@@ -49,9 +49,21 @@ private:
     };
     void Note(size_t from, size_t to, uint64_t key);
 
-    // Of each line text (its digest), the most occurrences a build brought.
-    std::unordered_map<uint64_t, uint32_t> most_;
+    // Of a line text: the most occurrences a build brought before the one
+    // that brought it last (build), and how many that one brought.
+    struct Count {
+        uint32_t most = 0;
+        uint32_t last = 0;
+        uint64_t build = 0;
+    };
+    // Counts one more occurrence of the text brought by the open build;
+    // true when it is past the most an earlier build brought.
+    bool Counts(uint64_t digest);
+
+    // By the text's digest.
+    std::unordered_map<uint64_t, Count> counts_;
     std::vector<Range> ranges_;
     size_t from_ = 0;
     uint32_t depth_ = 0;
+    uint64_t builds_ = 0;
 };
