@@ -29,7 +29,8 @@ public:
     // they are; nothing outside a build.
     void Keep(size_t from, size_t to);
     // The log's line at from..to, appended while a build is open, counts by
-    // key (a text's digest) instead of its text; nothing outside a build.
+    // key (its words without the measure) instead of its text; nothing
+    // outside a build.
     void CountAs(size_t from, size_t to, std::string_view key);
     // Ends the outermost open build: takes out of the log what it appended
     // since Begin and earlier builds said, outside the kept ranges, and
