@@ -41,10 +41,6 @@ bool IsExcluded(const std::vector<std::string>* exclusions, const std::string& n
 
 // ---- Loaders ---------------------------------------------------------------------------
 
-// The line with which the library ends the entries of an archive it read;
-// the build of what it took follows.
-constexpr std::string_view ArchiveCountLine = "ODX count in PDX file: ";
-
 LoadOutcome LoadPdx(KvoSession& session, const std::string& path, const std::vector<std::string>* exclusions)
 {
     std::vector<const char*> names;
@@ -60,51 +56,34 @@ LoadOutcome LoadPdx(KvoSession& session, const std::string& path, const std::vec
             return;
         }
         // Archives are read and built in one call, which builds also when an
-        // entry is refused: the build's lines follow the archive's count.
-        const size_t start = std::strlen(library->GetLog());
+        // entry is refused: the ECUs of the entries taken are whole
+        // documents' and stay.
+        const size_t ecusBefore = library->GetEcuCount();
         outcome.loaded = library->LoadPdxFile(path.c_str(), true, names.data(), names.size());
-        // The first line after start that begins with the count: an entry's
-        // name is written with its control bytes escaped, so it cannot
-        // begin a line of its own.
-        const std::string_view log = library->GetLog();
-        for (size_t line = start; line < log.size();) {
-            const size_t end = log.find('\n', line);
-            const size_t next = end == std::string_view::npos ? log.size() : end + 1;
-            if (log.compare(line, ArchiveCountLine.size(), ArchiveCountLine) == 0) {
-                outcome.buildLogStart = next;
-                break;
-            }
-            line = next;
-        }
+        outcome.partRead = library->GetEcuCount() > ecusBefore;
     });
     return outcome;
 }
 
-// Reads a file into the library without building, then builds every
-// document parked so far, so that the file's own lines and the build's are
-// told apart.
-LoadOutcome ParkAndBuild(KvoSession& session, const std::function<bool(IDiagnoseLib&)>& park)
+// Reads a file into the library and builds every document parked so far.
+LoadOutcome LoadDiagnosticFile(KvoSession& session, const std::function<bool(IDiagnoseLib&)>& load)
 {
     IDiagnoseLib* library = session.GetDiagnoseLib();
     LoadOutcome outcome{false, FileView::Diagnostics};
-    session.RunRead([&]() {
-        if (library == nullptr || !park(*library)) {
-            return;
-        }
-        outcome.buildLogStart = std::strlen(library->GetLog());
-        outcome.loaded = library->Build();
-    });
+    session.RunRead([&]() { outcome.loaded = library != nullptr && load(*library); });
     return outcome;
 }
 
 LoadOutcome LoadCandela(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
-    return ParkAndBuild(session, [&path](IDiagnoseLib& library) { return library.LoadCandelaFile(path.c_str(), false); });
+    return LoadDiagnosticFile(session,
+                              [&path](IDiagnoseLib& library) { return library.LoadCandelaFile(path.c_str(), true); });
 }
 
 LoadOutcome LoadOdx(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
-    return ParkAndBuild(session, [&path](IDiagnoseLib& library) { return library.LoadOdxFile(path.c_str(), false); });
+    return LoadDiagnosticFile(session,
+                              [&path](IDiagnoseLib& library) { return library.LoadOdxFile(path.c_str(), true); });
 }
 
 // A workspace shows what it held: its diagnostic model, else its networks.
@@ -115,9 +94,6 @@ LoadOutcome LoadWorkspace(KvoSession& session, const std::string& path, const st
     const IDiagnoseLib* library = session.GetDiagnoseLib();
     const size_t networksBefore = config != nullptr ? config->GetDataBaseCount() : 0;
     const size_t ecusBefore = library != nullptr ? library->GetEcuCount() : 0;
-    // The diagnostic part of a workspace is built as it is read, and later
-    // builds read it again: all its lines count as a build's.
-    const size_t logStart = library != nullptr ? std::strlen(library->GetLog()) : LoadOutcome::NoBuild;
     bool loaded = false;
     session.RunRead([&]() { loaded = root->LoadWorkspace(path.c_str()); });
     // The root reads into the objects it made last, which are the session's.
@@ -127,7 +103,8 @@ LoadOutcome LoadWorkspace(KvoSession& session, const std::string& path, const st
     } else if (config != nullptr && config->GetDataBaseCount() > networksBefore) {
         view = FileView::Network;
     }
-    return {loaded, view, logStart};
+    // Of a failed workspace, the elements read whole show.
+    return {loaded, view, view != FileView::None};
 }
 
 // A network file through the container's reader of its kind: loaded when the
@@ -183,23 +160,6 @@ LoadOutcome LoadDbc(KvoSession& session, const std::string& path, const std::vec
 LoadOutcome LoadArxml(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
     return LoadNetworkFile(session, path, ReadArxml);
-}
-
-// The library says its lines about values sent other than set (a value's,
-// a message's closing line, a parameter's that further ones are not
-// listed) once for its life: a later build does not say them again, so
-// none of them repeats an earlier build's, also where an earlier load said
-// the same text of another ECU. The readers' own lines name their reader
-// ("ODX Warning: ", "CANDELA Warning: ").
-bool IsSaidOnceLine(std::string_view line)
-{
-    constexpr std::string_view warning = "Warning: ";
-    if (line.substr(0, warning.size()) != warning) {
-        return false;
-    }
-    const std::string_view rest = line.substr(warning.size());
-    return line.find(" in message \"") != std::string_view::npos || rest.rfind("more values", 0) == 0 ||
-           rest.rfind("further values", 0) == 0;
 }
 
 } // namespace
@@ -569,17 +529,17 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
 
     if (!outcome.loaded) {
         logger.LogError("ERROR: Not possible to load file: " + LogShownBytes(path));
-        PassOnLibraryLines(logBefore, outcome.buildLogStart, path);
+        PassOnLibraryLines(logBefore, path);
         // Not left registered: a second try after mending the file works, and
         // the recent files only list what loaded.
         ForgetFailedFile(path);
         if (loader != nullptr) {
-            NoteLoad(path, loader->kind, false, outcome.view != FileView::None);
+            NoteLoad(path, loader->kind, false, outcome.partRead);
         }
         return outcome;
     }
     NoteLoad(path, loader->kind, true);
-    PassOnLibraryLines(logBefore, outcome.buildLogStart, path);
+    PassOnLibraryLines(logBefore, path);
     RecordDocument(path, loader->kind, exclusions);
     if (configuration_ != nullptr) {
         configuration_->AddFile(path, true);
@@ -591,49 +551,16 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
     return outcome;
 }
 
-void KvoSession::PassOnLibraryLines(const std::string& before, size_t buildStart, const std::string& path)
+void KvoSession::PassOnLibraryLines(const std::string& before, const std::string& path)
 {
     if (diagnoseLib_ == nullptr) {
         return;
     }
-    const std::string log = diagnoseLib_->GetLog();
-    const size_t split = std::min(std::max(buildStart, before.size()), log.size());
-    const std::string_view read = std::string_view(log).substr(0, split);
-    // Each text once, in the order written: first the lines written before
-    // the build, which are all this load's own.
+    // The library says each line once: what its log gained is this load's.
     std::vector<std::string> order;
     std::unordered_set<std::string> listed;
-    for (std::string& line : AddedLogLines(before, read)) {
+    for (std::string& line : AddedLogLines(before, diagnoseLib_->GetLog())) {
         if (LevelOfLibraryLine(line) != LibraryLineLevel::Other && listed.insert(line).second) {
-            order.push_back(std::move(line));
-        }
-    }
-    // Of each text of the build, the occurrences past those the earlier
-    // builds brought are this load's own; the rest repeat the earlier files'
-    // lines. A line held back is counted as well: the next build repeats it.
-    // A line said once is this load's own.
-    std::vector<std::string> built;
-    std::unordered_map<std::string, size_t> counts;
-    for (std::string& line : AddedLogLines(read, log)) {
-        if (LevelOfLibraryLine(line) == LibraryLineLevel::Other) {
-            continue;
-        }
-        if (IsSaidOnceLine(line)) {
-            if (listed.insert(line).second) {
-                order.push_back(std::move(line));
-            }
-        } else if (counts[line]++ == 0) {
-            built.push_back(std::move(line));
-        }
-    }
-    for (std::string& line : built) {
-        size_t& earlier = buildLineCounts_[line];
-        const size_t now = counts[line];
-        if (now <= earlier) {
-            continue;
-        }
-        earlier = now;
-        if (listed.insert(line).second) {
             order.push_back(std::move(line));
         }
     }
@@ -694,7 +621,6 @@ void KvoSession::Clear()
     loadedFiles_.clear();
     failedLoads_.clear();
     workspacePath_.clear();
-    buildLineCounts_.clear();
     if (configuration_ != nullptr) {
         configuration_->ClearFiles();
     }
@@ -739,14 +665,20 @@ bool KvoSession::ExportAll(const std::string& path)
         }
         // The library names the failed DBC and LDF loads it keeps, and the
         // parts of a failed workspace it left out (what it read whole of one
-        // is saved); the program names the others.
+        // is saved); the program names the others. Of an archive, the ECUs
+        // of the entries taken are whole documents' and are saved.
         for (const FailedLoad& failed : failedLoads_) {
             const bool namedByLibrary = failed.kind == FileKind::Dbc || failed.kind == FileKind::Ldf ||
                                         (failed.kind == FileKind::Workspace && failed.partRead);
-            if (!namedByLibrary) {
-                logger.LogWarning("Warning: \"" + LogShownBytes(failed.path) +
-                                  "\" was not saved in the workspace file: its load failed.");
+            if (namedByLibrary) {
+                continue;
             }
+            const std::string shown = LogShownBytes(failed.path);
+            logger.LogWarning(failed.kind == FileKind::Pdx && failed.partRead
+                                  ? "Warning: The entries of \"" + shown +
+                                        "\" whose load failed were not saved in the workspace file; the ECUs of its "
+                                        "other entries were."
+                                  : "Warning: \"" + shown + "\" was not saved in the workspace file: its load failed.");
         }
     } else {
         logger.LogError("Export failed");

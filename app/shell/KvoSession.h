@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class ConfigurationFile;
@@ -71,16 +70,12 @@ enum class FileView { None, Diagnostics, Network };
 
 // What one load gave.
 struct LoadOutcome {
-    // The load built nothing.
-    static constexpr size_t NoBuild = static_cast<size_t>(-1);
-
     bool loaded = false;
     FileView view = FileView::None;
-    // Where the lines of the diagnostic library's build begin in its log:
-    // the log's length when the build started. A build reads every document
-    // parked so far again and repeats their lines; what the load wrote
-    // before it (reading the file, taking an archive's entries) is its own.
-    size_t buildLogStart = NoBuild;
+    // Of a load that failed: it left networks or ECUs all the same (the
+    // elements of a workspace read whole, the entries of an archive taken),
+    // which a save writes.
+    bool partRead = false;
 };
 
 // One row of the loader table: the files whose extension (the text after the
@@ -246,13 +241,11 @@ public:
 
 private:
     // Logs the warning and error lines that the diagnostic library's log
-    // gained since it held before: those written before buildStart (the
-    // outcome's buildLogStart) all, those of the build as far as they are
-    // not the repeats of earlier builds' lines; each text once with " (in "
-    // and the name of the file at path and ")" after it: at most
+    // gained since it held before, each text once with " (in " and the
+    // name of the file at path and ")" after it: at most
     // MaxLibraryLinesPerLoad of them, then one warning with the count of the
     // rest ("Warning: 12 more warning and error lines of the library").
-    void PassOnLibraryLines(const std::string& before, size_t buildStart, const std::string& path);
+    void PassOnLibraryLines(const std::string& before, const std::string& path);
     // Takes a file that failed to load out of the loaded-files list.
     void ForgetFailedFile(const std::string& path);
     // Lists a file whose load failed among the failed loads (partRead: it
@@ -292,7 +285,4 @@ private:
     std::function<void()> beforeRead_;
     ReadRunner readRunner_;
     std::unique_ptr<XmlDocumentRoot> documentRoot_;
-    // Of each text of the library's build lines since the last Clear, how
-    // often a build brought it (the next build repeats them all).
-    std::unordered_map<std::string, size_t> buildLineCounts_;
 };

@@ -203,13 +203,26 @@ bool CDiagnoseLib::Build()
     // into this library's log; another library building on another thread
     // keeps its own.
     NanoXmlLogScope ownLines;
+    // The readers say again what they said of the documents an earlier
+    // build read; the line of a build that fails is this call's own, and
+    // so are the XML lines of the load that asked for the build.
+    buildLines_.Begin(log_.size());
+    loadXmlLines_ = NanoXmlLog::Size();
     // A build that fails half way leaves no half model.
-    return CallWithoutThrow(false, [this] { return BuildModel(); }, [this](const char* reason) {
-        ForgetServicePlaces();
-        ecus_.clear();
-        extDocuments_.clear();
-        FailureLine(log_, "building the diagnostic model", kNoPath)(reason);
-    });
+    return CallWithoutThrow(
+        false,
+        [this] {
+            const bool built = BuildModel();
+            buildLines_.End(log_);
+            return built;
+        },
+        [this](const char* reason) {
+            ForgetServicePlaces();
+            ecus_.clear();
+            extDocuments_.clear();
+            buildLines_.End(log_);
+            FailureLine(log_, "building the diagnostic model", kNoPath)(reason);
+        });
 }
 
 bool CDiagnoseLib::BuildModel()

@@ -7,6 +7,7 @@
 #include "diag/CECU.h"
 #include "diag/CExtDocument.h"
 #include "diag/CandelaReadContext.h"
+#include "diag/DiagBuildLines.h"
 #include "diag/DiagLimits.h"
 #include "diag/DiagNotes.h"
 #include "util/FailedWorkspaces.h"
@@ -78,6 +79,9 @@ public:
     bool LoadFolder(const char* searchPattern, bool recursive, bool build) override;
     // Makes the ECUs and external documents anew from everything parked:
     // ODX step, CANdela step, DiagnoseLib step, then the parameter layouts.
+    // Of the lines the steps say, each text only as often as past the most
+    // an earlier Build since Clear said it (the lines about values sent
+    // other than set keep their own rule).
     bool Build() override;
     void SetByteOrder(uint32_t byteOrder) override;
 
@@ -365,11 +369,18 @@ private:
     // The read's lines that leave further messages' values to their
     // encoding, by the load call.
     std::unordered_set<uint32_t> leftOutSaid_;
+    // The lines of the readers that each Build says again of the documents
+    // an earlier Build read, said once; forgotten with the record above.
+    DiagBuildLines buildLines_;
+    // The bytes of XML lines the open build found waiting: those of the
+    // load that asked for it, which the ODX step takes first.
+    size_t loadXmlLines_ = 0;
     void ForgetLines()
     {
         messageLines_.clear();
         paramLines_.clear();
         leftOutSaid_.clear();
+        buildLines_.Forget();
     }
     // For each service of the model, the index of its ECU and its place
     // among the services of its name before it in the ECU's list (as read,

@@ -228,13 +228,19 @@ void CDiagnoseLib::SayLines(uint64_t messageId, const CUDSFunction& message, con
 void CDiagnoseLib::SayReadLines(uint64_t messageId, const CUDSFunction& message, const std::string& place,
                                 const DiagNotes& notes)
 {
+    // The record says each line once already; counted as a build's line,
+    // the equal line of a later load's ECU would be taken for a repeat.
+    const size_t from = log_.size();
     SayLines(messageId, message, &place, notes, true);
+    buildLines_.Keep(from, log_.size());
 }
 
 void CDiagnoseLib::SayReadLinesLeftOut(uint32_t source)
 {
     if (leftOutSaid_.insert(source).second) {
+        const size_t from = log_.size();
         log_ += "Warning: more values did not fit; those of further messages are listed when each is encoded\r\n";
+        buildLines_.Keep(from, log_.size());
     }
 }
 

@@ -159,6 +159,15 @@ std::string NanoXmlLog::Copy()
     return log.text;
 }
 
+std::size_t NanoXmlLog::Size()
+{
+    if (const NanoXmlLogScope* scope = currentLogScope)
+        return scope->text_.size();
+    LogRecord& log = Log();
+    std::lock_guard<std::mutex> guard(log.lock);
+    return log.text.size();
+}
+
 void NanoXmlLog::Clear()
 {
     if (NanoXmlLogScope* scope = currentLogScope) {

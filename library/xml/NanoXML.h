@@ -466,6 +466,8 @@ public:
     static std::string Take();
     // A copy of the log.
     static std::string Copy();
+    // The bytes the log holds.
+    static std::size_t Size();
     static void Clear();
 };
 

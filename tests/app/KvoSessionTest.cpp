@@ -516,6 +516,11 @@ void KvoSessionTest::eachLoadShowsItsOwnLines_data()
     QTest::newRow("a workspace with the value in two ECUs") << QStringList{"two.xzel"} << QStringList{"two.xzel"};
     QTest::newRow("an archive between two workspaces")
         << QStringList{"a.xzel", "x.pdx", "b.xzel"} << QStringList{"a.xzel", "b.xzel"};
+    // Each build reads the copies before again: each says its line once.
+    QTest::newRow("three copies of one ODX file") << QStringList{"c1.odx-d", "c2.odx-d", "c3.odx-d"}
+                                                  << QStringList{"c1.odx-d", "c2.odx-d", "c3.odx-d"};
+    QTest::newRow("a copy of an ODX file after an archive")
+        << QStringList{"c1.odx-d", "x.pdx", "c2.odx-d"} << QStringList{"c1.odx-d", "c2.odx-d"};
 }
 
 void KvoSessionTest::eachLoadShowsItsOwnLines()
@@ -532,6 +537,9 @@ void KvoSessionTest::eachLoadShowsItsOwnLines()
     }
     QVERIFY(WriteTestFile(Path("two.xzel"), WorkspaceWithACutValue({"E", "F"})));
     QVERIFY(WriteTestFile(Path("broken.odx"), "<ODX><DIAG-LAYER-CONTAINER>"));
+    for (const char* name : {"c1.odx-d", "c2.odx-d", "c3.odx-d"}) {
+        QVERIFY(WriteTestFile(Path(name), OdxWithRequestParams(OdxValueParam("p", 1, "", "lost"), QByteArray())));
+    }
 
     KvoSession session(config_.get());
     QVERIFY(session.Bind());
@@ -552,6 +560,9 @@ void KvoSessionTest::eachLoadShowsItsOwnLines()
             expected << BrokenEntryLine(badSize, file);
         } else if (file.endsWith(QLatin1String(".odx"))) {
             expected << "ERROR: malformed XML in file: \"" + Path(file) + "\" (in " + file + ")";
+        } else if (file.endsWith(QLatin1String(".odx-d"))) {
+            expected << "Unresolved REF: \"DOP-REF\" ID=\"lost\" (in " + file +
+                            ") | ODX Warning: unresolved DOP-REF of \"p\" : with ID=\"lost\"  (in " + file + ")";
         } else {
             // Each ECU's message is a message of its own, with a line of its own.
             expected << (file == QLatin1String("two.xzel")

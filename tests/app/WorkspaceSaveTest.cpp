@@ -2,6 +2,7 @@
 // and of single diagnostic objects: when they act, the path remembered, the
 // log lines, and files that XML tools read.
 #include "FakeDiagnosticModel.h"
+#include "TestLoadLineFiles.h"
 #include "TestOdxFiles.h"
 #include "TestWindow.h"
 
@@ -31,6 +32,38 @@ QString XmlLintComplaint(const QString& path)
     return QString();
 }
 
+// A copy of the archive at source, every entry deflated, with the entry
+// named cut cut to its first half; false when the source cannot be read.
+bool WriteWithACutEntry(const QString& source, const QString& target, const std::string& cut)
+{
+    int error = 0;
+    zip_t* archive = zip_open(source.toStdString().c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        return false;
+    }
+    std::vector<diagtest::ArchiveEntry> entries;
+    bool ok = true;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; ok && i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        zip_file_t* file = zip_stat_index(archive, index, 0, &stat) == 0 ? zip_fopen_index(archive, index, 0) : nullptr;
+        if (file == nullptr) {
+            ok = false;
+            break;
+        }
+        std::string data(static_cast<size_t>(stat.size), '\0');
+        ok = zip_fread(file, data.data(), data.size()) == static_cast<zip_int64_t>(data.size());
+        zip_fclose(file);
+        if (stat.name == cut) {
+            data.resize(data.size() / 2);
+        }
+        entries.push_back({stat.name, data, diagtest::ArchiveEntry::Kind::Deflated});
+    }
+    zip_close(archive);
+    return ok && diagtest::WriteArchive(target.toStdString(), entries);
+}
+
 } // namespace
 
 class WorkspaceSaveTest : public QObject, public WindowTestBase {
@@ -52,6 +85,8 @@ private slots:
     void whatIsMadeAfterAFailedLoadIsSaved_data();
     void whatIsMadeAfterAFailedLoadIsSaved();
     void aCutDiagnosticPartIsNamedAndNotSaved();
+    void aPartlyFailedArchiveIsNamedByTheEntriesLeftOut_data();
+    void aPartlyFailedArchiveIsNamedByTheEntriesLeftOut();
     void saveOverAFailedWorkspaceIsRefused_data();
     void saveOverAFailedWorkspaceIsRefused();
     void cancelledSaveAsKeepsThePath();
@@ -442,6 +477,77 @@ void WorkspaceSaveTest::aCutDiagnosticPartIsNamedAndNotSaved()
                                              "\" was not saved: its load failed, and only what stood before the cut "
                                              "was read."}));
         QCOMPARE(content.count("<Service "), 0);
+        QCOMPARE(content.count("<DBC "), 1);
+    }
+}
+
+void WorkspaceSaveTest::aPartlyFailedArchiveIsNamedByTheEntriesLeftOut_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("ecus");
+    QTest::newRow("corpus somersault.pdx with an entry cut in half") << QStringLiteral("corpus") << -1;
+    QTest::newRow("an entry stating more bytes than it holds") << QStringLiteral("stated size") << 1;
+    QTest::newRow("its only ODX entry broken") << QStringLiteral("only entry") << 0;
+}
+
+// A PDX archive of which one entry fails to load, beside a good DBC: the
+// ECUs of the entries that loaded are whole documents' and are written, and
+// the line names the entries left out, not the archive as not saved; an
+// archive of which nothing loaded is not saved, and says so. Alone, as any
+// failed load, it saves nothing.
+void WorkspaceSaveTest::aPartlyFailedArchiveIsNamedByTheEntriesLeftOut()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, ecus);
+    const QString archive = Path(QStringLiteral("part.pdx"));
+    if (kind == QLatin1String("corpus")) {
+        const QString source = QStringLiteral(QUARVEL_CORPUS_DIR) + "/pdx/odxtools/examples/somersault.pdx";
+        if (!QFile::exists(source)) {
+            QSKIP("the corpus file somersault.pdx is not there");
+        }
+        QVERIFY(WriteWithACutEntry(source, archive, "ISO_15765_2.odx-cs"));
+        // As many ECUs as the whole archive gives.
+        auto whole = MakeWindow();
+        QVERIFY(whole->LoadFile(Bytes(source), 1, 1, true, nullptr));
+        ecus = int(whole->GetDiagnoseLib()->GetEcuCount());
+        QVERIFY(ecus > 0);
+    } else if (kind == QLatin1String("stated size")) {
+        size_t badSize = 0;
+        QVERIFY(WriteArchiveWithABrokenEntry(archive, &badSize));
+    } else {
+        QVERIFY(diagtest::WriteArchive(Bytes(archive), {{"only.odx-d", "<ODX><DIAG-LAYER-CONTAINER>",
+                                                         diagtest::ArchiveEntry::Kind::Deflated}}));
+    }
+    const QString target = Path(QStringLiteral("work.xzel"));
+    {
+        auto alone = MakeWindow();
+        QVERIFY(!alone->LoadFile(Bytes(archive), 1, 1, true, nullptr));
+        alone->saveFileNames.enqueue(target);
+        TestLogCapture log;
+        KvoTestAccess::Form(*alone).actionSave_As->trigger();
+        QCOMPARE(log.lines, QStringList{"Warning: Nothing saved: the load of \"" + archive + "\" failed"});
+        QVERIFY(!QFile::exists(target));
+    }
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(KVO_SAMPLE_DBC, 1, 2, true, nullptr));
+    QVERIFY(!window->LoadFile(Bytes(archive), 2, 2, true, nullptr));
+    QCOMPARE(int(window->GetDiagnoseLib()->GetEcuCount()), ecus);
+    for (QAction* action : {KvoTestAccess::Form(*window).actionSave_As, KvoTestAccess::Form(*window).actionSave}) {
+        window->saveFileNames.enqueue(target);
+        TestLogCapture log;
+        action->trigger();
+        QFile stored(target);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray content = stored.readAll();
+        qInfo().noquote() << kind << action->text() << "beside sample.dbc:" << log.lines.join(" | ")
+                          << "; ECUs written:" << content.count("<ECU ");
+        const QString named =
+            ecus > 0 ? "Warning: The entries of \"" + archive +
+                           "\" whose load failed were not saved in the workspace file; the ECUs of its other "
+                           "entries were."
+                     : "Warning: \"" + archive + "\" was not saved in the workspace file: its load failed.";
+        QCOMPARE(log.lines, (QStringList{QStringLiteral("Exported All to ") + target, named}));
+        QCOMPARE(int(content.count("<ECU ")), ecus);
         QCOMPARE(content.count("<DBC "), 1);
     }
 }

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -217,13 +216,10 @@ TEST(CandelaDocuments, LoadWithBuildAndTheWarningsInTheLog)
               "stays\r\n"
               "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n");
     EXPECT_EQ(resolveLines, 1u);
-    // A second build writes them again, once each.
+    // A second build reads the same document: its lines were said.
+    const std::string built = library.GetLog();
     EXPECT_TRUE(library.Build());
-    const std::string log = diagtest::WithoutOdxResolveTimes(library.GetLog(), &resolveLines);
-    EXPECT_EQ(resolveLines, 2u);
-    EXPECT_EQ(log.size(), 2 * std::strlen(
-        "CANDELA Warning: bit mask \"x\" in data type \"t\" is no unsigned 32-bit decimal number; the mask stays\r\n"
-        "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n"));
+    EXPECT_EQ(library.GetLog(), built);
 }
 
 TEST(CandelaDocuments, ObjectLimitOfTheLibrary)

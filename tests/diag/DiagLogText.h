@@ -8,7 +8,8 @@ namespace diagtest {
 inline const char kOdxResolveLine[] = "ODX Refs multicore: ";
 
 // The log with each build's "ODX Refs multicore: <n>ms" line taken out: the
-// resolution time in it differs from run to run. Every build writes one.
+// resolution time in it differs from run to run. The first build of a
+// library writes one.
 inline std::string WithoutOdxResolveTimes(const std::string& log, size_t* removed = nullptr)
 {
     std::string rest;

@@ -9,6 +9,7 @@
 #include "util/Platform.h"
 #include "xml/NanoXML.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -125,7 +126,11 @@ bool CDiagnoseLib::ProcessOdxDocuments()
 
     const uint32_t resolveStart = platform::GetTickCount();
     index.Resolve();
+    // The time of a later build is no news: the line counts by its words,
+    // as the variants' times do.
+    const size_t timeLine = log_.size();
     log_ += "ODX Refs multicore: " + ElapsedText(resolveStart) + "\r\n";
+    buildLines_.CountAs(timeLine, log_.size(), "ODX Refs multicore");
     // The links are in the documents now; the index goes before the model
     // is built, so that the two never take memory at the same time.
     const std::string resolvedLine = "NEW: Resolved REFS:" + std::to_string(index.GetResolvedCount()) +
@@ -192,13 +197,20 @@ bool CDiagnoseLib::ProcessOdxDocuments()
             reader.ReadOwnServices(*ecus.back(), variant, context);
         }
         log_ += resolvedLine;
+        const size_t xmlAt = log_.size();
         log_ += NanoXmlLog::Take();
+        buildLines_.Keep(xmlAt, xmlAt + std::min(loadXmlLines_, log_.size() - xmlAt));
+        loadXmlLines_ = 0;
     }
     reader.Complete();
     for (auto& ecu : ecus) {
         AppendEcu(std::move(ecu));
     }
     timeOdx_ += platform::GetTickCount() - lastStart;
+    const size_t notesAt = log_.size();
     log_ += notes.GetText();
+    for (const OdxLogText::TimeLine& time : notes.GetTimes()) {
+        buildLines_.CountAs(notesAt + time.from, notesAt + time.to, time.key);
+    }
     return true;
 }

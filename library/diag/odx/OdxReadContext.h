@@ -38,12 +38,30 @@ using OdxDtcListMap = std::unordered_map<const NanoXML*, std::vector<const NanoX
 // them at the end of the build.
 class OdxLogText {
 public:
+    // A line that tells a time, at from..to of the text: key is its words
+    // without the time (a literal), by which a later build's line counts.
+    struct TimeLine {
+        size_t from = 0;
+        size_t to = 0;
+        std::string_view key;
+    };
     void Append(std::string_view line) { text_.append(line); }
+    void AppendTime(std::string_view line, std::string_view key)
+    {
+        times_.push_back({text_.size(), text_.size() + line.size(), key});
+        text_.append(line);
+    }
     const std::string& GetText() const { return text_; }
-    void Clear() { text_.clear(); }
+    const std::vector<TimeLine>& GetTimes() const { return times_; }
+    void Clear()
+    {
+        text_.clear();
+        times_.clear();
+    }
 
 private:
     std::string text_;
+    std::vector<TimeLine> times_;
 };
 
 // Bounds of the ODX readers.
@@ -93,6 +111,12 @@ struct OdxReadContext {
     {
         if (notes != nullptr) {
             notes->Append(line);
+        }
+    }
+    void NoteTime(std::string_view line, std::string_view key)
+    {
+        if (notes != nullptr) {
+            notes->AppendTime(line, key);
         }
     }
     // Counts one parameter, value-table entry or service being read against

@@ -522,7 +522,8 @@ void OdxVariantReader::Finish(Variant& variant)
             std::rotate(others, others + 1, classes.end());
         }
         variant.ticks += platform::GetTickCount() - start;
-        context.Note("Services collection time: " + std::to_string(static_cast<int32_t>(variant.ticks)) + "ms\r\n");
+        context.NoteTime("Services collection time: " + std::to_string(static_cast<int32_t>(variant.ticks)) + "ms\r\n",
+                         "Services collection time");
         ecu.ReadOdxDtcs(variant.element, context.DtcListsOf(variant.element));
     }
     if (ecu.shortName.empty()) {
