@@ -2,13 +2,15 @@
 // objects, run before every write and encode, on a root that holds what the
 // library keeps beside its objects: notes about made-up names (DBC and LDF),
 // kept DBC statements, a failed network load, a workspace cut inside its
-// diagnostic part and values sent other than set. After each pair: no save
-// tells or writes anything about an object that is gone, nothing of a failed
-// load or a cut part is written, no line about a message's values is said
-// twice, and each DBC file written loads again. The sanitizer build reports
+// diagnostic part, values sent other than set and a CANdela file its reader
+// warns about. After each pair: no save tells or writes anything about an
+// object that is gone, nothing of a failed load or a cut part is written, no
+// line about a message's values or from a reader is said twice, and each DBC
+// file written loads again. The sanitizer build reports
 // any read of a destroyed object.
 #include "core/Quarvel.h"
 
+#include "diag/CandelaFixture.h"
 #include "ldf/LinArxmlFixtures.h"
 #include "quarvel/IDbcMessage.h"
 #include "quarvel/IDbcNode.h"
@@ -114,19 +116,41 @@ std::vector<std::string> NoteSubjects(const std::string& workspace, std::string&
     return subjects;
 }
 
-// The lines of a log about a message's values, each with the number of
-// times it stands there.
-std::map<std::string, int> ValueLines(const std::string& log)
+// The lines of a log that pass the test, each with the number of times it
+// stands there.
+std::map<std::string, int> LinesWhere(const std::string& log, const std::function<bool(const std::string&)>& test)
 {
     std::map<std::string, int> lines;
     std::istringstream in(log);
     std::string line;
     while (std::getline(in, line)) {
-        if (Contains(line, " in message \"") || Contains(line, "more values did not fit")) {
+        if (test(line)) {
             ++lines[line];
         }
     }
     return lines;
+}
+
+bool IsValueLine(const std::string& line)
+{
+    return Contains(line, " in message \"") || Contains(line, "more values did not fit");
+}
+
+bool IsReaderLine(const std::string& line)
+{
+    return line.rfind("CANDELA ", 0) == 0;
+}
+
+// A CANdela document whose data type the reader warns about twice.
+std::string CandelaWithWarnings()
+{
+    diagtest::CandelaSections sections;
+    sections.dataTypes = "<IDENT id='t' bm='x'><CVALUETYPE bl='8' bo='4321'/></IDENT>";
+    sections.protocolServices = "<PROTOCOLSERVICE id='ps'><REQ><CONSTCOMP bl='8' v='34'/><DATAOBJ dtref='t'/>"
+                                "</REQ></PROTOCOLSERVICE>";
+    sections.templates = "<DCLSRVTMPL id='tm' tmplref='ps'/>";
+    sections.ecu = "<VAR><DIAGINST>" + diagtest::CandelaName("Lesen") + "<SERVICE tmplref='tm'/></DIAGINST></VAR>";
+    return "<?xml version='1.0'?>" + diagtest::CandelaDocument(sections);
 }
 
 // What a host holds of a root: it asks again for its objects after every
@@ -137,6 +161,7 @@ struct Host {
     INetConfig* config = nullptr;
     IDiagnoseLib* library = nullptr;
     int workspaceLoads = 0;
+    int candelaLoads = 0;
 
     Host()
     {
@@ -198,6 +223,7 @@ struct Files {
     std::string workspace; // notes, kept statements and values
     std::string cut;       // a workspace cut inside its diagnostic part
     std::string broken;    // a DBC file that does not load
+    std::string candela;   // a CANdela file its reader warns about
 
     Files()
     {
@@ -218,6 +244,7 @@ struct Files {
         EXPECT_TRUE(root.SaveWorkspace(workspace.c_str())) << root.GetLog();
         const std::string cutText = std::string("<XZEL><Quarvel>") + kCutPart + "</Quarvel></XZEL>";
         cut = folder.Write("cut.xzel", cutText.substr(0, cutText.find("<ECU shortName=\"CutSecond\"")));
+        candela = folder.Write("w.cdd", CandelaWithWarnings());
         broken = folder.Write("broken.dbc", "VERSION \"\"\nBU_: Broken\nBO_ x\n");
     }
 };
@@ -229,6 +256,8 @@ void Prepare(Host& host, const Files& files)
     ++host.workspaceLoads;
     ASSERT_FALSE(host.root.LoadWorkspace(files.cut.c_str()));
     ASSERT_NE(host.config->LoadDbc(files.broken.c_str()), NetLoadResult::Ok);
+    ASSERT_TRUE(host.library->LoadCandelaFile(files.candela.c_str(), true)) << host.library->GetLog();
+    ++host.candelaLoads;
     ASSERT_NE(host.DbcForm(true), nullptr);
     ASSERT_NE(host.DbcForm(false), nullptr);
     ASSERT_NE(host.Request(), nullptr);
@@ -305,6 +334,12 @@ const End kEnds[] = {
      [](Host& host, const Files& files) {
          EXPECT_TRUE(host.root.LoadWorkspace(files.workspace.c_str())) << host.root.GetLog();
          ++host.workspaceLoads;
+     },
+     {}},
+    {"LoadCandelaFile of the same file again",
+     [](Host& host, const Files& files) {
+         EXPECT_TRUE(host.library->LoadCandelaFile(files.candela.c_str(), true)) << host.library->GetLog();
+         ++host.candelaLoads;
      },
      {}},
     {"LoadWorkspace of the cut file again",
@@ -449,12 +484,16 @@ TEST(ObjectEndsBeforeWrites, NothingGoneIsToldOrWrittenAndNoLineIsSaidTwice)
                         << static_cast<int>(result) << "\n" << again->GetLog();
                 }
             }
-            // Each line about a message's values stands once for each load
-            // of the workspace that holds it, in every log.
-            for (const std::string& log : {Log(host.config->GetLog()) + Log(host.library->GetLog()),
-                                           Log(host.library->GetLog()), Log(host.root.GetLog())}) {
-                for (const auto& [line, count] : ValueLines(log)) {
+            // Each line about a message's values, and each line of a
+            // reader, stands once for each load of the file that holds it,
+            // in every log.
+            for (const std::string& log : {Log(host.config->GetLog()), Log(host.library->GetLog()),
+                                           Log(host.root.GetLog())}) {
+                for (const auto& [line, count] : LinesWhere(log, IsValueLine)) {
                     EXPECT_LE(count, host.workspaceLoads) << line;
+                }
+                for (const auto& [line, count] : LinesWhere(log, IsReaderLine)) {
+                    EXPECT_LE(count, host.candelaLoads) << line;
                 }
             }
         }
