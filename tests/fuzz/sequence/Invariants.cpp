@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 
 namespace fuzzseq {
@@ -55,6 +57,17 @@ bool NamesLeftOut(const std::string& lines)
 {
     return Contains(lines, "left out") || Contains(lines, "not saved") || Contains(lines, "not written") ||
            Contains(lines, "were not") || Contains(lines, "was not");
+}
+
+// A warning or an error, as against the lines that tell times.
+bool IsReport(const std::string& line)
+{
+    for (const char* start : {"Warning", "WARNING", "ERROR", "Error"}) {
+        if (line.rfind(start, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -108,7 +121,7 @@ std::optional<Finding> CheckNetworkSave(Session& s, const SaveRecord& r)
         known.push_back(Comparable(line, {s.folders.run}));
     }
     for (const std::string& line : lines) {
-        if (std::find(known.begin(), known.end(), Comparable(line, {s.folders.run})) == known.end()) {
+        if (IsReport(line) && std::find(known.begin(), known.end(), Comparable(line, {s.folders.run})) == known.end()) {
             return Found(kReadsBack, "the file written loads with a line its source's load did not have:\n    " + line +
                                          "\n  the source's lines:\n" + Joined(r.sourceLines));
         }
@@ -196,7 +209,7 @@ std::optional<Finding> CheckLogs(Session& s, const Outcome& o)
     }
     if (o.effect == Effect::DiagChange) {
         for (const std::string& line : added) {
-            if (s.said.count(line) > 0) {
+            if (IsReport(line) && s.said.count(line) > 0) {
                 return Found(kSaidOnce, "said again:\n    " + line);
             }
             s.said.insert(line);
@@ -230,18 +243,48 @@ std::optional<Finding> CheckReopens(Session& s, const Outcome& o)
     if (auto finding = WalkRoot(reader.config, reader.diag, &again, &notes)) {
         return Found(kReopens, "the reopened workspace: " + finding->detail);
     }
-    if (NamesLeftOut(r.lines) || notes || again == r.snapshot) {
+    if (NamesLeftOut(r.lines) || notes) {
         return std::nullopt;
     }
-    const std::vector<std::string> before = Lines(r.snapshot);
-    const std::vector<std::string> after = Lines(again);
+    // The networks as the workspace holds them: the names the save said it
+    // wrote otherwise, and nothing of them where a step changed a network's
+    // file or its generic model (the two are kept apart until a load).
+    std::string before = r.snapshot;
+    if (s.networkChanged) {
+        before.erase(0, before.find("diagnostics\n"));
+        again.erase(0, again.find("diagnostics\n"));
+    }
+    for (const std::string& line : Lines(r.lines)) {
+        const size_t name = line.find(" name \"");
+        const size_t written = line.find("written as \"");
+        if (name == std::string::npos || written == std::string::npos) {
+            continue;
+        }
+        const size_t nameEnd = line.find('"', name + 7);
+        const std::string from = line.substr(name + 7, nameEnd - name - 7);
+        const std::string to = line.substr(written + 12, line.find('"', written + 12) - written - 12);
+        for (const std::string& form : {std::string("\"") + from + "\"", " in " + from + "\n"}) {
+            const std::string replacement = form[0] == '"' ? "\"" + to + "\"" : " in " + to + "\n";
+            for (size_t at = before.find(form); at != std::string::npos; at = before.find(form, at + 1)) {
+                before.replace(at, form.size(), replacement);
+            }
+        }
+    }
+    if (again == before) {
+        return std::nullopt;
+    }
+    if (const char* folder = std::getenv("QUARVEL_SEQUENCE_SNAPSHOTS")) {
+        std::ofstream(std::string(folder) + "/before.txt") << before;
+        std::ofstream(std::string(folder) + "/after.txt") << again;
+    }
+    const std::vector<std::string> was = Lines(before);
+    const std::vector<std::string> is = Lines(again);
     size_t i = 0;
-    while (i < before.size() && i < after.size() && before[i] == after[i]) {
+    while (i < was.size() && i < is.size() && was[i] == is[i]) {
         ++i;
     }
     return Found(kReopens, "first difference, line " + std::to_string(i + 1) + ":\n    before: " +
-                               (i < before.size() ? before[i] : "(end)") + "\n    after:  " +
-                               (i < after.size() ? after[i] : "(end)"));
+                               (i < was.size() ? was[i] : "(end)") + "\n    after:  " + (i < is.size() ? is[i] : "(end)"));
 }
 
 // Each row: the invariant's check, in the order they run.

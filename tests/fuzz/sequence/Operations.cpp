@@ -24,6 +24,7 @@
 #include "quarvel/IUDSFunction.h"
 #include "quarvel/IUDSService.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -302,7 +303,12 @@ Outcome WorkspaceLoad(Session& s, const std::string& path, const std::string& ke
     s.Say(loaded ? "true" : "false");
     const std::vector<INetFile*> files = s.Files();
     for (size_t i = before; i < files.size(); ++i) {
-        s.sources[i] = SourceLoad{loaded ? NetLoadResult::Ok : NetLoadResult::Failed, Lines(files[i]->GetLog())};
+        // A workspace that failed may hold whole elements beside the cut one:
+        // the cut one's file tells its failed load in its own log.
+        const std::vector<std::string> lines = Lines(files[i]->GetLog());
+        const bool failed = std::any_of(lines.begin(), lines.end(),
+                                        [](const std::string& line) { return line.rfind("ERROR", 0) == 0; });
+        s.sources[i] = SourceLoad{failed ? NetLoadResult::Failed : NetLoadResult::Ok, lines};
     }
     for (IECU* ecu : Ecus(s)) {
         if (ecusBefore.count(ecu->GetName()) == 0 && !loaded) {
@@ -677,7 +683,9 @@ const std::vector<Operation>& Operations()
          }},
         {"INetConfig::Clear",
          [](Session& s, uint8_t, uint8_t) {
+             s.Say("Clear the configuration");
              s.config->Clear();
+             s.networkChanged = false;
              s.sources.clear();
              s.convertedDbc.clear();
              s.convertedLdf.clear();
@@ -691,58 +699,67 @@ const std::vector<Operation>& Operations()
              }
              s.sources.erase(i % files.size());
              return ClearOne(s, files[i % files.size()], "file " + std::to_string(i % files.size()));
-         }},
+         },
+         true},
         {"IDbcMessage::Clear",
          [](Session& s, uint8_t i, uint8_t) {
              const std::vector<DbcObject> objects = DbcMessages(s);
              const DbcObject* object = PickOne(objects, i);
              return ClearOne(s, object ? object->message : nullptr, object ? DbcPlace(*object) : "DBC message");
-         }},
+         },
+         true},
         {"IDbcSignal::Clear",
          [](Session& s, uint8_t i, uint8_t) {
              const std::vector<DbcObject> objects = DbcSignals(s);
              const DbcObject* object = PickOne(objects, i);
              return ClearOne(s, object ? object->signal : nullptr, object ? DbcPlace(*object) : "DBC signal");
-         }},
+         },
+         true},
         {"IDbcNode::Clear",
          [](Session& s, uint8_t i, uint8_t) {
              const std::vector<DbcObject> objects = DbcNodes(s);
              const DbcObject* object = PickOne(objects, i);
              return ClearOne(s, object ? object->node : nullptr, object ? DbcPlace(*object) : "DBC node");
-         }},
+         },
+         true},
         {"ILdfFrame::Clear",
          [](Session& s, uint8_t i, uint8_t a) {
              INetConfigLdfFile* file = Pick(LdfFiles(s), a);
              ILdfFrame* frame = file && file->GetFramesCount() ? file->GetFrame(i % file->GetFramesCount()) : nullptr;
              return ClearOne(s, frame, frame ? "LDF frame " + Quoted(frame->GetName()) : "LDF frame");
-         }},
+         },
+         true},
         {"ILdfSignal::Clear",
          [](Session& s, uint8_t i, uint8_t a) {
              INetConfigLdfFile* file = Pick(LdfFiles(s), a);
              ILdfSignal* signal =
                  file && file->GetSignalsCount() ? file->GetSignal(i % file->GetSignalsCount()) : nullptr;
              return ClearOne(s, signal, signal ? "LDF signal " + Quoted(signal->GetName()) : "LDF signal");
-         }},
+         },
+         true},
         {"INetMessage::Clear",
          [](Session& s, uint8_t i, uint8_t a) {
              INetDataBase* base = Pick(DataBases(s), a);
              INetMessage* message =
                  base && base->GetMessageCount() ? base->GetMessage(i % base->GetMessageCount()) : nullptr;
              return ClearOne(s, message, message ? "network message " + Quoted(message->GetName()) : "message");
-         }},
+         },
+         true},
         {"INetSignal::Clear",
          [](Session& s, uint8_t i, uint8_t a) {
              INetDataBase* base = Pick(DataBases(s), a);
              INetSignal* signal =
                  base && base->GetSignalCount() ? base->GetSignal(i % base->GetSignalCount()) : nullptr;
              return ClearOne(s, signal, signal ? "network signal " + Quoted(signal->GetName()) : "signal");
-         }},
+         },
+         true},
         {"INetEcu::Clear",
          [](Session& s, uint8_t i, uint8_t a) {
              INetDataBase* base = Pick(DataBases(s), a);
              INetEcu* ecu = base && base->GetEcuCount() ? base->GetEcu(i % base->GetEcuCount()) : nullptr;
              return ClearOne(s, ecu, ecu ? "network ECU " + Quoted(ecu->GetName()) : "ECU");
-         }},
+         },
+         true},
         {"IDiagnoseLib::Clear",
          [](Session& s, uint8_t, uint8_t) {
              s.failedEcus.clear();
@@ -774,8 +791,8 @@ const std::vector<Operation>& Operations()
              }
              return Outcome();
          }},
-        {"DBC edit", DbcEdit},
-        {"LDF edit", LdfEdit},
+        {"DBC edit", DbcEdit, true},
+        {"LDF edit", LdfEdit, true},
         {"IDiagnoseLib::Build",
          [](Session& s, uint8_t, uint8_t) {
              s.Say(s.diag->Build() ? "true" : "false");

@@ -103,6 +103,8 @@ class Session;
 struct Operation {
     const char* name;
     Outcome (*run)(Session& session, uint8_t index, uint8_t argument);
+    // It changes a network's file or generic model, which the two keep apart.
+    bool changesNetwork = false;
 };
 const std::vector<Operation>& Operations();
 
@@ -144,6 +146,9 @@ public:
     // steps after it reach that form, the walk does not.
     std::set<size_t> convertedDbc;
     std::set<size_t> convertedLdf;
+    // A step changed a network's file or its generic model since the
+    // configuration was last emptied.
+    bool networkChanged = false;
     size_t operationsRun[64] = {};
 
     void Say(const std::string& text) const;

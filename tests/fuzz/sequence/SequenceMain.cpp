@@ -6,7 +6,9 @@
 //   fuzz_sequence [--library PATH] --minimise FILE       writes FILE.min
 //   options: --seconds T (stop the random run then), --quiet (print the
 //   steps of a finding only), --input PATH (where each input is written
-//   before it runs; default fuzz_sequence.input)
+//   before it runs; default fuzz_sequence.input), --skip TEXT and --only
+//   TEXT (a random run goes on past the findings that hold TEXT, or that
+//   do not)
 //
 // Exit codes: 0 nothing found, 1 a finding, 2 bad usage or a library that
 // does not bind, 77 fixtures absent.
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -84,6 +87,7 @@ void Session::Recreate()
     failedEcus.clear();
     convertedDbc.clear();
     convertedLdf.clear();
+    networkChanged = false;
     diagLog.clear();
 }
 
@@ -135,6 +139,7 @@ std::optional<Finding> Session::Play(const uint8_t* data, size_t size)
             return Finding{"no exception leaves the library", "an exception of an unknown type"};
         }
         ++operationsRun[which];
+        networkChanged = networkChanged || operations[which].changesNetwork;
         std::optional<Finding> finding;
         try {
             finding = CheckStep(*this, outcome);
@@ -163,7 +168,28 @@ struct Run {
     std::string inputPath = "fuzz_sequence.input";
     bool quiet = false;
     size_t operationsRun[64] = {};
+    // A random run goes on past findings that hold one of skip, or none of
+    // only when it is given, and counts them.
+    std::vector<std::string> skip;
+    std::vector<std::string> only;
+    std::map<std::string, size_t> passed;
 };
+
+bool Passes(const Run& run, const Finding& finding)
+{
+    const std::string text = finding.invariant + ": " + finding.detail;
+    for (const std::string& part : run.skip) {
+        if (text.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    for (const std::string& part : run.only) {
+        if (text.find(part) != std::string::npos) {
+            return false;
+        }
+    }
+    return !run.only.empty();
+}
 
 bool Bind(const std::string& path, Library& library)
 {
@@ -294,6 +320,9 @@ void Report(Run& run, const std::string& bytes, const Finding& finding)
 
 void PrintReach(const Run& run)
 {
+    for (const auto& [text, count] : run.passed) {
+        std::printf("passed over %zu times: %s\n", count, text.c_str());
+    }
     const std::vector<Operation>& operations = Operations();
     size_t reached = 0;
     for (size_t i = 0; i < operations.size(); ++i) {
@@ -339,6 +368,11 @@ int Random(Run& run, uint64_t count, uint64_t seed, double seconds)
         std::ofstream(run.inputPath + ".info", std::ios::trunc)
             << "seed " << seed << " sequence " << n << " after " << elapsed << " s\n";
         if (auto finding = PlayOne(run, bytes, std::to_string(n))) {
+            if (Passes(run, *finding)) {
+                const std::string key = finding->invariant + ": " + finding->detail.substr(0, finding->detail.find(':'));
+                ++run.passed[key];
+                continue;
+            }
             Report(run, bytes, *finding);
             std::printf("found by sequence %llu of seed %llu after %.1f s\n", static_cast<unsigned long long>(n + 1),
                         static_cast<unsigned long long>(seed), elapsed);
@@ -393,6 +427,7 @@ std::string HowItFails(Run& run, const std::string& bytes)
     if (pipe(pipeEnds) != 0) {
         return "";
     }
+    std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
@@ -527,6 +562,10 @@ int main(int argc, char** argv)
             run.inputPath = argv[++i];
         } else if (argument == "--minimise" && hasValue) {
             minimise = argv[++i];
+        } else if (argument == "--skip" && hasValue) {
+            run.skip.push_back(argv[++i]);
+        } else if (argument == "--only" && hasValue) {
+            run.only.push_back(argv[++i]);
         } else if (argument == "--quiet") {
             run.quiet = true;
         } else if (argument.rfind("--", 0) == 0) {

@@ -684,6 +684,7 @@ std::optional<Finding> WalkAll(INetConfig* config, IDiagnoseLib* diag, std::stri
         WalkNetwork(w, *bases[i], "network " + std::to_string(i));
     }
     if (!w.finding) {
+        w.Put("diagnostics");
         WalkDiag(w, *diag);
     }
     if (notes != nullptr) {
