@@ -218,10 +218,11 @@ std::optional<Finding> CheckLogs(Session& s, const Outcome& o)
         s.said.insert(added.begin(), added.end());
     }
     if (!o.loadKey.empty()) {
-        auto [first, isNew] = s.loadLines.emplace(o.loadKey, added.size());
-        if (!isNew && added.size() > first->second) {
-            return Found(kLoadLines, "the load \"" + o.loadKey + "\" added " + std::to_string(added.size()) +
-                                         " lines; the first time it ran, " + std::to_string(first->second) +
+        const size_t reports = std::count_if(added.begin(), added.end(), IsReport);
+        auto [first, isNew] = s.loadLines.emplace(o.loadKey, reports);
+        if (!isNew && reports > first->second) {
+            return Found(kLoadLines, "the load \"" + o.loadKey + "\" added " + std::to_string(reports) +
+                                         " warnings; the first time it ran, " + std::to_string(first->second) +
                                          ":\n" + Joined(added));
         }
     }

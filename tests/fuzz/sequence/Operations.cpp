@@ -572,16 +572,21 @@ Outcome SetValue(Session& s, uint8_t index, uint8_t argument, int kind)
     return outcome;
 }
 
+// One message, or every message as a host that shows them all does.
 Outcome Encode(Session& s, uint8_t index, uint8_t argument)
 {
-    IUDSFunction* message = Pick(Messages(s), index);
-    if (message == nullptr) {
+    const std::vector<IUDSFunction*> messages = Messages(s);
+    if (messages.empty()) {
         return Nothing(s, "diagnostic message");
     }
-    s.Say("EncodeFunction " + Quoted(message->GetName()));
     std::vector<unsigned char> buffer(1 << 16);
-    const size_t length = s.diag->EncodeFunction(message, buffer.data(), buffer.size());
-    s.Say(std::to_string(length) + " bytes");
+    for (size_t i = 0; i < messages.size(); ++i) {
+        if ((argument & 1) != 0 || i == index % messages.size()) {
+            s.Say("EncodeFunction " + Quoted(messages[i]->GetName()));
+            const size_t length = s.diag->EncodeFunction(messages[i], buffer.data(), buffer.size());
+            s.Say(std::to_string(length) + " bytes");
+        }
+    }
     Outcome outcome;
     outcome.effect = Effect::DiagChange;
     return outcome;

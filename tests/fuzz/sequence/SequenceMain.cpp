@@ -15,6 +15,11 @@
 #include "fuzz/sequence/Sequence.h"
 
 #include "quarvel/IDiagnoseLib.h"
+#include "quarvel/IECU.h"
+#include "quarvel/IFunctionalClass.h"
+#include "quarvel/IParam.h"
+#include "quarvel/IUDSFunction.h"
+#include "quarvel/IUDSService.h"
 #include "quarvel/INetConfig.h"
 
 #include "util/Platform.h"
@@ -247,6 +252,24 @@ bool MakeWorkspace(Run& run)
     config->LoadArxml((in + "made_up_names.arxml").c_str());
     diag->LoadCandelaFile((in + "services.cdd").c_str(), true);
     diag->LoadOdxFile((in + "params.odx-d").c_str(), true);
+    // Values its bits cannot hold, that the workspace keeps as set.
+    for (size_t e = 0; e < diag->GetEcuCount(); ++e) {
+        IECU* ecu = diag->GetEcu(e);
+        for (size_t c = 0; c < ecu->GetFunctionalClassCount(); ++c) {
+            IFunctionalClass* functionalClass = ecu->GetFunctionalClass(c);
+            for (size_t v = 0; v < functionalClass->GetServiceCount(); ++v) {
+                IUDSService* service = functionalClass->GetService(v);
+                for (size_t r = 0; r < service->GetRequestCount(); ++r) {
+                    IUDSFunction* request = service->GetRequest(r);
+                    for (size_t p = 0; p < request->GetParamCount(); ++p) {
+                        if (request->GetParam(p)->GetBitLength() == 8) {
+                            request->GetParam(p)->SetValueStr("356");
+                        }
+                    }
+                }
+            }
+        }
+    }
     const bool saved = root->SaveWorkspace((in + "workspace.xzel").c_str());
     run.library.destroy(root);
     run.workspace = ReadBytes(in + "workspace.xzel").bytes;
@@ -369,7 +392,9 @@ int Random(Run& run, uint64_t count, uint64_t seed, double seconds)
             << "seed " << seed << " sequence " << n << " after " << elapsed << " s\n";
         if (auto finding = PlayOne(run, bytes, std::to_string(n))) {
             if (Passes(run, *finding)) {
-                const std::string key = finding->invariant + ": " + finding->detail.substr(0, finding->detail.find(':'));
+                const size_t op = finding->detail.find('(');
+                const std::string key = finding->invariant + ", " +
+                                        finding->detail.substr(op + 1, finding->detail.find(')') - op - 1);
                 ++run.passed[key];
                 continue;
             }
