@@ -239,6 +239,9 @@ std::optional<Finding> CheckReopens(Session& s, const Outcome& o)
     if (!reader.Root().LoadWorkspace(r.target.c_str())) {
         return Found(kReopens, "the workspace written does not load:\n" + Joined(Lines(reader.diag->GetLog())));
     }
+    if (s.grouped) {
+        reader.diag->SetGroupBySid(true);
+    }
     std::string again;
     bool notes = false;
     if (auto finding = WalkRoot(reader.config, reader.diag, &again, &notes)) {
@@ -285,7 +288,8 @@ std::optional<Finding> CheckReopens(Session& s, const Outcome& o)
         ++i;
     }
     return Found(kReopens, "first difference, line " + std::to_string(i + 1) + ":\n    before: " +
-                               (i < was.size() ? was[i] : "(end)") + "\n    after:  " + (i < is.size() ? is[i] : "(end)"));
+                               (i < was.size() ? was[i] : "(end)") + "\n    after:  " + (i < is.size() ? is[i] : "(end)") +
+                               "\n  the save's lines:\n" + Joined(Lines(r.lines)));
 }
 
 // Each row: the invariant's check, in the order they run.

@@ -768,6 +768,7 @@ const std::vector<Operation>& Operations()
         {"IDiagnoseLib::Clear",
          [](Session& s, uint8_t, uint8_t) {
              s.failedEcus.clear();
+             s.grouped = false;
              return ClearOne(s, s.diag, "the diagnostic library", true);
          }},
         {"INetDataBase::GetDbcFile",
@@ -809,6 +810,7 @@ const std::vector<Operation>& Operations()
          [](Session& s, uint8_t, uint8_t a) {
              s.Say((a & 1) != 0 ? "on" : "off");
              s.diag->SetGroupBySid((a & 1) != 0);
+             s.grouped = (a & 1) != 0;
              Outcome outcome;
              outcome.effect = Effect::DiagChange;
              return outcome;

@@ -149,6 +149,8 @@ public:
     // A step changed a network's file or its generic model since the
     // configuration was last emptied.
     bool networkChanged = false;
+    // Services grouped by service id: a workspace keeps them as read.
+    bool grouped = false;
     size_t operationsRun[64] = {};
 
     void Say(const std::string& text) const;

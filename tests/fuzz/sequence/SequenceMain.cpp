@@ -93,6 +93,7 @@ void Session::Recreate()
     convertedDbc.clear();
     convertedLdf.clear();
     networkChanged = false;
+    grouped = false;
     diagLog.clear();
 }
 

@@ -113,7 +113,7 @@ public:
 
     void Put(const std::string& line)
     {
-        if (snapshot_ != nullptr) {
+        if (snapshot_ != nullptr && !line.empty()) {
             *snapshot_ += line + "\n";
         }
     }
@@ -589,7 +589,7 @@ void WalkDiag(Walker& w, IDiagnoseLib& diag)
         const std::string at = "ECU \"" + w.Text(ecu->GetName(), "name") + "\"";
         w.Text(ecu->GetLongName(), "long name");
         w.Text(ecu->GetVariantName(), "variant");
-        // Services in name order: a workspace need not keep the grouping.
+        // Messages in the order of their texts: a workspace need not keep the grouping.
         std::vector<std::string> lines;
         for (IFunctionalClass* functionalClass : w.List<IFunctionalClass>(
                  ecu->GetFunctionalClassCount(), [&](size_t i) { return ecu->GetFunctionalClass(i); }, at + " class")) {
@@ -599,7 +599,9 @@ void WalkDiag(Walker& w, IDiagnoseLib& diag)
                      at + " service")) {
                 const std::string sat = at + " service \"" + w.Text(service->GetName(), "name") + "\"";
                 w.Text(service->GetLongName(), "long name");
-                std::vector<std::string> own{sat + " sid " + std::to_string(service->GetServiceId())};
+                // Regrouping names services anew; their messages stay.
+                service->GetServiceId();
+                std::vector<std::string> own;
                 const std::pair<const char*, std::vector<IUDSFunction*>> kinds[] = {
                     {"request", w.List<IUDSFunction>(
                                     service->GetRequestCount(), [&](size_t i) { return service->GetRequest(i); }, sat)},
@@ -612,7 +614,7 @@ void WalkDiag(Walker& w, IDiagnoseLib& diag)
                 };
                 for (const auto& [kind, messages] : kinds) {
                     for (IUDSFunction* message : messages) {
-                        const std::string mat = sat + " " + kind + " \"" + w.Text(message->GetName(), "name") + "\"";
+                        const std::string mat = at + " " + kind + " \"" + w.Text(message->GetName(), "name") + "\"";
                         own.push_back(mat);
                         for (IParam* param : w.List<IParam>(
                                  message->GetParamCount(), [&](size_t i) { return message->GetParam(i); }, mat)) {
@@ -680,8 +682,22 @@ std::optional<Finding> WalkAll(INetConfig* config, IDiagnoseLib* diag, std::stri
     }
     const auto bases = w.List<INetDataBase>(
         config->GetDataBaseCount(), [&](size_t i) { return config->GetDataBase(i); }, "network");
+    // Each network as a block of its own, in the order of their texts: a
+    // workspace writes them in the order of their files.
+    std::vector<std::string> blocks;
     for (size_t i = 0; i < bases.size() && !w.finding; ++i) {
-        WalkNetwork(w, *bases[i], "network " + std::to_string(i));
+        std::string block;
+        Walker one(snapshot != nullptr ? &block : nullptr);
+        WalkNetwork(one, *bases[i], "network");
+        w.noted = w.noted || one.noted;
+        if (one.finding) {
+            w.Fail("network " + std::to_string(i) + ": " + one.finding->detail);
+        }
+        blocks.push_back(block);
+    }
+    std::sort(blocks.begin(), blocks.end());
+    for (const std::string& block : blocks) {
+        w.Put(block.substr(0, block.empty() ? 0 : block.size() - 1));
     }
     if (!w.finding) {
         w.Put("diagnostics");
