@@ -269,8 +269,16 @@ std::optional<Finding> CheckReopens(Session& s, const Outcome& o)
         const std::string to = line.substr(written + 12, line.find('"', written + 12) - written - 12);
         for (const std::string& form : {std::string("\"") + from + "\"", " in " + from + "\n"}) {
             const std::string replacement = form[0] == '"' ? "\"" + to + "\"" : " in " + to + "\n";
-            for (size_t at = before.find(form); at != std::string::npos; at = before.find(form, at + 1)) {
+            const size_t networksEnd = before.find("diagnostics\n");
+            for (size_t at = before.find(form); at < networksEnd; at = before.find(form, at + 1)) {
                 before.replace(at, form.size(), replacement);
+            }
+        }
+    }
+    if (s.valuesGrouped) {
+        for (std::string* text : {&before, &again}) {
+            for (size_t at = text->find(" value \""); at != std::string::npos; at = text->find(" value \"", at + 1)) {
+                text->erase(at, text->find("\" ", at + 8) + 1 - at);
             }
         }
     }

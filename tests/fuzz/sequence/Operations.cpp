@@ -565,6 +565,7 @@ Outcome SetValue(Session& s, uint8_t index, uint8_t argument, int kind)
         value = std::to_string(counts[argument % 5]);
     }
     s.Say("SetValueStr " + Quoted(param->GetName()) + " " + Quoted(value.c_str()));
+    s.valuesGrouped = s.valuesGrouped || s.grouped;
     param->SetValueStr(value.c_str());
     Outcome outcome;
     outcome.effect = Effect::DiagChange;
@@ -769,6 +770,7 @@ const std::vector<Operation>& Operations()
          [](Session& s, uint8_t, uint8_t) {
              s.failedEcus.clear();
              s.grouped = false;
+             s.valuesGrouped = false;
              return ClearOne(s, s.diag, "the diagnostic library", true);
          }},
         {"INetDataBase::GetDbcFile",

@@ -94,6 +94,7 @@ void Session::Recreate()
     convertedLdf.clear();
     networkChanged = false;
     grouped = false;
+    valuesGrouped = false;
     diagLog.clear();
 }
 
