@@ -136,7 +136,8 @@ std::optional<Finding> CheckDiagSave(Session& s, const SaveRecord& r)
     if (!document.LoadFile(r.target.c_str(), false, parse) || !parse.Complete()) {
         return Found(kReadsBack, "the document written does not parse whole: " + parse.Message());
     }
-    bool onlyFailed = !s.failedEcus.empty();
+    // A save that names what it left out has judged the failed part itself.
+    bool onlyFailed = !s.failedEcus.empty() && !NamesLeftOut(r.lines);
     for (size_t i = 0; onlyFailed && i < s.diag->GetEcuCount(); ++i) {
         onlyFailed = s.failedEcus.count(s.diag->GetEcu(i)->GetName()) > 0;
     }
