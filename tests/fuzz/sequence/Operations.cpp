@@ -279,12 +279,13 @@ Outcome DiagLoad(Session& s, uint8_t argument, Loader loader)
                                                   : s.diag->LoadOdxFile(path.c_str(), build);
     s.Say(loaded ? "true" : "false");
     for (IECU* ecu : Ecus(s)) {
-        if (ecusBefore.count(ecu->GetName()) == 0 && !loaded) {
+        if (ecusBefore.count(ecu->GetName()) == 0 && !loaded && !s.parked) {
             s.failedEcus.insert(ecu->GetName());
         } else if (loaded) {
             s.failedEcus.erase(ecu->GetName());
         }
     }
+    s.parked = !build && (loaded || s.parked);
     Outcome outcome;
     outcome.effect = Effect::DiagLoad;
     outcome.loadKey = std::string(fixture.name) + (build ? "" : " parked");
@@ -292,7 +293,9 @@ Outcome DiagLoad(Session& s, uint8_t argument, Loader loader)
 }
 
 // A workspace into the newest configuration and diagnostic library.
-Outcome WorkspaceLoad(Session& s, const std::string& path, const std::string& key)
+// diagCut: the load's diagnostic part may be cut, so that what it adds is
+// of a failed load (unless parked documents were built with it).
+Outcome WorkspaceLoad(Session& s, const std::string& path, const std::string& key, bool diagCut = true)
 {
     std::set<std::string> ecusBefore;
     for (IECU* ecu : Ecus(s)) {
@@ -311,12 +314,13 @@ Outcome WorkspaceLoad(Session& s, const std::string& path, const std::string& ke
         s.sources[i] = SourceLoad{failed ? NetLoadResult::Failed : NetLoadResult::Ok, lines};
     }
     for (IECU* ecu : Ecus(s)) {
-        if (ecusBefore.count(ecu->GetName()) == 0 && !loaded) {
+        if (ecusBefore.count(ecu->GetName()) == 0 && !loaded && diagCut && !s.parked) {
             s.failedEcus.insert(ecu->GetName());
         } else if (loaded) {
             s.failedEcus.erase(ecu->GetName());
         }
     }
+    s.parked = false;
     Outcome outcome;
     outcome.effect = Effect::DiagLoad;
     outcome.loadKey = key;
@@ -646,14 +650,17 @@ const std::vector<Operation>& Operations()
         {"LoadCandelaFile", [](Session& s, uint8_t, uint8_t a) { return DiagLoad(s, a, Loader::Candela); }},
         {"LoadOdxFile", [](Session& s, uint8_t, uint8_t a) { return DiagLoad(s, a, Loader::Odx); }},
         {"LoadWorkspace",
-         [](Session& s, uint8_t, uint8_t) { return WorkspaceLoad(s, s.In("workspace.xzel"), "workspace"); }},
+         [](Session& s, uint8_t, uint8_t) { return WorkspaceLoad(s, s.In("workspace.xzel"), "workspace", false); }},
         {"LoadWorkspaceCut",
          [](Session& s, uint8_t i, uint8_t a) {
              const FileBytes whole = ReadBytes(s.In("workspace.xzel"));
              const size_t offset = (size_t(i) * 256 + a) % (whole.bytes.size() + 1);
              s.Say("cut at " + std::to_string(offset) + " of " + std::to_string(whole.bytes.size()));
              std::ofstream(s.In("cut.xzel"), std::ios::binary) << whole.bytes.substr(0, offset);
-             return WorkspaceLoad(s, s.In("cut.xzel"), "cut " + std::to_string(offset));
+             const size_t diagStart = whole.bytes.find("<DiagnoseLib");
+             const size_t diagEnd = whole.bytes.rfind("</DiagnoseLib>");
+             const bool diagCut = diagStart != std::string::npos && offset > diagStart && offset < diagEnd + 14;
+             return WorkspaceLoad(s, s.In("cut.xzel"), "cut " + std::to_string(offset), diagCut);
          }},
         {"Reopen",
          [](Session& s, uint8_t i, uint8_t) {
@@ -769,6 +776,7 @@ const std::vector<Operation>& Operations()
         {"IDiagnoseLib::Clear",
          [](Session& s, uint8_t, uint8_t) {
              s.failedEcus.clear();
+             s.parked = false;
              s.grouped = false;
              s.valuesGrouped = false;
              return ClearOne(s, s.diag, "the diagnostic library", true);
@@ -803,6 +811,7 @@ const std::vector<Operation>& Operations()
         {"LDF edit", LdfEdit, true},
         {"IDiagnoseLib::Build",
          [](Session& s, uint8_t, uint8_t) {
+             s.parked = false;
              s.Say(s.diag->Build() ? "true" : "false");
              Outcome outcome;
              outcome.effect = Effect::DiagChange;

@@ -138,8 +138,10 @@ public:
     // of each load the first time it ran.
     std::set<std::string> said;
     std::map<std::string, size_t> loadLines;
-    // ECU names that only failed loads gave.
+    // ECU names that only failed loads gave, and whether documents are
+    // parked unbuilt (a later build adds theirs).
     std::set<std::string> failedEcus;
+    bool parked = false;
     std::string diagLog;
     std::vector<std::string> saved; // paths written by saves that said true
     // The databases whose DBC or LDF form a step asked for, by place: the

@@ -90,6 +90,7 @@ void Session::Recreate()
     sources.clear();
     said.clear();
     failedEcus.clear();
+    parked = false;
     convertedDbc.clear();
     convertedLdf.clear();
     networkChanged = false;
