@@ -259,6 +259,23 @@ Outcome NetLoad(Session& s, uint8_t argument, Loader loader)
     return outcome;
 }
 
+// The ECUs a load added: of a failed load, unless a good load gave the same name.
+void Taint(Session& s, const std::set<std::string>& before, bool failed)
+{
+    for (IECU* ecu : Ecus(s)) {
+        const std::string name = ecu->GetName();
+        if (before.count(name) > 0) {
+            continue;
+        }
+        if (failed && s.goodEcus.count(name) == 0) {
+            s.failedEcus.insert(name);
+        } else if (!failed) {
+            s.goodEcus.insert(name);
+            s.failedEcus.erase(name);
+        }
+    }
+}
+
 Outcome DiagLoad(Session& s, uint8_t argument, Loader loader)
 {
     std::vector<const Fixture*> fixtures;
@@ -278,13 +295,7 @@ Outcome DiagLoad(Session& s, uint8_t argument, Loader loader)
     const bool loaded = loader == Loader::Candela ? s.diag->LoadCandelaFile(path.c_str(), build)
                                                   : s.diag->LoadOdxFile(path.c_str(), build);
     s.Say(loaded ? "true" : "false");
-    for (IECU* ecu : Ecus(s)) {
-        if (ecusBefore.count(ecu->GetName()) == 0 && !loaded && !s.parked) {
-            s.failedEcus.insert(ecu->GetName());
-        } else if (loaded) {
-            s.failedEcus.erase(ecu->GetName());
-        }
-    }
+    Taint(s, ecusBefore, !loaded && !s.parked);
     s.parked = !build && (loaded || s.parked);
     Outcome outcome;
     outcome.effect = Effect::DiagLoad;
@@ -313,13 +324,7 @@ Outcome WorkspaceLoad(Session& s, const std::string& path, const std::string& ke
                                         [](const std::string& line) { return line.rfind("ERROR", 0) == 0; });
         s.sources[i] = SourceLoad{failed ? NetLoadResult::Failed : NetLoadResult::Ok, lines};
     }
-    for (IECU* ecu : Ecus(s)) {
-        if (ecusBefore.count(ecu->GetName()) == 0 && !loaded && diagCut && !s.parked) {
-            s.failedEcus.insert(ecu->GetName());
-        } else if (loaded) {
-            s.failedEcus.erase(ecu->GetName());
-        }
-    }
+    Taint(s, ecusBefore, !loaded && diagCut && !s.parked);
     s.parked = false;
     Outcome outcome;
     outcome.effect = Effect::DiagLoad;
@@ -776,6 +781,7 @@ const std::vector<Operation>& Operations()
         {"IDiagnoseLib::Clear",
          [](Session& s, uint8_t, uint8_t) {
              s.failedEcus.clear();
+             s.goodEcus.clear();
              s.parked = false;
              s.grouped = false;
              s.valuesGrouped = false;
@@ -812,7 +818,12 @@ const std::vector<Operation>& Operations()
         {"IDiagnoseLib::Build",
          [](Session& s, uint8_t, uint8_t) {
              s.parked = false;
+             std::set<std::string> before;
+             for (IECU* ecu : Ecus(s)) {
+                 before.insert(ecu->GetName());
+             }
              s.Say(s.diag->Build() ? "true" : "false");
+             Taint(s, before, false);
              Outcome outcome;
              outcome.effect = Effect::DiagChange;
              return outcome;

@@ -141,6 +141,7 @@ public:
     // ECU names that only failed loads gave, and whether documents are
     // parked unbuilt (a later build adds theirs).
     std::set<std::string> failedEcus;
+    std::set<std::string> goodEcus;
     bool parked = false;
     std::string diagLog;
     std::vector<std::string> saved; // paths written by saves that said true

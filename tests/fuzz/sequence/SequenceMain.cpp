@@ -90,6 +90,7 @@ void Session::Recreate()
     sources.clear();
     said.clear();
     failedEcus.clear();
+    goodEcus.clear();
     parked = false;
     convertedDbc.clear();
     convertedLdf.clear();
