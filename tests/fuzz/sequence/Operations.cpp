@@ -325,7 +325,8 @@ Outcome WorkspaceLoad(Session& s, const std::string& path, const std::string& ke
         s.sources[i] = SourceLoad{failed ? NetLoadResult::Failed : NetLoadResult::Ok, lines};
     }
     Taint(s, ecusBefore, !loaded && diagCut && !s.parked);
-    s.parked = false;
+    // Whether a failed one built what was parked cannot be told.
+    s.parked = s.parked && !loaded;
     Outcome outcome;
     outcome.effect = Effect::DiagLoad;
     outcome.loadKey = key;
