@@ -136,11 +136,9 @@ std::optional<Finding> CheckDiagSave(Session& s, const SaveRecord& r)
     if (!document.LoadFile(r.target.c_str(), false, parse) || !parse.Complete()) {
         return Found(kReadsBack, "the document written does not parse whole: " + parse.Message());
     }
-    // A save that names what it left out has judged the failed part itself.
-    bool onlyFailed = !s.failedEcus.empty() && !NamesLeftOut(r.lines);
-    for (size_t i = 0; onlyFailed && i < s.diag->GetEcuCount(); ++i) {
-        onlyFailed = s.failedEcus.count(s.diag->GetEcu(i)->GetName()) > 0;
-    }
+    // Only failed loads gave the library what it holds; a save that names
+    // what it left out has judged the failed part itself.
+    const bool onlyFailed = !s.failedEcus.empty() && !s.goodLoad && !NamesLeftOut(r.lines);
     if (onlyFailed) {
         return Found(kReadsBack, "every ECU the library holds came from a failed load, yet the save wrote " + r.target);
     }

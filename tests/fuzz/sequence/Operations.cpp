@@ -259,7 +259,7 @@ Outcome NetLoad(Session& s, uint8_t argument, Loader loader)
     return outcome;
 }
 
-// The ECUs a load added: of a failed load, unless a good load gave the same name.
+// The ECUs a failed load added; with a good one, ECUs of both may share names.
 void Taint(Session& s, const std::set<std::string>& before, bool failed)
 {
     for (IECU* ecu : Ecus(s)) {
@@ -267,13 +267,11 @@ void Taint(Session& s, const std::set<std::string>& before, bool failed)
         if (before.count(name) > 0) {
             continue;
         }
-        if (failed && s.goodEcus.count(name) == 0) {
+        if (failed) {
             s.failedEcus.insert(name);
-        } else if (!failed) {
-            s.goodEcus.insert(name);
-            s.failedEcus.erase(name);
         }
     }
+    s.goodLoad = s.goodLoad || !failed;
 }
 
 Outcome DiagLoad(Session& s, uint8_t argument, Loader loader)
@@ -296,6 +294,7 @@ Outcome DiagLoad(Session& s, uint8_t argument, Loader loader)
                                                   : s.diag->LoadOdxFile(path.c_str(), build);
     s.Say(loaded ? "true" : "false");
     Taint(s, ecusBefore, !loaded && !s.parked);
+    s.goodLoad = s.goodLoad || loaded;
     s.parked = !build && (loaded || s.parked);
     Outcome outcome;
     outcome.effect = Effect::DiagLoad;
@@ -782,7 +781,7 @@ const std::vector<Operation>& Operations()
         {"IDiagnoseLib::Clear",
          [](Session& s, uint8_t, uint8_t) {
              s.failedEcus.clear();
-             s.goodEcus.clear();
+             s.goodLoad = false;
              s.parked = false;
              s.grouped = false;
              s.valuesGrouped = false;

@@ -138,10 +138,11 @@ public:
     // of each load the first time it ran.
     std::set<std::string> said;
     std::map<std::string, size_t> loadLines;
-    // ECU names that only failed loads gave, and whether documents are
-    // parked unbuilt (a later build adds theirs).
+    // ECU names that failed loads gave, whether a load into the library
+    // succeeded since its last Clear, and whether documents are parked
+    // unbuilt (a later build adds theirs).
     std::set<std::string> failedEcus;
-    std::set<std::string> goodEcus;
+    bool goodLoad = false;
     bool parked = false;
     std::string diagLog;
     std::vector<std::string> saved; // paths written by saves that said true

@@ -90,7 +90,7 @@ void Session::Recreate()
     sources.clear();
     said.clear();
     failedEcus.clear();
-    goodEcus.clear();
+    goodLoad = false;
     parked = false;
     convertedDbc.clear();
     convertedLdf.clear();
