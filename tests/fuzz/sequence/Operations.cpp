@@ -658,13 +658,20 @@ const std::vector<Operation>& Operations()
          [](Session& s, uint8_t, uint8_t) { return WorkspaceLoad(s, s.In("workspace.xzel"), "workspace", false); }},
         {"LoadWorkspaceCut",
          [](Session& s, uint8_t i, uint8_t a) {
-             const FileBytes whole = ReadBytes(s.In("workspace.xzel"));
-             const size_t offset = (size_t(i) * 256 + a) % (whole.bytes.size() + 1);
-             s.Say("cut at " + std::to_string(offset) + " of " + std::to_string(whole.bytes.size()));
-             std::ofstream(s.In("cut.xzel"), std::ios::binary) << whole.bytes.substr(0, offset);
-             const size_t diagStart = whole.bytes.find("<DiagnoseLib");
-             const size_t diagEnd = whole.bytes.rfind("</DiagnoseLib>");
-             const bool diagCut = diagStart != std::string::npos && offset > diagStart && offset < diagEnd + 14;
+             // The argument picks the span the cut falls in (the whole file,
+             // its networks, its diagnostic part), the index where in it.
+             const std::string whole = ReadBytes(s.In("workspace.xzel")).bytes;
+             const size_t diagStart = std::min(whole.find("<DiagnoseLib"), whole.size());
+             const size_t diagEnd = std::min(whole.rfind("</DiagnoseLib>") + 14, whole.size());
+             const size_t netStart = std::min(whole.find("<NetConfig"), whole.size());
+             const size_t netEnd = std::min(whole.rfind("</NetConfig>") + 12, whole.size());
+             const size_t spans[3][2] = {{0, whole.size()}, {netStart, netEnd}, {diagStart, diagEnd}};
+             const size_t* span = spans[a % 3];
+             const size_t length = span[1] > span[0] ? span[1] - span[0] : 0;
+             const size_t offset = span[0] + length * i / 256;
+             s.Say("cut at " + std::to_string(offset) + " of " + std::to_string(whole.size()));
+             std::ofstream(s.In("cut.xzel"), std::ios::binary) << whole.substr(0, offset);
+             const bool diagCut = offset > diagStart && offset < diagEnd;
              return WorkspaceLoad(s, s.In("cut.xzel"), "cut " + std::to_string(offset), diagCut);
          }},
         {"Reopen",
