@@ -190,11 +190,11 @@ std::vector<std::string> AddedDiagLines(Session& s)
     return Lines(added);
 }
 
-// Lines are compared by what they say: where a load's parts stand in the
-// folders of the run is not part of it.
-std::optional<Finding> CheckLogs(Session& s, const Outcome& o)
+// The lines a step added to the diagnostic library's log; the rows below
+// look at them.
+std::optional<Finding> CheckSaidOnce(Session& s, const Outcome& o)
 {
-    const std::vector<std::string> added = AddedDiagLines(s);
+    s.added = AddedDiagLines(s);
     if (o.effect == Effect::Reset || o.effect == Effect::DiagLoad) {
         s.said.clear();
     }
@@ -206,24 +206,26 @@ std::optional<Finding> CheckLogs(Session& s, const Outcome& o)
                      : std::next(it);
         }
     }
-    if (o.effect == Effect::DiagChange) {
-        for (const std::string& line : added) {
-            if (IsReport(line) && s.said.count(line) > 0) {
-                return Found(kSaidOnce, "said again:\n    " + line);
-            }
-            s.said.insert(line);
+    for (const std::string& line : s.added) {
+        if (o.effect == Effect::DiagChange && IsReport(line) && s.said.count(line) > 0) {
+            return Found(kSaidOnce, "said again:\n    " + line);
         }
-    } else {
-        s.said.insert(added.begin(), added.end());
+        s.said.insert(line);
     }
-    if (!o.loadKey.empty()) {
-        const size_t reports = std::count_if(added.begin(), added.end(), IsReport);
-        auto [first, isNew] = s.loadLines.emplace(o.loadKey, reports);
-        if (!isNew && reports > first->second) {
-            return Found(kLoadLines, "the load \"" + o.loadKey + "\" added " + std::to_string(reports) +
-                                         " warnings; the first time it ran, " + std::to_string(first->second) +
-                                         ":\n" + Joined(added));
-        }
+    return std::nullopt;
+}
+
+std::optional<Finding> CheckLoadLines(Session& s, const Outcome& o)
+{
+    if (o.loadKey.empty()) {
+        return std::nullopt;
+    }
+    const size_t reports = std::count_if(s.added.begin(), s.added.end(), IsReport);
+    auto [first, isNew] = s.loadLines.emplace(o.loadKey, reports);
+    if (!isNew && reports > first->second) {
+        return Found(kLoadLines, "the load \"" + o.loadKey + "\" added " + std::to_string(reports) +
+                                     " warnings; the first time it ran, " + std::to_string(first->second) + ":\n" +
+                                     Joined(s.added));
     }
     return std::nullopt;
 }
@@ -319,7 +321,8 @@ const Invariant kInvariants[] = {
     {kWalk, CheckWalk},
     {kReadsBack, CheckSavedReadsBack},
     {kRefusal, CheckRefusal},
-    {kSaidOnce, CheckLogs},
+    {kSaidOnce, CheckSaidOnce},
+    {kLoadLines, CheckLoadLines},
     {kReopens, CheckReopens},
 };
 

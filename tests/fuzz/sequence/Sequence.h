@@ -138,6 +138,7 @@ public:
     // of each load the first time it ran.
     std::set<std::string> said;
     std::map<std::string, size_t> loadLines;
+    std::vector<std::string> added; // the lines the last step added
     // ECU names that failed loads gave, whether a load into the library
     // succeeded since its last Clear, and whether documents are parked
     // unbuilt (a later build adds theirs).

@@ -10,6 +10,9 @@
 //   TEXT (a random run goes on past the findings that hold TEXT, or that
 //   do not)
 //
+// With QUARVEL_SEQUENCE_SNAPSHOTS=DIR, a reopened workspace that walks
+// otherwise leaves both walks in DIR/before.txt and DIR/after.txt.
+//
 // Exit codes: 0 nothing found, 1 a finding, 2 bad usage or a library that
 // does not bind, 77 fixtures absent.
 #include "fuzz/sequence/Sequence.h"
