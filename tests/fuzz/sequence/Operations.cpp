@@ -475,7 +475,7 @@ Outcome DbcEdit(Session& s, uint8_t index, uint8_t argument)
     const uint32_t ids[] = {100, 101, 2147483848, 0, 300, 2047};
     const uint32_t newId = ids[(argument / 6) % 6];
     bool result = false;
-    switch ((argument / 36) % 7) {
+    switch ((argument / 36) % 10) {
     case 0:
         s.Say("SetSignalName " + std::to_string(id) + " " + Quoted(name.c_str()) + " " + Quoted(newName));
         result = object->file->SetSignalName(id, name.c_str(), newName);
@@ -499,6 +499,18 @@ Outcome DbcEdit(Session& s, uint8_t index, uint8_t argument)
     case 5:
         s.Say("SetMessageSize " + std::to_string(id) + " " + std::to_string(argument % 9));
         result = object->file->SetMessageSize(id, argument % 9);
+        break;
+    case 6:
+        s.Say("SetSignalFactor " + std::to_string(id) + " " + Quoted(name.c_str()) + " 0.5");
+        result = object->file->SetSignalFactor(id, name.c_str(), 0.5, 1);
+        break;
+    case 7:
+        s.Say("SetSignalUnit " + std::to_string(id) + " " + Quoted(name.c_str()) + " " + Quoted(newName));
+        result = object->file->SetSignalUnit(id, name.c_str(), newName);
+        break;
+    case 8:
+        s.Say("SetSignalByteOrder " + std::to_string(id) + " " + Quoted(name.c_str()));
+        result = object->file->SetSignalByteOrder(id, name.c_str(), (argument & 1) != 0 ? '0' : '1');
         break;
     default:
         s.Say("SetSignalMultiplexIndicator " + std::to_string(id) + " " + Quoted(name.c_str()) + " m1");
@@ -527,7 +539,7 @@ Outcome LdfEdit(Session& s, uint8_t index, uint8_t argument)
     const std::string frameName = frame != nullptr ? frame->GetName() : "";
     const std::string signalName = signal != nullptr ? signal->GetName() : "";
     bool result = false;
-    switch ((argument / 6) % 5) {
+    switch ((argument / 6) % 7) {
     case 0:
         s.Say("RenameSignal " + Quoted(signalName.c_str()) + " " + Quoted(newName));
         result = file->RenameSignal(signalName.c_str(), newName);
@@ -543,6 +555,14 @@ Outcome LdfEdit(Session& s, uint8_t index, uint8_t argument)
     case 3:
         s.Say("SetFrameId " + Quoted(frameName.c_str()) + " " + std::to_string(argument % 64));
         result = file->SetFrameId(frameName.c_str(), argument % 64);
+        break;
+    case 5:
+        s.Say("SetSignalOffset " + Quoted(signalName.c_str()) + " " + std::to_string(argument % 64));
+        result = file->SetSignalOffset(signalName.c_str(), argument % 64);
+        break;
+    case 6:
+        s.Say("SetSignalInitialValue " + Quoted(signalName.c_str()) + " " + std::to_string(argument));
+        result = file->SetSignalInitialValue(signalName.c_str(), argument, 0);
         break;
     default:
         s.Say("SetFrameSize " + Quoted(frameName.c_str()) + " " + std::to_string(argument % 9));
