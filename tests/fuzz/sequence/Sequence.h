@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -121,8 +122,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Plays the input; the first finding ends it.
+    // Plays the input; the first finding ends it, unless goesOn takes it.
     std::optional<Finding> Play(const uint8_t* data, size_t size);
+    std::function<bool(const Finding&)> goesOn;
 
     const Library& library;
     const Folders& folders;

@@ -8,7 +8,9 @@
 //   steps of a finding only), --input PATH (where each input is written
 //   before it runs; default fuzz_sequence.input), --skip TEXT and --only
 //   TEXT (a random run goes on past the findings that hold TEXT, or that
-//   do not)
+//   do not), --go-on (the sequence too goes on past them: for the
+//   sanitizer build, where a list that still holds a destroyed object is
+//   named by the walk before anything reads it)
 //
 // With QUARVEL_SEQUENCE_SNAPSHOTS=DIR, a reopened workspace that walks
 // otherwise leaves both walks in DIR/before.txt and DIR/after.txt.
@@ -161,7 +163,9 @@ std::optional<Finding> Session::Play(const uint8_t* data, size_t size)
         if (finding) {
             finding->detail = "after step " + std::to_string(k + 1) + " (" + operations[which].name + "): " +
                               finding->detail;
-            return finding;
+            if (!goesOn || !goesOn(*finding)) {
+                return finding;
+            }
         }
     }
     return std::nullopt;
@@ -185,7 +189,16 @@ struct Run {
     std::vector<std::string> skip;
     std::vector<std::string> only;
     std::map<std::string, size_t> passed;
+    bool goOn = false; // a sequence goes on past them too
 };
+
+// Counts a finding passed over by the invariant and the operation of its step.
+bool Count(Run& run, const Finding& finding)
+{
+    const size_t op = finding.detail.find('(');
+    ++run.passed[finding.invariant + ", " + finding.detail.substr(op + 1, finding.detail.find(')') - op - 1)];
+    return true;
+}
 
 bool Passes(const Run& run, const Finding& finding)
 {
@@ -315,6 +328,13 @@ void Finish(const Run& run)
     fs::remove_all(run.folders.run, ec);
 }
 
+void GoOn(Run& run, Session& session)
+{
+    if (run.goOn) {
+        session.goesOn = [&run](const Finding& finding) { return Passes(run, finding) && Count(run, finding); };
+    }
+}
+
 // One input as one sequence on a new root; the input's bytes are written
 // first, so that a sanitizer abort leaves it to replay.
 std::optional<Finding> PlayOne(Run& run, const std::string& bytes, const std::string& name)
@@ -326,6 +346,7 @@ std::optional<Finding> PlayOne(Run& run, const std::string& bytes, const std::st
     }
     Lay(run);
     Session session(run.library, run.folders, run.quiet);
+    GoOn(run, session);
     std::optional<Finding> finding = session.Play(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     for (size_t i = 0; i < 64; ++i) {
         run.operationsRun[i] += session.operationsRun[i];
@@ -398,11 +419,7 @@ int Random(Run& run, uint64_t count, uint64_t seed, double seconds)
         std::ofstream(run.inputPath + ".info", std::ios::trunc)
             << "seed " << seed << " sequence " << n << " after " << elapsed << " s\n";
         if (auto finding = PlayOne(run, bytes, std::to_string(n))) {
-            if (Passes(run, *finding)) {
-                const size_t op = finding->detail.find('(');
-                const std::string key = finding->invariant + ", " +
-                                        finding->detail.substr(op + 1, finding->detail.find(')') - op - 1);
-                ++run.passed[key];
+            if (Passes(run, *finding) && Count(run, *finding)) {
                 continue;
             }
             Report(run, bytes, *finding);
@@ -468,6 +485,7 @@ std::string HowItFails(Run& run, const std::string& bytes)
         run.quiet = true;
         Lay(run);
         Session session(run.library, run.folders, true);
+        GoOn(run, session);
         if (auto finding = session.Play(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
             const std::string& text = finding->invariant;
             if (write(pipeEnds[1], text.data(), text.size()) < 0) {
@@ -598,6 +616,8 @@ int main(int argc, char** argv)
             run.skip.push_back(argv[++i]);
         } else if (argument == "--only" && hasValue) {
             run.only.push_back(argv[++i]);
+        } else if (argument == "--go-on") {
+            run.goOn = true;
         } else if (argument == "--quiet") {
             run.quiet = true;
         } else if (argument.rfind("--", 0) == 0) {
