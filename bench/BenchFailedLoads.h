@@ -7,6 +7,7 @@
 #include "BenchInputs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -65,6 +66,54 @@ inline int RunFailedLoads(NetLoad load, size_t (INetConfig::*countFiles)() const
     }
     std::printf("peak RSS kB %ld\n", PeakResidentKilobytes());
     return failed == count && validLoaded ? 0 : 1;
+}
+
+// Loads a broken DBC file and a good one count times each into one
+// configuration of one root, alternately (the file objects of every load
+// are kept), then times one SaveWorkspace of it to folder/saved.xzel, which
+// names the failed loads that no later good load of the same file stands for.
+// Prints the kept files, the networks and the seconds of the save. Exit
+// status 0 when the save succeeded.
+inline int RunSaveWithLoads(long count, const std::string& folder)
+{
+    const std::string broken = folder + "/broken.dbc";
+    const std::string good = folder + "/good.dbc";
+    const std::string saved = folder + "/saved.xzel";
+    {
+        FILE* file = std::fopen(broken.c_str(), "wb");
+        if (file == nullptr) {
+            return 1;
+        }
+        std::fputs("BO_ x\n", file);
+        std::fclose(file);
+        file = std::fopen(good.c_str(), "wb");
+        if (file == nullptr) {
+            return 1;
+        }
+        std::fputs("VERSION \"\"\nBU_: A B\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" B\n", file);
+        std::fclose(file);
+    }
+    Quarvel root;
+    INetConfig* config = root.CreateNetConfig();
+    for (long i = 0; i < count; ++i) {
+        config->LoadDbc(broken.c_str());
+        config->LoadDbc(good.c_str());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = root.SaveWorkspace(saved.c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string log = root.GetLog();
+    size_t lines = 0;
+    for (const char c : log) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    std::printf("%ld failed and %ld good loads: %zu files kept, %zu networks; SaveWorkspace %s in %.3f s, %zu lines\n",
+                count, count, config->GetDbcFileCount(), config->GetDataBaseCount(), done ? "done" : "failed", seconds,
+                lines);
+    std::remove(broken.c_str());
+    std::remove(good.c_str());
+    std::remove(saved.c_str());
+    return done ? 0 : 1;
 }
 
 } // namespace bench

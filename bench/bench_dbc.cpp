@@ -30,6 +30,11 @@
 //                                      configuration, then one of VALID:
 //                                      files kept, networks, heap in use and
 //                                      peak RSS (see BenchFailedLoads.h)
+//   bench_dbc --save-with-loads N FOLDER
+//                                      N failed LoadDbc of one file and N good
+//                                      ones of another, alternately, then one
+//                                      SaveWorkspace: its seconds (files
+//                                      written in FOLDER and removed)
 //
 // Each --*-once mode prints the seconds of its own step (for --save-once the
 // save alone) and the process's peak RSS; run it under valgrind
@@ -548,6 +553,9 @@ int main(int argc, char** argv)
     if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--failed-loads") == 0) {
         return bench::RunFailedLoads(static_cast<bench::NetLoad>(&INetConfig::LoadDbc), &INetConfig::GetDbcFileCount,
                                      std::atol(argv[2]), argv[3], argc == 5 ? argv[4] : nullptr);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--save-with-loads") == 0) {
+        return bench::RunSaveWithLoads(std::atol(argv[2]), argv[3]);
     }
     if (argc == 4 && std::strcmp(argv[1], "--write-messages") == 0) {
         return WriteMessages(std::atol(argv[2]), argv[3]);

@@ -4,6 +4,7 @@
 
 #include "LibraryText.h"
 
+#include "util/LogExcerpt.h"
 #include "xml/NanoXML.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ bool WriteArxmlExport(const std::string& path, const std::function<bool()>& save
     const std::string reason = NanoXmlLog::Take();
     if (!saved) {
         NanoLogger& logger = NanoLogger::Instance();
-        logger.LogError("Export failed: " + path);
+        logger.LogError("Export failed: " + LogShownBytes(path));
         for (const std::string& line : AddedLogLines(std::string(), reason)) {
             logger.LogError(line);
         }

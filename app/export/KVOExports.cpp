@@ -12,6 +12,8 @@
 #include "quarvel/INetConfig.h"
 #include "quarvel/INetDataBase.h"
 
+#include "util/LogExcerpt.h"
+
 #include <QApplication>
 
 #include <algorithm>
@@ -104,7 +106,7 @@ void KVO::SaveDiagnosticObject(Object* object, bool (IDiagnoseLib::*save)(const 
     const std::string before = library->GetLog();
     if (!(library->*save)(path.c_str(), object)) {
         NanoLogger& logger = NanoLogger::Instance();
-        logger.LogError("Export failed: " + path);
+        logger.LogError("Export failed: " + LogShownBytes(path));
         for (const std::string& line : AddedLogLines(before, library->GetLog())) {
             logger.LogError(line);
         }
@@ -151,12 +153,12 @@ bool KVO::ExportBusNetwork(INetDataBase* dataBase)
     }
     case SaveTarget::Kind::Sdf:
         if (!ExportSdf(path)) {
-            NanoLogger::Instance().LogError("Export failed: " + path);
+            NanoLogger::Instance().LogError("Export failed: " + LogShownBytes(path));
         }
         return false;
     case SaveTarget::Kind::Invalid: break;
     }
-    NanoLogger::Instance().LogError("Export : Invalid type for file : " + path);
+    NanoLogger::Instance().LogError("Export : Invalid type for file : " + LogShownBytes(path));
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "SdfRecordEncoder.h"
 
 #include "util/AtomicFileWriter.h"
+#include "util/LogExcerpt.h"
 
 #include "quarvel/INetDataBase.h"
 
@@ -531,7 +532,7 @@ bool SdfWriter::WriteFile(const std::string& path, const std::vector<INetDataBas
         written = file.Commit();
     }
     if (!written) {
-        LogError("SDF file \"" + path + "\" not written: " + file.GetError());
+        LogError("SDF file \"" + LogShownBytes(path) + "\" not written: " + file.GetError());
     }
     output_->Release();
     return complete && written;

@@ -6,6 +6,7 @@
 #include "Resources.h"
 #include "ui_AboutDialog.h"
 
+#include "util/LogExcerpt.h"
 #include "util/Platform.h"
 #include "util/TextUtilDesktop.h"
 
@@ -168,7 +169,7 @@ void AboutDialog::on_Export_Button_clicked()
         const std::string path = BytesFromText(fileName);
         std::string error;
         if (!WriteStringToFile(path, BytesFromText(content), &error)) {
-            NanoLogger::Instance().LogError("ERROR: Not possible to write the file " + path + ": " + error);
+            NanoLogger::Instance().LogError("ERROR: Not possible to write the file " + LogShownBytes(path) + ": " + error);
         }
     }
     close();

@@ -12,6 +12,8 @@
 #include "quarvel/INetDataBase.h"
 #include "quarvel/IQuarvel.h"
 
+#include "util/FileIdentity.h"
+#include "util/LogExcerpt.h"
 #include "util/Stopwatch.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXML.h"
@@ -142,7 +144,7 @@ LoadOutcome LoadNetworkFile(KvoSession& session, const std::string& path,
     session.RunRead([&]() { code = read(*config, path.c_str()); });
     const bool loaded = code == NetLoadResult::Ok || code == NetLoadResult::OkWithUnresolvedReferences;
     NanoLogger& logger = NanoLogger::Instance();
-    const std::string named = ToUpper(path) + " file: \"" + path + "\"";
+    const std::string named = LogShownBytes(ToUpper(path)) + " file: \"" + LogShownBytes(path) + "\"";
     if (loaded) {
         logger.LogInfo("Succesufully opened " + named);
         logger.LogWarning(config->GetLog());
@@ -181,6 +183,23 @@ LoadOutcome LoadDbc(KvoSession& session, const std::string& path, const std::vec
 LoadOutcome LoadArxml(KvoSession& session, const std::string& path, const std::vector<std::string>*)
 {
     return LoadNetworkFile(session, path, ReadArxml);
+}
+
+// The library says its lines about values sent other than set (a value's,
+// a message's closing line, a parameter's that further ones are not
+// listed) once for its life: a later build does not say them again, so
+// none of them repeats an earlier build's, also where an earlier load said
+// the same text of another ECU. The readers' own lines name their reader
+// ("ODX Warning: ", "CANDELA Warning: ").
+bool IsSaidOnceLine(std::string_view line)
+{
+    constexpr std::string_view warning = "Warning: ";
+    if (line.substr(0, warning.size()) != warning) {
+        return false;
+    }
+    const std::string_view rest = line.substr(warning.size());
+    return line.find(" in message \"") != std::string_view::npos || rest.rfind("more values", 0) == 0 ||
+           rest.rfind("further values", 0) == 0;
 }
 
 } // namespace
@@ -357,15 +376,15 @@ NetLoadResult KvoSession::ImportNetworkFile(const std::string& path)
     stopwatch.Stop();
 
     NanoLogger& logger = NanoLogger::Instance();
-    const std::string named = ToUpper(extension) + " file: \"" + path + "\"";
+    const std::string named = LogShownBytes(ToUpper(extension)) + " file: \"" + LogShownBytes(path) + "\"";
     // The container's log is that of its last load: a file that was not
     // read has a reason of its own.
     const char* logText = config != nullptr && reader != nullptr ? config->GetLog() : nullptr;
     std::string log = logText != nullptr ? logText : "";
     if (reader == nullptr) {
-        log = "Not read, not a DBC, LDF or ARXML file by its ending: " + path;
+        log = "Not read, not a DBC, LDF or ARXML file by its ending: " + LogShownBytes(path);
     } else if (config == nullptr) {
-        log = "Not read, the network library is not available: " + path;
+        log = "Not read, the network library is not available: " + LogShownBytes(path);
     }
     if (code == NetLoadResult::Ok) {
         NoteLoad(path, reader->kind, true);
@@ -440,21 +459,40 @@ void KvoSession::ForgetFailedFile(const std::string& path)
     }
 }
 
-void KvoSession::NoteLoad(const std::string& path, FileKind kind, bool loaded)
+void KvoSession::NoteLoad(const std::string& path, FileKind kind, bool loaded, bool partRead)
 {
+    // The same file as the library judges it, by any spelling of its path.
+    FileIdentity file = FileIdentity::Of(path);
     const auto listed = std::find_if(failedLoads_.begin(), failedLoads_.end(),
-        [&path](const FailedLoad& failed) { return failed.path == path; });
+        [&file](const FailedLoad& failed) { return failed.file.IsSameFile(file); });
     if (loaded && listed != failedLoads_.end()) {
         failedLoads_.erase(listed);
     } else if (!loaded && listed == failedLoads_.end()) {
-        failedLoads_.push_back({path, kind});
+        failedLoads_.push_back({path, kind, std::move(file), partRead});
     }
 }
 
 bool KvoSession::OnlyFailedLoadsOpen() const
 {
     return !failedLoads_.empty() &&
-           std::none_of(loadedFiles_.begin(), loadedFiles_.end(), [](const LoadedFile& file) { return file.loaded; });
+           std::none_of(loadedFiles_.begin(), loadedFiles_.end(), [](const LoadedFile& file) { return file.loaded; }) &&
+           !HoldsWhatNoLoadBrought();
+}
+
+bool KvoSession::HoldsWhatNoLoadBrought() const
+{
+    if (diagnoseLib_ != nullptr) {
+        for (size_t i = 0; i < diagnoseLib_->GetEcuCount(); ++i) {
+            if (diagnoseLib_->IsAddedEcu(diagnoseLib_->GetEcu(i))) {
+                return true;
+            }
+        }
+    }
+    // A failed network load makes no network; of a failed workspace, the
+    // elements read whole do.
+    const bool failedWorkspace = std::any_of(failedLoads_.begin(), failedLoads_.end(),
+                                             [](const FailedLoad& failed) { return failed.kind == FileKind::Workspace; });
+    return !failedWorkspace && netConfig_ != nullptr && netConfig_->GetDataBaseCount() > 0;
 }
 
 void KvoSession::TellNothingSaved() const
@@ -464,7 +502,7 @@ void KvoSession::TellNothingSaved() const
     }
     std::string named;
     for (const FailedLoad& failed : failedLoads_) {
-        named += (named.empty() ? "\"" : ", \"") + failed.path + "\"";
+        named += (named.empty() ? "\"" : ", \"") + LogShownBytes(failed.path) + "\"";
     }
     const char* loads = failedLoads_.size() == 1 ? "the load of " : "the loads of ";
     NanoLogger::Instance().LogWarning("Warning: Nothing saved: " + std::string(loads) + named + " failed");
@@ -518,7 +556,7 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
     Stopwatch stopwatch;
     LoadOutcome outcome;
     if (!path.empty()) {
-        logger.LogInfo("Loading file " + std::to_string(number) + " of " + std::to_string(count) + ": " + path);
+        logger.LogInfo("Loading file " + std::to_string(number) + " of " + std::to_string(count) + ": " + LogShownBytes(path));
         if (beforeRead_) {
             beforeRead_();
         }
@@ -530,13 +568,13 @@ LoadOutcome KvoSession::LoadFile(const std::string& path, size_t number, size_t 
     }
 
     if (!outcome.loaded) {
-        logger.LogError("ERROR: Not possible to load file: " + path);
+        logger.LogError("ERROR: Not possible to load file: " + LogShownBytes(path));
         PassOnLibraryLines(logBefore, outcome.buildLogStart, path);
         // Not left registered: a second try after mending the file works, and
         // the recent files only list what loaded.
         ForgetFailedFile(path);
         if (loader != nullptr) {
-            NoteLoad(path, loader->kind, false);
+            NoteLoad(path, loader->kind, false, outcome.view != FileView::None);
         }
         return outcome;
     }
@@ -573,10 +611,18 @@ void KvoSession::PassOnLibraryLines(const std::string& before, size_t buildStart
     // Of each text of the build, the occurrences past those the earlier
     // builds brought are this load's own; the rest repeat the earlier files'
     // lines. A line held back is counted as well: the next build repeats it.
+    // A line said once is this load's own.
     std::vector<std::string> built;
     std::unordered_map<std::string, size_t> counts;
     for (std::string& line : AddedLogLines(read, log)) {
-        if (LevelOfLibraryLine(line) != LibraryLineLevel::Other && counts[line]++ == 0) {
+        if (LevelOfLibraryLine(line) == LibraryLineLevel::Other) {
+            continue;
+        }
+        if (IsSaidOnceLine(line)) {
+            if (listed.insert(line).second) {
+                order.push_back(std::move(line));
+            }
+        } else if (counts[line]++ == 0) {
             built.push_back(std::move(line));
         }
     }
@@ -683,7 +729,7 @@ bool KvoSession::ExportAll(const std::string& path)
     workspacePath_ = path;
     NanoLogger& logger = NanoLogger::Instance();
     if (result) {
-        logger.LogInfo("Exported All to " + path);
+        logger.LogInfo("Exported All to " + LogShownBytes(path));
         for (const std::string& line : told) {
             if (LevelOfLibraryLine(line) == LibraryLineLevel::Error) {
                 logger.LogError(line);
@@ -691,11 +737,14 @@ bool KvoSession::ExportAll(const std::string& path)
                 logger.LogWarning(line);
             }
         }
-        // The library names the failed DBC and LDF loads it keeps; the
-        // program names the others.
+        // The library names the failed DBC and LDF loads it keeps, and the
+        // parts of a failed workspace it left out (what it read whole of one
+        // is saved); the program names the others.
         for (const FailedLoad& failed : failedLoads_) {
-            if (failed.kind != FileKind::Dbc && failed.kind != FileKind::Ldf) {
-                logger.LogWarning("Warning: \"" + failed.path +
+            const bool namedByLibrary = failed.kind == FileKind::Dbc || failed.kind == FileKind::Ldf ||
+                                        (failed.kind == FileKind::Workspace && failed.partRead);
+            if (!namedByLibrary) {
+                logger.LogWarning("Warning: \"" + LogShownBytes(failed.path) +
                                   "\" was not saved in the workspace file: its load failed.");
             }
         }
@@ -734,7 +783,7 @@ bool KvoSession::SaveNetwork(INetDataBase& dataBase, const std::string& path, co
     }
     NanoLogger& logger = NanoLogger::Instance();
     if (!saved) {
-        logger.LogError("Export failed: " + path);
+        logger.LogError("Export failed: " + LogShownBytes(path));
         for (const std::string& line : reason) {
             logger.LogError(line);
         }

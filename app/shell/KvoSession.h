@@ -10,6 +10,7 @@
 #include "XmlDocumentRoot.h"
 
 #include "quarvel/NetTypes.h"
+#include "util/FileIdentity.h"
 
 #include <cstddef>
 #include <functional>
@@ -200,9 +201,14 @@ public:
 
     const std::vector<LoadedFile>& GetLoadedFiles() const { return loadedFiles_; }
 
-    // True when loads failed and none succeeded since the last Clear: what
-    // is open is at most a part of those files, and a Save writes nothing.
+    // True when loads failed and none succeeded since the last Clear, and
+    // nothing was made or added since: what is open is at most a part of
+    // those files, and a Save writes nothing.
     bool OnlyFailedLoadsOpen() const;
+    // True when the library holds what no load brought: an ECU made by
+    // AddEcu (Create ECU), or networks where no failed load can have made
+    // one (an import that loaded).
+    bool HoldsWhatNoLoadBrought() const;
     // For a Save with nothing to save: when failed loads are open, logs that
     // nothing was saved, naming them ("Warning: Nothing saved: the load of
     // "a.dbc" failed"); with nothing open, nothing.
@@ -249,9 +255,10 @@ private:
     void PassOnLibraryLines(const std::string& before, size_t buildStart, const std::string& path);
     // Takes a file that failed to load out of the loaded-files list.
     void ForgetFailedFile(const std::string& path);
-    // Lists a file whose load failed among the failed loads, or takes a file
-    // that loaded out of them.
-    void NoteLoad(const std::string& path, FileKind kind, bool loaded);
+    // Lists a file whose load failed among the failed loads (partRead: it
+    // brought networks or ECUs all the same), or takes a file that loaded
+    // out of them.
+    void NoteLoad(const std::string& path, FileKind kind, bool loaded, bool partRead = false);
     // Records the archive's entries in the configuration (excluded ones not in use).
     void RecordArchiveEntries(const std::string& path, const std::vector<std::string>* exclusions);
     // Records a file that loaded in the document root (made when missing),
@@ -277,6 +284,8 @@ private:
     struct FailedLoad {
         std::string path;
         FileKind kind;
+        FileIdentity file; // taken when the load failed
+        bool partRead;     // it brought networks or ECUs all the same
     };
     std::vector<FailedLoad> failedLoads_;
     std::string workspacePath_;

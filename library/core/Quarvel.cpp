@@ -14,6 +14,7 @@
 #include "someip/CArxmlDatabase.h"
 #include "util/CallWithoutThrow.h"
 #include "util/FailedWorkspaces.h"
+#include "util/LogExcerpt.h"
 #include "util/Platform.h"
 #include "util/TextUtil.h"
 #include "xml/NanoXmlStreamWriter.h"
@@ -99,6 +100,23 @@ const NanoXML* CutNetworkElement(const NanoXML& document, const NanoXmlParseResu
     return nullptr;
 }
 
+// The "DiagnoseLib" element of the document's first "Quarvel" element whose
+// end tag a parse stopping early did not read; null when there is none.
+const NanoXML* CutDiagnosticPart(const NanoXML& document, const NanoXmlParseResult& parse)
+{
+    const std::vector<const NanoXML*>& unclosed = parse.unclosed;
+    const NanoXML* quarvel = document.FindChild(std::string_view("Quarvel"));
+    if (quarvel == nullptr || std::find(unclosed.begin(), unclosed.end(), quarvel) == unclosed.end()) {
+        return nullptr;
+    }
+    for (const NanoXML* piece : quarvel->GetChildren()) {
+        if (piece->GetName() == "DiagnoseLib" && std::find(unclosed.begin(), unclosed.end(), piece) != unclosed.end()) {
+            return piece;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Quarvel::Quarvel()
@@ -149,15 +167,16 @@ bool Quarvel::ReadWorkspacePiece(NanoXML* piece, const std::string& path)
     }
     const WorkspacePiece* kind = FindWorkspacePiece(name);
     if (kind == nullptr) {
-        log_ += "ERROR: Workspace file \"" + path + "\": the element \"" + name + "\" is not known; it was left out.\n";
+        log_ += "ERROR: Workspace file \"" + LogShownBytes(path) + "\": the element \"" + LogQuote(name.view()) +
+                "\" is not known; it was left out.\n";
         return false;
     }
     if (!kind->hasOwner(*this)) {
         if (!piece->HasChildElements()) {
             return true;
         }
-        log_ += "ERROR: Workspace file \"" + path + "\": there is no " + kind->ownerName + " to take its \"" + name +
-                "\" element; it was left out.\n";
+        log_ += "ERROR: Workspace file \"" + LogShownBytes(path) + "\": there is no " + kind->ownerName +
+                " to take its \"" + name + "\" element; it was left out.\n";
         return false;
     }
     return kind->read(*this, *piece, log_);
@@ -175,6 +194,8 @@ bool Quarvel::LoadWorkspace(const char* path)
         [this, path](const char* reason) {
             workspaceStream_ = nullptr;
             workspaceDiagFeed_ = nullptr;
+            cutDiagnosticPart_ = nullptr;
+            readingPath_.clear();
             ReportFailure("loading", path, reason);
             NoteWorkspaceLoad(path, false);
         });
@@ -274,6 +295,7 @@ bool Quarvel::ReadWorkspace(const char* path)
     *feeds = Feeds();
     workspaceStream_ = stream.get();
     workspaceDiagFeed_ = &diagFeed;
+    readingPath_ = pathText;
     if (!loaded) {
         // A document the parser refused (a broken end tag, too many elements for its size) says where.
         const std::string reason = parse.Parsed() ? parse.Message() : platform::ReadFailureReason(pathText);
@@ -286,12 +308,14 @@ bool Quarvel::ReadWorkspace(const char* path)
             if (stream != nullptr) {
                 stream->SetCut(CutNetworkElement(document, parse));
             }
-            log_ += "ERROR: Workspace file \"" + pathText + "\" ends before its document element is complete.\n";
+            cutDiagnosticPart_ = CutDiagnosticPart(document, parse);
+            log_ += "ERROR: Workspace file \"" + LogShownBytes(pathText) +
+                    "\" ends before its document element is complete.\n";
             result = false;
         }
         NanoXML* quarvel = document.FindChild("Quarvel", false);
         if (quarvel == nullptr) {
-            log_ += "ERROR: Workspace file \"" + pathText +
+            log_ += "ERROR: Workspace file \"" + LogShownBytes(pathText) +
                     "\" has no \"Quarvel\" element below its document element.\n";
             result = false;
         } else {
@@ -304,6 +328,8 @@ bool Quarvel::ReadWorkspace(const char* path)
     }
     workspaceStream_ = nullptr;
     workspaceDiagFeed_ = nullptr;
+    cutDiagnosticPart_ = nullptr;
+    readingPath_.clear();
     return result || FailWithLog();
 }
 
@@ -327,7 +353,7 @@ bool Quarvel::WriteWorkspace(const char* path)
         }
     }
     if (!readsBack) {
-        log_ += "ERROR: Workspace file \"" + std::string(path) + "\" was not saved: it would not read back.\n";
+        log_ += "ERROR: Workspace file \"" + LogShownBytes(path) + "\" was not saved: it would not read back.\n";
         return FailSave();
     }
     // Written piece by piece: a large network never stands in memory as one tree.
@@ -361,7 +387,7 @@ bool Quarvel::WriteWorkspace(const char* path)
         }
     }
     if (!written) {
-        log_ += "ERROR: Workspace file \"" + std::string(path) + "\" could not be written: " + writer.GetReason() +
+        log_ += "ERROR: Workspace file \"" + LogShownBytes(path) + "\" could not be written: " + writer.GetReason() +
                 ".\n";
         return FailSave();
     }

@@ -69,6 +69,12 @@ public:
     // What the diagnostic parts of the workspace file took of the load budget
     // while it was parsed; null outside LoadWorkspace.
     WorkspaceDiagFeed* GetWorkspaceDiagFeed() const { return workspaceDiagFeed_; }
+    // True for the "DiagnoseLib" element of the workspace file being read
+    // whose end tag the load did not read (at most one: the open elements
+    // are nested); what it holds is only a part.
+    bool IsCutDiagnosticPart(const NanoXML& piece) const { return &piece == cutDiagnosticPart_; }
+    // The path of the workspace file being read; empty outside LoadWorkspace.
+    const std::string& GetReadingPath() const { return readingPath_; }
     // The one load budget of all diagnostic libraries of the root (tests
     // lower its limit).
     LoadBudget& GetDiagLoadBudget() const { return *diagLoadBudget_; }
@@ -116,4 +122,6 @@ private:
     std::shared_ptr<LoadBudget> netLoadBudget_;  // never null
     NetConfigWorkspaceStream* workspaceStream_ = nullptr; // not owned; set while a workspace file is read
     WorkspaceDiagFeed* workspaceDiagFeed_ = nullptr;      // not owned; set while a workspace file is read
+    const NanoXML* cutDiagnosticPart_ = nullptr;          // not owned; set while a workspace file is read
+    std::string readingPath_;
 };

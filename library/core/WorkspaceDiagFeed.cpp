@@ -1,6 +1,7 @@
 #include "core/WorkspaceDiagFeed.h"
 
 #include "util/LoadBudget.h"
+#include "util/LogExcerpt.h"
 #include "xml/NanoXML.h"
 
 #include <string_view>
@@ -156,7 +157,7 @@ std::string WorkspaceDiagFeed::LeftOutLine(const NanoXML& part) const
         if (record.element != &part || record.leftOut == 0) {
             continue;
         }
-        return "ERROR: Workspace file \"" + path_ + "\": " + std::to_string(record.leftOut) + " of the " +
+        return "ERROR: Workspace file \"" + LogShownBytes(path_) + "\": " + std::to_string(record.leftOut) + " of the " +
                std::to_string(record.leftOut + record.kept) + " elements of its \"DiagnoseLib\" element were left out: " +
                "their " + std::to_string(record.leftOutBytes) + " bytes of XML and the " +
                std::to_string(record.takenBeforeRefusal) + " bytes loaded before are more than the " +

@@ -72,10 +72,11 @@ WorkspacePiece NetConfigPiece()
     return piece;
 }
 
-void WriteDiagnoseLibs(Quarvel& root, NanoXML& quarvel, std::string&)
+void WriteDiagnoseLibs(Quarvel& root, NanoXML& quarvel, std::string& lines)
 {
+    // What was read of a cut part is left out, with its line.
     for (const std::unique_ptr<CDiagnoseLib>& library : root.GetDiagnoseLibs()) {
-        quarvel.AddChild(library->CreateDiagnoseLibXml().release());
+        quarvel.AddChild(library->CreateDiagnoseLibXml(&lines).release());
     }
 }
 
@@ -93,10 +94,16 @@ bool ReadDiagnoseLib(Quarvel& root, NanoXML& piece, std::string& lines)
     WorkspaceDiagFeed* feed = root.GetWorkspaceDiagFeed();
     const uint64_t taken = feed != nullptr ? feed->HandOver(piece) : 0;
     const std::string leftOut = feed != nullptr ? feed->LeftOutLine(piece) : std::string();
-    library.AdoptDiagnoseLibElement(&piece, taken);
+    // A part the end of the file cut off is shown, but no save writes it.
+    const bool cut = root.IsCutDiagnosticPart(piece);
+    library.AdoptDiagnoseLibElement(&piece, taken, cut ? root.GetReadingPath() : std::string());
     const bool built = library.Build();
     lines += leftOut;
-    return built && leftOut.empty();
+    if (cut) {
+        lines += "ERROR: Workspace element \"DiagnoseLib\" ends before its end tag; only what stands before the cut "
+                 "was read.\n";
+    }
+    return built && leftOut.empty() && !cut;
 }
 
 WorkspacePiece DiagnoseLibPiece()

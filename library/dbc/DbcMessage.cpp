@@ -16,10 +16,19 @@ DbcMessage::DbcMessage() = default;
 
 DbcMessage::~DbcMessage()
 {
-    Clear();
+    // A message is destroyed with its file's whole model: no list outlives it.
+    Empty();
 }
 
 void DbcMessage::Clear()
+{
+    if (file_) {
+        file_->ForgetMessage(*this);
+    }
+    Empty();
+}
+
+void DbcMessage::Empty()
 {
     id_ = 0;
     name_.clear();
@@ -32,6 +41,13 @@ void DbcMessage::Clear()
     transmitters_.clear();
     undeclaredTransmitters_.Clear();
     dbc::DestroyInOrder(signalGroups_);
+}
+
+bool DbcMessage::IsAsCleared() const
+{
+    return id_ == 0 && name_.empty() && size_ == 0 && sender_ == nullptr && undeclaredSender_.empty() &&
+           comment_.empty() && signals_.empty() && attributes_.empty() && transmitters_.empty() &&
+           undeclaredTransmitters_.List().empty() && signalGroups_.empty();
 }
 
 int32_t DbcMessage::GetNumericAttribute(const DbcAttributeList& attributes, const NetConfigDbcFile* file,
@@ -141,6 +157,11 @@ void DbcMessage::AddTransmitter(DbcNode* node)
     if (node) {
         transmitters_.push_back(node);
     }
+}
+
+void DbcMessage::RemoveTransmitter(const DbcNode* node)
+{
+    undeclaredTransmitters_.RemoveDeclared(transmitters_, node);
 }
 
 void DbcMessage::ClearTransmitters()

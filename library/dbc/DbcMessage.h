@@ -24,7 +24,11 @@ public:
     DbcMessage& operator=(const DbcMessage&) = delete;
     ~DbcMessage() override;
 
+    // Also takes the message, and the signals it destroys, out of every list
+    // of its file and of the file's nodes.
     void Clear() override;
+    // True for a message in the state Clear leaves.
+    bool IsAsCleared() const;
     uint32_t GetId() const override { return id_; }
     uint32_t GetCanId() const override { return GetCanIdOf(id_); }
     bool IsExtendedId() const override { return IsExtended(id_); }
@@ -112,6 +116,9 @@ public:
     }
     // Removes every occurrence; true when the list became shorter. Nothing is destroyed.
     bool RemoveAttribute(const DbcAttribute* attribute) { return attributes_.Remove(attribute); }
+    // Takes every listing of the node out of the transmitters (the undeclared
+    // names keep their places); nothing is destroyed.
+    void RemoveTransmitter(const DbcNode* node);
 
     dbc::PointerList<DbcSignal> GetSignalList() const { return dbc::PointerList<DbcSignal>(signals_); }
     // Own and listed values in the order they were added.
@@ -129,6 +136,9 @@ public:
                                        const char* name, int32_t fallback);
 
 private:
+    // Clear without the file: the message's own content only.
+    void Empty();
+
     uint32_t id_ = 0;
     std::string name_;
     uint8_t size_ = 0;

@@ -1,18 +1,30 @@
 #include "dbc/DbcNode.h"
 
+#include <algorithm>
+
 #include "dbc/DbcAttribute.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcModelLookup.h"
 #include "dbc/DbcSignal.h"
+#include "dbc/NetConfigDbcFile.h"
 
 DbcNode::DbcNode(RelationAttributeHandler handler) : relationAttributeHandler_(std::move(handler)) {}
 
 DbcNode::~DbcNode()
 {
-    Clear();
+    // A node is destroyed with its file's whole model: no list outlives it.
+    Empty();
 }
 
 void DbcNode::Clear()
+{
+    if (file_) {
+        file_->ForgetNode(*this);
+    }
+    Empty();
+}
+
+void DbcNode::Empty()
 {
     if (relationAttributeHandler_) {
         for (const dbc::Owned<DbcAttribute>& attribute : attributes_) {
@@ -114,4 +126,28 @@ void DbcNode::AddRxMessage(DbcMessage* message)
         }
     }
     rxMessages_.push_back(message);
+}
+
+void DbcNode::RemoveTxMessage(const DbcMessage* message)
+{
+    dbc::RemoveAll(txMessages_, message);
+}
+
+void DbcNode::RemoveRxMessage(const DbcMessage* message)
+{
+    dbc::RemoveAll(rxMessages_, message);
+}
+
+void DbcNode::ForgetRxSignal(const DbcSignal* signal, const DbcMessage* message)
+{
+    if (!dbc::RemoveAll(rxSignals_, signal) || !message) {
+        return;
+    }
+    for (const DbcSignal* other : message->GetSignalList()) {
+        const std::vector<DbcNode*>& receivers = other->GetReceiverList();
+        if (other != signal && std::find(receivers.begin(), receivers.end(), this) != receivers.end()) {
+            return;
+        }
+    }
+    RemoveRxMessage(message);
 }

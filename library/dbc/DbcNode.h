@@ -13,6 +13,7 @@
 class DbcAttribute;
 class DbcMessage;
 class DbcSignal;
+class NetConfigDbcFile;
 
 class DbcNode : public IDbcNode {
 public:
@@ -24,7 +25,15 @@ public:
     DbcNode& operator=(const DbcNode&) = delete;
     ~DbcNode() override;
 
+    // Also takes the node out of every message and signal of its file that
+    // names it as sender, transmitter or receiver.
     void Clear() override;
+    // True for a node in the state Clear leaves.
+    bool IsAsCleared() const
+    {
+        return name_.empty() && comment_.empty() && attributes_.empty() && txMessages_.empty() &&
+               rxMessages_.empty() && rxSignals_.empty();
+    }
     const char* GetName() const override { return name_.c_str(); }
     const char* GetComment() const override { return comment_.c_str(); }
 
@@ -48,6 +57,9 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& GetCommentText() const { return comment_; }
     void SetComment(std::string comment) { comment_ = std::move(comment); }
+    // The file whose messages and signals name the node; not owned.
+    NetConfigDbcFile* GetFile() const { return file_; }
+    void SetFile(NetConfigDbcFile* file) { file_ = file; }
 
     // Appends a value the node then owns and returns it; null is ignored.
     DbcAttribute* AddAttribute(dbc::Owned<DbcAttribute> attribute);
@@ -59,6 +71,25 @@ public:
     // Appends the message unless it is the last one listed: enough for a reader
     // that adds the signals of one message together, and free of a list scan.
     void AddRxMessageOfCurrent(DbcMessage* message);
+    // Each takes every listing out of the matching list; nothing is destroyed.
+    void RemoveTxMessage(const DbcMessage* message);
+    void RemoveRxMessage(const DbcMessage* message);
+    // Takes the signal out of the received signals; when it was listed, also
+    // its message (null for none) out of the received messages unless another
+    // of the message's signals names this node as receiver.
+    void ForgetRxSignal(const DbcSignal* signal, const DbcMessage* message);
+    // Takes out every received signal for which gone is true.
+    template <class Gone>
+    void RemoveRxSignalsIf(Gone gone)
+    {
+        size_t kept = 0;
+        for (DbcSignal* signal : rxSignals_) {
+            if (!gone(signal)) {
+                rxSignals_[kept++] = signal;
+            }
+        }
+        rxSignals_.resize(kept);
+    }
 
     dbc::PointerList<DbcAttribute> GetAttributeList() const { return dbc::PointerList<DbcAttribute>(attributes_); }
     const std::vector<DbcMessage*>& GetTxMessageList() const { return txMessages_; }
@@ -66,6 +97,9 @@ public:
     const std::vector<DbcSignal*>& GetRxSignalList() const { return rxSignals_; }
 
 private:
+    // Clear without the file: the node's own content only.
+    void Empty();
+
     RelationAttributeHandler relationAttributeHandler_;
     std::string name_;
     std::string comment_;
@@ -73,4 +107,5 @@ private:
     std::vector<DbcMessage*> txMessages_;   // not owned
     std::vector<DbcMessage*> rxMessages_;   // not owned, no duplicates
     std::vector<DbcSignal*> rxSignals_;     // not owned
+    NetConfigDbcFile* file_ = nullptr;      // not owned
 };

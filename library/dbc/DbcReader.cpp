@@ -377,26 +377,31 @@ bool DbcReader::StatementTooLong(std::string_view statement)
 
 void DbcReader::LogLine(std::string_view prefix, std::string_view statement, std::string_view ending)
 {
+    message_.clear();
+    message_.append(prefix);
+    EndLine(statement, ending);
+}
+
+void DbcReader::EndLine(std::string_view statement, std::string_view ending)
+{
     char number[24];
     const int length = std::snprintf(number, sizeof number, "%llu",
                                      static_cast<unsigned long long>(lines_.GetLineCount()));
-    message_.clear();
-    message_.append(prefix);
     message_.append(number, static_cast<size_t>(length));
     message_.append(") ");
-    message_.append(LogQuote(statement));
+    AppendLogQuote(message_, statement);
     message_.append(ending);
     file_.AppendLog(message_);
 }
 
 void DbcReader::LogMissing(std::string_view what, std::string_view name, std::string_view statement)
 {
-    std::string prefix;
-    prefix.reserve(what.size() + name.size() + 8);
-    prefix.append(what);
-    prefix.append(LogQuote(name));
-    prefix.append(". Line(");
-    LogLine(prefix, statement);
+    // One line built in place: a file may log a line for each of thousands of names.
+    message_.clear();
+    message_.append(what);
+    AppendLogQuote(message_, name);
+    message_.append(". Line(");
+    EndLine(statement, ".\n");
     SetUnresolved();
 }
 

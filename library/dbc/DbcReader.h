@@ -151,6 +151,9 @@ private:
     // ---- Reporting ----
     // Appends prefix (ending with "Line(") + line + ") " + statement + ending.
     void LogLine(std::string_view prefix, std::string_view statement, std::string_view ending = ".\n");
+    // Appends the line number, ") ", the statement quoted and ending to the
+    // text begun in message_, and logs it.
+    void EndLine(std::string_view statement, std::string_view ending);
     // Appends what + name + ". Line(" ... and sets status 2 unless a stopping status is set.
     void LogMissing(std::string_view what, std::string_view name, std::string_view statement);
     // Logs the message (unless reading stopped at a line or statement too

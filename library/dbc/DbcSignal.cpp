@@ -7,13 +7,29 @@
 #include "dbc/DbcModelLookup.h"
 #include "dbc/DbcNode.h"
 #include "dbc/DbcWords.h"
+#include "dbc/NetConfigDbcFile.h"
 
 DbcSignal::~DbcSignal()
 {
-    Clear();
+    // A signal is destroyed with its message, which has taken it out of
+    // every list already, or with its file's whole model.
+    Empty();
 }
 
 void DbcSignal::Clear()
+{
+    if (NetConfigDbcFile* file = message_ ? message_->GetFile() : nullptr) {
+        file->ForgetSignal(*this);
+    } else {
+        // Not in a file: only its receivers can list it.
+        for (DbcNode* node : receivers_) {
+            node->ForgetRxSignal(this, message_);
+        }
+    }
+    Empty();
+}
+
+void DbcSignal::Empty()
 {
     multiplexValue_ = -1;
     multiplexType_ = 0;
@@ -42,6 +58,28 @@ void DbcSignal::Clear()
     }
     extendedValueType_ = -1;
     extendedValueTypeName_ = "";
+}
+
+bool DbcSignal::IsAsCleared() const
+{
+    if (!name_.empty() || multiplexValue_ != -1 || multiplexType_ != 0 || startBit_ != 0 || bitSize_ != 0 ||
+        byteOrderChar_ != 0 || byteOrder_ != 0 || valueTypeChar_ != '+' || valueType_ != 0 ||
+        std::strcmp(byteOrderName_, "undefined") != 0 || std::strcmp(valueTypeName_, "undefinedType") != 0 ||
+        (flags_ & ~kHasEncoding) != 0 || extendedValueType_ != -1 || !comment_.empty() || !receivers_.empty() ||
+        !undeclaredReceivers_.List().empty() || !valueDescriptions_.IsEmpty() || !attributes_.empty()) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (values_[i] != (i == Factor ? 1.0 : 0.0) || precisions_[i] != 0) {
+            return false;
+        }
+    }
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (*GetSlotText(static_cast<TextSlot>(slot)) != '\0') {
+            return false;
+        }
+    }
+    return true;
 }
 
 IDbcSignal* DbcSignal::GetMultiplexerSwitch() const

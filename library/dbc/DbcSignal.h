@@ -30,8 +30,13 @@ public:
     DbcSignal& operator=(const DbcSignal&) = delete;
     ~DbcSignal() override;
 
+    // Also takes the signal out of the received lists of its file's nodes;
+    // it stays in its message and in its file's list of signals.
     void Clear() override;
     const char* GetName() const override { return name_.c_str(); }
+    // True for a signal in the state Clear leaves, whatever its multiplex
+    // word, encoding flag, extended type word and message.
+    bool IsAsCleared() const;
 
     bool IsNotMultiplexed() const override { return multiplexType_ == 0; }
     bool IsMultiplexerSwitch() const override { return multiplexType_ == 1; }
@@ -161,6 +166,9 @@ public:
     void AddReceiver(DbcNode* node);
     // Room for count receivers, ahead of adding them.
     void ReserveReceivers(size_t count) { receivers_.reserve(count); }
+    // Takes every listing of the node out of the receivers (the undeclared
+    // names keep their places); nothing is destroyed.
+    void RemoveReceiver(const DbcNode* node) { undeclaredReceivers_.RemoveDeclared(receivers_, node); }
     const std::vector<DbcNode*>& GetReceiverList() const { return receivers_; }
 
     // A receiver that BU_ does not declare: no node, but kept by name and
@@ -200,6 +208,9 @@ public:
     const DbcValueDescriptions& GetValueDescriptions() const { return valueDescriptions_; }
 
 private:
+    // Clear without the file: the signal's own content only.
+    void Empty();
+
     // The slots of the shared text buffer; the first four are the Number values.
     enum TextSlot { FactorSlot, OffsetSlot, MinimumSlot, MaximumSlot, IndicatorSlot, UnitSlot, SlotCount };
 

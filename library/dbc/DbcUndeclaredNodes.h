@@ -28,6 +28,9 @@ public:
     void Add(size_t before, std::string name);
     const std::vector<UndeclaredNode>& List() const;
     void Clear() { names_.reset(); }
+    // Takes every listing of node out of declared, the node list these names
+    // stand among; each name keeps its place between the declared nodes.
+    void RemoveDeclared(std::vector<DbcNode*>& declared, const DbcNode* node);
 
     // Calls visit(name, declared) for every name of the list in written
     // order: the declared nodes with the undeclared names at their places.

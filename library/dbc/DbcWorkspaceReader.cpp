@@ -206,6 +206,9 @@ private:
     // A note of the save: one that names its object is kept only while the
     // object holds the name it names.
     void ReadSaveNote(const NanoXML& element);
+    // The place in the file's messages of the nth (from 1) message of the
+    // identifier; false when there are fewer.
+    bool FindMessagePlace(uint32_t id, uint64_t nth, size_t& index);
 
     // ---- Fields ----
     // The decoded text of a child; empty when it is missing.
@@ -275,6 +278,8 @@ private:
     bool defaultsLeftOut_ = false;
     DbcNameIndex<DbcNode> nodesByName_;
     std::unordered_map<uint32_t, DbcMessage*> messagesById_;
+    // Identifier and place in the file's messages, sorted (filled for notes alone).
+    std::vector<std::pair<uint32_t, size_t>> messagePlaces_;
     std::unordered_map<std::string, DbcEnvironmentVariable*> variablesByName_;
     DbcNameIndex<DbcAttributeDefinition> definitionsByName_;
     std::vector<PendingAttribute> pending_;
@@ -1069,6 +1074,7 @@ void DbcWorkspaceReader::ReadHeader(const NanoXML& element)
 
 void DbcWorkspaceReader::ReadSaveNote(const NanoXML& element)
 {
+    using NoteSubject = NetConfigDbcFile::NoteSubject;
     std::string scratch;
     auto attribute = [&](const char* name, std::string& value) {
         const NanoXmlString* stored = element.FindAttribute(name);
@@ -1078,37 +1084,56 @@ void DbcWorkspaceReader::ReadSaveNote(const NanoXML& element)
         return stored != nullptr;
     };
     std::string id;
-    std::string written;
+    std::string place;
     const bool hasId = attribute("Message_id", id);
-    NetConfigDbcFile::SaveNote note{DecodeText(element), nullptr, nullptr, nullptr, {}};
-    const DbcMessage* message = nullptr;
-    uint64_t number = 0;
-    if (hasId && workspace::ParseUnsigned(id, number) && number <= UINT32_MAX) {
-        const auto found = messagesById_.find(static_cast<uint32_t>(number));
-        message = found != messagesById_.end() ? found->second : nullptr;
-    }
-    if (attribute("Signal", written)) {
-        if (message != nullptr) {
-            for (const DbcSignal* signal : message->GetSignalList()) {
-                if (signal->GetNameText() == written) {
-                    note.signal = signal;
-                    break;
-                }
-            }
-        }
-    } else if (attribute("Message", written)) {
-        note.message = message != nullptr && message->GetNameText() == written ? message : nullptr;
-    } else if (attribute("Node", written)) {
-        note.node = FindNode(written);
+    NetConfigDbcFile::SaveNote note{DecodeText(element), NoteSubject::None, 0, 0, {}};
+    if (attribute("Signal", note.written)) {
+        note.subject = NoteSubject::Signal;
+    } else if (attribute("Message", note.written)) {
+        note.subject = NoteSubject::Message;
+    } else if (attribute("Node", note.written)) {
+        note.subject = NoteSubject::Node;
     } else if (!hasId) {
         file_.AddSaveNote(std::move(note.text));
         return;
     }
+    // A message stands at its place among the messages of its identifier,
+    // given only where the identifier is shared (the first otherwise).
+    if (note.subject == NoteSubject::Message || note.subject == NoteSubject::Signal) {
+        uint64_t number = 0;
+        uint64_t nth = 1;
+        if (!hasId || !workspace::ParseUnsigned(id, number) || number > UINT32_MAX ||
+            (attribute("Message_place", place) && (!workspace::ParseUnsigned(place, nth) || nth == 0))) {
+            return;
+        }
+        note.messageId = static_cast<uint32_t>(number);
+        if (!FindMessagePlace(note.messageId, nth, note.messageIndex)) {
+            return;
+        }
+    }
     // A note whose object is gone or renamed is no longer true.
-    if (note.HasObject()) {
-        note.written = std::move(written);
+    if (note.subject != NoteSubject::None && file_.IsCurrent(note)) {
         file_.AddSaveNote(std::move(note));
     }
+}
+
+bool DbcWorkspaceReader::FindMessagePlace(uint32_t id, uint64_t nth, size_t& index)
+{
+    // Sorted once, and only for a file with notes about messages or signals.
+    if (messagePlaces_.empty()) {
+        const dbc::PointerList<DbcMessage> messages = file_.GetMessageList();
+        messagePlaces_.reserve(messages.size());
+        for (size_t i = 0; i < messages.size(); ++i) {
+            messagePlaces_.emplace_back(messages[i]->GetId(), i);
+        }
+        std::sort(messagePlaces_.begin(), messagePlaces_.end());
+    }
+    const auto first = std::lower_bound(messagePlaces_.begin(), messagePlaces_.end(), std::make_pair(id, size_t{0}));
+    if (static_cast<uint64_t>(messagePlaces_.end() - first) < nth || first[nth - 1].first != id) {
+        return false;
+    }
+    index = first[nth - 1].second;
+    return true;
 }
 
 void DbcWorkspaceReader::Start(const NanoXML& element)

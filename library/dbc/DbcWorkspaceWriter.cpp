@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -366,23 +367,63 @@ void WriteSignalGroup(Output& out, const DbcSignalGroup& group)
     out.Close();
 }
 
+// The place (from 1) of a message among the messages of its identifier;
+// 0 where no other message has the identifier.
+class MessagePlaces {
+public:
+    explicit MessagePlaces(const NetConfigDbcFile& file) : messages_(file.GetMessageList()) {}
+
+    size_t Of(size_t index, uint32_t id)
+    {
+        // Counted once, and only for a file with notes about messages or signals.
+        if (counts_.empty()) {
+            for (const DbcMessage* message : messages_) {
+                ++counts_[message->GetId()];
+            }
+        }
+        const auto found = counts_.find(id);
+        if (found == counts_.end() || found->second < 2) {
+            return 0;
+        }
+        size_t place = 1;
+        for (size_t i = 0; i < index && i < messages_.size(); ++i) {
+            place += messages_[i]->GetId() == id ? 1 : 0;
+        }
+        return place;
+    }
+
+private:
+    dbc::PointerList<DbcMessage> messages_;
+    std::unordered_map<uint32_t, size_t> counts_;
+};
+
 // A note's object: a message by its identifier (as the edit operations
 // take it) and the name made up, a signal by its message's identifier and
-// its name, a node by its name.
+// its name, a node by its name. Where messages share the identifier, the
+// message's place among them tells which; only there, so that every other
+// element keeps its bytes.
 template <class Output>
-void WriteSaveNote(Output& out, const NetConfigDbcFile::SaveNote& note)
+void WriteSaveNote(Output& out, const NetConfigDbcFile::SaveNote& note, MessagePlaces& places)
 {
-    const DbcMessage* message = note.signal != nullptr ? note.signal->GetMessageObject() : note.message;
+    using NoteSubject = NetConfigDbcFile::NoteSubject;
     std::string id;
+    std::string place;
     std::string written;
     FieldAttributes attributes;
-    if (message != nullptr) {
-        id = std::to_string(message->GetId());
+    if (note.subject == NoteSubject::Message || note.subject == NoteSubject::Signal) {
+        id = std::to_string(note.messageId);
         attributes.Add("Message_id", id);
+        if (const size_t shared = places.Of(note.messageIndex, note.messageId)) {
+            place = std::to_string(shared);
+            attributes.Add("Message_place", place);
+        }
     }
-    if (note.HasObject()) {
+    if (note.subject != NoteSubject::None) {
         written = workspace::EncodeText(note.written);
-        attributes.Add(note.signal != nullptr ? "Signal" : note.message != nullptr ? "Message" : "Node", written);
+        attributes.Add(note.subject == NoteSubject::Signal    ? "Signal"
+                       : note.subject == NoteSubject::Message ? "Message"
+                                                              : "Node",
+                       written);
     }
     out.Text("Note", note.text, attributes);
 }
@@ -589,15 +630,16 @@ void WriteContent(const NetConfigDbcFile& file, Output& out)
     // A note about a made-up name names its object, and goes once the
     // object no longer holds the name.
     bool opened = false;
+    MessagePlaces places(file);
     for (const NetConfigDbcFile::SaveNote& note : file.GetSaveNotes()) {
-        if (!NetConfigDbcFile::IsCurrent(note)) {
+        if (!file.IsCurrent(note)) {
             continue;
         }
         if (!opened) {
             out.Open("Save_notes");
             opened = true;
         }
-        WriteSaveNote(out, note);
+        WriteSaveNote(out, note, places);
     }
     if (opened) {
         out.Close();

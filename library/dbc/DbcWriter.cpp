@@ -131,6 +131,15 @@ int DbcWriterSectionOfKeyword(std::string_view keyword)
     return SignalGroupsSection;
 }
 
+// A message, signal or node without a name is one that Clear emptied (a
+// save refuses any other, NetConfigDbcFile::WriteFile): it is left out, and
+// so is every reference to it.
+template <class Object>
+bool IsLeftOut(const Object* object)
+{
+    return object->GetNameText().empty();
+}
+
 // True when a message has transmitters beside the sender that BO_ names.
 bool HasFurtherTransmitters(const DbcMessage& message)
 {
@@ -345,11 +354,16 @@ void DbcWriter::AppendSignalNumber(const DbcSignal& signal, DbcSignal::Number wh
 template <class Nodes>
 void DbcWriter::AppendNodeNames(const Nodes& nodes, std::string_view separator)
 {
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (i > 0) {
+    bool first = true;
+    for (const DbcNode* node : nodes) {
+        if (IsLeftOut(node)) {
+            continue;
+        }
+        if (!first) {
             Append(separator);
         }
-        Append(nodes[i]->GetName());
+        Append(node->GetNameText());
+        first = false;
     }
 }
 
@@ -357,6 +371,9 @@ void DbcWriter::AppendReceivers(const DbcSignal& signal)
 {
     bool first = true;
     signal.ForEachReceiverName([&](std::string_view name, bool) {
+        if (name.empty()) {
+            return;
+        }
         if (!first) {
             Append(',');
         }
@@ -462,6 +479,9 @@ void DbcWriter::WriteDbcMessages()
 {
     BeginSection(MessagesSection);
     for (const DbcMessage* message : file_.GetMessageList()) {
+        if (IsLeftOut(message)) {
+            continue;
+        }
         StartLine();
         Append("BO_ ");
         AppendUnsigned(message->GetId());
@@ -470,15 +490,17 @@ void DbcWriter::WriteDbcMessages()
         Append(": ");
         AppendUnsigned(message->GetSize());
         Append(' ');
-        if (const DbcNode* sender = message->GetSenderNode()) {
-            Append(sender->GetName());
+        if (const DbcNode* sender = message->GetSenderNode(); sender != nullptr && !IsLeftOut(sender)) {
+            Append(sender->GetNameText());
         } else {
             const std::string& undeclared = message->GetUndeclaredSender();
             Append(undeclared.empty() ? kNoNode : std::string_view(undeclared));
         }
         EndLine();
         for (const DbcSignal* signal : message->GetSignalList()) {
-            WriteDbcSignal(*signal);
+            if (!IsLeftOut(signal)) {
+                WriteDbcSignal(*signal);
+            }
         }
         BlankLine();
     }
@@ -538,7 +560,13 @@ void DbcWriter::WriteDbcMessageTransmitters()
 {
     BeginSection(TransmittersSection);
     for (const DbcMessage* message : file_.GetMessageList()) {
-        if (!HasFurtherTransmitters(*message)) {
+        if (IsLeftOut(message) || !HasFurtherTransmitters(*message)) {
+            continue;
+        }
+        // A line that would name no transmitter is not written.
+        bool named = message->GetSenderNode() == nullptr && !message->GetUndeclaredSender().empty();
+        message->ForEachTransmitterName([&](std::string_view name, bool) { named = named || !name.empty(); });
+        if (!named) {
             continue;
         }
         StartLine();
@@ -549,6 +577,9 @@ void DbcWriter::WriteDbcMessageTransmitters()
         // the transmitters; undeclared names stay out of BU_.
         bool first = true;
         const auto appendName = [&](std::string_view name) {
+            if (name.empty()) {
+                return;
+            }
             if (!first) {
                 Append(',');
             }
@@ -867,7 +898,7 @@ void DbcWriter::WriteDbcRelationAttributeValues()
             // signals and changed identifiers are written as they are now;
             // a value without a target is not written.
             if (const auto* txMessage = dynamic_cast<const DbcNodeTxMsgRelAttribute*>(attribute)) {
-                if (const DbcMessage* message = txMessage->GetTargetMessage()) {
+                if (const DbcMessage* message = txMessage->GetTargetMessage(); message && !IsLeftOut(message)) {
                     writeValue(*node, *attribute, " BU_BO_REL_ ", [&] {
                         Append(' ');
                         AppendUnsigned(message->GetId());
@@ -875,7 +906,8 @@ void DbcWriter::WriteDbcRelationAttributeValues()
                 }
             } else if (const auto* rxSignal = dynamic_cast<const DbcNodeRxSigRelAttribute*>(attribute)) {
                 const DbcSignal* signal = rxSignal->GetTargetSignal();
-                if (const DbcMessage* message = signal ? signal->GetMessageObject() : nullptr) {
+                const DbcMessage* message = signal ? signal->GetMessageObject() : nullptr;
+                if (message && !IsLeftOut(signal) && !IsLeftOut(message)) {
                     writeValue(*node, *attribute, " BU_SG_REL_ ", [&] {
                         Append(" SG_ ");
                         AppendUnsigned(message->GetId());
@@ -958,6 +990,9 @@ void DbcWriter::WriteDbcSignalGroups()
 {
     BeginSection(SignalGroupsSection);
     for (const DbcMessage* message : file_.GetMessageList()) {
+        if (IsLeftOut(message)) {
+            continue;
+        }
         for (const DbcSignalGroup* group : message->GetSignalGroupList()) {
             StartLine();
             Append("SIG_GROUP_ ");
@@ -968,6 +1003,9 @@ void DbcWriter::WriteDbcSignalGroups()
             AppendUnsigned(group->GetRepetitions());
             Append(" :");
             for (const DbcSignal* signal : group->GetSignalList()) {
+                if (IsLeftOut(signal)) {
+                    continue;
+                }
                 Append(' ');
                 Append(signal->GetName());
             }

@@ -29,6 +29,18 @@ void WriteDbcFile(const NetConfigDbcFile& file, TextFile& textFile);
 // The whole database as DBC text.
 std::string WriteDbcText(const NetConfigDbcFile& file);
 
+// What a save asks before it writes. The writer leaves out every message,
+// signal and node without a name: one that Clear emptied is counted in
+// emptied; any other object whose name its statement cannot read back as
+// one name (none, or a byte that ends a name there) is the first such
+// object named in refusal ("message 2 of the BO_ section has no name"),
+// and the file is not to be written.
+struct DbcWriteCheck {
+    std::string refusal; // empty when the file can be written
+    size_t emptied = 0;
+};
+DbcWriteCheck CheckDbcWrite(const NetConfigDbcFile& file);
+
 class DbcWriter {
 public:
     // textFile (not owned) receives the text in large pieces; without one the

@@ -271,6 +271,7 @@ DbcNode* NetConfigDbcFile::AddNode(dbc::Owned<DbcNode> node)
     if (!node) {
         return nullptr;
     }
+    node->SetFile(this);
     nodes_.push_back(std::move(node));
     return nodes_.back().get();
 }

@@ -142,6 +142,15 @@ public:
     void SetBitTiming(std::unique_ptr<DbcBitTiming> bitTiming);
     void AddKeptStatement(DbcKeptStatement statement) { keptStatements_.push_back(std::move(statement)); }
 
+    // What the Clear of a message, a signal or a node of this file calls
+    // before the object empties itself: the object leaves every list of the
+    // file and of its objects that holds it or what its Clear destroys, and
+    // the kept statements about it go (those naming a message identifier or
+    // a signal that another message or signal still has stay).
+    void ForgetMessage(const DbcMessage& message);
+    void ForgetSignal(const DbcSignal& signal);
+    void ForgetNode(const DbcNode& node);
+
     // A node handler that unlinks relation values through this file.
     std::function<void(DbcAttribute*)> MakeRelationAttributeHandler();
     // Takes a relation value out of its target's attribute list; other attributes are left alone.
@@ -206,33 +215,42 @@ public:
     // A note that every successful save appends to the log as a warning
     // line naming the file written ("Warning: <path>: <note>"): what a
     // conversion from another format changed so that the file is valid DBC.
-    // A note about a name it made up names its object, and is told only
-    // while the object holds that name.
+    // A note about a name it made up names its object by what the model
+    // finds it by, and is told only while the model holds an object of that
+    // name there: a message by its identifier and its place in the file's
+    // list of messages (which only grows until Clear, so that messages of
+    // one identifier stay apart), a signal by its message and its name, a
+    // node by its name.
+    enum class NoteSubject : uint8_t { None, Message, Signal, Node };
     struct SaveNote {
         std::string text;
-        const DbcMessage* message = nullptr; // not owned; a message's note
-        const DbcSignal* signal = nullptr;   // not owned; a signal's note
-        const DbcNode* node = nullptr;       // not owned; a node's note
-        std::string written;                 // the name made up; empty without an object
-        bool HasObject() const { return message != nullptr || signal != nullptr || node != nullptr; }
+        NoteSubject subject = NoteSubject::None;
+        uint32_t messageId = 0;   // a message's or a signal's note: the message's identifier
+        size_t messageIndex = 0;  // and its place among the file's messages
+        std::string written;      // the name made up; empty without an object
     };
     void AddSaveNote(std::string note)
     {
-        saveNotes_.push_back(SaveNote{std::move(note), nullptr, nullptr, nullptr, {}});
+        saveNotes_.push_back(SaveNote{std::move(note), NoteSubject::None, 0, 0, {}});
     }
     void AddSaveNote(SaveNote note) { saveNotes_.push_back(std::move(note)); }
     // Every note, also those whose object no longer holds its name (the
     // workspace writer leaves those out).
     const std::vector<SaveNote>& GetSaveNotes() const { return saveNotes_; }
+    // The message a message's or a signal's note names: the message at its
+    // place while it has the note's identifier; null otherwise.
+    const DbcMessage* NoteMessage(const SaveNote& note) const;
     // True while the note is to be told: it names no object, or its object
     // still holds the name it was written with.
-    static bool IsCurrent(const SaveNote& note);
+    bool IsCurrent(const SaveNote& note) const;
     // The notes to tell, each as a log shows it: a signal's note names its
     // message as it is now, and control bytes are shown by their codes.
     std::vector<std::string> CurrentSaveNotes() const;
     // Forgets the notes whose object no longer holds its name: an edit that
     // renamed it has made the note untrue for good.
     void ForgetStaleSaveNotes();
+    // The notes of the message at messageIndex follow it to identifier newId.
+    void MoveSaveNotes(size_t messageIndex, uint32_t oldId, uint32_t newId);
     void SetStatus(DbcLoadStatus status) { status_ = status; }
 
 private:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dbc/DbcAttribute.h"
+#include "dbc/DbcKeptStatementNames.h"
 #include "dbc/DbcMessage.h"
 #include "dbc/DbcNumberFormat.h"
 #include "dbc/DbcSignal.h"
@@ -160,6 +161,69 @@ bool SetNumber(NetConfigDbcFile& file, uint32_t messageId, const char* signalNam
     });
 }
 
+// The kept statements' texts as an edit found them, by their place, to be
+// put back when its save fails.
+using KeptTexts = std::vector<std::pair<size_t, std::string>>;
+
+// True when a kept statement names the message (name empty) or its signal of that name.
+bool KeptStatementsName(const std::vector<DbcKeptStatement>& statements, uint32_t id, std::string_view signalName)
+{
+    for (const DbcKeptStatement& statement : statements) {
+        const dbc::KeptStatementNames names = dbc::NamesOf(statement);
+        if (signalName.empty() ? names.NamesMessage(id) : names.NamesSignal(id, signalName)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Writes replacement for the message's identifier (oldSignal empty) or for
+// its signal's name in the kept statements that name it; every other byte
+// of each statement stays.
+void CarryIntoKeptStatements(std::vector<DbcKeptStatement>& statements, uint32_t id, std::string_view oldSignal,
+                             const std::string& replacement, KeptTexts& before)
+{
+    for (size_t i = 0; i < statements.size(); ++i) {
+        DbcKeptStatement& statement = statements[i];
+        const dbc::KeptStatementNames names = dbc::NamesOf(statement);
+        if (!names.NamesMessage(id)) {
+            continue;
+        }
+        // The tokens to replace, in the order they stand.
+        std::vector<std::string_view> tokens;
+        if (oldSignal.empty()) {
+            tokens.push_back(names.messageId);
+        } else {
+            for (std::string_view name : names.signalNames) {
+                if (!name.empty() && name == oldSignal) {
+                    tokens.push_back(name);
+                }
+            }
+        }
+        if (tokens.empty()) {
+            continue;
+        }
+        std::string text;
+        size_t from = 0;
+        for (std::string_view token : tokens) {
+            const size_t at = static_cast<size_t>(token.data() - statement.text.data());
+            text.append(statement.text, from, at - from);
+            text += replacement;
+            from = at + token.size();
+        }
+        text.append(statement.text, from, std::string::npos);
+        before.emplace_back(i, std::move(statement.text));
+        statement.text = std::move(text);
+    }
+}
+
+void PutBack(std::vector<DbcKeptStatement>& statements, KeptTexts& before)
+{
+    for (auto& [index, text] : before) {
+        statements[index].text = std::move(text);
+    }
+}
+
 } // namespace
 
 bool NetConfigDbcFile::SetSignalName(uint32_t messageId, const char* signalName, const char* newName)
@@ -178,7 +242,26 @@ bool NetConfigDbcFile::SetSignalName(uint32_t messageId, const char* signalName,
             }
         }
     }
+    // Statements kept as text name the signal by its message's identifier
+    // and its name, and take the new name where they name the signal; those
+    // that already name the new name would then name this one.
     const std::string oldName = signal->GetName();
+    if (message && oldName != newName && KeptStatementsName(keptStatements_, message->GetId(), newName)) {
+        return false;
+    }
+    // Where another message of the identifier has a signal of the old name,
+    // the statements may be its own: they stay.
+    bool nameShared = false;
+    if (message) {
+        for (const dbc::Owned<DbcMessage>& other : messages_) {
+            nameShared = nameShared || (other.get() != message && other->GetId() == message->GetId() &&
+                                        dbc::FindByName(other->GetSignalList(), oldName) != nullptr);
+        }
+    }
+    KeptTexts keptBefore;
+    if (message && !nameShared && oldName != newName) {
+        CarryIntoKeptStatements(keptStatements_, message->GetId(), oldName, newName, keptBefore);
+    }
     // Relation values that name this signal follow it.
     std::vector<std::pair<DbcNodeRxSigRelAttribute*, std::string>> relations;
     for (DbcAttribute* attribute : signal->GetAttributeList()) {
@@ -191,6 +274,7 @@ bool NetConfigDbcFile::SetSignalName(uint32_t messageId, const char* signalName,
     signal->SetName(newName);
     return SaveOrUndo(*this, [&] {
         signal->SetName(oldName);
+        PutBack(keptStatements_, keptBefore);
         for (auto& [relation, name] : relations) {
             relation->SetSignalName(name);
         }
@@ -320,7 +404,22 @@ bool NetConfigDbcFile::SetMessageId(uint32_t id, uint32_t newId)
     if (other && other != message) {
         return false;
     }
+    // So do the statements kept as text: those that name the new identifier
+    // would then name this message.
     const uint32_t oldId = message->GetId();
+    if (newId != oldId && KeptStatementsName(keptStatements_, newId, std::string_view())) {
+        return false;
+    }
+    // They take the new identifier, unless another message still has the
+    // old one: they may be its own.
+    bool idShared = false;
+    for (const dbc::Owned<DbcMessage>& same : messages_) {
+        idShared = idShared || (same.get() != message && same->GetId() == oldId);
+    }
+    KeptTexts keptBefore;
+    if (newId != oldId && !idShared) {
+        CarryIntoKeptStatements(keptStatements_, oldId, std::string_view(), std::to_string(newId), keptBefore);
+    }
     // Relation values of the message and of its signals follow it.
     std::vector<std::pair<DbcNodeTxMsgRelAttribute*, uint32_t>> messageRelations;
     for (DbcAttribute* attribute : message->GetAttributeList()) {
@@ -344,8 +443,13 @@ bool NetConfigDbcFile::SetMessageId(uint32_t id, uint32_t newId)
         }
     }
     message->SetId(newId);
+    // Notes find their message by its identifier: they go with it.
+    const size_t index = static_cast<size_t>(GetMessageIndex(message));
+    MoveSaveNotes(index, oldId, newId);
     return SaveOrUndo(*this, [&] {
         message->SetId(oldId);
+        MoveSaveNotes(index, newId, oldId);
+        PutBack(keptStatements_, keptBefore);
         for (auto& [relation, relationId] : messageRelations) {
             relation->SetMessageId(relationId);
         }

@@ -39,6 +39,11 @@ bool NetConfigDbcFile::WriteFile(const wchar_t* path)
         AppendLogLine(log_, "ERROR: DBC file not saved, the file is read-only: " + shownPath + "\n");
         return false;
     }
+    const DbcWriteCheck check = CheckDbcWrite(*this);
+    if (!check.refusal.empty()) {
+        AppendLogLine(log_, "ERROR: DBC file not saved, " + check.refusal + ": " + shownPath + "\n");
+        return false;
+    }
     TextFile textFile;
     if (!textFile.OpenReplacing(target)) {
         AppendLogLine(log_, "ERROR: DBC file not saved: " + textFile.GetError() + "\n");
@@ -48,6 +53,11 @@ bool NetConfigDbcFile::WriteFile(const wchar_t* path)
     if (!textFile.Close()) {
         AppendLogLine(log_, "ERROR: DBC file not saved: " + textFile.GetError() + "\n");
         return false;
+    }
+    if (check.emptied > 0) {
+        AppendLogLine(log_, "Warning: " + shownPath + ": " + std::to_string(check.emptied) +
+                                (check.emptied == 1 ? " object emptied by Clear was not written.\n"
+                                                    : " objects emptied by Clear were not written.\n"));
     }
     for (const std::string& note : CurrentSaveNotes()) {
         AppendLogLine(log_, "Warning: " + shownPath + ": " + note + "\n");

@@ -80,6 +80,8 @@ std::string DbcNameOf(std::string_view name)
     return valid;
 }
 
+using NoteSubject = NetConfigDbcFile::NoteSubject;
+
 // Builds the DBC file. Every generic attribute gets a definition (a STRING
 // definition for its object type when the network brings none), since the
 // writer writes only values with a definition and the reader reads only those.
@@ -101,11 +103,18 @@ private:
     // message "M"; null: no message).
     std::string WrittenName(const char* name, NameScope& scope, NetConfigDbcFile::SaveNote subject, const char* kind,
                             const char* message = nullptr);
+    // The subject of a note about the message being converted or one of its signals.
+    NetConfigDbcFile::SaveNote MessageSubject(const DbcMessage& message, NoteSubject kind) const
+    {
+        return {{}, kind, message.GetId(), messageIndex_, {}};
+    }
 
     NetConfigDbcFile& file_;
     std::map<std::pair<std::string, int32_t>, DbcAttributeDefinition*> definitions_;
     std::unordered_map<const NetMessage*, DbcMessage*> messageOf_;
     std::unordered_map<const NetSignal*, DbcSignal*> signalOf_;
+    // The place in the file's messages of the message being converted.
+    size_t messageIndex_ = 0;
     NameScope messageNames_;
     NameScope nodeNames_;
 };
@@ -183,8 +192,8 @@ DbcSignal* NetToDbcConverter::ConvertSignal(const NetSignal& source, DbcMessage&
 {
     auto owned = std::make_unique<DbcSignal>();
     DbcSignal* signal = owned.get();
-    signal->SetName(WrittenName(source.GetName(), signalNames, {{}, nullptr, signal, nullptr, {}}, "signal",
-                                message.GetName()));
+    signal->SetName(WrittenName(source.GetName(), signalNames, MessageSubject(message, NoteSubject::Signal),
+                                "signal", message.GetName()));
     switch (source.GetMultiplexRole()) {
     case NetMultiplexRole::Switch:
         signal->SetMultiplexType(kMultiplexerSwitch);
@@ -241,7 +250,7 @@ void NetToDbcConverter::ConvertEcu(const NetEcu& ecu)
 {
     auto owned = std::make_unique<DbcNode>(file_.MakeRelationAttributeHandler());
     DbcNode* node = owned.get();
-    node->SetName(WrittenName(ecu.GetName(), nodeNames_, {{}, nullptr, nullptr, node, {}}, "node"));
+    node->SetName(WrittenName(ecu.GetName(), nodeNames_, {{}, NoteSubject::Node, 0, 0, {}}, "node"));
     node->SetComment(DescriptionOf(ecu));
     CopyAttributes(ecu, 1, [node](std::unique_ptr<DbcAttribute> attribute) { node->AddAttribute(std::move(attribute)); });
 
@@ -317,8 +326,10 @@ void NetToDbcConverter::Convert(const NetDataBase& database)
         }
         auto owned = std::make_unique<DbcMessage>();
         DbcMessage* message = owned.get();
-        message->SetName(WrittenName(source->GetName(), messageNames_, {{}, message, nullptr, nullptr, {}}, "message"));
         message->SetId(static_cast<uint32_t>(source->GetId()));
+        messageIndex_ = file_.GetMessagesCount();
+        message->SetName(
+            WrittenName(source->GetName(), messageNames_, MessageSubject(*message, NoteSubject::Message), "message"));
         message->SetSize(static_cast<uint8_t>(source->GetSize()));
         message->SetComment(DescriptionOf(*source));
         CopyAttributes(*source, 2, [message](std::unique_ptr<DbcAttribute> attribute) {

@@ -5,6 +5,7 @@
 #include "util/BuildInfo.h"
 #include "util/Platform.h"
 #include "util/CallWithoutThrow.h"
+#include "util/LogExcerpt.h"
 #include "util/StaticTables.h"
 #include "util/TextUtil.h"
 
@@ -64,10 +65,7 @@ void CDiagnoseLib::Clear()
     }
     ResetSourceElement();
     log_.clear();
-    loggedValues_.clear();
-    loggedParams_.clear();
-    unencodedSaid_.clear();
-    ForgetMessageLines();
+    ForgetLines();
     ForgetServicePlaces();
     scannedFiles_.clear();
     timeOdx_ = 0;
@@ -76,6 +74,7 @@ void CDiagnoseLib::Clear()
     ecus_.clear();
     extDocuments_.clear();
     rootSources_.clear();
+    cutSources_.clear();
     loadBudget_->GiveBack(loadedBytes_);
     loadedBytes_ = 0;
 }
@@ -207,7 +206,6 @@ bool CDiagnoseLib::Build()
     // A build that fails half way leaves no half model.
     return CallWithoutThrow(false, [this] { return BuildModel(); }, [this](const char* reason) {
         ForgetServicePlaces();
-        ForgetMessageLines();
         ecus_.clear();
         extDocuments_.clear();
         FailureLine(log_, "building the diagnostic model", kNoPath)(reason);
@@ -217,7 +215,6 @@ bool CDiagnoseLib::Build()
 bool CDiagnoseLib::BuildModel()
 {
     ForgetServicePlaces();
-    ForgetMessageLines();
     ecus_.clear();
     extDocuments_.clear();
     // All three steps run, in this order.
@@ -294,7 +291,6 @@ void CDiagnoseLib::SetGroupingAndByteOrder(bool groupBySid, uint32_t byteOrder)
                     ecu->GroupServicesBySid(this);
                 }
             }
-            ForgetLinesOfGroupedMessages();
         },
         FailureLine(log_, "grouping the services", kNoPath));
 }
@@ -310,7 +306,6 @@ void CDiagnoseLib::SetGroupBySid(bool groupBySid)
                     ecu->GroupServicesBySid(this);
                 }
             }
-            ForgetLinesOfGroupedMessages();
         },
         FailureLine(log_, "grouping the services", kNoPath));
 }
@@ -350,6 +345,7 @@ bool CDiagnoseLib::AddEcu(const char* name)
 bool CDiagnoseLib::AddNamedEcu(const char* name)
 {
     CECU* ecu = AppendEcu(std::make_unique<CECU>(PathText(name)));
+    ecu->madeByAddEcu = true;
     std::unique_ptr<NanoXML> element = ecu->WriteXml();
     if (!element) {
         return false;
@@ -367,240 +363,16 @@ const char* CDiagnoseLib::GetServiceName(uint8_t serviceId) const
     return FindUdsServiceName(serviceId, name) ? name.data() : nullptr;
 }
 
-size_t CDiagnoseLib::EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size)
-{
-    return CallWithoutThrow(
-        size_t(0),
-        [&]() -> size_t {
-            auto* own = dynamic_cast<CUDSFunction*>(function);
-            if (own == nullptr) {
-                return function != nullptr ? function->Encode(buffer, size) : 0;
-            }
-            DiagNotes notes;
-            if (!readLines_.empty()) {
-                // The lines the read of a document said leave room for others.
-                notes.SetSaidCheck([this, own](const CParam& param, uint64_t lineDigest) {
-                    const auto found = readLines_.find(MessageParam{own, &param});
-                    return found != readLines_.end() && found->second.count(lineDigest) != 0;
-                });
-            }
-            const size_t length = own->Encode(buffer, size, &notes);
-            if (notes.GetUnencoded() != DiagNotes::Unencoded::No) {
-                LogUnencodedMessage(*own, notes.GetUnencoded());
-                return length;
-            }
-            std::optional<MessagePlace> place;
-            for (const DiagNotes::Line& line : notes.Lines()) {
-                LogCutValue(line, *own, place);
-            }
-            return length;
-        },
-        FailureLine(log_, "encoding a message", kNoPath));
-}
-
-namespace {
-
-// The kind of message, as its service lists it: "request", "positive
-// response" or "negative response"; "message" without a service.
-const char* MessageKind(const CUDSFunction& message)
-{
-    const CUDSService* service = message.GetOwner();
-    if (service == nullptr) {
-        return "message";
-    }
-    const std::pair<const char*, CUDSService::FunctionRange> kinds[] = {
-        {"request", service->GetRequests()},
-        {"positive response", service->GetPositiveResponses()},
-        {"negative response", service->GetNegativeResponses()},
-    };
-    for (const auto& [word, range] : kinds) {
-        for (const auto& function : range) {
-            if (function.get() == &message) {
-                return word;
-            }
-        }
-    }
-    return "message";
-}
-
-} // namespace
-
-void CDiagnoseLib::LogUnencodedMessage(const CUDSFunction& message, DiagNotes::Unencoded why)
-{
-    const MessagePlace place = PlaceOf(message);
-    const uint64_t digest = message.ValuesDigest();
-    UnencodedSaid& said = unencodedSaid_[place.key + '\n' + message.name.str()];
-    if (said.closed || (said.lines > 0 && said.digest == digest)) {
-        return;
-    }
-    said.digest = digest;
-    const std::string named = std::string(MessageKind(message)) + " \"" + EscapeControlBytes(message.name.view()) +
-                              "\"" + place.text;
-    // A caller that changes the values again and again gets a few lines,
-    // then one that says the rest are left out.
-    if (said.lines == kMaxLoggedLinesPerParam) {
-        said.closed = true;
-        log_ += "Warning: further values of the " + named + " that leave it unencoded are not listed\r\n";
-        return;
-    }
-    ++said.lines;
-    if (why == DiagNotes::Unencoded::TooManySteps) {
-        log_ += "Warning: the " + named + " would take more than the " +
-                std::to_string(diag_limits::MaxEncodeSteps) + " steps an encoding takes; it is not encoded\r\n";
-        return;
-    }
-    log_ += "Warning: the " + named + " would pass the " + std::to_string(diag_limits::MaxEncodedMessageBytes) +
-            " bytes a message holds; it is not encoded\r\n";
-}
-
-CDiagnoseLib::MessagePlace CDiagnoseLib::PlaceOf(const CUDSFunction& message)
-{
-    if (!servicePlacesKnown_) {
-        for (size_t e = 0; e < ecus_.size(); ++e) {
-            size_t ordinal = 0;
-            for (const auto* classes : {&ecus_[e]->GetClassesAsRead(), &ecus_[e]->GetGroupedClasses()}) {
-                for (const auto& functionalClass : *classes) {
-                    for (const auto& service : functionalClass->GetServices()) {
-                        servicePlaces_.emplace(service.get(), ServicePlace{e, ordinal++});
-                    }
-                }
-            }
-        }
-        servicePlacesKnown_ = true;
-    }
-    const CUDSService* service = message.GetOwner();
-    const auto found = servicePlaces_.find(service);
-    if (service == nullptr || found == servicePlaces_.end() || found->second.ecu >= ecus_.size()) {
-        return MessagePlace();
-    }
-    const CECU& ecu = *ecus_[found->second.ecu];
-    // The message's kind and its index among the messages of that kind.
-    const std::pair<const char*, CUDSService::FunctionRange> kinds[] = {
-        {"request", service->GetRequests()},
-        {"positive response", service->GetPositiveResponses()},
-        {"negative response", service->GetNegativeResponses()},
-    };
-    std::string kind;
-    for (const auto& [word, range] : kinds) {
-        for (size_t i = 0; i < range.size() && kind.empty(); ++i) {
-            if (range[i].get() == &message) {
-                kind = std::string(word) + " " + std::to_string(i);
-            }
-        }
-    }
-    MessagePlace place;
-    place.text = PlaceText(*service, ecu);
-    place.key = std::to_string(found->second.ecu) + "/" + std::to_string(found->second.service) + "/" + kind;
-    return place;
-}
-
-std::string CDiagnoseLib::PlaceText(const CUDSService& service, const CECU& ecu)
-{
-    std::string text = " of service \"" + EscapeControlBytes(service.name.view()) + "\"";
-    if (!ecu.variantName.empty() && ecu.variantName != ecu.shortName) {
-        text += " of variant \"" + EscapeControlBytes(ecu.variantName) + "\"";
-    }
-    return text + " of ECU \"" + EscapeControlBytes(ecu.shortName) + "\"";
-}
-
-uint64_t CDiagnoseLib::LineDigest(const DiagNotes::Line& line)
-{
-    return DiagNotes::LineDigest(line.text, line.valueDigest);
-}
-
-void CDiagnoseLib::TakeReadLine(const CUDSFunction& message, const DiagNotes::Line& line)
-{
-    if (line.param == nullptr) {
-        return;
-    }
-    LoggedParam& logged = loggedMessageParams_[MessageParam{&message, line.param}];
-    if (logged.lines.size() < kMaxLoggedLinesPerParam) {
-        logged.lines.insert(LineDigest(line));
-        readLines_[MessageParam{&message, line.param}].insert(LineDigest(line));
-    }
-}
-
-void CDiagnoseLib::ForgetLinesOfGroupedMessages()
-{
-    if (loggedMessageParams_.empty()) {
-        return;
-    }
-    std::unordered_set<const CUDSFunction*> asRead;
-    for (const auto& ecu : ecus_) {
-        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
-            for (const auto& service : functionalClass->GetServices()) {
-                service->ForEachFunction([&](const CUDSFunction& function) { asRead.insert(&function); });
-            }
-        }
-    }
-    for (auto it = loggedMessageParams_.begin(); it != loggedMessageParams_.end();) {
-        it = asRead.count(it->first.message) != 0 ? std::next(it) : loggedMessageParams_.erase(it);
-    }
-    for (auto it = readLines_.begin(); it != readLines_.end();) {
-        it = asRead.count(it->first.message) != 0 ? std::next(it) : readLines_.erase(it);
-    }
-}
-
-void CDiagnoseLib::LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message,
-                               std::optional<MessagePlace>& place)
-{
-    // A caller that encodes messages again and again, in any order, adds
-    // the line of each value once; a parameter whose value changes from
-    // call to call adds a few for each message, then one that says the
-    // rest are left out. Messages of one name are told apart by their
-    // place: the service and ECU that hold them. Texts are built only for
-    // a line that goes out.
-    LoggedParam* logged = nullptr;
-    uint64_t digest = 0;
-    if (line.param != nullptr) {
-        logged = &loggedMessageParams_[MessageParam{&message, line.param}];
-        digest = LineDigest(line);
-        if (logged->closed || logged->lines.count(digest) != 0) {
-            return;
-        }
-    }
-    if (!place) {
-        place = PlaceOf(message);
-    }
-    std::string text = DiagNotes::Placed(line.text, line.about, place->text);
-    std::string about = line.about;
-    if (!about.empty()) {
-        about += place->text;
-    } else if (text == DiagNotes::MoreLine(std::string_view()) && !(message.name.empty() && place->text.empty())) {
-        const std::string named = message.name.empty() ? std::string("a message")
-                                                       : "message \"" + EscapeControlBytes(message.name.view()) + "\"";
-        text = DiagNotes::MoreLine(named + place->text);
-    }
-    if (logged == nullptr) {
-        const std::string key = text + '\n' + std::to_string(line.valueDigest) + '\n' + place->key;
-        if (about.empty()) {
-            if (loggedValues_.insert(key).second) {
-                log_ += text;
-            }
-            return;
-        }
-        logged = &loggedParams_[about + '\n' + place->key];
-        if (logged->closed || logged->lines.count(DiagNotes::ValueDigest(key)) != 0) {
-            return;
-        }
-        digest = DiagNotes::ValueDigest(key);
-    }
-    if (logged->lines.size() < kMaxLoggedLinesPerParam) {
-        logged->lines.insert(digest);
-        log_ += text;
-        return;
-    }
-    logged->closed = true;
-    log_ += "Warning: further values of " + about + " that go out other than as set are not listed\r\n";
-}
-
-bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes)
+bool CDiagnoseLib::AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes, const std::string& cutWorkspace)
 {
     loadedBytes_ += takenBytes;
     if (element == nullptr || element->GetName() != "DiagnoseLib") {
         return true;
     }
     ++loadCalls_;
+    if (!cutWorkspace.empty()) {
+        cutSources_[loadCalls_] = cutWorkspace;
+    }
     while (NanoXML* child = element->GetChild(0, false)) {
         element->RemoveChild(child);
         rootSources_[child] = loadCalls_;
@@ -622,17 +394,109 @@ std::unique_ptr<NanoXML> CDiagnoseLib::WrapInDocument(std::unique_ptr<NanoXML> e
     return document;
 }
 
-std::unique_ptr<NanoXML> CDiagnoseLib::CreateDiagnoseLibXml()
+const std::string* CDiagnoseLib::CutPartOf(const CECU& ecu) const
+{
+    if (cutSources_.empty() || ecu.source == 0) {
+        return nullptr;
+    }
+    const auto cut = cutSources_.find(ecu.source);
+    return cut != cutSources_.end() ? &cut->second : nullptr;
+}
+
+std::string CDiagnoseLib::CutPartLine(const std::string& workspace)
+{
+    return "Warning: The \"DiagnoseLib\" element of workspace file \"" + LogShownBytes(workspace) +
+           "\" was not saved: its load failed, and only what stood before the cut was read.";
+}
+
+std::string CDiagnoseLib::CutPartLines() const
+{
+    std::string lines;
+    for (const auto& [source, workspace] : cutSources_) {
+        lines += CutPartLine(workspace) + "\n";
+    }
+    return lines;
+}
+
+std::unique_ptr<NanoXML> CDiagnoseLib::CreateDiagnoseLibXml(std::string* lines)
 {
     std::unique_ptr<NanoXML> document = CreateDiagnoseLibElement();
     for (const auto& ecu : ecus_) {
-        document->AddChild(ecu->WriteXml().release());
+        if (CutPartOf(*ecu) == nullptr) {
+            document->AddChild(ecu->WriteXml().release());
+        }
     }
     for (const auto& extDocument : extDocuments_) {
-        document->AddChild(extDocument->WriteXml().release());
+        if (cutSources_.count(extDocument->source) == 0) {
+            document->AddChild(extDocument->WriteXml().release());
+        }
     }
     AddDiagnoseLibStatistics(*this, document.get());
+    if (lines != nullptr) {
+        *lines += CutPartLines();
+    }
     return document;
+}
+
+namespace {
+
+bool Holds(const CECU& ecu, const CECU* object)
+{
+    return &ecu == object;
+}
+
+bool Holds(const CECU& ecu, const CFunctionalClass* object)
+{
+    for (const auto* classes : {&ecu.GetClassesAsRead(), &ecu.GetGroupedClasses()}) {
+        for (const auto& functionalClass : *classes) {
+            if (functionalClass.get() == object) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Holds(const CECU& ecu, const CUDSService* object)
+{
+    for (const auto* classes : {&ecu.GetClassesAsRead(), &ecu.GetGroupedClasses()}) {
+        for (const auto& functionalClass : *classes) {
+            for (const auto& service : functionalClass->GetServices()) {
+                if (service.get() == object) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+template <typename Object>
+const std::string* CDiagnoseLib::CutPartHolding(const Object* object) const
+{
+    if (object == nullptr || cutSources_.empty()) {
+        return nullptr;
+    }
+    for (const auto& ecu : ecus_) {
+        if (const std::string* cut = CutPartOf(*ecu); cut != nullptr && Holds(*ecu, object)) {
+            return cut;
+        }
+    }
+    return nullptr;
+}
+
+template <typename Object>
+bool CDiagnoseLib::SaveObject(const char* path, const Object* object, std::unique_ptr<NanoXML> document)
+{
+    // What was read of a cut part is only a part: written, it would stand
+    // for the whole.
+    if (const std::string* cut = CutPartHolding(object)) {
+        log_ += CutPartLine(*cut) + "\n";
+        return false;
+    }
+    return SaveDocument(path, std::move(document));
 }
 
 std::unique_ptr<NanoXML> CDiagnoseLib::CreateEcuXml(IECU* ecu)
@@ -672,24 +536,54 @@ bool CDiagnoseLib::SaveDocument(const char* path, std::unique_ptr<NanoXML> docum
 
 bool CDiagnoseLib::SaveService(const char* path, IUDSService* service)
 {
-    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateServiceXml(service)); },
-                            FailureLine(log_, "saving", path));
+    return CallWithoutThrow(
+        false,
+        [&] { return SaveObject(path, ModelOf<CUDSService>(service), CreateServiceXml(service)); },
+        FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveFunctionalClass(const char* path, IFunctionalClass* functionalClass)
 {
-    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateFunctionalClassXml(functionalClass)); },
-                            FailureLine(log_, "saving", path));
+    return CallWithoutThrow(
+        false,
+        [&] {
+            return SaveObject(path, ModelOf<CFunctionalClass>(functionalClass),
+                              CreateFunctionalClassXml(functionalClass));
+        },
+        FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveEcu(const char* path, IECU* ecu)
 {
-    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateEcuXml(ecu)); },
+    return CallWithoutThrow(false, [&] { return SaveObject(path, ModelOf<CECU>(ecu), CreateEcuXml(ecu)); },
                             FailureLine(log_, "saving", path));
 }
 
 bool CDiagnoseLib::SaveAll(const char* path)
 {
-    return CallWithoutThrow(false, [&] { return SaveDocument(path, CreateDiagnoseLibXml()); },
-                            FailureLine(log_, "saving", path));
+    return CallWithoutThrow(
+        false,
+        [&] {
+            std::string leftOut;
+            std::unique_ptr<NanoXML> document = CreateDiagnoseLibXml(&leftOut);
+            // With nothing but cut parts, a written document would hold none
+            // of what was loaded.
+            if (!leftOut.empty() && document->GetChildCount() == 0) {
+                log_ += leftOut;
+                return false;
+            }
+            if (!SaveDocument(path, std::move(document))) {
+                return false;
+            }
+            log_ += leftOut;
+            return true;
+        },
+        FailureLine(log_, "saving", path));
+}
+
+bool CDiagnoseLib::IsAddedEcu(IECU* ecu) const
+{
+    const CECU* model = ModelOf<CECU>(ecu);
+    return model != nullptr && model->madeByAddEcu &&
+           std::any_of(ecus_.begin(), ecus_.end(), [model](const auto& own) { return own.get() == model; });
 }

@@ -20,8 +20,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -105,18 +105,77 @@ public:
     const char* GetServiceName(uint8_t serviceId) const override;
     // 0 for null; a message of another model is encoded without lines.
     size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) override;
+    bool IsAddedEcu(IECU* ecu) const override;
     // How the lines about values sent other than set name the place of a
     // message of the service of the ECU: " of service \"s\" of ECU \"e\"",
     // with the variant where the ECU names one.
     static std::string PlaceText(const CUDSService& service, const CECU& ecu);
-    // Takes a line that the read of a DiagnoseLib document logged about the
-    // parameter of the message as logged by EncodeFunction, so that the
-    // message's encoding does not log it again.
-    void TakeReadLine(const CUDSFunction& message, const DiagNotes::Line& line);
+
+    // ---- Lines of values sent other than set (CDiagnoseLibLines.cpp) ----------------------
+    // Where a message stands in the model, as far as it tells the message
+    // from others: its ECU and its place among the ECUs of the same names
+    // before it, its service and its place among the services of that name
+    // before it in the ECU's list (as read, or grouped). ecu and service are
+    // null where the model holds none.
+    struct MessageWhere {
+        const CECU* ecu = nullptr;
+        uint32_t ecuOrdinal = 0;
+        const CUDSService* service = nullptr;
+        uint32_t serviceOrdinal = 0;
+    };
+    // A digest of what tells the message from every other of the model: the
+    // names and places of where, the message's kind and place among the
+    // messages of that kind, and its name. The same for the message of a
+    // model built again or grouped again.
+    static uint64_t MessageId(const MessageWhere& where, const CUDSFunction& message);
+    // The place among the ECUs of its names that an ECU read now takes.
+    uint32_t NextEcuOrdinal(const CECU& ecu) const;
+    // Whether the line of the parameter of the message (by MessageId), by
+    // its digest, was said, or the parameter's lines are closed.
+    bool WasSaid(uint64_t messageId, const CParam& param, uint64_t digest) const;
+    // The record of which lines were said, as the notes of a pass over one
+    // message (an encoding, or the read of a document) ask it: the
+    // message's digest is worked out (workOutId) when first asked.
+    template <typename WorkOutId>
+    class SaidLines final : public DiagNotes::Record {
+    public:
+        SaidLines(const CDiagnoseLib& library, WorkOutId workOutId)
+            : library_(library), workOutId_(std::move(workOutId))
+        {
+        }
+        bool Said(const CParam& param, uint64_t digest) override
+        {
+            return library_.WasSaid(MessageIdOfPass(), param, digest);
+        }
+        uint64_t MessageIdOfPass()
+        {
+            if (!known_) {
+                id_ = workOutId_();
+                known_ = true;
+            }
+            return id_;
+        }
+
+    private:
+        const CDiagnoseLib& library_;
+        WorkOutId workOutId_;
+        uint64_t id_ = 0;
+        bool known_ = false;
+    };
+    // Says the lines the read of a document gathered about a message, as
+    // EncodeFunction says those of an encoding; place names the message's
+    // service and ECU.
+    void SayReadLines(uint64_t messageId, const CUDSFunction& message, const std::string& place,
+                      const DiagNotes& notes);
+    // Says, once for the load call that parked them, that the read of its
+    // documents left the values of further messages to their encoding.
+    void SayReadLinesLeftOut(uint32_t source);
 
     // ---- Documents of the model ----------------------------------------------------------
-    // A new DiagnoseLib document of the whole model, owned by the caller.
-    std::unique_ptr<NanoXML> CreateDiagnoseLibXml();
+    // A new DiagnoseLib document of the whole model, owned by the caller,
+    // without what was read of a cut part of a workspace file; lines, when
+    // given, gets the line of each such part (CutPartLine).
+    std::unique_ptr<NanoXML> CreateDiagnoseLibXml(std::string* lines = nullptr);
     // The documents the single saves write; null for a null or foreign object.
     std::unique_ptr<NanoXML> CreateEcuXml(IECU* ecu);
     std::unique_ptr<NanoXML> CreateFunctionalClassXml(IFunctionalClass* functionalClass);
@@ -125,8 +184,16 @@ public:
     // Moves the children of a "DiagnoseLib" element, first child first, under
     // the source element, as one source (GetSourceOf); its attributes are not
     // taken. takenBytes: what the caller took of the load budget for them,
-    // which the library then holds as if it had loaded them. Always true.
-    bool AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes = 0);
+    // which the library then holds as if it had loaded them. cutWorkspace:
+    // for an element of that workspace file whose end tag the load did not
+    // read: what it holds is shown, but no save writes it. Always true.
+    bool AdoptDiagnoseLibElement(NanoXML* element, uint64_t takenBytes = 0, const std::string& cutWorkspace = {});
+    // The workspace file of the cut part the ECU was read from; null for an
+    // ECU of anything else.
+    const std::string* CutPartOf(const CECU& ecu) const;
+    // The line that names a cut part of the workspace file, which no save
+    // writes (without line end).
+    static std::string CutPartLine(const std::string& workspace);
     // The layout step that ends Build, on its own.
     void RecomputeParamLayouts();
     // The source element; the root object hangs it under its own element.
@@ -223,97 +290,98 @@ private:
     void ResetSourceElement();
     // Writes the document to path; false when it is null or the write fails.
     bool SaveDocument(const char* path, std::unique_ptr<NanoXML> document);
+    // The cut part (CutPartOf) of the ECU that holds the object, searched
+    // among the ECUs read from cut parts; null when none holds it.
+    template <typename Object>
+    const std::string* CutPartHolding(const Object* object) const;
+    // Saves the document of the object unless a cut part holds it, which
+    // refuses the save with its line.
+    template <typename Object>
+    bool SaveObject(const char* path, const Object* object, std::unique_ptr<NanoXML> document);
+    // The lines of the cut parts the library holds, one each.
+    std::string CutPartLines() const;
     // A DiagnoseLib root holding element, with its statistics; null for null.
     std::unique_ptr<NanoXML> WrapInDocument(std::unique_ptr<NanoXML> element);
 
-    // Where a message of the model stands: the text that names its service
-    // and ECU (" of service \"s\" of ECU \"e\"", with the variant where
-    // the ECU names one), and a key that tells it from every other message
-    // of the model, also from one of the same names. Empty for a message
-    // that no ECU of the model holds.
-    struct MessagePlace {
-        std::string text;
-        std::string key;
-    };
-    MessagePlace PlaceOf(const CUDSFunction& message);
+    // Where a message of the model stands (MessageWhere), found through the
+    // services of the model.
+    MessageWhere WhereOf(const CUDSFunction& message);
+    // The text that names the service and ECU of a message of the model
+    // (" of service \"s\" of ECU \"e\"", with the variant where the ECU
+    // names one); empty for a message that no ECU of the model holds.
+    std::string PlaceTextOf(const CUDSFunction& message);
     // Forgets which ECU holds which service, once services come or go.
     void ForgetServicePlaces()
     {
         servicePlaces_.clear();
+        ecuOrdinals_.clear();
         servicePlacesKnown_ = false;
     }
+    void FindServicePlaces();
 
-    // Appends a line of EncodeFunction about a message to the log, unless
-    // it is there already, or its parameter has kMaxLoggedLinesPerParam
-    // lines there for that message. place is worked out only for a line
-    // that goes out.
-    void LogCutValue(const DiagNotes::Line& line, const CUDSFunction& message, std::optional<MessagePlace>& place);
-
+    // Says the lines a pass over the message gathered (read: the read of a
+    // document), each once, at most kMaxLinesPerParam for a parameter of
+    // the message, and the message's closing line where the notes were
+    // full; place names the message's service and ECU (worked out, for an
+    // encoding, only when a line goes out).
+    void SayLines(uint64_t messageId, const CUDSFunction& message, const std::string* place, const DiagNotes& notes,
+                  bool read);
     // Appends the line that message is not encoded, and why: once until its
-    // values change, and for kMaxLoggedLinesPerParam values of it, then one
+    // values change, and for kMaxLinesPerParam values of it, then one
     // line that further ones are not listed.
-    void LogUnencodedMessage(const CUDSFunction& message, DiagNotes::Unencoded why);
+    void LogUnencodedMessage(const CUDSFunction& message, const DiagNotes& notes);
 
     std::string log_;
-    // The lines EncodeFunction logged, each with the digest of its value
-    // text, so that it logs each once however often a message is encoded:
-    // those about no parameter, and those of each parameter of each message
-    // (by its path and the message's place), of which it logs
-    // kMaxLoggedLinesPerParam, then one line that the parameter's further
-    // ones are left out (closed).
-    // A parameter of a message is known by the two objects, and each of its
-    // lines by a digest of the line and its value text (LineDigest), so
-    // that a line already logged is found without building a text.
-    static constexpr size_t kMaxLoggedLinesPerParam = 16;
-    struct LoggedParam {
-        std::unordered_set<uint64_t> lines;
+    // One record of the lines said about values sent other than set, for
+    // the library's life until Clear: the read of documents, every Build,
+    // every grouping and every encoding share it, so that no line is said
+    // twice. Messages and parameters are known by what tells them apart
+    // (MessageId, CParam::PathDigest), not by the objects, which each Build
+    // and grouping makes anew.
+    static constexpr size_t kMaxLinesPerParam = 16;
+    // Of a parameter of a message: the digests of its lines said; closed
+    // once kMaxLinesPerParam were and the line that further ones are not
+    // listed went out.
+    struct ParamLines {
+        std::unordered_set<uint64_t> said;
         bool closed = false;
     };
-    struct MessageParam {
-        const CUDSFunction* message;
-        const CParam* param;
-        bool operator==(const MessageParam& other) const
-        {
-            return message == other.message && param == other.param;
-        }
-    };
-    struct MessageParamHash {
-        size_t operator()(const MessageParam& key) const
-        {
-            return std::hash<const void*>()(key.message) * 31 + std::hash<const void*>()(key.param);
-        }
-    };
-    static uint64_t LineDigest(const DiagNotes::Line& line);
-    std::unordered_set<std::string> loggedValues_;
-    std::unordered_map<std::string, LoggedParam> loggedParams_;
-    // For each message (by its place and name) said to be unencoded, the
-    // digest of its values then, and how many such lines it had.
-    struct UnencodedSaid {
-        uint64_t digest = 0;
-        size_t lines = 0;
+    // Of a message: closed once its closing line went out (more values than
+    // a pass lists); nothing more about its values is said while it holds
+    // the values it held then (values, once an encoding knew them). And the
+    // lines that it is not encoded: the digest of its values at the last,
+    // how many, and closed once further ones are not listed.
+    struct MessageLines {
         bool closed = false;
+        bool valuesKnown = false;
+        uint64_t values = 0;
+        uint64_t unencodedValues = 0;
+        size_t unencodedLines = 0;
+        bool unencodedClosed = false;
     };
-    std::unordered_map<std::string, UnencodedSaid> unencodedSaid_;
-    std::unordered_map<MessageParam, LoggedParam, MessageParamHash> loggedMessageParams_;
-    // Those of the lines that the read of a document logged.
-    std::unordered_map<MessageParam, std::unordered_set<uint64_t>, MessageParamHash> readLines_;
-    // Forgets the lines of the messages that no ECU holds as read any more
-    // (grouped messages made again); Clear and Build forget them all
-    // (ForgetMessageLines), as the messages go.
-    void ForgetLinesOfGroupedMessages();
-    void ForgetMessageLines()
+    std::unordered_map<uint64_t, MessageLines> messageLines_;
+    // By the message's digest mixed with the parameter's path digest.
+    std::unordered_map<uint64_t, ParamLines> paramLines_;
+    // The read's lines that leave further messages' values to their
+    // encoding, by the load call.
+    std::unordered_set<uint32_t> leftOutSaid_;
+    void ForgetLines()
     {
-        loggedMessageParams_.clear();
-        readLines_.clear();
+        messageLines_.clear();
+        paramLines_.clear();
+        leftOutSaid_.clear();
     }
     // For each service of the model, the index of its ECU and its place
-    // among the ECU's services (those as read, then those grouped); made
-    // when a line first needs it after services came or went.
+    // among the services of its name before it in the ECU's list (as read,
+    // or grouped); and of each ECU its place among the ECUs of its names
+    // before it. Made when a line first needs them after services came or
+    // went.
     struct ServicePlace {
         size_t ecu = 0;
-        size_t service = 0;
+        uint32_t ordinal = 0;
     };
     std::unordered_map<const CUDSService*, ServicePlace> servicePlaces_;
+    std::vector<uint32_t> ecuOrdinals_;
     bool servicePlacesKnown_ = false;
     std::string sourceFormat_;
     StringList scannedFiles_;
@@ -336,6 +404,9 @@ private:
     uint64_t loadedBytes_ = 0;
     uint32_t loadCalls_ = 0;
     std::unordered_map<const NanoXML*, uint32_t> rootSources_;
+    // The sources (GetSourceOf) adopted from a "DiagnoseLib" element of a
+    // workspace file that was cut before its end tag, with that file's path.
+    std::map<uint32_t, std::string> cutSources_;
     CandelaReadLimits candelaLimits_;
     OdxReadLimits odxLimits_;
 };

@@ -5,6 +5,7 @@
 #include "quarvel/IExtDocument.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,8 @@ public:
     std::string usage;
     std::string id;
     bool isJobFile = false;
+    // The load that parked the document it was read from (CDiagnoseLib::GetSourceOf); 0: none.
+    uint32_t source = 0;
 
 private:
     size_t contentLength_ = 0;

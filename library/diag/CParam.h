@@ -328,11 +328,22 @@ public:
     // as its first bytes, a number its field's bits cannot hold as its low
     // bits, a text that is no number as 0, a count of items as the items
     // sent. Empty when the value goes out as set, is empty, or belongs to a
-    // structure, whose members have lines of their own.
-    std::string ValueNote() const;
+    // structure, whose members have lines of their own. With withText
+    // false, whether there is a line: a stand-in of one byte, no text built.
+    std::string ValueNote(bool withText = true) const;
     // The parameter's path and message, as the lines name it: "\"a.b\" in
     // message \"m\"".
     std::string NotePlace() const;
+    // The parameter's path alone: "\"a.b\"".
+    std::string NotePath() const;
+    // A digest of what decides the parameter's ValueNote (the text it
+    // quotes and the field's form), so that a line said for it is known
+    // again without its text.
+    uint64_t NoteDigest() const;
+    // A digest of the parameter's path in its message (the names from the
+    // message down, each with its place among its siblings of that name):
+    // the same for the parameter of a message read or copied again.
+    uint64_t PathDigest() const;
     // A field whose value text is its number of items: end-marked items,
     // items of a set count or counted items.
     bool CountsItems() const
@@ -401,6 +412,9 @@ public:
         bool isNumber = true;   // false: the value text is no count
         bool cut = false;       // the number set was more than MostItems
         bool raised = false;    // the number set was less than the count codes
+        // The count's bits code no number of items from 0 to the field's
+        // bound: it cannot say the items, and none are sent.
+        bool noNumber = false;
     };
     SentItems ItemsToSend() const;
     // For a count: the coded value of a number of items through its
@@ -408,6 +422,9 @@ public:
     // its low bit-length bits stand for (0 for a negative one).
     uint64_t CodedCount(uint64_t items) const;
     uint64_t CountOfCoded(uint64_t coded) const;
+    // For a count: whether its bits code the number of items, so that the
+    // coded value counts that number again.
+    bool CodesItems(uint64_t items) const;
     // For a count: the least and the most numbers of items its bits code
     // through its scaling.
     struct CountableRange {
@@ -566,6 +583,9 @@ private:
     // CountableItems worked out from the bits, sign and scaling, the most
     // at most cap.
     CountableRange WorkOutCountableItems(uint64_t cap) const;
+    // For a count: whether a coded value (two's complement when below 0)
+    // fits its bits.
+    bool FitsCountBits(uint64_t coded) const;
     // The most items a field of bound items sends through its count.
     static uint64_t MostThrough(const CParam& count, const CountableRange& range, uint64_t bound);
 
@@ -612,11 +632,19 @@ private:
     CParam* FindCountedField() const;
     CParam* FindItemCountParam() const;
     static void LinkItemCountsAt(const ParamList& params, const CParam* parent, uint32_t depth);
-    // Adds ValueNote to the writer's notes, when it takes them.
+    // Adds ValueNote to the writer's notes, when it takes them
+    // (NoteValueIn).
     void NoteValue(MessageWriter& writer) const;
+    void NoteValueIn(DiagNotes& notes) const;
     // Writes the members repeats times, each structure after the one before,
     // up to a member that cannot be written.
     void WriteStructures(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage);
+    // The least steps of the budget that EncodeRepeated with repeats takes
+    // (more than the budget where they pass it): the elements of a field,
+    // the members of its structures; 0 for a field whose items or bytes its
+    // value decides. And those of one structure of its members.
+    uint64_t LeastSteps(uint64_t repeats, uint32_t depth) const;
+    uint64_t MemberSteps(uint32_t depth) const;
     // Writes item items times, each after the one before.
     void WriteEachItem(MessageWriter& writer, CParam& item, uint64_t items, uint32_t depth, bool endsMessage);
 

@@ -443,10 +443,23 @@ void CParam::WriteNumber(MessageWriter& writer, uint64_t number, uint32_t positi
     writer.WriteField(CodedBits(number), bitLength, position, lowHigh, UsedBits());
 }
 
+void CParam::NoteValue(MessageWriter& writer) const
+{
+    // Most encodings take no lines: they pay for this test alone.
+    DiagNotes* notes = writer.GetNotes();
+    if (notes != nullptr && notes->TakesMore()) {
+        NoteValueIn(*notes);
+    }
+}
+
 void CParam::WriteCount(MessageWriter& writer, uint64_t repeats) const
 {
     const CParam* field = CountedField();
-    const uint64_t coded = field != nullptr ? field->ItemsToSend().coded : 0;
+    const SentItems sent = field != nullptr ? field->ItemsToSend() : SentItems();
+    if (sent.noNumber) {
+        writer.NoteCountOfNoNumber(*this);
+    }
+    const uint64_t coded = sent.coded;
     NoteValue(writer);
     ForEachElement(writer, repeats, [&](uint32_t at) { WriteNumber(writer, coded, at); });
 }
@@ -672,8 +685,52 @@ bool CParam::WriteEndMarkedItems(MessageWriter& writer, uint32_t depth, bool end
     return true;
 }
 
+uint64_t CParam::LeastSteps(uint64_t repeats, uint32_t depth) const
+{
+    if (depth >= diag_limits::MaxParamNesting) {
+        return 0;
+    }
+    if (fieldKind == ParamFieldKind::Items) {
+        repeats = std::min<uint64_t>(arraySizeMin, diag_limits::MaxArraySize);
+    } else if (fieldKind != ParamFieldKind::Fixed) {
+        return 0;
+    }
+    if (GetChildren().empty()) {
+        return repeats; // one step for each element
+    }
+    const uint64_t members = MemberSteps(depth);
+    return members != 0 && repeats > diag_limits::MaxEncodeSteps / members ? diag_limits::MaxEncodeSteps + 1
+                                                                             : repeats * members;
+}
+
+uint64_t CParam::MemberSteps(uint32_t depth) const
+{
+    // One step for each member, and the least its field takes: a case or a
+    // key, which the structure writes otherwise, counts with its step alone.
+    uint64_t steps = 0;
+    for (const auto& child : GetChildren()) {
+        steps += 1;
+        if (child.get() != this && !child->isConditional && !child->isKey) {
+            steps += child->LeastSteps(diag_limits::ArrayFactor(child->arraySizeMin), depth + 1);
+        }
+        if (steps > diag_limits::MaxEncodeSteps) {
+            return diag_limits::MaxEncodeSteps + 1;
+        }
+    }
+    return steps;
+}
+
 void CParam::WriteStructures(MessageWriter& writer, uint64_t repeats, uint32_t depth, bool endsMessage)
 {
+    // Structures that would take more steps than are left are not begun:
+    // the encoding would run out of steps in them all the same.
+    if (repeats > 1) {
+        const uint64_t least = MemberSteps(depth);
+        if (least != 0 && repeats > writer.StepsLeft() / least) {
+            writer.UseUpSteps();
+            return;
+        }
+    }
     for (uint64_t i = 0; i < repeats; ++i) {
         const size_t start = writer.GetIndex();
         if (!WriteMembers(writer, start, depth, endsMessage && i + 1 == repeats)) {
@@ -688,6 +745,13 @@ void CParam::WriteStructures(MessageWriter& writer, uint64_t repeats, uint32_t d
 
 void CParam::WriteEachItem(MessageWriter& writer, CParam& item, uint64_t items, uint32_t depth, bool endsMessage)
 {
+    if (items > 1) {
+        const uint64_t least = 1 + item.LeastSteps(1, depth + 1);
+        if (items > writer.StepsLeft() / least) {
+            writer.UseUpSteps();
+            return;
+        }
+    }
     for (uint64_t i = 0; i < items && writer.TakeStep(); ++i) {
         item.EncodeRepeated(writer, 1, depth + 1, endsMessage && i + 1 == items);
     }

@@ -20,12 +20,20 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // The most bytes of a value text a line shows.
 constexpr size_t kShownValueBytes = 64;
+
+// What a line function gives in place of its line when asked only whether
+// there is one (withText false): no text is built.
+std::string StandIn()
+{
+    return std::string(1, '!');
+}
 
 // The parameter by its path from the message down: "\"Record.s\"".
 std::string QuotedPath(const CParam& param)
@@ -119,15 +127,18 @@ bool IsFloatType(const CParam& param)
 // The line of a number in a field of bits bits (1 to 64) that it does not
 // fit, or "" when it fits: decimal digits by the field's coding, a hex
 // literal by the bits of its pattern.
-std::string NumberLine(const CParam& param, std::string_view text, uint64_t bits)
+std::string NumberLine(const CParam& param, std::string_view text, uint64_t bits, bool withText)
 {
     const bool bcd = param.numberCoding == ParamNumberCoding::PackedBcd ||
                      param.numberCoding == ParamNumberCoding::UnpackedBcd;
-    const std::string bitsText = std::to_string(bits);
     if (IsHexLiteral(text) && !bcd) {
         if (HexLiteralBits(text) <= bits) {
             return std::string();
         }
+        if (!withText) {
+            return StandIn();
+        }
+        const std::string bitsText = std::to_string(bits);
         return ValueOf(param, text) + " does not fit its " + bitsText + " bits (0x00 to " +
                ToHexByteText64(LowBitsMask(bits)) + "); only its low " + bitsText + " bits are sent\r\n";
     }
@@ -147,42 +158,55 @@ std::string NumberLine(const CParam& param, std::string_view text, uint64_t bits
         if (!value.negative && !value.beyond64 && value.magnitude <= largest) {
             return std::string();
         }
-        return ValueOf(param, text) + " does not fit its " + bitsText + " bits of decimal digits (0 to " +
+        if (!withText) {
+            return StandIn();
+        }
+        return ValueOf(param, text) + " does not fit its " + std::to_string(bits) + " bits of decimal digits (0 to " +
                std::to_string(largest) + "); only its low " + std::to_string(digits) + " digits are sent\r\n";
     }
-    std::string range;
     bool fits = !value.beyond64;
-    if (param.IsSignedNumber()) {
-        const uint64_t half = uint64_t(1) << (bits - 1);
-        // Only two's complement has a negative number more than positive ones.
-        const uint64_t lowest = param.numberCoding == ParamNumberCoding::Binary ? half : half - 1;
+    const bool isSigned = param.IsSignedNumber();
+    const uint64_t half = uint64_t(1) << (bits - 1);
+    // Only two's complement has a negative number more than positive ones.
+    const uint64_t lowest = param.numberCoding == ParamNumberCoding::Binary ? half : half - 1;
+    if (isSigned) {
         fits = fits && value.magnitude <= (value.negative ? lowest : half - 1);
-        range = "-" + std::to_string(lowest) + " to " + std::to_string(half - 1);
     } else {
         fits = fits && !value.negative && value.magnitude <= LowBitsMask(bits);
-        range = "0 to " + std::to_string(LowBitsMask(bits));
     }
     if (fits) {
         return std::string();
     }
+    if (!withText) {
+        return StandIn();
+    }
+    const std::string bitsText = std::to_string(bits);
+    const std::string range = isSigned ? "-" + std::to_string(lowest) + " to " + std::to_string(half - 1)
+                                       : "0 to " + std::to_string(LowBitsMask(bits));
     return ValueOf(param, text) + " does not fit its " + bitsText + " bits (" + range + "); only its low " +
            bitsText + " bits are sent\r\n";
 }
 
 // The line of a floating-point value: its bits as a hex literal, or a
 // decimal number that a 32-bit field holds as infinity.
-std::string FloatLine(const CParam& param, std::string_view text)
+std::string FloatLine(const CParam& param, std::string_view text, bool withText)
 {
     if (IsHexLiteral(text)) {
-        return NumberLine(param, text, std::min<uint64_t>(param.bitLength, 64));
+        return NumberLine(param, text, std::min<uint64_t>(param.bitLength, 64), withText);
     }
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return IsIntegerLiteral(text) ? std::string() : ValueOf(param, text) + " is no number; 0 is sent\r\n";
+        if (IsIntegerLiteral(text)) {
+            return std::string();
+        }
+        return withText ? ValueOf(param, text) + " is no number; 0 is sent\r\n" : StandIn();
     }
     if (param.dataTypeCode == static_cast<uint32_t>(ParamDataType::Float32) &&
         std::fabs(value) > double(std::numeric_limits<float>::max())) {
+        if (!withText) {
+            return StandIn();
+        }
         return ValueOf(param, text) + " is beyond the range of a 32-bit floating-point number; " +
                (value > 0 ? "infinity" : "-infinity") + " is sent\r\n";
     }
@@ -191,13 +215,13 @@ std::string FloatLine(const CParam& param, std::string_view text)
 
 // The line of a field of fixed bits: text and byte values by their bytes
 // where the field has whole bytes, every other value as a number.
-std::string FixedValueLine(const CParam& param, std::string_view text)
+std::string FixedValueLine(const CParam& param, std::string_view text, bool withText)
 {
     if (IsFloatType(param)) {
-        return FloatLine(param, text);
+        return FloatLine(param, text, withText);
     }
     if (!IsHexLiteral(text) && !IsIntegerLiteral(text)) {
-        return ValueOf(param, text) + " is no number; 0 is sent\r\n";
+        return withText ? ValueOf(param, text) + " is no number; 0 is sent\r\n" : StandIn();
     }
     if (param.bitLength % 8 == 0 && IsParamByteRun(param)) {
         const std::string bytes = ParamValueBytes(text);
@@ -205,6 +229,9 @@ std::string FixedValueLine(const CParam& param, std::string_view text)
         const uint64_t fieldBytes = param.bitLength / 8;
         if (size <= fieldBytes) {
             return std::string();
+        }
+        if (!withText) {
+            return StandIn();
         }
         return FirstBytesLine(param, size, "more than its fixed length of " + std::to_string(fieldBytes),
                               fieldBytes);
@@ -214,22 +241,28 @@ std::string FixedValueLine(const CParam& param, std::string_view text)
         if (!IsHexLiteral(text) || HexLiteralBits(text) <= param.bitLength) {
             return std::string();
         }
+        if (!withText) {
+            return StandIn();
+        }
         const std::string bitsText = std::to_string(param.bitLength);
         return ValueOf(param, text) + " does not fit its " + bitsText + " bits; only its low " + bitsText +
                " bits are sent\r\n";
     }
-    return NumberLine(param, text, param.bitLength);
+    return NumberLine(param, text, param.bitLength, withText);
 }
 
 // The line of a text or byte field between the array sizes or after its byte
 // count whose value is longer than the field sends.
-std::string BoundedBytesLine(const CParam& param)
+std::string BoundedBytesLine(const CParam& param, bool withText)
 {
     const uint64_t size = ParamValueBytes(param.valueStr.view()).size();
     if (param.fieldKind == ParamFieldKind::LeadingLength) {
         const uint64_t sent = ParamCountableBytes(param);
         if (size <= sent) {
             return std::string();
+        }
+        if (!withText) {
+            return StandIn();
         }
         const std::string limit =
             LowBitsMask(param.bitLength) <= diag_limits::MaxEncodedMessageBytes
@@ -241,12 +274,15 @@ std::string BoundedBytesLine(const CParam& param)
     if (sent == 0 || size <= sent) {
         return std::string();
     }
+    if (!withText) {
+        return StandIn();
+    }
     return FirstBytesLine(param, size, "more than its maximum of " + std::to_string(sent), sent);
 }
 
 // The line of a field of keyed length whose value is longer than its key
 // can count.
-std::string KeyedLengthLine(const CParam& param)
+std::string KeyedLengthLine(const CParam& param, bool withText)
 {
     const CParam* key = param.FindLengthKey();
     if (key == nullptr) {
@@ -256,6 +292,9 @@ std::string KeyedLengthLine(const CParam& param)
     const uint64_t sent = key->LengthKeyCapacity();
     if (size <= sent) {
         return std::string();
+    }
+    if (!withText) {
+        return StandIn();
     }
     const std::string limit = "more than its " + std::to_string(key->bitLength) + "-bit LENGTH-KEY \"" +
                               EscapeControlBytes(key->name.view()) + "\" can count";
@@ -316,13 +355,16 @@ std::string AreSent(uint64_t number)
 // text that is no count, more items than the field sends or its count
 // codes, or fewer than its count codes. A field that takes its number as
 // the file gives it says so where its count cannot code it.
-std::string CountLine(const CParam& param)
+std::string CountLine(const CParam& param, bool withText)
 {
     const std::string_view text = param.ItemCountText();
     const CParam::SentItems sent = param.ItemsToSend();
     // Most counts go out as set: their line is not built.
     if ((text.empty() || sent.isNumber) && !sent.cut && !sent.raised) {
         return std::string();
+    }
+    if (!withText) {
+        return StandIn();
     }
     const std::string start = text.empty()
                                   ? "Warning: the default number of items \"" + std::to_string(sent.set) + "\" of " +
@@ -349,12 +391,15 @@ std::string CountLine(const CParam& param)
 // items that equals the number set: the number it sends instead. A number
 // its bits code none near, text that is no number, and a number beyond the
 // field's maximum, are its field's lines.
-std::string CounterLine(const CParam& count, const CParam& field)
+std::string CounterLine(const CParam& count, const CParam& field, bool withText)
 {
     const std::string_view text = field.ItemCountText();
     const CParam::SentItems sent = field.ItemsToSend();
-    if (text.empty() || !sent.isNumber || sent.cut || sent.raised || sent.items == sent.set) {
+    if (text.empty() || !sent.isNumber || sent.cut || sent.raised || sent.noNumber || sent.items == sent.set) {
         return std::string();
+    }
+    if (!withText) {
+        return StandIn();
     }
     return ValueOf(count, text) + " is no number of items its " + std::to_string(count.bitLength) +
            " bits count through its scaling; it sends " + std::to_string(sent.coded) + ", which counts " +
@@ -363,26 +408,26 @@ std::string CounterLine(const CParam& count, const CParam& field)
 
 } // namespace
 
-std::string CParam::ValueNote() const
+std::string CParam::ValueNote(bool withText) const
 {
     switch (fieldKind) {
     case ParamFieldKind::ZeroTerminated:
     case ParamFieldKind::HexFFTerminated:
     case ParamFieldKind::EndOfPdu:
     case ParamFieldKind::LeadingLength:
-        return BoundedBytesLine(*this);
+        return BoundedBytesLine(*this, withText);
     case ParamFieldKind::KeyedLength:
-        return KeyedLengthLine(*this);
+        return KeyedLengthLine(*this, withText);
     case ParamFieldKind::EndMarked:
     case ParamFieldKind::SetCountItems:
     case ParamFieldKind::ItemCount:
-        return CountLine(*this);
+        return CountLine(*this, withText);
     case ParamFieldKind::Fixed:
     case ParamFieldKind::Items:
         break;
     }
     if (const CParam* field = CountedField(); field != nullptr && GetChildren().empty()) {
-        return CounterLine(*this, *field);
+        return CounterLine(*this, *field, withText);
     }
     // A structure's members, and the case of a conditional parameter, have
     // lines of their own.
@@ -390,28 +435,80 @@ std::string CParam::ValueNote() const
         valueStr.empty()) {
         return std::string();
     }
-    return FixedValueLine(*this, valueStr.view());
+    return FixedValueLine(*this, valueStr.view(), withText);
 }
 
-void CParam::NoteValue(MessageWriter& writer) const
+void CParam::NoteValueIn(DiagNotes& notes) const
 {
-    DiagNotes* notes = writer.GetNotes();
-    if (notes == nullptr || !notes->TakesMore()) {
-        return;
-    }
     // A structure of one member that is written as a value of its own
     // writes its member's value, under the member's name.
     const auto& children = GetChildren();
     const CParam& noted = children.size() == 1 && !CountsItems() ? *children.front() : *this;
-    const std::string line = noted.ValueNote();
-    if (!line.empty()) {
-        notes->Add(line, noted.valueStr.view(), Where(noted), &noted);
+    // Most values go out as set; of the others, most were said before: for
+    // neither is a text built.
+    if (noted.ValueNote(false).empty()) {
+        return;
     }
+    const uint64_t digest = noted.NoteDigest();
+    if (notes.Wants(noted, digest)) {
+        notes.Add(noted.ValueNote(), digest, noted);
+    }
+}
+
+uint64_t CParam::NoteDigest() const
+{
+    // What decides the line: the text it quotes, and the field's form.
+    std::string_view quoted = valueStr.view();
+    if (CountsItems()) {
+        quoted = ItemCountText();
+    } else if (const CParam* field = CountedField(); field != nullptr && GetChildren().empty()) {
+        quoted = field->ItemCountText();
+    }
+    uint64_t digest = DiagNotes::TextDigest(quoted);
+    for (const uint64_t form : {uint64_t(bitLength), uint64_t(fieldKind), uint64_t(dataTypeCode),
+                                uint64_t(numberCoding), uint64_t(arraySizeMin), uint64_t(arraySizeMax),
+                                uint64_t(hasItemMaximum)}) {
+        digest = DiagNotes::Mix(digest, form);
+    }
+    return digest;
+}
+
+uint64_t CParam::PathDigest() const
+{
+    // Each level by its name and its place among its siblings of that name,
+    // children and cases apart: a message read again, or copied by the
+    // grouping (which keeps some cases only), gives its parameters the same
+    // digests.
+    uint64_t digest = 0x84222325CBF29CE4u;
+    uint32_t depth = 0;
+    for (const CParam* level = this; level != nullptr && depth < diag_limits::MaxParamNesting;
+         level = level->GetParentParam(), ++depth) {
+        const ParamList* siblings = level->Siblings();
+        uint64_t ordinal = 0;
+        if (siblings != nullptr) {
+            for (const auto& sibling : *siblings) {
+                if (sibling.get() == level) {
+                    break;
+                }
+                ordinal += sibling->name == level->name ? 1 : 0;
+            }
+        }
+        const CParam* parent = level->GetParentParam();
+        const bool isCase = parent != nullptr && siblings == &parent->GetCases();
+        digest = DiagNotes::Mix(DiagNotes::Mix(digest, DiagNotes::TextDigest(level->name.view())),
+                                ordinal * 2 + (isCase ? 1 : 0));
+    }
+    return digest;
 }
 
 std::string CParam::NotePlace() const
 {
     return Where(*this);
+}
+
+std::string CParam::NotePath() const
+{
+    return QuotedPath(*this);
 }
 
 uint32_t CParam::GetMaxItemCount() const
@@ -624,14 +721,7 @@ CParam::CountableRange CParam::WorkOutCountableItems(uint64_t cap) const
     // the numbers of items.
     const uint64_t atLowest = CountOfCoded(lowest);
     const uint64_t atHighest = CountOfCoded(highest);
-    // Whether a coded value (two's complement when below 0) fits the bits.
-    const auto fits = [&](uint64_t coded) {
-        if (!isSignedCount) {
-            return (coded & mask) == coded;
-        }
-        const uint64_t high = ~(mask >> 1); // the bits a sign extension sets
-        return (coded & high) == 0 || (coded & high) == high;
-    };
+    const auto fits = [this](uint64_t coded) { return FitsCountBits(coded); };
     // The most: the largest number, up to cap, whose coded value fits the
     // bits and counts that number again. Steps of the scaling wider than one
     // item leave numbers between that no coded value counts.
@@ -657,6 +747,24 @@ CParam::CountableRange CParam::WorkOutCountableItems(uint64_t cap) const
         }
     }
     return {std::min({atLowest, atHighest, most}), most};
+}
+
+bool CParam::FitsCountBits(uint64_t coded) const
+{
+    const uint64_t bits = std::min<uint64_t>(bitLength, 64);
+    const uint64_t mask = LowBitsMask(bits);
+    if (!IsSignedNumber() || bits == 0) {
+        return (coded & mask) == coded;
+    }
+    // Two's complement when below 0: the bits a sign extension sets.
+    const uint64_t high = ~(mask >> 1);
+    return (coded & high) == 0 || (coded & high) == high;
+}
+
+bool CParam::CodesItems(uint64_t items) const
+{
+    const uint64_t coded = CodedCount(items);
+    return FitsCountBits(coded) && CountOfCoded(coded) == items;
 }
 
 std::string_view CParam::ItemCountText() const
@@ -729,6 +837,12 @@ CParam::SentItems CParam::ItemsToSend() const
     // The nearest number the count codes, within the field's bound.
     const CountableRange range = count->CountableItems();
     const uint64_t most = MostThrough(*count, range, bound);
+    // A scaled count whose bits code no number up to the bound (an offset
+    // past it) cannot say any number of items the field sends.
+    if (most == 0 && (count->countLinks_ & kPlainCount) == 0 && !count->CodesItems(0)) {
+        sent.noNumber = true;
+        return sent;
+    }
     uint64_t number = sent.set;
     if (number > most) {
         sent.cut = sent.isNumber;
@@ -758,8 +872,8 @@ CParam::SentItems CParam::ItemsToSend() const
                 break;
             }
         }
-        // A count whose bits code no number up to the bound (an offset
-        // past it) cannot say the items; they stay within the bound.
+        // Neither neighbour counts a number within the bound: the items
+        // stay within it.
         if (sent.items > most) {
             sent.items = number;
         }
@@ -806,6 +920,15 @@ bool MayCount(const CParam& param)
            param.bitLength > 0 && param.bitLength <= 64 && param.GetCoding().countId.empty();
 }
 
+// Adds a line of the read about param, which names no place of its message.
+void AddReadLine(DiagNotes& notes, const CParam& param, std::string line)
+{
+    const uint64_t digest = DiagNotes::TextDigest(line);
+    if (notes.Wants(param, digest)) {
+        notes.Add(std::move(line), digest, param, false);
+    }
+}
+
 std::string Shown(std::string_view text)
 {
     const bool longer = text.size() > kShownValueBytes;
@@ -834,9 +957,10 @@ void AgreeNumbers(CParam& field, CParam& count, DiagNotes& notes)
     const std::string number = countDiffers && !fieldDiffers ? std::string(countText)
                                : fieldText.empty()            ? std::to_string(fieldStart)
                                                               : std::string(fieldText);
-    notes.Add("Warning: the number of items \"" + Shown(fieldText) + "\" of " + Where(field) + " and its count \"" +
-              Shown(countText) + "\" of " + QuotedPath(count) + " disagree; both are now \"" + Shown(number) +
-              "\"\r\n");
+    AddReadLine(notes, field,
+                "Warning: the number of items \"" + Shown(fieldText) + "\" of " + Where(field) + " and its count \"" +
+                    Shown(countText) + "\" of " + QuotedPath(count) + " disagree; both are now \"" + Shown(number) +
+                    "\"\r\n");
     field.valueStr = number;
     count.valueStr = number;
 }
@@ -856,8 +980,9 @@ void AgreeItemCountsAt(const CParam::ParamList& params, uint32_t depth, DiagNote
             const std::string id = "#" + std::to_string(i - 1);
             field.Coding().countId = id;
             count.Coding().countId = id;
-            notes.Add("Warning: " + Where(field) + " names no count; " + QuotedPath(count) +
-                      ", the component before it, is taken as its count\r\n");
+            AddReadLine(notes, field,
+                        "Warning: " + Where(field) + " names no count; " + QuotedPath(count) +
+                            ", the component before it, is taken as its count\r\n");
         }
         if (field.CountsItems()) {
             if (CParam* count = field.ItemCountParam()) {

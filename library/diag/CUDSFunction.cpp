@@ -147,19 +147,6 @@ void DigestValues(const CParam::ParamList& params, uint32_t depth, uint64_t& dig
     }
 }
 
-// Whether params, their children or cases hold a field whose items a count
-// or an end mark closes.
-bool HoldsCountedItems(const CParam::ParamList& params, uint32_t depth)
-{
-    if (depth >= diag_limits::MaxParamNesting) {
-        return false;
-    }
-    return std::any_of(params.begin(), params.end(), [depth](const auto& param) {
-        return param->CountsItems() || HoldsCountedItems(param->GetChildren(), depth + 1) ||
-               HoldsCountedItems(param->GetCases(), depth + 1);
-    });
-}
-
 } // namespace
 
 uint64_t CUDSFunction::ValuesDigest() const
@@ -212,26 +199,32 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes
     // Every call measures, so the lines come from the measuring pass alone.
     // A message whose bytes would pass the bound of a message is not
     // encoded: its items are never cut, so every count says the items that
-    // follow. The pass stops at the first byte past the bound. So is a
-    // message of counted items that would take more steps than an encoding
-    // takes; a message of fixed fields alone ends where the steps did.
+    // follow. The pass stops at the first byte past the bound. Nor is a
+    // message that would take more steps than an encoding takes, whatever
+    // its fields: what the steps left unwritten would go out as zeros under
+    // a length that claims it. Nor one whose count codes no number of items
+    // it may send, which would tell a reader of the message another number.
     using Unencoded = DiagNotes::Unencoded;
     uint64_t reach = (totalBits + 7) / 8;
     Unencoded unencoded = reach > diag_limits::MaxEncodedMessageBytes ? Unencoded::PastBound : Unencoded::No;
+    const CParam* uncountable = nullptr;
     if (unencoded == Unencoded::No) {
         MessageWriter measure(nullptr, 0, diag_limits::MaxEncodedMessageBytes + 1, 0);
         measure.SetNotes(notes);
         PlaceParams(measure, params_, effective);
         reach = std::max(reach, measure.GetExtent());
-        if (reach > diag_limits::MaxEncodedMessageBytes || measure.HasPassed()) {
+        uncountable = measure.GetCountOfNoNumber();
+        if (uncountable != nullptr) {
+            unencoded = Unencoded::CountCodesNoNumber;
+        } else if (reach > diag_limits::MaxEncodedMessageBytes || measure.HasPassed()) {
             unencoded = Unencoded::PastBound;
-        } else if (measure.RanOutOfSteps() && HoldsCountedItems(params_, 0)) {
+        } else if (measure.RanOutOfSteps()) {
             unencoded = Unencoded::TooManySteps;
         }
     }
     if (unencoded != Unencoded::No) {
         if (notes != nullptr) {
-            notes->NoteUnencoded(unencoded);
+            notes->NoteUnencoded(unencoded, uncountable);
         }
         return 0;
     }

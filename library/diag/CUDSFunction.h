@@ -42,9 +42,11 @@ public:
     IParam* FindParamByName(const char* paramName) const override;
     // The message length in bytes; with a buffer also the bytes, never more
     // than size (or the length when size is 0) and never past the length.
-    // A message whose bytes would pass diag_limits::MaxEncodedMessageBytes is
-    // not encoded: 0, and nothing written. Refreshes value texts and selects
-    // the case of every conditional parameter.
+    // A message whose bytes would pass diag_limits::MaxEncodedMessageBytes,
+    // that would take more than diag_limits::MaxEncodeSteps, or whose count
+    // codes no number of items its field may send, is not encoded: 0, and
+    // nothing written. Refreshes value texts and selects the case of every
+    // conditional parameter.
     size_t Encode(unsigned char* buffer, size_t size) override { return Encode(buffer, size, nullptr); }
     // Encode that also appends to notes, when given, a line for each value
     // that goes out other than as set (a text longer than its field holds),

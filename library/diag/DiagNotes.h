@@ -1,7 +1,9 @@
-// The warning lines that one encoding, or one read of documents, gathers
-// about values that go out other than as set: each line once, and after
-// kMaxLines of them one line that says more were left out, so that a model
-// of many such values keeps its log short.
+// The warning lines that one encoding of a message, or one read of it from
+// a document, gathers about values that go out other than as set: each
+// line once, at most kMaxLines of them, after which the notes are full and
+// the message has more to say than its lines list. Whoever takes the lines
+// (the library) tells which it said already, by a digest and without their
+// text, so that a line said before is neither built nor said again.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CParam;
@@ -17,61 +20,73 @@ class DiagNotes {
 public:
     static constexpr size_t kMaxLines = 16;
 
-    // One line with a digest of the value text it is about (0 for none), so
-    // that a caller can log a line once for each value, and the parameter it
-    // is about, by its path and message (empty for none), so that a caller
-    // can keep the lines of each parameter few; and the parameter itself,
-    // where the line gives it, so that a caller tells the lines of each
-    // parameter of each message apart without their names.
+    // One line to say, with the digest that tells it from the other lines
+    // of its parameter (CParam::NoteDigest, or a digest of its text), and
+    // the parameter it is about: the line names it by its path and message,
+    // right where the taker puts the message's place when place is true.
     struct Line {
         std::string text;
-        uint64_t valueDigest = 0;
-        std::string about;
-        const CParam* param = nullptr; // not owned
+        uint64_t digest = 0;
+        const CParam* param = nullptr; // not owned; valid while the pass's message is
+        bool place = true;
     };
 
-    // The digest a line keeps of the value text value (0 for none).
-    static uint64_t ValueDigest(std::string_view value)
+    // Who takes the lines: tells whether a line of a parameter, by its
+    // digest, was said already or may not be said any more. The line is
+    // then neither built nor added, and counts among the kMaxLines all the
+    // same.
+    class Record {
+    public:
+        virtual bool Said(const CParam& param, uint64_t digest) = 0;
+
+    protected:
+        ~Record() = default;
+    };
+    // record (not owned) must outlive the notes' use.
+    void SetRecord(Record* record) { record_ = record; }
+
+    // A digest of a text (0 for an empty one), and of a digest and a number.
+    static uint64_t TextDigest(std::string_view text)
     {
-        return value.empty() ? 0 : std::hash<std::string_view>()(value) | 1;
+        return text.empty() ? 0 : std::hash<std::string_view>()(text) | 1;
+    }
+    static uint64_t Mix(uint64_t digest, uint64_t value)
+    {
+        return (digest ^ value) * 0x100000001B3u + (digest >> 29);
     }
 
-    // A digest of a line and of its value text's digest, that tells the
-    // lines of one parameter apart.
-    static uint64_t LineDigest(std::string_view line, uint64_t valueDigest)
+    // False once the notes are full: a line more was left out.
+    bool TakesMore() const { return !full_; }
+    // Whether the line of param of this digest is wanted: false when the
+    // notes are full, the pass took it already (a field sent once per
+    // item) or it was said before. A line that counts among the kMaxLines
+    // and is wanted is built by the caller and given to Add.
+    bool Wants(const CParam& param, uint64_t digest)
     {
-        return ValueDigest(line) * 0x100000001b3u ^ valueDigest;
+        if (full_) {
+            return false;
+        }
+        for (const auto& [seen, seenDigest] : seen_) {
+            if (seen == &param && seenDigest == digest) {
+                return false;
+            }
+        }
+        if (seen_.size() == kMaxLines) {
+            full_ = true;
+            return false;
+        }
+        seen_.emplace_back(&param, digest);
+        return record_ == nullptr || !record_->Said(param, digest);
     }
-    // Whether a line of a parameter (by LineDigest) was said already, by
-    // whoever takes the lines: Add then leaves it out, and it does not
-    // count among the kMaxLines.
-    using SaidCheck = std::function<bool(const CParam& param, uint64_t lineDigest)>;
-    void SetSaidCheck(SaidCheck said) { said_ = std::move(said); }
-
-    // False once the line that more were left out is there: Add then adds nothing.
-    bool TakesMore() const { return taken_ <= kMaxLines; }
-    // Appends the line, about the value text value of the parameter about,
-    // unless it is empty or there already (a field sent once per item).
-    void Add(std::string_view line, std::string_view value = std::string_view(),
-             std::string_view about = std::string_view(), const CParam* param = nullptr)
+    // Adds a line that Wants wanted; an empty line adds nothing.
+    void Add(std::string line, uint64_t digest, const CParam& param, bool place = true)
     {
-        if (line.empty() || !TakesMore() || text_.find(line) != std::string::npos) {
-            return;
-        }
-        if (said_ && param != nullptr && said_(*param, LineDigest(line, ValueDigest(value)))) {
-            return;
-        }
-        if (taken_++ < kMaxLines) {
-            text_.append(line);
-            lines_.push_back({std::string(line), ValueDigest(value), std::string(about), param});
-        } else {
-            const std::string more = MoreLine(std::string_view());
-            text_ += more;
-            lines_.push_back({more, 0, std::string(), nullptr});
+        if (!line.empty()) {
+            lines_.push_back({std::move(line), digest, &param, place});
         }
     }
-    // The line that more values than kMaxLines went out other than as set,
-    // of the message about (by its name and place) where given.
+    // The line that more values than kMaxLines of the message about (by its
+    // name and place, where given) go out other than as set.
     static std::string MoreLine(std::string_view about)
     {
         return "Warning: more values" + (about.empty() ? std::string() : " of " + std::string(about)) +
@@ -91,21 +106,30 @@ public:
         return placed;
     }
     // Why the encoder left a message unencoded: its bytes would pass the
-    // bound of a message, or writing them would take more steps than an
-    // encoding takes. The lines gathered before are then about values that
-    // never went out.
-    enum class Unencoded : uint8_t { No, PastBound, TooManySteps };
-    void NoteUnencoded(Unencoded why) { unencoded_ = why; }
+    // bound of a message, writing them would take more steps than an
+    // encoding takes, or a count of it codes no number of items its field
+    // may send (count names it). The lines gathered before are then about
+    // values that never went out.
+    enum class Unencoded : uint8_t { No, PastBound, TooManySteps, CountCodesNoNumber };
+    void NoteUnencoded(Unencoded why, const CParam* count = nullptr)
+    {
+        unencoded_ = why;
+        uncountable_ = count;
+    }
     Unencoded GetUnencoded() const { return unencoded_; }
-    // The lines, each with its CR LF.
-    const std::string& Text() const { return text_; }
-    // The same lines one by one.
+    // The count of CountCodesNoNumber; valid while the pass's message is.
+    const CParam* GetUncountable() const { return uncountable_; }
+    // The lines wanted, in the order met.
     const std::vector<Line>& Lines() const { return lines_; }
+    // The lines that counted, said before or not, at most kMaxLines.
+    size_t Taken() const { return seen_.size(); }
 
 private:
-    std::string text_;
     std::vector<Line> lines_;
-    size_t taken_ = 0;
+    // The lines that counted, by their parameter (of this pass only) and digest.
+    std::vector<std::pair<const CParam*, uint64_t>> seen_;
+    bool full_ = false;
     Unencoded unencoded_ = Unencoded::No;
-    SaidCheck said_;
+    const CParam* uncountable_ = nullptr; // not owned
+    Record* record_ = nullptr; // not owned
 };

@@ -168,19 +168,10 @@ bool AddDiagnoseLibStatistics(const CDiagnoseLib& library, NanoXML* root)
 namespace {
 
 // Adds to notes the line of each value among params, their children and
-// cases, that goes out other than as set, placed as EncodeFunction places it
-// (place: its service and ECU), so that messages of one name each have their
-// line. A document written by hand or by a program may hold a value its
-// field cannot hold, which the readers of other formats refuse.
-// Each line that goes to the log counts as logged for the encoding of its
-// message (CDiagnoseLib::TakeReadLine), which does not log it again.
-struct ReadMessage {
-    CDiagnoseLib& library;
-    const CUDSFunction& message;
-    const std::string& place;
-};
-
-void CollectCutValues(const CParam::ParamList& params, uint32_t depth, const ReadMessage& read, DiagNotes& notes)
+// cases, that goes out other than as set, as the encoder words it. A
+// document written by hand or by a program may hold a value its field
+// cannot hold, which the readers of other formats refuse.
+void CollectCutValues(const CParam::ParamList& params, uint32_t depth, DiagNotes& notes)
 {
     if (depth >= diag_limits::MaxParamNesting) {
         return;
@@ -189,33 +180,102 @@ void CollectCutValues(const CParam::ParamList& params, uint32_t depth, const Rea
         if (!notes.TakesMore()) {
             return;
         }
-        const std::string line = param->ValueNote();
-        if (!line.empty()) {
-            const std::string about = param->NotePlace();
-            const size_t before = notes.Lines().size();
-            notes.Add(DiagNotes::Placed(line, about, read.place));
-            if (notes.Lines().size() > before && notes.Lines().size() <= DiagNotes::kMaxLines) {
-                read.library.TakeReadLine(read.message,
-                                          {line, DiagNotes::ValueDigest(param->valueStr.view()), about, param.get()});
+        if (!param->ValueNote(false).empty()) {
+            const uint64_t digest = param->NoteDigest();
+            if (notes.Wants(*param, digest)) {
+                notes.Add(param->ValueNote(), digest, *param);
             }
         }
-        CollectCutValues(param->GetChildren(), depth + 1, read, notes);
-        CollectCutValues(param->GetCases(), depth + 1, read, notes);
+        CollectCutValues(param->GetChildren(), depth + 1, notes);
+        CollectCutValues(param->GetCases(), depth + 1, notes);
     }
 }
 
-// Adds to notes the line of each value of the ECU that goes out other than
-// as set; first each field of items and its count come to hold one number,
-// with a line for each change (a document written before they were one
-// value may hold two).
-void CollectCutValues(CDiagnoseLib& library, const CECU& ecu, DiagNotes& notes)
+// Whether a value among params, their children and cases goes out other
+// than as set.
+bool HoldsCutValue(const CParam::ParamList& params, uint32_t depth)
 {
+    if (depth >= diag_limits::MaxParamNesting) {
+        return false;
+    }
+    return std::any_of(params.begin(), params.end(), [depth](const auto& param) {
+        return !param->ValueNote(false).empty() || HoldsCutValue(param->GetChildren(), depth + 1) ||
+               HoldsCutValue(param->GetCases(), depth + 1);
+    });
+}
+
+// The lines of one load call's documents so far, of one read of them: the
+// messages read while fewer than DiagNotes::kMaxLines lines (said before or
+// not) were gathered say theirs, each as its encoding would; then one line
+// says that further messages say theirs when they are encoded. So every
+// read of the same documents says the same lines, which the library's
+// record says once.
+struct LoadLines {
+    uint32_t source = 0;
+    size_t taken = 0;
+    bool leftOut = false;
+};
+
+// The place of service among the services of its name before it in the
+// ECU's classes as read.
+uint32_t ServiceOrdinal(const CECU& ecu, const CUDSService& service)
+{
+    uint32_t ordinal = 0;
+    for (const auto& functionalClass : ecu.GetClassesAsRead()) {
+        for (const auto& other : functionalClass->GetServices()) {
+            if (other.get() == &service) {
+                return ordinal;
+            }
+            ordinal += other->name == service.name ? 1 : 0;
+        }
+    }
+    return ordinal;
+}
+
+// Each field of items and its count come to hold one number, with a line
+// for each change (a document written before they were one value may hold
+// two); then the lines of the values of the ECU's messages that go out
+// other than as set.
+void ReadEcuLines(CDiagnoseLib& library, const CECU& ecu, LoadLines& load)
+{
+    // Where the messages stand is worked out only for those that have lines.
+    CDiagnoseLib::MessageWhere where;
+    where.ecu = &ecu;
+    bool ecuPlaced = false;
     for (const auto& functionalClass : ecu.GetClassesAsRead()) {
         for (const auto& service : functionalClass->GetServices()) {
-            const std::string place = CDiagnoseLib::PlaceText(*service, ecu);
             service->ForEachFunction([&](const CUDSFunction& function) {
+                const auto messageId = [&]() {
+                    if (!ecuPlaced) {
+                        where.ecuOrdinal = library.NextEcuOrdinal(ecu);
+                        ecuPlaced = true;
+                    }
+                    if (where.service != service.get()) {
+                        where.service = service.get();
+                        where.serviceOrdinal = ServiceOrdinal(ecu, *service);
+                    }
+                    return CDiagnoseLib::MessageId(where, function);
+                };
+                CDiagnoseLib::SaidLines said(library, messageId);
+                DiagNotes notes;
+                notes.SetRecord(&said);
                 CParam::AgreeItemCounts(function.GetParams(), notes);
-                CollectCutValues(function.GetParams(), 0, ReadMessage{library, function, place}, notes);
+                if (load.leftOut) {
+                    return;
+                }
+                if (load.taken >= DiagNotes::kMaxLines) {
+                    if (notes.Taken() > 0 || HoldsCutValue(function.GetParams(), 0)) {
+                        library.SayReadLinesLeftOut(load.source);
+                        load.leftOut = true;
+                    }
+                    return;
+                }
+                CollectCutValues(function.GetParams(), 0, notes);
+                load.taken += notes.Taken();
+                if (!notes.Lines().empty() || !notes.TakesMore()) {
+                    library.SayReadLines(said.MessageIdOfPass(), function, CDiagnoseLib::PlaceText(*service, ecu),
+                                         notes);
+                }
             });
         }
     }
@@ -229,31 +289,30 @@ bool ProcessDiagnoseLibDocuments(CDiagnoseLib& library, NanoXML* element)
         return false;
     }
     bool read = false;
-    // The cut values of each load's elements are named for that load, also
+    // The values of each load's elements are named for that load, also
     // where an earlier load's held the same.
-    DiagNotes cutValues;
-    uint32_t source = 0;
+    LoadLines load;
     for (const NanoXML* child : element->GetChildren()) {
         if (child->GetName() == "ECU") {
-            if (library.GetSourceOf(child) != source) {
-                library.AppendLog(cutValues.Text());
-                cutValues = DiagNotes();
-                source = library.GetSourceOf(child);
+            if (library.GetSourceOf(child) != load.source) {
+                load = LoadLines();
+                load.source = library.GetSourceOf(child);
             }
             auto ecu = std::make_unique<CECU>(ReadText(*child, "shortName"));
+            ecu->source = library.GetSourceOf(child);
             if (ecu->ReadXml(child)) {
-                CollectCutValues(library, *ecu, cutValues);
+                ReadEcuLines(library, *ecu, load);
                 library.AppendEcu(std::move(ecu));
                 read = true;
             }
         } else if (child->GetName() == "ExtDocument") {
             auto document = std::make_unique<CExtDocument>();
+            document->source = library.GetSourceOf(child);
             if (document->ReadXml(child)) {
                 library.AppendExtDocument(std::move(document));
             }
         }
     }
-    library.AppendLog(cutValues.Text());
     return read;
 }
 

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <vector>
 
+class CParam;
 class DiagNotes;
 
 class MessageWriter {
@@ -83,6 +84,14 @@ public:
     // Takes one step of the budget; false once the budget is used up or the
     // index reached the limit, when nothing more could be written.
     bool TakeStep();
+    // The steps of the budget still to take; UseUpSteps takes them all, as
+    // the fields that would need more than are left would.
+    uint64_t StepsLeft() const { return stepsLeft_; }
+    void UseUpSteps()
+    {
+        stepsLeft_ = 0;
+        ranOut_ = true;
+    }
 
     // The lines about values that fields could not hold as set go to notes;
     // null, as at the start, when no one asks for them.
@@ -91,6 +100,15 @@ public:
 
     // Whether a field reached past the limit, its bytes there left out.
     bool HasPassed() const { return passed_; }
+    // A count whose bits code no number of items its field may send: the
+    // message cannot say its items. The first one met, or null.
+    void NoteCountOfNoNumber(const CParam& count)
+    {
+        if (countOfNoNumber_ == nullptr) {
+            countOfNoNumber_ = &count;
+        }
+    }
+    const CParam* GetCountOfNoNumber() const { return countOfNoNumber_; }
     // Whether a step was refused because the budget was used up: what
     // followed was not written.
     bool RanOutOfSteps() const { return ranOut_; }
@@ -118,6 +136,7 @@ private:
     uint64_t extent_ = 0;
     uint64_t stepsLeft_;
     DiagNotes* notes_ = nullptr; // not owned
+    const CParam* countOfNoNumber_ = nullptr; // not owned; of this pass only
     bool passed_ = false;
     bool ranOut_ = false;
     std::vector<uint8_t> taken_; // the bits of each byte that fields hold, up to the furthest byte reached

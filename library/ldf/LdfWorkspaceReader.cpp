@@ -789,7 +789,7 @@ bool ReadSignalRepresentation(LdfSignalRepresentation& representation, const Nan
     bool result = true;
     LdfSignalEncodingType* type = file.LookupSignalEncodingType(name);
     if (type == nullptr) {
-        file.AppendLog("Missing signal encoding type definition: " + name + ".\r\n");
+        file.AppendLog("Missing signal encoding type definition: " + LogQuote(name) + ".\r\n");
         type = file.AddSignalEncodingType(std::make_unique<LdfSignalEncodingType>(name));
         result = false;
     }
@@ -805,7 +805,7 @@ bool ReadSignalRepresentation(LdfSignalRepresentation& representation, const Nan
         const std::string signalName = Text(*entry);
         LdfStandardSignal* signal = file.LookupStandardSignal(signalName);
         if (signal == nullptr) {
-            file.AppendLog("Missing signal definition: " + signalName + ".\r\n");
+            file.AppendLog("Missing signal definition: " + LogQuote(signalName) + ".\r\n");
             result = false;
             continue;
         }

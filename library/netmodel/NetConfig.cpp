@@ -123,8 +123,15 @@ INetFile* NetConfig::KeepFile(std::unique_ptr<INetFile> file, bool loaded)
         return nullptr;
     }
     GuardWrites(*file, failedWorkspaces_);
-    files_.push_back(KeptFile{std::move(file), loaded});
+    files_.push_back(KeptFile{std::move(file), loaded, 0, FileIdentity()});
     return files_.back().file.get();
+}
+
+void NetConfig::NoteIdentity(const INetFile& file)
+{
+    if (!files_.empty() && files_.back().file.get() == &file) {
+        files_.back().identity = FileIdentity::Of(ToNarrowString(file.GetPath() != nullptr ? file.GetPath() : L""));
+    }
 }
 
 void NetConfig::AppendLog(std::string_view lines)
@@ -238,10 +245,12 @@ NetLoadResult NetConfig::LoadAndConvert(NetFileType type, const Path* path)
     }
     log_ = file->GetLog();
     if (!loaded) {
+        NoteIdentity(*file);
         return format->failedLoadResult != nullptr ? format->failedLoadResult(*file) : NetLoadResult::Failed;
     }
     const std::wstring widePath = ToWidePath(path);
     file->SetPath(widePath.c_str());
+    NoteIdentity(*file);
     const NetLoadResult converted = ConvertLoaded(*format, *file);
     if (converted == NetLoadResult::Ok && format->leftUnresolvedReferences != nullptr &&
         format->leftUnresolvedReferences(*file)) {

@@ -6,6 +6,7 @@
 #include "netmodel/NetDataBase.h"
 #include "netmodel/NetFileFormats.h"
 #include "util/FailedWorkspaces.h"
+#include "util/FileIdentity.h"
 #include "util/LoadBudget.h"
 #include "xml/NanoXML.h"
 
@@ -133,7 +134,11 @@ private:
         std::unique_ptr<INetFile> file;
         bool loaded = false;
         uint64_t budgetBytes = 0; // what its load took of the load budget
+        // The file its load read, taken once when it was loaded.
+        FileIdentity identity;
     };
+    // Takes the identity of the file that the last kept file object was loaded from.
+    void NoteIdentity(const INetFile& file);
 
     // Loads a file of the format of that type and converts it (the load
     // operations of every format); whatever the load throws ends it with
@@ -163,9 +168,10 @@ private:
     void Warn(const std::string& warning, std::string* lines);
     // Reads one workspace element of a format; false when it was left out.
     bool ReadFileElement(const NetFileFormat& format, NanoXML* element, NetConfigWorkspaceStream* stream);
-    // True when a kept file after the one at index is of its type, was
-    // loaded successfully and comes from the same file (by its path).
-    bool LoadedAgainLater(size_t index) const;
+    // For each kept file of a failed load, whether a kept file after it is
+    // of its type, was loaded successfully and comes from the same file
+    // (FileIdentity): one entry per kept file, worked out in one pass.
+    std::vector<bool> LoadedAgainLater() const;
     // "neither a CAN nor a LIN": the protocols whose networks a workspace file stores.
     std::string StoredProtocols() const;
     // The network's name quoted for a log line; where other networks of the

@@ -12,10 +12,8 @@
 #include "util/LogExcerpt.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
-#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -122,46 +120,57 @@ void NetConfig::ForEachStoredFile(const std::function<bool(const NetFileFormat&,
         }
         written.insert(file);
         if (file != nullptr && format->saveNotes != nullptr) {
-            const std::string network = "Warning: network " + NetworkNamed(*database) + ": ";
-            for (const std::string& note : format->saveNotes(*file)) {
+            // The network is named only for a note: naming it looks at every network.
+            const std::vector<std::string> notes = format->saveNotes(*file);
+            const std::string network = notes.empty() ? std::string() : "Warning: network " + NetworkNamed(*database) + ": ";
+            for (const std::string& note : notes) {
                 saveNotes_ += network + note + "\n";
             }
         }
     }
     // A failed load keeps its file object but makes no network of it; a
     // later load of the same file that succeeded stands for it.
+    const std::vector<bool> loadedAgain = LoadedAgainLater();
     for (size_t index = 0; index < files_.size(); ++index) {
         const INetFile& file = *files_[index].file;
         const NetFileFormat* format = Format(file.GetType());
         if (format != nullptr && format->elementName != nullptr && format->loadFailed != nullptr &&
-            behindNetworks.count(&file) == 0 && format->loadFailed(file) && !LoadedAgainLater(index)) {
+            behindNetworks.count(&file) == 0 && format->loadFailed(file) && !loadedAgain[index]) {
             Warn("Warning: The " + FileNamed(*format, file) + " was not saved in the workspace file: its load failed.\n",
                  lines);
         }
     }
 }
 
-bool NetConfig::LoadedAgainLater(size_t index) const
+std::vector<bool> NetConfig::LoadedAgainLater() const
 {
-    const INetFile& failed = *files_[index].file;
-    const std::string path = ToNarrowString(failed.GetPath() != nullptr ? failed.GetPath() : L"");
-    if (path.empty()) {
-        return false;
+    std::vector<bool> loadedAgain(files_.size(), false);
+    auto failed = [this](const INetFile& file) {
+        const NetFileFormat* format = Format(file.GetType());
+        return format != nullptr && format->loadFailed != nullptr && format->loadFailed(file);
+    };
+    // The last good load of each file, by type; the files of a configuration
+    // are of a few types.
+    std::map<NetFileType, FileIdentityIndex> lastGood;
+    for (size_t index = 0; index < files_.size(); ++index) {
+        const KeptFile& kept = files_[index];
+        if (kept.loaded && !failed(*kept.file)) {
+            lastGood[kept.file->GetType()].Add(kept.identity, index);
+        }
     }
-    const NetFileFormat* format = Format(failed.GetType());
-    for (size_t later = index + 1; later < files_.size(); ++later) {
-        const INetFile& file = *files_[later].file;
-        if (!files_[later].loaded || file.GetType() != failed.GetType() ||
-            (format->loadFailed != nullptr && format->loadFailed(file))) {
+    if (lastGood.empty()) {
+        return loadedAgain;
+    }
+    for (size_t index = 0; index < files_.size(); ++index) {
+        const KeptFile& kept = files_[index];
+        const auto good = lastGood.find(kept.file->GetType());
+        if (good == lastGood.end() || !failed(*kept.file)) {
             continue;
         }
-        const std::string laterPath = ToNarrowString(file.GetPath() != nullptr ? file.GetPath() : L"");
-        std::error_code error;
-        if (laterPath == path || std::filesystem::equivalent(laterPath, path, error)) {
-            return true;
-        }
+        const size_t later = good->second.Find(kept.identity);
+        loadedAgain[index] = later != FileIdentityIndex::None && later > index;
     }
-    return false;
+    return loadedAgain;
 }
 
 void NetConfig::TellSaveNotes(std::string* lines)
@@ -273,6 +282,7 @@ bool NetConfig::ReadFileElement(const NetFileFormat& format, NanoXML* element, N
                                                                               : format.readXml(*created, *element);
     streamed.reader.reset();
     INetFile& file = *KeepFile(std::move(created), true);
+    NoteIdentity(file);
     const bool cut = stream != nullptr && stream->IsCut(*element);
     if (!read || cut) {
         // What was read is only a part: the file object writes nothing, as

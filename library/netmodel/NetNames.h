@@ -3,6 +3,8 @@
 // order wins.
 #pragma once
 
+#include "util/LogExcerpt.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,13 +16,14 @@
 #include <unordered_set>
 #include <vector>
 
-// A name or path in double quotes, as the log lines give it; null as "".
+// A name or path in double quotes, as the log lines give it, its control
+// bytes shown (LogShownBytes); null as "".
 inline std::string Quoted(std::string_view text)
 {
     std::string quoted;
     quoted.reserve(text.size() + 2);
     quoted += '"';
-    quoted += text;
+    quoted += LogShownBytes(text);
     quoted += '"';
     return quoted;
 }

@@ -1,35 +1,41 @@
 #include "util/FailedWorkspaces.h"
 
+#include "util/LogExcerpt.h"
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 void FailedWorkspaces::NoteLoad(const std::string& path, bool loaded)
 {
-    const std::filesystem::path loadedPath(path);
-    auto same = [&loadedPath](const std::string& failed) {
-        std::error_code error;
-        return failed == loadedPath.native() || std::filesystem::equivalent(failed, loadedPath, error);
-    };
-    paths_.erase(std::remove_if(paths_.begin(), paths_.end(), same), paths_.end());
-    if (!loaded) {
-        paths_.push_back(path);
+    const FileIdentity file = FileIdentity::Of(path);
+    if (index_.Holds(file)) {
+        // Rare: the list is made anew without the file.
+        files_.erase(std::remove_if(files_.begin(), files_.end(),
+                                    [&file](const FileIdentity& failed) { return failed.IsSameFile(file); }),
+                     files_.end());
+        index_.Clear();
+        for (size_t i = 0; i < files_.size(); ++i) {
+            index_.Add(files_[i], i);
+        }
     }
+    if (!loaded && file.Exists()) {
+        index_.Add(file, files_.size());
+        files_.push_back(file);
+    }
+}
+
+void FailedWorkspaces::Clear()
+{
+    files_.clear();
+    index_.Clear();
 }
 
 bool FailedWorkspaces::Holds(const std::string& path) const
 {
-    if (paths_.empty() || path.empty()) {
+    if (files_.empty() || path.empty()) {
         return false;
     }
-    const std::filesystem::path target(path);
-    for (const std::string& failed : paths_) {
-        std::error_code error;
-        if (std::filesystem::equivalent(failed, target, error)) {
-            return true;
-        }
-    }
-    return false;
+    const FileIdentity target = FileIdentity::Of(path);
+    return target.Exists() && index_.Holds(target);
 }
 
 std::string FailedWorkspaces::Refusal(const std::string& path) const
@@ -39,7 +45,7 @@ std::string FailedWorkspaces::Refusal(const std::string& path) const
 
 std::string FailedWorkspaces::RefusalLine(const std::string& path)
 {
-    return "ERROR: Workspace file \"" + path +
+    return "ERROR: Workspace file \"" + LogShownBytes(path) +
            "\" was not saved: its load failed, and saving over it would put the part that was read in the place "
            "of the whole file.";
 }

@@ -4,6 +4,8 @@
 // load of it succeeds or the root is cleared.
 #pragma once
 
+#include "util/FileIdentity.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,20 +13,23 @@
 
 class FailedWorkspaces {
 public:
-    // Forgets the path after a load of it that succeeded; keeps it after one that failed.
+    // Forgets the file after a load of it that succeeded; keeps it after one
+    // that failed, when it exists (a file that is not there was not read).
     void NoteLoad(const std::string& path, bool loaded);
-    void Clear() { paths_.clear(); }
+    void Clear();
     // True when path names a file that exists and is one whose load failed
-    // (the same file by any spelling of its path).
+    // (the same file by any spelling of its path, FileIdentity).
     bool Holds(const std::string& path) const;
     // The line (without line end) that refuses a write to path; empty when
     // path may be written.
     std::string Refusal(const std::string& path) const;
-    // The line itself.
+    // The line itself; the path with its control bytes shown.
     static std::string RefusalLine(const std::string& path);
 
 private:
-    std::vector<std::string> paths_; // as given to the load
+    // Each taken when its load failed.
+    std::vector<FileIdentity> files_;
+    FileIdentityIndex index_;
 };
 
 // FailedWorkspaces::Refusal of failed, or empty without failed workspaces

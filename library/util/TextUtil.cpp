@@ -1,5 +1,6 @@
 #include "util/TextUtil.h"
 
+#include "util/LogExcerpt.h"
 #include "util/Platform.h"
 #include "util/StaticTables.h"
 
@@ -321,7 +322,7 @@ std::string CannotReadFileLine(std::string_view kind, std::string_view path, std
     std::string line = "ERROR: ";
     line.append(kind);
     line.append(" file \"");
-    line.append(path);
+    line.append(LogShownBytes(path));
     line.append("\" cannot be read: ");
     line.append(reason);
     line.append(".");

@@ -90,6 +90,7 @@ private slots:
     void valueSentOtherThanSetIsLoggedAtOnce_data();
     void valueSentOtherThanSetIsLoggedAtOnce();
     void workspaceValueSentOtherThanSetIsSaidOnce();
+    void workspaceOfManyValuesSaysSixteenAndItsClosingLine();
     void rawDataFindLogsNothing();
     void validationTouchesOnlyTheEditedCell();
     void secondEditorRestoresTheFirst();
@@ -617,7 +618,9 @@ QByteArray OdxWithCountedItems()
 // by 8 bits that code twice the items (physical = coded / 2), and
 // "FarOffset" one counted by 16 bits of physical = coded + 10^19, and
 // "Wide" one counted by 16 bits of items of 17 bytes 0x99, so that 61,681 of
-// them pass the 1,048,576 bytes a message holds.
+// them pass the 1,048,576 bytes a message holds, and "Bits" one counted by
+// 16 bits of items of 128 one-bit members, so that 65,535 of them would take
+// more steps than an encoding takes.
 QByteArray OdxWithCountsOfEveryWidth()
 {
     const auto service = [](const QByteArray& name, const QByteArray& field) {
@@ -649,10 +652,17 @@ QByteArray OdxWithCountsOfEveryWidth()
     const std::pair<QByteArray, QByteArray> services[] = {
         service("Count4", "D4"),   service("Count8", "D8"),         service("Count16", "D16"),
         service("PlusOne", "DP"),  service("AtMostFive", "E5"),     service("Half", "DH"),
-        service("FarOffset", "DF"), service("Wide", "DW")};
+        service("FarOffset", "DF"), service("Wide", "DW"),         service("Bits", "DB")};
     QByteArray wideItem;
     for (int byte = 0; byte < 17; ++byte) {
         wideItem += OdxValueParam("v" + QByteArray::number(byte), byte, "153", "U8");
+    }
+    QByteArray bitsItem;
+    for (int bit = 0; bit < 128; ++bit) {
+        bitsItem += "<PARAM xsi:type=\"VALUE\"><SHORT-NAME>b" + QByteArray::number(bit) +
+                    "</SHORT-NAME><BYTE-POSITION>" + QByteArray::number(bit / 8) + "</BYTE-POSITION><BIT-POSITION>" +
+                    QByteArray::number(bit % 8) +
+                    "</BIT-POSITION><PHYSICAL-DEFAULT-VALUE>1</PHYSICAL-DEFAULT-VALUE><DOP-REF ID-REF=\"U1\"/></PARAM>";
     }
     QByteArray comms;
     QByteArray requests;
@@ -663,16 +673,19 @@ QByteArray OdxWithCountsOfEveryWidth()
     return "<?xml version=\"1.0\"?>\n<ODX MODEL-VERSION=\"2.2.0\"><DIAG-LAYER-CONTAINER ID=\"DLC\">"
            "<SHORT-NAME>C</SHORT-NAME><BASE-VARIANTS><BASE-VARIANT ID=\"BV\"><SHORT-NAME>ECU</SHORT-NAME>"
            "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>" +
-           OdxIdenticalDataObject("U4", "A_UINT32", 4) + OdxIdenticalDataObject("U8", "A_UINT32", 8) +
+           OdxIdenticalDataObject("U1", "A_UINT32", 1) + OdxIdenticalDataObject("U4", "A_UINT32", 4) +
+           OdxIdenticalDataObject("U8", "A_UINT32", 8) +
            OdxIdenticalDataObject("U16", "A_UINT32", 16) + plusOne + linear("PH", "0", "2", "8") +
            linear("PF", "10000000000000000000", "1", "16") + "</DATA-OBJECT-PROPS><STRUCTURES>" +
            OdxStructure("One", OdxValueParam("v", 0, "153", "U8")) + OdxStructure("Wide17", wideItem) +
+           OdxStructure("Bits128", bitsItem) +
            "</STRUCTURES><END-OF-PDU-FIELDS><END-OF-PDU-FIELD ID=\"E5\"><SHORT-NAME>E5</SHORT-NAME>"
            "<BASIC-STRUCTURE-REF ID-REF=\"One\"/><MIN-NUMBER-OF-ITEMS>1</MIN-NUMBER-OF-ITEMS><MAX-NUMBER-OF-ITEMS>5"
            "</MAX-NUMBER-OF-ITEMS></END-OF-PDU-FIELD></END-OF-PDU-FIELDS><DYNAMIC-LENGTH-FIELDS>" +
            counted("D4", "U4", 1) + counted("D8", "U8", 1) + counted("D16", "U16", 2) + counted("DP", "P1", 1) +
            counted("DH", "PH", 1) + counted("DF", "PF", 2) +
            counted("DW", "U16", 2).replace("ID-REF=\"One\"", "ID-REF=\"Wide17\"") +
+           counted("DB", "U16", 2).replace("ID-REF=\"One\"", "ID-REF=\"Bits128\"") +
            "</DYNAMIC-LENGTH-FIELDS></DIAG-DATA-DICTIONARY-SPEC><DIAG-COMMS>" + comms + "</DIAG-COMMS><REQUESTS>" +
            requests + "</REQUESTS></BASE-VARIANT></BASE-VARIANTS></DIAG-LAYER-CONTAINER></ODX>";
 }
@@ -898,12 +911,16 @@ void DiagEditTest::numberOfItemsBoundByTheCount_data()
     QTest::newRow("coded / 2, count row, 200")
         << "Half" << true << false << "200" << refused("0", "22 00 + 0 x 99", "200", "127", false);
     // No number of items up to 65535 is coded in 16 bits past an offset of
-    // 10^19: the field sends none, and says so.
+    // 10^19: the count could say no number the message sends, so the
+    // message is not encoded, whatever the number set; the log says why.
     QTest::newRow("offset 10^19, count row, 1")
         << "FarOffset" << true << false << "1"
-        << taken("1", "22 00 00 + 0 x 99") +
-               " / Warning: the number of items \"1\" of \"Items\" in message \"rq\" of service \"FarOffset\" of "
-               "ECU \"ECU\" is more than 0; only 0 are sent";
+        << taken("1", " + 0 x 99") +
+               " / Warning: the request \"rq\" of service \"FarOffset\" of ECU \"ECU\" is not encoded: its count "
+               "\"Items.NumberOfItems\" codes no number of items from 0 to 65535";
+    // At its default of none the message is empty too: the number it holds
+    // changes nothing, and the show already said the line.
+    QTest::newRow("offset 10^19, field row, 0") << "FarOffset" << false << false << "0" << "0 |  + 0 x 99 | ";
     // A message past the 1,048,576 bytes it may hold is not encoded: its
     // line is empty, and the log says why, once.
     QTest::newRow("past the bound of a message")
@@ -911,6 +928,12 @@ void DiagEditTest::numberOfItemsBoundByTheCount_data()
         << taken("61681", " + 0 x 99") +
                " / Warning: the request \"rq\" of service \"Wide\" of ECU \"ECU\" would pass the 1048576 bytes a "
                "message holds; it is not encoded";
+    // Nor is a message that would take more steps than an encoding takes.
+    QTest::newRow("past the steps of an encoding")
+        << "Bits" << true << false << "65535"
+        << taken("65535", " + 0 x 99") +
+               " / Warning: the request \"rq\" of service \"Bits\" of ECU \"ECU\" would take more than the 8388608 "
+               "steps an encoding takes; it is not encoded";
     // A field the file gives one to five items.
     QTest::newRow("file maximum, the most") << "AtMostFive" << false << false << "5" << taken("5", "22 + 5 x 99");
     QTest::newRow("file maximum, one more")
@@ -1105,6 +1128,55 @@ void DiagEditTest::workspaceValueSentOtherThanSetIsSaidOnce()
     QCOMPARE(log.lines.filter(QStringLiteral("\"s\"")), QStringList{CutValueLine(QStringLiteral("cut.xzel"))});
     const std::string libraryLog = window->GetDiagnoseLib()->GetLog();
     QCOMPARE(QString::fromStdString(libraryLog).count(QStringLiteral("takes 9 bytes")), 1);
+}
+
+// A workspace whose request "Many" holds 18 values its 8-bit fields cannot
+// hold, after a request of 3 such values: the read says 16 lines about
+// "Many" and its closing line, which names it; showing the service, again
+// and again, says nothing more about it.
+void DiagEditTest::workspaceOfManyValuesSaysSixteenAndItsClosingLine()
+{
+    const auto values = [](int count, int first) {
+        QByteArray params = "<Param name=\"SID\" valueStr=\"0x2E\" bitLength=\"8\"/>";
+        for (int i = 0; i < count; ++i) {
+            params += "<Param name=\"v" + QByteArray::number(i) + "\" valueStr=\"" + QByteArray::number(first + i) +
+                      "\" bitLength=\"8\" bytePosition=\"" + QByteArray::number(i + 1) + "\"/>";
+        }
+        return params;
+    };
+    const QString path = Path(QStringLiteral("vt18.xzel"));
+    QVERIFY(WriteTestFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XZEL><Quarvel><DiagnoseLib>"
+                                "<ECU shortName=\"E\"><FunctionalClass name=\"C\"><Service name=\"Few\"><Requests>"
+                                "<Function name=\"rq\">" +
+                                    values(3, 300) +
+                                    "</Function></Requests></Service><Service name=\"Lots\"><Requests>"
+                                    "<Function name=\"Many\">" +
+                                    values(18, 256) +
+                                    "</Function></Requests></Service></FunctionalClass></ECU></DiagnoseLib>"
+                                    "</Quarvel></XZEL>"));
+    auto window = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    TestLogCapture log;
+    window->OpenFileList({path});
+    QCOMPARE(window->GetLoadedFiles().size(), size_t(1));
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QTreeWidgetItem* serviceItem = FindItem(form.treeWidget_Main->invisibleRootItem(), QStringLiteral("Lots"));
+    QVERIFY(serviceItem != nullptr);
+    for (int show = 0; show < 3; ++show) {
+        form.treeWidget_Main->setCurrentItem(form.treeWidget_Main->topLevelItem(0));
+        form.treeWidget_Main->setCurrentItem(serviceItem);
+    }
+    QCOMPARE(form.lineEdit_Req->text().left(12), QStringLiteral("2E 00 01 02 "));
+    QStringList expected;
+    for (int i = 0; i < 16; ++i) {
+        expected << "Warning: the value \"" + QString::number(256 + i) + "\" of \"v" + QString::number(i) +
+                        "\" in message \"Many\" of service \"Lots\" of ECU \"E\" does not fit its 8 bits (0 to 255); "
+                        "only its low 8 bits are sent (in vt18.xzel)";
+    }
+    expected << QStringLiteral("Warning: more values of message \"Many\" of service \"Lots\" of ECU \"E\" did not fit; "
+                               "only the first 16 are listed (in vt18.xzel)");
+    QCOMPARE(log.lines.filter(QStringLiteral("message \"Many\"")), expected);
+    QCOMPARE(log.lines.filter(QStringLiteral("in message \"rq\"")).size(), 3);
 }
 
 // The find by raw data encodes every message without the lines of values

@@ -455,7 +455,11 @@ public:
         return ecus_.back().get();
     }
 
-    void Clear() override { ecus_.clear(); }
+    void Clear() override
+    {
+        ecus_.clear();
+        added_.clear();
+    }
     const char* GetLog() const override { return ""; }
     const char* GetSourceFormatVersion() const override { return ""; }
     const char* GetVersion() const override { return "fake"; }
@@ -491,7 +495,12 @@ public:
             return false;
         }
         ecus_.push_back(std::make_unique<FakeEcu>(name));
+        added_.push_back(ecus_.back().get());
         return true;
+    }
+    bool IsAddedEcu(IECU* ecu) const override
+    {
+        return ecu != nullptr && std::find(added_.begin(), added_.end(), ecu) != added_.end();
     }
     size_t GetExtDocumentCount() const override { return 0; }
     IExtDocument* GetExtDocument(size_t) const override { return nullptr; }
@@ -525,4 +534,5 @@ private:
     }
 
     std::vector<std::unique_ptr<FakeEcu>> ecus_;
+    std::vector<const IECU*> added_; // of ecus_: those AddEcu made
 };

@@ -6,6 +6,7 @@
 #include "TestWindow.h"
 
 #include <QFile>
+#include <QInputDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -47,6 +48,10 @@ private slots:
     void everyFailedFormatIsNamed_data();
     void everyFailedFormatIsNamed();
     void aMendedFileLoadedAgainIsNoFailedLoad();
+    void aFileMendedAndAddedThroughALinkIsNoFailedLoad();
+    void whatIsMadeAfterAFailedLoadIsSaved_data();
+    void whatIsMadeAfterAFailedLoadIsSaved();
+    void aCutDiagnosticPartIsNamedAndNotSaved();
     void saveOverAFailedWorkspaceIsRefused_data();
     void saveOverAFailedWorkspaceIsRefused();
     void cancelledSaveAsKeepsThePath();
@@ -305,6 +310,139 @@ void WorkspaceSaveTest::aMendedFileLoadedAgainIsNoFailedLoad()
         KvoTestAccess::Form(*window).actionSave->trigger();
         const QString exported = QStringLiteral("Exported All to ") + target;
         QCOMPARE(log.lines, (QStringList{exported, exported}));
+    }
+}
+
+// The same file as the library judges it: a CANdela file that failed as
+// dir/m.cdd, mended and added through a link to its folder, is no failed load.
+void WorkspaceSaveTest::aFileMendedAndAddedThroughALinkIsNoFailedLoad()
+{
+    QFile source(QStringLiteral(QUARVEL_CORPUS_DIR) + "/cdd/cantools/tests/files/cdd/example.cdd");
+    if (!source.open(QIODevice::ReadOnly)) {
+        QSKIP("the corpus file example.cdd is not there");
+    }
+    const QByteArray good = source.readAll();
+    const QString path = Path(QStringLiteral("m.cdd"));
+    const QString linked = Path(QStringLiteral("link/m.cdd"));
+    QVERIFY(QFile::link(Path(QString()), Path(QStringLiteral("link"))));
+    QVERIFY(WriteTestFile(path, good.left(20000)));
+    auto window = MakeWindow();
+    QVERIFY(!window->LoadFile(Bytes(path), 1, 1, true, nullptr));
+    QVERIFY(WriteTestFile(path, good));
+    QVERIFY(window->LoadFile(Bytes(linked), 1, 1, true, nullptr));
+    const QString target = Path(QStringLiteral("work.xzel"));
+    window->saveFileNames.enqueue(target);
+    TestLogCapture log;
+    KvoTestAccess::Form(*window).actionSave_As->trigger();
+    qInfo().noquote() << "Save As after the mended file was added through a link:" << log.lines.join(" | ");
+    QCOMPARE(log.lines, QStringList{QStringLiteral("Exported All to ") + target});
+    QFile stored(target);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll().count("<Service "), 32);
+}
+
+void WorkspaceSaveTest::whatIsMadeAfterAFailedLoadIsSaved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("CANdela") << QStringLiteral("broken.cdd") << QByteArray("<CANDELA><ECUDOC><ECU>") << QString();
+    QTest::newRow("DBC") << QStringLiteral("broken.dbc") << QByteArray("BO_ x\n") << QStringLiteral("DBC");
+}
+
+// Only failed loads, and nothing saved; an ECU made by Create ECU since is
+// the user's: Save As writes it, and names the failed load, of which nothing
+// is written.
+void WorkspaceSaveTest::whatIsMadeAfterAFailedLoadIsSaved()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, named);
+    const QString broken = Path(name);
+    QVERIFY(WriteTestFile(broken, bytes));
+    auto window = MakeWindow();
+    Ui::KVOClass& form = KvoTestAccess::Form(*window);
+    QVERIFY(!window->LoadFile(Bytes(broken), 1, 1, true, nullptr));
+    QVERIFY(!window->HasContentToSave());
+    const QString target = Path(QStringLiteral("work.xzel"));
+    {
+        window->saveFileNames.enqueue(target);
+        TestLogCapture log;
+        form.actionSave_As->trigger();
+        QCOMPARE(log.lines, QStringList{"Warning: Nothing saved: the load of \"" + broken + "\" failed"});
+        QVERIFY(!QFile::exists(target));
+        window->saveFileNames.clear();
+    }
+
+    window->dialogRunner = [](QDialog& dialog) {
+        auto* input = qobject_cast<QInputDialog*>(&dialog);
+        if (input == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        input->setTextValue(QStringLiteral("E1"));
+        return int(QDialog::Accepted);
+    };
+    form.actionCreate_ECU->trigger();
+    QVERIFY(window->HasContentToSave());
+    window->saveFileNames.enqueue(target);
+    TestLogCapture log;
+    form.actionSave_As->trigger();
+    qInfo().noquote() << "Save As after Create ECU:" << log.lines.join(" | ");
+    const QString line = named.isEmpty() ? "Warning: \"" + broken + "\" was not saved in the workspace file: its load failed."
+                                         : "Warning: The " + named + " file \"" + broken +
+                                               "\" was not saved in the workspace file: its load failed.";
+    QCOMPARE(log.lines, (QStringList{QStringLiteral("Exported All to ") + target, line}));
+    QFile stored(target);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    const QByteArray content = stored.readAll();
+    QCOMPARE(content.count("<ECU "), 1);
+    QVERIFY(content.contains("<ECU shortName=\"E1\""));
+    QCOMPARE(content.count("<DBC"), 0);
+}
+
+// A workspace cut inside its diagnostic part (that of example.cdd, cut at 30
+// % of its bytes) beside a good DBC: Save As writes the network and no
+// service of the cut part, and names the part left out, not the workspace.
+void WorkspaceSaveTest::aCutDiagnosticPartIsNamedAndNotSaved()
+{
+    const QString corpus = QStringLiteral(QUARVEL_CORPUS_DIR);
+    const QString cdd = corpus + "/cdd/cantools/tests/files/cdd/example.cdd";
+    const QString dbc = corpus + "/dbc/EcuBus-Pro/test/dbc/ID200.dbc";
+    if (!QFile::exists(cdd) || !QFile::exists(dbc)) {
+        QSKIP("the corpus files example.cdd and ID200.dbc are not there");
+    }
+    const QString whole = Path(QStringLiteral("whole.xzel"));
+    {
+        auto writer = MakeWindow();
+        QVERIFY(writer->LoadFile(Bytes(cdd), 1, 1, true, nullptr));
+        QVERIFY(writer->ExportAll(Bytes(whole)));
+    }
+    QFile wholeFile(whole);
+    QVERIFY(wholeFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = wholeFile.readAll();
+    QCOMPARE(bytes.count("<Service "), 32);
+    const QString cut = Path(QStringLiteral("cut.xzel"));
+    QVERIFY(WriteTestFile(cut, bytes.left(bytes.size() * 30 / 100)));
+
+    auto window = MakeWindow();
+    QVERIFY(window->LoadFile(Bytes(dbc), 1, 2, true, nullptr));
+    QVERIFY(!window->LoadFile(Bytes(cut), 2, 2, true, nullptr));
+    const QString target = Path(QStringLiteral("work.xzel"));
+    for (QAction* action : {KvoTestAccess::Form(*window).actionSave_As, KvoTestAccess::Form(*window).actionSave}) {
+        window->saveFileNames.enqueue(target);
+        TestLogCapture log;
+        action->trigger();
+        QFile stored(target);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray content = stored.readAll();
+        qInfo().noquote() << action->text() << "beside ID200.dbc:" << log.lines.join(" | ") << "; services written:"
+                          << content.count("<Service ") << "; DBC elements:" << content.count("<DBC ");
+        QCOMPARE(log.lines, (QStringList{QStringLiteral("Exported All to ") + target,
+                                         "Warning: The \"DiagnoseLib\" element of workspace file \"" + cut +
+                                             "\" was not saved: its load failed, and only what stood before the cut "
+                                             "was read."}));
+        QCOMPARE(content.count("<Service "), 0);
+        QCOMPARE(content.count("<DBC "), 1);
     }
 }
 

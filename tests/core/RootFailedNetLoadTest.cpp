@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -527,8 +528,12 @@ TEST(RootFailedNetLoad, AGoodLoadOfTheSameFileStandsForTheFailedOne)
         ASSERT_TRUE(root.SaveWorkspace(folder.File("a.xzel").c_str()));
         EXPECT_EQ(std::string(root.GetLog()), named);
 
-        folder.Write(test.file, test.good);
-        ASSERT_EQ((config->*test.load)(path.c_str()), NetLoadResult::Ok) << config->GetLog();
+        // Mended by writing a new file over it, and loaded through a link to its folder.
+        folder.Write("fresh", test.good);
+        std::filesystem::rename(folder.File("fresh"), path);
+        std::filesystem::create_directory_symlink(folder.Path(), folder.Path() / "link");
+        const std::string linked = (folder.Path() / "link" / test.file).string();
+        ASSERT_EQ((config->*test.load)(linked.c_str()), NetLoadResult::Ok) << config->GetLog();
         ASSERT_NE(config->GetFile(0), nullptr); // the failed object stays kept
         ASSERT_TRUE(root.SaveWorkspace(folder.File("b.xzel").c_str()));
         EXPECT_EQ(std::string(root.GetLog()), "");

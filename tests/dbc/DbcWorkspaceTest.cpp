@@ -316,13 +316,22 @@ TEST(DbcWorkspace, ElementBytesStayAsWorkspaceFilesHoldThem)
 // The save notes of a file converted from a network (what its DBC form made
 // up) stand last, in a "Save_notes" child written only when there are any,
 // so the element of a file read from DBC text keeps its bytes; read back,
-// they are the file's notes again.
+// they are the file's notes again, each with its subject: a message by its
+// identifier and name, a signal by its message's identifier and its name, a
+// node by its name.
 TEST(DbcWorkspace, SaveNotesStandOnlyWhenThereAreAnyAndComeBack)
 {
+    using NoteSubject = NetConfigDbcFile::NoteSubject;
     const std::unique_ptr<NetConfigDbcFile> file = PinnedNetwork();
     ASSERT_TRUE(file->GetSaveNotes().empty());
     file->AddSaveNote("the signal name \"1bit\" of message \"P\" is no DBC name: written as \"_1bit\"");
     file->AddSaveNote("a & <b>");
+    file->AddSaveNote({"the message name \"Frame 1\" is no DBC name: written as \"Frame\"", NoteSubject::Message,
+                       2147484200u, 0, "Frame"});
+    file->AddSaveNote({"the signal name \"Value 1\" of message \"Frame\" is no DBC name: written as \"Value\"",
+                       NoteSubject::Signal, 2147484200u, 0, "Value"});
+    file->AddSaveNote(
+        {"the node name \"Dash 1\" is no DBC name: written as \"Dash\"", NoteSubject::Node, 0, 0, "Dash"});
     const std::string pinned = kPinnedElement;
     const std::string closing = "</DBC>";
     ASSERT_EQ(pinned.substr(pinned.size() - closing.size()), closing);
@@ -332,6 +341,12 @@ TEST(DbcWorkspace, SaveNotesStandOnlyWhenThereAreAnyAndComeBack)
                   "      <Note>the signal name &quot;1bit&quot; of message &quot;P&quot; is no DBC name: written as "
                   "&quot;_1bit&quot;</Note>\r\n"
                   "      <Note>a &amp; &lt;b&gt;</Note>\r\n"
+                  "      <Note Message_id=\"2147484200\" Message=\"Frame\">the message name &quot;Frame 1&quot; is no "
+                  "DBC name: written as &quot;Frame&quot;</Note>\r\n"
+                  "      <Note Message_id=\"2147484200\" Signal=\"Value\">the signal name &quot;Value 1&quot; of "
+                  "message &quot;Frame&quot; is no DBC name: written as &quot;Value&quot;</Note>\r\n"
+                  "      <Note Node=\"Dash\">the node name &quot;Dash 1&quot; is no DBC name: written as "
+                  "&quot;Dash&quot;</Note>\r\n"
                   "   </Save_notes>\r\n" +
                   closing);
     TempFolder folder;
@@ -340,6 +355,18 @@ TEST(DbcWorkspace, SaveNotesStandOnlyWhenThereAreAnyAndComeBack)
     EXPECT_TRUE(trip.streamedAsSaved);
     ASSERT_TRUE(trip.read) << trip.restored->GetLog();
     EXPECT_EQ(trip.restored->CurrentSaveNotes(), file->CurrentSaveNotes());
+    const std::vector<NetConfigDbcFile::SaveNote>& notes = file->GetSaveNotes();
+    const std::vector<NetConfigDbcFile::SaveNote>& restored = trip.restored->GetSaveNotes();
+    ASSERT_EQ(restored.size(), notes.size());
+    for (size_t i = 0; i < notes.size(); ++i) {
+        SCOPED_TRACE(notes[i].text);
+        EXPECT_EQ(restored[i].text, notes[i].text);
+        EXPECT_EQ(restored[i].subject, notes[i].subject);
+        EXPECT_EQ(restored[i].messageId, notes[i].messageId);
+        EXPECT_EQ(restored[i].messageIndex, notes[i].messageIndex);
+        EXPECT_EQ(restored[i].written, notes[i].written);
+        EXPECT_TRUE(trip.restored->IsCurrent(restored[i]));
+    }
     EXPECT_EQ(dbctest::DbcModelDifferences(*file, *trip.restored), "");
 }
 

@@ -383,7 +383,9 @@ TEST(DiagEncode, SizesFromFilesStayWithinTheCap)
         EXPECT_EQ(buffer.back(), 0x5A);
     }
     {
-        // Nested arrays of bits that never close a byte: the step budget ends them.
+        // Nested arrays of bits that never close a byte would take more
+        // steps than an encoding takes: the message is not encoded, rather
+        // than sent at its full length with zeros where the steps ended.
         CUDSFunction function(nullptr);
         CParam* outer = function.AddParam(MakeParam({"Outer", 8, 0, 0, kHighLow, ""}));
         outer->arraySizeMin = 0x80000000u;
@@ -392,11 +394,11 @@ TEST(DiagEncode, SizesFromFilesStayWithinTheCap)
         CParam* bit = inner->AddChild(MakeParam({"Bit", 1, 0, 0, kHighLow, "1"}));
         bit->arraySizeMin = 0x80000000u;
         inner->AddChild(MakeParam({"Zero", 0, 0, 0, kHighLow, "1"}))->arraySizeMin = 0x80000000u;
-        const size_t length = function.Encode(nullptr, 0);
-        EXPECT_EQ(length, size_t(diag_limits::MaxArraySize));
-        std::vector<unsigned char> buffer(length, 0);
-        EXPECT_EQ(function.Encode(buffer.data(), buffer.size()), length);
-        EXPECT_EQ(buffer.front(), 1);
+        EXPECT_EQ(function.Encode(nullptr, 0), 0u);
+        std::vector<unsigned char> buffer(diag_limits::MaxArraySize, 0xAA);
+        EXPECT_EQ(function.Encode(buffer.data(), buffer.size()), 0u);
+        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xAA), std::ptrdiff_t(buffer.size()))
+            << "nothing written";
     }
     {
         CUDSFunction function(nullptr);

@@ -159,6 +159,7 @@ public:
         return found != names_.end() ? found->second.c_str() : nullptr;
     }
     size_t EncodeFunction(IUDSFunction*, unsigned char*, size_t) override { return 0; }
+    bool IsAddedEcu(IECU*) const override { return false; }
 
 private:
     std::map<uint8_t, std::string> names_;

@@ -643,7 +643,8 @@ std::string WarningLines(const std::string& log)
 
 // Each adopted document names its own cut values, also where one adopted
 // before held the same; each line names its message's service and ECU, so
-// that the messages of one name of two ECUs each have theirs.
+// that the messages of one name of two ECUs each have theirs. A build that
+// reads the documents again says nothing that was said.
 TEST(DiagnoseLibXml, EachAdoptedDocumentNamesItsCutValues)
 {
     const auto document = [](std::initializer_list<const char*> ecus) {
@@ -671,18 +672,22 @@ TEST(DiagnoseLibXml, EachAdoptedDocumentNamesItsCutValues)
     ASSERT_TRUE(library.Build());
     EXPECT_EQ(WarningLines(library.GetLog()), cut("E") + cut("F"));
 
-    // The next build reads both documents: the lines of each.
+    // The next build reads both documents: only the second one's ECU, the
+    // second "E", has a line not said.
     const std::unique_ptr<NanoXML> second = document({"E"});
     library.AdoptDiagnoseLibElement(second.get());
     const std::string before = library.GetLog();
     ASSERT_TRUE(library.Build());
-    EXPECT_EQ(WarningLines(std::string(library.GetLog()).substr(before.size())), cut("E") + cut("F") + cut("E"));
+    EXPECT_EQ(WarningLines(std::string(library.GetLog()).substr(before.size())), cut("E"));
     EXPECT_EQ(library.GetEcuCount(), 3u);
+    const std::string built = WarningLines(library.GetLog());
+    ASSERT_TRUE(library.Build());
+    EXPECT_EQ(WarningLines(library.GetLog()), built);
 }
 
-// A value sent other than set is said once: a line logged by the read
-// counts for the message's encoding, which logs only the values past the
-// read's 16 lines, at its first encoding.
+// A value sent other than set is said once: the read's lines count in the
+// message's 16, and its closing line names the message; neither the
+// encodings nor a build after them say anything more of its values.
 TEST(DiagnoseLibXml, ACutValueIsSaidOnceAcrossTheReadAndTheEncoding)
 {
     std::string text = "<DiagnoseLib><ECU shortName=\"E\"><FunctionalClass name=\"C\"><Service name=\"svc\">"
@@ -704,17 +709,17 @@ TEST(DiagnoseLibXml, ACutValueIsSaidOnceAcrossTheReadAndTheEncoding)
     for (int i = 0; i < 16; ++i) {
         read += cut(i);
     }
-    read += DiagNotes::MoreLine(std::string_view());
+    read += "Warning: more values of message \"rq\" of service \"svc\" of ECU \"E\" did not fit; only the first 16 "
+            "are listed\r\n";
     EXPECT_EQ(WarningLines(library.GetLog()), read);
 
-    IUDSFunction* request = library.GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
     unsigned char bytes[64];
     for (int call = 0; call < 3; ++call) {
-        const std::string before = library.GetLog();
+        IUDSFunction* request = library.GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
         EXPECT_EQ(library.EncodeFunction(request, bytes, sizeof bytes), 36u);
-        EXPECT_EQ(WarningLines(std::string(library.GetLog()).substr(before.size())),
-                  call == 0 ? cut(16) + cut(17) : std::string())
-            << "call " << call;
+        EXPECT_EQ(WarningLines(library.GetLog()), read) << "call " << call;
+        ASSERT_TRUE(library.Build());
+        EXPECT_EQ(WarningLines(library.GetLog()), read) << "build after call " << call;
     }
 }
 
@@ -760,7 +765,9 @@ TEST(DiagnoseLibXml, ValuesLongerThanTheirFieldsAreNamed)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 17);
     EXPECT_NE(log.find("\"s15\""), std::string::npos);
     EXPECT_EQ(log.find("\"s16\""), std::string::npos);
-    EXPECT_NE(log.find("Warning: more values did not fit; only the first 16 are listed\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Warning: more values of message \"rq\" of service \"svc\" of ECU \"E\" did not fit; only the "
+                       "first 16 are listed\r\n"),
+              std::string::npos);
 }
 
 // Each value that goes out other than as set is named when its document is

@@ -9,6 +9,7 @@
 // says so and follows the standard.
 #include "diag/CDiagnoseLib.h"
 #include "diag/DiagLimits.h"
+#include "util/Platform.h"
 
 #include "DiagLogText.h"
 #include "OdxParamFixture.h"
@@ -1306,6 +1307,145 @@ TEST(OdxDataObjectEncode, AMessagePastTheBoundIsNotEncoded)
         EXPECT_EQ(diagtest::HexPairs(std::string(bytes.begin(), bytes.begin() + 4)), c.head) << c.name;
         EXPECT_EQ(bytes[length - 1], 0x07) << c.name << ": the last item whole";
         std::fill(bytes.begin(), bytes.end(), 0xAA);
+    }
+}
+
+// Items of one-bit members, each member 1: 72 of them make 9 bytes 0xFF, 128
+// make 16. Writing a member takes two steps of the 8,388,608 an encoding
+// takes, so 65,535 such items take more.
+std::string OneBitMembers(const std::string& id, int members)
+{
+    std::string params;
+    for (int i = 0; i < members; ++i) {
+        params += Param("VALUE", "b" + std::to_string(i),
+                        Position(std::to_string(i / 8)) + "<BIT-POSITION>" + std::to_string(i % 8) +
+                            "</BIT-POSITION><PHYSICAL-DEFAULT-VALUE>1</PHYSICAL-DEFAULT-VALUE>"
+                            "<DOP-REF ID-REF=\"u1\"/>");
+    }
+    return Structure(id, params, "<BYTE-SIZE>" + std::to_string((members + 7) / 8) + "</BYTE-SIZE>");
+}
+
+// The most items of 72 one-bit members that a message sends whole before a
+// constant, in a static field and under a 16-bit count: the steps of the
+// other fields leave no room for one more.
+constexpr size_t kStaticItemsWithinTheSteps = 58254;
+constexpr size_t kCountedItemsWithinTheSteps = 57852;
+
+// A message whose encoding would take more steps than an encoding takes is
+// not encoded, whatever its fields: a static field of many items, before a
+// constant or a byte field after its length, as the same items under a
+// count. EncodeFunction gives 0 and one line, Encode 0 and no line. A
+// message just within the steps is sent whole. Those rows take every step
+// of the budget, twice an encoding: under the sanitizers, which make each
+// step some thirty times dearer, they are left to the normal build.
+TEST(OdxDataObjectEncode, AMessageOfMoreStepsThanAnEncodingTakesIsNotEncoded)
+{
+    const std::string within = std::to_string(kStaticItemsWithinTheSteps);
+    const std::string past = std::to_string(kStaticItemsWithinTheSteps + 1);
+    const std::string dictionary =
+        "<DATA-OBJECT-PROPS>" + Number("u1", "A_UINT32", "1") + Number("u16", "A_UINT32", "16") +
+        Leading("lead16", "A_BYTEFIELD", "16", "A_BYTEFIELD") + "</DATA-OBJECT-PROPS><STRUCTURES>" +
+        OneBitMembers("B72", 72) + OneBitMembers("B128", 128) + "</STRUCTURES><STATIC-FIELDS>" +
+        StaticField("SF72", "B72", "65535", "9") + StaticField("SF128", "B128", "65535", "16") +
+        StaticField("SFW", "B72", within, "9") + StaticField("SFP", "B72", past, "9") +
+        "</STATIC-FIELDS><DYNAMIC-LENGTH-FIELDS>" + DynamicField("D72", "B72", "2", "u16") +
+        "</DYNAMIC-LENGTH-FIELDS>";
+    const std::string steps = "Warning: the request \"rq\"" + kPlace +
+                              " would take more than the 8388608 steps an encoding takes; it is not encoded\r\n";
+    const std::string end = Constant("end", "238");
+    const std::string counted = std::to_string(kCountedItemsWithinTheSteps);
+    const struct {
+        const char* name;
+        std::string params;
+        std::string set;
+        size_t items;  // of a message sent whole; 0: not encoded
+        size_t length; // of a message sent whole
+        bool ownEncode; // also through the message's own Encode
+    } cases[] = {
+        {"65,535 items of 72 one-bit members, then a constant", kSid2E + Refer("f", "SF72", "1") + end, "", 0, 0,
+         true},
+        {"65,535 items of 128 one-bit members", kSid2E + Refer("f", "SF128", "1"), "", 0, 0, false},
+        {"65,535 items of 72 one-bit members, then 3,000 bytes after their length",
+         kSid2E + Refer("f", "SF72", "1") + Default("s", "", "lead16"), "s=0x" + std::string(6000, 'A'), 0, 0,
+         false},
+        {"the same items under a 16-bit count", kSid2E + Refer("f", "D72", "1") + end, "f=65535", 0, 0, false},
+        {"items just within the steps, then a constant: whole", kSid2E + Refer("f", "SFW", "1") + end, "",
+         kStaticItemsWithinTheSteps, 1 + 9 * kStaticItemsWithinTheSteps + 1, false},
+        {"one item more", kSid2E + Refer("f", "SFP", "1") + end, "", 0, 0, false},
+        {"as many as fit under a count: whole", kSid2E + Refer("f", "D72", "1") + end, "f=" + counted,
+         kCountedItemsWithinTheSteps, 1 + 2 + 9 * kCountedItemsWithinTheSteps + 1, false},
+        {"one more under a count", kSid2E + Refer("f", "D72", "1") + end,
+         "f=" + std::to_string(kCountedItemsWithinTheSteps + 1), 0, 0, false},
+    };
+    std::vector<unsigned char> bytes(diag_limits::MaxEncodedMessageBytes, 0xAA);
+    for (const auto& c : cases) {
+        if (QUARVEL_ADDRESS_SANITIZER && c.items != 0) {
+            continue;
+        }
+        CDiagnoseLib library;
+        CUDSFunction* request = nullptr;
+        ASSERT_NO_FATAL_FAILURE(BuildRequest(library, c.params, dictionary, c.name, request));
+        ASSERT_TRUE(diagtest::ApplySettings(*request, c.set)) << c.name;
+        const std::string before = library.GetLog();
+        if (c.ownEncode) {
+            EXPECT_EQ(request->Encode(bytes.data(), bytes.size()), c.length) << c.name << ": Encode";
+            EXPECT_EQ(std::string(library.GetLog()), before) << c.name << ": Encode says nothing";
+        }
+        std::fill(bytes.begin(), bytes.end(), 0xAA);
+        const size_t length = library.EncodeFunction(request, bytes.data(), bytes.size());
+        EXPECT_EQ(length, c.length) << c.name;
+        EXPECT_EQ(std::string(library.GetLog()).substr(before.size()), c.items == 0 ? steps : "") << c.name;
+        const auto last = bytes.begin() + std::ptrdiff_t(length);
+        EXPECT_EQ(std::count(last, bytes.end(), 0xAA), std::ptrdiff_t(bytes.size() - length))
+            << c.name << ": nothing written past the message";
+        if (c.items == 0) {
+            continue;
+        }
+        EXPECT_EQ(std::count(last - 1 - std::ptrdiff_t(9 * c.items), last - 1, 0xFF), std::ptrdiff_t(9 * c.items))
+            << c.name << ": every item whole";
+        EXPECT_EQ(diagtest::HexPairs(std::string(last - 2, last)), "FF EE") << c.name;
+    }
+}
+
+// A count whose 16 bits code no number of items from 0 to 65,535 (physical
+// = coded + 10^19) cannot say the items of its message, whatever their
+// number: the message is not encoded, with one line that names it and its
+// count, said once until its values change. Its field takes no items.
+TEST(OdxDataObjectEncode, AMessageWhoseCountCodesNoNumberIsNotEncoded)
+{
+    const std::string far =
+        Dop("far", "<COMPU-METHOD><CATEGORY>LINEAR</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE>"
+                   "<COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>10000000000000000000</V><V>1</V></COMPU-NUMERATOR>"
+                   "<COMPU-DENOMINATOR><V>1</V></COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE>"
+                   "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>" +
+                       Dct("A_UINT32", "16") + Physical("A_UINT32"));
+    const std::string dictionary = "<DATA-OBJECT-PROPS>" + Number("u8", "A_UINT32", "8") + far +
+                                   "</DATA-OBJECT-PROPS><STRUCTURES>" + Structure("ONE", Default("a", "153", "u8")) +
+                                   "</STRUCTURES><DYNAMIC-LENGTH-FIELDS>" + DynamicField("DF", "ONE", "1", "far") +
+                                   "</DYNAMIC-LENGTH-FIELDS>";
+    CDiagnoseLib library;
+    CUDSFunction* request = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        BuildRequest(library, kSid2E + Refer("f", "DF", "1") + Constant("end", "238"), dictionary, "far", request));
+    const std::string line = "Warning: the request \"rq\"" + kPlace +
+                             " is not encoded: its count \"f.NumberOfItems\" codes no number of items from 0 to "
+                             "65535\r\n";
+    const struct {
+        const char* items; // empty: the default
+        bool said;
+    } steps[] = {{"", true}, {"", false}, {"0", true}, {"1", true}, {"1", false}, {"65535", true}};
+    std::vector<unsigned char> bytes(16, 0xAA);
+    for (const auto& step : steps) {
+        if (step.items[0] != '\0') {
+            diagtest::FindParamPath(*request, "f")->SetValueStr(step.items);
+        }
+        EXPECT_EQ(diagtest::FindParamPath(*request, "f")->GetMaxItemCount(), 0u) << step.items;
+        const std::string before = library.GetLog();
+        EXPECT_EQ(request->Encode(bytes.data(), bytes.size()), 0u) << step.items;
+        EXPECT_EQ(std::string(library.GetLog()), before) << step.items << ": Encode says nothing";
+        EXPECT_EQ(library.EncodeFunction(request, bytes.data(), bytes.size()), 0u) << step.items;
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0xAA), 16) << step.items << ": nothing written";
+        EXPECT_EQ(std::string(library.GetLog()).substr(before.size()), step.said ? line : "") << step.items;
     }
 }
 

@@ -69,11 +69,16 @@ public:
     // number of items beyond what its field sends as the most it sends.
     // Each line names the message's service and ECU, and is appended once
     // for each value, however often and in whatever order messages are
-    // encoded, until Clear; at most 16 for one parameter of one message
-    // (of its ECU, its service, request or response: never shared with
-    // another message of the same name), then one line that its further
-    // ones are not listed. A message whose bytes would pass 1,048,576 is not
-    // encoded (0, nothing written) and gets one line that says so, once until
-    // its values change.
+    // encoded, built, grouped or read from a workspace, until Clear; at most
+    // 16 for one parameter of one message (of its ECU, its service, request
+    // or response: never shared with another message of the same name), then
+    // one line that its further ones are not listed. A message that Encode
+    // leaves unencoded (0, nothing written) gets one line that says why,
+    // once until its values change.
     virtual size_t EncodeFunction(IUDSFunction* function, unsigned char* buffer, size_t size) = 0;
+
+    // True for an ECU of this library that AddEcu made: no load brought it
+    // (it lasts until the next Build or Clear); false for null, for an ECU
+    // any load brought and for one of another library.
+    virtual bool IsAddedEcu(IECU* ecu) const = 0;
 };

@@ -23,7 +23,9 @@ public:
     virtual IParam* FindParamByName(const char* name) const = 0;
     // The message length in bytes; with a buffer of size bytes also writes
     // the encoded message into it. With no buffer and size 0 only measures.
-    // 0, and nothing written, for a message whose bytes would pass 1,048,576.
+    // 0, and nothing written, for a message whose bytes would pass 1,048,576,
+    // that would take more steps than an encoding takes, or whose count
+    // codes no number of items its field may send.
     virtual size_t Encode(unsigned char* buffer, size_t size) = 0;
     virtual const char* GetXmlLocation() const = 0;
 };

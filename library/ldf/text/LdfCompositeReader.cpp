@@ -13,6 +13,7 @@
 #include "ldf/text/LdfLineReader.h"
 #include "ldf/text/LdfReader.h"
 #include "ldf/text/LdfSectionReaders.h"
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool ReadConfiguration(NetConfigLdfFile& file, LdfConfiguration& configuration, 
         }
         auto group = std::make_unique<CompositeNodeGroup>(file.LookupNode(pieces[0]));
         if (group->GetCompositeNodeObject() == nullptr) {
-            LogLdfLine(file, "Missing composite node definition: " + pieces[0] + ". Line(", lines, line);
+            LogLdfLine(file, "Missing composite node definition: " + LogQuote(pieces[0]) + ". Line(", lines, line);
         }
         ReadLogicalNodes(file, *group, line, lines);
         configuration.AddCompositeNodeGroup(std::move(group));

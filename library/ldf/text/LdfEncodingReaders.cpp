@@ -17,6 +17,7 @@
 #include "ldf/text/LdfNumbers.h"
 #include "ldf/text/LdfSectionFrame.h"
 #include "ldf/text/LdfSectionReaders.h"
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 
 #include <map>
@@ -246,16 +247,16 @@ bool ReadLdfSignalRepresentation(NetConfigLdfFile& file, std::string& line, LdfL
         auto representation = std::make_unique<LdfSignalRepresentation>();
         LdfSignalEncodingType* encoding = file.LookupSignalEncodingType(tokens[0]);
         if (encoding == nullptr) {
-            LogLdfLine(file, "WARNING. Missing signal encoding type definition: " + tokens[0] + ". Line(", lines,
+            LogLdfLine(file, "WARNING. Missing signal encoding type definition: " + LogQuote(tokens[0]) + ". Line(", lines,
                 line, ".\n");
-            file.AppendLog("Signal representation uses not defined signal encoding: " + tokens[0] + ".\r\n");
+            file.AppendLog("Signal representation uses not defined signal encoding: " + LogQuote(tokens[0]) + ".\r\n");
             encoding = file.AddSignalEncodingType(std::make_unique<LdfSignalEncodingType>(tokens[0]));
         }
         representation->SetEncodingType(encoding);
         for (size_t i = 1; i < tokens.size(); ++i) {
             LdfStandardSignal* signal = file.LookupStandardSignal(tokens[i]);
             if (signal == nullptr) {
-                LogLdfLine(file, "WARNING. Missing signal definition: " + tokens[i] + ". Line(", lines, line);
+                LogLdfLine(file, "WARNING. Missing signal definition: " + LogQuote(tokens[i]) + ". Line(", lines, line);
                 continue;
             }
             signal->SetEncodingType(encoding);

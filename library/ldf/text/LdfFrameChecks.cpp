@@ -7,6 +7,7 @@
 #include "ldf/NetConfigLdfFile.h"
 #include "ldf/text/LdfSectionFrame.h"
 #include "ldf/text/LdfSectionReaders.h"
+#include "util/LogExcerpt.h"
 
 #include <string>
 #include <string_view>
@@ -99,16 +100,16 @@ void CheckLdfEventTriggeredFrames(NetConfigLdfFile& file, const LdfLineReader& l
         const auto* frame = static_cast<const LdfEventTriggeredFrame*>(file.GetEventTriggeredFrame(i));
         const std::string& name = frame->GetNameText();
         if (file.LookupUnconditionalFrame(name) != nullptr) {
-            file.AppendLog("WARNING. An event triggered frame has same name as an unconditional frame: " + name +
+            file.AppendLog("WARNING. An event triggered frame has same name as an unconditional frame: " + LogQuote(name) +
                            ".\r\n");
         }
         if (version == "2.0" && HasFramesOfDifferentSize(frame->GetFrameList())) {
-            LogLdfLine(file, "WARNING. An event triggered frame " + name +
+            LogLdfLine(file, "WARNING. An event triggered frame " + LogQuote(name) +
                                  " uses two frames with different size. Warning for line(",
                 lines, raw);
         }
         if (version == "2.2" && frame->GetCollisionResolvingScheduleTable() == nullptr) {
-            LogLdfLine(file, "WARNING. An event triggered frame " + name +
+            LogLdfLine(file, "WARNING. An event triggered frame " + LogQuote(name) +
                                  " do not refers to any schedule table. Warning for line(",
                 lines, raw);
             return;

@@ -25,6 +25,7 @@
 #include "ldf/text/LdfPasses.h"
 #include "ldf/text/LdfSectionFrame.h"
 #include "ldf/text/LdfSectionReaders.h"
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ public:
         if (sized) {
             frame->SetSize(static_cast<uint8_t>(ParseLdfUnsigned(tokens_[3])));
         } else if (version == "2.2") {
-            LogLdfLine(file_, "WARNING. Frame " + tokens_[0] + " has not defined length. Line(", lines_, line_);
+            LogLdfLine(file_, "WARNING. Frame " + LogQuote(tokens_[0]) + " has not defined length. Line(", lines_, line_);
         }
         const uint64_t headerLine = lines_.GetLineNumber();
         const std::string header = sized ? std::string() : line_;
@@ -200,7 +201,7 @@ private:
             }
             LdfStandardSignal* signal = file_.LookupStandardSignal(tokens_[0]);
             if (signal == nullptr) {
-                LogLdfLine(file_, "WARNING. Missing signal definition: " + tokens_[0] + ". Line(", lines_, line_);
+                LogLdfLine(file_, "WARNING. Missing signal definition: " + LogQuote(tokens_[0]) + ". Line(", lines_, line_);
                 continue;
             }
             const auto offset = static_cast<uint16_t>(ParseLdfUnsigned(tokens_[1]));
@@ -236,7 +237,7 @@ bool ReadLdfSporadicFrames(NetConfigLdfFile& file, std::string& line, LdfLineRea
             return true;
         }
         if (file.LookupSporadicFrame(tokens[0]) != nullptr) {
-            LogLdfLine(file, "WARNING. Sporadic frame with name " + tokens[0] + " already exists. Line(", lines,
+            LogLdfLine(file, "WARNING. Sporadic frame with name " + LogQuote(tokens[0]) + " already exists. Line(", lines,
                 line);
         }
         auto frame = std::make_unique<LdfSporadicFrame>(tokens[0]);
@@ -247,7 +248,7 @@ bool ReadLdfSporadicFrames(NetConfigLdfFile& file, std::string& line, LdfLineRea
                 frame->AddFrame(associated);
             } else {
                 result = RefuseLdfSection(file, LdfReadError::SporadicFrames,
-                    "Missing frame definition: " + tokens[i] + ". Line(", lines, line);
+                    "Missing frame definition: " + LogQuote(tokens[i]) + ". Line(", lines, line);
             }
         }
         file.AddFrame(file.AddSporadicFrame(std::move(frame)));
@@ -279,7 +280,7 @@ bool ReadLdfEventTriggeredFrames(NetConfigLdfFile& file, std::string& line, LdfL
         bool result = true;
         if (frame->GetFramesCount() == 0) {
             LogLdfLine(file,
-                "WARNING. No unconditional frame defined to send by event triggered frame " + tokens[0] +
+                "WARNING. No unconditional frame defined to send by event triggered frame " + LogQuote(tokens[0]) +
                     ". Warning for line(",
                 lines, line);
             const std::string& version = file.GetProtocolVersionText();
@@ -342,7 +343,7 @@ bool ReadLdfDiagnosticFrames(NetConfigLdfFile& file, std::string& line, LdfLineR
             const std::string name = DiagnosticSignalName(tokens[0]);
             LdfDiagnosticSignal* signal = file.LookupDiagnosticSignal(name);
             if (signal == nullptr) {
-                LogLdfLine(file, "WARNING. Missing diagnostic signal definition: " + name + ". Line(", lines, line);
+                LogLdfLine(file, "WARNING. Missing diagnostic signal definition: " + LogQuote(name) + ". Line(", lines, line);
                 continue;
             }
             frame->AddSignal(signal);

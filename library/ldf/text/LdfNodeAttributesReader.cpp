@@ -24,6 +24,7 @@
 #include "ldf/text/LdfNumbers.h"
 #include "ldf/text/LdfSectionFrame.h"
 #include "ldf/text/LdfSectionReaders.h"
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 
 #include <array>
@@ -80,7 +81,7 @@ public:
         const std::string& name = tokens_[0];
         LdfNode* node = file_.LookupNode(name);
         if (node == nullptr) {
-            LogLdfLine(file_, "Missing node definition: " + name + ". Line(", lines_, line_);
+            LogLdfLine(file_, "Missing node definition: " + LogQuote(name) + ". Line(", lines_, line_);
             return true;
         }
         if (!applied_) {
@@ -88,7 +89,7 @@ public:
         }
         if (node->GetDiagnosticAddress() != 0xFFFFFFFF) {
             LogLdfLine(file_,
-                "WARNING. Two different diagnostic addresses applied to the same slave node " + name +
+                "WARNING. Two different diagnostic addresses applied to the same slave node " + LogQuote(name) +
                     ". Warning for line(",
                 lines_, line_, "\r\n");
             return true;
@@ -98,7 +99,7 @@ public:
         node->SetDiagnosticAddress(address);
         if (address == 0) {
             LogLdfLine(file_,
-                "WARNING. Diagnostic address node is reserved. NAD of node named " + name + " = 0. Warning for line(",
+                "WARNING. Diagnostic address node is reserved. NAD of node named " + LogQuote(name) + " = 0. Warning for line(",
                 lines_, line_, "\r\n");
         }
         size_t shared = 0;
@@ -219,7 +220,7 @@ bool ReadConfigurableFrameLine(NetConfigLdfFile& file, LdfSlaveNode& slave, cons
         LdfFrame* frame = file.LookupFrame(tokens[0]);
         if (frame == nullptr) {
             return RefuseLdfSection(file, LdfReadError::NodeAttributes,
-                "Missing frame definition: " + tokens[0] + ". Line(", lines, line);
+                "Missing frame definition: " + LogQuote(tokens[0]) + ". Line(", lines, line);
         }
         added->SetFrame(frame);
     }
@@ -285,7 +286,7 @@ bool ReadSlaveBlock(NetConfigLdfFile& file, LdfSlaveNode& slave, std::string& li
             // An attribute of another LIN dialect: what it holds is not kept,
             // and the node's other attributes are still read.
             LogLdfLine(file,
-                "WARNING. Unknown node attribute " + tokens[0] + " of node " + slave.GetNameText() +
+                "WARNING. Unknown node attribute " + LogQuote(tokens[0]) + " of node " + LogQuote(slave.GetNameText()) +
                     " is skipped. Line(",
                 lines, line);
             if (code.back() == '{') {
@@ -417,7 +418,7 @@ bool ReadLdfNodeAttributes(NetConfigLdfFile& file, std::string& line, LdfLineRea
                         lines, line);
                 }
                 return RefuseLdfSection(file, LdfReadError::NodeAttributes,
-                    "WARNING. Missing slave node definition: " + tokens[0] + ". Line(", lines, line);
+                    "WARNING. Missing slave node definition: " + LogQuote(tokens[0]) + ". Line(", lines, line);
             }
             slave->SetHasAttributes();
             if (!ReadSlaveBlock(file, *slave, line, lines)) {

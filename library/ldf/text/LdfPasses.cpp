@@ -5,6 +5,7 @@
 #include "ldf/LdfStandardSignal.h"
 #include "ldf/LdfUnconditionalFrame.h"
 #include "ldf/NetConfigLdfFile.h"
+#include "util/LogExcerpt.h"
 
 #include <algorithm>
 #include <memory>
@@ -67,8 +68,8 @@ void ResolveLdfNodeAttributeSignals(NetConfigLdfFile& file)
     const auto warnMissing = [&file](const std::vector<LdfPendingSignal>& pending, const char* what) {
         for (const LdfPendingSignal& reference : pending) {
             if (reference.target != nullptr && file.LookupStandardSignal(reference.name) == nullptr) {
-                file.AppendLog(std::string("WARNING. Missing ") + what + " definition: " + reference.name +
-                               " for node: " + reference.target->GetNameText() + ".\r\n");
+                file.AppendLog(std::string("WARNING. Missing ") + what + " definition: " + LogQuote(reference.name) +
+                               " for node: " + LogQuote(reference.target->GetNameText()) + ".\r\n");
             }
         }
     };

@@ -39,6 +39,7 @@
 #include "ldf/text/LdfNumbers.h"
 #include "ldf/text/LdfSectionFrame.h"
 #include "ldf/text/LdfSectionReaders.h"
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 
 #include <array>
@@ -177,7 +178,7 @@ bool ParseAssignNad(NetConfigLdfFile& file, Task& task, const StringList& pieces
     if (pieces.size() >= 7) {
         LdfSlaveNode* slave = static_cast<LdfSlaveNode*>(file.FindSlaveNodeByNad(Byte(pieces[2])));
         if (slave == nullptr) {
-            file.AppendLog("AssignNAD is not possible. Node with NAD of " + pieces[2] + " does not exist.\r\n");
+            file.AppendLog("AssignNAD is not possible. Node with NAD of " + LogQuote(pieces[2]) + " does not exist.\r\n");
             return false;
         }
         command->SetNode(slave);
@@ -450,7 +451,7 @@ private:
     {
         LdfScheduleTable* table = file_.LookupScheduleTable(pieces_[0]);
         if (table != nullptr) {
-            WarnFirstWord("WARNING. Schedule table with name of " + pieces_[0] + " already exists. Warning for line(",
+            WarnFirstWord("WARNING. Schedule table with name of " + LogQuote(pieces_[0]) + " already exists. Warning for line(",
                 ";\r\n");
             file_.MoveScheduleTableToEnd(table);
         } else {
@@ -496,15 +497,15 @@ private:
             }
         }
         if (type == ScheduleTableCommandType::None) {
-            return Refuse("Missing frame definition: " + name + ". Line(");
+            return Refuse("Missing frame definition: " + LogQuote(name) + ". Line(");
         }
         auto task = std::make_unique<Task>();
         if (!ParseLdfScheduleCommand(file_, type, *task, pieces_)) {
-            return Refuse("Check Schedule Table Command: " + name + " Line(");
+            return Refuse("Check Schedule Table Command: " + LogQuote(name) + " Line(");
         }
         const std::string& delay = pieces_[static_cast<size_t>(DelayPiece(type, pieces_.size()))];
         if (ParseLdfUnsigned(delay) > 255) {
-            Warn("WARNING. Delay does not fit 8 bits: " + delay + ". Warning for line(");
+            Warn("WARNING. Delay does not fit 8 bits: " + LogQuote(delay) + ". Warning for line(");
         }
         table.AddTask(std::move(task));
         return true;
@@ -582,14 +583,14 @@ private:
             const std::string size = std::to_string(frame->GetSize());
             if (frame->GetSize() == 0) {
                 file_.AppendLog("WARNING. Frame, which is handled by schedule table, has length lower than 1. " +
-                                frame->GetNameText() + " with size of " + size + ".\n");
+                                LogQuote(frame->GetNameText()) + " with size of " + size + ".\n");
             }
             if (frame->GetSize() >= 9) {
                 file_.AppendLog("WARNING. Frame, which is handled by schedule table, has length bigger than 8. " +
-                                frame->GetNameText() + " with size of " + size + ".\n");
+                                LogQuote(frame->GetNameText()) + " with size of " + size + ".\n");
             }
             if (frame->GetSignalList().empty()) {
-                WarnFirstWord("WARNING. The frame " + frame->GetNameText() +
+                WarnFirstWord("WARNING. The frame " + LogQuote(frame->GetNameText()) +
                                   ", which is handled by schedule table, contains not existing signal. Warning for "
                                   "line(",
                     ";\r\n");
@@ -597,21 +598,21 @@ private:
             const LdfNode* publisher = frame->GetPublisherObject();
             if (publisher != nullptr && !publisher->IsMaster() &&
                 ScheduleCheckCounts::Count(counts.slavesByName, publisher->GetNameText()) > 1) {
-                WarnFirstWord("WARNING. At least two slave nodes with the same name: " + publisher->GetNameText() +
+                WarnFirstWord("WARNING. At least two slave nodes with the same name: " + LogQuote(publisher->GetNameText()) +
                                   ". Frame published by node with this name is handled by schedule table: " +
-                                  tableName + ". Warning for line(",
+                                  LogQuote(tableName) + ". Warning for line(",
                     ";\r\n");
             }
             for (const LdfStandardSignal* signal : frame->GetSignalList()) {
                 if (signal != nullptr && ScheduleCheckCounts::Count(counts.extraSignalsByName, signal->GetNameText()) > 0) {
-                    Warn("WARNING. At least two signals have the same name: " + signal->GetNameText() +
-                         ". This signal is used by frame, handled by schedule table: " + tableName +
+                    Warn("WARNING. At least two signals have the same name: " + LogQuote(signal->GetNameText()) +
+                         ". This signal is used by frame, handled by schedule table: " + LogQuote(tableName) +
                          ". Warning for line(");
                 }
             }
         }
         if (IsDiagnosticFrameName(name) && !file_.HasDiagnosticSignals()) {
-            Warn("WARNING. Diagnostic frame has not defined diagnostic signals: " + name + ". Warning for line(");
+            Warn("WARNING. Diagnostic frame has not defined diagnostic signals: " + LogQuote(name) + ". Warning for line(");
         }
         if (eventTriggered) {
             for (const std::string& publisher : counts.sharedPublishers) {
@@ -629,7 +630,7 @@ private:
             return;
         }
         if (!file_.HasDiagnosticSignals()) {
-            Warn("WARNING. Diagnostic frame has not defined diagnostic signals: " + name + ". Warning for line(");
+            Warn("WARNING. Diagnostic frame has not defined diagnostic signals: " + LogQuote(name) + ". Warning for line(");
             return;
         }
         for (size_t i = 0; i < file_.GetDiagnosticSignalsCount(); ++i) {

@@ -18,6 +18,7 @@
 #include "ldf/text/LdfNumbers.h"
 #include "ldf/text/LdfSectionFrame.h"
 #include "ldf/text/LdfSectionReaders.h"
+#include "util/LogExcerpt.h"
 #include "util/TextUtil.h"
 
 #include <memory>
@@ -136,7 +137,7 @@ bool ReadLdfDiagnosticSignals(NetConfigLdfFile& file, std::string& line, LdfLine
         signal->SetSize(static_cast<uint8_t>(ParseLdfUnsigned(tokens[1])));
         if (strict && signal->GetSize() != 8) {
             LogLdfLine(file,
-                "WARNING. Diagnostic signal with size not equal 8 bits: " + tokens[0] + ". Warning for line (",
+                "WARNING. Diagnostic signal with size not equal 8 bits: " + LogQuote(tokens[0]) + ". Warning for line (",
                 lines, line);
         }
         Trim(tokens[2]);
@@ -176,7 +177,7 @@ bool ReadLdfSignalGroups(NetConfigLdfFile& file, std::string& line, LdfLineReade
             }
             LdfStandardSignal* signal = file.LookupStandardSignal(tokens[0]);
             if (signal == nullptr) {
-                LogLdfLine(file, "Missing signal definition: " + tokens[0] + ". Line(", lines, line);
+                LogLdfLine(file, "Missing signal definition: " + LogQuote(tokens[0]) + ". Line(", lines, line);
                 continue;
             }
             signal->SetGroupOffset(static_cast<uint16_t>(ParseLdfUnsigned(tokens[1])));
