@@ -122,6 +122,7 @@ uint64_t BudgetFor(uint64_t inputBytes)
     return kBudgetBase + 8 * generous + 5 * (inputBytes - generous);
 }
 
+#ifndef NANOXML_VECTOR_SCAN
 // Eight blanks, read as one 64-bit word.
 constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
 
@@ -131,6 +132,7 @@ inline uint64_t LoadWord(const unsigned char* bytes)
     std::memcpy(&word, bytes, sizeof word);
     return word;
 }
+#endif
 
 // Index of the first byte at or after i that is not a blank. Indentation is
 // mostly a line end and a run of spaces: sixteen bytes are looked at in one
