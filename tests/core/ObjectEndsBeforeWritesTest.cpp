@@ -81,7 +81,7 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-std::string Log(const char* log)
+std::string LogText(const char* log)
 {
     return log != nullptr ? std::string(log) : std::string();
 }
@@ -139,18 +139,6 @@ bool IsValueLine(const std::string& line)
 bool IsReaderLine(const std::string& line)
 {
     return line.rfind("CANDELA ", 0) == 0;
-}
-
-// A CANdela document whose data type the reader warns about twice.
-std::string CandelaWithWarnings()
-{
-    diagtest::CandelaSections sections;
-    sections.dataTypes = "<IDENT id='t' bm='x'><CVALUETYPE bl='8' bo='4321'/></IDENT>";
-    sections.protocolServices = "<PROTOCOLSERVICE id='ps'><REQ><CONSTCOMP bl='8' v='34'/><DATAOBJ dtref='t'/>"
-                                "</REQ></PROTOCOLSERVICE>";
-    sections.templates = "<DCLSRVTMPL id='tm' tmplref='ps'/>";
-    sections.ecu = "<VAR><DIAGINST>" + diagtest::CandelaName("Lesen") + "<SERVICE tmplref='tm'/></DIAGINST></VAR>";
-    return "<?xml version='1.0'?>" + diagtest::CandelaDocument(sections);
 }
 
 // What a host holds of a root: it asks again for its objects after every
@@ -244,7 +232,7 @@ struct Files {
         EXPECT_TRUE(root.SaveWorkspace(workspace.c_str())) << root.GetLog();
         const std::string cutText = std::string("<XZEL><Quarvel>") + kCutPart + "</Quarvel></XZEL>";
         cut = folder.Write("cut.xzel", cutText.substr(0, cutText.find("<ECU shortName=\"CutSecond\"")));
-        candela = folder.Write("w.cdd", CandelaWithWarnings());
+        candela = folder.Write("w.cdd", diagtest::CandelaWithWarnings());
         broken = folder.Write("broken.dbc", "VERSION \"\"\nBU_: Broken\nBO_ x\n");
     }
 };
@@ -347,15 +335,34 @@ const End kEnds[] = {
      {}},
 };
 
-bool SaveForm(INetConfigDbcFile* file, const std::string& path, std::string& lines)
+// Runs write and sets lines to what it added to log.
+template <typename Log, typename Write>
+bool Logged(const Log& log, std::string& lines, Write write)
 {
-    if (file == nullptr) {
+    const size_t before = LogText(log()).size();
+    const bool saved = write();
+    lines = LogText(log()).substr(before);
+    return saved;
+}
+
+bool SaveForm(INetFile* file, const std::string& path, std::string& lines)
+{
+    return file != nullptr &&
+           Logged([file] { return file->GetLog(); }, lines, [&] { return file->SaveAs(path.c_str()); });
+}
+
+// SaveDataBaseAsDbc or SaveDataBaseAsLdf of the network of the protocol.
+bool SaveNetwork(Host& host, NetProtocol protocol, const std::string& path, std::string& lines)
+{
+    size_t index = 0;
+    if (host.Network(protocol, &index) == nullptr) {
         return false;
     }
-    const size_t before = Log(file->GetLog()).size();
-    const bool saved = file->SaveAs(path.c_str());
-    lines = Log(file->GetLog()).substr(before);
-    return saved;
+    INetConfig* config = host.config;
+    return Logged([config] { return config->GetLog(); }, lines, [&] {
+        return protocol == NetProtocol::Can ? config->SaveDataBaseAsDbc(path.c_str(), index)
+                                            : config->SaveDataBaseAsLdf(path.c_str(), index);
+    });
 }
 
 const Write kWrites[] = {
@@ -372,63 +379,44 @@ const Write kWrites[] = {
     {"INetFile::SaveAs of the LDF form",
      [](Host& host, const std::string& path, std::string& lines) {
          INetDataBase* network = host.Network(NetProtocol::Lin);
-         INetConfigLdfFile* file = network != nullptr ? network->GetLdfFile() : nullptr;
-         if (file == nullptr) {
-             return false;
-         }
-         const size_t before = Log(file->GetLog()).size();
-         const bool saved = file->SaveAs(path.c_str());
-         lines = Log(file->GetLog()).substr(before);
-         return saved;
+         return network != nullptr && SaveForm(network->GetLdfFile(), path, lines);
      },
      false},
     {"SaveDataBaseAsDbc",
      [](Host& host, const std::string& path, std::string& lines) {
-         size_t index = 0;
-         if (host.Network(NetProtocol::Can, &index) == nullptr) {
-             return false;
-         }
-         const size_t before = Log(host.config->GetLog()).size();
-         const bool saved = host.config->SaveDataBaseAsDbc(path.c_str(), index);
-         lines = Log(host.config->GetLog()).substr(before);
-         return saved;
+         return SaveNetwork(host, NetProtocol::Can, path, lines);
      },
      true},
     {"SaveDataBaseAsLdf",
      [](Host& host, const std::string& path, std::string& lines) {
-         size_t index = 0;
-         if (host.Network(NetProtocol::Lin, &index) == nullptr) {
-             return false;
-         }
-         const size_t before = Log(host.config->GetLog()).size();
-         const bool saved = host.config->SaveDataBaseAsLdf(path.c_str(), index);
-         lines = Log(host.config->GetLog()).substr(before);
-         return saved;
+         return SaveNetwork(host, NetProtocol::Lin, path, lines);
      },
      false},
     {"SaveWorkspace",
      [](Host& host, const std::string& path, std::string& lines) {
+         // The root's log holds the lines of its last workspace operation.
          const bool saved = host.root.SaveWorkspace(path.c_str());
-         lines = Log(host.root.GetLog());
+         lines = LogText(host.root.GetLog());
          return saved;
      },
      false},
     {"SaveAll",
      [](Host& host, const std::string& path, std::string& lines) {
-         const size_t before = Log(host.library->GetLog()).size();
-         const bool saved = host.library->SaveAll(path.c_str());
-         lines = Log(host.library->GetLog()).substr(before);
-         return saved;
+         IDiagnoseLib* library = host.library;
+         return Logged([library] { return library->GetLog(); }, lines,
+                       [&] { return library->SaveAll(path.c_str()); });
      },
      false},
     {"EncodeFunction",
      [](Host& host, const std::string&, std::string& lines) {
-         const size_t before = Log(host.library->GetLog()).size();
-         if (IUDSFunction* request = host.Request()) {
-             unsigned char bytes[64];
-             host.library->EncodeFunction(request, bytes, sizeof bytes);
-         }
-         lines = Log(host.library->GetLog()).substr(before);
+         IDiagnoseLib* library = host.library;
+         Logged([library] { return library->GetLog(); }, lines, [&] {
+             if (IUDSFunction* request = host.Request()) {
+                 unsigned char bytes[64];
+                 library->EncodeFunction(request, bytes, sizeof bytes);
+             }
+             return false;
+         });
          return false;
      },
      false},
@@ -487,8 +475,8 @@ TEST(ObjectEndsBeforeWrites, NothingGoneIsToldOrWrittenAndNoLineIsSaidTwice)
             // Each line about a message's values, and each line of a
             // reader, stands once for each load of the file that holds it,
             // in every log.
-            for (const std::string& log : {Log(host.config->GetLog()), Log(host.library->GetLog()),
-                                           Log(host.root.GetLog())}) {
+            for (const std::string& log : {LogText(host.config->GetLog()), LogText(host.library->GetLog()),
+                                           LogText(host.root.GetLog())}) {
                 for (const auto& [line, count] : LinesWhere(log, IsValueLine)) {
                     EXPECT_LE(count, host.workspaceLoads) << line;
                 }

@@ -60,18 +60,6 @@ std::string Replaced(std::string text, const std::string& path, size_t size)
     return text;
 }
 
-// A CANdela document whose data type the reader warns about twice.
-std::string CandelaWithWarnings()
-{
-    diagtest::CandelaSections sections;
-    sections.dataTypes = "<IDENT id='t' bm='x'><CVALUETYPE bl='8' bo='4321'/></IDENT>";
-    sections.protocolServices = "<PROTOCOLSERVICE id='ps'><REQ><CONSTCOMP bl='8' v='34'/><DATAOBJ dtref='t'/>"
-                                "</REQ></PROTOCOLSERVICE>";
-    sections.templates = "<DCLSRVTMPL id='tm' tmplref='ps'/>";
-    sections.ecu = "<VAR><DIAGINST>" + diagtest::CandelaName("Lesen") + "<SERVICE tmplref='tm'/></DIAGINST></VAR>";
-    return "<?xml version='1.0'?>" + diagtest::CandelaDocument(sections);
-}
-
 // An ODX document of one base variant whose request's parameter refers to a
 // data object that is not there, and one of whose services refers to a
 // request that is not there.
@@ -98,7 +86,7 @@ struct BuildLinesCase {
 };
 
 const BuildLinesCase kCases[] = {
-    {"CANdela data type warnings", "w.cdd", CandelaWithWarnings, true,
+    {"CANdela data type warnings", "w.cdd", diagtest::CandelaWithWarnings, true,
      "ODX Refs multicore: 0ms\r\n"
      "CANDELA Warning: bit mask \"x\" in data type \"t\" is no unsigned 32-bit decimal number; the mask stays\r\n"
      "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n",
