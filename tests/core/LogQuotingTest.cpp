@@ -28,15 +28,6 @@ std::string ReadBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string LdfText()
-{
-    std::string text;
-    for (const char* line : ldftest::kEverySectionLines) {
-        text += std::string(line) + "\n";
-    }
-    return text;
-}
-
 // The text with the first from after the first after replaced.
 std::string Replaced(std::string text, const std::string& after, const std::string& from, const std::string& to)
 {
@@ -109,7 +100,7 @@ TEST(LogQuoting, LdfWorkspaceElementNames)
     {
         Quarvel root;
         INetConfig* config = root.CreateNetConfig();
-        ASSERT_EQ(config->LoadLdf(folder.Write("e.ldf", LdfText()).c_str()), NetLoadResult::Ok) << config->GetLog();
+        ASSERT_EQ(config->LoadLdf(folder.Write("e.ldf", ldftest::EverySectionText()).c_str()), NetLoadResult::Ok) << config->GetLog();
         ASSERT_TRUE(root.SaveWorkspace(folder.File("e.xzel").c_str())) << root.GetLog();
         whole = ReadBytes(folder.File("e.xzel"));
     }
@@ -157,7 +148,7 @@ TEST(LogQuoting, LdfFileFrameSignalName)
     };
     for (const QuotingCase& test : names) {
         SCOPED_TRACE(test.name);
-        const std::string text = Replaced(LdfText(), "Frames {", "R, 8;", test.input + ", 8;");
+        const std::string text = Replaced(ldftest::EverySectionText(), "Frames {", "R, 8;", test.input + ", 8;");
         const std::string path = folder.Write("f.ldf", text);
         Quarvel root;
         INetConfigLdfFile* file = root.CreateNetConfigLdfFile();

@@ -43,22 +43,13 @@ std::string ReadBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string LdfText()
-{
-    std::string text;
-    for (const char* line : ldftest::kEverySectionLines) {
-        text += std::string(line) + "\n";
-    }
-    return text;
-}
-
 // A workspace holding one DBC and one LDF network, as a save writes it.
 std::string GoodWorkspace(const testsupport::TemporaryFolder& folder)
 {
     Quarvel root;
     INetConfig* config = root.CreateNetConfig();
     EXPECT_EQ(config->LoadDbc(folder.Write("net.dbc", kDbcText).c_str()), NetLoadResult::Ok) << config->GetLog();
-    EXPECT_EQ(config->LoadLdf(folder.Write("net.ldf", LdfText()).c_str()), NetLoadResult::Ok) << config->GetLog();
+    EXPECT_EQ(config->LoadLdf(folder.Write("net.ldf", ldftest::EverySectionText()).c_str()), NetLoadResult::Ok) << config->GetLog();
     const std::string path = folder.File("made.xzel");
     EXPECT_TRUE(root.SaveWorkspace(path.c_str())) << root.GetLog();
     return ReadBytes(path);
@@ -329,7 +320,7 @@ TEST(RootFailedWorkspaceLoad, EveryWriteAfterTheLoadIsRefusedOrWrittenAsTheRuleS
             // now by its file object.
             SCOPED_TRACE("after a good load of the other format");
             const NetLoadResult loaded = test.type == NetFileType::Dbc
-                                             ? config->LoadLdf(folder.Write("more.ldf", LdfText()).c_str())
+                                             ? config->LoadLdf(folder.Write("more.ldf", ldftest::EverySectionText()).c_str())
                                              : config->LoadDbc(folder.Write("more.dbc", kDbcText).c_str());
             ASSERT_EQ(loaded, NetLoadResult::Ok) << config->GetLog();
             ExpectNetworkSave(*config, test.type, NetworkSave::RefusedByTheFile, folder, workspace);

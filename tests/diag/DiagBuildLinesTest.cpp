@@ -9,6 +9,7 @@
 #include "DiagCorpus.h"
 #include "OdxFixtures.h"
 #include "support/TemporaryFolder.h"
+#include "support/TickSources.h"
 #include "util/Platform.h"
 
 #include <gtest/gtest.h>
@@ -22,32 +23,9 @@
 
 namespace {
 
+using testsupport::FrozenTicks;
+using testsupport::SteppingTicks;
 using testsupport::TemporaryFolder;
-
-// Every tick reads the same, so every time in a log is "0ms".
-class FrozenTicks {
-public:
-    FrozenTicks() { platform::SetTickSource([] { return 5000u; }); }
-    ~FrozenTicks() { platform::SetTickSource(nullptr); }
-    FrozenTicks(const FrozenTicks&) = delete;
-    FrozenTicks& operator=(const FrozenTicks&) = delete;
-};
-
-// A tick source that moves on by a millisecond at each reading, so that
-// every build's times differ from the last's.
-class MovingTicks {
-public:
-    MovingTicks()
-    {
-        platform::SetTickSource([this] { return ++now_; });
-    }
-    ~MovingTicks() { platform::SetTickSource(nullptr); }
-    MovingTicks(const MovingTicks&) = delete;
-    MovingTicks& operator=(const MovingTicks&) = delete;
-
-private:
-    uint32_t now_ = 0;
-};
 
 // The text with each PATH replaced by path and each SIZE by size.
 std::string Replaced(std::string text, const std::string& path, size_t size)
@@ -169,7 +147,7 @@ TEST(DiagBuildLines, EachBuildSaysOnlyWhatNoEarlierBuildSaid)
 // no more; the time of a variant a later load added is said.
 TEST(DiagBuildLines, TimesAreSaidByTheFirstBuildThatTellsThem)
 {
-    MovingTicks ticks;
+    SteppingTicks ticks(1);
     TemporaryFolder folder;
     const std::string path = folder.Write("u.odx-d", OdxWithUnresolvedReferences());
     CDiagnoseLib library;

@@ -14,6 +14,7 @@
 #include "PdxTestArchive.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/TemporaryFolder.h"
+#include "support/TickSources.h"
 #include "util/Platform.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,8 @@ namespace {
 
 using odxtest::DescribeAll;
 using odxtest::OdxDocument;
+using testsupport::FrozenTicks;
 using testsupport::TemporaryFolder;
-
-// Every tick reads the same, so every time in a log is "0ms".
-class FrozenTicks {
-public:
-    FrozenTicks() { platform::SetTickSource([] { return 5000u; }); }
-    ~FrozenTicks() { platform::SetTickSource(nullptr); }
-    FrozenTicks(const FrozenTicks&) = delete;
-    FrozenTicks& operator=(const FrozenTicks&) = delete;
-};
 
 // Loads each text as a file of its own, building after the last.
 void LoadAll(CDiagnoseLib& library, const TemporaryFolder& folder, const std::vector<std::string>& documents)

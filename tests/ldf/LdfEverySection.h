@@ -3,6 +3,8 @@
 // The expected logs of the latter name its line numbers.
 #pragma once
 
+#include <string>
+
 namespace ldftest {
 
 inline constexpr const char* kEverySectionLines[] = {
@@ -25,5 +27,15 @@ inline constexpr const char* kEverySectionLines[] = {
     "Signal_encoding_types { E { logical_value, 0, \"Off\"; physical_value, 1, 254, 0.5, 1, \"V\"; } }",
     "Signal_representation { E: A; }",
 };
+
+// The file's text, one line end after each line.
+inline std::string EverySectionText()
+{
+    std::string text;
+    for (const char* line : kEverySectionLines) {
+        text += std::string(line) + "\n";
+    }
+    return text;
+}
 
 } // namespace ldftest
