@@ -44,7 +44,7 @@ enum class DbcWorkspaceField : uint8_t {
     Count
 };
 
-namespace dbc::detail {
+namespace dbc::fields {
 
 inline constexpr size_t kFieldCount = static_cast<size_t>(DbcWorkspaceField::Count);
 
@@ -157,16 +157,16 @@ inline constexpr Field kMessageFieldList[] = {Field::CanId,       Field::Extende
 inline constexpr FieldOrder kSignalFields = MakeFieldOrder(kSignalFieldList);
 inline constexpr FieldOrder kMessageFields = MakeFieldOrder(kMessageFieldList);
 
-} // namespace dbc::detail
+} // namespace dbc::fields
 
 // The first child of each field name, found in one pass over the children:
 // what FindChild gives for that name. Each child is first compared with the
 // field that follows the last one found in the writer's order.
 class DbcWorkspaceFields {
 public:
-    DbcWorkspaceFields(const NanoXML& element, const dbc::detail::FieldOrder& order)
+    DbcWorkspaceFields(const NanoXML& element, const dbc::fields::FieldOrder& order)
     {
-        namespace detail = dbc::detail;
+        namespace detail = dbc::fields;
         size_t next = 0;
         for (const NanoXML* child : element.GetChildren()) {
             const std::string_view name = child->name;
@@ -268,5 +268,5 @@ private:
         }
     }
 
-    std::array<const NanoXML*, dbc::detail::kFieldCount> children_{};
+    std::array<const NanoXML*, dbc::fields::kFieldCount> children_{};
 };

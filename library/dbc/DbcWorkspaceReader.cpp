@@ -46,8 +46,8 @@ namespace {
 
 using Field = DbcWorkspaceField;
 using Fields = DbcWorkspaceFields;
-using dbc::detail::kMessageFields;
-using dbc::detail::kSignalFields;
+using dbc::fields::kMessageFields;
+using dbc::fields::kSignalFields;
 using workspace::DecodeText;
 using workspace::FindChild;
 

@@ -952,7 +952,8 @@ TEST(DiagXmlLocation, TwoElementsCopiesAndMoves)
     EXPECT_TRUE(text.empty());
     text = std::string("U");
     assigned = text;
-    assigned = assigned;
+    const DiagXmlLocation& itself = assigned;
+    assigned = itself;
     EXPECT_EQ(assigned, "U");
     EXPECT_NE(assigned, pending);
 }

@@ -19,7 +19,7 @@ namespace {
 struct LdfConformance {
     using File = NetConfigLdfFile;
     static constexpr NetLoadResult kMissingFileResult = NetLoadResult::FileNotOpened;
-    static constexpr NetLoadResult kEmptyFileResult = NetLoadResult::Failed;
+    [[maybe_unused]] static constexpr NetLoadResult kEmptyFileResult = NetLoadResult::Failed;
     static constexpr NetFileChecks kChecks =
         NetFileChecks::MissingFile | NetFileChecks::ReadWriteRead | NetFileChecks::WorkspaceRoundTrip;
 

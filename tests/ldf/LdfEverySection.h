@@ -20,8 +20,8 @@ inline constexpr const char* kEverySectionLines[] = {
     "Sporadic_frames { SP: F2; }",
     "Event_triggered_frames { ET: 0x3A, F1; }",
     "Diagnostic_frames { MasterReq: 0x3C { MasterReqB0, 0; } SlaveResp: 0x3D { SlaveRespB0, 0; } }",
-    "Node_attributes { S1 { LIN_protocol = \"2.1\"; configured_NAD = 0x02; product_id = 0x1E, 0x01; "
-    "response_error = R; P2_min = 50 ms; configurable_frames { F1; F2; } } }",
+    ("Node_attributes { S1 { LIN_protocol = \"2.1\"; configured_NAD = 0x02; product_id = 0x1E, 0x01; "
+     "response_error = R; P2_min = 50 ms; configurable_frames { F1; F2; } } }"),
     "Schedule_tables { T { F1 delay 10 ms; AssignNAD { S1 } delay 20 ms; } }",
     "Signal_groups { G: 16 { A, 0; } }",
     "Signal_encoding_types { E { logical_value, 0, \"Off\"; physical_value, 1, 254, 0.5, 1, \"V\"; } }",

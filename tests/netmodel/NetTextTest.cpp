@@ -76,7 +76,8 @@ TEST(NetText, AssigningItsOwnTextKeepsIt)
         EXPECT_EQ(text.View(), given);
         text.Assign(text.View().substr(1));
         EXPECT_EQ(text.View(), given.substr(1));
-        text = text;
+        const NetText& itself = text;
+        text = itself;
         EXPECT_EQ(text.View(), given.substr(1));
     }
     NetText other("a text of more than fifteen bytes");
