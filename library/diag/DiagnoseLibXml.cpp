@@ -240,7 +240,7 @@ uint32_t ServiceOrdinal(const CECU& ecu, const CUDSService& service)
 // value would be judged on another form than an encoding judges (a part
 // cut inside a parameter's attributes lacks the type code the completion
 // gives it), and the encoding would say its line again.
-void ReadEcuLines(CDiagnoseLib& library, const CECU& ecu, LoadLines& load)
+void ReadEcuLines(CDiagnoseLib& library, CECU& ecu, LoadLines& load)
 {
     // Where the messages stand is worked out only for those that have lines.
     CDiagnoseLib::MessageWhere where;
