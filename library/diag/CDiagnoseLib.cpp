@@ -233,9 +233,12 @@ bool CDiagnoseLib::BuildModel()
     // All three steps run, in this order.
     bool result = odxStep_ ? odxStep_(*this) : ProcessOdxDocuments();
     result = (candelaStep_ ? candelaStep_(*this) : ProcessCandelaDocuments()) || result;
+    // The DiagnoseLib step completes each message as it reads it, before
+    // its lines: the ECUs before it are completed here.
+    const size_t readBefore = ecus_.size();
     result = ProcessDiagnoseLibDocuments(*this, &source_) || result;
-    for (const auto& ecu : ecus_) {
-        for (const auto& functionalClass : ecu->GetClassesAsRead()) {
+    for (size_t e = 0; e < readBefore; ++e) {
+        for (const auto& functionalClass : ecus_[e]->GetClassesAsRead()) {
             for (const auto& service : functionalClass->GetServices()) {
                 for (const auto& request : service->GetRequests()) {
                     for (const auto& param : request->GetParams()) {
@@ -246,7 +249,9 @@ bool CDiagnoseLib::BuildModel()
         }
     }
     if (result) {
-        RecomputeParamLayouts();
+        for (size_t e = 0; e < readBefore; ++e) {
+            ecus_[e]->ComputeParamLayouts();
+        }
     }
     return result;
 }

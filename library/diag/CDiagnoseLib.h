@@ -117,10 +117,11 @@ public:
 
     // ---- Lines of values sent other than set (CDiagnoseLibLines.cpp) ----------------------
     // Where a message stands in the model, as far as it tells the message
-    // from others: its ECU and its place among the ECUs of the same names
-    // before it, its service and its place among the services of that name
-    // before it in the ECU's list (as read, or grouped). ecu and service are
-    // null where the model holds none.
+    // from others: its ECU, of the document it was built from (CECU::source)
+    // and its place among the ECUs of the same names built from that
+    // document before it, its service and its place among the services of
+    // that name before it in the ECU's list (as read, or grouped). ecu and
+    // service are null where the model holds none.
     struct MessageWhere {
         const CECU* ecu = nullptr;
         uint32_t ecuOrdinal = 0;
@@ -128,11 +129,13 @@ public:
         uint32_t serviceOrdinal = 0;
     };
     // A digest of what tells the message from every other of the model: the
-    // names and places of where, the message's kind and place among the
-    // messages of that kind, and its name. The same for the message of a
-    // model built again or grouped again.
+    // document, names and places of where, the message's kind and place
+    // among the messages of that kind, and its name. The same for the
+    // message of a model built again or grouped again, also where the
+    // documents of other loads build ECUs of the same names before its own.
     static uint64_t MessageId(const MessageWhere& where, const CUDSFunction& message);
-    // The place among the ECUs of its names that an ECU read now takes.
+    // The place among the ECUs of its document and names that an ECU read
+    // now takes.
     uint32_t NextEcuOrdinal(const CECU& ecu) const;
     // Whether the line of the parameter of the message (by MessageId), by
     // its digest, was said, or the parameter's lines are closed.
@@ -384,9 +387,9 @@ private:
     }
     // For each service of the model, the index of its ECU and its place
     // among the services of its name before it in the ECU's list (as read,
-    // or grouped); and of each ECU its place among the ECUs of its names
-    // before it. Made when a line first needs them after services came or
-    // went.
+    // or grouped); and of each ECU its place among the ECUs of its document
+    // and names before it. Made when a line first needs them after services
+    // came or went.
     struct ServicePlace {
         size_t ecu = 0;
         uint32_t ordinal = 0;

@@ -71,6 +71,9 @@ uint64_t CDiagnoseLib::MessageId(const MessageWhere& where, const CUDSFunction& 
 {
     uint64_t id = 0xCBF29CE484222325u;
     if (where.ecu != nullptr) {
+        // By its document rather than its place among all ECUs: a later
+        // load's document may build ECUs of the same names before it.
+        id = DiagNotes::Mix(id, uint64_t(where.ecu->source) + 1);
         id = DiagNotes::Mix(id, DiagNotes::TextDigest(where.ecu->shortName));
         id = DiagNotes::Mix(id, DiagNotes::TextDigest(where.ecu->variantName));
         id = DiagNotes::Mix(id, uint64_t(where.ecuOrdinal) + 1);
@@ -84,11 +87,20 @@ uint64_t CDiagnoseLib::MessageId(const MessageWhere& where, const CUDSFunction& 
     return DiagNotes::Mix(id, DiagNotes::TextDigest(message.name.view()));
 }
 
+namespace {
+
+bool SameDocumentAndNames(const CECU& a, const CECU& b)
+{
+    return a.source == b.source && a.shortName == b.shortName && a.variantName == b.variantName;
+}
+
+} // namespace
+
 uint32_t CDiagnoseLib::NextEcuOrdinal(const CECU& ecu) const
 {
     uint32_t ordinal = 0;
     for (const auto& other : ecus_) {
-        ordinal += other->shortName == ecu.shortName && other->variantName == ecu.variantName ? 1 : 0;
+        ordinal += SameDocumentAndNames(*other, ecu) ? 1 : 0;
     }
     return ordinal;
 }
@@ -101,7 +113,7 @@ void CDiagnoseLib::FindServicePlaces()
         const CECU& ecu = *ecus_[e];
         for (size_t before = 0; before < e; ++before) {
             const CECU& other = *ecus_[before];
-            ecuOrdinals_[e] += other.shortName == ecu.shortName && other.variantName == ecu.variantName ? 1 : 0;
+            ecuOrdinals_[e] += SameDocumentAndNames(other, ecu) ? 1 : 0;
         }
         for (const auto* classes : {&ecu.GetClassesAsRead(), &ecu.GetGroupedClasses()}) {
             std::unordered_map<std::string_view, uint32_t> named;

@@ -118,8 +118,8 @@ public:
     DiagXmlLocation xmlLocation; // the source element, its path worked out when asked for
     bool isBaseVariant = false;
     bool groupBySid = false; // shows the grouped classes instead of those as read
-    // The load that parked the DiagnoseLib document it was read from
-    // (CDiagnoseLib::GetSourceOf); 0 for an ECU read from another document.
+    // The load that parked the document it was built from
+    // (CDiagnoseLib::GetSourceOf); 0 for one that no load parked.
     uint32_t source = 0;
     // Made by AddEcu: no load brought it.
     bool madeByAddEcu = false;

@@ -35,7 +35,9 @@ bool CDiagnoseLib::ProcessCandelaDocuments()
             if (const NanoXML* ecu = ecuDocument->FindChild(std::string_view("ECU"))) {
                 for (const NanoXML* variant : ecu->GetChildren()) {
                     if (variant->GetName() == "VAR" && !state.IsExhausted()) {
-                        AppendEcu(CECU::ReadCandelaEcuDoc(ecu, variant, &state));
+                        if (CECU* read = AppendEcu(CECU::ReadCandelaEcuDoc(ecu, variant, &state))) {
+                            read->source = GetSourceOf(document);
+                        }
                     }
                 }
             }

@@ -234,9 +234,13 @@ uint32_t ServiceOrdinal(const CECU& ecu, const CUDSService& service)
 
 // Each field of items and its count come to hold one number, with a line
 // for each change (a document written before they were one value may hold
-// two); then the lines of the values of the ECU's messages that go out
-// other than as set.
-void ReadEcuLines(CDiagnoseLib& library, const CECU& ecu, LoadLines& load)
+// two); then each message is completed as Build completes those of the
+// other readers (proxies resolved, parameters laid out), and the lines of
+// its values that go out other than as set follow. Judged before that, a
+// value would be judged on another form than an encoding judges (a part
+// cut inside a parameter's attributes lacks the type code the completion
+// gives it), and the encoding would say its line again.
+void ReadEcuLines(CDiagnoseLib& library, CECU& ecu, LoadLines& load)
 {
     // Where the messages stand is worked out only for those that have lines.
     CDiagnoseLib::MessageWhere where;
@@ -244,7 +248,9 @@ void ReadEcuLines(CDiagnoseLib& library, const CECU& ecu, LoadLines& load)
     bool ecuPlaced = false;
     for (const auto& functionalClass : ecu.GetClassesAsRead()) {
         for (const auto& service : functionalClass->GetServices()) {
-            service->ForEachFunction([&](const CUDSFunction& function) {
+            size_t functionIndex = 0;
+            service->ForEachFunction([&](CUDSFunction& function) {
+                const bool request = functionIndex++ < service->GetRequests().size();
                 const auto messageId = [&]() {
                     if (!ecuPlaced) {
                         where.ecuOrdinal = library.NextEcuOrdinal(ecu);
@@ -260,6 +266,12 @@ void ReadEcuLines(CDiagnoseLib& library, const CECU& ecu, LoadLines& load)
                 DiagNotes notes;
                 notes.SetRecord(&said);
                 CParam::AgreeItemCounts(function.GetParams(), notes);
+                if (request) {
+                    for (const auto& param : function.GetParams()) {
+                        param->ResolveProxy();
+                    }
+                }
+                function.ComputeLayout();
                 if (load.leftOut) {
                     return;
                 }

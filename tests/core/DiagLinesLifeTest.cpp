@@ -55,6 +55,14 @@ std::string ManyLine(int i)
            "8 bits are sent\r\n";
 }
 
+// A CANdela file whose ECU has the names of the workspace's ECU "E" (and
+// no variant name) and no service: its ECU is built before the workspace's.
+std::string SameNamedCandela()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CANDELA dtdvers=\"2.0.5\"><ECUDOC><ECU id=\"ecu\">"
+           "<NAME><TUV xml:lang=\"de-DE\">E</TUV></NAME><VAR id=\"v\"/></ECU></ECUDOC></CANDELA>";
+}
+
 const char* const kManyClosing =
     "Warning: more values of message \"Many\" of service \"Lots\" of ECU \"E\" did not fit; only the first 16 are "
     "listed\r\n";
@@ -81,16 +89,18 @@ size_t WarningLineCount(const std::string& log)
     return count;
 }
 
-// The first service of that name of the first ECU, as the interface shows
-// it (grouped or as read).
+// The first service of that name of the first ECU that has one, as the
+// interface shows it (grouped or as read).
 IUDSService* ServiceNamed(IDiagnoseLib& library, const char* name)
 {
-    IECU* ecu = library.GetEcu(0);
-    for (size_t c = 0; ecu != nullptr && c < ecu->GetFunctionalClassCount(); ++c) {
-        IFunctionalClass* functionalClass = ecu->GetFunctionalClass(c);
-        for (size_t s = 0; s < functionalClass->GetServiceCount(); ++s) {
-            if (std::strcmp(functionalClass->GetService(s)->GetName(), name) == 0) {
-                return functionalClass->GetService(s);
+    for (size_t e = 0; e < library.GetEcuCount(); ++e) {
+        IECU* ecu = library.GetEcu(e);
+        for (size_t c = 0; c < ecu->GetFunctionalClassCount(); ++c) {
+            IFunctionalClass* functionalClass = ecu->GetFunctionalClass(c);
+            for (size_t s = 0; s < functionalClass->GetServiceCount(); ++s) {
+                if (std::strcmp(functionalClass->GetService(s)->GetName(), name) == 0) {
+                    return functionalClass->GetService(s);
+                }
             }
         }
     }
@@ -115,12 +125,14 @@ void Encode(IDiagnoseLib& library, const char* service, const char* param = null
 } // namespace
 
 // One message of 18 values read from a workspace, then encoded, built,
-// grouped: at most 16 lines about it and one closing line naming it, each
-// said once, whatever follows.
+// grouped, or built after a file whose ECU of the same names comes before
+// the workspace's: at most 16 lines about it and one closing line naming
+// it, each said once, whatever follows.
 TEST(DiagLinesLife, AMessageOfManyValuesSaysSixteenAndItsClosingLineOnce)
 {
     TemporaryFolder folder;
     const std::string path = folder.Write("many.xzel", ManyValuesWorkspace());
+    const std::string candela = folder.Write("e.cdd", SameNamedCandela());
     std::string many;
     for (int i = 0; i < 16; ++i) {
         many += ManyLine(i);
@@ -154,6 +166,13 @@ TEST(DiagLinesLife, AMessageOfManyValuesSaysSixteenAndItsClosingLineOnce)
              }
          }},
         {"read, then built", [](Quarvel&, IDiagnoseLib& library) { library.Build(); }},
+        {"read, a CANdela file of an ECU of the same names parked, built, encoded",
+         [&](Quarvel&, IDiagnoseLib& library) {
+             ASSERT_TRUE(library.LoadCandelaFile(candela.c_str(), false)) << library.GetLog();
+             ASSERT_TRUE(library.Build()) << library.GetLog();
+             ASSERT_EQ(library.GetEcuCount(), 2u);
+             Encode(library, "Lots");
+         }},
     };
     for (const auto& step : steps) {
         Quarvel root;
@@ -216,7 +235,9 @@ TEST(DiagLinesLife, MessagesPastTheReadsLinesListTheirsWhenEncoded)
 // reads every load's documents again, says nothing of the earlier ones'.
 // The log grows by the lines of one load for each load, no more: 30 loads
 // of the workspace of many values, and 200 of one of a single value (each
-// load builds all that came before).
+// load builds all that came before); 10 loads with a CANdela file of an ECU
+// of the same names loaded after each (parked, or built), whose ECUs the
+// builds make before the workspaces'.
 TEST(DiagLinesLife, TheSameWorkspaceLoadedAgainSaysTheLinesOfEachLoadOnce)
 {
     TemporaryFolder folder;
@@ -225,13 +246,16 @@ TEST(DiagLinesLife, TheSameWorkspaceLoadedAgainSaysTheLinesOfEachLoadOnce)
                                "<Function name=\"rq\"><Param name=\"v\" valueStr=\"300\" bitLength=\"8\"/>"
                                "</Function></Requests></Service></FunctionalClass></ECU></DiagnoseLib>"
                                "</Quarvel></XZEL>";
+    const std::string candela = folder.Write("e.cdd", SameNamedCandela());
     const struct {
         std::string path;
         size_t loads;
         size_t linesOfOneLoad;
+        bool candelaAfterEach;
     } cases[] = {
-        {folder.Write("many.xzel", ManyValuesWorkspace()), 30, 20},
-        {folder.Write("single.xzel", single), 200, 1},
+        {folder.Write("many.xzel", ManyValuesWorkspace()), 30, 20, false},
+        {folder.Write("single.xzel", single), 200, 1, false},
+        {folder.File("many.xzel"), 10, 20, true},
     };
     for (const auto& c : cases) {
         Quarvel root;
@@ -239,8 +263,13 @@ TEST(DiagLinesLife, TheSameWorkspaceLoadedAgainSaysTheLinesOfEachLoadOnce)
         for (size_t i = 0; i < c.loads; ++i) {
             ASSERT_TRUE(root.LoadWorkspace(c.path.c_str())) << root.GetLog();
             ASSERT_EQ(WarningLineCount(library->GetLog()), (i + 1) * c.linesOfOneLoad) << c.path << ", load " << i;
+            if (c.candelaAfterEach) {
+                ASSERT_TRUE(library->LoadCandelaFile(candela.c_str(), i % 2 == 1)) << library->GetLog();
+                ASSERT_EQ(WarningLineCount(library->GetLog()), (i + 1) * c.linesOfOneLoad)
+                    << c.path << ", CANdela " << i;
+            }
         }
-        ASSERT_EQ(library->GetEcuCount(), c.loads);
+        ASSERT_EQ(library->GetEcuCount(), c.loads * (c.candelaAfterEach ? 2 : 1));
         library->Build();
         EXPECT_EQ(WarningLineCount(library->GetLog()), c.loads * c.linesOfOneLoad) << c.path << ", built again";
     }

@@ -723,6 +723,51 @@ TEST(DiagnoseLibXml, ACutValueIsSaidOnceAcrossTheReadAndTheEncoding)
     }
 }
 
+// A message that Build completes after its read (a proxy whose type code
+// the cut of a workspace left out, which the build gives it; parameters of
+// one name out of the order of their positions, which the layout sorts)
+// says the read's lines once: its encodings and a build after them know
+// them again.
+TEST(DiagnoseLibXml, TheReadsLinesOfAMessageTheBuildCompletesAreSaidOnce)
+{
+    const auto line = [](const char* value, const char* name) {
+        return std::string("Warning: the value \"") + value + "\" of \"" + name +
+               "\" in message \"rq\" of service \"svc\" of ECU \"E\" does not fit its 8 bits (0 to 255); only its "
+               "low 8 bits are sent\r\n";
+    };
+    const struct {
+        const char* name;
+        const char* params;
+        std::string lines;
+        size_t length;
+    } cases[] = {
+        {"a proxy without its type code",
+         "<Param name=\"SID\" valueStr=\"0x22\" bitLength=\"8\"/>"
+         "<Param name=\"p\" type=\"SIMPLEPROXYCOMP\" valueStr=\"356\" bitLength=\"8\" bytePosition=\"1\"/>",
+         line("356", "p"), 2},
+        {"two parameters of one name after each other's positions",
+         "<Param name=\"v\" valueStr=\"300\" bitLength=\"8\" bytePosition=\"1\"/>"
+         "<Param name=\"v\" valueStr=\"301\" bitLength=\"8\" bytePosition=\"0\"/>",
+         line("301", "v") + line("300", "v"), 2},
+    };
+    for (const auto& c : cases) {
+        CDiagnoseLib library;
+        BuildFrom(library, std::string("<DiagnoseLib><ECU shortName=\"E\"><FunctionalClass name=\"C\">"
+                                       "<Service name=\"svc\"><Requests><Function name=\"rq\">") +
+                               c.params + "</Function></Requests></Service></FunctionalClass></ECU></DiagnoseLib>");
+        ASSERT_EQ(library.GetEcuCount(), 1u) << c.name;
+        EXPECT_EQ(WarningLines(library.GetLog()), c.lines) << c.name << ", read";
+        unsigned char bytes[16];
+        for (int call = 0; call < 2; ++call) {
+            IUDSFunction* request = library.GetEcu(0)->GetFunctionalClass(0)->GetService(0)->GetRequest(0);
+            EXPECT_EQ(library.EncodeFunction(request, bytes, sizeof bytes), c.length) << c.name;
+            EXPECT_EQ(WarningLines(library.GetLog()), c.lines) << c.name << ", call " << call;
+            ASSERT_TRUE(library.Build()) << c.name;
+            EXPECT_EQ(WarningLines(library.GetLog()), c.lines) << c.name << ", build after call " << call;
+        }
+    }
+}
+
 // A document that holds a text longer than its field (written by a program
 // that set it, or by hand) is read whole; the log says it goes out cut.
 TEST(DiagnoseLibXml, ValuesLongerThanTheirFieldsAreNamed)

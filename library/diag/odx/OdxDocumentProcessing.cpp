@@ -194,6 +194,7 @@ bool CDiagnoseLib::ProcessOdxDocuments()
         context.dtcLists = &dtcLists;
         for (const NanoXML* variant : variants) {
             ecus.push_back(std::make_unique<CECU>(variant->GetName().str()));
+            ecus.back()->source = GetSourceOf(root);
             reader.ReadOwnServices(*ecus.back(), variant, context);
         }
         log_ += resolvedLine;
