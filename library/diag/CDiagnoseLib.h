@@ -112,8 +112,11 @@ public:
     bool IsAddedEcu(IECU* ecu) const override;
     // How the lines about values sent other than set name the place of a
     // message of the service of the ECU: " of service \"s\" of ECU \"e\"",
-    // with the variant where the ECU names one.
-    static std::string PlaceText(const CUDSService& service, const CECU& ecu);
+    // with the variant where the ECU names one, and the service's place
+    // (" (2 of 3)", counted from 0 in ordinal) where count services of the
+    // ECU's list share its name.
+    static std::string PlaceText(const CUDSService& service, const CECU& ecu, uint32_t ordinal = 0,
+                                 uint32_t count = 1);
 
     // ---- Lines of values sent other than set (CDiagnoseLibLines.cpp) ----------------------
     // Where a message stands in the model, as far as it tells the message
@@ -127,6 +130,7 @@ public:
         uint32_t ecuOrdinal = 0;
         const CUDSService* service = nullptr;
         uint32_t serviceOrdinal = 0;
+        uint32_t serviceCount = 1; // the services of its name in the list; not part of the digest
     };
     // A digest of what tells the message from every other of the model: the
     // document, names and places of where, the message's kind and place
@@ -385,14 +389,15 @@ private:
         leftOutSaid_.clear();
         buildLines_.Forget();
     }
-    // For each service of the model, the index of its ECU and its place
-    // among the services of its name before it in the ECU's list (as read,
-    // or grouped); and of each ECU its place among the ECUs of its document
+    // For each service of the model, the index of its ECU, its place among
+    // the services of its name before it in the ECU's list (as read, or
+    // grouped) and how many that list holds; and of each ECU its place among the ECUs of its document
     // and names before it. Made when a line first needs them after services
     // came or went.
     struct ServicePlace {
         size_t ecu = 0;
         uint32_t ordinal = 0;
+        uint32_t count = 1;
     };
     std::unordered_map<const CUDSService*, ServicePlace> servicePlaces_;
     std::vector<uint32_t> ecuOrdinals_;

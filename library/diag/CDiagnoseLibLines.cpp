@@ -119,7 +119,12 @@ void CDiagnoseLib::FindServicePlaces()
             std::unordered_map<std::string_view, uint32_t> named;
             for (const auto& functionalClass : *classes) {
                 for (const auto& service : functionalClass->GetServices()) {
-                    servicePlaces_.emplace(service.get(), ServicePlace{e, named[service->name.view()]++});
+                    servicePlaces_.emplace(service.get(), ServicePlace{e, named[service->name.view()]++, 1});
+                }
+            }
+            for (const auto& functionalClass : *classes) {
+                for (const auto& service : functionalClass->GetServices()) {
+                    servicePlaces_[service.get()].count = named[service->name.view()];
                 }
             }
         }
@@ -139,6 +144,7 @@ CDiagnoseLib::MessageWhere CDiagnoseLib::WhereOf(const CUDSFunction& message)
         where.ecu = ecus_[found->second.ecu].get();
         where.ecuOrdinal = ecuOrdinals_[found->second.ecu];
         where.serviceOrdinal = found->second.ordinal;
+        where.serviceCount = found->second.count;
     }
     return where;
 }
@@ -146,12 +152,19 @@ CDiagnoseLib::MessageWhere CDiagnoseLib::WhereOf(const CUDSFunction& message)
 std::string CDiagnoseLib::PlaceTextOf(const CUDSFunction& message)
 {
     const MessageWhere where = WhereOf(message);
-    return where.ecu != nullptr ? PlaceText(*where.service, *where.ecu) : std::string();
+    return where.ecu != nullptr
+               ? PlaceText(*where.service, *where.ecu, where.serviceOrdinal, where.serviceCount)
+               : std::string();
 }
 
-std::string CDiagnoseLib::PlaceText(const CUDSService& service, const CECU& ecu)
+std::string CDiagnoseLib::PlaceText(const CUDSService& service, const CECU& ecu, uint32_t ordinal, uint32_t count)
 {
     std::string text = " of service \"" + EscapeControlBytes(service.name.view()) + "\"";
+    if (count > 1) {
+        // A file may list one service in two classes: each copy is a
+        // message of its own, and its lines must not read as a repeat.
+        text += " (" + std::to_string(ordinal + 1) + " of " + std::to_string(count) + ")";
+    }
     if (!ecu.variantName.empty() && ecu.variantName != ecu.shortName) {
         text += " of variant \"" + EscapeControlBytes(ecu.variantName) + "\"";
     }

@@ -217,19 +217,20 @@ struct LoadLines {
 };
 
 // The place of service among the services of its name before it in the
-// ECU's classes as read.
-uint32_t ServiceOrdinal(const CECU& ecu, const CUDSService& service)
+// ECU's classes as read, and how many services of its name they hold.
+std::pair<uint32_t, uint32_t> ServiceOrdinalAndCount(const CECU& ecu, const CUDSService& service)
 {
     uint32_t ordinal = 0;
+    uint32_t count = 0;
     for (const auto& functionalClass : ecu.GetClassesAsRead()) {
         for (const auto& other : functionalClass->GetServices()) {
             if (other.get() == &service) {
-                return ordinal;
+                ordinal = count;
             }
-            ordinal += other->name == service.name ? 1 : 0;
+            count += other->name == service.name ? 1 : 0;
         }
     }
-    return ordinal;
+    return {ordinal, count};
 }
 
 // Each field of items and its count come to hold one number, with a line
@@ -258,7 +259,7 @@ void ReadEcuLines(CDiagnoseLib& library, CECU& ecu, LoadLines& load)
                     }
                     if (where.service != service.get()) {
                         where.service = service.get();
-                        where.serviceOrdinal = ServiceOrdinal(ecu, *service);
+                        std::tie(where.serviceOrdinal, where.serviceCount) = ServiceOrdinalAndCount(ecu, *service);
                     }
                     return CDiagnoseLib::MessageId(where, function);
                 };
@@ -285,8 +286,11 @@ void ReadEcuLines(CDiagnoseLib& library, CECU& ecu, LoadLines& load)
                 CollectCutValues(function.GetParams(), 0, notes);
                 load.taken += notes.Taken();
                 if (!notes.Lines().empty() || !notes.TakesMore()) {
-                    library.SayReadLines(said.MessageIdOfPass(), function, CDiagnoseLib::PlaceText(*service, ecu),
-                                         notes);
+                    // Working out the message's id places its service.
+                    const uint64_t id = said.MessageIdOfPass();
+                    library.SayReadLines(
+                        id, function, CDiagnoseLib::PlaceText(*service, ecu, where.serviceOrdinal, where.serviceCount),
+                        notes);
                 }
             });
         }

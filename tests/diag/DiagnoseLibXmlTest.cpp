@@ -768,6 +768,45 @@ TEST(DiagnoseLibXml, TheReadsLinesOfAMessageTheBuildCompletesAreSaidOnce)
     }
 }
 
+// A file may list one service in two classes of an ECU: each copy is a
+// message of its own, and the lines of its values name its place among the
+// services of that name, at the read and at an encoding, so that neither
+// reads as a repeat of the other; a service whose name is its own is named
+// as before.
+TEST(DiagnoseLibXml, ServicesOfOneNameAreToldApartByTheirPlace)
+{
+    const auto service = [](const char* name, const char* value) {
+        return std::string("<Service name=\"") + name + "\"><Requests><Function name=\"rq\">"
+               "<Param name=\"v\" valueStr=\"" + value + "\" bitLength=\"8\" bytePosition=\"0\"/>"
+               "</Function></Requests></Service>";
+    };
+    const auto line = [](const char* value, const char* named) {
+        return std::string("Warning: the value \"") + value + "\" of \"v\" in message \"rq\" of service " + named +
+               " of ECU \"E\" does not fit its 8 bits (0 to 255); only its low 8 bits are sent\r\n";
+    };
+    CDiagnoseLib library;
+    BuildFrom(library, "<DiagnoseLib><ECU shortName=\"E\"><FunctionalClass name=\"A\">" + service("svc", "300") +
+                           service("own", "302") + "</FunctionalClass><FunctionalClass name=\"B\">" +
+                           service("svc", "300") + "</FunctionalClass></ECU></DiagnoseLib>");
+    ASSERT_EQ(library.GetEcuCount(), 1u);
+    const std::string read =
+        line("300", "\"svc\" (1 of 2)") + line("302", "\"own\"") + line("300", "\"svc\" (2 of 2)");
+    EXPECT_EQ(WarningLines(library.GetLog()), read);
+
+    // Set anew, each copy says its own line once.
+    unsigned char bytes[16];
+    IECU* ecu = library.GetEcu(0);
+    for (size_t copy = 0; copy < 2; ++copy) {
+        IUDSFunction* request = ecu->GetFunctionalClass(copy)->GetService(0)->GetRequest(0);
+        request->GetParam(0)->SetValueStr("301");
+        for (int call = 0; call < 2; ++call) {
+            EXPECT_EQ(library.EncodeFunction(request, bytes, sizeof bytes), 1u);
+        }
+    }
+    EXPECT_EQ(WarningLines(library.GetLog()),
+              read + line("301", "\"svc\" (1 of 2)") + line("301", "\"svc\" (2 of 2)"));
+}
+
 // A document that holds a text longer than its field (written by a program
 // that set it, or by hand) is read whole; the log says it goes out cut.
 TEST(DiagnoseLibXml, ValuesLongerThanTheirFieldsAreNamed)
