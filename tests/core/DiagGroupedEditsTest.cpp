@@ -283,4 +283,23 @@ TEST(DiagGroupedEdits, BothViewsShowTheValue)
     }
 }
 
+// Build makes the model anew from the documents it parked, as read: a value
+// set before, in either view, is gone, and the new ECUs show their services
+// as read.
+TEST(DiagGroupedEdits, BuildReadsTheDocumentsAgain)
+{
+    const TemporaryFolder folder;
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "set while grouped" : "set while not grouped");
+        Session session(folder);
+        IDiagnoseLib& library = session.Library();
+        library.SetGroupBySid(grouped);
+        Shown(library, "Extra").params.front()->SetValueStr("77");
+        ASSERT_TRUE(library.Build());
+        EXPECT_STREQ(library.GetEcu(0)->GetFunctionalClass(0)->GetName(), "C");
+        EXPECT_EQ(ShownValues(library, "Extra"), "5");
+        EXPECT_EQ(session.Saved(Save::All, kTargets[1]), "5");
+    }
+}
+
 } // namespace
