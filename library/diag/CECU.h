@@ -86,9 +86,10 @@ public:
     // the saves (which write the services as read), both views and a later
     // grouping hold it. A copy whose value table the split trimmed keeps
     // its value: its identifier's. A place is the message, then at each
-    // level the name and its ordinal among the names alike, since a split
-    // keeps only some cases. withCount: as CParam::SetValueStr, which also
-    // sets a linked count or counted field; else the value text alone.
+    // level the index, or among cases, which a split keeps only some of,
+    // the name and its ordinal among the names alike. withCount: as
+    // CParam::SetValueStr, which also sets a linked count or counted field;
+    // else the value text alone.
     void PassOnGroupedValue(const CUDSService& from, const CParam& param, bool withCount);
 
     // ---- CANdela reader (CandelaServiceReader.cpp) -----------------------------------------

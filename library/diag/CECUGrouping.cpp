@@ -105,25 +105,30 @@ ServicePtr CopyService(const CUDSService& service)
 // ---- Places of parameters in copies ------------------------------------------------------
 
 // One level of a parameter's place below its message: the list it stands in,
-// its name, and how many of that name stand before it there.
+// its index and the list's size there, its name, and how many of that name
+// stand before it.
 struct ParamStep {
     enum class List : uint8_t { Params, Children, Cases };
     List list = List::Params;
+    size_t index = 0;
+    size_t size = 0;
     std::string name;
     size_t ordinal = 0;
 };
 
-// The ordinal of param among the members of its name in list; false when
-// the list does not hold it.
-bool OrdinalIn(const CParam::ParamList& list, const CParam& param, size_t& ordinal)
+// Fills the index, size and ordinal of param in list; false when the list
+// does not hold it.
+bool FindIn(const CParam::ParamList& list, const CParam& param, ParamStep& step)
 {
-    ordinal = 0;
-    for (const auto& member : list) {
+    step.size = list.size();
+    step.ordinal = 0;
+    for (step.index = 0; step.index < list.size(); ++step.index) {
+        const auto& member = list[step.index];
         if (member.get() == &param) {
             return true;
         }
         if (member != nullptr && member->name == param.name) {
-            ++ordinal;
+            ++step.ordinal;
         }
     }
     return false;
@@ -139,12 +144,12 @@ bool PlaceOf(const CParam& param, const CUDSFunction& message, std::vector<Param
         step.name = at->name.c_str();
         const CParam* parent = at->GetParentParam();
         if (parent == nullptr) {
-            if (!OrdinalIn(message.GetParams(), *at, step.ordinal)) {
+            if (!FindIn(message.GetParams(), *at, step)) {
                 return false;
             }
-        } else if (OrdinalIn(parent->GetChildren(), *at, step.ordinal)) {
+        } else if (FindIn(parent->GetChildren(), *at, step)) {
             step.list = ParamStep::List::Children;
-        } else if (OrdinalIn(parent->GetCases(), *at, step.ordinal)) {
+        } else if (FindIn(parent->GetCases(), *at, step)) {
             step.list = ParamStep::List::Cases;
         } else {
             return false;
@@ -156,8 +161,19 @@ bool PlaceOf(const CParam& param, const CUDSFunction& message, std::vector<Param
     return true;
 }
 
-CParam* MemberNamed(const CParam::ParamList& list, const ParamStep& step)
+// The member of list at the step. Parameters and children are at their
+// index in every copy; cases are the member of the name and ordinal, since
+// the split keeps only those of its identifier, at the index only where the
+// list holds all of them and the name there is still the one set.
+CParam* MemberAt(const CParam::ParamList& list, const ParamStep& step)
 {
+    if (list.size() == step.size &&
+        (step.list != ParamStep::List::Cases || (list[step.index] != nullptr && list[step.index]->name == step.name))) {
+        return list[step.index].get();
+    }
+    if (step.list != ParamStep::List::Cases) {
+        return nullptr;
+    }
     size_t ordinal = 0;
     for (const auto& member : list) {
         if (member != nullptr && member->name == step.name && ordinal++ == step.ordinal) {
@@ -174,13 +190,13 @@ CParam* ParamAtPlace(const CUDSFunction& message, const std::vector<ParamStep>& 
     for (const ParamStep& step : steps) {
         switch (step.list) {
         case ParamStep::List::Params:
-            at = MemberNamed(message.GetParams(), step);
+            at = MemberAt(message.GetParams(), step);
             break;
         case ParamStep::List::Children:
-            at = at != nullptr ? MemberNamed(at->GetChildren(), step) : nullptr;
+            at = at != nullptr ? MemberAt(at->GetChildren(), step) : nullptr;
             break;
         case ParamStep::List::Cases:
-            at = at != nullptr ? MemberNamed(at->GetCases(), step) : nullptr;
+            at = at != nullptr ? MemberAt(at->GetCases(), step) : nullptr;
             break;
         }
         if (at == nullptr) {

@@ -270,6 +270,7 @@ TEST(DiagGroupedEdits, BothViewsShowTheValue)
         library.SetGroupBySid(true);
         Shown(library, c.param).params.front()->SetValueStr("77");
         EXPECT_EQ(ShownValues(library, c.param), c.grouped);
+        EXPECT_EQ(ShownValues(library, "Ser"), "8");
         library.SetGroupBySid(false);
         EXPECT_EQ(ShownValues(library, c.param), c.asRead);
         library.SetGroupBySid(true);
