@@ -76,9 +76,21 @@ public:
     void RefineSidGroups();
     // A copy of service named after the entry ("0xF190 VIN") whose layout
     // parameters keep only the value-table entries and cases of the entry's
-    // text; null for a null service or entry.
+    // text; null for a null service or entry. The copy of a service of the
+    // grouped view belongs to it as well, a copy of the same origin.
     static std::unique_ptr<CUDSService> MakeServiceForValue(const CUDSService* service, const CVTabValue* entry,
                                                             const UdsParameterLayout& layout);
+    // Sets the value just set on param, a parameter of the grouped service
+    // from, on the parameter at the same place of the service as read that
+    // from copies, and of the other grouped services that copy it, so that
+    // the saves (which write the services as read), both views and a later
+    // grouping hold it. A copy whose value table the split trimmed keeps
+    // its value: its identifier's. A place is the message, then at each
+    // level the index, or among cases, which a split keeps only some of,
+    // the name and its ordinal among the names alike. withCount: as
+    // CParam::SetValueStr, which also sets a linked count or counted field;
+    // else the value text alone.
+    void PassOnGroupedValue(const CUDSService& from, const CParam& param, bool withCount);
 
     // ---- CANdela reader (CandelaServiceReader.cpp) -----------------------------------------
     // A new ECU from one "VAR" of a CANdela "ECU" element, read with the
@@ -125,6 +137,10 @@ public:
     bool madeByAddEcu = false;
 
 private:
+    // The service as read at that place, classes and services in order;
+    // null past the end.
+    CUDSService* ServiceAsReadAt(uint32_t place) const;
+
     const ClassList& ShownClasses() const { return groupBySid ? groupedClasses_ : classesAsRead_; }
     ClassList& ShownClasses() { return groupBySid ? groupedClasses_ : classesAsRead_; }
 
@@ -132,4 +148,25 @@ private:
     ClassList classesAsRead_;
     ClassList groupedClasses_;
     DTCList dtcs_;
+};
+
+// A service of the grouped view: a copy of a service as read of ecu (its
+// origin, by its place among those services, classes and services in
+// order). A value set on one of its parameters reaches the origin and the
+// origin's other copies (CECU::PassOnGroupedValue). The ECU owns it through
+// its grouped classes, so the link never outlives the ECU; the origin is
+// found again by its place, which no edit changes.
+class CGroupedService final : public CUDSService {
+public:
+    CGroupedService(const CUDSService& source, CECU& ecu, uint32_t origin);
+    // A copy of a grouped service: one more copy of the same origin.
+    CGroupedService(const CGroupedService& source);
+    CGroupedService& operator=(const CGroupedService&) = delete;
+
+    CECU& GetEcu() const { return *ecu_; }
+    uint32_t GetOrigin() const { return origin_; }
+
+private:
+    CECU* ecu_;
+    uint32_t origin_;
 };

@@ -66,7 +66,8 @@ void TrimValueTable(CParam& param, const std::string& text, uint32_t rangeStart)
         [&text](const std::unique_ptr<CVTabValue>& entry) { return entry != nullptr && entry->text == text; });
     if (kept != entries.end()) {
         entries.erase(kept, entries.end());
-        param.SetValueStr(std::to_string(rangeStart).c_str());
+        // The split's own identifier, which the service as read does not take.
+        param.SetOwnValueStr(std::to_string(rangeStart).c_str());
     }
 }
 
@@ -92,7 +93,213 @@ CParam* FindSelector(CUDSService& service, const UdsParameterLayout*& layout)
     return ParamAt(LayoutFunction(service, 0), layout->descriptors[0].index);
 }
 
+// A copy of the service: of the grouped view where the service belongs to it.
+ServicePtr CopyService(const CUDSService& service)
+{
+    if (service.IsGroupedCopy()) {
+        return std::make_unique<CGroupedService>(static_cast<const CGroupedService&>(service));
+    }
+    return CUDSService::Copy(service);
+}
+
+// ---- Places of parameters in copies ------------------------------------------------------
+
+// One level of a parameter's place below its message: the list it stands in,
+// its index and the list's size there, its name, and how many of that name
+// stand before it.
+struct ParamStep {
+    enum class List : uint8_t { Params, Children, Cases };
+    List list = List::Params;
+    size_t index = 0;
+    size_t size = 0;
+    std::string name;
+    size_t ordinal = 0;
+};
+
+// Fills the index, size and ordinal of param in list; false when the list
+// does not hold it.
+bool FindIn(const CParam::ParamList& list, const CParam& param, ParamStep& step)
+{
+    step.size = list.size();
+    step.ordinal = 0;
+    for (step.index = 0; step.index < list.size(); ++step.index) {
+        const auto& member = list[step.index];
+        if (member.get() == &param) {
+            return true;
+        }
+        if (member != nullptr && member->name == param.name) {
+            ++step.ordinal;
+        }
+    }
+    return false;
+}
+
+// The steps from the message down to param, top-level first; false when a
+// list does not hold the parameter it names as its own.
+bool PlaceOf(const CParam& param, const CUDSFunction& message, std::vector<ParamStep>& steps)
+{
+    steps.clear();
+    for (const CParam* at = &param; at != nullptr;) {
+        ParamStep step;
+        step.name = at->name.c_str();
+        const CParam* parent = at->GetParentParam();
+        if (parent == nullptr) {
+            if (!FindIn(message.GetParams(), *at, step)) {
+                return false;
+            }
+        } else if (FindIn(parent->GetChildren(), *at, step)) {
+            step.list = ParamStep::List::Children;
+        } else if (FindIn(parent->GetCases(), *at, step)) {
+            step.list = ParamStep::List::Cases;
+        } else {
+            return false;
+        }
+        steps.push_back(std::move(step));
+        at = parent;
+    }
+    std::reverse(steps.begin(), steps.end());
+    return true;
+}
+
+// The member of list at the step. Parameters and children are at their
+// index in every copy; cases are the member of the name and ordinal, since
+// the split keeps only those of its identifier, at the index only where the
+// list holds all of them and the name there is still the one set.
+CParam* MemberAt(const CParam::ParamList& list, const ParamStep& step)
+{
+    if (list.size() == step.size &&
+        (step.list != ParamStep::List::Cases || (list[step.index] != nullptr && list[step.index]->name == step.name))) {
+        return list[step.index].get();
+    }
+    if (step.list != ParamStep::List::Cases) {
+        return nullptr;
+    }
+    size_t ordinal = 0;
+    for (const auto& member : list) {
+        if (member != nullptr && member->name == step.name && ordinal++ == step.ordinal) {
+            return member.get();
+        }
+    }
+    return nullptr;
+}
+
+// The parameter at the place in message; null where the message has none.
+CParam* ParamAtPlace(const CUDSFunction& message, const std::vector<ParamStep>& steps)
+{
+    CParam* at = nullptr;
+    for (const ParamStep& step : steps) {
+        switch (step.list) {
+        case ParamStep::List::Params:
+            at = MemberAt(message.GetParams(), step);
+            break;
+        case ParamStep::List::Children:
+            at = at != nullptr ? MemberAt(at->GetChildren(), step) : nullptr;
+            break;
+        case ParamStep::List::Cases:
+            at = at != nullptr ? MemberAt(at->GetCases(), step) : nullptr;
+            break;
+        }
+        if (at == nullptr) {
+            return nullptr;
+        }
+    }
+    return at;
+}
+
+// The kind of the message in its service (0 request, 1 positive, 2
+// negative response) and its index among those; false when the service
+// does not hold it.
+bool MessagePlace(const CUDSService& service, const CUDSFunction& message, size_t& kind, size_t& index)
+{
+    const CUDSService::FunctionRange kinds[] = {service.GetRequests(), service.GetPositiveResponses(),
+                                                service.GetNegativeResponses()};
+    for (kind = 0; kind < 3; ++kind) {
+        for (index = 0; index < kinds[kind].size(); ++index) {
+            if (kinds[kind][index].get() == &message) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+CUDSFunction* MessageAt(const CUDSService& service, size_t kind, size_t index)
+{
+    const CUDSService::FunctionRange range = kind == 0   ? service.GetRequests()
+                                             : kind == 1 ? service.GetPositiveResponses()
+                                                         : service.GetNegativeResponses();
+    return index < range.size() ? range[index].get() : nullptr;
+}
+
 } // namespace
+
+CGroupedService::CGroupedService(const CUDSService& source, CECU& ecu, uint32_t origin)
+    : CUDSService(source), ecu_(&ecu), origin_(origin)
+{
+    groupedCopy_ = true;
+}
+
+CGroupedService::CGroupedService(const CGroupedService& source)
+    : CUDSService(source), ecu_(source.ecu_), origin_(source.origin_)
+{
+    groupedCopy_ = true;
+}
+
+CUDSService* CECU::ServiceAsReadAt(uint32_t place) const
+{
+    for (const auto& functionalClass : classesAsRead_) {
+        const CFunctionalClass::ServiceList& services = functionalClass->GetServices();
+        if (place < services.size()) {
+            return services[place].get();
+        }
+        place -= static_cast<uint32_t>(services.size());
+    }
+    return nullptr;
+}
+
+void CECU::PassOnGroupedValue(const CUDSService& from, const CParam& param, bool withCount)
+{
+    const CUDSFunction* message = param.GetOwner();
+    size_t kind = 0;
+    size_t index = 0;
+    std::vector<ParamStep> steps;
+    if (!from.IsGroupedCopy() || message == nullptr || !MessagePlace(from, *message, kind, index) ||
+        !PlaceOf(param, *message, steps)) {
+        return;
+    }
+    const uint32_t origin = static_cast<const CGroupedService&>(from).GetOrigin();
+    const CUDSService* asRead = ServiceAsReadAt(origin);
+    const CUDSFunction* originMessage = asRead != nullptr ? MessageAt(*asRead, kind, index) : nullptr;
+    CParam* originParam = originMessage != nullptr ? ParamAtPlace(*originMessage, steps) : nullptr;
+    if (originParam == nullptr) {
+        return;
+    }
+    // The text is taken before any target changes it: a target may be the
+    // count that param's own setting already set.
+    const std::string text(param.valueStr.c_str());
+    const auto set = [&text, withCount](CParam& target) {
+        if (withCount) {
+            target.SetOwnValueStr(text.c_str());
+        } else {
+            target.valueStr = text;
+        }
+    };
+    set(*originParam);
+    const size_t originEntries = originParam->GetVTab().size();
+    for (const auto& functionalClass : groupedClasses_) {
+        for (const auto& service : functionalClass->GetServices()) {
+            if (service == nullptr || service.get() == &from || !service->IsGroupedCopy() ||
+                static_cast<const CGroupedService&>(*service).GetOrigin() != origin) {
+                continue;
+            }
+            const CUDSFunction* copyMessage = MessageAt(*service, kind, index);
+            CParam* copy = copyMessage != nullptr ? ParamAtPlace(*copyMessage, steps) : nullptr;
+            if (copy != nullptr && copy->GetVTab().size() == originEntries) {
+                set(*copy);
+            }
+        }
+    }
+}
 
 void CECU::GroupServicesBySid(const IDiagnoseLib* library)
 {
@@ -109,9 +316,10 @@ void CECU::GroupServicesBySid(const IDiagnoseLib* library)
     }
     std::array<ServiceVector, LastGroupedServiceId + 1> byId;
     ServiceVector unclassified;
+    uint32_t place = 0;
     for (const auto& functionalClass : classesAsRead_) {
         for (const auto& service : functionalClass->GetServices()) {
-            ServicePtr copy = CUDSService::Copy(*service);
+            ServicePtr copy = std::make_unique<CGroupedService>(*service, *this, place++);
             const uint8_t id = copy->GetServiceId();
             if (id <= LastGroupedServiceId && names[id] != nullptr) {
                 byId[id].push_back(std::move(copy));
@@ -195,7 +403,7 @@ std::unique_ptr<CUDSService> CECU::MakeServiceForValue(const CUDSService* servic
     if (service == nullptr || entry == nullptr) {
         return nullptr;
     }
-    ServicePtr split = CUDSService::Copy(*service);
+    ServicePtr split = CopyService(*service);
     split->SetName((ToHexText(entry->rangeStart) + " " + entry->text).c_str());
     for (const UdsParameterDescriptor& record : layout) {
         CParam* param = ParamAt(LayoutFunction(*split, record.messageKind), record.index);

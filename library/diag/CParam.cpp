@@ -1,5 +1,6 @@
 #include "diag/CParam.h"
 
+#include "diag/CECU.h"
 #include "diag/CUDSFunction.h"
 #include "diag/DiagLimits.h"
 #include "diag/MessageWriter.h"
@@ -370,6 +371,17 @@ size_t CParam::GetCaseCount() const
 
 IParam* CParam::SelectCase(size_t index)
 {
+    const DiagSparseText before = valueStr;
+    CParam* selected = SelectOwnCase(index);
+    // A key's selection sets its value as SetValueStr does.
+    if (isKey && !(valueStr == before)) {
+        PassOnValue(false);
+    }
+    return selected;
+}
+
+CParam* CParam::SelectOwnCase(size_t index)
+{
     if (isKey) {
         const uint32_t signedBits = SignedValueBits();
         if (index < GetVTab().size() && GetVTab()[index]->HoldsAnyValue(signedBits)) {
@@ -469,6 +481,21 @@ void CParam::SetBitLength(uint32_t length)
 }
 
 void CParam::SetValueStr(const char* text)
+{
+    SetOwnValueStr(text);
+    PassOnValue(true);
+}
+
+void CParam::PassOnValue(bool withCount) const
+{
+    const CUDSFunction* function = GetOwner();
+    const CUDSService* service = function != nullptr ? function->GetOwner() : nullptr;
+    if (service != nullptr && service->IsGroupedCopy()) {
+        static_cast<const CGroupedService*>(service)->GetEcu().PassOnGroupedValue(*service, *this, withCount);
+    }
+}
+
+void CParam::SetOwnValueStr(const char* text)
 {
     valueStr = text != nullptr ? text : "";
     // The later setting of a field's number of items and of its count wins.

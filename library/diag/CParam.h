@@ -143,6 +143,9 @@ public:
     // conditional parameter: takes the bit length of case index and returns
     // that case. Otherwise, and for an index out of range, this parameter.
     IParam* SelectCase(size_t index) override;
+    // SelectCase as the library's own steps take it (encoding, writing,
+    // reading): a key's value is not handed to the copies of its service.
+    CParam* SelectOwnCase(size_t index);
     const char* GetName() const override { return name.c_str(); }
     const char* GetSemantic() const override { return semantic.c_str(); }
     uint32_t GetBytePosition() const override { return static_cast<uint32_t>(bytePosition); }
@@ -189,8 +192,12 @@ public:
     const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
     void SetName(const char* newName) override;
     // Replaces the value text. A field of counted items and its count hold
-    // one number, the number of items: setting either sets both.
+    // one number, the number of items: setting either sets both. On a
+    // parameter of the grouped view, the service as read it copies and the
+    // other copies of it take the value too (CECU::PassOnGroupedValue).
     void SetValueStr(const char* text) override;
+    // SetValueStr on this parameter (and its linked count or field) alone.
+    void SetOwnValueStr(const char* text);
 
     // ---- Structure ----------------------------------------------------------------
     CParam* GetParentParam() const { return (up_ & kOwnerTag) != 0 ? nullptr : reinterpret_cast<CParam*>(up_); }
@@ -653,6 +660,9 @@ private:
     void ReadCodingXml(const NanoXML& element);
     // The value text refresh of GetValueStr.
     void RefreshValueText();
+    // Hands the value just set to the grouping (CECU::PassOnGroupedValue)
+    // when this parameter belongs to a service of the grouped view.
+    void PassOnValue(bool withCount) const;
     void ResolveProxyAt(uint32_t depth);
     std::unique_ptr<NanoXML> WriteXmlAt(uint32_t depth);
     bool ReadXmlAt(const NanoXML* element, uint32_t depth);

@@ -585,7 +585,7 @@ bool CParam::WriteMembers(MessageWriter& writer, size_t start, uint32_t depth, b
             continue;
         }
         if (child->isConditional && !child->isKey && !child->GetCases().empty()) {
-            written = static_cast<CParam*>(child->SelectCase(child->SelectedCaseIndex()));
+            written = child->SelectOwnCase(child->SelectedCaseIndex());
             if (holder) {
                 offset = bytePosition; // where the multiplexer's cases start
             }

@@ -169,7 +169,7 @@ size_t CUDSFunction::Encode(unsigned char* buffer, size_t size, DiagNotes* notes
         if (param->isConditional) {
             // SelectCase returns the case itself or, out of range, the parameter.
             const size_t caseIndex = CParam::ChooseCaseIndex(params_, param->GetCases().size());
-            effective.push_back(static_cast<CParam*>(param->SelectCase(caseIndex)));
+            effective.push_back(param->SelectOwnCase(caseIndex));
         } else {
             effective.push_back(param.get());
         }

@@ -18,7 +18,8 @@
 class NanoXML;
 struct OdxReadContext;
 
-class CUDSService final : public IUDSService, public DiagBlockStored {
+// Not final: the services of the grouped view are CGroupedService (CECU.h).
+class CUDSService : public IUDSService, public DiagBlockStored {
 public:
     using FunctionList = std::vector<std::unique_ptr<CUDSFunction>>;
 
@@ -60,7 +61,8 @@ public:
     ~CUDSService() override;
 
     // A deep copy: the texts, the id cache, the flags and the sessions, and a
-    // copy of every function naming the new service as its owner.
+    // copy of every function naming the new service as its owner; a service
+    // of its own, also where the source belongs to the grouped view.
     static std::unique_ptr<CUDSService> Copy(const CUDSService& source);
 
     // ---- IUDSService -------------------------------------------------------------------
@@ -86,6 +88,10 @@ public:
     bool IsSessionAllowed(uint8_t sessionId) const override;
     const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
     void SetName(const char* newName) override;
+
+    // A service of the grouped view (CGroupedService, CECU.h): a copy of a
+    // service as read, on which a value set on the copy is set too.
+    bool IsGroupedCopy() const { return groupedCopy_; }
 
     // ---- Functions ----------------------------------------------------------------------
     // Each appends a function and makes this service its owner; null is
@@ -146,11 +152,21 @@ public:
     bool isMandatory = true;
     bool isActive = true;
     bool requestSeen = true;    // scratch flag of the ODX reader
+
+protected:
+    // Set by CGroupedService alone, so that the mark and the type agree; it
+    // takes the room after the flags, so the service keeps its size.
+    bool groupedCopy_ = false;
+
+public:
     std::vector<uint8_t> allowedSessions; // in the order read; duplicates stay
 
-private:
+protected:
+    // Copies everything but the grouped view's mark: a copy is a service of
+    // the grouped view only where CGroupedService makes it one.
     CUDSService(const CUDSService& source);
 
+private:
     enum class Kind { Request, PositiveResponse, NegativeResponse };
     // Adds the function after the last one of its kind and makes this
     // service its owner; null is ignored (null returned).

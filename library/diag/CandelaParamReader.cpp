@@ -181,7 +181,7 @@ void ReadUnionMembers(CParam& param, const NanoXML& element)
     }
     members.LinkCounts();
     param.isConditional = true;
-    param.SelectCase(0);
+    param.SelectOwnCase(0);
 }
 
 // The data of an identifier that a "DIDDATAREF" names: the members of the

@@ -138,7 +138,7 @@ void FillFromInstance(CUDSFunction& function, const NanoXML& instance, const Can
         if (child->GetName() == "STATICVALUE") {
             const std::string value = child->GetAttribute("v");
             if (!value.empty() && staticParam != nullptr) {
-                staticParam->SetValueStr(value.c_str());
+                staticParam->SetOwnValueStr(value.c_str());
             }
             continue;
         }

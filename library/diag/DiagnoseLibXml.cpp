@@ -605,7 +605,7 @@ std::unique_ptr<NanoXML> CParam::WriteXmlAt(uint32_t depth)
         const DiagSparseText keptValue = valueStr;
         std::unique_ptr<NanoXML> conditional = NewElement("ConditionalParams");
         for (size_t i = 0; i < GetCases().size(); ++i) {
-            SelectCase(i);
+            SelectOwnCase(i);
             conditional->AddChild(GetCases()[i]->WriteXmlAt(depth + 1).release());
         }
         bitLength = keptBitLength;

@@ -393,4 +393,49 @@ TEST_F(DiagGrouping, MakeServiceForValue)
         "SID(98)[]{}, Record Data Identifier()[VIN=61840, Serial=61836]{}, Data Record()[]{VIN, Serial}");
 }
 
+// A value set on a grouped copy is set on the service as read and on the
+// other copies of it; a copy whose value table the split trimmed keeps its
+// identifier. The key a host selects passes on its value too; the library's
+// own selections (a save of the copy, an encoding) pass on nothing.
+TEST_F(DiagGrouping, ValuesSetOnCopiesReachTheServiceAsRead)
+{
+    CFunctionalClass* functionalClass = AddClass("Identification");
+    CUDSService* asRead = functionalClass->AddService(MakeReadDataService("ReadIdentification", ""));
+    CParam* key = AddParam(*asRead->GetRequests().front(), "Mode", "1");
+    key->isKey = true;
+    AddEntry(*key, "Fast", 2);
+    AddEntry(*key, "Slow", 3);
+    ecu_.GroupServicesBySid(&library_);
+    ecu_.groupBySid = true;
+    IFunctionalClass* group = ecu_.GetFunctionalClass(0);
+    ASSERT_EQ(group->GetServiceCount(), 2u);
+    const auto request = [](IUDSService* service) { return service->GetRequest(0); };
+    IUDSService* serial = group->GetService(0);
+    IUDSService* vin = group->GetService(1);
+    ASSERT_STREQ(vin->GetName(), "0xF190 VIN");
+
+    vin->GetPositiveResponse(0)->GetParam(0)->SetValueStr("99");
+    request(vin)->GetParam(1)->SetValueStr("4660");
+    request(serial)->GetParam(2)->SelectCase(1);
+    static_cast<CParam*>(request(vin)->GetParam(2))->SelectOwnCase(0);
+    EXPECT_NE(static_cast<CUDSService*>(vin)->WriteXml(), nullptr);
+
+    EXPECT_EQ(Describe(*asRead->GetRequests().front()),
+        "SID(34)[]{}, Record Data Identifier(4660)[VIN=61840, Serial=61836]{}, Mode(3)[Fast=2, Slow=3]{}");
+    EXPECT_EQ(Describe(*asRead->GetPositiveResponses().front()),
+        "SID(99)[]{}, Record Data Identifier()[VIN=61840, Serial=61836]{}, Data Record()[]{VIN, Serial}");
+    EXPECT_EQ(Describe(*static_cast<CUDSService*>(serial)->GetRequests().front()),
+        "SID(34)[]{}, Record Data Identifier(61836)[Serial=61836]{}, Mode(3)[Fast=2, Slow=3]{}");
+    EXPECT_EQ(Describe(*static_cast<CUDSService*>(vin)->GetRequests().front()),
+        "SID(34)[]{}, Record Data Identifier(4660)[VIN=61840]{}, Mode(2)[Fast=2, Slow=3]{}");
+    EXPECT_EQ(Describe(*static_cast<CUDSService*>(serial)->GetPositiveResponses().front()),
+        "SID(99)[]{}, Record Data Identifier(61836)[Serial=61836]{}, Data Record()[]{Serial}");
+
+    // Grouped again, the copies are made from the services as read: each
+    // split copy holds its identifier again.
+    ecu_.GroupServicesBySid(&library_);
+    EXPECT_EQ(Describe(*ecu_.GetGroupedClasses()[0]->GetServices()[1]->GetRequests().front()),
+        "SID(34)[]{}, Record Data Identifier(61840)[VIN=61840]{}, Mode(3)[Fast=2, Slow=3]{}");
+}
+
 } // namespace

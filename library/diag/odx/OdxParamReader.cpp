@@ -1309,13 +1309,13 @@ void CParam::ReadOdxMux(const NanoXML* element, OdxReadContext& context)
         ++first;
     }
     if (first < entries.size()) {
-        key->SelectCase(first);
-        cases->SelectCase(first);
+        key->SelectOwnCase(first);
+        cases->SelectOwnCase(first);
     } else {
         if (!entries.empty()) {
             key->valueStr = "0";
         }
-        cases->SelectCase(0);
+        cases->SelectOwnCase(0);
     }
     const CParam* addedKey = AddChild(std::move(key));
     AddChild(std::move(cases));

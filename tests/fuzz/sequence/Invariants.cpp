@@ -276,23 +276,6 @@ std::optional<Finding> CheckReopens(Session& s, const Outcome& o)
             }
         }
     }
-    if (s.valuesGrouped) {
-        // Without the values, the grouped copies are the messages as read:
-        // each line of the diagnostic part once, in order.
-        for (std::string* text : {&before, &again}) {
-            for (size_t at = text->find(" value \""); at != std::string::npos; at = text->find(" value \"", at + 1)) {
-                text->erase(at, text->find("\" ", at + 8) + 1 - at);
-            }
-            const size_t diagnostics = std::min(text->find("diagnostics\n"), text->size());
-            std::vector<std::string> lines = Lines(text->substr(diagnostics));
-            std::sort(lines.begin(), lines.end());
-            lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-            text->resize(diagnostics);
-            for (const std::string& line : lines) {
-                *text += line + "\n";
-            }
-        }
-    }
     if (again == before) {
         return std::nullopt;
     }

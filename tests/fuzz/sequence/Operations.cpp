@@ -594,7 +594,6 @@ Outcome SetValue(Session& s, uint8_t index, uint8_t argument, int kind)
         value = std::to_string(counts[argument % 5]);
     }
     s.Say("SetValueStr " + Quoted(param->GetName()) + " " + Quoted(value.c_str()));
-    s.valuesGrouped = s.valuesGrouped || s.grouped;
     param->SetValueStr(value.c_str());
     Outcome outcome;
     outcome.effect = Effect::DiagChange;
@@ -811,7 +810,6 @@ const std::vector<Operation>& Operations()
              s.goodLoad = false;
              s.parked = false;
              s.grouped = false;
-             s.valuesGrouped = false;
              return ClearOne(s, s.diag, "the diagnostic library", true);
          }},
         {"INetDataBase::GetDbcFile",

@@ -156,10 +156,9 @@ public:
     // A step changed a network's file or its generic model since the
     // configuration was last emptied.
     bool networkChanged = false;
-    // Services grouped by service id: a workspace keeps them as read. A
-    // value set while they were grouped is not compared on reopening.
+    // Services grouped by service id: a workspace keeps them as read, so a
+    // reopened one is grouped again before it is compared.
     bool grouped = false;
-    bool valuesGrouped = false;
     size_t operationsRun[64] = {};
 
     void Say(const std::string& text) const;

@@ -101,7 +101,6 @@ void Session::Recreate()
     convertedLdf.clear();
     networkChanged = false;
     grouped = false;
-    valuesGrouped = false;
     diagLog.clear();
 }
 
