@@ -702,7 +702,11 @@ const std::vector<Operation>& Operations()
              s.Say("reopen " + path);
              const std::string extension = path.substr(path.rfind('.') + 1);
              if (extension == "xzel") {
-                 return WorkspaceLoad(s, path, "reopen " + path);
+                 // Keyed by what the file holds: a later cut or save may
+                 // have written another workspace at the same path.
+                 const std::string bytes = ReadBytes(path).bytes;
+                 return WorkspaceLoad(s, path,
+                                      "reopen " + path + " #" + std::to_string(std::hash<std::string>()(bytes)));
              }
              if (extension == "dbc" || extension == "ldf") {
                  const size_t before = s.Files().size();
