@@ -168,6 +168,10 @@ public:
     std::string In(const char* name) const { return folders.in + "/" + name; }
 };
 
+// The file objects a configuration keeps, as INetConfig::GetFile hands them
+// out (it converts nothing and logs nothing).
+std::vector<INetFile*> FilesOf(INetConfig* config);
+
 // The walk from the root: every object the interfaces reach, every count and
 // name, and the links of the DBC files; a finding when one does not hold. The
 // snapshot holds the names, counts and values (no logs, paths or statuses).

@@ -114,15 +114,7 @@ void Session::Say(const std::string& text) const
 
 std::vector<INetFile*> Session::Files() const
 {
-    std::vector<INetFile*> files;
-    for (size_t i = 0; i < 10000; ++i) {
-        INetFile* file = config->GetFile(i);
-        if (file == nullptr) {
-            break;
-        }
-        files.push_back(file);
-    }
-    return files;
+    return FilesOf(config);
 }
 
 std::string Session::OutPath(uint8_t argument, const char* extension) const

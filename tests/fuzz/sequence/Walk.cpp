@@ -718,6 +718,11 @@ std::optional<Finding> Walk(const Session& session, std::string* snapshot)
 
 std::optional<Finding> WalkRoot(INetConfig* config, IDiagnoseLib* diag, std::string* snapshot, bool* notes)
 {
+    return WalkAll(config, diag, snapshot, notes, FilesOf(config));
+}
+
+std::vector<INetFile*> FilesOf(INetConfig* config)
+{
     std::vector<INetFile*> files;
     for (size_t i = 0; i < 10000; ++i) {
         INetFile* file = config->GetFile(i);
@@ -726,7 +731,7 @@ std::optional<Finding> WalkRoot(INetConfig* config, IDiagnoseLib* diag, std::str
         }
         files.push_back(file);
     }
-    return WalkAll(config, diag, snapshot, notes, files);
+    return files;
 }
 
 } // namespace fuzzseq
