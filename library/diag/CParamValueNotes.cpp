@@ -7,6 +7,7 @@
 #include "diag/CParam.h"
 
 #include "diag/CUDSFunction.h"
+#include "diag/CUDSService.h"
 #include "diag/DiagLimits.h"
 #include "diag/DiagNotes.h"
 #include "diag/MessageWriter.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -45,14 +47,66 @@ std::string QuotedPath(const CParam& param)
     return "\"" + EscapeControlBytes(path) + "\"";
 }
 
+// The message, as a line about one of its values names it: " in message
+// \"rq\"" (nothing for a nameless one), unless its service holds another
+// message that would read the same. A response whose name another message
+// of its service has, or that has none (a file may give the request and its
+// responses one name, or none), is named by its kind as well (" in the
+// positive response \"Lesen\""), and messages of one kind and one name by
+// their place among them (" in the request \"rq\" (2 of 2)").
+std::string InMessage(const CUDSFunction& message)
+{
+    const std::string quoted =
+        message.name.empty() ? std::string() : " \"" + EscapeControlBytes(message.name.view()) + "\"";
+    const CUDSService* service = message.GetOwner();
+    if (service == nullptr) {
+        return message.name.empty() ? std::string() : " in message" + quoted;
+    }
+    const CUDSService::FunctionRange kinds[] = {service->GetRequests(), service->GetPositiveResponses(),
+                                                service->GetNegativeResponses()};
+    size_t kind = std::size(kinds);
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        for (const auto& other : kinds[k]) {
+            kind = other.get() == &message ? k : kind;
+        }
+    }
+    size_t ordinal = 0;
+    size_t ofKind = 0;
+    bool sharedByAnotherKind = false;
+    bool before = true;
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        for (const auto& other : kinds[k]) {
+            if (other.get() == &message) {
+                before = false;
+            } else if (other == nullptr || other->name != message.name) {
+                continue;
+            } else if (k != kind) {
+                sharedByAnotherKind = true;
+                continue;
+            } else {
+                ordinal += before ? 1 : 0;
+            }
+            ++ofKind;
+        }
+    }
+    const bool byKind = kind < std::size(kinds) &&
+                        (ofKind > 1 || (kind > 0 && (message.name.empty() || sharedByAnotherKind)));
+    if (!byKind) {
+        return message.name.empty() ? std::string() : " in message" + quoted;
+    }
+    const char* const words[] = {" in the request", " in the positive response", " in the negative response"};
+    std::string text = words[kind] + quoted;
+    if (ofKind > 1) {
+        text += " (" + std::to_string(ordinal + 1) + " of " + std::to_string(ofKind) + ")";
+    }
+    return text;
+}
+
 // The parameter by its path, and its message: "\"Record.s\" in message \"rq\"".
 std::string Where(const CParam& param)
 {
     const CUDSFunction* message = param.GetOwner();
-    const std::string inMessage = message != nullptr && !message->name.empty()
-                                      ? " in message \"" + EscapeControlBytes(message->name.view()) + "\""
-                                      : std::string();
-    return QuotedPath(param) + inMessage;
+    return QuotedPath(param) + (message != nullptr ? InMessage(*message) : std::string());
 }
 
 // "Warning: the value \"text\" of \"path\" in message \"m\"", the text shown

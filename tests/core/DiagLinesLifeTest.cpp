@@ -372,3 +372,79 @@ TEST(DiagLinesLife, TheLineOfACorpusValueIsSaidOnce)
         EXPECT_EQ(Occurrences(library->GetLog(), kMode356), loads) << loads << " loads";
     }
 }
+
+namespace {
+
+// A workspace whose messages give one value, 300, to an 8-bit parameter
+// "p": a service whose request and responses have no name, one whose
+// request and two positive responses share one, and one whose messages
+// have names of their own.
+std::string MessagesOfOneNameWorkspace()
+{
+    const auto function = [](const char* name) {
+        return "<Function name=\"" + std::string(name) +
+               "\"><Param name=\"p\" valueStr=\"300\" bitLength=\"8\"/></Function>";
+    };
+    const auto service = [&](const char* name, const std::string& requests, const std::string& positive,
+                             const std::string& negative) {
+        return "<Service name=\"" + std::string(name) + "\"><Requests>" + requests +
+               "</Requests><PositiveResponses>" + positive + "</PositiveResponses><NegativeResponses>" + negative +
+               "</NegativeResponses></Service>";
+    };
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XZEL><Quarvel><DiagnoseLib><ECU shortName=\"E\">"
+           "<FunctionalClass name=\"C\">" +
+           service("Nameless", function(""), function(""), function("")) +
+           service("Shared", function("Lesen"), function("Lesen") + function("Lesen"), "") +
+           service("Own", function("rq"), function("pr"), "") + "</FunctionalClass></ECU></DiagnoseLib></Quarvel></XZEL>";
+}
+
+} // namespace
+
+// Each message's line tells it from the other messages of its service: a
+// response of no name, or of its request's name, by its kind, and messages
+// of one kind and one name by their place; a message of a name of its own
+// as before. Each line is said once, by the read, and encoding every
+// message again says none of them again.
+TEST(DiagLinesLife, EachMessagesLineTellsItFromTheOthersOfItsService)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Write("one-name.xzel", MessagesOfOneNameWorkspace());
+    Quarvel root;
+    IDiagnoseLib* library = root.CreateDiagnoseLib();
+    ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
+    for (const bool grouped : {false, true}) {
+        library->SetGroupBySid(grouped);
+        for (const char* name : {"Nameless", "Shared", "Own"}) {
+            IUDSService* service = ServiceNamed(*library, name);
+            ASSERT_NE(service, nullptr) << name;
+            for (IUDSFunction* message :
+                 {service->GetRequest(0), service->GetPositiveResponse(0), service->GetPositiveResponse(1),
+                  service->GetNegativeResponse(0)}) {
+                if (message != nullptr) {
+                    std::vector<unsigned char> bytes(library->EncodeFunction(message, nullptr, 0));
+                    library->EncodeFunction(message, bytes.data(), bytes.size());
+                }
+            }
+        }
+    }
+    const std::string log = library->GetLog();
+    const char* const places[] = {
+        "\"p\" of service \"Nameless\"",
+        "\"p\" in the positive response of service \"Nameless\"",
+        "\"p\" in the negative response of service \"Nameless\"",
+        "\"p\" in message \"Lesen\" of service \"Shared\"",
+        "\"p\" in the positive response \"Lesen\" (1 of 2) of service \"Shared\"",
+        "\"p\" in the positive response \"Lesen\" (2 of 2) of service \"Shared\"",
+        "\"p\" in message \"rq\" of service \"Own\"",
+        "\"p\" in message \"pr\" of service \"Own\"",
+    };
+    for (const char* place : places) {
+        EXPECT_EQ(Occurrences(log, "Warning: the value \"300\" of " + std::string(place) +
+                                       " of ECU \"E\" does not fit its 8 bits (0 to 255); only its low 8 bits "
+                                       "are sent\r\n"),
+                  1u)
+            << place << "\n"
+            << log;
+    }
+    EXPECT_EQ(WarningLineCount(log), std::size(places)) << log;
+}

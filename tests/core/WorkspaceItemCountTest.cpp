@@ -121,7 +121,7 @@ TEST(WorkspaceItemCount, ANumberItsCountCannotCodeGoesOutAsTheNearestAfterReopen
     } cases[] = {
         {"CANdela 8-bit count set to 300", true, "NUMBER OF DTC", "LIST OF DTC AND STATUS", "300",
          "58 FF" + Items("90 01 00", 255),
-         "Warning: the number of items \"300\" of \"LIST OF DTC AND STATUS\" in message \"Lesen (identifizierte "
+         "Warning: the number of items \"300\" of \"LIST OF DTC AND STATUS\" in the positive response \"Lesen (identifizierte "
          "Fehler)\"" + std::string(kExamplePlace) + " is more than 255; only 255 are sent\r\n"},
         {"ODX count of coded + 1 set to 300 on its field", false, "f", "f", "300", "2E FF" + Items("DD", 256),
          "Warning: the number of items \"300\" of \"f\" in message \"rq\"" + odxPlace +

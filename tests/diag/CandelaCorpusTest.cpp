@@ -488,7 +488,7 @@ TEST(CandelaCorpusExample, TheDtcCountSaysTheDtcsThatFollow)
             count->SetValueStr(number);
             EXPECT_EQ(diagtest::EncodedThroughLibrary(library, *response), most) << c.service << " " << number;
             EXPECT_NE(std::string(library.GetLog()).find("Warning: the number of items \"" + std::string(number) +
-                                                         "\" of \"" + c.list + "\" in message \""),
+                                                         "\" of \"" + c.list + "\" in the positive response \""),
                       std::string::npos)
                 << c.service << " " << number;
         }
