@@ -9,58 +9,26 @@
 #include "util/TextUtil.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 namespace {
 
-// The kinds of message a service lists, in the order of its lists.
-enum class Kind : uint8_t { Request, PositiveResponse, NegativeResponse, None };
-
-const char* KindWord(Kind kind)
-{
-    switch (kind) {
-    case Kind::Request:
-        return "request";
-    case Kind::PositiveResponse:
-        return "positive response";
-    case Kind::NegativeResponse:
-        return "negative response";
-    case Kind::None:
-        break;
-    }
-    return "message";
-}
-
-// The kind of message, as its service lists it, and its place among the
-// messages of that kind; None without a service.
-std::pair<Kind, size_t> KindOf(const CUDSFunction& message)
+// Where the message stands in its service; none without one.
+std::optional<CUDSService::FunctionPlace> PlaceInService(const CUDSFunction& message)
 {
     const CUDSService* service = message.GetOwner();
-    if (service == nullptr) {
-        return {Kind::None, 0};
-    }
-    const std::pair<Kind, CUDSService::FunctionRange> kinds[] = {
-        {Kind::Request, service->GetRequests()},
-        {Kind::PositiveResponse, service->GetPositiveResponses()},
-        {Kind::NegativeResponse, service->GetNegativeResponses()},
-    };
-    for (const auto& [kind, range] : kinds) {
-        for (size_t i = 0; i < range.size(); ++i) {
-            if (range[i].get() == &message) {
-                return {kind, i};
-            }
-        }
-    }
-    return {Kind::None, 0};
+    return service != nullptr ? service->PlaceOf(message) : std::nullopt;
 }
 
 // "request \"rq\" of service ...": the message by its kind, name and place.
 std::string Named(const CUDSFunction& message, const std::string& place)
 {
-    return std::string(KindWord(KindOf(message).first)) + " \"" + EscapeControlBytes(message.name.view()) + "\"" +
-           place;
+    const auto at = PlaceInService(message);
+    return std::string(at ? CUDSService::KindWord(at->kind) : "message") + " \"" +
+           EscapeControlBytes(message.name.view()) + "\"" + place;
 }
 
 } // namespace
@@ -82,8 +50,10 @@ uint64_t CDiagnoseLib::MessageId(const MessageWhere& where, const CUDSFunction& 
         id = DiagNotes::Mix(id, DiagNotes::TextDigest(where.service->name.view()));
         id = DiagNotes::Mix(id, uint64_t(where.serviceOrdinal) + 1);
     }
-    const auto [kind, index] = KindOf(message);
-    id = DiagNotes::Mix(id, (uint64_t(kind) << 32) + index);
+    // A message its service does not hold counts as a fourth kind.
+    const auto at = PlaceInService(message);
+    const uint64_t kind = at ? uint64_t(at->kind) : CUDSService::kKinds;
+    id = DiagNotes::Mix(id, (kind << 32) + (at ? at->index : 0));
     return DiagNotes::Mix(id, DiagNotes::TextDigest(message.name.view()));
 }
 

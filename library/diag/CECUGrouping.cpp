@@ -206,29 +206,11 @@ CParam* ParamAtPlace(const CUDSFunction& message, const std::vector<ParamStep>& 
     return at;
 }
 
-// The kind of the message in its service (0 request, 1 positive, 2
-// negative response) and its index among those; false when the service
-// does not hold it.
-bool MessagePlace(const CUDSService& service, const CUDSFunction& message, size_t& kind, size_t& index)
+// The function of service at place; null where it has none there.
+CUDSFunction* MessageAt(const CUDSService& service, const CUDSService::FunctionPlace& place)
 {
-    const CUDSService::FunctionRange kinds[] = {service.GetRequests(), service.GetPositiveResponses(),
-                                                service.GetNegativeResponses()};
-    for (kind = 0; kind < 3; ++kind) {
-        for (index = 0; index < kinds[kind].size(); ++index) {
-            if (kinds[kind][index].get() == &message) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-CUDSFunction* MessageAt(const CUDSService& service, size_t kind, size_t index)
-{
-    const CUDSService::FunctionRange range = kind == 0   ? service.GetRequests()
-                                             : kind == 1 ? service.GetPositiveResponses()
-                                                         : service.GetNegativeResponses();
-    return index < range.size() ? range[index].get() : nullptr;
+    const CUDSService::FunctionRange range = service.GetFunctions(place.kind);
+    return place.index < range.size() ? range[place.index].get() : nullptr;
 }
 
 } // namespace
@@ -260,16 +242,14 @@ CUDSService* CECU::ServiceAsReadAt(uint32_t place) const
 void CECU::PassOnGroupedValue(const CUDSService& from, const CParam& param, bool withCount)
 {
     const CUDSFunction* message = param.GetOwner();
-    size_t kind = 0;
-    size_t index = 0;
+    const auto place = message != nullptr ? from.PlaceOf(*message) : std::nullopt;
     std::vector<ParamStep> steps;
-    if (!from.IsGroupedCopy() || message == nullptr || !MessagePlace(from, *message, kind, index) ||
-        !PlaceOf(param, *message, steps)) {
+    if (!from.IsGroupedCopy() || !place || !PlaceOf(param, *message, steps)) {
         return;
     }
     const uint32_t origin = static_cast<const CGroupedService&>(from).GetOrigin();
     const CUDSService* asRead = ServiceAsReadAt(origin);
-    const CUDSFunction* originMessage = asRead != nullptr ? MessageAt(*asRead, kind, index) : nullptr;
+    const CUDSFunction* originMessage = asRead != nullptr ? MessageAt(*asRead, *place) : nullptr;
     CParam* originParam = originMessage != nullptr ? ParamAtPlace(*originMessage, steps) : nullptr;
     if (originParam == nullptr) {
         return;
@@ -292,7 +272,7 @@ void CECU::PassOnGroupedValue(const CUDSService& from, const CParam& param, bool
                 static_cast<const CGroupedService&>(*service).GetOrigin() != origin) {
                 continue;
             }
-            const CUDSFunction* copyMessage = MessageAt(*service, kind, index);
+            const CUDSFunction* copyMessage = MessageAt(*service, *place);
             CParam* copy = copyMessage != nullptr ? ParamAtPlace(*copyMessage, steps) : nullptr;
             if (copy != nullptr && copy->GetVTab().size() == originEntries) {
                 set(*copy);

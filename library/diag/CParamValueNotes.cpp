@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -59,43 +58,32 @@ std::string InMessage(const CUDSFunction& message)
     const std::string quoted =
         message.name.empty() ? std::string() : " \"" + EscapeControlBytes(message.name.view()) + "\"";
     const CUDSService* service = message.GetOwner();
-    if (service == nullptr) {
-        return message.name.empty() ? std::string() : " in message" + quoted;
-    }
-    const CUDSService::FunctionRange kinds[] = {service->GetRequests(), service->GetPositiveResponses(),
-                                                service->GetNegativeResponses()};
-    size_t kind = std::size(kinds);
-    for (size_t k = 0; k < std::size(kinds); ++k) {
-        for (const auto& other : kinds[k]) {
-            kind = other.get() == &message ? k : kind;
-        }
-    }
+    const auto place = service != nullptr ? service->PlaceOf(message) : std::nullopt;
     size_t ordinal = 0;
     size_t ofKind = 0;
     bool sharedByAnotherKind = false;
-    bool before = true;
-    for (size_t k = 0; k < std::size(kinds); ++k) {
-        for (const auto& other : kinds[k]) {
-            if (other.get() == &message) {
-                before = false;
-            } else if (other == nullptr || other->name != message.name) {
+    for (size_t k = 0; place && k < CUDSService::kKinds; ++k) {
+        const auto kind = static_cast<CUDSService::Kind>(k);
+        const CUDSService::FunctionRange range = service->GetFunctions(kind);
+        for (size_t i = 0; i < range.size(); ++i) {
+            if (range[i] == nullptr || range[i]->name != message.name) {
                 continue;
-            } else if (k != kind) {
-                sharedByAnotherKind = true;
-                continue;
-            } else {
-                ordinal += before ? 1 : 0;
             }
-            ++ofKind;
+            if (kind != place->kind) {
+                sharedByAnotherKind = true;
+            } else {
+                ordinal += i < place->index ? 1 : 0;
+                ++ofKind;
+            }
         }
     }
-    const bool byKind = kind < std::size(kinds) &&
-                        (ofKind > 1 || (kind > 0 && (message.name.empty() || sharedByAnotherKind)));
+    const bool byKind =
+        place && (ofKind > 1 || (place->kind != CUDSService::Kind::Request &&
+                                 (message.name.empty() || sharedByAnotherKind)));
     if (!byKind) {
         return message.name.empty() ? std::string() : " in message" + quoted;
     }
-    const char* const words[] = {" in the request", " in the positive response", " in the negative response"};
-    std::string text = words[kind] + quoted;
+    std::string text = " in the " + std::string(CUDSService::KindWord(place->kind)) + quoted;
     if (ofKind > 1) {
         text += " (" + std::to_string(ordinal + 1) + " of " + std::to_string(ofKind) + ")";
     }

@@ -85,6 +85,48 @@ void CUDSService::SetName(const char* newName)
     name = newName != nullptr ? newName : "";
 }
 
+CUDSService::FunctionRange CUDSService::GetFunctions(Kind kind) const
+{
+    switch (kind) {
+    case Kind::Request:
+        return GetRequests();
+    case Kind::PositiveResponse:
+        return GetPositiveResponses();
+    case Kind::NegativeResponse:
+        break;
+    }
+    return GetNegativeResponses();
+}
+
+const char* CUDSService::KindWord(Kind kind)
+{
+    switch (kind) {
+    case Kind::Request:
+        return "request";
+    case Kind::PositiveResponse:
+        return "positive response";
+    case Kind::NegativeResponse:
+        break;
+    }
+    return "negative response";
+}
+
+std::optional<CUDSService::FunctionPlace> CUDSService::PlaceOf(const CUDSFunction& function) const
+{
+    for (size_t at = 0; at < functions_.size(); ++at) {
+        if (functions_[at].get() == &function) {
+            if (at < positiveStart_) {
+                return FunctionPlace{Kind::Request, at};
+            }
+            if (at < negativeStart_) {
+                return FunctionPlace{Kind::PositiveResponse, at - positiveStart_};
+            }
+            return FunctionPlace{Kind::NegativeResponse, at - negativeStart_};
+        }
+    }
+    return std::nullopt;
+}
+
 CUDSFunction* CUDSService::Append(Kind kind, std::unique_ptr<CUDSFunction> function)
 {
     if (!function) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -103,6 +104,21 @@ public:
     FunctionRange GetPositiveResponses() const { return Range(positiveStart_, negativeStart_); }
     FunctionRange GetNegativeResponses() const { return Range(negativeStart_, functions_.size()); }
 
+    // The service's three lists of functions, in their order.
+    enum class Kind : uint8_t { Request, PositiveResponse, NegativeResponse };
+    static constexpr size_t kKinds = 3;
+    FunctionRange GetFunctions(Kind kind) const;
+    // "request", "positive response" or "negative response".
+    static const char* KindWord(Kind kind);
+    // Where a function stands: its list and its index there.
+    struct FunctionPlace {
+        Kind kind;
+        size_t index;
+    };
+    // The place of function among this service's functions; none where the
+    // service does not hold it.
+    std::optional<FunctionPlace> PlaceOf(const CUDSFunction& function) const;
+
     // ---- CANdela reader (CandelaServiceReader.cpp) -----------------------------------------
     // A new service from a "SERVICE" of the "DIAGINST" instance, with the
     // request and responses of its protocol service; null for null or once
@@ -167,7 +183,6 @@ protected:
     CUDSService(const CUDSService& source);
 
 private:
-    enum class Kind { Request, PositiveResponse, NegativeResponse };
     // Adds the function after the last one of its kind and makes this
     // service its owner; null is ignored (null returned).
     CUDSFunction* Append(Kind kind, std::unique_ptr<CUDSFunction> function);
