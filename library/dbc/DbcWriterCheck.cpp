@@ -150,23 +150,26 @@ bool Accept(DbcWriteCheck& result, const Object& object, const CharSet& ends, Na
     return true;
 }
 
+// Accept for every object of a list of its own section; false at the first refused.
+template <class List>
+bool AcceptEach(DbcWriteCheck& result, const List& objects, const CharSet& ends, const char* kind, const char* where)
+{
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (!Accept(result, *objects[i], ends, [&] { return Subject(kind, i, where); })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 DbcWriteCheck CheckDbcWrite(const NetConfigDbcFile& file)
 {
     DbcWriteCheck result;
-    const auto nodes = file.GetNodeList();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (!Accept(result, *nodes[i], kNodeNameEnds, [&] { return Subject("node", i, "the BU_ section"); })) {
-            return result;
-        }
-    }
-    const auto tables = file.GetValueTableList();
-    for (size_t i = 0; i < tables.size(); ++i) {
-        if (!Accept(result, *tables[i], kTableNameEnds,
-                    [&] { return Subject("value table", i, "the VAL_TABLE_ section"); })) {
-            return result;
-        }
+    if (!AcceptEach(result, file.GetNodeList(), kNodeNameEnds, "node", "the BU_ section") ||
+        !AcceptEach(result, file.GetValueTableList(), kTableNameEnds, "value table", "the VAL_TABLE_ section")) {
+        return result;
     }
     const auto messages = file.GetMessageList();
     for (size_t i = 0; i < messages.size(); ++i) {
@@ -182,12 +185,9 @@ DbcWriteCheck CheckDbcWrite(const NetConfigDbcFile& file)
             }
         }
     }
-    const auto variables = file.GetEnvironmentVariableList();
-    for (size_t i = 0; i < variables.size(); ++i) {
-        if (!Accept(result, *variables[i], kVariableNameEnds,
-                    [&] { return Subject("environment variable", i, "the EV_ section"); })) {
-            return result;
-        }
+    if (!AcceptEach(result, file.GetEnvironmentVariableList(), kVariableNameEnds, "environment variable",
+                    "the EV_ section")) {
+        return result;
     }
     for (size_t i = 0; i < messages.size(); ++i) {
         const auto groups = messages[i]->GetSignalGroupList();
