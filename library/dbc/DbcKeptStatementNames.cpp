@@ -12,24 +12,20 @@ namespace {
 // texts stay whole.
 constexpr CharSet kDelimiters(" \t\r\n;:,");
 
-bool IsDigits(std::string_view token)
+// Whether the token begins as the reader's value descriptions of a signal
+// begin: with a digit.
+bool StartsWithDigit(std::string_view token)
 {
-    if (token.empty()) {
-        return false;
-    }
-    for (char c : token) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
+    return !token.empty() && token.front() >= '0' && token.front() <= '9';
 }
 
 } // namespace
 
 bool KeptStatementNames::NamesMessage(uint32_t id) const
 {
-    return IsDigits(messageId) && ParseUnsigned32(messageId) == id;
+    // The identifier as the reader reads it ("0x64" and "100" name one
+    // message), so that an edit carries and refuses what a reload would find.
+    return !messageId.empty() && ParseUnsigned32(messageId) == id;
 }
 
 bool KeptStatementNames::NamesSignal(uint32_t id, std::string_view name) const
@@ -62,7 +58,7 @@ KeptStatementNames NamesOf(const DbcKeptStatement& statement)
     } else if (keyword == "CM_" && tokens.size() > 1 && (tokens[1] == "BO_" || tokens[1] == "SG_")) {
         at = 2;
         signals = tokens[1] == "SG_" ? 1 : 0;
-    } else if (keyword == "VAL_" && tokens.size() > 1 && IsDigits(tokens[1])) {
+    } else if (keyword == "VAL_" && tokens.size() > 1 && StartsWithDigit(tokens[1])) {
         at = 1;
         signals = 1;
     } else if (keyword == "BA_" && tokens.size() > 2 && (tokens[2] == "BO_" || tokens[2] == "SG_")) {

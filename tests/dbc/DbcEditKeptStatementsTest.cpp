@@ -78,6 +78,18 @@ const std::vector<std::string> kSharedLines = {
     "SG_MUL_VAL_ 100 U S 1-1;",
 };
 
+// Statements kept because the file lacks message 100 and signal Gone, that
+// name identifiers in hexadecimal, as the reader reads them too.
+const char* const kHexDbc = "VERSION \"\"\n\nBU_: A\n\n"
+                            "BO_ 200 N: 8 A\n"
+                            " SG_ S : 0|8@1+ (1,0) [0|255] \"\" A\n\n"
+                            "CM_ BO_ 0x64 \"a message the file lacks\";\n"
+                            "CM_ SG_ 0xC8 Gone \"a signal N lacks\";\n";
+const std::vector<std::string> kHexLines = {
+    "CM_ BO_ 0x64 \"a message the file lacks\";",
+    "CM_ SG_ 0xC8 Gone \"a signal N lacks\";",
+};
+
 // The lines of DBC text that start with a keyword of a kept statement.
 std::vector<std::string> KeptLines(const std::string& text)
 {
@@ -114,6 +126,18 @@ struct Case {
 };
 
 const Case kCases[] = {
+    {"SetMessageId of a message a hexadecimal statement names",
+     kHexDbc,
+     &kHexLines,
+     [](NetConfigDbcFile& f) { return f.SetMessageId(200, 201); },
+     true,
+     {{"CM_ SG_ 0xC8 Gone \"a signal N lacks\";", "CM_ SG_ 201 Gone \"a signal N lacks\";"}}},
+    {"SetMessageId to an identifier a hexadecimal statement names",
+     kHexDbc,
+     &kHexLines,
+     [](NetConfigDbcFile& f) { return f.SetMessageId(200, 100); },
+     false,
+     {}},
     {"SetMessageId",
      kKeptDbc,
      &kKeptLines,
