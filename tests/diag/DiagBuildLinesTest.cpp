@@ -64,7 +64,7 @@ struct BuildLinesCase {
 };
 
 const BuildLinesCase kCases[] = {
-    {"CANdela data type warnings", "w.cdd", diagtest::CandelaWithWarnings, true,
+    {"CANdela data type warnings", "w.cdd", [] { return diagtest::CandelaWithWarnings(); }, true,
      "ODX Refs multicore: 0ms\r\n"
      "CANDELA Warning: bit mask \"x\" in data type \"t\" is no unsigned 32-bit decimal number; the mask stays\r\n"
      "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n",
