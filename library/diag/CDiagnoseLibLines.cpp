@@ -203,7 +203,7 @@ void CDiagnoseLib::SayLines(uint64_t messageId, const CUDSFunction& message, con
         }
     }
     std::string placeText;
-    if (place == nullptr && (!notes.Lines().empty() || full)) {
+    if (place == nullptr) {
         placeText = PlaceTextOf(message);
         place = &placeText;
     }
