@@ -176,8 +176,7 @@ TEST(DiagBuildLines, TimesAreSaidByTheFirstBuildThatTellsThem)
 // The corpus file whose three components the CANdela reader does not read.
 TEST(DiagBuildLines, ExampleCddSaysItsLinesOnce)
 {
-    const std::filesystem::path path =
-        diagtest::CorpusFolder() / "cdd" / "cantools" / "tests" / "files" / "cdd" / "example.cdd";
+    const std::filesystem::path path = diagtest::CorpusCddFile("example.cdd");
     if (!std::filesystem::exists(path)) {
         GTEST_SKIP() << path.string() << " is absent: corpus test not run";
     }
