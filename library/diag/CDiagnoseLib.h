@@ -391,9 +391,9 @@ private:
     }
     // For each service of the model, the index of its ECU, its place among
     // the services of its name before it in the ECU's list (as read, or
-    // grouped) and how many that list holds; and of each ECU its place among the ECUs of its document
-    // and names before it. Made when a line first needs them after services
-    // came or went.
+    // grouped) and how many that list holds; and of each ECU its place
+    // among the ECUs of its document and names before it. Made when a line
+    // first needs them after services came or went.
     struct ServicePlace {
         size_t ecu = 0;
         uint32_t ordinal = 0;

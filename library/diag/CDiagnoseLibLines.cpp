@@ -59,20 +59,22 @@ uint64_t CDiagnoseLib::MessageId(const MessageWhere& where, const CUDSFunction& 
 
 namespace {
 
-bool SameDocumentAndNames(const CECU& a, const CECU& b)
+// The ECUs of the first count of ecus built from the document of ecu, of
+// its names.
+uint32_t EcusOfSameDocumentAndNames(const CDiagnoseLib::EcuList& ecus, size_t count, const CECU& ecu)
 {
-    return a.source == b.source && a.shortName == b.shortName && a.variantName == b.variantName;
+    const auto same = [&ecu](const auto& other) {
+        return other->source == ecu.source && other->shortName == ecu.shortName &&
+               other->variantName == ecu.variantName;
+    };
+    return static_cast<uint32_t>(std::count_if(ecus.begin(), ecus.begin() + std::ptrdiff_t(count), same));
 }
 
 } // namespace
 
 uint32_t CDiagnoseLib::NextEcuOrdinal(const CECU& ecu) const
 {
-    uint32_t ordinal = 0;
-    for (const auto& other : ecus_) {
-        ordinal += SameDocumentAndNames(*other, ecu) ? 1 : 0;
-    }
-    return ordinal;
+    return EcusOfSameDocumentAndNames(ecus_, ecus_.size(), ecu);
 }
 
 void CDiagnoseLib::FindServicePlaces()
@@ -81,10 +83,7 @@ void CDiagnoseLib::FindServicePlaces()
     ecuOrdinals_.assign(ecus_.size(), 0);
     for (size_t e = 0; e < ecus_.size(); ++e) {
         const CECU& ecu = *ecus_[e];
-        for (size_t before = 0; before < e; ++before) {
-            const CECU& other = *ecus_[before];
-            ecuOrdinals_[e] += SameDocumentAndNames(other, ecu) ? 1 : 0;
-        }
+        ecuOrdinals_[e] = EcusOfSameDocumentAndNames(ecus_, e, ecu);
         for (const auto* classes : {&ecu.GetClassesAsRead(), &ecu.GetGroupedClasses()}) {
             std::unordered_map<std::string_view, uint32_t> named;
             for (const auto& functionalClass : *classes) {
@@ -173,7 +172,7 @@ void CDiagnoseLib::SayLines(uint64_t messageId, const CUDSFunction& message, con
         }
     }
     std::string placeText;
-    if (place == nullptr && (!notes.Lines().empty() || full)) {
+    if (place == nullptr) {
         placeText = PlaceTextOf(message);
         place = &placeText;
     }

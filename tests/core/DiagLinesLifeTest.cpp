@@ -288,7 +288,7 @@ const char* const kStarten = "Programming Session Starten";
 
 std::string ExampleCdd()
 {
-    return (diagtest::CorpusFolder() / "cdd" / "cantools" / "tests" / "files" / "cdd" / "example.cdd").string();
+    return diagtest::CorpusCddFile("example.cdd").string();
 }
 
 // The line of DIAGNOSTIC MODE set to 356 in the request of kStarten.

@@ -7,7 +7,7 @@
 #include "DiagTestModel.h"
 #include "PdxTestArchive.h"
 #include "support/TemporaryFolder.h"
-#include "util/Platform.h"
+#include "support/TickSources.h"
 
 #include <gtest/gtest.h>
 
@@ -159,21 +159,6 @@ TEST(CDiagnoseLib, TwoCandelaFilesBuiltOneAfterTheOtherGiveEachDocumentOnce)
     EXPECT_STREQ(library.GetExtDocument(1)->GetFileName(), "second");
 }
 
-// The platform's tick source, replaced for one test.
-class TickSource {
-public:
-    explicit TickSource(uint32_t step)
-    {
-        platform::SetTickSource([this, step] { return now_ += step; });
-    }
-    ~TickSource() { platform::SetTickSource(nullptr); }
-    TickSource(const TickSource&) = delete;
-    TickSource& operator=(const TickSource&) = delete;
-
-private:
-    uint32_t now_ = 0xFFFFFFF0u; // the counter wraps on the way
-};
-
 TEST(CDiagnoseLib, ReadingTimeComesFromThePlatformTicks)
 {
     TemporaryFolder folder;
@@ -181,7 +166,7 @@ TEST(CDiagnoseLib, ReadingTimeComesFromThePlatformTicks)
     const std::string pdx = folder.File("a.pdx");
     ASSERT_TRUE(diagtest::WriteArchive(pdx, {{"a.odx", kOdxA, diagtest::ArchiveEntry::Kind::Deflated},
                                              {"b.odx", kOdxB, diagtest::ArchiveEntry::Kind::Stored}}));
-    TickSource ticks(7);
+    testsupport::SteppingTicks ticks(7, 0xFFFFFFF0u); // the counter wraps on the way
     CDiagnoseLib library;
     ASSERT_TRUE(library.LoadOdxFile(odx.c_str(), false));
     EXPECT_EQ(library.GetTimeXml(), 7u);
@@ -298,7 +283,7 @@ const LoadCase kLoadCases[] = {
 TEST(CDiagnoseLib, LoadResults)
 {
     TemporaryFolder folder;
-    TickSource ticks(0);
+    testsupport::FrozenTicks ticks;
     for (const LoadCase& test : kLoadCases) {
         for (const bool build : {false, true}) {
             CDiagnoseLib library;

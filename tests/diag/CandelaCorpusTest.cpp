@@ -26,8 +26,6 @@ using diagtest::DiagCorpusFileTest;
 using diagtest::EncodedRequest;
 using testsupport::TemporaryFolder;
 
-const char* const kCddFolder = "cdd/cantools/tests/files/cdd/";
-
 struct KnownFile {
     const char* name;
     const char* version;
@@ -297,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CandelaCorpusIdentifiers, testing::ValuesIn(dia
 // Loads a file of the CANdela folder; false when the corpus lacks it.
 bool LoadCorpusFile(CDiagnoseLib& library, const char* name)
 {
-    const std::string path = (diagtest::CorpusFolder() / kCddFolder / name).string();
+    const std::string path = diagtest::CorpusCddFile(name).string();
     if (!std::filesystem::exists(path)) {
         return false;
     }
@@ -390,7 +388,7 @@ TEST(CandelaCorpusExample, ClassesAndServicesAsInTheFile)
 // the positive response of "Control Digital IO Read" holds the member once.
 TEST(CandelaCorpusExample, StructureTypeWithASizeIsWrittenOnce)
 {
-    const auto path = diagtest::CorpusFolder() / kCddFolder / "example-diddatarefs.cdd";
+    const auto path = diagtest::CorpusCddFile("example-diddatarefs.cdd");
     if (!std::filesystem::exists(path)) {
         GTEST_SKIP() << "example-diddatarefs.cdd is absent: corpus test not run";
     }

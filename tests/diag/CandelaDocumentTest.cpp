@@ -192,13 +192,8 @@ TEST(CandelaDocuments, ExternalDocumentOfAnotherElementHasOnlyItsId)
 TEST(CandelaDocuments, LoadWithBuildAndTheWarningsInTheLog)
 {
     TemporaryFolder folder;
-    CandelaSections sections;
-    sections.dataTypes = "<IDENT id='t' bm='x'><CVALUETYPE bl='8' bo='4321'/></IDENT>";
-    sections.protocolServices = "<PROTOCOLSERVICE id='ps'><REQ><CONSTCOMP bl='8' v='34'/><DATAOBJ dtref='t'/>"
-                                "<STATICCOMP dtref='t'/><STATICCOMP dtref='t'/></REQ></PROTOCOLSERVICE>";
-    sections.templates = "<DCLSRVTMPL id='tm' tmplref='ps'/>";
-    sections.ecu = "<VAR><DIAGINST>" + CandelaName("Lesen") + "<SERVICE tmplref='tm'/></DIAGINST></VAR>";
-    const std::string path = folder.Write("ecu.cdd", "<?xml version='1.0'?>" + diagtest::CandelaDocument(sections));
+    const std::string path =
+        folder.Write("ecu.cdd", diagtest::CandelaWithWarnings("<STATICCOMP dtref='t'/><STATICCOMP dtref='t'/>"));
     CDiagnoseLib library;
     ASSERT_TRUE(library.LoadCandelaFile(path.c_str(), true));
     ASSERT_EQ(library.GetEcuCount(), 1u);

@@ -54,13 +54,14 @@ inline std::string CandelaDocument(const CandelaSections& sections, const std::s
     return text;
 }
 
-// A CANdela document whose data type the reader warns about twice.
-inline std::string CandelaWithWarnings()
+// A CANdela document whose data type the reader warns about twice; its
+// request ends with moreComponents.
+inline std::string CandelaWithWarnings(const std::string& moreComponents = std::string())
 {
     CandelaSections sections;
     sections.dataTypes = "<IDENT id='t' bm='x'><CVALUETYPE bl='8' bo='4321'/></IDENT>";
-    sections.protocolServices = "<PROTOCOLSERVICE id='ps'><REQ><CONSTCOMP bl='8' v='34'/><DATAOBJ dtref='t'/>"
-                                "</REQ></PROTOCOLSERVICE>";
+    sections.protocolServices = "<PROTOCOLSERVICE id='ps'><REQ><CONSTCOMP bl='8' v='34'/><DATAOBJ dtref='t'/>" +
+                                moreComponents + "</REQ></PROTOCOLSERVICE>";
     sections.templates = "<DCLSRVTMPL id='tm' tmplref='ps'/>";
     sections.ecu = "<VAR><DIAGINST>" + CandelaName("Lesen") + "<SERVICE tmplref='tm'/></DIAGINST></VAR>";
     return "<?xml version='1.0'?>" + CandelaDocument(sections);

@@ -64,7 +64,7 @@ struct BuildLinesCase {
 };
 
 const BuildLinesCase kCases[] = {
-    {"CANdela data type warnings", "w.cdd", diagtest::CandelaWithWarnings, true,
+    {"CANdela data type warnings", "w.cdd", [] { return diagtest::CandelaWithWarnings(); }, true,
      "ODX Refs multicore: 0ms\r\n"
      "CANDELA Warning: bit mask \"x\" in data type \"t\" is no unsigned 32-bit decimal number; the mask stays\r\n"
      "CANDELA Warning: unknown byte order \"4321\" in data type \"t\"\r\n",
@@ -176,8 +176,7 @@ TEST(DiagBuildLines, TimesAreSaidByTheFirstBuildThatTellsThem)
 // The corpus file whose three components the CANdela reader does not read.
 TEST(DiagBuildLines, ExampleCddSaysItsLinesOnce)
 {
-    const std::filesystem::path path =
-        diagtest::CorpusFolder() / "cdd" / "cantools" / "tests" / "files" / "cdd" / "example.cdd";
+    const std::filesystem::path path = diagtest::CorpusCddFile("example.cdd");
     if (!std::filesystem::exists(path)) {
         GTEST_SKIP() << path.string() << " is absent: corpus test not run";
     }

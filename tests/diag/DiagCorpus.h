@@ -24,6 +24,12 @@ inline std::filesystem::path CorpusFolder()
     return std::filesystem::path(QUARVEL_CORPUS_DIR);
 }
 
+// A CANdela file of the corpus, by its name.
+inline std::filesystem::path CorpusCddFile(const std::string& name)
+{
+    return CorpusFolder() / "cdd" / "cantools" / "tests" / "files" / "cdd" / name;
+}
+
 // What independent readers read from the corpus files: the "expect" folder
 // beside the corpus.
 inline std::filesystem::path ExpectFolder()

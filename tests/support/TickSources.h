@@ -1,6 +1,7 @@
 // Tick sources for tests of what logs times: one that always reads the same,
 // so that every time in a log is "0ms", and one that moves on by a step at
-// each reading. Each stands for the scope of the object.
+// each reading, from a start of choice (near the top, to let the counter
+// wrap). Each stands for the scope of the object.
 #pragma once
 
 #include "util/Platform.h"
@@ -19,7 +20,7 @@ public:
 
 class SteppingTicks {
 public:
-    explicit SteppingTicks(uint32_t step)
+    explicit SteppingTicks(uint32_t step, uint32_t start = 0) : now_(start)
     {
         platform::SetTickSource([this, step] { return now_ += step; });
     }
@@ -28,7 +29,7 @@ public:
     SteppingTicks& operator=(const SteppingTicks&) = delete;
 
 private:
-    uint32_t now_ = 0;
+    uint32_t now_;
 };
 
 } // namespace testsupport
