@@ -197,10 +197,6 @@ public:
     // nothing was made or added since: what is open is at most a part of
     // those files, and a Save writes nothing.
     bool OnlyFailedLoadsOpen() const;
-    // True when the library holds what no load brought: an ECU made by
-    // AddEcu (Create ECU), or networks where no failed load can have made
-    // one (an import that loaded).
-    bool HoldsWhatNoLoadBrought() const;
     // For a Save with nothing to save: when failed loads are open, logs that
     // nothing was saved, naming them ("Warning: Nothing saved: the load of
     // "a.dbc" failed"); with nothing open, nothing.
@@ -237,6 +233,10 @@ public:
     XmlDocumentRoot* GetDocumentRoot() const { return documentRoot_.get(); }
 
 private:
+    // True when the library holds what no load brought: an ECU made by
+    // AddEcu (Create ECU), or networks where no failed load can have made
+    // one (an import that loaded).
+    bool HoldsWhatNoLoadBrought() const;
     // Logs the warning and error lines that the diagnostic library's log
     // gained since it held before, each text once with " (in " and the
     // name of the file at path and ")" after it: at most
