@@ -421,6 +421,11 @@ void KvoSession::ForgetFailedFile(const std::string& path)
 
 void KvoSession::NoteLoad(const std::string& path, FileKind kind, bool loaded, bool partRead)
 {
+    // Taking a file's identity reads the file system: not for a good load
+    // with no failed one to take out.
+    if (loaded && failedLoads_.empty()) {
+        return;
+    }
     // The same file as the library judges it, by any spelling of its path.
     FileIdentity file = FileIdentity::Of(path);
     const auto listed = std::find_if(failedLoads_.begin(), failedLoads_.end(),

@@ -155,11 +155,8 @@ public:
     // listed already, no row reads it or the library refused it; a file that
     // failed is not left registered. After the load, whether it succeeded or
     // not, the warning and error lines it added to the diagnostic library's
-    // log are passed on, each text once and marked with the file's name: the
-    // lines written before its build are all its own; a build reads every
-    // document again and repeats the lines of the files loaded before, which
-    // are left out (a file whose lines have the same texts as an earlier
-    // file's still shows them).
+    // log are passed on, each text once and marked with the file's name (the
+    // library says each line once: what its log gained is this load's).
     LoadOutcome LoadFile(const std::string& path, size_t number, size_t count, bool load,
                          const std::vector<std::string>* exclusions);
 
@@ -200,10 +197,6 @@ public:
     // nothing was made or added since: what is open is at most a part of
     // those files, and a Save writes nothing.
     bool OnlyFailedLoadsOpen() const;
-    // True when the library holds what no load brought: an ECU made by
-    // AddEcu (Create ECU), or networks where no failed load can have made
-    // one (an import that loaded).
-    bool HoldsWhatNoLoadBrought() const;
     // For a Save with nothing to save: when failed loads are open, logs that
     // nothing was saved, naming them ("Warning: Nothing saved: the load of
     // "a.dbc" failed"); with nothing open, nothing.
@@ -240,6 +233,10 @@ public:
     XmlDocumentRoot* GetDocumentRoot() const { return documentRoot_.get(); }
 
 private:
+    // True when the library holds what no load brought: an ECU made by
+    // AddEcu (Create ECU), or networks where no failed load can have made
+    // one (an import that loaded).
+    bool HoldsWhatNoLoadBrought() const;
     // Logs the warning and error lines that the diagnostic library's log
     // gained since it held before, each text once with " (in " and the
     // name of the file at path and ")" after it: at most
@@ -271,7 +268,7 @@ private:
     IDiagnoseLib* diagnoseLib_ = nullptr;      // not owned
     std::vector<LoadedFile> loadedFiles_;
     // The files of every kind whose load failed since the last Clear and
-    // that no later load of the same path read, each once, in the order of
+    // that no later load of the same file read, each once, in the order of
     // their first failure. No save holds them whole: the library keeps the
     // file objects of failed DBC and LDF loads but makes no network of them.
     struct FailedLoad {

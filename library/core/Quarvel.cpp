@@ -195,7 +195,6 @@ bool Quarvel::LoadWorkspace(const char* path)
             workspaceStream_ = nullptr;
             workspaceDiagFeed_ = nullptr;
             cutDiagnosticPart_ = nullptr;
-            readingPath_.clear();
             ReportFailure("loading", path, reason);
             NoteWorkspaceLoad(path, false);
         });
@@ -295,7 +294,6 @@ bool Quarvel::ReadWorkspace(const char* path)
     *feeds = Feeds();
     workspaceStream_ = stream.get();
     workspaceDiagFeed_ = &diagFeed;
-    readingPath_ = pathText;
     if (!loaded) {
         // A document the parser refused (a broken end tag, too many elements for its size) says where.
         const std::string reason = parse.Parsed() ? parse.Message() : platform::ReadFailureReason(pathText);
@@ -329,7 +327,6 @@ bool Quarvel::ReadWorkspace(const char* path)
     workspaceStream_ = nullptr;
     workspaceDiagFeed_ = nullptr;
     cutDiagnosticPart_ = nullptr;
-    readingPath_.clear();
     return result || FailWithLog();
 }
 

@@ -73,8 +73,6 @@ public:
     // whose end tag the load did not read (at most one: the open elements
     // are nested); what it holds is only a part.
     bool IsCutDiagnosticPart(const NanoXML& piece) const { return &piece == cutDiagnosticPart_; }
-    // The path of the workspace file being read; empty outside LoadWorkspace.
-    const std::string& GetReadingPath() const { return readingPath_; }
     // The one load budget of all diagnostic libraries of the root (tests
     // lower its limit).
     LoadBudget& GetDiagLoadBudget() const { return *diagLoadBudget_; }
@@ -123,5 +121,4 @@ private:
     NetConfigWorkspaceStream* workspaceStream_ = nullptr; // not owned; set while a workspace file is read
     WorkspaceDiagFeed* workspaceDiagFeed_ = nullptr;      // not owned; set while a workspace file is read
     const NanoXML* cutDiagnosticPart_ = nullptr;          // not owned; set while a workspace file is read
-    std::string readingPath_;
 };

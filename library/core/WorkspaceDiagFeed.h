@@ -35,6 +35,8 @@ public:
     // The line that tells which children of part were left out and why;
     // empty when none was.
     std::string LeftOutLine(const NanoXML& part) const;
+    // The path of the file being read, as given.
+    const std::string& GetPath() const { return path_; }
 
     // The XML bytes that an element at depth (the document element 0) stands
     // for without its children: its tags, its text and its attributes, laid

@@ -96,7 +96,7 @@ bool ReadDiagnoseLib(Quarvel& root, NanoXML& piece, std::string& lines)
     const std::string leftOut = feed != nullptr ? feed->LeftOutLine(piece) : std::string();
     // A part the end of the file cut off is shown, but no save writes it.
     const bool cut = root.IsCutDiagnosticPart(piece);
-    library.AdoptDiagnoseLibElement(&piece, taken, cut ? root.GetReadingPath() : std::string());
+    library.AdoptDiagnoseLibElement(&piece, taken, cut && feed != nullptr ? feed->GetPath() : std::string());
     const bool built = library.Build();
     lines += leftOut;
     if (cut) {

@@ -6,6 +6,11 @@
 
 void FailedWorkspaces::NoteLoad(const std::string& path, bool loaded)
 {
+    // Taking a file's identity reads the file system: not for a good load
+    // with no failed one to forget.
+    if (loaded && files_.empty()) {
+        return;
+    }
     const FileIdentity file = FileIdentity::Of(path);
     if (index_.Holds(file)) {
         // Rare: the list is made anew without the file.

@@ -64,6 +64,37 @@ bool WriteWithACutEntry(const QString& source, const QString& target, const std:
     return ok && diagtest::WriteArchive(target.toStdString(), entries);
 }
 
+// The bytes of the file at path; empty when there is none.
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Loads the file at broken into a window that holds nothing else, and the
+// load fails: there is nothing to save, and each action asks for no path
+// (target stays queued), leaves the file at target as it was and names the
+// failed load.
+void ExpectAFailedLoadAloneSavesNothing(TestWindow& window, const QString& broken, const QString& target,
+                                        const QList<QAction*>& actions)
+{
+    QVERIFY(!window.LoadFile(Bytes(broken), 1, 1, true, nullptr));
+    QVERIFY(!window.HasContentToSave());
+    const bool existed = QFile::exists(target);
+    const QByteArray before = FileBytes(target);
+    window.saveFileNames.enqueue(target);
+    TestLogCapture log;
+    QStringList expected;
+    for (QAction* action : actions) {
+        action->trigger();
+        expected << "Warning: Nothing saved: the load of \"" + broken + "\" failed";
+    }
+    QCOMPARE(log.lines, expected);
+    QCOMPARE(window.saveFileNames.size(), 1);
+    QCOMPARE(QFile::exists(target), existed);
+    QCOMPARE(FileBytes(target), before);
+}
+
 } // namespace
 
 class WorkspaceSaveTest : public QObject, public WindowTestBase {
@@ -292,18 +323,11 @@ void WorkspaceSaveTest::everyFailedFormatIsNamed()
     QVERIFY(WriteTestFile(broken, bytes));
     auto window = MakeWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
-    QVERIFY(!window->LoadFile(Bytes(broken), 1, 1, true, nullptr));
-    QVERIFY(!window->HasContentToSave());
     const QString ignored = Path(QStringLiteral("ignored.xzel"));
-    window->saveFileNames.enqueue(ignored);
-    {
-        TestLogCapture log;
-        form.actionSave->trigger();
-        form.actionSave_As->trigger();
-        const QString line = "Warning: Nothing saved: the load of \"" + broken + "\" failed";
-        QCOMPARE(log.lines, (QStringList{line, line}));
+    ExpectAFailedLoadAloneSavesNothing(*window, broken, ignored, {form.actionSave, form.actionSave_As});
+    if (QTest::currentTestFailed()) {
+        return;
     }
-    QCOMPARE(window->saveFileNames.size(), 1);
     QVERIFY(!QFile::exists(ignored));
 
     QVERIFY(window->LoadFile(KVO_SAMPLE_DBC, 1, 1, true, nullptr));
@@ -397,17 +421,13 @@ void WorkspaceSaveTest::whatIsMadeAfterAFailedLoadIsSaved()
     QVERIFY(WriteTestFile(broken, bytes));
     auto window = MakeWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
-    QVERIFY(!window->LoadFile(Bytes(broken), 1, 1, true, nullptr));
-    QVERIFY(!window->HasContentToSave());
     const QString target = Path(QStringLiteral("work.xzel"));
-    {
-        window->saveFileNames.enqueue(target);
-        TestLogCapture log;
-        form.actionSave_As->trigger();
-        QCOMPARE(log.lines, QStringList{"Warning: Nothing saved: the load of \"" + broken + "\" failed"});
-        QVERIFY(!QFile::exists(target));
-        window->saveFileNames.clear();
+    ExpectAFailedLoadAloneSavesNothing(*window, broken, target, {form.actionSave_As});
+    if (QTest::currentTestFailed()) {
+        return;
     }
+    QVERIFY(!QFile::exists(target));
+    window->saveFileNames.clear();
 
     window->dialogRunner = [](QDialog& dialog) {
         auto* input = qobject_cast<QInputDialog*>(&dialog);
@@ -521,11 +541,10 @@ void WorkspaceSaveTest::aPartlyFailedArchiveIsNamedByTheEntriesLeftOut()
     const QString target = Path(QStringLiteral("work.xzel"));
     {
         auto alone = MakeWindow();
-        QVERIFY(!alone->LoadFile(Bytes(archive), 1, 1, true, nullptr));
-        alone->saveFileNames.enqueue(target);
-        TestLogCapture log;
-        KvoTestAccess::Form(*alone).actionSave_As->trigger();
-        QCOMPARE(log.lines, QStringList{"Warning: Nothing saved: the load of \"" + archive + "\" failed"});
+        ExpectAFailedLoadAloneSavesNothing(*alone, archive, target, {KvoTestAccess::Form(*alone).actionSave_As});
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(!QFile::exists(target));
     }
     auto window = MakeWindow();
@@ -586,17 +605,12 @@ void WorkspaceSaveTest::saveOverAFailedWorkspaceIsRefused()
 
     auto window = MakeWindow();
     Ui::KVOClass& form = KvoTestAccess::Form(*window);
-    QVERIFY(!window->LoadFile(Bytes(workspace), 1, 1, true, nullptr));
     // Alone, what the failed load read is not saved anywhere.
-    QVERIFY(!window->HasContentToSave());
-    {
-        TestLogCapture log;
-        window->saveFileNames.enqueue(workspace);
-        form.actionSave_As->trigger();
-        QCOMPARE(window->saveFileNames.size(), 1);
-        QCOMPARE(log.lines, QStringList{"Warning: Nothing saved: the load of \"" + workspace + "\" failed"});
-        window->saveFileNames.clear();
+    ExpectAFailedLoadAloneSavesNothing(*window, workspace, workspace, {form.actionSave_As});
+    if (QTest::currentTestFailed()) {
+        return;
     }
+    window->saveFileNames.clear();
     // Beside a good network, the save over it is refused.
     QVERIFY(window->LoadFile(KVO_SAMPLE_DBC, 1, 1, true, nullptr));
     QVERIFY(window->HasContentToSave());
@@ -604,10 +618,6 @@ void WorkspaceSaveTest::saveOverAFailedWorkspaceIsRefused()
     const QString refusal = "ERROR: Workspace file \"" + workspace +
                             "\" was not saved: its load failed, and saving over it would put the part that was read "
                             "in the place of the whole file.";
-    const auto fileBytes = [&workspace]() {
-        QFile file(workspace);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
     {
         TestLogCapture log;
         window->saveFileNames.enqueue(workspace);
@@ -615,7 +625,7 @@ void WorkspaceSaveTest::saveOverAFailedWorkspaceIsRefused()
         QCOMPARE(window->saveFileNames.size(), 0);
         QCOMPARE(log.lines, (QStringList{QStringLiteral("Export failed"), refusal}));
         QCOMPARE(log.levels, (QList<NanoLogger::LogLevel>{NanoLogger::Error, NanoLogger::Error}));
-        QCOMPARE(fileBytes(), broken);
+        QCOMPARE(FileBytes(workspace), broken);
         const QString pane = form.textBrowser_Log->toPlainText();
         QVERIFY2(pane.contains(refusal), qPrintable(pane));
 
@@ -623,7 +633,7 @@ void WorkspaceSaveTest::saveOverAFailedWorkspaceIsRefused()
         log.Clear();
         form.actionSave->trigger();
         QCOMPARE(log.lines, (QStringList{QStringLiteral("Export failed"), refusal}));
-        QCOMPARE(fileBytes(), broken);
+        QCOMPARE(FileBytes(workspace), broken);
     }
 
     // Cleared, the failed load is forgotten: the file may be written again.
@@ -633,8 +643,8 @@ void WorkspaceSaveTest::saveOverAFailedWorkspaceIsRefused()
     window->saveFileNames.enqueue(workspace);
     form.actionSave->trigger();
     QCOMPARE(log.lines, QStringList{QStringLiteral("Exported All to ") + workspace});
-    QVERIFY(fileBytes() != broken);
-    QVERIFY(fileBytes().trimmed().endsWith("</XZEL>"));
+    QVERIFY(FileBytes(workspace) != broken);
+    QVERIFY(FileBytes(workspace).trimmed().endsWith("</XZEL>"));
 }
 
 void WorkspaceSaveTest::cancelledSaveAsKeepsThePath()

@@ -122,7 +122,7 @@ TEST(RootCutDiagnosticPart, NoCutAtAnyByteWritesAnythingOfThePart)
         folder.Write("cut.xzel", whole.substr(0, size));
         Quarvel quarvel;
         IQuarvel& root = quarvel;
-        INetConfig* config = root.CreateNetConfig();
+        root.CreateNetConfig();
         IDiagnoseLib* library = root.CreateDiagnoseLib();
         EXPECT_FALSE(root.LoadWorkspace(cutPath.c_str()));
         // Until its name is read, the element is not there: nothing of it
@@ -166,7 +166,6 @@ TEST(RootCutDiagnosticPart, NoCutAtAnyByteWritesAnythingOfThePart)
                 }
             }
         }
-        (void)config;
         if (!parts.empty()) {
             ++leaking;
             if (leaking <= 3) {
@@ -218,7 +217,6 @@ TEST(RootCutDiagnosticPart, AnEditedPartIsNotWrittenAndAnAddedEcuIs)
         EXPECT_FALSE(std::ifstream(out).good());
     }
     const std::string elsewhere = folder.File("elsewhere.xzel");
-    const std::string configBefore = config->GetLog();
     ASSERT_TRUE(root.SaveWorkspace(elsewhere.c_str())) << quarvel.GetLog();
     EXPECT_EQ(std::string(quarvel.GetLog()), line);
     EXPECT_TRUE(Contains(config->GetLog(), line)) << config->GetLog();
