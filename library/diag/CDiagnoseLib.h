@@ -402,6 +402,7 @@ private:
     std::unordered_map<const CUDSService*, ServicePlace> servicePlaces_;
     std::vector<uint32_t> ecuOrdinals_;
     bool servicePlacesKnown_ = false;
+    uint64_t servicePlacesNames_ = 0; // CUDSService::NameChanges() when they were found
     std::string sourceFormat_;
     StringList scannedFiles_;
     std::string pdxEntryName_;

@@ -99,11 +99,13 @@ void CDiagnoseLib::FindServicePlaces()
         }
     }
     servicePlacesKnown_ = true;
+    servicePlacesNames_ = CUDSService::NameChanges();
 }
 
 CDiagnoseLib::MessageWhere CDiagnoseLib::WhereOf(const CUDSFunction& message)
 {
-    if (!servicePlacesKnown_) {
+    // A host's rename changes which services share a name.
+    if (!servicePlacesKnown_ || servicePlacesNames_ != CUDSService::NameChanges()) {
         FindServicePlaces();
     }
     MessageWhere where;

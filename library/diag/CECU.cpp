@@ -27,6 +27,7 @@ void CECU::SetName(const char* newName)
 {
     shortName = newName != nullptr ? newName : "";
     longName.clear();
+    CUDSService::NoteNameChange();
 }
 
 CFunctionalClass* CECU::FindOrAddFunctionalClass(std::string className)

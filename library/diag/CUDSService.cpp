@@ -3,6 +3,7 @@
 #include "diag/RemoveFromList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -80,9 +81,26 @@ bool CUDSService::IsSessionAllowed(uint8_t sessionId) const
     return std::find(allowedSessions.begin(), allowedSessions.end(), sessionId) != allowedSessions.end();
 }
 
+namespace {
+
+std::atomic<uint64_t> nameChanges{0};
+
+} // namespace
+
 void CUDSService::SetName(const char* newName)
 {
     name = newName != nullptr ? newName : "";
+    NoteNameChange();
+}
+
+uint64_t CUDSService::NameChanges()
+{
+    return nameChanges.load(std::memory_order_relaxed);
+}
+
+void CUDSService::NoteNameChange()
+{
+    nameChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 CUDSService::FunctionRange CUDSService::GetFunctions(Kind kind) const

@@ -89,6 +89,11 @@ public:
     bool IsSessionAllowed(uint8_t sessionId) const override;
     const char* GetXmlLocation() const override { return xmlLocation.c_str(); }
     void SetName(const char* newName) override;
+    // How many times a service or an ECU of any library was renamed through
+    // SetName: what was worked out from their names (the places of services
+    // of one name) is worked out again once it changed.
+    static uint64_t NameChanges();
+    static void NoteNameChange();
 
     // A service of the grouped view (CGroupedService, CECU.h): a copy of a
     // service as read, on which a value set on the copy is set too.

@@ -448,3 +448,51 @@ TEST(DiagLinesLife, EachMessagesLineTellsItFromTheOthersOfItsService)
     }
     EXPECT_EQ(WarningLineCount(log), std::size(places)) << log;
 }
+
+// A host's rename changes which services share a name: the lines after it
+// name each service by its place among those of its name as they are now,
+// and a service renamed to another's name says its own line.
+TEST(DiagLinesLife, ARenamedServiceIsNamedByItsPlaceAsServicesAreNamedNow)
+{
+    const std::string request = "<Requests><Function name=\"rq\"><Param name=\"p\" valueStr=\"0\" "
+                                "bitLength=\"8\"/></Function></Requests>";
+    const auto service = [&](const char* name) {
+        return "<Service name=\"" + std::string(name) + "\">" + request + "</Service>";
+    };
+    TemporaryFolder folder;
+    const std::string path = folder.Write(
+        "renamed.xzel", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XZEL><Quarvel><DiagnoseLib><ECU shortName=\"E\">"
+                        "<FunctionalClass name=\"A\">" + service("svc") + service("own") +
+                            "</FunctionalClass><FunctionalClass name=\"B\">" + service("svc") +
+                            "</FunctionalClass></ECU></DiagnoseLib></Quarvel></XZEL>");
+    Quarvel root;
+    IDiagnoseLib* library = root.CreateDiagnoseLib();
+    ASSERT_TRUE(root.LoadWorkspace(path.c_str())) << root.GetLog();
+    library->SetGroupBySid(false);
+    IECU* ecu = library->GetEcu(0);
+    ASSERT_NE(ecu, nullptr);
+    const auto setAndEncode = [&](IUDSService* target, const char* value) {
+        IUDSFunction* message = target->GetRequest(0);
+        message->FindParamByName("p")->SetValueStr(value);
+        std::vector<unsigned char> bytes(library->EncodeFunction(message, nullptr, 0));
+        library->EncodeFunction(message, bytes.data(), bytes.size());
+    };
+    const auto line = [](const char* value, const char* place) {
+        return "Warning: the value \"" + std::string(value) + "\" of \"p\" in message \"rq\" of service " + place +
+               " of ECU \"E\" does not fit its 8 bits (0 to 255); only its low 8 bits are sent\r\n";
+    };
+    IUDSService* first = ecu->GetFunctionalClass(0)->GetService(0);
+    IUDSService* own = ecu->GetFunctionalClass(0)->GetService(1);
+    IUDSService* last = ecu->GetFunctionalClass(1)->GetService(0);
+    setAndEncode(first, "300");
+    own->SetName("svc");
+    setAndEncode(own, "300");
+    last->SetName("other");
+    setAndEncode(last, "300");
+    const std::string log = library->GetLog();
+    for (const std::string& expected :
+         {line("300", "\"svc\" (1 of 2)"), line("300", "\"svc\" (2 of 3)"), line("300", "\"other\"")}) {
+        EXPECT_EQ(Occurrences(log, expected), 1u) << expected << log;
+    }
+    EXPECT_EQ(WarningLineCount(log), 3u) << log;
+}
